@@ -1,0 +1,99 @@
+#include "common/PackedGrid.h"
+
+#include <cstring>
+
+namespace koval {
+namespace {
+
+void PutInt32(std::string& buffer, size_t at, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) buffer[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+int32_t GetInt32(std::string_view buffer, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[at + i])) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+PackedGridWriter::PackedGridWriter(int columns) : columns_(columns < 0 ? 0 : columns) {}
+
+void PackedGridWriter::AddCell(std::string_view text) {
+  texts_.append(text);
+  lengths_.push_back(static_cast<int32_t>(text.size()));
+}
+
+int PackedGridWriter::Rows() const {
+  if (columns_ == 0) return 0;
+  return static_cast<int>((lengths_.size() + columns_ - 1) / columns_);
+}
+
+std::string PackedGridWriter::FinishBytes() const {
+  const size_t rows = static_cast<size_t>(Rows());
+  const size_t cells = rows * static_cast<size_t>(columns_);
+  const size_t header = 8 + 8 * cells;
+  std::string buffer(header + texts_.size(), '\0');
+  PutInt32(buffer, 0, static_cast<int32_t>(rows));
+  PutInt32(buffer, 4, columns_);
+  size_t entry = 8;
+  size_t position = header;
+  for (size_t i = 0; i < cells; ++i, entry += 8) {
+    int32_t length = i < lengths_.size() ? lengths_[i] : 0;
+    PutInt32(buffer, entry, static_cast<int32_t>(position));
+    PutInt32(buffer, entry + 4, length);
+    position += static_cast<size_t>(length);
+  }
+  std::memcpy(buffer.data() + header, texts_.data(), texts_.size());
+  return buffer;
+}
+
+Variant PackedGridWriter::Finish() const { return Variant::Bytes(FinishBytes()); }
+
+std::optional<PackedGrid> PackedGrid::Parse(std::string bytes) {
+  if (bytes.size() < 8) return std::nullopt;
+  int32_t rows = GetInt32(bytes, 0);
+  int32_t columns = GetInt32(bytes, 4);
+  if (rows < 0 || columns < 0) return std::nullopt;
+  const uint64_t cells = static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns);
+  if (cells > (bytes.size() - 8) / 8) return std::nullopt;
+  for (uint64_t i = 0; i < cells; ++i) {
+    size_t entry = 8 + 8 * static_cast<size_t>(i);
+    int32_t offset = GetInt32(bytes, entry);
+    int32_t length = GetInt32(bytes, entry + 4);
+    if (offset < 0 || length < 0) return std::nullopt;
+    if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > bytes.size())
+      return std::nullopt;
+  }
+  PackedGrid grid;
+  grid.bytes_ = std::move(bytes);
+  grid.rows_ = rows;
+  grid.columns_ = columns;
+  return grid;
+}
+
+std::optional<PackedGrid> PackedGrid::FromVariant(const Variant& answer) {
+  if (!answer.isString()) return std::nullopt;
+  return Parse(answer.str());
+}
+
+std::string_view PackedGrid::Cell(int row, int column) const {
+  if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
+  size_t entry = 8 + 8 * (static_cast<size_t>(row) * columns_ + column);
+  int32_t offset = GetInt32(bytes_, entry);
+  int32_t length = GetInt32(bytes_, entry + 4);
+  return std::string_view(bytes_).substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+}
+
+bool PackedGrid::IsTight() const {
+  size_t position = 8 + 8 * static_cast<size_t>(rows_) * columns_;
+  for (size_t i = 0; i < static_cast<size_t>(rows_) * columns_; ++i) {
+    size_t entry = 8 + 8 * i;
+    if (static_cast<size_t>(GetInt32(bytes_, entry)) != position) return false;
+    position += static_cast<size_t>(GetInt32(bytes_, entry + 4));
+  }
+  return position == bytes_.size();
+}
+
+}  // namespace koval

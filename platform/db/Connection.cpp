@@ -1,0 +1,173 @@
+#include "platform/db/Connection.h"
+
+#include <pqxx/connection>
+#include <pqxx/except>
+#include <pqxx/nontransaction>
+#include <pqxx/prepared_statement>
+#include <pqxx/result>
+#include <pqxx/strconv>
+
+#include "platform/db/Error.h"
+#include "platform/db/Session.h"
+#include "platform/db/ErrorText.h"
+#include "platform/text/Trim.h"
+
+namespace pqxx {
+// Bound parameters reach libpq as text; NULL stays NULL.
+template <>
+struct string_traits<koval::db::Param> {
+  static constexpr const char* name() noexcept { return "koval::db::Param"; }
+  static constexpr bool has_null() noexcept { return true; }
+  static bool is_null(const koval::db::Param& p) { return p.isNull(); }
+  static koval::db::Param null() { return koval::db::Param::Null(); }
+  static void from_string(const char text[], koval::db::Param& p) { p = koval::db::Param(text); }
+  static std::string to_string(const koval::db::Param& p) { return p.text(); }
+};
+}  // namespace pqxx
+
+namespace koval::db {
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+void Connection::SetCommandTimeout(int seconds) { commandTimeout_ = seconds < 0 ? 0 : seconds; }
+
+void Connection::Open(std::string_view connectionString, std::string_view user,
+                      std::string_view password) {
+  Close();
+  login_ = Login{ParseConnectionString(connectionString), std::string(user), std::string(password)};
+  std::string database = login_.endpoint.initialCatalog.empty()
+                             ? std::string(kMaintenanceDatabase)
+                             : text::AsciiLower(login_.endpoint.initialCatalog);
+  session_ = Pool::Instance().Acquire(login_, database);
+}
+
+void Connection::SetDefaultDatabase(std::string_view name) {
+  RequireOpen();
+  if (inTransaction_) throw Error("事务中不能切换数据库。");
+  std::string database = text::AsciiLower(text::Trim(name));
+  if (database == session_->database()) return;
+  // Acquire first: on failure the connection stays on its current database, as USE left it.
+  std::unique_ptr<Session> next = Pool::Instance().Acquire(login_, database);
+  ReleaseSession();
+  session_ = std::move(next);
+}
+
+const std::string& Connection::DefaultDatabase() const {
+  static const std::string none;
+  return session_ ? session_->database() : none;
+}
+
+void Connection::RequireOpen() const {
+  if (!session_) throw Error("对象关闭时，不允许操作。");
+}
+
+pqxx::result Connection::Run(const std::string& sql, const Params& params) {
+  try {
+    pqxx::nontransaction tx(session_->conn());
+    if (params.empty()) return tx.exec(sql);
+    return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
+  } catch (const pqxx::broken_connection& e) {
+    session_->broken = true;
+    transactionFailed_ = inTransaction_;
+    throw Error(ErrorText(e.what()));
+  } catch (const pqxx::sql_error& e) {
+    // The server aborts the whole transaction on any error in it.
+    transactionFailed_ = inTransaction_;
+    throw Error(ErrorText(e.what()), e.sqlstate());
+  } catch (const pqxx::failure& e) {
+    // In doubt whether the session is still usable: never pool it again.
+    session_->broken = true;
+    transactionFailed_ = inTransaction_;
+    throw Error(ErrorText(e.what()));
+  } catch (const pqxx::usage_error& e) {
+    transactionFailed_ = inTransaction_;
+    throw Error(ErrorText(e.what()));
+  }
+}
+
+void Connection::ApplyCommandTimeout() {
+  if (session_->timeoutSeconds == commandTimeout_) return;
+  Run("SET statement_timeout = " + std::to_string(commandTimeout_ * 1000LL), {});
+  session_->timeoutSeconds = commandTimeout_;
+}
+
+Recordset Connection::Execute(std::string_view sql, const Params& params,
+                              int64_t* recordsAffected) {
+  RequireOpen();
+  ApplyCommandTimeout();
+  // A statement text that opens its own transaction leaves the session in a state the pool must
+  // clear before anyone else gets it.
+  std::string lead = text::AsciiLower(text::TrimLeft(sql).substr(0, 5));
+  if (lead == "begin" || lead == "start") session_->hasState = true;
+  pqxx::result result = Run(std::string(sql), params);
+  if (recordsAffected) *recordsAffected = static_cast<int64_t>(result.affected_rows());
+  return Recordset(std::move(result));
+}
+
+void Connection::BeginTrans() {
+  RequireOpen();
+  if (inTransaction_) throw Error("事务已经开始。");
+  ApplyCommandTimeout();
+  Run("BEGIN", {});
+  inTransaction_ = true;
+  transactionFailed_ = false;
+}
+
+void Connection::CommitTrans() {
+  RequireOpen();
+  if (!inTransaction_) throw Error("没有活动的事务。");
+  // The server would answer COMMIT of a failed transaction by rolling it back: never let that
+  // pass as a commit.
+  if (transactionFailed_) {
+    RollbackTrans();
+    throw Error("事务中的语句已失败，事务已回滚，提交没有完成。");
+  }
+  Run("COMMIT", {});
+  inTransaction_ = false;
+}
+
+void Connection::RollbackTrans() {
+  RequireOpen();
+  if (!inTransaction_) throw Error("没有活动的事务。");
+  inTransaction_ = false;
+  // A SET made inside the transaction is undone with it.
+  session_->timeoutSeconds = -1;
+  Run("ROLLBACK", {});
+}
+
+void Connection::MarkSessionState() {
+  if (session_) session_->hasState = true;
+}
+
+void Connection::ReleaseSession() {
+  if (!session_) return;
+  try {
+    if (inTransaction_ && !session_->broken) Run("ROLLBACK", {});
+    if (session_->hasState && !session_->broken) {
+      if (!inTransaction_) Run("ROLLBACK", {});
+      Run("DISCARD ALL", {});
+      session_->hasState = false;
+      session_->timeoutSeconds = -1;
+    }
+  } catch (const Error&) {
+    session_->broken = true;
+  }
+  inTransaction_ = false;
+  Pool::Instance().Release(std::move(session_));
+}
+
+void Connection::Close() { ReleaseSession(); }
+
+std::string Connection::QuoteIdentifier(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace koval::db

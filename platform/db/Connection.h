@@ -1,0 +1,72 @@
+#pragma once
+// A database connection as the servers used the provider's: Open with a connection string, user
+// and password; select a default database; Execute statements (with bound parameters); explicit
+// transactions; Close. Server sessions come from the process's pool, so opening one per method
+// call is cheap. Every failure throws db::Error with the server's message.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Param.h"
+#include "platform/db/Pool.h"
+#include "platform/db/Recordset.h"
+
+namespace koval::db {
+
+class Connection {
+ public:
+  // The provider's default command timeout.
+  static constexpr int kDefaultCommandTimeout = 30;
+  // Where a connection lands before a default database is chosen.
+  static constexpr std::string_view kMaintenanceDatabase = "postgres";
+
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Seconds a statement may run; 0 means no limit. Applies to statements run after it is set.
+  void SetCommandTimeout(int seconds);
+  int CommandTimeout() const { return commandTimeout_; }
+
+  void Open(std::string_view connectionString, std::string_view user, std::string_view password);
+  bool IsOpen() const { return session_ != nullptr; }
+
+  // Database names are kept in lower case, as the databases were created.
+  void SetDefaultDatabase(std::string_view name);
+  const std::string& DefaultDatabase() const;
+
+  // Statements without parameters may hold several commands; the last one's rows are answered.
+  Recordset Execute(std::string_view sql, const Params& params = {},
+                    int64_t* recordsAffected = nullptr);
+
+  void BeginTrans();
+  // Throws when the transaction had already failed: the server rolled it back instead.
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return inTransaction_; }
+
+  // Leaves any open transaction rolled back and gives the session back to the pool.
+  void Close();
+
+  // Call after creating temp tables or changing settings: the session is reset before reuse.
+  void MarkSessionState();
+
+  // Generated identifiers (table and view names built from ids and definitions).
+  static std::string QuoteIdentifier(std::string_view name);
+
+ private:
+  void RequireOpen() const;
+  void ApplyCommandTimeout();
+  pqxx::result Run(const std::string& sql, const Params& params);
+  void ReleaseSession();
+
+  Login login_;
+  std::unique_ptr<Session> session_;
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
+  int commandTimeout_ = kDefaultCommandTimeout;
+};
+
+}  // namespace koval::db

@@ -1,0 +1,176 @@
+#include "platform/db/Pool.h"
+#include "platform/db/Session.h"
+
+#include <pqxx/connection>
+#include <pqxx/errorhandler>
+#include <pqxx/except>
+
+#include <poll.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/db/ErrorText.h"
+
+namespace koval::db {
+namespace {
+
+constexpr size_t kIdleLimitPerKey = 8;
+constexpr int kConnectTimeoutSeconds = 15;  // the provider's default login timeout
+
+// libpq keyword values: quoted, with quote and backslash escaped.
+std::string Quoted(std::string_view value) {
+  std::string out = "'";
+  for (char c : value) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+std::string ConnInfo(const Login& login, const std::string& database) {
+  std::string info;
+  if (!login.endpoint.host.empty()) info += "host=" + Quoted(login.endpoint.host) + " ";
+  if (!login.endpoint.port.empty()) info += "port=" + Quoted(login.endpoint.port) + " ";
+  info += "user=" + Quoted(login.user) + " ";
+  info += "password=" + Quoted(login.password) + " ";
+  info += "dbname=" + Quoted(database) + " ";
+  info += "connect_timeout=" + std::to_string(kConnectTimeoutSeconds) + " ";
+  info += "client_encoding='UTF8' application_name='koval' ";
+  info += "options='-c DateStyle=ISO,YMD'";
+  return info;
+}
+
+// Notices ("table does not exist, skipping") are no errors; nobody should see them.
+class QuietNotices final : public pqxx::errorhandler {
+ public:
+  using pqxx::errorhandler::errorhandler;
+  bool operator()(const char[]) noexcept override { return false; }
+};
+
+// A pooled session whose server went away is found out here, not by the caller's first statement:
+// an idle session has nothing to read, so anything on its socket (the server's termination notice,
+// or the end of the stream) means it is gone.
+bool StillAlive(Session& session) {
+  if (!session.conn().is_open()) return false;
+  pollfd fd{session.conn().sock(), POLLIN, 0};
+  int ready = ::poll(&fd, 1, 0);
+  return ready == 0;
+}
+
+}  // namespace
+
+struct Pool::Impl {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::unique_ptr<Session>>> idle;
+  bool enabled = true;
+  std::atomic<int64_t> opened{0};
+};
+
+Session::Session(const Login& login, const std::string& database)
+    : key_(KeyOf(login, database)), database_(database) {
+  try {
+    conn_ = std::make_unique<pqxx::connection>(ConnInfo(login, database));
+    // A lost session must fail loudly; a silent reconnect would run the rest of a transaction's
+    // statements outside it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    conn_->inhibit_reactivation(true);
+#pragma GCC diagnostic pop
+    notices_ = std::make_unique<QuietNotices>(*conn_);
+  } catch (const pqxx::broken_connection& e) {
+    throw Error(ErrorText(e.what()));
+  } catch (const pqxx::sql_error& e) {
+    throw Error(ErrorText(e.what()), e.sqlstate());
+  } catch (const std::exception& e) {
+    throw Error(ErrorText(e.what()));
+  }
+}
+
+Session::~Session() {
+  if (!conn_) return;
+  notices_.reset();
+  try {
+    conn_->disconnect();
+  } catch (...) {
+  }
+}
+
+std::string Session::KeyOf(const Login& login, const std::string& database) {
+  // The password is part of the key: a session opened with one password must never serve a
+  // caller who gave another.
+  return ConnInfo(login, database);
+}
+
+Pool::Pool() : impl_(std::make_unique<Impl>()) {}
+
+Pool& Pool::Instance() {
+  static Pool pool;
+  return pool;
+}
+
+std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& database) {
+  std::string key = Session::KeyOf(login, database);
+  for (;;) {
+    std::unique_ptr<Session> session;
+    {
+      std::lock_guard lock(impl_->mutex);
+      auto it = impl_->idle.find(key);
+      if (it == impl_->idle.end() || it->second.empty()) break;
+      session = std::move(it->second.back());
+      it->second.pop_back();
+    }
+    if (StillAlive(*session)) return session;
+  }
+  auto session = std::make_unique<Session>(login, database);
+  ++impl_->opened;
+  return session;
+}
+
+void Pool::Release(std::unique_ptr<Session> session) {
+  if (!session || session->broken) return;
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->enabled) return;
+  auto& list = impl_->idle[session->key()];
+  if (list.size() >= kIdleLimitPerKey) return;
+  list.push_back(std::move(session));
+}
+
+void Pool::CloseDatabase(std::string_view database) {
+  std::vector<std::unique_ptr<Session>> closing;
+  std::lock_guard lock(impl_->mutex);
+  for (auto& [key, list] : impl_->idle) {
+    for (auto it = list.begin(); it != list.end();) {
+      if ((*it)->database() == database) {
+        closing.push_back(std::move(*it));
+        it = list.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void Pool::Clear() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->idle.clear();
+}
+
+void Pool::SetEnabled(bool enabled) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->enabled = enabled;
+  if (!enabled) impl_->idle.clear();
+}
+
+bool Pool::Enabled() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->enabled;
+}
+
+int64_t Pool::SessionsOpened() const { return impl_->opened.load(); }
+
+}  // namespace koval::db

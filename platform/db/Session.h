@@ -1,0 +1,41 @@
+#pragma once
+// A logged-in server session: owned by a Connection while in use, by the pool while idle.
+// Only the db layer sees this header, so nothing else depends on the client library.
+#include <pqxx/connection>
+#include <pqxx/errorhandler>
+
+#include <memory>
+#include <string>
+
+#include "platform/db/Pool.h"
+
+namespace koval::db {
+
+class Session {
+ public:
+  Session(const Login& login, const std::string& database);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  pqxx::connection& conn() { return *conn_; }
+  const std::string& key() const { return key_; }
+  const std::string& database() const { return database_; }
+
+  // The statement timeout set on the server session, in seconds (0: none); -1 unknown.
+  int timeoutSeconds = -1;
+  // Set when the server session may carry state (temp tables, settings) a later user must not see.
+  bool hasState = false;
+  // Set when the connection failed; such a session is never pooled again.
+  bool broken = false;
+
+  static std::string KeyOf(const Login& login, const std::string& database);
+
+ private:
+  std::unique_ptr<pqxx::connection> conn_;
+  std::unique_ptr<pqxx::errorhandler> notices_;  // released before the connection it serves
+  std::string key_;
+  std::string database_;
+};
+
+}  // namespace koval::db

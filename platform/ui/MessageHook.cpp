@@ -1,0 +1,84 @@
+#include "platform/ui/MessageHook.h"
+
+#include <cstdio>
+
+namespace koval::ui {
+namespace {
+
+std::mutex& HandlerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+MessageHandler& CurrentHandler() {
+  static MessageHandler handler;
+  return handler;
+}
+
+MessageResult DefaultAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+      return MessageResult::No;
+    case MessageButtons::OkCancel:
+      return MessageResult::Cancel;
+    case MessageButtons::Ok:
+      break;
+  }
+  return MessageResult::Ok;
+}
+
+}  // namespace
+
+MessageHandler SetMessageHandler(MessageHandler handler) {
+  std::lock_guard lock(HandlerMutex());
+  MessageHandler previous = std::move(CurrentHandler());
+  CurrentHandler() = std::move(handler);
+  return previous;
+}
+
+MessageResult ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                          MessageButtons buttons) {
+  MessageHandler handler;
+  {
+    std::lock_guard lock(HandlerMutex());
+    handler = CurrentHandler();
+  }
+  Message message{caption, text, icon, buttons};
+  if (handler) return handler(message);
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  // Nobody can answer a question here: take the cautious choice.
+  return DefaultAnswer(buttons);
+}
+
+MessageRecorder::MessageRecorder(MessageResult answer) : answer_(answer) {
+  previous_ = SetMessageHandler([this](const Message& message) {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(message);
+    return answer_;
+  });
+}
+
+MessageRecorder::~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+
+std::vector<Message> MessageRecorder::Messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+size_t MessageRecorder::Count() const {
+  std::lock_guard lock(mutex_);
+  return messages_.size();
+}
+
+void MessageRecorder::Clear() {
+  std::lock_guard lock(mutex_);
+  messages_.clear();
+}
+
+void MessageRecorder::SetAnswer(MessageResult answer) {
+  std::lock_guard lock(mutex_);
+  answer_ = answer;
+}
+
+}  // namespace koval::ui

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes from code that must not depend on Qt (the servers show their messages "on the
+// workstation"). Qt programs install a handler that shows a real box; tests install a recorder;
+// with neither, the text goes to standard error.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace koval::ui {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageResult { Ok, Cancel, Yes, No };
+
+struct Message {
+  std::string caption;
+  std::string text;
+  MessageIcon icon = MessageIcon::None;
+  MessageButtons buttons = MessageButtons::Ok;
+};
+
+using MessageHandler = std::function<MessageResult(const Message&)>;
+
+// Returns the previous handler so a scope can restore it.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+MessageResult ShowMessage(const std::string& caption, const std::string& text,
+                          MessageIcon icon = MessageIcon::None,
+                          MessageButtons buttons = MessageButtons::Ok);
+
+// Records every message shown while it lives and answers with a preset result.
+class MessageRecorder {
+ public:
+  explicit MessageRecorder(MessageResult answer = MessageResult::Ok);
+  ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+  std::vector<Message> Messages() const;
+  size_t Count() const;
+  void Clear();
+  void SetAnswer(MessageResult answer);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Message> messages_;
+  MessageResult answer_;
+  MessageHandler previous_;
+};
+
+}  // namespace koval::ui

@@ -1,0 +1,80 @@
+# Helpers for a private PostgreSQL server in a folder of its own. Sourced by test.sh and run.sh.
+# PostgreSQL refuses to run as root, so as root the server runs as the postgres user.
+
+pg_bindir() {
+  local dir
+  for dir in /usr/lib/postgresql/15/bin /usr/lib/postgresql/*/bin; do
+    [ -x "$dir/pg_ctl" ] && { echo "$dir"; return 0; }
+  done
+  echo "no PostgreSQL server programs found" >&2
+  return 1
+}
+
+# Runs a command as the user that owns the server.
+pg_as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+pg_free_port() {
+  local port
+  for _ in $(seq 1 200); do
+    port=$(( 20000 + RANDOM % 20000 ))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no free port found" >&2
+  return 1
+}
+
+# pg_init <datadir> <superuser> <password> <port>: a new cluster listening on 127.0.0.1:<port>
+# and on a socket in <datadir>, password logins over TCP.
+pg_init() {
+  local datadir=$1 user=$2 password=$3 port=$4 bindir pwfile
+  bindir=$(pg_bindir)
+  mkdir -p "$datadir"
+  chmod 700 "$datadir"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$datadir"
+  if ! pg_as_owner test -w "$datadir"; then
+    echo "the database server cannot write $datadir (every folder above it must be open to it)" >&2
+    return 1
+  fi
+  pwfile=$(mktemp)
+  printf '%s\n' "$password" > "$pwfile"
+  [ "$(id -u)" -eq 0 ] && chown postgres "$pwfile"
+  pg_as_owner "$bindir/initdb" -D "$datadir" -U "$user" --pwfile="$pwfile" -E UTF8 --no-locale \
+    --auth-local=trust --auth-host=scram-sha-256 >/dev/null
+  rm -f "$pwfile"
+  pg_as_owner sh -c "cat >> '$datadir/postgresql.conf'" <<CONF
+port = $port
+listen_addresses = '127.0.0.1'
+unix_socket_directories = '$datadir'
+max_connections = 300
+CONF
+}
+
+# pg_start <datadir> [extra server options]
+pg_start() {
+  local datadir=$1; shift
+  pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" -l "$datadir/server.log" -w -t 60 \
+    -o "$*" start >/dev/null
+}
+
+pg_stop() {
+  local datadir=$1
+  [ -f "$datadir/postmaster.pid" ] || return 0
+  pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+pg_port_of() {
+  sed -n "s/^port = \([0-9]*\).*/\1/p" "$1/postgresql.conf" | tail -1
+}
+
+pg_random_password() {
+  head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'
+}

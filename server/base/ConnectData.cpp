@@ -1,0 +1,67 @@
+#include "server/base/ConnectData.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/com/CreateObject.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Trim.h"
+#include "server/base/SystemSettings.h"
+#include "server/session/IDataBase.h"
+
+namespace koval::server {
+namespace {
+
+constexpr size_t kNameBuffer = 256;  // provider and network-library names: 255 characters
+
+}  // namespace
+
+std::optional<HostInfoRecord> ConnectData::GetHostInfo(int32_t hostId) {
+  auto database = com::CreateInstance<IDataBase>("gatehouse.Database");
+  if (!database) return std::nullopt;
+  Variant answer = database->HostInfo(hostId);
+  // An integer answer (or anything that is no string) means: no login on this workstation.
+  if (!answer.isString()) return std::nullopt;
+  return HostInfoRecord::FromHostBlock(answer.str());
+}
+
+std::string ConnectData::GetConnectString(const std::string& server) {
+  GetInstallPath();
+  iniFolder_ = installFolder_;
+  std::filesystem::path settings = iniFolder_ + "/Pelmarix/ConnectData.ini";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(settings, ec))
+    return "provider = sqloledb;network address = " + server + ";network library=dbmssocn";
+
+  std::string provider(
+      text::Trim(profile::GetString(settings, "PROVIDER", "name", "", kNameBuffer)));
+  std::string library(text::Trim(profile::GetString(settings, "NETLIB", "name", "", kNameBuffer)));
+  if (library.empty()) return "provider = " + provider + ";network address = " + server;
+  return "provider = " + provider + ";network address = " + server + ";network library=" + library;
+}
+
+void ConnectData::GetInstallPath() {
+  installFolder_.clear();
+  auto value = registry::GetValue(registry::kProductKey, "FilePath");
+  if (!value) return;
+  std::string folder = *value;
+  // One trailing separator goes, only one; the root folder keeps its slash.
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  std::error_code ec;
+  if (!folder.empty() && std::filesystem::is_directory(folder, ec)) installFolder_ = folder;
+}
+
+std::string ConnectData::DatabasePassword() {
+  if (installFolder_.empty()) GetInstallPath();
+  auto settings = ReadSystemSettings(installFolder_);
+  return settings ? settings->password : std::string();
+}
+
+std::string AccountSetDatabaseName(int32_t ztId) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Nadrel%04d", ztId);
+  return name;
+}
+
+}  // namespace koval::server

@@ -1,0 +1,40 @@
+#pragma once
+// How a middle-tier server finds out where it runs and how to reach its database: the install
+// folder from the registry, the connection string from ConnectData.ini, and the host record of
+// the login on this workstation from Gatehouse.
+#include <optional>
+#include <string>
+
+#include "common/HostInfoRecord.h"
+
+namespace koval::server {
+
+class ConnectData {
+ public:
+  ConnectData() = default;
+  virtual ~ConnectData() = default;
+
+  // The host block (the first 436 bytes of the host record) of this workstation's login, or
+  // nullopt when Gatehouse cannot be created or knows no login here. hostId is handed on.
+  std::optional<HostInfoRecord> GetHostInfo(int32_t hostId);
+
+  std::string GetConnectString(const std::string& server);
+
+  // Sets the install folder: the registry value FilePath with one trailing separator removed,
+  // kept only when it names an existing folder; empty otherwise.
+  void GetInstallPath();
+  const std::string& InstallPath() const { return installFolder_; }
+
+  // The database password: never part of the host record, it comes from this workstation's
+  // SysSet.DAT.
+  std::string DatabasePassword();
+
+ private:
+  std::string installFolder_;
+  std::string iniFolder_;
+};
+
+// "Nadrel%04d": the account-set database of an account-set number.
+std::string AccountSetDatabaseName(int32_t ztId);
+
+}  // namespace koval::server

@@ -1,0 +1,68 @@
+#pragma once
+// The frame every account-set method runs in: fetch this workstation's host block, open a
+// connection to its account-set database, optionally in a transaction, run the method's own
+// work, and on a database error show the server's message ("提示"), roll back and answer what the
+// answer held. A method body holds only its own work:
+//
+//   Variant ShowTable::ISUse(int32_t id) {
+//     return frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+//       ...
+//       answer = Variant::Int(0);
+//     });
+//   }
+#include <functional>
+#include <string>
+
+#include "common/HostInfoRecord.h"
+#include "platform/com/Variant.h"
+#include "platform/db/Connection.h"
+
+namespace koval::server {
+
+class ConnectData;
+
+enum class ErrorReport {
+  ProviderText,  // the server's own message, caption "提示", error icon
+  Silent,        // nothing is shown
+  FixedText,     // FrameOptions::fixedText instead of the server's message
+};
+
+struct FrameOptions {
+  bool transaction = false;
+  ErrorReport report = ErrorReport::ProviderText;
+  std::string fixedText;
+  // Seconds, set before the connection opens; -1 keeps the provider's default, 0 is no limit.
+  int commandTimeout = -1;
+};
+
+using FrameWork = std::function<void(db::Connection&, Variant& answer)>;
+
+// The whole frame. Answers true when the work ran to its end (and its transaction committed);
+// answer holds whatever it held when the frame stopped.
+bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work);
+
+// The frame from the connection on, for a host block already in hand.
+bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
+                      const FrameOptions& options, const FrameWork& work);
+
+namespace frame {
+
+inline Variant Run(Variant preset, const FrameOptions& options, const FrameWork& work) {
+  RunFrame(preset, options, work);
+  return preset;
+}
+
+inline Variant WithTransaction(Variant preset, const FrameWork& work) {
+  return Run(std::move(preset), FrameOptions{.transaction = true}, work);
+}
+
+inline Variant WithoutTransaction(Variant preset, const FrameWork& work) {
+  return Run(std::move(preset), FrameOptions{}, work);
+}
+
+}  // namespace frame
+
+// Shows a database error as the servers do: no owner window, caption "提示", error icon.
+void ReportDatabaseError(const std::string& text);
+
+}  // namespace koval::server

@@ -1,0 +1,124 @@
+#include "server/base/MyClass.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
+#include "server/base/MethodFrame.h"
+
+namespace koval {
+namespace {
+
+constexpr double kZero = 1e-9;
+
+// The C library's text-to-number reading: leading blanks, then as much as makes a number.
+double ToNumber(std::string_view text) {
+  std::string s(text);
+  return std::strtod(s.c_str(), nullptr);
+}
+
+// Inserts "," before every third digit left of position point, working leftwards.
+std::string InsertSeparators(std::string text, size_t point) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const long d = static_cast<long>(point);
+  const long limit = negative ? (d - 2) / 3 : (d - 1) / 3;
+  for (long k = 1; k <= limit; ++k) text.insert(static_cast<size_t>(d - 3 * k), 1, ',');
+  return text;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%15.*f", decimals, value);
+  return std::string(text::TrimLeft(buffer));
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int MonthLength(int year, int month) {
+  switch (month) {
+    case 2: return IsLeapYear(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
+    default: return 31;
+  }
+}
+
+// Year, month and day of "YYYY-MM-DD" (also "/" or "." between, and a time after); false when
+// the text names no date.
+bool ParseDate(std::string_view text, int& year, int& month, int& day) {
+  std::string s(text::Trim(text));
+  char sep1 = 0, sep2 = 0;
+  int consumed = 0;
+  if (std::sscanf(s.c_str(), "%d%c%d%c%d%n", &year, &sep1, &month, &sep2, &day, &consumed) != 5)
+    return false;
+  if (sep1 != sep2 || (sep1 != '-' && sep1 != '/' && sep1 != '.')) return false;
+  if (consumed < static_cast<int>(s.size()) && s[static_cast<size_t>(consumed)] != ' ')
+    return false;
+  return year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= MonthLength(year, month);
+}
+
+}  // namespace
+
+std::string MyClass::FormatDecimal(std::string_view number, int decimals) const {
+  double value = ToNumber(number);
+  if (std::fabs(value) < kZero) return {};
+  if (decimals < 1 || decimals > 8) decimals = 2;
+  std::string text = Fixed(value, decimals);
+  return InsertSeparators(text, text.find('.'));
+}
+
+std::string MyClass::FormatFixed4(std::string_view number) const {
+  return FormatDecimal(number, 4);
+}
+
+std::string MyClass::FormatInteger(std::string_view number) const {
+  if (std::fabs(ToNumber(number)) < kZero) return {};
+  std::string text = std::to_string(text::LeadingInt(number));
+  return InsertSeparators(text, text.size());
+}
+
+std::string MyClass::FormatWhole(std::string_view number) const {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%15.0f", ToNumber(RemoveCommas(number)));
+  return buffer;
+}
+
+std::string MyClass::RemoveCommas(std::string_view text) const {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ',') out += c;
+  return out;
+}
+
+int MyClass::DaysInMonth(std::string_view date) const {
+  int year = 0, month = 0, day = 0;
+  if (!ParseDate(date, year, month, day)) {
+    ui::ShowMessage("提示", "日期数据格式错误", ui::MessageIcon::Warning);
+    return 0;
+  }
+  return MonthLength(year, month);
+}
+
+bool MyClass::GetTableType(int32_t tableId, int32_t& kind, int32_t& sourceTableId) const {
+  Variant unused;
+  bool ran = server::RunFrame(unused, server::FrameOptions{.transaction = true},
+                              [&](db::Connection& db, Variant&) {
+                                db::Recordset rs = db.Execute(
+                                    "select l_type, coalesce(l_sourcetableid, 0) from ta_tablename "
+                                    "where l_id = $1",
+                                    {tableId});
+                                if (rs.IsEOF()) return;
+                                kind = rs.Fields(0).AsInt();
+                                sourceTableId = rs.Fields(1).AsInt();
+                              });
+  return !ran || kind == 11 || kind == 12;
+}
+
+}  // namespace koval

@@ -1,0 +1,88 @@
+#include "server/base/SystemSettings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/text/Gbk.h"
+
+namespace koval::server {
+namespace {
+
+constexpr size_t kLineChars = 254;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The first two white-space separated words of a line; a missing word is empty.
+std::pair<std::string, std::string> TwoWords(std::string_view line) {
+  std::string words[2];
+  size_t i = 0;
+  for (std::string& word : words) {
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && !IsSpace(line[i])) word += line[i++];
+  }
+  return {words[0], words[1]};
+}
+
+}  // namespace
+
+std::filesystem::path SystemSettingsPath(const std::string& installFolder) {
+  return std::filesystem::path(installFolder + "/Pelmarix/SysParameter/SysSet.DAT");
+}
+
+std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder) {
+  std::ifstream file(SystemSettingsPath(installFolder), std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+  SystemSettings settings;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    // One read of the line reader: up to and including a line feed, at most 254 characters.
+    size_t end = pos;
+    while (end < bytes.size() && end - pos < kLineChars && bytes[end] != '\n') ++end;
+    if (end < bytes.size() && bytes[end] == '\n' && end - pos < kLineChars) ++end;
+    auto [key, value] = TwoWords(std::string_view(bytes).substr(pos, end - pos));
+    pos = end;
+    value = text::GbkToUtf8(value);
+    if (key == "#Server")
+      settings.server = value;
+    else if (key == "#Service")
+      settings.service = value;
+    else if (key == "#User")
+      settings.user = value;
+    else if (key == "#Password")
+      settings.password = value;
+  }
+  return settings;
+}
+
+bool WriteSystemSettings(const std::string& installFolder, const SystemSettings& settings) {
+  std::filesystem::path path = SystemSettingsPath(installFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::string content = "#Server\t\t" + settings.server + "\r\n#Service\t" + settings.service +
+                        "\r\n#User\t\t" + settings.user + "\r\n#Password\t" + settings.password +
+                        "\r\n";
+  content = text::Utf8ToGbk(content);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  // An older file may have been created readable by others.
+  bool ok = ::fchmod(fd, 0600) == 0;
+  size_t written = 0;
+  while (ok && written < content.size()) {
+    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n <= 0) ok = false;
+    else written += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+}  // namespace koval::server

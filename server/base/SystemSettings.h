@@ -1,0 +1,28 @@
+#pragma once
+// SysSet.DAT, the workstation's settings file naming the server of the system database and its
+// login: lines "#Server", "#Service", "#User", "#Password", each a key and a value. It is also the
+// only place the database password is kept, so the file is written readable by its owner only.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace koval::server {
+
+struct SystemSettings {
+  std::string server;    // "#Server": the database kind, read by nobody
+  std::string service;   // "#Service": address of the database server
+  std::string user;      // "#User"
+  std::string password;  // "#Password"
+};
+
+std::filesystem::path SystemSettingsPath(const std::string& installFolder);
+
+// Lines are read as the C library's line reader read them (254 characters at a time), split into
+// two words; keys match case-sensitively and a later line replaces an earlier one.
+// nullopt when the file cannot be opened.
+std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder);
+
+// Writes the four lines anew (GBK, CR LF) with owner-only permissions. False when it cannot.
+bool WriteSystemSettings(const std::string& installFolder, const SystemSettings& settings);
+
+}  // namespace koval::server

@@ -1,0 +1,94 @@
+#include "common/PackedGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace koval {
+namespace {
+
+int32_t IntAt(const std::string& bytes, size_t at) {
+  int32_t v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+std::string Ints(std::initializer_list<int32_t> values) {
+  std::string out;
+  for (int32_t v : values) out.append(reinterpret_cast<const char*>(&v), 4);
+  return out;
+}
+
+TEST(PackedGrid, LayoutOfATwoByThreeGrid) {
+  PackedGridWriter w(3);
+  for (const char* t : {"a", "", "ccc", "产品", "x", ""}) w.AddCell(t);
+  std::string bytes = w.FinishBytes();
+  EXPECT_EQ(IntAt(bytes, 0), 2);
+  EXPECT_EQ(IntAt(bytes, 4), 3);
+  EXPECT_EQ(IntAt(bytes, 8), 56);  // the first text right after 6 entries
+  const int32_t lengths[] = {1, 0, 3, 6, 1, 0};
+  int32_t offset = 56;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(IntAt(bytes, 8 + 8 * i), offset) << i;  // an empty cell points at the next text
+    EXPECT_EQ(IntAt(bytes, 12 + 8 * i), lengths[i]) << i;
+    offset += lengths[i];
+  }
+  EXPECT_EQ(bytes.substr(56), "accc产品x");
+  EXPECT_EQ(bytes.size(), 56u + 11);
+}
+
+TEST(PackedGrid, ReadsBackWhatWasWritten) {
+  PackedGridWriter w(2);
+  for (const char* t : {"1", "一", "2", "二"}) w.AddCell(t);
+  auto grid = PackedGrid::FromVariant(w.Finish());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->Rows(), 2);
+  EXPECT_EQ(grid->Cell(1, 1), "二");
+  EXPECT_EQ(grid->Cell(2, 0), "");  // outside the grid
+  EXPECT_TRUE(grid->IsTight());
+}
+
+TEST(PackedGrid, AnEmptyResultIsAValidGrid) {
+  auto grid = PackedGrid::FromVariant(PackedGridWriter(5).Finish());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->Rows(), 0);
+  EXPECT_EQ(grid->Columns(), 5);
+}
+
+TEST(PackedGrid, APartialLastRowIsPadded) {
+  PackedGridWriter w(3);
+  w.AddCell("a");
+  auto grid = PackedGrid::FromVariant(w.Finish());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->Rows(), 1);
+  EXPECT_EQ(grid->Cell(0, 2), "");
+}
+
+TEST(PackedGrid, MalformedBuffersAreRefused) {
+  struct Case {
+    const char* why;
+    std::string bytes;
+  } cases[] = {
+      {"shorter than the header", std::string("\1\0\0", 3)},
+      {"negative rows", Ints({-1, 1})},
+      {"entries past the end", Ints({1, 2, 16, 0})},
+      {"offset past the end", Ints({1, 1, 64, 1})},
+      {"length past the end", Ints({1, 1, 16, 100}) + "ab"},
+      {"negative length", Ints({1, 1, 16, -1})},
+      {"huge counts", Ints({0x7fffffff, 0x7fffffff})},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(PackedGrid::Parse(c.bytes)) << c.why;
+  EXPECT_FALSE(PackedGrid::FromVariant(Variant()));
+  EXPECT_FALSE(PackedGrid::FromVariant(Variant::Int(1)));
+}
+
+TEST(PackedGrid, OtherBytesThatParseAreNotTight) {
+  // A record can happen to parse; its texts do not fill the buffer back to back.
+  std::string bytes = Ints({1, 1, 16, 1}) + "a" + std::string(10, '\0');
+  auto grid = PackedGrid::Parse(bytes);
+  ASSERT_TRUE(grid);
+  EXPECT_FALSE(grid->IsTight());
+}
+
+}  // namespace
+}  // namespace koval

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/com/CreateObject.h"
+#include "platform/com/ServerModule.h"
+#include "platform/registry/Registry.h"
+#include "server/base/ICheckDataCounts.h"
+#include "server/session/IDataBase.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval::com {
+namespace {
+
+std::string RegistryText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(ComObject, CreatedByProgIdWithoutRegardToCase) {
+  test::TempInstall install;
+  for (const char* progId : {"Billcore.CheckDataCounts", "billcore.checkdatacounts",
+                             "BILLCORE.CheckDataCounts.1"}) {
+    auto object = CreateInstance<ICheckDataCounts>(progId);
+    ASSERT_TRUE(object) << progId;
+    EXPECT_TRUE(object->CheckData().isEmpty());
+  }
+}
+
+TEST(ComObject, UnknownOrBrokenRegistrationsCreateNothing) {
+  test::TempInstall install;
+  std::string whyNot;
+  EXPECT_EQ(CreateObject("Billcore.NoSuchClass", &whyNot), nullptr);
+  EXPECT_NE(whyNot.find("not registered"), std::string::npos);
+
+  // A class whose library has gone.
+  std::string clsid = ClassIdOf("Billcore.CheckDataCounts");
+  registry::SetValue("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32", "",
+                     "/nonexistent/libBillcore.so");
+  EXPECT_EQ(CreateObject("Billcore.CheckDataCounts", &whyNot), nullptr);
+}
+
+TEST(ComObject, AnInterfaceTheObjectDoesNotOfferGivesAnEmptyReference) {
+  test::TempInstall install;
+  EXPECT_FALSE(CreateInstance<IDataBase>("Billcore.CheckDataCounts"));
+}
+
+TEST(ComObject, RegisteringTwiceLeavesOneSetOfKeysAndUnregisteringRemovesThem) {
+  test::TempInstall install;  // registered once
+  std::string once = RegistryText(install.registryFile());
+  ASSERT_EQ(RegisterServerLibrary(test::TempInstall::LibraryPath("Billcore")), 0);
+  EXPECT_EQ(RegistryText(install.registryFile()), once);
+
+  std::string clsid = ClassIdOf("Billcore.CheckDataCounts");
+  EXPECT_EQ(registry::GetValue("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32",
+                               "ThreadingModel"),
+            "Both");
+  EXPECT_EQ(registry::GetValue("HKEY_CLASSES_ROOT\\Billcore.CheckDataCounts\\CurVer", ""),
+            "Billcore.CheckDataCounts.1");
+
+  ASSERT_EQ(UnregisterServerLibrary(test::TempInstall::LibraryPath("Billcore")), 0);
+  EXPECT_FALSE(registry::KeyExists("HKEY_CLASSES_ROOT\\Billcore.CheckDataCounts"));
+  EXPECT_FALSE(registry::KeyExists("HKEY_CLASSES_ROOT\\CLSID\\" + clsid));
+  EXPECT_FALSE(registry::KeyExists("HKEY_CLASSES_ROOT\\TypeLib\\" + TypeLibIdOf("Billcore")));
+  EXPECT_TRUE(registry::GetValue(registry::kProductKey, "FilePath").has_value());
+  EXPECT_EQ(CreateObject("Billcore.CheckDataCounts"), nullptr);
+}
+
+TEST(ComObject, ClassIdsAreFixed) {
+  EXPECT_EQ(ClassIdOf("Billcore.CheckDataCounts"), ClassIdOf("BILLCORE.CHECKDATACOUNTS"));
+  EXPECT_NE(ClassIdOf("Billcore.CheckDataCounts"), ClassIdOf("Billcore.BillTable"));
+  EXPECT_EQ(ClassIdOf("x").size(), 38u);
+}
+
+}  // namespace
+}  // namespace koval::com

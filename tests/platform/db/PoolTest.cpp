@@ -1,0 +1,114 @@
+#include "platform/db/Pool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::db {
+namespace {
+
+using test::ScratchDatabase;
+using test::TestServer;
+
+int BackendPid(Connection& c) { return c.Execute("select pg_backend_pid()").Fields(0).AsInt(); }
+
+TEST(Pool, ASecondConnectionReusesTheServerSession) {
+  ScratchDatabase db;
+  int first = 0;
+  {
+    Connection c;
+    db.Open(c);
+    first = BackendPid(c);
+  }
+  int64_t opened = Pool::Instance().SessionsOpened();
+  Connection c;
+  db.Open(c);
+  EXPECT_EQ(BackendPid(c), first);
+  EXPECT_EQ(Pool::Instance().SessionsOpened(), opened);
+}
+
+TEST(Pool, APooledSessionNeverServesAnotherPassword) {
+  const TestServer& s = TestServer::Get();
+  { Connection c; s.Open(c); }
+  Connection wrong;
+  EXPECT_THROW(wrong.Open(s.ConnectionString(), s.user, "not-the-password"), Error);
+}
+
+TEST(Pool, SessionStateIsClearedBeforeReuse) {
+  ScratchDatabase db;
+  {
+    Connection c;
+    db.Open(c);
+    c.Execute("create temp table work (id int)");
+    c.MarkSessionState();
+  }
+  Connection c;
+  db.Open(c);
+  EXPECT_THROW(c.Execute("select * from work"), Error);
+}
+
+TEST(Pool, ATransactionOpenedByStatementTextDoesNotLeakToTheNextUser) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  {
+    Connection c;
+    db.Open(c);
+    c.Execute("begin; insert into t values (1)");
+  }
+  {
+    Connection c;
+    db.Open(c);
+    c.Execute("insert into t values (2)");
+  }
+  Connection check;
+  db.Open(check);
+  EXPECT_EQ(check.Execute("select coalesce(sum(id), 0) from t").Fields(0).AsInt(), 2);
+}
+
+TEST(Pool, ASessionKilledOnTheServerIsReplacedQuietly) {
+  ScratchDatabase db;
+  int victim = 0;
+  {
+    Connection c;
+    db.Open(c);
+    victim = BackendPid(c);
+  }
+  {
+    Connection admin;
+    TestServer::Get().Open(admin);
+    admin.Execute("select pg_terminate_backend($1)", {victim});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Connection c;
+  db.Open(c);
+  EXPECT_NE(BackendPid(c), victim);
+}
+
+TEST(Pool, ClosingADatabaseLetsItBeDropped) {
+  Connection admin;
+  TestServer::Get().Open(admin);
+  std::string name = "koval_pool_drop_" + std::to_string(getpid());
+  admin.Execute("create database " + name);
+  { Connection c; TestServer::Get().Open(c, name); }
+  Pool::Instance().CloseDatabase(name);
+  EXPECT_NO_THROW(admin.Execute("drop database " + name));
+}
+
+TEST(Pool, WithoutPoolingEveryConnectionOpensASession) {
+  Pool::Instance().SetEnabled(false);
+  int64_t before = Pool::Instance().SessionsOpened();
+  for (int i = 0; i < 3; ++i) {
+    Connection c;
+    TestServer::Get().Open(c);
+  }
+  EXPECT_EQ(Pool::Instance().SessionsOpened(), before + 3);
+  Pool::Instance().SetEnabled(true);
+}
+
+}  // namespace
+}  // namespace koval::db

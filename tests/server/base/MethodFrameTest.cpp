@@ -1,0 +1,189 @@
+#include "server/base/MethodFrame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/MessageHook.h"
+#include "server/base/ConnectData.h"
+#include "server/base/SystemSettings.h"
+#include "tests/support/TempInstall.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::server {
+namespace {
+
+using test::ScratchDatabase;
+using test::TempInstall;
+using test::TestServer;
+
+class MethodFrameTest : public ::testing::Test {
+ public:
+  // The host block a login on this workstation would give: no password in it.
+  HostInfoRecord Host(int ztId) const {
+    HostInfoRecord host;
+    host.ztId = ztId;
+    host.server = TestServer::Get().Address();
+    host.serverUser = TestServer::Get().user;
+    return host;
+  }
+
+ protected:
+  bool Run(const HostInfoRecord& host, Variant& answer, const FrameOptions& options,
+           const FrameWork& work) {
+    ConnectData helper;
+    return RunFrameWithHost(helper, host, answer, options, work);
+  }
+  int Count(const ScratchDatabase& db) {
+    db::Connection c;
+    db.Open(c);
+    return c.Execute("select count(*) from t").Fields(0).AsInt();
+  }
+
+  TempInstall install_;
+  ui::MessageRecorder messages_;
+};
+
+TEST_F(MethodFrameTest, WorkRunsOnTheAccountSetAndCommits) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  Variant answer = Variant::Int(1);
+  bool ran = Run(Host(db.ztId()), answer, {.transaction = true},
+                 [](db::Connection& c, Variant& a) {
+                   EXPECT_TRUE(c.InTransaction());
+                   c.Execute("insert into t values (1)");
+                   a = Variant::Int(0);
+                 });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(answer, Variant::Int(0));
+  EXPECT_EQ(Count(db), 1);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(MethodFrameTest, DatabaseErrorShowsTheServersTextRollsBackAndKeepsThePreset) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  Variant answer = Variant::Int(1);
+  bool ran = Run(Host(db.ztId()), answer, {.transaction = true}, [](db::Connection& c, Variant& a) {
+    c.Execute("insert into t values (1)");
+    c.Execute("insert into no_such_table values (1)");
+    a = Variant::Int(0);
+  });
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(answer, Variant::Int(1));
+  EXPECT_EQ(Count(db), 0);
+  auto shown = messages_.Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "提示");
+  EXPECT_EQ(shown[0].icon, ui::MessageIcon::Error);
+  EXPECT_EQ(shown[0].text, "relation \"no_such_table\" does not exist");
+}
+
+TEST_F(MethodFrameTest, WithoutATransactionEarlierStatementsStay) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  Variant answer;
+  Run(Host(db.ztId()), answer, {}, [](db::Connection& c, Variant&) {
+    EXPECT_FALSE(c.InTransaction());
+    c.Execute("insert into t values (1)");
+    c.Execute("insert into t values ('not a number')");
+  });
+  EXPECT_EQ(Count(db), 1);
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
+  struct Case {
+    const char* why;
+    std::function<HostInfoRecord(MethodFrameTest&)> host;
+    const char* textPart;
+  } cases[] = {
+      {"stopped server",
+       [](MethodFrameTest& t) {
+         HostInfoRecord h = t.Host(1);
+         h.server = "127.0.0.1,1";  // nothing listens there
+         return h;
+       },
+       "Connection refused"},
+      {"no such account set", [](MethodFrameTest& t) { return t.Host(99999999); },
+       "does not exist"},
+      {"wrong login",
+       [](MethodFrameTest& t) {
+         HostInfoRecord h = t.Host(1);
+         h.serverUser = "nobody";
+         return h;
+       },
+       "authentication failed"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    Variant answer;  // a list reader's empty preset
+    bool workRan = false;
+    EXPECT_FALSE(Run(c.host(*this), answer, {.transaction = true},
+                     [&](db::Connection&, Variant&) { workRan = true; }))
+        << c.why;
+    EXPECT_FALSE(workRan) << c.why;
+    EXPECT_TRUE(answer.isEmpty()) << c.why;
+    auto shown = messages_.Messages();
+    ASSERT_EQ(shown.size(), 1u) << c.why;
+    EXPECT_EQ(shown[0].caption, "提示");
+    EXPECT_NE(shown[0].text.find(c.textPart), std::string::npos) << c.why << ": " << shown[0].text;
+  }
+}
+
+TEST_F(MethodFrameTest, ThePasswordComesFromTheWorkstationsSettingsFile) {
+  ScratchDatabase db;
+  SystemSettings settings = *ReadSystemSettings(install_.folder().string());
+  settings.password = "wrong";
+  WriteSystemSettings(install_.folder().string(), settings);
+  HostInfoRecord host = Host(db.ztId());
+  host.serverPassword = TestServer::Get().password;  // ignored even if a record carried it
+  Variant answer;
+  EXPECT_FALSE(Run(host, answer, {}, [](db::Connection&, Variant&) {}));
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("authentication failed"), std::string::npos);
+}
+
+TEST_F(MethodFrameTest, ReportVariants) {
+  ScratchDatabase db;
+  auto failing = [](db::Connection& c, Variant&) { c.Execute("select * from nothing_here"); };
+  Variant answer;
+  Run(Host(db.ztId()), answer, {.report = ErrorReport::Silent}, failing);
+  EXPECT_EQ(messages_.Count(), 0u);
+  Run(Host(db.ztId()), answer, {.report = ErrorReport::FixedText, .fixedText = "创建失败!"}, failing);
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "创建失败!");
+}
+
+TEST_F(MethodFrameTest, OtherExceptionsFailSilentlyAndRollBack) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int)");
+  Variant answer = Variant::Int(1);
+  EXPECT_FALSE(Run(Host(db.ztId()), answer, {.transaction = true}, [](db::Connection& c, Variant&) {
+    c.Execute("insert into t values (1)");
+    throw std::out_of_range("a malformed record");
+  }));
+  EXPECT_EQ(Count(db), 0);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(MethodFrameTest, CommandTimeoutIsSetBeforeTheWork) {
+  ScratchDatabase db;
+  Variant answer;
+  EXPECT_FALSE(Run(Host(db.ztId()), answer, {.commandTimeout = 1},
+                   [](db::Connection& c, Variant&) { c.Execute("select pg_sleep(3)"); }));
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(MethodFrameTest, WithoutALoginOnThisWorkstationTheMethodEndsQuietly) {
+  // No Gatehouse is registered: no host record can be had.
+  bool workRan = false;
+  Variant answer = frame::WithTransaction(Variant::Int(1), [&](db::Connection&, Variant& a) {
+    workRan = true;
+    a = Variant::Int(0);
+  });
+  EXPECT_EQ(answer, Variant::Int(1));
+  EXPECT_FALSE(workRan);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::server

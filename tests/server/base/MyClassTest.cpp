@@ -1,0 +1,73 @@
+#include "server/base/MyClass.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/MessageHook.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval {
+namespace {
+
+TEST(MyClass, FormatDecimal) {
+  struct Case {
+    const char* number;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {"1234.5", 4, "1,234.5000"},    {"1234.5", 0, "1,234.50"},  {"1234.5", 9, "1,234.50"},
+      {"0.0000000001", 2, ""},        {"0.001", 2, "0.00"},       {"-999.5", 1, "-999.5"},
+      {"1234567.5", 1, "1,234,567.5"}, {"-1234.5", 1, "-1,234.5"}, {"-123456.25", 2, "-123,456.25"},
+      {"abc", 2, ""},                 {"12.345678912", 8, "12.34567891"},
+  };
+  MyClass m;
+  for (const Case& c : cases)
+    EXPECT_EQ(m.FormatDecimal(c.number, c.decimals), c.expected) << c.number << "/" << c.decimals;
+  EXPECT_EQ(m.FormatFixed4("1234"), "1,234.0000");
+}
+
+TEST(MyClass, FormatIntegerWholeAndCommas) {
+  MyClass m;
+  EXPECT_EQ(m.FormatInteger("-1234567"), "-1,234,567");
+  EXPECT_EQ(m.FormatInteger("999"), "999");
+  EXPECT_EQ(m.FormatInteger("12.7"), "12");
+  EXPECT_EQ(m.FormatInteger("1000"), "1,000");
+  EXPECT_EQ(m.FormatInteger("0"), "");
+  EXPECT_EQ(m.FormatWhole("1,234.6"), std::string(11, ' ') + "1235");
+  EXPECT_EQ(m.RemoveCommas("1,234,567.5"), "1234567.5");
+}
+
+TEST(MyClass, DaysInMonth) {
+  struct Case {
+    const char* date;
+    int days;
+  } cases[] = {{"2000-02-10", 29}, {"1900-02-10", 28}, {"2004-02-01", 29},
+               {"2005-11-30", 30}, {"2005-12-01", 31}, {"2024/04/05", 30}};
+  MyClass m;
+  ui::MessageRecorder messages;
+  for (const Case& c : cases) EXPECT_EQ(m.DaysInMonth(c.date), c.days) << c.date;
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST(MyClass, DaysInMonthOfNoDateTellsTheOperator) {
+  MyClass m;
+  ui::MessageRecorder messages;
+  for (const char* bad : {"2005-02-30", "hello", "2005-13-01", ""}) EXPECT_EQ(m.DaysInMonth(bad), 0);
+  auto shown = messages.Messages();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].text, "日期数据格式错误");
+  EXPECT_EQ(shown[0].caption, "提示");
+  EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+}
+
+TEST(MyClass, GetTableTypeWithoutALoginAnswersTrueAndKeepsTheOutputs) {
+  test::TempInstall install;
+  ui::MessageRecorder messages;
+  int32_t kind = 0, source = 0;
+  EXPECT_TRUE(MyClass().GetTableType(5, kind, source));
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(source, 0);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval

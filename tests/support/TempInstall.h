@@ -1,0 +1,38 @@
+#pragma once
+// A workstation of a test's own: a temp install folder with Pelmarix/ConnectData.ini and
+// Pelmarix/SysParameter/SysSet.DAT pointing at the test server, a registry file of its own
+// (TOVRANE_REGISTRY) with FilePath, and the server libraries registered in it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace koval::test {
+
+class TempInstall {
+ public:
+  struct Options {
+    bool writeConnectData = true;
+    bool writeSystemSettings = true;
+    std::vector<std::string> libraries = {"Billcore"};
+  };
+
+  TempInstall();
+  explicit TempInstall(const Options& options);
+  ~TempInstall();
+  TempInstall(const TempInstall&) = delete;
+  TempInstall& operator=(const TempInstall&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path registryFile() const { return folder_ / "registry.ini"; }
+  void WriteConnectData(const std::string& provider, const std::string& netlib) const;
+
+  // The path of a built library by its name ("Billcore" gives .../libBillcore.so).
+  static std::string LibraryPath(const std::string& name);
+
+ private:
+  std::filesystem::path folder_;
+  std::string previousRegistry_;
+  bool hadRegistry_ = false;
+};
+
+}  // namespace koval::test

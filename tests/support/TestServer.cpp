@@ -1,0 +1,71 @@
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/db/Pool.h"
+#include "platform/text/Trim.h"
+#include "server/base/ConnectData.h"
+
+namespace koval::test {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+const TestServer& TestServer::Get() {
+  static const TestServer server = [] {
+    TestServer s{Env("KOVAL_TEST_PGHOST"), Env("KOVAL_TEST_PGPORT"), Env("KOVAL_TEST_PGSOCKET"),
+                 Env("KOVAL_TEST_PGUSER"), Env("KOVAL_TEST_PGPASSWORD")};
+    return s;
+  }();
+  if (server.port.empty())
+    throw std::runtime_error(
+        "no test database server: run the tests through scripts/test.sh, which starts one");
+  return server;
+}
+
+void TestServer::Open(db::Connection& connection, const std::string& database) const {
+  connection.Open(ConnectionString(), user, password);
+  if (!database.empty()) connection.SetDefaultDatabase(database);
+}
+
+ScratchDatabase::ScratchDatabase() {
+  // Unique across the processes ctest runs in parallel: the process id and a counter.
+  static std::atomic<int> counter{0};
+  ztId_ = 100000 + (static_cast<int>(getpid()) % 90000) * 10 + counter++ % 10;
+  name_ = text::AsciiLower(server::AccountSetDatabaseName(ztId_));
+  db::Connection admin;
+  TestServer::Get().Open(admin);
+  admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name_));
+  admin.Execute("CREATE DATABASE " + db::Connection::QuoteIdentifier(name_) +
+                " TEMPLATE template0 ENCODING 'UTF8'");
+}
+
+ScratchDatabase::~ScratchDatabase() {
+  try {
+    db::Pool::Instance().CloseDatabase(name_);
+    db::Connection admin;
+    TestServer::Get().Open(admin);
+    admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name_) +
+                  " WITH (FORCE)");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "cannot drop " << name_ << ": " << e.what();
+  }
+}
+
+void ScratchDatabase::Exec(const std::string& sql) const {
+  db::Connection connection;
+  Open(connection);
+  connection.Execute(sql);
+}
+
+}  // namespace koval::test

@@ -1,0 +1,48 @@
+#pragma once
+// The private PostgreSQL server the test command starts, and databases of a test's own on it.
+#include <string>
+
+#include "platform/db/Connection.h"
+
+namespace koval::test {
+
+struct TestServer {
+  std::string host;
+  std::string port;
+  std::string socketDir;
+  std::string user;
+  std::string password;
+
+  // Fails the calling test (with a hint to use the test command) when the server is not set up.
+  static const TestServer& Get();
+
+  // "host,port", as SysSet.DAT and the host record write a server address.
+  std::string Address() const { return host + "," + port; }
+  std::string ConnectionString() const {
+    return "provider = PostgreSQL;network address = " + Address() + ";network library=dbmssocn";
+  }
+  // A connection to the maintenance database, or to the named one.
+  void Open(db::Connection& connection, const std::string& database = {}) const;
+};
+
+// A database created for one test and dropped when the test ends. Its name is what
+// "Nadrel%04d" gives for ztId, in lower case, so the method frame reaches it.
+class ScratchDatabase {
+ public:
+  ScratchDatabase();
+  ~ScratchDatabase();
+  ScratchDatabase(const ScratchDatabase&) = delete;
+  ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+  int ztId() const { return ztId_; }
+  const std::string& name() const { return name_; }
+  void Open(db::Connection& connection) const { TestServer::Get().Open(connection, name_); }
+  // Runs statements on the database outside any method frame.
+  void Exec(const std::string& sql) const;
+
+ private:
+  int ztId_;
+  std::string name_;
+};
+
+}  // namespace koval::test
