@@ -78,3 +78,32 @@ pg_port_of() {
 pg_random_password() {
   head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'
 }
+
+# pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped by the
+# EXIT trap it sets. Exports the KOVAL_TEST_PG* variables the test support reads.
+pg_private_start() {
+  local build=$1
+  # The server's folder must be reachable by the postgres user; a build folder under a closed
+  # home folder is not, so fall back to /tmp then.
+  KOVAL_PRIVATE_PGDIR="$build/test-pg"
+  if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$build"; then
+    KOVAL_PRIVATE_PGDIR="$(mktemp -d /tmp/koval-test-pg.XXXXXX)"
+    chmod 755 "$KOVAL_PRIVATE_PGDIR"
+    KOVAL_PRIVATE_PGDIR="$KOVAL_PRIVATE_PGDIR/data"
+  fi
+  pg_stop "$KOVAL_PRIVATE_PGDIR"
+  rm -rf "$KOVAL_PRIVATE_PGDIR"
+  local port password
+  port=$(pg_free_port)
+  password=$(pg_random_password)
+  pg_init "$KOVAL_PRIVATE_PGDIR" koval "$password" "$port"
+  trap 'pg_stop "$KOVAL_PRIVATE_PGDIR"' EXIT
+  # Test databases are thrown away: durability only costs time here.
+  pg_start "$KOVAL_PRIVATE_PGDIR" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  export KOVAL_TEST_PGHOST=127.0.0.1
+  export KOVAL_TEST_PGPORT=$port
+  export KOVAL_TEST_PGSOCKET=$KOVAL_PRIVATE_PGDIR
+  export KOVAL_TEST_PGUSER=koval
+  export KOVAL_TEST_PGPASSWORD=$password
+  export KOVAL_BUILD_BIN=$build/bin
+}

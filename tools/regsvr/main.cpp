@@ -1,5 +1,6 @@
 // regsvr: registers server libraries in the registry stand-in (or removes them with -u), as the
-// set-up did with each in-process server.
+// set-up did with each in-process server; with --set it writes one registry value, as the set-up
+// wrote the install folder.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,11 @@
 #include "platform/registry/Registry.h"
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--set") == 0) {
+    if (koval::registry::SetValue(argv[2], argv[3], argv[4])) return 0;
+    std::fprintf(stderr, "cannot write %s\n", koval::registry::StorePath().c_str());
+    return 1;
+  }
   bool unregister = false;
   int first = 1;
   if (argc > 1 && std::strcmp(argv[1], "-u") == 0) {
@@ -15,7 +21,7 @@ int main(int argc, char** argv) {
     first = 2;
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: regsvr [-u] library.so...\n");
+    std::fprintf(stderr, "usage: regsvr [-u] library.so...\n       regsvr --set <key> <name> <value>\n");
     return 2;
   }
   int failures = 0;

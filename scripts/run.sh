@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds, sets up an install folder (registry value
+# FilePath, Pelmarix/ConnectData.ini, Pelmarix/SysParameter/SysSet.DAT), starts the local database
+# server kept in the install folder when no other server is configured, registers the server
+# libraries and calls the middle tier once.
+#   KOVAL_INSTALL      the install folder (default /var/lib/koval as root, else ~/.local/share/koval)
+#   TOVRANE_REGISTRY   the registry file (default ~/.config/koval/registry.ini)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KOVAL_BUILD_DIR:-$root/build}
+if [ "$(id -u)" -eq 0 ]; then
+  install=${KOVAL_INSTALL:-/var/lib/koval}
+else
+  install=${KOVAL_INSTALL:-$HOME/.local/share/koval}
+fi
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
+bin=$build/bin
+source "$root/scripts/pg.sh"
+
+mkdir -p "$install"/{Pelmarix/SysParameter,SysParameter,data,hardinformation}
+chmod 755 "$install"
+
+# ConnectData.ini: GBK text with CR LF, as the connection tool writes it.
+connectdata="$install/Pelmarix/ConnectData.ini"
+[ -f "$connectdata" ] || printf '[PROVIDER]\r\nname=PostgreSQL\r\n[NETLIB]\r\nname=dbmssocn\r\n' > "$connectdata"
+
+# The embedded database server: created on the first run, reused after. A SysSet.DAT that names
+# another server is left alone.
+sysset="$install/Pelmarix/SysParameter/SysSet.DAT"
+datadir="$install/database"
+if [ ! -f "$sysset" ] && [ ! -d "$datadir" ]; then
+  port=$(pg_free_port)
+  password=$(pg_random_password)
+  pg_init "$datadir" koval "$password" "$port"
+  umask 077
+  printf '#Server\t\tSQLSERVER\r\n#Service\t127.0.0.1,%s\r\n#User\t\tkoval\r\n#Password\t%s\r\n' \
+    "$port" "$password" > "$sysset"
+  chmod 600 "$sysset"
+  umask 022
+fi
+if [ -d "$datadir" ] && ! pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" status >/dev/null 2>&1; then
+  pg_start "$datadir"
+  echo "database server started (port $(pg_port_of "$datadir"), data in $datadir)"
+fi
+
+"$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' FilePath "$install"
+"$bin/regsvr" "$bin"/libBillcore.so
+
+echo "install folder: $install"
+echo "middle tier: Billcore.CheckDataCounts CheckData answers:"
+"$bin/mtcall" Billcore.CheckDataCounts CheckData
