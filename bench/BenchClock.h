@@ -16,13 +16,13 @@ double MicrosPerCall(int n, Fn&& fn) {
   return elapsed.count() / n;
 }
 
-// The process's peak resident memory so far, in bytes (VmHWM).
-inline long long PeakResidentBytes() {
+// A memory figure of this process from /proc/self/status ("VmHWM:", "VmRSS:"), in bytes.
+inline long long StatusBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   long long kb = 0;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       status >> kb;
       return kb * 1024;
     }
@@ -31,18 +31,7 @@ inline long long PeakResidentBytes() {
   return 0;
 }
 
-inline long long ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long long kb = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> kb;
-      return kb * 1024;
-    }
-    std::getline(status, key);
-  }
-  return 0;
-}
+inline long long PeakResidentBytes() { return StatusBytes("VmHWM:"); }
+inline long long ResidentBytes() { return StatusBytes("VmRSS:"); }
 
 }  // namespace koval::bench

@@ -5,9 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVAL_BUILD_DIR:-$root/build}
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+source "$root/scripts/build.sh"
+koval_build "$root" "$build"
 source "$root/scripts/pg.sh"
 pg_private_start "$build"
 

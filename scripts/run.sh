@@ -14,9 +14,8 @@ else
   install=${KOVAL_INSTALL:-$HOME/.local/share/koval}
 fi
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+source "$root/scripts/build.sh"
+koval_build "$root" "$build"
 bin=$build/bin
 source "$root/scripts/pg.sh"
 
