@@ -31,7 +31,11 @@ inline long long StatusBytes(const std::string& field) {
   return 0;
 }
 
-inline long long PeakResidentBytes() { return StatusBytes("VmHWM:"); }
-inline long long ResidentBytes() { return StatusBytes("VmRSS:"); }
+inline long long PeakResidentBytes() {
+  return StatusBytes("VmHWM:");
+}
+inline long long ResidentBytes() {
+  return StatusBytes("VmRSS:");
+}
 
 }  // namespace koval::bench

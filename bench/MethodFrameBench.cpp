@@ -49,8 +49,10 @@ int main() {
   std::printf("bare SELECT 1 on an open connection   %8.1f us\n", bareMicros);
   std::printf("frame, pooled, no transaction         %8.1f us   ratio %.2fx (target <= 2x)\n",
               framed, framed / bareMicros);
-  std::printf("frame, pooled, with transaction       %8.1f us   ratio %.2fx (BEGIN and COMMIT are two more round trips)\n",
-              framedTx, framedTx / bareMicros);
+  std::printf(
+      "frame, pooled, with transaction       %8.1f us   ratio %.2fx (BEGIN and COMMIT are two more "
+      "round trips)\n",
+      framedTx, framedTx / bareMicros);
   std::printf("frame, without the pool               %8.1f us   ratio %.2fx\n", unpooled,
               unpooled / bareMicros);
   return 0;

@@ -11,8 +11,9 @@ using namespace koval;
 int main() {
   const int rows = 100000, columns = 10;
   // Cell texts as list readers produce them: ids, amounts with 8 decimals, dates, names.
-  const std::string samples[] = {"123456", "1234.50000000", "2026-12-13", "产品名称", "",
-                                 "0.00000000", "42",  "规格型号A", "2026-01-01", "备注文字"};
+  const std::string samples[] = {"123456",     "1234.50000000", "2026-12-13", "产品名称",
+                                 "",           "0.00000000",    "42",         "规格型号A",
+                                 "2026-01-01", "备注文字"};
   long long before = bench::ResidentBytes();
 
   auto start = std::chrono::steady_clock::now();
@@ -38,7 +39,8 @@ int main() {
   double writeSeconds = std::chrono::duration<double>(written - start).count();
   double readSeconds = std::chrono::duration<double>(read - written).count();
   const double gridBytes = static_cast<double>(answer.str().size());
-  std::printf("grid of %d x %d: %.1f MB (%zu text bytes)\n", rows, columns, gridBytes / 1e6, cellBytes);
+  std::printf("grid of %d x %d: %.1f MB (%zu text bytes)\n", rows, columns, gridBytes / 1e6,
+              cellBytes);
   std::printf("write  %10.0f rows/s\n", rows / writeSeconds);
   std::printf("read   %10.0f rows/s (parse with every entry checked, then every cell)\n",
               rows / readSeconds);

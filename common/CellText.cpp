@@ -43,9 +43,12 @@ std::string CellText(const db::Field& field, CellRule rule) {
       std::string value = field.AsText();
       switch (rule) {
         case CellRule::Billcore:
-        case CellRule::GatehouseTrimRight: return std::string(text::TrimRight(value));
-        case CellRule::GatehouseTrimBoth: return std::string(text::Trim(value));
-        default: return value;
+        case CellRule::GatehouseTrimRight:
+          return std::string(text::TrimRight(value));
+        case CellRule::GatehouseTrimBoth:
+          return std::string(text::Trim(value));
+        default:
+          return value;
       }
     }
     default:

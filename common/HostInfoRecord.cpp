@@ -6,11 +6,11 @@ namespace koval {
 namespace {
 
 // Offsets and widths of the record's fields.
-constexpr size_t kPropertyAt = 0, kStartDateAt = 4, kLoginTimeAt = 15, kPayBillDateAt = 26, kDateWidth = 11,
-                 kZtNameAt = 37, kZtNameWidth = 203, kZtIdAt = 240, kServerAt = 244, kServerUserAt = 294,
-                 kServerPasswordAt = 344, kLoginWidth = 50, kUserNameAt = 394, kBwbAt = 415,
-                 kShortWidth = 21, kUserIdAt = 436, kManagerNameAt = 444, kExternAt = 644,
-                 kLongWidth = 200, kMarkerAt = 844;
+constexpr size_t kPropertyAt = 0, kStartDateAt = 4, kLoginTimeAt = 15, kPayBillDateAt = 26,
+                 kDateWidth = 11, kZtNameAt = 37, kZtNameWidth = 203, kZtIdAt = 240,
+                 kServerAt = 244, kServerUserAt = 294, kServerPasswordAt = 344, kLoginWidth = 50,
+                 kUserNameAt = 394, kBwbAt = 415, kShortWidth = 21, kUserIdAt = 436,
+                 kManagerNameAt = 444, kExternAt = 644, kLongWidth = 200, kMarkerAt = 844;
 
 void ReadHostBlock(const RecordReader& r, HostInfoRecord& rec) {
   rec.property = r.Int32(kPropertyAt);

@@ -12,7 +12,8 @@ void PutInt32(std::string& buffer, size_t at, int32_t value) {
 
 int32_t GetInt32(std::string_view buffer, size_t at) {
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[at + i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[at + i])) << (8 * i);
   return static_cast<int32_t>(v);
 }
 
@@ -49,7 +50,9 @@ std::string PackedGridWriter::FinishBytes() const {
   return buffer;
 }
 
-Variant PackedGridWriter::Finish() const { return Variant::Bytes(FinishBytes()); }
+Variant PackedGridWriter::Finish() const {
+  return Variant::Bytes(FinishBytes());
+}
 
 std::optional<PackedGrid> PackedGrid::Parse(std::string bytes) {
   if (bytes.size() < 8) return std::nullopt;

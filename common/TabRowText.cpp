@@ -23,7 +23,9 @@ std::string_view TabRowReader::NextCell() {
   return cell;
 }
 
-int TabRowReader::NextInt() { return text::LeadingInt(NextCell()); }
+int TabRowReader::NextInt() {
+  return text::LeadingInt(NextCell());
+}
 
 void TabRowReader::Skip(int cells) {
   for (int i = 0; i < cells; ++i) NextCell();
@@ -47,7 +49,9 @@ TabRowWriter& TabRowWriter::Cell(std::string_view text) {
   return *this;
 }
 
-TabRowWriter& TabRowWriter::Cell(int value) { return Cell(std::to_string(value)); }
+TabRowWriter& TabRowWriter::Cell(int value) {
+  return Cell(std::to_string(value));
+}
 
 TabRowWriter& TabRowWriter::EndRow() {
   text_ += "\t;";

@@ -11,18 +11,24 @@ namespace koval::com {
 
 std::string_view ParamTypeName(ParamType type) {
   switch (type) {
-    case ParamType::Int: return "int";
-    case ParamType::Double: return "double";
-    case ParamType::Text: return "text";
-    case ParamType::Variant: return "variant";
+    case ParamType::Int:
+      return "int";
+    case ParamType::Double:
+      return "double";
+    case ParamType::Text:
+      return "text";
+    case ParamType::Variant:
+      return "variant";
   }
   return "?";
 }
 
 int32_t ArgToInt(const Variant& arg) {
   switch (arg.type()) {
-    case Variant::Type::Empty: return 0;
-    case Variant::Type::Int: return arg.asInt();
+    case Variant::Type::Empty:
+      return 0;
+    case Variant::Type::Int:
+      return arg.asInt();
     case Variant::Type::Double: {
       double d = std::nearbyint(arg.asDouble());
       if (d < INT32_MIN || d > INT32_MAX) throw DispatchError("number out of range");
@@ -43,9 +49,11 @@ int32_t ArgToInt(const Variant& arg) {
 
 double ArgToDouble(const Variant& arg) {
   switch (arg.type()) {
-    case Variant::Type::Empty: return 0;
+    case Variant::Type::Empty:
+      return 0;
     case Variant::Type::Int:
-    case Variant::Type::Double: return arg.asDouble();
+    case Variant::Type::Double:
+      return arg.asDouble();
     case Variant::Type::Text: {
       std::string s(text::Trim(arg.str()));
       char* end = nullptr;
@@ -60,15 +68,18 @@ double ArgToDouble(const Variant& arg) {
 
 std::string ArgToText(const Variant& arg) {
   switch (arg.type()) {
-    case Variant::Type::Empty: return {};
-    case Variant::Type::Int: return std::to_string(arg.asInt());
+    case Variant::Type::Empty:
+      return {};
+    case Variant::Type::Int:
+      return std::to_string(arg.asInt());
     case Variant::Type::Double: {
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, "%.15g", arg.asDouble());
       return buffer;
     }
     case Variant::Type::Text:
-    case Variant::Type::Bytes: return arg.str();
+    case Variant::Type::Bytes:
+      return arg.str();
     default:
       throw DispatchError("type mismatch: a text was expected");
   }
@@ -96,6 +107,8 @@ Variant DispatchTable::Invoke(Object& object, std::string_view name,
   return method->invoke(object, args);
 }
 
-void* QueryInterfaceOf(Object& object, std::string_view iid) { return object.QueryInterface(iid); }
+void* QueryInterfaceOf(Object& object, std::string_view iid) {
+  return object.QueryInterface(iid);
+}
 
 }  // namespace koval::com

@@ -93,8 +93,8 @@ Variant Call(I* self, Variant (I::*fn)(A...), const std::vector<Variant>& args,
 
 // Builds the table of interface I:
 //   static const DispatchTable& DispatchInfo() {
-//     static const DispatchTable table = DispatchBuilder<IFoo>().Method("Bar", 1, &IFoo::Bar).Build();
-//     return table;
+//     static const DispatchTable table = DispatchBuilder<IFoo>().Method("Bar", 1,
+//     &IFoo::Bar).Build(); return table;
 //   }
 template <class I>
 class DispatchBuilder {

@@ -48,7 +48,9 @@ void RemoveClassKeys(registry::Batch& batch, const std::string& progId) {
 
 }  // namespace
 
-std::string ClassIdOf(std::string_view progId) { return GuidFrom(progId); }
+std::string ClassIdOf(std::string_view progId) {
+  return GuidFrom(progId);
+}
 std::string TypeLibIdOf(std::string_view serverName) {
   return GuidFrom(std::string(serverName) + " type library");
 }
@@ -106,7 +108,9 @@ Object* CreateFromModule(const ServerModule& module, const char* classId) {
   return nullptr;
 }
 
-int CanUnloadNow() { return liveObjects.load() == 0 ? kOk : kFalse; }
+int CanUnloadNow() {
+  return liveObjects.load() == 0 ? kOk : kFalse;
+}
 
 void ObjectReleaser::operator()(Object* object) const {
   if (!object) return;

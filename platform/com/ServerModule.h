@@ -51,19 +51,19 @@ inline constexpr const char* kCanUnloadEntry = "KovalDllCanUnloadNow";
 }  // namespace koval::com
 
 // Defines the library's exported entry points; moduleFunction answers its ServerModule.
-#define KOVAL_SERVER_EXPORTS(moduleFunction)                                              \
-  extern "C" __attribute__((visibility("default"))) int KovalDllRegisterServer() {        \
-    return koval::com::RegisterModule(                                                    \
-        moduleFunction(),                                                                 \
-        koval::com::LibraryPathOf(reinterpret_cast<const void*>(&KovalDllRegisterServer))); \
-  }                                                                                       \
-  extern "C" __attribute__((visibility("default"))) int KovalDllUnregisterServer() {      \
-    return koval::com::UnregisterModule(moduleFunction());                                \
-  }                                                                                       \
-  extern "C" __attribute__((visibility("default"))) koval::com::Object*                   \
-  KovalDllGetClassObject(const char* classId) {                                           \
-    return koval::com::CreateFromModule(moduleFunction(), classId);                       \
-  }                                                                                       \
-  extern "C" __attribute__((visibility("default"))) int KovalDllCanUnloadNow() {          \
-    return koval::com::CanUnloadNow();                                                    \
+#define KOVAL_SERVER_EXPORTS(moduleFunction)                                                    \
+  extern "C" __attribute__((visibility("default"))) int KovalDllRegisterServer() {              \
+    return koval::com::RegisterModule(                                                          \
+        moduleFunction(),                                                                       \
+        koval::com::LibraryPathOf(reinterpret_cast<const void*>(&KovalDllRegisterServer)));     \
+  }                                                                                             \
+  extern "C" __attribute__((visibility("default"))) int KovalDllUnregisterServer() {            \
+    return koval::com::UnregisterModule(moduleFunction());                                      \
+  }                                                                                             \
+  extern "C" __attribute__((visibility("default"))) koval::com::Object* KovalDllGetClassObject( \
+      const char* classId) {                                                                    \
+    return koval::com::CreateFromModule(moduleFunction(), classId);                             \
+  }                                                                                             \
+  extern "C" __attribute__((visibility("default"))) int KovalDllCanUnloadNow() {                \
+    return koval::com::CanUnloadNow();                                                          \
   }

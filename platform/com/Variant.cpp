@@ -71,13 +71,20 @@ const std::vector<uint8_t>& Variant::byteArray() const {
 
 std::string_view Variant::TypeName(Type type) {
   switch (type) {
-    case Type::Empty: return "empty";
-    case Type::Int: return "int";
-    case Type::Double: return "double";
-    case Type::Text: return "text";
-    case Type::Bytes: return "bytes";
-    case Type::IntList: return "intlist";
-    case Type::ByteArray: return "bytearray";
+    case Type::Empty:
+      return "empty";
+    case Type::Int:
+      return "int";
+    case Type::Double:
+      return "double";
+    case Type::Text:
+      return "text";
+    case Type::Bytes:
+      return "bytes";
+    case Type::IntList:
+      return "intlist";
+    case Type::ByteArray:
+      return "bytearray";
   }
   return "unknown";
 }

@@ -8,8 +8,8 @@
 #include <pqxx/strconv>
 
 #include "platform/db/Error.h"
-#include "platform/db/Session.h"
 #include "platform/db/ErrorText.h"
+#include "platform/db/Session.h"
 #include "platform/text/Trim.h"
 
 namespace pqxx {
@@ -29,9 +29,13 @@ namespace koval::db {
 
 Connection::Connection() = default;
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+  Close();
+}
 
-void Connection::SetCommandTimeout(int seconds) { commandTimeout_ = seconds < 0 ? 0 : seconds; }
+void Connection::SetCommandTimeout(int seconds) {
+  commandTimeout_ = seconds < 0 ? 0 : seconds;
+}
 
 void Connection::Open(std::string_view connectionString, std::string_view user,
                       std::string_view password) {
@@ -158,7 +162,9 @@ void Connection::ReleaseSession() {
   Pool::Instance().Release(std::move(session_));
 }
 
-void Connection::Close() { ReleaseSession(); }
+void Connection::Close() {
+  ReleaseSession();
+}
 
 std::string Connection::QuoteIdentifier(std::string_view name) {
   std::string out = "\"";

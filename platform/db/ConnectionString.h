@@ -7,8 +7,8 @@
 namespace koval::db {
 
 struct Endpoint {
-  std::string host;         // TCP host, or the socket folder for a local connection
-  std::string port;         // empty: the client library's default
+  std::string host;  // TCP host, or the socket folder for a local connection
+  std::string port;  // empty: the client library's default
   bool localSocket = false;
   std::string initialCatalog;  // "initial catalog"/"database" key; empty: the maintenance database
 };

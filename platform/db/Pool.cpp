@@ -171,6 +171,8 @@ bool Pool::Enabled() const {
   return impl_->enabled;
 }
 
-int64_t Pool::SessionsOpened() const { return impl_->opened.load(); }
+int64_t Pool::SessionsOpened() const {
+  return impl_->opened.load();
+}
 
 }  // namespace koval::db

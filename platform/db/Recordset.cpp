@@ -13,30 +13,37 @@ namespace {
 
 // Type OIDs of the built-in types; anything user-defined (citext among them) reads as text.
 constexpr unsigned kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21,
-                   kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-                   kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-                   kTimestampTz = 1184, kNumeric = 1700, kFirstUserOid = 16384;
+                   kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042,
+                   kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
+                   kNumeric = 1700, kFirstUserOid = 16384;
 
 FieldKind KindOfType(unsigned oid) {
   switch (oid) {
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return FieldKind::Int;
+    case kOid:
+      return FieldKind::Int;
     case kFloat4:
     case kFloat8:
-    case kNumeric: return FieldKind::Double;
+    case kNumeric:
+      return FieldKind::Double;
     case kText:
     case kVarchar:
     case kBpchar:
     case kName:
-    case kChar: return FieldKind::Text;
+    case kChar:
+      return FieldKind::Text;
     case kDate:
     case kTimestamp:
-    case kTimestampTz: return FieldKind::Date;
-    case kBytea: return FieldKind::Bytes;
-    case kBool: return FieldKind::Bool;
-    default: return oid >= kFirstUserOid ? FieldKind::Text : FieldKind::Other;
+    case kTimestampTz:
+      return FieldKind::Date;
+    case kBytea:
+      return FieldKind::Bytes;
+    case kBool:
+      return FieldKind::Bool;
+    default:
+      return oid >= kFirstUserOid ? FieldKind::Text : FieldKind::Other;
   }
 }
 
@@ -52,18 +59,26 @@ FieldKind Field::Kind() const {
   return KindOfType((*result_)[row_][column_].type());
 }
 
-bool Field::IsNull() const { return (*result_)[row_][column_].is_null(); }
+bool Field::IsNull() const {
+  return (*result_)[row_][column_].is_null();
+}
 
-std::string Field::Name() const { return result_->column_name(column_); }
+std::string Field::Name() const {
+  return result_->column_name(column_);
+}
 
 int32_t Field::AsInt() const {
   if (IsNull()) return 0;
   const char* raw = (*result_)[row_][column_].c_str();
   switch (Kind()) {
-    case FieldKind::Int: return static_cast<int32_t>(std::strtoll(raw, nullptr, 10));
-    case FieldKind::Double: return static_cast<int32_t>(std::strtod(raw, nullptr));
-    case FieldKind::Bool: return raw[0] == 't' ? 1 : 0;
-    default: return text::LeadingInt(raw);
+    case FieldKind::Int:
+      return static_cast<int32_t>(std::strtoll(raw, nullptr, 10));
+    case FieldKind::Double:
+      return static_cast<int32_t>(std::strtod(raw, nullptr));
+    case FieldKind::Bool:
+      return raw[0] == 't' ? 1 : 0;
+    default:
+      return text::LeadingInt(raw);
   }
 }
 
@@ -109,7 +124,9 @@ Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 
-bool Recordset::IsOpen() const { return result_ && result_->columns() > 0; }
+bool Recordset::IsOpen() const {
+  return result_ && result_->columns() > 0;
+}
 
 bool Recordset::IsEOF() const {
   return !IsOpen() || row_ >= static_cast<int>(result_->size());
@@ -125,9 +142,13 @@ void Recordset::Close() {
   row_ = 0;
 }
 
-int Recordset::FieldCount() const { return IsOpen() ? static_cast<int>(result_->columns()) : 0; }
+int Recordset::FieldCount() const {
+  return IsOpen() ? static_cast<int>(result_->columns()) : 0;
+}
 
-int Recordset::RowCount() const { return IsOpen() ? static_cast<int>(result_->size()) : 0; }
+int Recordset::RowCount() const {
+  return IsOpen() ? static_cast<int>(result_->size()) : 0;
+}
 
 Field Recordset::Fields(int index) const {
   if (IsEOF()) throw Error("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除。");

@@ -35,7 +35,8 @@ class Field {
 
  private:
   friend class Recordset;
-  Field(const pqxx::result* result, int row, int column) : result_(result), row_(row), column_(column) {}
+  Field(const pqxx::result* result, int row, int column)
+      : result_(result), row_(row), column_(column) {}
   const pqxx::result* result_;
   int row_;
   int column_;

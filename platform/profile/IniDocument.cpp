@@ -20,7 +20,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
     std::string_view trimmed = Trim(raw);
     if (!trimmed.empty() && trimmed.front() == '[') {
       size_t close = trimmed.find(']');
-      std::string_view name = trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
+      std::string_view name =
+          trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
       doc.sections_.push_back(Section{std::string(Trim(name)), {}});
       continue;
     }
@@ -71,7 +72,9 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
   return std::nullopt;
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return FindSection(section); }
+bool IniDocument::HasSection(std::string_view section) const {
+  return FindSection(section);
+}
 
 std::vector<std::string> IniDocument::Sections() const {
   std::vector<std::string> names;

@@ -66,8 +66,8 @@ class LockedFile {
     if (::ftruncate(fd_, 0) != 0) return false;
     size_t written = 0;
     while (written < data.size()) {
-      ssize_t n = ::pwrite(fd_, data.data() + written, data.size() - written,
-                           static_cast<off_t>(written));
+      ssize_t n =
+          ::pwrite(fd_, data.data() + written, data.size() - written, static_cast<off_t>(written));
       if (n <= 0) return false;
       written += static_cast<size_t>(n);
     }
@@ -106,7 +106,8 @@ std::shared_ptr<const IniDocument> LoadIni(const std::filesystem::path& path,
   if (!file.ok() || ::fstat(file.fd(), &st) != 0) return nullptr;
   std::string bytes;
   if (!file.ReadAll(bytes)) return nullptr;
-  auto doc = std::make_shared<const IniDocument>(IniDocument::Parse(Decode(std::move(bytes), encoding)));
+  auto doc =
+      std::make_shared<const IniDocument>(IniDocument::Parse(Decode(std::move(bytes), encoding)));
   std::lock_guard lock(cacheMutex);
   cache[key] = CacheEntry{StampOf(st), doc};
   return doc;

@@ -14,7 +14,8 @@ namespace koval::profile {
 enum class FileEncoding { Gbk, Utf8 };
 
 // nullptr when the file does not exist or cannot be read.
-std::shared_ptr<const IniDocument> LoadIni(const std::filesystem::path& path, FileEncoding encoding);
+std::shared_ptr<const IniDocument> LoadIni(const std::filesystem::path& path,
+                                           FileEncoding encoding);
 
 // Runs edit on the current contents (empty when the file is new) and writes the result back when
 // edit answers true. Answers false when the file cannot be created or written.

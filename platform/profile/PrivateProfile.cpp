@@ -45,8 +45,8 @@ std::vector<std::string> GetSectionNames(const std::filesystem::path& file) {
   return doc ? doc->Sections() : std::vector<std::string>{};
 }
 
-bool WriteString(const std::filesystem::path& file, std::string_view section,
-                 std::string_view key, std::optional<std::string_view> value) {
+bool WriteString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::optional<std::string_view> value) {
   return EditIni(file, FileEncoding::Gbk, "\r\n", [&](IniDocument& doc) {
     if (!value) return doc.EraseKey(section, key);
     doc.Set(section, key, *value);

@@ -13,8 +13,7 @@ namespace koval::profile {
 // bufferSize as the Windows call takes it: at most bufferSize - 1 bytes (GBK) are answered;
 // 0 means no limit.
 std::string GetString(const std::filesystem::path& file, std::string_view section,
-                      std::string_view key, std::string_view defaultValue,
-                      size_t bufferSize = 0);
+                      std::string_view key, std::string_view defaultValue, size_t bufferSize = 0);
 
 // The value's leading integer, or the default when the key is missing.
 int GetInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
@@ -23,8 +22,8 @@ int GetInt(const std::filesystem::path& file, std::string_view section, std::str
 std::vector<std::string> GetSectionNames(const std::filesystem::path& file);
 
 // nullopt deletes the key. Creates the file and the section when missing.
-bool WriteString(const std::filesystem::path& file, std::string_view section,
-                 std::string_view key, std::optional<std::string_view> value);
+bool WriteString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::optional<std::string_view> value);
 
 bool DeleteSection(const std::filesystem::path& file, std::string_view section);
 

@@ -30,8 +30,8 @@ std::string ValueName(std::string_view name) {
 }
 
 bool IsBelow(std::string_view candidate, std::string_view key) {
-  return candidate.size() > key.size() + 1 && text::EqualsNoCase(candidate.substr(0, key.size()), key) &&
-         candidate[key.size()] == '\\';
+  return candidate.size() > key.size() + 1 &&
+         text::EqualsNoCase(candidate.substr(0, key.size()), key) && candidate[key.size()] == '\\';
 }
 
 bool Edit(const std::function<bool(IniDocument&)>& edit) {

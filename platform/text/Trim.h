@@ -13,7 +13,8 @@ std::string_view Trim(std::string_view s);
 std::string AsciiLower(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
-// The C library's leading-integer reading: blanks, a sign, digits; anything else stops it; none gives 0.
+// The C library's leading-integer reading: blanks, a sign, digits; anything else stops it; none
+// gives 0.
 int LeadingInt(std::string_view s);
 
 }  // namespace koval::text

@@ -59,7 +59,9 @@ MessageRecorder::MessageRecorder(MessageResult answer) : answer_(answer) {
   });
 }
 
-MessageRecorder::~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+MessageRecorder::~MessageRecorder() {
+  SetMessageHandler(std::move(previous_));
+}
 
 std::vector<Message> MessageRecorder::Messages() const {
   std::lock_guard lock(mutex_);

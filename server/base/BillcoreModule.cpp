@@ -7,11 +7,10 @@ namespace koval {
 namespace {
 
 const com::ServerModule& BillcoreModule() {
-  static const com::ServerModule module{
-      "Billcore",
-      {
-          com::Class<CheckDataCounts>("CheckDataCounts"),
-      }};
+  static const com::ServerModule module{"Billcore",
+                                        {
+                                            com::Class<CheckDataCounts>("CheckDataCounts"),
+                                        }};
   return module;
 }
 

@@ -14,9 +14,10 @@ class ICheckDataCounts {
   virtual Variant CheckData() = 0;
 
   static const com::DispatchTable& DispatchInfo() {
-    static const com::DispatchTable table = com::DispatchBuilder<ICheckDataCounts>()
-                                                .Method("CheckData", 1, &ICheckDataCounts::CheckData)
-                                                .Build();
+    static const com::DispatchTable table =
+        com::DispatchBuilder<ICheckDataCounts>()
+            .Method("CheckData", 1, &ICheckDataCounts::CheckData)
+            .Build();
     return table;
   }
 };

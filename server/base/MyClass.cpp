@@ -35,16 +35,21 @@ std::string Fixed(double value, int decimals) {
   return std::string(text::TrimLeft(buffer));
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int MonthLength(int year, int month) {
   switch (month) {
-    case 2: return IsLeapYear(year) ? 29 : 28;
+    case 2:
+      return IsLeapYear(year) ? 29 : 28;
     case 4:
     case 6:
     case 9:
-    case 11: return 30;
-    default: return 31;
+    case 11:
+      return 30;
+    default:
+      return 31;
   }
 }
 

@@ -78,8 +78,10 @@ bool WriteSystemSettings(const std::string& installFolder, const SystemSettings&
   size_t written = 0;
   while (ok && written < content.size()) {
     ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n <= 0) ok = false;
-    else written += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      written += static_cast<size_t>(n);
   }
   ok = ::close(fd) == 0 && ok;
   return ok;

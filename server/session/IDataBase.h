@@ -32,18 +32,18 @@ class IDataBase {
   virtual Variant AlterServerPassword() = 0;
 
   static const com::DispatchTable& DispatchInfo() {
-    static const com::DispatchTable table = com::DispatchBuilder<IDataBase>()
-                                                .Method("HostInfo", 1, &IDataBase::HostInfo)
-                                                .Method("MainDatabase", 2, &IDataBase::MainDatabase)
-                                                .Method("CreateZt", 3, &IDataBase::CreateZt)
-                                                .Method("DataBase", 4, &IDataBase::DataBase)
-                                                .Method("EmInfo", 5, &IDataBase::EmInfo)
-                                                .Method("NTUserInfo", 6, &IDataBase::NTUserInfo)
-                                                .Method("SuperUser", 7, &IDataBase::SuperUser)
-                                                .Method("GetInfo", 8, &IDataBase::GetInfo)
-                                                .Method("AlterServerPassword", 9,
-                                                        &IDataBase::AlterServerPassword)
-                                                .Build();
+    static const com::DispatchTable table =
+        com::DispatchBuilder<IDataBase>()
+            .Method("HostInfo", 1, &IDataBase::HostInfo)
+            .Method("MainDatabase", 2, &IDataBase::MainDatabase)
+            .Method("CreateZt", 3, &IDataBase::CreateZt)
+            .Method("DataBase", 4, &IDataBase::DataBase)
+            .Method("EmInfo", 5, &IDataBase::EmInfo)
+            .Method("NTUserInfo", 6, &IDataBase::NTUserInfo)
+            .Method("SuperUser", 7, &IDataBase::SuperUser)
+            .Method("GetInfo", 8, &IDataBase::GetInfo)
+            .Method("AlterServerPassword", 9, &IDataBase::AlterServerPassword)
+            .Build();
     return table;
   }
 };

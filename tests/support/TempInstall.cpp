@@ -31,8 +31,8 @@ TempInstall::TempInstall(const Options& options) {
   if (options.writeConnectData) WriteConnectData("PostgreSQL", "dbmssocn");
   if (options.writeSystemSettings) {
     const TestServer& s = TestServer::Get();
-    server::WriteSystemSettings(folder_.string(),
-                                server::SystemSettings{"SQLSERVER", s.Address(), s.user, s.password});
+    server::WriteSystemSettings(
+        folder_.string(), server::SystemSettings{"SQLSERVER", s.Address(), s.user, s.password});
   }
   for (const std::string& library : options.libraries) {
     std::string whyNot;

@@ -23,7 +23,8 @@ class Workstation {
   };
 
   explicit Workstation(int ztId);
-  explicit Workstation(const Login& login, std::vector<std::string> libraries = {"Billcore", "Gatehouse"});
+  explicit Workstation(const Login& login,
+                       std::vector<std::string> libraries = {"Billcore", "Gatehouse"});
   // Removes the session row and restores the computer name.
   ~Workstation();
   Workstation(const Workstation&) = delete;

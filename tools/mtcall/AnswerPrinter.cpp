@@ -19,7 +19,8 @@ std::string Hex(const unsigned char* data, size_t size) {
 }
 
 std::string GridText(const PackedGrid& grid) {
-  std::string out = "grid " + std::to_string(grid.Rows()) + " x " + std::to_string(grid.Columns()) + "\n";
+  std::string out =
+      "grid " + std::to_string(grid.Rows()) + " x " + std::to_string(grid.Columns()) + "\n";
   for (int r = 0; r < grid.Rows(); ++r) {
     for (int c = 0; c < grid.Columns(); ++c) {
       if (c) out += '\t';
@@ -34,16 +35,20 @@ std::string GridText(const PackedGrid& grid) {
 
 std::string FormatAnswer(const Variant& answer) {
   switch (answer.type()) {
-    case Variant::Type::Empty: return "empty\n";
-    case Variant::Type::Int: return "int\n" + std::to_string(answer.asInt()) + "\n";
+    case Variant::Type::Empty:
+      return "empty\n";
+    case Variant::Type::Int:
+      return "int\n" + std::to_string(answer.asInt()) + "\n";
     case Variant::Type::Double: {
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, "double\n%.15g\n", answer.asDouble());
       return buffer;
     }
-    case Variant::Type::Text: return "text\n" + answer.str() + "\n";
+    case Variant::Type::Text:
+      return "text\n" + answer.str() + "\n";
     case Variant::Type::Bytes: {
-      if (auto grid = PackedGrid::FromVariant(answer); grid && grid->IsTight()) return GridText(*grid);
+      if (auto grid = PackedGrid::FromVariant(answer); grid && grid->IsTight())
+        return GridText(*grid);
       const std::string& bytes = answer.str();
       return "bytes " + std::to_string(bytes.size()) + "\n" +
              Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     first = 2;
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: regsvr [-u] library.so...\n       regsvr --set <key> <name> <value>\n");
+    std::fprintf(stderr,
+                 "usage: regsvr [-u] library.so...\n       regsvr --set <key> <name> <value>\n");
     return 2;
   }
   int failures = 0;

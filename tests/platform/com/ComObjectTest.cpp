@@ -19,8 +19,8 @@ std::string RegistryText(const std::filesystem::path& file) {
 
 TEST(ComObject, CreatedByProgIdWithoutRegardToCase) {
   test::TempInstall install;
-  for (const char* progId : {"Billcore.CheckDataCounts", "billcore.checkdatacounts",
-                             "BILLCORE.CheckDataCounts.1"}) {
+  for (const char* progId :
+       {"Billcore.CheckDataCounts", "billcore.checkdatacounts", "BILLCORE.CheckDataCounts.1"}) {
     auto object = CreateInstance<ICheckDataCounts>(progId);
     ASSERT_TRUE(object) << progId;
     EXPECT_TRUE(object->CheckData().isEmpty());

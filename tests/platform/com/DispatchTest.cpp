@@ -59,9 +59,9 @@ TEST(Dispatch, UnusableCallsAreRefused) {
                DispatchError);
   EXPECT_THROW(table.Invoke(sample, "Describe", {Variant::Int(1)}), DispatchError);
   EXPECT_THROW(table.Invoke(sample, "Nothing", {}), DispatchError);
-  EXPECT_THROW(table.Invoke(sample, "Describe",
-                            {Variant::IntList({1}), Variant::Text(""), Variant::Int(0)}),
-               DispatchError);
+  EXPECT_THROW(
+      table.Invoke(sample, "Describe", {Variant::IntList({1}), Variant::Text(""), Variant::Int(0)}),
+      DispatchError);
 }
 
 }  // namespace

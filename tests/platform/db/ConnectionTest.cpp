@@ -50,11 +50,11 @@ TEST(Connection, FieldKindsFollowTheOriginalTypes) {
       "timestamp '2024-02-29 13:14:15' k, '\\x0001ff'::bytea l, true m, 1::money n, "
       "null::int o from (values (1)) v");
   const std::pair<const char*, FieldKind> expected[] = {
-      {"A", FieldKind::Int},    {"b", FieldKind::Int},    {"c", FieldKind::Int},
-      {"d", FieldKind::Int},    {"e", FieldKind::Double}, {"f", FieldKind::Double},
-      {"g", FieldKind::Text},   {"h", FieldKind::Text},   {"i", FieldKind::Text},
-      {"j", FieldKind::Date},   {"k", FieldKind::Date},   {"l", FieldKind::Bytes},
-      {"m", FieldKind::Bool},   {"n", FieldKind::Other},  {"o", FieldKind::Null},
+      {"A", FieldKind::Int},  {"b", FieldKind::Int},    {"c", FieldKind::Int},
+      {"d", FieldKind::Int},  {"e", FieldKind::Double}, {"f", FieldKind::Double},
+      {"g", FieldKind::Text}, {"h", FieldKind::Text},   {"i", FieldKind::Text},
+      {"j", FieldKind::Date}, {"k", FieldKind::Date},   {"l", FieldKind::Bytes},
+      {"m", FieldKind::Bool}, {"n", FieldKind::Other},  {"o", FieldKind::Null},
   };
   for (const auto& [name, kind] : expected) EXPECT_EQ(rs.Fields(name).Kind(), kind) << name;
   EXPECT_EQ(rs.Fields("F").AsDouble(), 2.25);

@@ -15,7 +15,9 @@ namespace {
 using test::ScratchDatabase;
 using test::TestServer;
 
-int BackendPid(Connection& c) { return c.Execute("select pg_backend_pid()").Fields(0).AsInt(); }
+int BackendPid(Connection& c) {
+  return c.Execute("select pg_backend_pid()").Fields(0).AsInt();
+}
 
 TEST(Pool, ASecondConnectionReusesTheServerSession) {
   ScratchDatabase db;
@@ -34,7 +36,10 @@ TEST(Pool, ASecondConnectionReusesTheServerSession) {
 
 TEST(Pool, APooledSessionNeverServesAnotherPassword) {
   const TestServer& s = TestServer::Get();
-  { Connection c; s.Open(c); }
+  {
+    Connection c;
+    s.Open(c);
+  }
   Connection wrong;
   EXPECT_THROW(wrong.Open(s.ConnectionString(), s.user, "not-the-password"), Error);
 }
@@ -94,7 +99,10 @@ TEST(Pool, ClosingADatabaseLetsItBeDropped) {
   TestServer::Get().Open(admin);
   std::string name = "koval_pool_drop_" + std::to_string(getpid());
   admin.Execute("create database " + name);
-  { Connection c; TestServer::Get().Open(c, name); }
+  {
+    Connection c;
+    TestServer::Get().Open(c, name);
+  }
   Pool::Instance().CloseDatabase(name);
   EXPECT_NO_THROW(admin.Execute("drop database " + name));
 }

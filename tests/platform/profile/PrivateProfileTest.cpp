@@ -25,8 +25,9 @@ class PrivateProfileTest : public ::testing::Test {
 };
 
 TEST_F(PrivateProfileTest, ReadsWithTheWindowsRules) {
-  Write("; comment\r\n[PROVIDER]\r\n name =  PostgreSQL  \r\n[netlib]\r\nNAME=\"dbmssocn\"\r\n"
-        "[数据]\r\n说明=中文值\r\nempty=\r\n");
+  Write(
+      "; comment\r\n[PROVIDER]\r\n name =  PostgreSQL  \r\n[netlib]\r\nNAME=\"dbmssocn\"\r\n"
+      "[数据]\r\n说明=中文值\r\nempty=\r\n");
   struct Case {
     const char* section;
     const char* key;

@@ -10,7 +10,8 @@ namespace {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / ("koval-reg-" + std::to_string(getpid()) + ".ini");
+    path_ =
+        std::filesystem::temp_directory_path() / ("koval-reg-" + std::to_string(getpid()) + ".ini");
     std::filesystem::remove(path_);
     setenv("TOVRANE_REGISTRY", path_.c_str(), 1);
   }
@@ -21,7 +22,9 @@ class RegistryTest : public ::testing::Test {
   std::filesystem::path path_;
 };
 
-TEST_F(RegistryTest, StoreFollowsTheEnvironment) { EXPECT_EQ(StorePath(), path_); }
+TEST_F(RegistryTest, StoreFollowsTheEnvironment) {
+  EXPECT_EQ(StorePath(), path_);
+}
 
 TEST_F(RegistryTest, ValuesMatchWithoutCaseAndSeparatorsNormalise) {
   ASSERT_TRUE(SetValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tovrane", "FilePath", "C:\\Koval\\"));

@@ -15,8 +15,13 @@ TEST(Gbk, ChineseRoundTripsAndTakesTwoBytesACharacter) {
 }
 
 TEST(Gbk, UnconvertibleCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji has no GBK form
-  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                      "b"),
+            "a?b");  // an emoji has no GBK form
+  EXPECT_EQ(GbkToUtf8("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(Gbk, TruncateNeverSplitsADoubleByteCharacter) {
@@ -32,8 +37,13 @@ TEST(Trim, LeadingIntReadsAsTheCLibraryDoes) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"12abc", 12}, {"  -7", -7}, {"+3", 3}, {"", 0}, {"abc", 0},
-               {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  } cases[] = {{"12abc", 12},
+               {"  -7", -7},
+               {"+3", 3},
+               {"", 0},
+               {"abc", 0},
+               {"99999999999", 2147483647},
+               {"-99999999999", -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
 }
 

@@ -27,10 +27,10 @@ TEST(ConnectData, InstallFolderComesFromTheRegistry) {
     std::string expected;
   } cases[] = {
       {folder, folder},
-      {folder + "\\", folder},                      // one trailing backslash goes
-      {folder + "/", folder},                       // and so does one slash
-      {folder + "/x\\\\", folder + "/x\\"},         // of two, only the last goes
-      {folder + "/missing", ""},                    // no such folder: empty
+      {folder + "\\", folder},               // one trailing backslash goes
+      {folder + "/", folder},                // and so does one slash
+      {folder + "/x\\\\", folder + "/x\\"},  // of two, only the last goes
+      {folder + "/missing", ""},             // no such folder: empty
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -53,7 +53,8 @@ TEST(ConnectData, ConnectionStringFollowsConnectDataIni) {
     const char* expected;
   } cases[] = {
       {nullptr, nullptr, "provider = sqloledb;network address = srv;network library=dbmssocn"},
-      {"  PostgreSQL  ", "dbmssocn", "provider = PostgreSQL;network address = srv;network library=dbmssocn"},
+      {"  PostgreSQL  ", "dbmssocn",
+       "provider = PostgreSQL;network address = srv;network library=dbmssocn"},
       {"sqloledb", "   ", "provider = sqloledb;network address = srv"},
       {"", "dbmslpcn", "provider = ;network address = srv;network library=dbmslpcn"},
   };

@@ -46,12 +46,11 @@ TEST_F(MethodFrameTest, WorkRunsOnTheAccountSetAndCommits) {
   ScratchDatabase db;
   db.Exec("create table t (id int)");
   Variant answer = Variant::Int(1);
-  bool ran = Run(Host(db.ztId()), answer, {.transaction = true},
-                 [](db::Connection& c, Variant& a) {
-                   EXPECT_TRUE(c.InTransaction());
-                   c.Execute("insert into t values (1)");
-                   a = Variant::Int(0);
-                 });
+  bool ran = Run(Host(db.ztId()), answer, {.transaction = true}, [](db::Connection& c, Variant& a) {
+    EXPECT_TRUE(c.InTransaction());
+    c.Execute("insert into t values (1)");
+    a = Variant::Int(0);
+  });
   EXPECT_TRUE(ran);
   EXPECT_EQ(answer, Variant::Int(0));
   EXPECT_EQ(Count(db), 1);
@@ -117,9 +116,9 @@ TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
     messages_.Clear();
     Variant answer;  // a list reader's empty preset
     bool workRan = false;
-    EXPECT_FALSE(Run(c.host(*this), answer, {.transaction = true},
-                     [&](db::Connection&, Variant&) { workRan = true; }))
-        << c.why;
+    EXPECT_FALSE(Run(c.host(*this), answer, {.transaction = true}, [&](db::Connection&, Variant&) {
+      workRan = true;
+    })) << c.why;
     EXPECT_FALSE(workRan) << c.why;
     EXPECT_TRUE(answer.isEmpty()) << c.why;
     auto shown = messages_.Messages();
@@ -127,6 +126,16 @@ TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
     EXPECT_EQ(shown[0].caption, "提示");
     EXPECT_NE(shown[0].text.find(c.textPart), std::string::npos) << c.why << ": " << shown[0].text;
   }
+}
+
+TEST_F(MethodFrameTest, AnUnknownProviderIsReportedClearly) {
+  ScratchDatabase db;
+  install_.WriteConnectData("MSDASQL", "dbmssocn");
+  Variant answer = Variant::Int(1);
+  EXPECT_FALSE(Run(Host(db.ztId()), answer, {}, [](db::Connection&, Variant&) {}));
+  EXPECT_EQ(answer, Variant::Int(1));
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("MSDASQL"), std::string::npos);
 }
 
 TEST_F(MethodFrameTest, ThePasswordComesFromTheWorkstationsSettingsFile) {
@@ -148,7 +157,8 @@ TEST_F(MethodFrameTest, ReportVariants) {
   Variant answer;
   Run(Host(db.ztId()), answer, {.report = ErrorReport::Silent}, failing);
   EXPECT_EQ(messages_.Count(), 0u);
-  Run(Host(db.ztId()), answer, {.report = ErrorReport::FixedText, .fixedText = "创建失败!"}, failing);
+  Run(Host(db.ztId()), answer, {.report = ErrorReport::FixedText, .fixedText = "创建失败!"},
+      failing);
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].text, "创建失败!");
 }

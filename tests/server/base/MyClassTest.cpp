@@ -14,10 +14,17 @@ TEST(MyClass, FormatDecimal) {
     int decimals;
     const char* expected;
   } cases[] = {
-      {"1234.5", 4, "1,234.5000"},    {"1234.5", 0, "1,234.50"},  {"1234.5", 9, "1,234.50"},
-      {"0.0000000001", 2, ""},        {"0.001", 2, "0.00"},       {"-999.5", 1, "-999.5"},
-      {"1234567.5", 1, "1,234,567.5"}, {"-1234.5", 1, "-1,234.5"}, {"-123456.25", 2, "-123,456.25"},
-      {"abc", 2, ""},                 {"12.345678912", 8, "12.34567891"},
+      {"1234.5", 4, "1,234.5000"},
+      {"1234.5", 0, "1,234.50"},
+      {"1234.5", 9, "1,234.50"},
+      {"0.0000000001", 2, ""},
+      {"0.001", 2, "0.00"},
+      {"-999.5", 1, "-999.5"},
+      {"1234567.5", 1, "1,234,567.5"},
+      {"-1234.5", 1, "-1,234.5"},
+      {"-123456.25", 2, "-123,456.25"},
+      {"abc", 2, ""},
+      {"12.345678912", 8, "12.34567891"},
   };
   MyClass m;
   for (const Case& c : cases)
@@ -51,7 +58,8 @@ TEST(MyClass, DaysInMonth) {
 TEST(MyClass, DaysInMonthOfNoDateTellsTheOperator) {
   MyClass m;
   ui::MessageRecorder messages;
-  for (const char* bad : {"2005-02-30", "hello", "2005-13-01", ""}) EXPECT_EQ(m.DaysInMonth(bad), 0);
+  for (const char* bad : {"2005-02-30", "hello", "2005-13-01", ""})
+    EXPECT_EQ(m.DaysInMonth(bad), 0);
   auto shown = messages.Messages();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[0].text, "日期数据格式错误");

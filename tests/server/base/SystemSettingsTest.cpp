@@ -33,8 +33,9 @@ TEST_F(SystemSettingsTest, MissingFileReadsAsNothing) {
 }
 
 TEST_F(SystemSettingsTest, KeysAreReadByTheirRules) {
-  Write("#Server\t\tSQLSERVER\r\r\n#Service\tone\r\r\n#service\tlower\r\n#User\t\tsa\r\n"
-        "#Service\ttwo words\r\n#Password\r\n");
+  Write(
+      "#Server\t\tSQLSERVER\r\r\n#Service\tone\r\r\n#service\tlower\r\n#User\t\tsa\r\n"
+      "#Service\ttwo words\r\n#Password\r\n");
   auto s = ReadSystemSettings(folder());
   ASSERT_TRUE(s);
   EXPECT_EQ(s->service, "two");  // a later line wins; a value ends at its first blank

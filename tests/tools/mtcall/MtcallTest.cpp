@@ -35,7 +35,8 @@ TEST(Mtcall, VariantArgumentsReadTheirPrefix) {
   EXPECT_EQ(ParseArgument("12", ParamType::Text), Variant::Text("12"));
   EXPECT_EQ(ParseArgument("abc", ParamType::Variant), Variant::Text("abc"));
   EXPECT_EQ(ParseArgument("text:12", ParamType::Variant), Variant::Text("12"));
-  EXPECT_EQ(ParseArgument("hex:00ff", ParamType::Variant), Variant::Bytes(std::string("\0\xff", 2)));
+  EXPECT_EQ(ParseArgument("hex:00ff", ParamType::Variant),
+            Variant::Bytes(std::string("\0\xff", 2)));
   EXPECT_EQ(ParseArgument("ints:3,4", ParamType::Variant), Variant::IntList({3, 4}));
   EXPECT_EQ(ParseArgument("empty", ParamType::Variant), Variant());
   EXPECT_THROW(ParseArgument("hex:0", ParamType::Variant), com::DispatchError);
@@ -54,7 +55,8 @@ std::string RunCommand(const std::string& command, int& status) {
 TEST(Mtcall, CallsAMethodByName) {
   test::TempInstall install;
   int status = 0;
-  std::string out = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CheckDataCounts CheckData", status);
+  std::string out =
+      RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CheckDataCounts CheckData", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "empty\n");
   out = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.Missing CheckData 2>&1", status);
