@@ -14,6 +14,8 @@ namespace koval {
 class RecordWriter {
  public:
   explicit RecordWriter(size_t size) : bytes_(size, '\0') {}
+  // Writes over a record already made (a variant of a record that changes a few fields).
+  explicit RecordWriter(std::string bytes) : bytes_(std::move(bytes)) {}
 
   void PutInt32(size_t offset, int32_t value);
   // At most width - 1 bytes of GBK, cut before a character that would not fit, then a zero.

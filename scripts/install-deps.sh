@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  libpqxx-dev libpq-dev postgresql postgresql-client
+  libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2
 )

@@ -2,7 +2,8 @@
 # The run command: installs what is missing, builds, sets up an install folder (registry value
 # FilePath, Pelmarix/ConnectData.ini, Pelmarix/SysParameter/SysSet.DAT), starts the local database
 # server kept in the install folder when no other server is configured, registers the server
-# libraries and calls the middle tier once.
+# libraries, creates the system database and the first account set when they are missing and
+# calls the middle tier once.
 #   KOVAL_INSTALL      the install folder (default /var/lib/koval as root, else ~/.local/share/koval)
 #   TOVRANE_REGISTRY   the registry file (default ~/.config/koval/registry.ini)
 set -euo pipefail
@@ -25,6 +26,9 @@ chmod 755 "$install"
 # ConnectData.ini: GBK text with CR LF, as the connection tool writes it.
 connectdata="$install/Pelmarix/ConnectData.ini"
 [ -f "$connectdata" ] || printf '[PROVIDER]\r\nname=PostgreSQL\r\n[NETLIB]\r\nname=dbmssocn\r\n' > "$connectdata"
+# The data-version upgrade file comes with the delivered system database.
+[ -f "$install/Pelmarix/KovalDataUpdate.ini" ] ||
+  cp "$root/delivered/gatehouse/KovalDataUpdate.ini" "$install/Pelmarix/KovalDataUpdate.ini"
 
 # The embedded database server: created on the first run, reused after. A SysSet.DAT that names
 # another server is left alone.
@@ -46,8 +50,10 @@ if [ -d "$datadir" ] && ! pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" status
 fi
 
 "$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' FilePath "$install"
-"$bin/regsvr" "$bin"/libBillcore.so
+"$bin/regsvr" "$bin"/libBillcore.so "$bin"/libGatehouse.so
+"$bin/makesysdb"
+"$bin/makeaccountset"
 
 echo "install folder: $install"
-echo "middle tier: Billcore.CheckDataCounts CheckData answers:"
-"$bin/mtcall" Billcore.CheckDataCounts CheckData
+echo "middle tier: Gatehouse.Enter NewAccountIsUse (the account sets in use) answers:"
+"$bin/mtcall" Gatehouse.Enter NewAccountIsUse

@@ -2,6 +2,7 @@
 // and its exported entry points.
 #include "platform/com/ServerModule.h"
 #include "server/base/CheckDataCounts.h"
+#include "server/base/CreateTable.h"
 
 namespace koval {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 const com::ServerModule& BillcoreModule() {
   static const com::ServerModule module{"Billcore",
                                         {
+                                            com::Class<CreateTable>("CreateTable"),
                                             com::Class<CheckDataCounts>("CheckDataCounts"),
                                         }};
   return module;

@@ -16,6 +16,10 @@ void RollBackOwnTransaction(db::Connection& connection) {
   }
 }
 
+void ShowFrameMessage(const FrameOptions& options, const std::string& text) {
+  ui::ShowMessage(options.caption, text, ui::MessageIcon::Error);
+}
+
 }  // namespace
 
 void ReportDatabaseError(const std::string& text) {
@@ -37,21 +41,29 @@ bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& wor
 
 bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
                       const FrameOptions& options, const FrameWork& work) {
+  FrameTarget target{host.server, host.serverUser, helper.DatabasePassword(),
+                     AccountSetDatabaseName(host.ztId)};
+  return RunFrameOn(helper, target, answer, options, work);
+}
+
+bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
+                const FrameOptions& options, const FrameWork& work) {
   db::Connection connection;
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
   try {
-    std::string connectionString = helper.GetConnectString(host.server);
-    connection.Open(connectionString, host.serverUser, helper.DatabasePassword());
-    connection.SetDefaultDatabase(AccountSetDatabaseName(host.ztId));
+    std::string connectionString = helper.GetConnectString(target.server);
+    connection.Open(connectionString, target.user, target.password);
+    if (!target.database.empty()) connection.SetDefaultDatabase(target.database);
     if (options.transaction) connection.BeginTrans();
     work(connection, answer);
     if (options.transaction) connection.CommitTrans();
     return true;
   } catch (const db::Error& e) {
-    if (options.report == ErrorReport::ProviderText) ReportDatabaseError(e.what());
-    if (options.report == ErrorReport::FixedText) ReportDatabaseError(options.fixedText);
+    if (options.report == ErrorReport::ProviderText) ShowFrameMessage(options, e.what());
+    if (options.report == ErrorReport::FixedText) ShowFrameMessage(options, options.fixedText);
     RollBackOwnTransaction(connection);
   } catch (...) {
+    if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);
     RollBackOwnTransaction(connection);
   }
   return false;

@@ -33,6 +33,19 @@ struct FrameOptions {
   std::string fixedText;
   // Seconds, set before the connection opens; -1 keeps the provider's default, 0 is no limit.
   int commandTimeout = -1;
+  // The caption of the error message; a few methods show theirs in the library's own box.
+  std::string caption = "提示";
+  // Shown when something other than a database error stops the method; empty: nothing is.
+  std::string otherErrorText;
+};
+
+// Where a frame connects: a server address, a login, and the database to select (none when
+// empty: the connection stays on the maintenance database).
+struct FrameTarget {
+  std::string server;
+  std::string user;
+  std::string password;
+  std::string database;
 };
 
 using FrameWork = std::function<void(db::Connection&, Variant& answer)>;
@@ -44,6 +57,10 @@ bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& wor
 // The frame from the connection on, for a host block already in hand.
 bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
                       const FrameOptions& options, const FrameWork& work);
+
+// The frame from the connection on, for any target (Gatehouse connects to the system database).
+bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
+                const FrameOptions& options, const FrameWork& work);
 
 namespace frame {
 

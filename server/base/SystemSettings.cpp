@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -36,12 +37,13 @@ std::filesystem::path SystemSettingsPath(const std::string& installFolder) {
   return std::filesystem::path(installFolder + "/Pelmarix/SysParameter/SysSet.DAT");
 }
 
-std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder) {
-  std::ifstream file(SystemSettingsPath(installFolder), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::optional<std::map<std::string, std::string>> ReadKeyFile(
+    const std::filesystem::path& file, std::initializer_list<std::string_view> keys) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  SystemSettings settings;
+  std::map<std::string, std::string> values;
   size_t pos = 0;
   while (pos < bytes.size()) {
     // One read of the line reader: up to and including a line feed, at most 254 characters.
@@ -50,17 +52,23 @@ std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolde
     if (end < bytes.size() && bytes[end] == '\n' && end - pos < kLineChars) ++end;
     auto [key, value] = TwoWords(std::string_view(bytes).substr(pos, end - pos));
     pos = end;
-    value = text::GbkToUtf8(value);
-    if (key == "#Server")
-      settings.server = value;
-    else if (key == "#Service")
-      settings.service = value;
-    else if (key == "#User")
-      settings.user = value;
-    else if (key == "#Password")
-      settings.password = value;
+    for (std::string_view wanted : keys)
+      if (key == wanted) values[key] = text::GbkToUtf8(value);
   }
-  return settings;
+  return values;
+}
+
+std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder) {
+  auto values =
+      ReadKeyFile(SystemSettingsPath(installFolder), {"#Server", "#Service", "#User", "#Password"});
+  if (!values) return std::nullopt;
+  return SystemSettings{(*values)["#Server"], (*values)["#Service"], (*values)["#User"],
+                        (*values)["#Password"]};
+}
+
+std::string SystemDatabaseName() {
+  const char* name = std::getenv("KOVAL_SYSTEM_DATABASE");
+  return name && *name ? name : "Gatehouse";
 }
 
 bool WriteSystemSettings(const std::string& installFolder, const SystemSettings& settings) {

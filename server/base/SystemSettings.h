@@ -3,8 +3,11 @@
 // login: lines "#Server", "#Service", "#User", "#Password", each a key and a value. It is also the
 // only place the database password is kept, so the file is written readable by its owner only.
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace koval::server {
 
@@ -22,7 +25,16 @@ std::filesystem::path SystemSettingsPath(const std::string& installFolder);
 // nullopt when the file cannot be opened.
 std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder);
 
+// The same reading for any file of such lines (BookCost.DAT too): the value of each wanted key
+// that the file names. nullopt when the file cannot be opened.
+std::optional<std::map<std::string, std::string>> ReadKeyFile(
+    const std::filesystem::path& file, std::initializer_list<std::string_view> keys);
+
 // Writes the four lines anew (GBK, CR LF) with owner-only permissions. False when it cannot.
 bool WriteSystemSettings(const std::string& installFolder, const SystemSettings& settings);
+
+// The system database's name: "Gatehouse", or the value of KOVAL_SYSTEM_DATABASE when that is set
+// (tests give each simulated installation a copy of its own).
+std::string SystemDatabaseName();
 
 }  // namespace koval::server

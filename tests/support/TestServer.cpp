@@ -38,28 +38,36 @@ void TestServer::Open(db::Connection& connection, const std::string& database) c
   if (!database.empty()) connection.SetDefaultDatabase(database);
 }
 
+void TestServer::CreateDatabase(const std::string& name, const std::string& templateName) const {
+  db::Connection admin;
+  Open(admin);
+  admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name));
+  admin.Execute("CREATE DATABASE " + db::Connection::QuoteIdentifier(name) + " TEMPLATE " +
+                db::Connection::QuoteIdentifier(templateName) + " ENCODING 'UTF8'");
+}
+
+void TestServer::DropDatabase(const std::string& name) const {
+  try {
+    db::Pool::Instance().CloseDatabase(name);
+    db::Connection admin;
+    Open(admin);
+    admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name) +
+                  " WITH (FORCE)");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "cannot drop " << name << ": " << e.what();
+  }
+}
+
 ScratchDatabase::ScratchDatabase() {
   // Unique across the processes ctest runs in parallel: the process id and a counter.
   static std::atomic<int> counter{0};
   ztId_ = 100000 + (static_cast<int>(getpid()) % 90000) * 10 + counter++ % 10;
   name_ = text::AsciiLower(server::AccountSetDatabaseName(ztId_));
-  db::Connection admin;
-  TestServer::Get().Open(admin);
-  admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name_));
-  admin.Execute("CREATE DATABASE " + db::Connection::QuoteIdentifier(name_) +
-                " TEMPLATE template0 ENCODING 'UTF8'");
+  TestServer::Get().CreateDatabase(name_, "template0");
 }
 
 ScratchDatabase::~ScratchDatabase() {
-  try {
-    db::Pool::Instance().CloseDatabase(name_);
-    db::Connection admin;
-    TestServer::Get().Open(admin);
-    admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name_) +
-                  " WITH (FORCE)");
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "cannot drop " << name_ << ": " << e.what();
-  }
+  TestServer::Get().DropDatabase(name_);
 }
 
 void ScratchDatabase::Exec(const std::string& sql) const {

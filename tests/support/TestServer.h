@@ -23,6 +23,10 @@ struct TestServer {
   }
   // A connection to the maintenance database, or to the named one.
   void Open(db::Connection& connection, const std::string& database = {}) const;
+  // Makes the database anew as a copy of the template (a leftover of that name goes first).
+  void CreateDatabase(const std::string& name, const std::string& templateName) const;
+  // Drops it, after this process's idle sessions on it are closed; a failure fails the test.
+  void DropDatabase(const std::string& name) const;
 };
 
 // A database created for one test and dropped when the test ends. Its name is what

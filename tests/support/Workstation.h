@@ -6,9 +6,11 @@
 //
 //   test::Workstation ws(accountSet.ztId());
 //   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/SystemDatabaseCopy.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {
@@ -20,6 +22,8 @@ class Workstation {
     int userId = 0;  // 0: the super user
     std::string userName = "测试员";
     std::string ztName = "测试账套";
+    // false: a workstation whose client has not logged in, so it has no session row.
+    bool loggedIn = true;
   };
 
   explicit Workstation(int ztId);
@@ -32,9 +36,13 @@ class Workstation {
 
   const TempInstall& install() const { return install_; }
   const std::string& computerName() const { return computerName_; }
+  // The system database this workstation's installation works with (shared by the workstations
+  // of one test).
+  const SystemDatabaseCopy& systemDatabase() const { return *systemDatabase_; }
 
  private:
   TempInstall install_;
+  std::shared_ptr<SystemDatabaseCopy> systemDatabase_;
   std::string computerName_;
   std::string previousComputerName_;
   bool hadComputerName_ = false;

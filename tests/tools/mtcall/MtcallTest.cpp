@@ -5,6 +5,7 @@
 
 #include "common/PackedGrid.h"
 #include "platform/com/Dispatch.h"
+#include "tests/support/Command.h"
 #include "tests/support/TempInstall.h"
 #include "tools/mtcall/AnswerPrinter.h"
 #include "tools/mtcall/ArgumentParser.h"
@@ -43,14 +44,7 @@ TEST(Mtcall, VariantArgumentsReadTheirPrefix) {
   EXPECT_THROW(ParseArgument("ints:1,x", ParamType::Variant), com::DispatchError);
 }
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  status = pclose(pipe);
-  return output;
-}
+using test::RunCommand;
 
 TEST(Mtcall, CallsAMethodByName) {
   test::TempInstall install;

@@ -1,0 +1,321 @@
+// The definitions of the delivered bill set: written through the definition writer with the
+// profile's ids, then materialised from their rows exactly as the creators materialise theirs.
+#include "delivered/account/AccountSetBuilder.h"
+
+#include <deque>
+#include <string>
+
+#include "platform/db/Error.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriter.h"
+
+namespace koval::delivered {
+namespace {
+
+namespace kind = server::kind;
+
+// The profile's ids, handed out in the order the writer asks for them: head controls, then
+// fields, then detail fields.
+class ProfileIds final : public server::DefinitionIds {
+ public:
+  explicit ProfileIds(const DefinitionSpec& spec) : definition_(spec.id) {
+    for (const HeadSpec& head : spec.head) billFields_.push_back(head.id);
+    for (const FieldSpec& field : spec.fields) tableFields_.push_back(field.id);
+    for (const FieldSpec& field : spec.detail) tableFields_.push_back(field.id);
+  }
+  int32_t Definition() override { return definition_; }
+  int32_t TableField() override { return Take(tableFields_); }
+  int32_t BillField() override { return Take(billFields_); }
+
+ private:
+  int32_t Take(std::deque<int32_t>& ids) {
+    if (ids.empty()) throw db::Error("bill-set profile: more fields written than declared");
+    int32_t id = ids.front();
+    ids.pop_front();
+    return id;
+  }
+
+  int32_t definition_;
+  std::deque<int32_t> tableFields_;
+  std::deque<int32_t> billFields_;
+};
+
+// The words a designer would have sent for the profile's fields.
+std::string_view TypeWord(FieldType type) {
+  switch (type) {
+    case FieldType::Int:
+      return "整数型";
+    case FieldType::Real:
+      return "浮点型";
+    case FieldType::Date:
+      return "日期型";
+    default:
+      return "字符型";
+  }
+}
+
+std::string_view AlignWord(FieldType type) {
+  switch (type) {
+    case FieldType::Text:
+      return "居左";
+    case FieldType::Date:
+      return "居中";
+    default:
+      return "居右";
+  }
+}
+
+int Width(FieldType type) {
+  return type == FieldType::Text ? 100 : 80;
+}
+
+std::string_view ControlWord(Control control) {
+  switch (control) {
+    case Control::Combo:
+      return "组合框";
+    case Control::Date:
+      return "日期";
+    case Control::Number:
+      return "数字";
+    default:
+      return "编辑框";
+  }
+}
+
+// A lookup into a tree's detail table is picked from the tree.
+bool PickedFromTree(const FieldSpec& field) {
+  for (const DefinitionSpec& spec : Definitions())
+    if (spec.kind == kind::kTree && spec.id + 1 == field.sourceTable) return true;
+  return false;
+}
+
+BasicFieldRow Basic(const FieldSpec& field) {
+  return {.name = std::string(field.name),
+          .dataType = FieldTypeToSql(TypeWord(field.type)),
+          .width = Width(field.type),
+          .align = AlignWordToCode(AlignWord(field.type))};
+}
+
+std::vector<BasicFieldRow> BasicRows(const std::vector<FieldSpec>& fields) {
+  std::vector<BasicFieldRow> rows;
+  for (const FieldSpec& field : fields) rows.push_back(Basic(field));
+  return rows;
+}
+
+std::vector<TreeFieldRow> TreeRows(const std::vector<FieldSpec>& fields) {
+  std::vector<TreeFieldRow> rows;
+  for (const FieldSpec& field : fields) {
+    TreeFieldRow row;
+    static_cast<BasicFieldRow&>(row) = Basic(field);
+    row.sourceTable = field.sourceTable;
+    row.sourceField = field.sourceField;
+    row.treeShow = rows.empty() ? 1 : 0;  // the picker shows the name
+    row.thousands = field.type == FieldType::Real ? 1 : 0;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<BillDetailRow> BodyRows(const std::vector<FieldSpec>& fields) {
+  std::vector<BillDetailRow> rows;
+  for (const FieldSpec& field : fields) {
+    BillDetailRow row;
+    static_cast<BasicFieldRow&>(row) = Basic(field);
+    row.thousands = field.type == FieldType::Real ? 1 : 0;
+    row.sourceTable = field.sourceTable;
+    row.sourceField = field.sourceField;
+    row.tree = PickedFromTree(field) ? 1 : 0;
+    row.unchanged = field.unchanged ? 1 : 0;
+    row.doubleHeadName = row.name;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<BillHeadRow> HeadRows(const std::vector<HeadSpec>& heads) {
+  std::vector<BillHeadRow> rows;
+  for (const HeadSpec& head : heads)
+    rows.push_back({.state = 1,
+                    .station = static_cast<int>(rows.size()) + 1,
+                    .caption = std::string(head.caption),
+                    .controlWord = std::string(ControlWord(head.control)),
+                    .sourceTable = head.sourceTable,
+                    .sourceField = head.sourceField});
+  return rows;
+}
+
+int32_t FieldCount(const std::vector<FieldSpec>& fields) {
+  return static_cast<int32_t>(fields.size());
+}
+
+// l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it.
+db::Param CostingGroup(Costing costing) {
+  if (costing == Costing::Inbound) return 1;
+  if (costing == Costing::Outbound) return -1;
+  return db::Param::Null();
+}
+
+// l_FliedProperty: the stock sign of the rows; 2 for rows whose amount receives the cost.
+db::Param CostingSign(Costing costing) {
+  if (costing == Costing::Inbound) return 1;
+  if (costing == Costing::Outbound) return -1;
+  if (costing == Costing::CostValued) return 2;
+  return db::Param::Null();
+}
+
+bool IsModule(int32_t definitionKind) {
+  return definitionKind != kind::kTreeDetail && definitionKind != kind::kBillDetail &&
+         definitionKind != kind::kOrderDetail;
+}
+
+bool HasDetail(const DefinitionSpec& spec) {
+  return spec.kind == kind::kTree || spec.kind == kind::kBill || spec.kind == kind::kOrder;
+}
+
+bool IsBillTable(const DefinitionSpec& spec) {
+  return spec.kind == kind::kBill || spec.kind == kind::kOrder;
+}
+
+}  // namespace
+
+void AccountSetBuilder::Build() {
+  CreateFixedTables();
+  SeedDefinitions();
+  MaterialiseAll();
+  AddBillSetColumns();
+  SeedVersion();
+  SeedTreeRows();
+  SeedRights();
+  CreateTilter();
+}
+
+void AccountSetBuilder::SeedDefinitions() {
+  int32_t picture = kFirstPicture;
+  for (const DefinitionSpec& spec : Definitions()) {
+    WriteDefinition(spec);
+    SetDeliveredOptions(spec, picture <= kLastPicture ? picture++ : 0);
+    SetFieldRoles(spec);
+  }
+}
+
+void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
+  ProfileIds ids(spec);
+  server::DefinitionWriter writer(db_, ids);
+  const std::string name(spec.name);
+  const std::string group(spec.group);
+  switch (spec.kind) {
+    case kind::kBasic:
+    case kind::kTree:
+    case kind::kSimpleTree: {
+      server::TableRequest request{.name = name,
+                                   .kind = spec.kind,
+                                   .tableCols = FieldCount(spec.fields),
+                                   .module = group,
+                                   .fields = BasicRows(spec.fields)};
+      if (!spec.detail.empty()) request.detail = TreeRows(spec.detail);
+      writer.WriteTable(request);
+      return;
+    }
+    case kind::kBill:
+      writer.WriteBill({.name = name,
+                        .kind = spec.kind,
+                        .tableCols = FieldCount(spec.detail),
+                        .module = group,
+                        .head = HeadRows(spec.head),
+                        .body = BodyRows(spec.detail)});
+      return;
+    case kind::kBillQuery:
+      if (!writer.WriteQueryBill(name, group, spec.kind, spec.source))
+        throw db::Error("bill-set profile: bill query " + name + " reads no bill");
+      return;
+    case kind::kOrder:
+      writer.WriteOrder({.name = name,
+                         .kind = spec.kind,
+                         .module = group,
+                         .sourceBill = spec.source,
+                         .itemField = spec.itemField,
+                         .quantityField = spec.quantityField});
+      writer.WriteBodyFields(BodyRows(spec.detail), spec.id + 1, spec.kind,
+                             FieldCount(spec.detail));
+      return;
+    case kind::kBillOfMaterials:
+      writer.WriteBom({.name = name,
+                       .kind = spec.kind,
+                       .tableCols = FieldCount(spec.fields),
+                       .module = group,
+                       .treeId = spec.source,
+                       .fields = BodyRows(spec.fields)});
+      return;
+    default:
+      throw db::Error("bill-set profile: no writer for kind " + std::to_string(spec.kind));
+  }
+}
+
+// Shown in the module lists, a console picture, and the costing role of a bill's detail table.
+void AccountSetBuilder::SetDeliveredOptions(const DefinitionSpec& spec, int32_t picture) {
+  db_.Execute("update ta_tablename set l_IsShow = 0, l_picture = $2 where l_id = $1",
+              {spec.id, picture});
+  if (!HasDetail(spec)) return;
+  db_.Execute(
+      "update ta_tablename set l_IsShow = 0, l_cbpeoperty = $2, l_FliedProperty = $3 "
+      "where l_id = $1",
+      {spec.id + 1, CostingGroup(spec.costing), CostingSign(spec.costing)});
+}
+
+void AccountSetBuilder::SetFieldRoles(const DefinitionSpec& spec) {
+  for (const HeadSpec& head : spec.head)
+    if (head.role)
+      db_.Execute(
+          "update ta_billstruct set l_FliedProperty = $2 where l_id = $1 and L_tablenameID = $3",
+          {head.id, head.role, spec.id});
+  for (const auto* fields : {&spec.fields, &spec.detail})
+    for (const FieldSpec& field : *fields)
+      if (field.role)
+        db_.Execute("update ta_tablestruct set l_FliedProperty = $2 where l_id = $1",
+                    {field.id, field.role});
+}
+
+void AccountSetBuilder::MaterialiseAll() {
+  server::DefinitionWriter writer(db_);
+  for (const DefinitionSpec& spec : Definitions()) writer.Materialise(spec.id);
+}
+
+void AccountSetBuilder::AddBillSetColumns() {
+  for (const DefinitionSpec& spec : Definitions()) {
+    AddColumns(spec.id, spec.compat);
+    AddColumns(spec.id + 1, spec.detailCompat);
+    if (!IsBillTable(spec)) continue;
+    AddColumns(spec.id, HeadColumns());
+    AddColumns(spec.id + 1, DetailColumns());
+  }
+}
+
+void AccountSetBuilder::AddColumns(int32_t tableId, std::span<const ColumnSpec> columns) {
+  const std::string table = server::SqlName(server::DataTableName(tableId));
+  for (const ColumnSpec& column : columns)
+    db_.Execute("alter table " + table + " add column if not exists " +
+                server::SqlName(column.name) + " " + std::string(column.type));
+}
+
+void AccountSetBuilder::SeedRights() {
+  int32_t next = kFirstModuleRight;
+  auto insert = [&](int32_t id, int32_t number, std::string_view name, int32_t parent) {
+    db_.Execute(
+        "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
+        "values ($1, $2, $3, $4)",
+        {id, number, name, parent});
+  };
+  for (const RightSpec& right : SystemRights())
+    insert(right.id, right.number, right.name, right.parent);
+  // Module by module in the order of the rights tree: groups in display order, modules in the
+  // order they were written.
+  for (std::string_view group : ModuleGroups())
+    for (const DefinitionSpec& spec : Definitions()) {
+      if (spec.group != group || !IsModule(spec.kind)) continue;
+      int32_t number = 1;
+      for (std::string_view name : ModuleRightNames(spec.kind))
+        insert(next++, number++, name, spec.id);
+    }
+}
+
+}  // namespace koval::delivered

@@ -1,0 +1,125 @@
+#pragma once
+// The delivered bill set: every fixed number the account-set template carries, in one place.
+// Definition ids, field ids, lookups, costing roles, module groups and console pictures, the
+// columns that statements of the bill set name beside the declared fields, and the seed rows.
+// Another bill set would be another profile; the builder reads only this.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace koval::delivered {
+
+enum class FieldType { Text, Int, Real, Date };
+
+// A declared field (a ta_tablestruct row): list, tree, tree detail, bill body or BOM column.
+struct FieldSpec {
+  int32_t id = 0;
+  std::string_view name;
+  FieldType type = FieldType::Text;
+  int32_t sourceTable = 0;  // a lookup: the table it takes its values from
+  int32_t sourceField = 0;  // and the field of that table it shows
+  int32_t role = 0;         // l_FliedProperty: costing role, or the BOM column role
+  bool unchanged = false;   // 不改变: the detail table also carries Al_<id>
+};
+
+enum class Control { Edit, Combo, Date, Number };
+
+// A declared head control of a bill (a ta_billstruct row).
+struct HeadSpec {
+  int32_t id = 0;
+  std::string_view caption;
+  Control control = Control::Edit;
+  int32_t sourceTable = 0;
+  int32_t sourceField = 0;
+  int32_t role = 0;  // 5 receiving warehouse, 6 issuing warehouse
+};
+
+// A column that a statement of the bill set names but no field declares.
+struct ColumnSpec {
+  std::string_view name;
+  std::string_view type;  // SQL type
+};
+
+// How month-end costing treats a bill's detail table.
+enum class Costing { None, Inbound, Outbound, CostValued };
+
+struct DefinitionSpec {
+  int32_t id = 0;
+  int32_t kind = 0;
+  std::string_view name;
+  std::string_view group;
+  std::vector<HeadSpec> head;     // bills
+  std::vector<FieldSpec> fields;  // lists, trees, BOM tables
+  std::vector<FieldSpec> detail;  // tree detail, bill body, an order's own body fields
+  std::vector<ColumnSpec> compat;
+  std::vector<ColumnSpec> detailCompat;
+  int32_t source = 0;  // bill query: detail table; order: bill head; BOM: item tree
+  int32_t itemField = 0;
+  int32_t quantityField = 0;
+  Costing costing = Costing::None;
+};
+
+// In the order they are written: a definition's module position within its group follows it.
+const std::vector<DefinitionSpec>& Definitions();
+
+// The module groups, in the order p_tilter answers them.
+std::span<const std::string_view> ModuleGroups();
+
+// Console pictures are handed to the modules in definition order while they last.
+constexpr int32_t kFirstPicture = 480;
+constexpr int32_t kLastPicture = 517;
+
+// The schema edition the template is delivered at.
+constexpr int32_t kEdition = 3;
+
+// Columns every bill or order head and detail table carries beyond its generated ones: those the
+// bill set's statements use, and those the schema upgrade adds to bill tables.
+std::span<const ColumnSpec> HeadColumns();
+std::span<const ColumnSpec> DetailColumns();
+
+// Fixed-name tables of the account set, with their columns in table order.
+struct FixedTableSpec {
+  std::string_view name;
+  std::string_view columns;
+};
+std::span<const FixedTableSpec> FixedTables();
+
+// Seed rows of the coded trees: nodes (first level) and detail rows.
+struct TreeNodeSpec {
+  int32_t table = 0;
+  int32_t id = 0;
+  int32_t number = 0;  // level-1 number
+  int32_t category = 0;
+  int32_t nameField = 0;
+  std::string_view name;
+};
+struct TreeRowSpec {
+  int32_t table = 0;  // the detail table
+  int32_t id = 0;
+  int32_t node = 0;
+  int32_t number = 0;
+  int32_t nameField = 0;
+  std::string_view name;
+  int32_t factorField = 0;
+  double factor = 0;
+};
+constexpr std::string_view kTreeStruct = "333333";
+// The kind value the code-table editor registers its rows with in ta_ID.
+constexpr int32_t kRegistryKind = 2;
+std::span<const TreeNodeSpec> TreeNodes();
+std::span<const TreeRowSpec> TreeRows();
+
+// Fine rights: the fixed rights of the system functions, then per module the rights of its
+// kind, numbered on from kFirstModuleRight in module order.
+struct RightSpec {
+  int32_t id = 0;
+  int32_t number = 0;
+  std::string_view name;
+  int32_t parent = 0;
+};
+std::span<const RightSpec> SystemRights();
+constexpr int32_t kFirstModuleRight = 5019;
+std::span<const std::string_view> ModuleRightNames(int32_t moduleKind);
+
+}  // namespace koval::delivered

@@ -1,0 +1,44 @@
+// makeaccountset [number]: creates the account-set database of that number (1 when none is given,
+// "nadrel0001") with the delivered bill set when it is missing, on the server and with the login
+// of the install folder's SysSet.DAT. The account set's directory row comes with the system
+// database.
+#include <cstdio>
+#include <cstdlib>
+
+#include "delivered/account/AccountSetDatabase.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/ConnectData.h"
+#include "server/base/SystemSettings.h"
+
+using namespace koval;
+
+int main(int argc, char** argv) {
+  const int ztId = argc > 1 ? std::atoi(argv[1]) : 1;
+  if (argc > 2 || ztId <= 0) {
+    std::fprintf(stderr, "usage: makeaccountset [account-set number]\n");
+    return 2;
+  }
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  if (helper.InstallPath().empty()) {
+    std::fprintf(stderr, "makeaccountset: no install folder (registry value FilePath)\n");
+    return 1;
+  }
+  auto settings = server::ReadSystemSettings(helper.InstallPath());
+  if (!settings) {
+    std::fprintf(stderr, "makeaccountset: cannot read %s\n",
+                 server::SystemSettingsPath(helper.InstallPath()).c_str());
+    return 1;
+  }
+  const std::string name = text::AsciiLower(server::AccountSetDatabaseName(ztId));
+  try {
+    bool made = delivered::CreateAccountSetDatabase(
+        {helper.GetConnectString(settings->service), settings->user, settings->password}, name);
+    std::printf("account set %s %s\n", name.c_str(), made ? "created" : "is there");
+  } catch (const db::Error& e) {
+    std::fprintf(stderr, "makeaccountset: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,46 @@
+// makesysdb: creates this installation's system database from the delivered SQL when it is
+// missing, on the server and with the login of the install folder's SysSet.DAT, and records that
+// server and login (never the password) in the account-set directory, as the set-up tool does.
+#include <cstdio>
+
+#include "delivered/gatehouse/SystemDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "server/base/ConnectData.h"
+#include "server/base/SystemSettings.h"
+
+using namespace koval;
+
+int main() {
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  if (helper.InstallPath().empty()) {
+    std::fprintf(stderr, "makesysdb: no install folder (registry value FilePath)\n");
+    return 1;
+  }
+  auto settings = server::ReadSystemSettings(helper.InstallPath());
+  if (!settings) {
+    std::fprintf(stderr, "makesysdb: cannot read %s\n",
+                 server::SystemSettingsPath(helper.InstallPath()).c_str());
+    return 1;
+  }
+  const std::string name = server::SystemDatabaseName();
+  delivered::ServerLogin login{helper.GetConnectString(settings->service), settings->user,
+                               settings->password};
+  try {
+    bool created = delivered::CreateSystemDatabase(login, name);
+    // Sets without a server (the delivered one) get this installation's; done on every run, so
+    // an interrupted first run is finished by the next.
+    db::Connection connection;
+    connection.Open(login.connectionString, login.user, login.password);
+    connection.SetDefaultDatabase(name);
+    connection.Execute(
+        "UPDATE TZ_ZtInfo SET l_Service = $1, l_ServiceUser = $2 WHERE l_Service IS NULL",
+        {settings->service, settings->user});
+    std::printf("system database %s %s\n", name.c_str(), created ? "created" : "is there");
+  } catch (const db::Error& e) {
+    std::fprintf(stderr, "makesysdb: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,105 @@
+// The creators: each writes its definition through the definition writer inside the method's own
+// transaction, so a failure anywhere leaves nothing behind.
+#include "server/base/CreateTable.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/MethodFrame.h"
+
+namespace koval {
+namespace {
+
+using server::DefinitionWriter;
+
+// Nothing was stored, and nothing is shown: the frame rolls back silently.
+class NothingStored : public std::runtime_error {
+ public:
+  NothingStored() : std::runtime_error("nothing stored") {}
+};
+
+// Success leaves the answer empty, as the designers expect; every failure path answers the
+// status 1, which here travels in the answer.
+Variant Create(const std::function<void(DefinitionWriter&)>& write) {
+  Variant unused;
+  bool made = server::RunFrame(unused, server::FrameOptions{.transaction = true},
+                               [&](db::Connection& db, Variant&) {
+                                 DefinitionWriter writer(db);
+                                 write(writer);
+                               });
+  return made ? Variant() : Variant::Int(1);
+}
+
+void RequireKind(int32_t tabletype, std::initializer_list<int32_t> kinds) {
+  for (int32_t kind : kinds)
+    if (tabletype == kind) return;
+  throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
+}
+
+// The model document at the workstation's path goes into TA_CustomizeModel; a file that cannot
+// be read stores nothing.
+void StoreModelFile(DefinitionWriter& writer, const std::string& name, int32_t id,
+                    const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw NothingStored();
+  std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  if (file.bad()) throw NothingStored();
+  writer.StoreModel(name, id, bytes);
+}
+
+}  // namespace
+
+Variant CreateTable::CreateNewTable(const std::string& NewTableName, const std::string& TableValue,
+                                    int32_t tabletype, int32_t tableCols,
+                                    const std::string& TableValue2, const std::string& CodeName) {
+  return Create([&](DefinitionWriter& writer) {
+    RequireKind(tabletype, {server::kind::kBasic, server::kind::kTree, server::kind::kSimpleTree});
+    server::TableRequest request{.name = NewTableName,
+                                 .kind = tabletype,
+                                 .tableCols = tableCols,
+                                 .module = CodeName,
+                                 .fields = ReadBasicFieldRows(TableValue)};
+    if (!TableValue2.empty()) request.detail = ReadTreeFieldRows(TableValue2);
+    writer.Materialise(writer.WriteTable(request));
+  });
+}
+
+Variant CreateTable::CreateNewBill(const std::string& NewTableName, const std::string& TableValue,
+                                   int32_t tabletype, int32_t tableCols,
+                                   const std::string& TableValue2, const std::string& CodeName,
+                                   const std::string& IsDoublePrint,
+                                   const std::string& IsDoublePrintData) {
+  return Create([&](DefinitionWriter& writer) {
+    RequireKind(tabletype, {server::kind::kBill});
+    server::BillRequest request{.name = NewTableName,
+                                .kind = tabletype,
+                                .tableCols = tableCols,
+                                .module = CodeName,
+                                .head = ReadBillHeadRows(TableValue),
+                                .doublePrint = IsDoublePrint,
+                                .doublePrintData = IsDoublePrintData};
+    if (!TableValue2.empty()) request.body = ReadBillDetailRows(TableValue2);
+    writer.Materialise(writer.WriteBill(request));
+  });
+}
+
+Variant CreateTable::CreateQueryBill(const std::string& NewTableName, const std::string& TableValue,
+                                     int32_t tabletype, int32_t sourceid) {
+  return Create([&](DefinitionWriter& writer) {
+    if (!writer.WriteQueryBill(NewTableName, TableValue, tabletype, sourceid))
+      throw NothingStored();
+  });
+}
+
+Variant CreateTable::CreateMakeBill(const std::string& NewTableName, const std::string& TableValue,
+                                    const std::string& OPath, int32_t tabletype) {
+  return Create([&](DefinitionWriter& writer) {
+    int32_t id = writer.WriteMakeBill(NewTableName, TableValue, tabletype);
+    StoreModelFile(writer, NewTableName, id, OPath);
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,157 @@
+#pragma once
+// Writes definitions: the ta_tablename row (and the detail row of a tree, bill or order), the
+// field rows in ta_tablestruct and ta_billstruct, and then, from those rows, the data tables,
+// their columns, companion columns and views. It works on the caller's connection inside the
+// caller's transaction, so a definition appears whole or not at all. The creators of Billcore and
+// the builder of the delivered account set both write through it, so the delivered tables are
+// exactly what the creators make.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/FieldDefText.h"
+#include "platform/db/Connection.h"
+
+namespace koval::server {
+
+// Definition kinds (ta_tablename.l_type).
+namespace kind {
+constexpr int32_t kBasic = 1;
+constexpr int32_t kTree = 2;
+constexpr int32_t kTreeDetail = 3;
+constexpr int32_t kBill = 4;
+constexpr int32_t kBillDetail = 5;
+constexpr int32_t kBillQuery = 6;
+constexpr int32_t kSimpleTree = 7;
+constexpr int32_t kTreeQuery = 8;
+constexpr int32_t kPlainTreeQuery = 9;
+constexpr int32_t kLedger = 10;
+constexpr int32_t kOrder = 11;
+constexpr int32_t kOrderDetail = 12;
+constexpr int32_t kBillOfMaterials = 13;
+}  // namespace kind
+
+// Where a writer's ids come from, in the order it needs them: a definition id (its detail table
+// takes the id + 1), then one id per field row as the row is written.
+class DefinitionIds {
+ public:
+  virtual ~DefinitionIds() = default;
+  virtual int32_t Definition() = 0;
+  virtual int32_t TableField() = 0;  // ta_tablestruct
+  virtual int32_t BillField() = 0;   // ta_billstruct
+};
+
+// Each id the largest plus one of its table, under that table's id lock.
+class NextDefinitionIds final : public DefinitionIds {
+ public:
+  explicit NextDefinitionIds(db::Connection& db) : db_(db) {}
+  int32_t Definition() override;
+  int32_t TableField() override;
+  int32_t BillField() override;
+
+ private:
+  db::Connection& db_;
+};
+
+// A basic table (kind 1), a tree (kind 2; with `detail` also its detail table, kind 3) or a
+// simple tree (kind 7).
+struct TableRequest {
+  std::string name;
+  int32_t kind = kind::kBasic;
+  int32_t tableCols = 0;
+  std::string module;
+  std::vector<BasicFieldRow> fields;
+  // Present when the tree's detail text was not empty; read for kind 2 only.
+  std::optional<std::vector<TreeFieldRow>> detail;
+};
+
+// A bill (kind 4): its head controls and, with `body`, its detail table (kind 5).
+struct BillRequest {
+  std::string name;
+  int32_t kind = kind::kBill;
+  int32_t tableCols = 0;
+  std::string module;
+  std::vector<BillHeadRow> head;
+  std::optional<std::vector<BillDetailRow>> body;
+  std::string doublePrint;
+  std::string doublePrintData;
+};
+
+// An order table (kind 11 with its detail, kind 12) defined on a bill type.
+struct OrderRequest {
+  std::string name;
+  int32_t kind = kind::kOrder;
+  std::string module;
+  int32_t sourceBill = 0;  // head table id of the bill type
+  int32_t itemField = 0;
+  int32_t quantityField = 0;
+  int32_t checkQuantities = 0;
+};
+
+// A bill-of-materials table (kind 13) over an item tree.
+struct BomRequest {
+  std::string name;
+  int32_t kind = kind::kBillOfMaterials;
+  int32_t tableCols = 0;
+  std::string module;
+  int32_t treeId = 0;
+  std::vector<BillDetailRow> fields;
+  std::string doublePrint;
+  std::string doublePrintData;
+};
+
+class DefinitionWriter {
+ public:
+  // Ids taken from the tables (NextDefinitionIds), or from the caller.
+  explicit DefinitionWriter(db::Connection& db) : db_(db), nextIds_(db), ids_(nextIds_) {}
+  DefinitionWriter(db::Connection& db, DefinitionIds& ids) : db_(db), nextIds_(db), ids_(ids) {}
+
+  // Each Write answers the definition id; it writes rows only, Materialise makes the objects.
+  int32_t WriteTable(const TableRequest& request);
+  int32_t WriteBill(const BillRequest& request);
+  // A bill query over the detail table sourceDetail, copying the print options of its bill
+  // (sourceDetail - 1). nullopt, with nothing written, when that bill has no definition row.
+  std::optional<int32_t> WriteQueryBill(const std::string& name, const std::string& module,
+                                        int32_t kind, int32_t sourceDetail);
+  // A customised-bill definition; its model document goes in with StoreModel.
+  int32_t WriteMakeBill(const std::string& name, const std::string& module, int32_t kind);
+  void StoreModel(const std::string& name, int32_t id, const std::string& model);
+  int32_t WriteOrder(const OrderRequest& request);
+  int32_t WriteBom(const BomRequest& request);
+
+  // Creates the data table, columns, companion columns and view of definition id as its rows
+  // describe them, and those of its detail table when it has one. Kinds without objects of their
+  // own (bill queries, tree queries, ledgers, customised bills) make nothing.
+  void Materialise(int32_t id);
+
+  // Body field rows (bill body, BOM or order fields) of definition ownerId.
+  void WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId, int32_t tableType,
+                       int32_t tableCols);
+
+ private:
+  struct DefinitionRow;
+  struct TableFieldRow;
+  struct BillFieldRow;
+  struct Column;
+
+  void InsertDefinition(const DefinitionRow& row);
+  void InsertTableField(const TableFieldRow& row);
+  void InsertBillField(const BillFieldRow& row);
+  void LinkDetail(int32_t headId, int32_t detailId);
+  void CopyPrintOptions(int32_t fromId, int32_t toId);
+
+  void MaterialiseOne(int32_t id);
+  std::vector<Column> OwnFieldColumns(int32_t ownerId, bool companions, bool inView);
+  std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView);
+  void CreateDataTable(int32_t id, std::string_view fixedColumns,
+                       const std::vector<Column>& columns);
+  void CreateView(int32_t id, const std::string& name, std::string_view fixedColumns,
+                  const std::vector<Column>& columns);
+
+  db::Connection& db_;
+  NextDefinitionIds nextIds_;
+  DefinitionIds& ids_;
+};
+
+}  // namespace koval::server

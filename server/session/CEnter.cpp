@@ -1,0 +1,157 @@
+#include "server/session/CEnter.h"
+
+#include "common/CellText.h"
+#include "platform/db/Pool.h"
+#include "platform/text/Trim.h"
+#include "server/base/ConnectData.h"
+#include "server/session/GatehouseFrame.h"
+
+namespace koval::gatehouse {
+namespace {
+
+Variant Grid(db::Connection& db, std::string_view sql, const db::Params& params, int columns,
+             CellRule rule = CellRule::GatehouseTrimBoth) {
+  db::Recordset rs = db.Execute(sql, params);
+  return GridFromRecordset(rs, columns, rule);
+}
+
+// The account-set list: columns 3 and 4 are the user this call logged in with and, in the
+// password's place, an empty text.
+Variant AccountList(std::string_view where) {
+  std::string user = ReadSystemLogin().value_or(ServerLogin{}).user;
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(db,
+                  "SELECT l_ZtNumber, l_ZtName, l_Service, $1::varchar, ''::varchar, l_ZtID, "
+                  "l_StartDate, l_PaybillDate, l_DatabaseName, l_Bwb, l_Property, l_Extern "
+                  "FROM TZ_ZtInfo " +
+                      std::string(where) + " ORDER BY l_ZtNumber NULLS FIRST",
+                  {user}, 12);
+  });
+}
+
+}  // namespace
+
+Variant CEnter::MainDatabase() {
+  return SettingsAnswer();
+}
+
+Variant CEnter::NewAccount() {
+  return AccountList("");
+}
+
+Variant CEnter::NewAccountIsUse() {
+  return AccountList("WHERE l_IsUse = 0");
+}
+
+Variant CEnter::SingleZtInformation(int32_t ztId) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(db,
+                  "SELECT l_ZtName, l_ZtID, l_Extern, l_IsUse, l_warn, l_Property FROM TZ_ZtInfo "
+                  "WHERE l_ZtID = $1",
+                  {ztId}, 6);
+  });
+}
+
+Variant CEnter::ZtAidInformation(int32_t ztId) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(
+        db, "SELECT l_Number, l_Brief FROM TZ_AidInformation WHERE l_ztid = $1 ORDER BY l_Number",
+        {ztId}, 2);
+  });
+}
+
+Variant CEnter::ZtTotal() {
+  return OnSystemDatabase(Variant(), kSilent, [](db::Connection& db, Variant& answer) {
+    answer = Variant::Int(db.Execute("SELECT count(l_ZtNumber) FROM TZ_ZtInfo").Fields(0).AsInt());
+  });
+}
+
+Variant CEnter::AlterAidInformation(int32_t ztId, const std::string& companyName,
+                                    const std::string& ztName, int32_t isUse, const std::string& m1,
+                                    const std::string& m2, const std::string&) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    db.Execute(
+        "UPDATE TZ_ZtInfo SET l_ZtName = $1, l_Extern = $2, l_IsUse = $3, l_warn = $4, "
+        "l_Property = $5 WHERE l_ZtID = $6",
+        {ztName, companyName, isUse, text::LeadingInt(m1), text::LeadingInt(m2), ztId});
+    answer = Variant::Int(0);
+  });
+}
+
+Variant CEnter::AlterBill(int32_t billId, const std::string& newValue) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+    db.Execute("UPDATE TZ_ZtInfo SET l_ZtName = $1 WHERE l_ZtID = $2",
+               {text::TrimRight(newValue), billId});
+  });
+}
+
+Variant CEnter::Delete(int32_t billId) {
+  // The database goes first; the directory row only once it is gone, so a set whose database is
+  // still in use stays listed. DROP DATABASE cannot run inside a transaction.
+  const std::string database = text::AsciiLower(server::AccountSetDatabaseName(billId));
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+    db::Pool::Instance().CloseDatabase(database);
+    db.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(database));
+    db.Execute("DELETE FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId});
+  });
+}
+
+Variant CEnter::Account(const std::string& ntUserName, int32_t) {
+  std::string user = ReadSystemLogin().value_or(ServerLogin{}).user;
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(db,
+                  "SELECT a.l_ZtNumber, a.l_ZtName, a.l_Service, $1::varchar, ''::varchar, "
+                  "a.l_ZtID, b.l_NtUserID, c.l_CurZtID, c.l_CurUserID, c.l_CurSession, "
+                  "a.l_StartDate, a.l_PaybillDate "
+                  "FROM TZ_ZtInfo a JOIN TZ_NtUserInfo b ON b.l_ZtID = a.l_ZtID "
+                  "JOIN TZ_NtUser c ON b.l_NTUserID = c.l_NTUserID "
+                  "WHERE c.l_NTUserName = $2 ORDER BY a.l_ZtNumber NULLS FIRST",
+                  {user, ntUserName}, 12);
+  });
+}
+
+Variant CEnter::Enter(const std::string& hostName, int32_t ntUserId, int32_t ztId,
+                      int32_t curUserId, const std::string& period) {
+  const std::string host(text::Trim(hostName));
+  const std::string session(text::TrimRight(period));
+  return OnSystemDatabase(
+      Variant::Int(-1), {.transaction = true, .report = server::ErrorReport::Silent},
+      [&](db::Connection& db, Variant& answer) {
+        if (db.Execute("SELECT 1 FROM TZ_HostInfo WHERE l_HostName = $1", {host}).IsEOF())
+          db.Execute(
+              "INSERT INTO TZ_HostInfo (l_HostNumber, l_HostName, l_NtUserID, l_ZtID) "
+              "VALUES (1, $1, $2, $3)",
+              {host, ntUserId, ztId});
+        else
+          db.Execute("UPDATE TZ_HostInfo SET l_NtUserID = $1, l_ZtID = $2 WHERE l_HostName = $3",
+                     {ntUserId, ztId, host});
+        db.Execute(
+            "UPDATE TZ_NtUser SET l_CurZtID = $1, l_CurUserID = $2, l_CurSession = $3 "
+            "WHERE l_NtUserID = $4",
+            {ztId, curUserId, session, ntUserId});
+        db::Recordset rs =
+            db.Execute("SELECT l_HostID FROM TZ_HostInfo WHERE l_HostName = $1", {host});
+        if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
+      });
+}
+
+Variant CEnter::UserRight(int32_t userId) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(db, "SELECT l_RightID FROM TZ_RightInfo WHERE l_UserID = $1", {userId}, 1,
+                  CellRule::IntegerAll);
+  });
+}
+
+Variant CEnter::ZtUser(int32_t ztId) {
+  // The users' passwords keep their column, empty.
+  return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
+    answer = Grid(db,
+                  "SELECT a.l_UserID, a.l_UserNumber, a.l_UserName, ''::varchar, a.l_Property "
+                  "FROM TZ_User a JOIN TZ_Manager b ON a.l_ZtID = b.l_ZtID "
+                  "AND a.l_ManagerID = b.l_ID WHERE a.l_ZtID = $1 "
+                  "ORDER BY b.l_Number, a.l_UserNumber",
+                  {ztId}, 5, CellRule::GatehouseAsIs);
+  });
+}
+
+}  // namespace koval::gatehouse

@@ -1,0 +1,156 @@
+#include "server/session/CNewInfo.h"
+
+#include "common/CellText.h"
+#include "common/GlobalInfoBlock.h"
+#include "server/base/SystemSettings.h"
+#include "server/session/DateValue.h"
+#include "server/session/GatehouseFrame.h"
+#include "server/session/SessionRowChanges.h"
+
+namespace koval::gatehouse {
+namespace {
+
+// The 18 columns of the session row, in the order of AddInfo's column list. The password's
+// column is answered empty whatever an older row may hold.
+constexpr std::string_view kSessionColumns =
+    "SELECT l_ZtID, l_ZtName, l_Server, l_ServerUser, ''::varchar AS l_ServerPassword, "
+    "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+    "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern FROM l_CurrUser";
+
+Variant SessionGrid(db::Connection& db, std::string_view sql, const db::Params& params,
+                    int columns) {
+  db::Recordset rs = db.Execute(sql, params);
+  return GridFromRecordset(rs, columns, CellRule::GatehouseTrimBoth);
+}
+
+Variant TextInfo(db::Connection& db, const std::string& computer) {
+  return SessionGrid(db,
+                     "SELECT l_ZtName, l_UserName, l_LoginTime, l_TradeName FROM l_CurrUser "
+                     "WHERE l_ComputerName = $1 ORDER BY l_ID",
+                     {computer}, 4);
+}
+
+}  // namespace
+
+Variant CNewInfo::MainDatabase() {
+  return SettingsAnswer();
+}
+
+Variant CNewInfo::GetTextInfo(const std::string& windowText) {
+  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant& answer) {
+    answer = TextInfo(db, windowText);
+  });
+}
+
+Variant CNewInfo::IsCanEnter(const std::string& windowText, const std::string& serverIp,
+                             const std::string& user, const std::string& password) {
+  return OnServer({serverIp, user, password}, server::SystemDatabaseName(), Variant(), kSilent,
+                  [&](db::Connection& db, Variant& answer) { answer = TextInfo(db, windowText); });
+}
+
+Variant CNewInfo::IsDataBaseHas(const std::string& serverName, const std::string& userName,
+                                const std::string& password) {
+  return OnServer({serverName, userName, password}, server::SystemDatabaseName(), Variant(),
+                  kSilent, [](db::Connection&, Variant& answer) { answer = Variant::Int(1); });
+}
+
+Variant CNewInfo::getNewOutInfo(const std::string& computer) {
+  return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
+    answer =
+        SessionGrid(db, std::string(kSessionColumns) + " WHERE l_ComputerName = $1 ORDER BY l_ID",
+                    {computer}, 18);
+  });
+}
+
+Variant CNewInfo::OutInfo() {
+  return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
+    answer = SessionGrid(db, std::string(kSessionColumns) + " ORDER BY l_ID", {}, 18);
+  });
+}
+
+Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
+  return OnSystemDatabase(Variant(), kShowError, [&](db::Connection& db, Variant& answer) {
+    answer = SessionGrid(
+        db, "SELECT l_Right, l_Property FROM l_CurrUser WHERE l_ComputerName = $1 ORDER BY l_ID",
+        {computer}, 2);
+  });
+}
+
+Variant CNewInfo::DelInfo(const std::string& computerName) {
+  Variant answer =
+      OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+        int64_t deleted = 0;
+        db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
+        if (deleted > 0) answer = Variant::Int(1);
+      });
+  SessionRowChanges().Increment();
+  return answer;
+}
+
+Variant CNewInfo::AddInfo(const Variant& var) {
+  // A block that is no string or too short is refused before anything is written.
+  if (!var.isString()) return Variant::Int(0);
+  std::optional<GlobalInfoBlock> block = GlobalInfoBlock::FromBytes(var.str());
+  if (!block) return Variant::Int(0);
+  const GlobalInfoBlock& b = *block;
+  // The password's column stays empty: servers take the password from SysSet.DAT.
+  Variant answer =
+      OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+        int64_t inserted = 0;
+        db.Execute(
+            "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+            "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+            "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
+            "VALUES ($1, $2, $3, $4, '', $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+            "$17)",
+            {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, b.userName,
+             DateParam(b.loginTime), b.rights, b.managerId, b.managerName, DateParam(b.payBillDate),
+             b.computerName, b.bwb, b.tradeName, b.property, b.extern_},
+            &inserted);
+        if (inserted > 0) answer = Variant::Int(1);
+      });
+  SessionRowChanges().Increment();
+  return answer;
+}
+
+Variant CNewInfo::CurrentComputerName(int32_t userId) {
+  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = db.Execute(
+        "SELECT l_ComputerName FROM l_CurrUser WHERE l_UserID = $1 ORDER BY l_ID LIMIT 1",
+        {userId});
+    if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
+  });
+}
+
+Variant CNewInfo::IsHaveUser(const std::string& computerName, int32_t id) {
+  // The age of the operator's newest heartbeat from another computer, compared as an interval;
+  // one dated later than the server's clock counts as none.
+  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = db.Execute(
+        "SELECT L_UpDate <= localtimestamp AND localtimestamp - L_UpDate < interval '50 seconds' "
+        "FROM EnterRecorder WHERE L_EmployeeID = $1 AND L_ComputerName <> $2 "
+        "ORDER BY L_UpDate DESC NULLS LAST LIMIT 1",
+        {id, computerName});
+    if (!rs.IsEOF() && rs.Fields(0).AsInt() == 1) answer = Variant::Int(1);
+  });
+}
+
+Variant CNewInfo::UpdateDateTime(const std::string& computerName, int32_t id) {
+  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant&) {
+    bool known =
+        !db.Execute("SELECT 1 FROM EnterRecorder WHERE L_ComputerName = $1", {computerName})
+             .IsEOF();
+    if (known)
+      db.Execute(
+          "UPDATE EnterRecorder SET L_EmployeeID = $1, L_UpDate = localtimestamp "
+          "WHERE L_ComputerName = $2",
+          {id, computerName});
+    else
+      db.Execute(
+          "INSERT INTO EnterRecorder (L_ComputerName, L_EmployeeID, L_UpDate) "
+          "VALUES ($1, $2, localtimestamp)",
+          {computerName, id});
+  });
+}
+
+}  // namespace koval::gatehouse

@@ -1,0 +1,50 @@
+#include "server/session/GatehouseFrame.h"
+
+#include "server/base/ConnectData.h"
+#include "server/base/SystemSettings.h"
+
+namespace koval::gatehouse {
+namespace {
+
+bool RunOnServer(const ServerLogin& login, const std::string& database, Variant& answer,
+                 const server::FrameOptions& options, const server::FrameWork& work) {
+  server::ConnectData helper;
+  server::FrameTarget target{login.server, login.user, login.password, database};
+  return server::RunFrameOn(helper, target, answer, options, work);
+}
+
+}  // namespace
+
+std::optional<ServerLogin> ReadSystemLogin() {
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  auto settings = server::ReadSystemSettings(helper.InstallPath());
+  if (!settings) return std::nullopt;
+  return ServerLogin{settings->service, settings->user, settings->password};
+}
+
+Variant SettingsAnswer() {
+  auto login = ReadSystemLogin();
+  if (!login) return Variant();
+  return Variant::Text(login->server + "\t" + login->user + "\t");
+}
+
+Variant OnServer(const ServerLogin& login, const std::string& database, Variant preset,
+                 const server::FrameOptions& options, const server::FrameWork& work) {
+  RunOnServer(login, database, preset, options, work);
+  return preset;
+}
+
+Variant OnSystemDatabase(Variant preset, const server::FrameOptions& options,
+                         const server::FrameWork& work) {
+  RunOnSystemDatabase(preset, options, work);
+  return preset;
+}
+
+bool RunOnSystemDatabase(Variant& answer, const server::FrameOptions& options,
+                         const server::FrameWork& work) {
+  ServerLogin login = ReadSystemLogin().value_or(ServerLogin{});
+  return RunOnServer(login, server::SystemDatabaseName(), answer, options, work);
+}
+
+}  // namespace koval::gatehouse

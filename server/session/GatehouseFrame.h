@@ -1,0 +1,51 @@
+#pragma once
+// The frame of Gatehouse's methods. They work on the system database, which they find through
+// the workstation's SysSet.DAT (never through a host record: Gatehouse makes that one), or on a
+// server and login their arguments name. The rest of the frame (connection string, transaction,
+// error report, answer) is the servers' common one.
+//
+//   Variant CNewInfo::DelInfo(const std::string& computer) {
+//     return gatehouse::OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db,
+//                                                                         Variant& answer) { ...
+//                                                                         });
+//   }
+#include <optional>
+#include <string>
+
+#include "platform/com/Variant.h"
+#include "server/base/MethodFrame.h"
+
+namespace koval::gatehouse {
+
+// The database server and login of the system database.
+struct ServerLogin {
+  std::string server;
+  std::string user;
+  std::string password;
+};
+
+// "#Service", "#User" and "#Password" of SysSet.DAT; nullopt when it cannot be read.
+std::optional<ServerLogin> ReadSystemLogin();
+
+// MainDatabase's answer: "#Service\t#User\t" with the password's place left empty, so the
+// database password travels in no answer; empty when SysSet.DAT cannot be read.
+Variant SettingsAnswer();
+
+// Where a method shows its errors.
+inline const server::FrameOptions kSilent{.report = server::ErrorReport::Silent};
+inline const server::FrameOptions kShowError{.report = server::ErrorReport::ProviderText};
+
+// The frame on `database` of the login's server (no database selected when empty).
+Variant OnServer(const ServerLogin& login, const std::string& database, Variant preset,
+                 const server::FrameOptions& options, const server::FrameWork& work);
+
+// The frame on the system database with SysSet.DAT's login. An unreadable SysSet.DAT gives an
+// empty login, which fails to connect like a wrong server.
+Variant OnSystemDatabase(Variant preset, const server::FrameOptions& options,
+                         const server::FrameWork& work);
+
+// As OnSystemDatabase, telling whether the work ran to its end.
+bool RunOnSystemDatabase(Variant& answer, const server::FrameOptions& options,
+                         const server::FrameWork& work);
+
+}  // namespace koval::gatehouse

@@ -1,0 +1,11 @@
+#include "server/session/System.h"
+
+#include "server/session/GatehouseFrame.h"
+
+namespace koval::gatehouse {
+
+Variant System::MainDatabase() {
+  return SettingsAnswer();
+}
+
+}  // namespace koval::gatehouse

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "delivered/account/BillSetProfile.h"
+#include "platform/text/Trim.h"
+#include "server/base/ConnectData.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/Command.h"
+#include "tests/support/TempInstall.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The delivered template itself, read only.
+class DeliveredAccountSet : public ::testing::Test {
+ protected:
+  void SetUp() override { TestServer::Get().Open(db_, AccountSet::TemplateName()); }
+  Lines Query(const std::string& sql, const db::Params& params = {}) {
+    return Rows(db_, sql, params);
+  }
+
+  db::Connection db_;
+};
+
+TEST_F(DeliveredAccountSet, EveryDataTableHasItsDefinitionAndEveryDefinitionItsTables) {
+  EXPECT_EQ(Query("select relname from pg_class where relkind = 'r' and relname ~ '^ta_[0-9]+$' "
+                  "and not exists (select 1 from ta_tablename where 'ta_' || l_id = relname)"),
+            Lines{});
+  EXPECT_EQ(Query("select l_id from ta_tablename where l_type in (1, 2, 3, 4, 5, 7, 11, 12, 13) "
+                  "and not exists (select 1 from pg_class where relkind = 'r' "
+                  "                and relname = 'ta_' || l_id)"),
+            Lines{});
+  // Bill queries keep no table.
+  EXPECT_EQ(Query("select relname from pg_class where relname in ('ta_88', 'ta_89')"), Lines{});
+}
+
+TEST_F(DeliveredAccountSet, EveryProfileDefinitionIsThereWithItsKindAndModule) {
+  for (const delivered::DefinitionSpec& spec : delivered::Definitions())
+    EXPECT_EQ(Query("select l_type || '|' || l_name || '|' || l_extern || '|' || l_IsShow "
+                    "from ta_tablename where l_id = $1",
+                    {spec.id}),
+              Lines{std::to_string(spec.kind) + "|" + std::string(spec.name) + "|" +
+                    std::string(spec.group) + "|0"})
+        << spec.id;
+}
+
+TEST_F(DeliveredAccountSet, NoFieldIdIsDeclaredTwiceAndDesignerFieldsStartAboveTheFixedOnes) {
+  EXPECT_EQ(Query("select l_id from ta_tablestruct group by l_id having count(*) > 1"), Lines{});
+  EXPECT_EQ(Query("select l_id from ta_billstruct group by l_id having count(*) > 1"), Lines{});
+  EXPECT_EQ(Query("select max(l_id) >= 2886 from ta_tablestruct"), Lines{"t"});
+  EXPECT_EQ(Query("select max(l_id) + 1 from ta_tablename"), Lines{"258"});
+}
+
+TEST_F(DeliveredAccountSet, TilterAnswersTheModuleGroupsInTheirDisplayOrder) {
+  Lines groups;
+  for (std::string_view group : delivered::ModuleGroups()) groups.emplace_back(group);
+  EXPECT_EQ(Query("select * from p_tilter()"), groups);
+  EXPECT_EQ(Query("select distinct l_extern from ta_tablename "
+                  "where l_extern not in (select * from p_tilter())"),
+            Lines{});
+}
+
+TEST_F(DeliveredAccountSet, TablesCarryTheColumnsTheBillSetNames) {
+  struct Case {
+    const char* table;
+    const char* column;  // "name type"
+  } cases[] = {
+      {"ta_8", "l_23 character varying(200)"},
+      {"ta_8", "l_tubiao bytea"},
+      {"ta_8", "l_731 character varying(200)"},
+      {"ta_9", "l_800 double precision"},
+      {"ta_9", "l_729 integer"},
+      {"ta_9", "l_27 double precision"},
+      {"ta_2", "l_10 character varying(200)"},
+      {"ta_34", "l_228 integer"},
+      {"ta_19", "l_109 integer"},
+      {"ta_19", "al_109 character varying(200)"},
+      {"ta_19", "al_112 character varying(200)"},
+      {"ta_23", "al_1588 character varying(200)"},
+      {"ta_13", "l_80 integer"},
+      {"ta_12", "ll_4 integer"},
+      {"ta_14", "ll_13 integer"},
+      {"ta_15", "l_88 integer"},
+      {"ta_54", "l_stopdd integer"},
+      {"ta_55", "l_cb double precision"},
+      {"ta_55", "l_dwfhtableid integer"},
+      {"ta_18", "ll_29 character varying(200)"},
+      {"ta_36", "ll_89 integer"},
+      {"ta_52", "l_ddmorebill character varying(300)"},
+      {"ta_52", "ll_145 integer"},
+      {"ta_53", "l_230 integer"},
+      {"ta_53", "l_215 integer"},
+      {"ta_6", "l_37 character varying(200)"},
+      {"ta_54", "l_savedate timestamp without time zone"},
+  };
+  for (const Case& c : cases) {
+    Lines columns = Columns(db_, c.table);
+    EXPECT_NE(std::find(columns.begin(), columns.end(), c.column), columns.end())
+        << c.table << " lacks " << c.column;
+  }
+}
+
+TEST_F(DeliveredAccountSet, GeneratedObjectsAreThoseOfTheCreators) {
+  EXPECT_EQ(Columns(db_, "ta_1"), (Lines{"l_id integer", "l_1 character varying(200)"}));
+  EXPECT_EQ(Columns(db_, "ta_1计量单位"),
+            (Lines{"l_id integer", "l_1_单位名称 character varying(200)"}));
+  EXPECT_EQ(Columns(db_, "ta_173"),
+            (Lines{"l_id integer", "l_treeid integer", "l_number integer", "l_fatherid integer",
+                   "l_chileid integer", "l_690 integer", "l_694 double precision",
+                   "l_695 double precision", "l_801 double precision"}));
+  EXPECT_EQ(Relations(db_, "v", "ta_55"), Lines{"ta_55销售发货单明细"});
+  EXPECT_EQ(Relations(db_, "v", "ta_52"), Lines{});
+}
+
+TEST_F(DeliveredAccountSet, CostingRolesComeWithTheDefinitions) {
+  EXPECT_EQ(Query("select l_id || '|' || coalesce(l_cbpeoperty, 0) || '|' || "
+                  "coalesce(l_FliedProperty, 0) from ta_tablename where l_id in (15, 55, 57, 19) "
+                  "order by l_id"),
+            (Lines{"15|1|1", "19|0|0", "55|-1|-1", "57|0|2"}));
+  EXPECT_EQ(Query("select l_id || '|' || l_FliedProperty from ta_billstruct "
+                  "where L_tablenameID = 48 order by l_number"),
+            (Lines{"129|5", "130|6"}));
+  EXPECT_EQ(Query("select l_id || '|' || l_FliedProperty from ta_tablestruct "
+                  "where L_tablenameID = 15 and l_FliedProperty is not null order by l_number"),
+            (Lines{"88|1", "72|2", "3017|3", "2017|4"}));
+}
+
+TEST_F(DeliveredAccountSet, SeedRowsAreThere) {
+  EXPECT_EQ(Query("select edition from TA_Version"), Lines{"3"});
+  EXPECT_EQ(Query("select l_id || '|' || l_Code || '|' || l_Struct || '|' || l_type from ta_8 "
+                  "where l_id in (10000, 50000) order by l_id"),
+            (Lines{"10000|001|333333|0", "50000|005|333333|0"}));
+  EXPECT_EQ(Query("select min(l_id) || '|' || min(l_Code) from ta_6"), Lines{"50000000|001"});
+  EXPECT_EQ(Query("select l_firstid || '|' || l_800 from ta_9 where l_id = 50004"),
+            Lines{"50000|1"});
+  EXPECT_EQ(Query("select count(*) from ta_ID where (l_tablenameid = 8 and l_code = '005') "
+                  "or (l_tablenameid = 9 and l_id = 50004)"),
+            Lines{"2"});
+}
+
+TEST_F(DeliveredAccountSet, FineRightsFollowTheSystemRightsWithoutGaps) {
+  EXPECT_EQ(Query("select l_Name || '|' || l_PurivewID from TA_SmallPurview "
+                  "where l_SmallPurivewID in (5000, 5018, 5019, 5022, 5023) "
+                  "order by l_SmallPurivewID"),
+            (Lines{"新建帐套|10000", "结帐|10005", "新增|1", "导出|1", "新增|4"}));
+  EXPECT_EQ(Query("select count(*) = max(l_SmallPurivewID) - 4999 from TA_SmallPurview"),
+            Lines{"t"});
+}
+
+TEST(MakeAccountSet, CreatesTheAccountSetOnceOnTheInstallationsServer) {
+  TempInstall install;
+  const int ztId = 3000000 + static_cast<int>(getpid()) % 90000;
+  const std::string name = text::AsciiLower(server::AccountSetDatabaseName(ztId));
+  const std::string command = std::string(KOVAL_MAKEACCOUNTSET) + " " + std::to_string(ztId);
+  int status = 0;
+  EXPECT_EQ(RunCommand(command, status), "account set " + name + " created\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunCommand(command, status), "account set " + name + " is there\n");
+  EXPECT_EQ(status, 0);
+  db::Connection made, delivered;
+  TestServer::Get().Open(made, name);
+  TestServer::Get().Open(delivered, AccountSet::TemplateName());
+  const std::string definitions = "select l_id, l_type, l_name from ta_tablename order by l_id";
+  EXPECT_EQ(Rows(made, definitions), Rows(delivered, definitions));
+  made.Close();
+  TestServer::Get().DropDatabase(name);
+}
+
+}  // namespace
+}  // namespace koval::test

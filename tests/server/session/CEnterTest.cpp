@@ -1,0 +1,153 @@
+#include "server/session/IEnter.h"
+
+#include "tests/server/session/GatehouseFixture.h"
+
+namespace koval::test {
+namespace {
+
+class CEnterTest : public GatehouseTest {
+ protected:
+  com::Ref<IEnter> enter_ = Create<IEnter>("Gatehouse.Enter");
+
+  bool DatabaseExists(const std::string& name) const {
+    return Int("SELECT count(*) FROM pg_database WHERE datname = $1", {name}) == 1;
+  }
+};
+
+TEST_F(CEnterTest, TheAccountSetListHasTwelveColumnsAndTheCallersLoginWithoutItsPassword) {
+  Exec(
+      "UPDATE TZ_ZtInfo SET l_Service = 'srv', l_ServiceUser = 'sa', l_ServicePassword = 'pw', "
+      "l_PaybillDate = '2026-11-30', l_Extern = ' 单位 ', l_StartDate = '2026-01-01';"
+      "INSERT INTO TZ_ZtInfo (l_ZtNumber, l_ZtName, l_IsUse) VALUES (5, '隐藏', 1), (3, '空', "
+      "NULL)");
+  auto all = PackedGrid::FromVariant(enter_->NewAccount());
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->Rows(), 3);
+  ASSERT_EQ(all->Columns(), 12);
+  const char* first[12] = {"1",          "默认账套", "srv",        TestServer::Get().user.c_str(),
+                           "",           "1",        "2026-01-01", "2026-11-30",
+                           "Nadrel0001", "人民币",   "1",          "单位"};
+  for (int c = 0; c < 12; ++c) EXPECT_EQ(all->CellString(0, c), first[c]) << c;
+  EXPECT_EQ(all->CellString(1, 0), "3");
+  EXPECT_EQ(all->CellString(2, 0), "5");
+
+  auto inUse = PackedGrid::FromVariant(enter_->NewAccountIsUse());
+  ASSERT_TRUE(inUse);
+  ASSERT_EQ(inUse->Rows(), 1);
+  EXPECT_EQ(inUse->CellString(0, 1), "默认账套");
+  EXPECT_EQ(enter_->ZtTotal(), Variant::Int(3));
+}
+
+TEST_F(CEnterTest, AnEmptyDirectoryListsNothing) {
+  Exec("DELETE FROM TZ_ZtInfo");
+  auto grid = PackedGrid::FromVariant(enter_->NewAccount());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->Rows(), 0);
+  EXPECT_EQ(grid->Columns(), 12);
+  EXPECT_EQ(enter_->ZtTotal(), Variant::Int(0));
+}
+
+TEST_F(CEnterTest, AlterAidInformationStoresTheSwitchesItsTextsName) {
+  struct Case {
+    const char* m1;
+    const char* m2;
+    int32_t warn, property;
+  } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"abc", " 1x", 0, 1}, {"-2", "", -2, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(enter_->AlterAidInformation(1, "新单位", "新名", 1, c.m1, c.m2, ""), Variant::Int(0));
+    auto grid = PackedGrid::FromVariant(enter_->SingleZtInformation(1));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellString(0, 0), "新名");
+    EXPECT_EQ(grid->CellString(0, 2), "新单位");
+    EXPECT_EQ(grid->CellString(0, 3), "1");
+    EXPECT_EQ(grid->CellString(0, 4), std::to_string(c.warn)) << c.m1;
+    EXPECT_EQ(grid->CellString(0, 5), std::to_string(c.property)) << c.m2;
+  }
+  // An unknown set: the update ran, nothing changed.
+  EXPECT_EQ(enter_->AlterAidInformation(42, "x", "y", 0, "1", "1", ""), Variant::Int(0));
+  EXPECT_EQ(PackedGrid::FromVariant(enter_->SingleZtInformation(42))->Rows(), 0);
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo"), 1);
+}
+
+TEST_F(CEnterTest, AlterBillStoresTheNameWithoutTrailingBlanks) {
+  EXPECT_TRUE(enter_->AlterBill(1, "改名  ").isEmpty());
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtName = '改名'"), 1);
+}
+
+TEST_F(CEnterTest, ZtAidInformationListsTheTextsInTheirOrder) {
+  Exec("INSERT INTO TZ_AidInformation VALUES (1, 2, '第二'), (1, 1, '第一'), (2, 1, '别的')");
+  auto grid = PackedGrid::FromVariant(enter_->ZtAidInformation(1));
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->Rows(), 2);
+  EXPECT_EQ(grid->CellString(0, 1), "第一");
+  EXPECT_EQ(grid->CellString(1, 0), "2");
+}
+
+TEST_F(CEnterTest, DeleteDropsTheDatabaseThenRemovesTheRow) {
+  ScratchDatabase accountSet;
+  Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_DatabaseName) VALUES ($1, 9, 'other')",
+       {accountSet.ztId()});
+  enter_->Delete(accountSet.ztId());
+  EXPECT_FALSE(DatabaseExists(accountSet.name()));
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 0);
+  // A set whose database is already gone leaves the directory too.
+  enter_->Delete(1);
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = 1"), 0);
+}
+
+TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
+  ScratchDatabase accountSet;
+  Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  db::Connection working;
+  accountSet.Open(working);
+  working.Execute("SELECT 1");
+  enter_->Delete(accountSet.ztId());
+  EXPECT_TRUE(DatabaseExists(accountSet.name()));
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CEnterTest, EnterRecordsTheHostAndAnswersItsId) {
+  Exec("INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName) VALUES (8, 'NT')");
+  Variant first = enter_->Enter("  HOST-A ", 8, 1, 3, "2026  ");
+  ASSERT_TRUE(first.isInt());
+  EXPECT_GT(first.asInt(), 0);
+  EXPECT_EQ(enter_->Enter("host-a", 8, 2, 4, "2027"), first);
+  db::Recordset host = Query("SELECT l_HostNumber, l_ZtID, count(*) OVER () FROM TZ_HostInfo");
+  EXPECT_EQ(host.Fields(0).AsInt(), 1);
+  EXPECT_EQ(host.Fields(1).AsInt(), 2);
+  EXPECT_EQ(host.Fields(2).AsInt(), 1);
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_NtUser WHERE l_CurSession = '2027' AND l_CurZtID = 2"), 1);
+}
+
+TEST_F(CEnterTest, OlderModelReadersAnswerTheirGrids) {
+  Exec(
+      "INSERT INTO TZ_RightInfo VALUES (5, 10001), (5, 10002);"
+      "INSERT INTO TZ_Manager VALUES (1, 1, 2), (2, 1, 1);"
+      "INSERT INTO TZ_User VALUES (1, 1, '甲 ', 'p', 0, 1, 1), (2, 1, '乙', 'p', 0, 1, 2);"
+      "INSERT INTO TZ_NtUser (l_NtUserID, l_NTUserName, l_CurZtID) VALUES (8, 'NT', 1);"
+      "INSERT INTO TZ_NtUserInfo VALUES (8, 1)");
+  auto rights = PackedGrid::FromVariant(enter_->UserRight(5));
+  ASSERT_TRUE(rights);
+  EXPECT_EQ(rights->Rows(), 2);
+  EXPECT_EQ(rights->Columns(), 1);
+
+  auto users = PackedGrid::FromVariant(enter_->ZtUser(1));
+  ASSERT_TRUE(users);
+  ASSERT_EQ(users->Rows(), 2);
+  EXPECT_EQ(users->CellString(0, 2), "乙");   // its manager comes first
+  EXPECT_EQ(users->CellString(1, 2), "甲 ");  // texts as stored
+  EXPECT_EQ(users->CellString(1, 3), "");     // no password
+
+  auto sets = PackedGrid::FromVariant(enter_->Account("nt", 0));
+  ASSERT_TRUE(sets);
+  ASSERT_EQ(sets->Rows(), 1);
+  EXPECT_EQ(sets->Columns(), 12);
+  EXPECT_EQ(sets->CellString(0, 3), TestServer::Get().user);
+  EXPECT_EQ(sets->CellString(0, 4), "");
+  EXPECT_EQ(sets->CellString(0, 6), "8");
+}
+
+}  // namespace
+}  // namespace koval::test

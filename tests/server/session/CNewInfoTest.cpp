@@ -1,0 +1,188 @@
+#include "server/session/ICNewInfo.h"
+
+#include "server/base/SystemSettings.h"
+#include "tests/server/session/GatehouseFixture.h"
+
+namespace koval::test {
+namespace {
+
+class CNewInfoTest : public GatehouseTest {
+ protected:
+  com::Ref<ICNewInfo> info_ = Create<ICNewInfo>("gatehouse.cnewinfo");
+
+  int32_t Rows() const {
+    return Int("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {computer()});
+  }
+};
+
+TEST_F(CNewInfoTest, AddInfoStoresTheBlockAsTheSessionRowWithoutThePassword) {
+  GlobalInfoBlock block = Block();
+  block.serverPassword = "secret";
+  block.rights = std::string(5999, '9');
+  EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
+  db::Recordset row = Query(
+      "SELECT l_ZtID, l_UserID, l_ManagerID, l_Property, l_LoginTime::date::text, l_UserName, "
+      "l_ZtName, l_ServerPassword, l_StartDate::date::text, l_PayBillDate::date::text, "
+      "length(l_Right), l_TradeName, l_Extern FROM l_CurrUser WHERE l_ComputerName = $1",
+      {computer()});
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(row.Fields(0).AsInt(), 7);
+  EXPECT_EQ(row.Fields(1).AsInt(), 12);
+  EXPECT_EQ(row.Fields(2).AsInt(), 4);
+  EXPECT_EQ(row.Fields(3).AsInt(), 1);
+  EXPECT_EQ(row.Fields(4).AsText(), "2026-12-13");
+  EXPECT_EQ(row.Fields(5).AsText(), "张三");
+  EXPECT_EQ(row.Fields(6).AsText(), "演示账套");
+  EXPECT_EQ(row.Fields(7).AsText(), "");
+  EXPECT_EQ(row.Fields(8).AsText(), "2026-01-01");
+  EXPECT_EQ(row.Fields(9).AsText(), "2026-11-30");
+  EXPECT_EQ(row.Fields(10).AsInt(), 5999);
+  EXPECT_EQ(row.Fields(11).AsText(), "商贸");
+  EXPECT_EQ(row.Fields(12).AsText(), "某某公司");
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CNewInfoTest, AddInfoStoresAnEmptyDateAs1900AndTwoCallsTwoRows) {
+  GlobalInfoBlock block = Block();
+  block.payBillDate = "";
+  EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
+  EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(1));
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(Int("SELECT count(*) FROM l_CurrUser WHERE l_PayBillDate = '1900-01-01'"), 2);
+}
+
+TEST_F(CNewInfoTest, AddInfoRefusesWhatIsNoWholeBlockAndWritesNothing) {
+  const std::string whole = Block().ToBytes();
+  struct Case {
+    const char* why;
+    Variant var;
+  } cases[] = {
+      {"empty", Variant()},
+      {"an integer", Variant::Int(6700)},
+      {"one byte short", Variant::Bytes(whole.substr(0, 6699))},
+      {"a short text", Variant::Text("WS")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(info_->AddInfo(c.var), Variant::Int(0)) << c.why;
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CNewInfoTest, AddInfoWithAMalformedDateShowsTheServersMessageAndAnswers0) {
+  GlobalInfoBlock block = Block();
+  block.loginTime = "2026-13-45";
+  EXPECT_EQ(info_->AddInfo(block.ToVariant()), Variant::Int(0));
+  EXPECT_EQ(Rows(), 0);
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+TEST_F(CNewInfoTest, DelInfoAnswers1WhileThereWasARowAnd0After) {
+  EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(0));
+  info_->AddInfo(Block().ToVariant());
+  info_->AddInfo(Block().ToVariant());
+  // The computer name is found without regard to case.
+  std::string lower = computer();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(info_->DelInfo(lower), Variant::Int(1));
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(info_->DelInfo(computer()), Variant::Int(0));
+}
+
+TEST_F(CNewInfoTest, GetTextInfoAnswersTheRowsOrAnEmptyGrid) {
+  auto empty = PackedGrid::FromVariant(info_->GetTextInfo(computer()));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->Rows(), 0);
+  EXPECT_EQ(empty->Columns(), 4);
+
+  info_->AddInfo(Block().ToVariant());
+  auto grid = PackedGrid::FromVariant(info_->GetTextInfo(computer()));
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->Rows(), 1);
+  EXPECT_EQ(grid->CellString(0, 0), "演示账套");
+  EXPECT_EQ(grid->CellString(0, 1), "张三");
+  EXPECT_EQ(grid->CellString(0, 2), "2026-12-13");
+  EXPECT_EQ(grid->CellString(0, 3), "商贸");
+}
+
+TEST_F(CNewInfoTest, ProbesOfAServerThatDoesNotAnswerLeaveTheAnswerEmptyAndSayNothing) {
+  const TestServer& s = TestServer::Get();
+  EXPECT_TRUE(info_->IsCanEnter(computer(), s.Address(), s.user, s.password).isString());
+  EXPECT_EQ(info_->IsDataBaseHas(s.Address(), s.user, s.password), Variant::Int(1));
+  EXPECT_TRUE(info_->IsCanEnter(computer(), s.Address(), s.user, "wrong").isEmpty());
+  EXPECT_TRUE(info_->IsDataBaseHas(s.Address(), "nobody", s.password).isEmpty());
+
+  server::WriteSystemSettings(workstation_.install().folder().string(),
+                              {"SQLSERVER", "127.0.0.1,1", s.user, s.password});
+  EXPECT_TRUE(info_->GetTextInfo(computer()).isEmpty());
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CNewInfoTest, SessionReadersAnswerEighteenColumnsWithThePasswordEmpty) {
+  info_->AddInfo(Block().ToVariant());
+  // Even a row some older writer left with a password answers none.
+  Exec("UPDATE l_CurrUser SET l_ServerPassword = 'secret'");
+  for (const Variant& answer : {info_->getNewOutInfo(computer()), info_->OutInfo()}) {
+    auto grid = PackedGrid::FromVariant(answer);
+    ASSERT_TRUE(grid);
+    ASSERT_GE(grid->Rows(), 1);
+    EXPECT_EQ(grid->Columns(), 18);
+    EXPECT_EQ(grid->CellString(0, 0), "7");
+    EXPECT_EQ(grid->CellString(0, 4), "");
+    EXPECT_EQ(grid->CellString(0, 9), "10000,10001,");
+    EXPECT_EQ(grid->CellString(0, 13), computer());
+    EXPECT_EQ(grid->CellString(0, 17), "某某公司");
+  }
+  auto rights = PackedGrid::FromVariant(info_->getNewOutInfo1(computer()));
+  ASSERT_TRUE(rights);
+  EXPECT_EQ(rights->Columns(), 2);
+  EXPECT_EQ(rights->CellString(0, 0), "10000,10001,");
+  EXPECT_EQ(rights->CellString(0, 1), "1");
+}
+
+TEST_F(CNewInfoTest, CurrentComputerNameFindsTheOperatorsSession) {
+  EXPECT_EQ(info_->CurrentComputerName(12), Variant::Int(0));
+  info_->AddInfo(Block().ToVariant());
+  EXPECT_EQ(info_->CurrentComputerName(12), Variant::Text(computer()));
+}
+
+TEST_F(CNewInfoTest, IsHaveUserCountsOnlyAnotherComputersHeartbeatYoungerThan50Seconds) {
+  struct Case {
+    const char* why;
+    const char* computerName;  // nullptr: no heartbeat
+    const char* age;
+    int32_t expected;
+  } cases[] = {
+      {"49 seconds old", "OTHER", "49 seconds", 1},
+      {"50 seconds old", "OTHER", "50 seconds", 0},
+      {"an hour and 10 seconds old", "OTHER", "1 hour 10 seconds", 0},
+      {"dated in the future", "OTHER", "-10 seconds", 0},
+      {"the asking computer's own", nullptr, "10 seconds", 0},
+      {"no heartbeat at all", "", "", 0},
+  };
+  int32_t operatorId = 100;
+  for (const Case& c : cases) {
+    ++operatorId;
+    std::string from = c.computerName ? c.computerName : computer();
+    if (!from.empty())
+      Exec("INSERT INTO EnterRecorder VALUES ($1, $2, localtimestamp - $3::interval)",
+           {from, operatorId, c.age});
+    EXPECT_EQ(info_->IsHaveUser(computer(), operatorId), Variant::Int(c.expected)) << c.why;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CNewInfoTest, UpdateDateTimeInsertsTheHeartbeatThenUpdatesIt) {
+  EXPECT_EQ(info_->UpdateDateTime(computer(), 5), Variant::Int(0));
+  EXPECT_EQ(info_->UpdateDateTime(computer(), 6), Variant::Int(0));
+  db::Recordset rs = Query(
+      "SELECT L_EmployeeID, localtimestamp - L_UpDate < interval '1 minute' FROM EnterRecorder "
+      "WHERE L_ComputerName = $1",
+      {computer()});
+  ASSERT_EQ(rs.RowCount(), 1);
+  EXPECT_EQ(rs.Fields(0).AsInt(), 6);
+  EXPECT_EQ(rs.Fields(1).AsInt(), 1);
+  EXPECT_EQ(info_->IsHaveUser("ANOTHER", 6), Variant::Int(1));
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,18 @@
+#include "tests/support/Command.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace koval::test {
+
+std::string RunCommand(const std::string& command, int& status) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  status = pclose(pipe);
+  return output;
+}
+
+}  // namespace koval::test

@@ -1,0 +1,83 @@
+#include "tests/support/Workstation.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "common/GlobalInfoBlock.h"
+#include "platform/com/CreateObject.h"
+#include "server/session/ICNewInfo.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::test {
+namespace {
+
+TempInstall::Options WithLibraries(std::vector<std::string> libraries) {
+  TempInstall::Options options;
+  options.libraries = std::move(libraries);
+  return options;
+}
+
+// Unique across the test processes that share the server's system databases.
+std::string NewComputerName() {
+  static std::atomic<int> counter{0};
+  return "WS" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// What the client's login stores: the session row, through Gatehouse.
+void StoreSession(const Workstation::Login& login, const std::string& computerName) {
+  GlobalInfoBlock block;
+  block.ztId = login.ztId;
+  block.userId = login.userId;
+  block.userName = login.userName;
+  block.ztName = login.ztName;
+  block.server = TestServer::Get().Address();
+  block.serverUser = TestServer::Get().user;
+  block.loginTime = Today();
+  block.startDate = Today().substr(0, 4) + "-01-01";
+  block.computerName = computerName;
+  block.bwb = "人民币";
+  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+  if (!info) throw std::runtime_error("Gatehouse.CNewInfo cannot be created");
+  if (info->AddInfo(block.ToVariant()) != Variant::Int(1))
+    throw std::runtime_error("the session row of " + computerName + " was not stored");
+}
+
+}  // namespace
+
+Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
+
+Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
+    : install_(WithLibraries(std::move(libraries))),
+      systemDatabase_(SystemDatabaseCopy::Shared()),
+      computerName_(NewComputerName()) {
+  if (const char* old = std::getenv("COMPUTERNAME")) {
+    hadComputerName_ = true;
+    previousComputerName_ = old;
+  }
+  setenv("COMPUTERNAME", computerName_.c_str(), 1);
+  if (login.loggedIn) StoreSession(login, computerName_);
+}
+
+Workstation::~Workstation() {
+  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
+    info->DelInfo(computerName_);
+  if (hadComputerName_)
+    setenv("COMPUTERNAME", previousComputerName_.c_str(), 1);
+  else
+    unsetenv("COMPUTERNAME");
+}
+
+}  // namespace koval::test
