@@ -50,6 +50,9 @@ if [ -d "$datadir" ] && ! pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" status
 fi
 
 "$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' FilePath "$install"
+# The installed programs' data version: the newest version the delivered upgrade file names.
+version=$(sed -n 's/^ver *= *\([0-9]*\).*/\1/p' "$root/delivered/gatehouse/KovalDataUpdate.ini" | head -1)
+"$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' Ver "${version:-3}"
 "$bin/regsvr" "$bin"/libBillcore.so "$bin"/libGatehouse.so
 "$bin/makesysdb"
 "$bin/makeaccountset"
