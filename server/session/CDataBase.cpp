@@ -8,11 +8,11 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ConnectData.h"
+#include "server/base/PasswordHash.h"
 #include "server/base/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 #include "server/session/HostRecordCache.h"
-#include "server/session/PasswordHash.h"
 #include "server/session/SessionRowChanges.h"
 
 namespace koval::gatehouse {
@@ -95,7 +95,7 @@ void RegisterAccountSet(db::Connection& db, const std::string& ztName,
   db.Execute(
       "INSERT INTO TZ_UserInfo (l_UserNumber, l_UserName, l_Password, l_ZtID, l_Property) "
       "SELECT coalesce(max(l_UserNumber), 0) + 1, $1, $2, $3, 1 FROM TZ_UserInfo",
-      {user, HashPassword(password), ztId});
+      {user, server::HashPassword(password), ztId});
   db.Execute("INSERT INTO TZ_SessionInfo (l_ZtID, l_Year, l_Flag) VALUES ($1, $2, 1)",
              {ztId, text::LeadingInt(startSession)});
 }
