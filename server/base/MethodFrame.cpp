@@ -20,6 +20,11 @@ void ShowFrameMessage(const FrameOptions& options, const std::string& text) {
   ui::ShowMessage(options.caption, text, ui::MessageIcon::Error);
 }
 
+// The provider's name and the server's message, as the library's own box showed an error.
+void ShowSourceAndDescription(const FrameOptions& options, const std::string& description) {
+  ui::ShowMessage(options.caption, "Source : PostgreSQL \n Description : " + description + "\n");
+}
+
 }  // namespace
 
 void ReportDatabaseError(const std::string& text) {
@@ -61,6 +66,8 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   } catch (const db::Error& e) {
     if (options.report == ErrorReport::ProviderText) ShowFrameMessage(options, e.what());
     if (options.report == ErrorReport::FixedText) ShowFrameMessage(options, options.fixedText);
+    if (options.report == ErrorReport::SourceAndDescription)
+      ShowSourceAndDescription(options, e.what());
     RollBackOwnTransaction(connection);
   } catch (...) {
     if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);

@@ -25,6 +25,9 @@ enum class ErrorReport {
   ProviderText,  // the server's own message, caption "提示", error icon
   Silent,        // nothing is shown
   FixedText,     // FrameOptions::fixedText instead of the server's message
+  // "Source : <provider> \n Description : <server's message>\n" in the library's own box:
+  // caption FrameOptions::caption, no icon.
+  SourceAndDescription,
 };
 
 struct FrameOptions {

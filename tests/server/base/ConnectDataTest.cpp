@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/Registry.h"
+#include "server/base/SystemSettings.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::server {
@@ -63,6 +64,28 @@ TEST(ConnectData, ConnectionStringFollowsConnectDataIni) {
     if (c.provider) install.WriteConnectData(c.provider, c.netlib);
     ConnectData helper;
     EXPECT_EQ(helper.GetConnectString("srv"), c.expected) << (c.provider ? c.provider : "none");
+  }
+}
+
+TEST(ConnectData, AnEmptyPasswordIsTheSettingsFilesForItsLoginOnly) {
+  TempInstall install(Bare());
+  server::WriteSystemSettings(install.folder().string(),
+                              server::SystemSettings{"SQLSERVER", "db1,5432", "koval", "s3cret"});
+  struct Case {
+    const char* server;
+    const char* user;
+    const char* given;
+    const char* expected;
+  } cases[] = {
+      {"db1,5432", "koval", "typed", "typed"},  // a password given is used as it is
+      {"db1,5432", "koval", "", "s3cret"},
+      {"DB1,5432 ", "KOVAL", "", "s3cret"},  // names compare as the server compares them
+      {"db1,5432", "other", "", ""},         // another login gets no password
+      {"db2", "koval", "", ""},              // nor does another server
+  };
+  for (const Case& c : cases) {
+    ConnectData helper;
+    EXPECT_EQ(helper.PasswordFor(c.server, c.user, c.given), c.expected) << c.server << c.user;
   }
 }
 

@@ -1,0 +1,98 @@
+// The ledger's definition rows and its run. A ledger has no data table of its own: its columns
+// are ta_tablestruct rows for the account-book window's grid, and its lines come from p_<id>.
+#include "server/base/AccountDetail.h"
+
+#include "common/CellText.h"
+#include "common/FieldDefText.h"
+#include "server/base/AccountDetailProcedures.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/MethodFrame.h"
+#include "server/base/NextTableId.h"
+
+namespace koval {
+namespace {
+
+// A ledger run may take long; the call waits for it.
+constexpr int kLedgerRunTimeout = 1000000;
+
+void InsertLedgerDefinition(db::Connection& db, int32_t id, const std::string& name, int32_t kind,
+                            const std::string& module) {
+  db.Execute(
+      "insert into ta_tablename (l_id, l_name, l_type, l_tablename, l_extern) "
+      "values ($1, $2, $3, $4, $5)",
+      {id, name, kind, server::DataTableName(id), module});
+}
+
+// The bill head field the ledger filters by becomes a control of the ledger: a copy under an id
+// of its own, with no column and no table.
+void CopyFilterField(db::Connection& db, int32_t id, int32_t sourceid) {
+  db.Execute("delete from ta_billstruct where L_tablenameID = $1", {id});
+  const int32_t fieldId = server::NextTableId(db, "ta_billstruct");
+  db.Execute(
+      "insert into ta_billstruct (l_id, l_Station, l_State, l_Name, l_property, l_tableSouceID,"
+      "                           l_FliedID, l_tablename, L_FliedDataName, L_tablenameID,"
+      "                           l_IsNull, l_FliedProperty, L_FliedDataType) "
+      "select $1, l_Station, l_State, l_Name, l_property, l_tableSouceID, l_FliedID, '', '', $2,"
+      "       l_IsNull, coalesce(l_FliedProperty, 0), coalesce(L_FliedDataType, '') "
+      "from ta_billstruct where l_id = $3",
+      {fieldId, id, sourceid});
+}
+
+// One column of the ledger's query head. The ledger's fields name ta_<id> although no such table
+// exists: readers find a definition's fields by that name.
+void InsertLedgerColumn(db::Connection& db, int32_t id, int32_t kind, int32_t tableCols,
+                        const BillDetailRow& column) {
+  const int32_t fieldId = server::NextTableId(db, "ta_tablestruct");
+  db.Execute(
+      "insert into ta_tablestruct (l_id, l_tablename, l_tabletype, L_tableCols, L_tablenameID,"
+      "                            L_FliedName, L_FliedDataType, L_FliedDataName, l_width,"
+      "                            l_align, l_tableSouceID, l_FliedID, l_istotal, l_isbit,"
+      "                            l_Formula, l_isDerive, L_Tree) "
+      "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17)",
+      {fieldId, server::DataTableName(id), kind, tableCols, id, column.name, column.dataType,
+       server::FieldColumnName(fieldId), column.width, column.align, column.sourceTable,
+       column.sourceField, column.total, column.thousands, column.formula, column.derive,
+       column.tree});
+}
+
+}  // namespace
+
+Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::string& TableValue,
+                                    int32_t tabletype, int32_t tableCols,
+                                    const std::string& TableValue2, const std::string& CodeName,
+                                    int32_t sourceid) {
+  Variant unused;
+  const server::FrameOptions options{
+      .transaction = true, .report = server::ErrorReport::FixedText, .fixedText = "创建失败!"};
+  const bool made = server::RunFrame(unused, options, [&](db::Connection& db, Variant&) {
+    const int32_t id = server::NextTableId(db, "ta_tablename");
+    InsertLedgerDefinition(db, id, NewTableName, tabletype, CodeName);
+    if (sourceid > 0) CopyFilterField(db, id, sourceid);
+    const std::vector<BillDetailRow> columns = ReadBillDetailRows(TableValue);
+    for (const BillDetailRow& column : columns)
+      InsertLedgerColumn(db, id, tabletype, tableCols, column);
+    // Without computed items (or of another kind) the ledger keeps its rows and has no run.
+    if (TableValue2.empty() || tabletype != server::kind::kLedger) return;
+    const bool withCredit = columns.size() != ledger::kRowsWithoutCredit;
+    for (const std::string& statement :
+         ledger::ProcedureStatements(id, ledger::ReadLedgerItems(TableValue2), withCredit))
+      db.Execute(statement);
+  });
+  return made ? Variant() : Variant::Int(1);
+}
+
+Variant AccountDetail::FillData(int32_t tableID, int32_t cols, const std::string& BTime,
+                                const std::string& ETime, int32_t ID1, int32_t tag) {
+  const server::FrameOptions options{.commandTimeout = kLedgerRunTimeout};
+  return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
+    // The run makes its work tables on this session.
+    db.MarkSessionState();
+    db::Recordset rs = db.Execute(
+        "select * from " + server::SqlName(ledger::ProcedureName(tableID)) + "($1, $2, $3, $4)",
+        {BTime, ETime, ID1, tag});
+    answer = GridFromRecordset(rs, cols + 1, CellRule::Billcore);
+  });
+}
+
+}  // namespace koval

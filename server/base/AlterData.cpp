@@ -1,0 +1,164 @@
+// Editing rows of list and tree tables. The table and the column come from ids and must be a
+// table and a column of the account set; the cell's text is bound, never pasted.
+#include "server/base/AlterData.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/NextTableId.h"
+
+namespace koval {
+namespace {
+
+using server::DataTableName;
+using server::SqlName;
+
+// The value types the callers derive from a column's SQL type.
+constexpr int32_t kTextValue = 1;
+constexpr int32_t kIntegerValue = 2;
+constexpr int32_t kRealValue = 3;
+constexpr int32_t kDateValue = 4;
+
+constexpr int32_t kRowIdStep = 10000;
+
+// The type category (pg_type.typcategory: N numeric, D date and time, S string, ...) of a column
+// of a table; refused when the table has no such column.
+char ColumnCategory(db::Connection& db, const std::string& table, const std::string& column) {
+  db::Recordset rs = db.Execute(
+      "select t.typcategory from pg_attribute a"
+      " join pg_class c on c.oid = a.attrelid join pg_type t on t.oid = a.atttypid"
+      " where c.relname = $1 and c.relkind in ('r', 'p')"
+      "   and c.relnamespace = current_schema()::regnamespace"
+      "   and a.attname = $2 and a.attnum > 0 and not a.attisdropped",
+      {server::FitIdentifier(table), server::FitIdentifier(column)});
+  if (rs.IsEOF()) throw db::Error("表 " + table + " 中没有列 " + column);
+  const std::string category = rs.Fields(0).AsText();
+  return category.empty() ? 'X' : category[0];
+}
+
+// The number a text starts with, as the C library's atof reads it (blanks, a sign, digits with a
+// fraction and an exponent; 0 when there is none), printed with six decimals as the original
+// sent it to the database.
+std::string LeadingRealText(std::string_view text) {
+  std::string_view s = text::TrimLeft(text);
+  size_t end = 0;
+  const auto digits = [&] {
+    const size_t from = end;
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+    return end - from;
+  };
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++end;
+  const size_t start = end;
+  size_t mantissa = digits();
+  if (end < s.size() && s[end] == '.') {
+    ++end;
+    mantissa += digits();
+  }
+  double value = 0;
+  if (mantissa > 0) {
+    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+      const size_t mark = end++;
+      if (end < s.size() && (s[end] == '+' || s[end] == '-')) ++end;
+      if (digits() == 0) end = mark;
+    }
+    if (std::from_chars(s.data() + start, s.data() + end, value).ec != std::errc())
+      throw db::Error("数值超出范围: " + std::string(text));
+  }
+  char buffer[400];
+  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, negative ? -value : value,
+                                     std::chars_format::fixed, 6);
+  return std::string(buffer, printed.ptr);
+}
+
+// The bound value of a cell. An empty text became 0 in a number column and 1900-01-01 in a date
+// column of the original database.
+db::Param CellValue(int32_t type, const std::string& text, char category) {
+  switch (type) {
+    case kTextValue:
+    case kDateValue:
+      if (!text.empty()) return text;
+      if (category == 'N') return "0";
+      if (category == 'D') return "1900-01-01";
+      return text;
+    case kIntegerValue:
+      return text::LeadingInt(text);
+    case kRealValue:
+      return LeadingRealText(text);
+    default:
+      throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");
+  }
+}
+
+bool IsHelpCode(const std::string& tableName, int32_t type) {
+  return tableName == "helpcode" && (type == kTextValue || type == kDateValue);
+}
+
+// Help codes compare as the original collation compared them: without regard to letter case and
+// to trailing blanks. The row's own code is no rival.
+bool HelpCodeTaken(db::Connection& db, int32_t tableID, int32_t rowID, const std::string& code) {
+  return !db.Execute(
+                "select 1 from ta_ID where l_tablenameid = $1 and l_id <> $2"
+                " and lower(rtrim(l_name)) = lower(rtrim($3)) limit 1",
+                {tableID, rowID, code})
+              .IsEOF();
+}
+
+}  // namespace
+
+namespace server {
+
+int32_t TreeNodeId(int32_t largestId) {
+  const int64_t m = largestId < 1 ? 1 : largestId;
+  const int64_t id = m < kRowIdStep ? m * kRowIdStep : (m / kRowIdStep + 1) * kRowIdStep;
+  if (id > std::numeric_limits<int32_t>::max()) throw db::Error("行号已用完");
+  return static_cast<int32_t>(id);
+}
+
+}  // namespace server
+
+Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
+                         int32_t RowID, const std::string& NewStr, int32_t type) {
+  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const std::string table = DataTableName(tableID);
+    const std::string column = server::FieldColumnName(ColID);
+    const db::Param value = CellValue(type, NewStr, ColumnCategory(db, table, column));
+    if (IsHelpCode(TableName, type)) {
+      if (!NewStr.empty() && HelpCodeTaken(db, tableID, RowID, NewStr)) {
+        answer = Variant::Int(0);
+        return;
+      }
+      db.Execute("update ta_ID set l_name = $1 where l_id = $2 and l_tablenameid = $3",
+                 {NewStr, RowID, tableID});
+    }
+    db.Execute("update " + SqlName(table) + " set " + SqlName(column) + " = $1 where l_id = $2",
+               {value, RowID});
+    answer = Variant::Int(1);
+  });
+}
+
+Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
+  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::string table = DataTableName(tableID);
+    server::LockTableIds(db, table);
+    const int32_t id = server::TreeNodeId(
+        db.Execute("select coalesce(max(l_id), 0) from " + SqlName(table)).Fields(0).AsInt());
+    db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
+               {id, tableID, tabletype});
+    db.Execute("insert into " + SqlName(table) + " (l_id) values ($1)", {id});
+    answer = Variant::Int(id);
+  });
+}
+
+Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
+  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant&) {
+    db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
+    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
+  });
+}
+
+}  // namespace koval

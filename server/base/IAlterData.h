@@ -1,0 +1,46 @@
+#pragma once
+// Row editing of the user's list tables ("Billcore.AlterData"): one cell, a new row, a deleted
+// row; and two readers of the project tables of the delivered bill set.
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace koval {
+
+class IAlterData {
+ public:
+  static constexpr std::string_view kIid = "IAlterData";
+  virtual ~IAlterData() = default;
+
+  // Stores NewStr in column l_<ColID> of row RowID of table ta_<tableID>; `type` is the column's
+  // value type (1 text, 2 integer, 3 real, 4 date) and TableName "helpcode" marks the row's help
+  // code, which stays unique in the table and is kept in ta_ID. Integer 1 saved, 0 refused or
+  // failed.
+  virtual Variant Alter(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
+                        const std::string& NewStr, int32_t type) = 0;
+  // Adds an empty row under a fresh row id and registers it in ta_ID: integer, the new id;
+  // empty when no row was added.
+  virtual Variant NewRow(int32_t tableID, int32_t tabletype) = 0;
+  // Deletes the row and its ta_ID entry: empty when done, integer 1 when nothing was deleted.
+  virtual Variant DeleteRow(int32_t tableID, int32_t RowID) = 0;
+  // PackedGrid: a works node (3 columns) or a project record (33 columns), chosen by the first
+  // id given of RWID, XMID, GCID.
+  virtual Variant RQ_GC(int32_t GCID, int32_t XMID, const std::string& RWID) = 0;
+  // Integer 1 when a project names the works node GCID or a node below it, else 0.
+  virtual Variant RQ_GC_CHECK(int32_t GCID) = 0;
+
+  static const com::DispatchTable& DispatchInfo() {
+    static const com::DispatchTable table = com::DispatchBuilder<IAlterData>()
+                                                .Method("Alter", 1, &IAlterData::Alter)
+                                                .Method("NewRow", 2, &IAlterData::NewRow)
+                                                .Method("DeleteRow", 3, &IAlterData::DeleteRow)
+                                                .Method("RQ_GC", 4, &IAlterData::RQ_GC)
+                                                .Method("RQ_GC_CHECK", 5, &IAlterData::RQ_GC_CHECK)
+                                                .Build();
+    return table;
+  }
+};
+
+}  // namespace koval

@@ -1,0 +1,44 @@
+#pragma once
+// Deletion of definitions with everything generated for them, the list of definitions a designer
+// may delete, and the clearing of bill data ("Billcore.DeleteTable").
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace koval {
+
+class IDeleteTable {
+ public:
+  static constexpr std::string_view kIid = "IDeleteTable";
+  virtual ~IDeleteTable() = default;
+
+  // Deletes the definition tableID of kind `type` with its rows and generated objects, all or
+  // nothing. Answers nothing (empty) when done, the integer 1 when nothing was deleted.
+  virtual Variant DelTable(int32_t tableID, int32_t type, const std::string& Name) = 0;
+  // PackedGrid l_id, l_name, l_extern, l_type of every definition but detail tables, basic
+  // tables first, then simple trees, trees, and the other kinds by kind.
+  virtual Variant FillGirdData() = 0;
+  // Empties every bill and order table, the cost table and the settlement table: integer 0 when
+  // done, empty when nothing was cleared.
+  virtual Variant DelBillData() = 0;
+  // Deletes the bills of one bill or order type (0: of every one) within a range of bill
+  // numbers and dates, head and detail rows alike: integer 0 when done, empty when nothing was.
+  virtual Variant DelFilterBillData(int32_t tableID, int32_t BillRangFlag, int32_t BNumber,
+                                    int32_t ENumber, int32_t DateFlag, const std::string& BTime,
+                                    const std::string& ETime) = 0;
+
+  static const com::DispatchTable& DispatchInfo() {
+    static const com::DispatchTable table =
+        com::DispatchBuilder<IDeleteTable>()
+            .Method("DelTable", 2, &IDeleteTable::DelTable)
+            .Method("FillGirdData", 3, &IDeleteTable::FillGirdData)
+            .Method("DelBillData", 4, &IDeleteTable::DelBillData)
+            .Method("DelFilterBillData", 5, &IDeleteTable::DelFilterBillData)
+            .Build();
+    return table;
+  }
+};
+
+}  // namespace koval

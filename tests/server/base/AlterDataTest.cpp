@@ -1,0 +1,266 @@
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "platform/com/CreateObject.h"
+#include "server/base/IAlterData.h"
+#include "server/base/NextTableId.h"
+#include "tests/support/Command.h"
+#include "tests/support/DefinitionsFixture.h"
+
+namespace koval::test {
+namespace {
+
+// A basic table of the test's own: name, help code, quantity, price and date columns.
+class AlterDataTest : public DefinitionsFixture {
+ protected:
+  void SetUp() override {
+    table_ = NextId("ta_tablename");
+    name_ = NextId("ta_tablestruct");
+    ASSERT_EQ(Creator()->CreateNewTable("客户",
+                                        "名称\t字符型\t20\t居左\t\t;助记符\t字符型\t10\t居左\t\t;"
+                                        "数量\t整数型\t10\t居右\t\t;单价\t浮点型\t10\t居右\t\t;"
+                                        "日期\t日期型\t10\t居中\t\t;",
+                                        1, 5, "", "基础资料"),
+              Variant());
+  }
+
+  com::Ref<IAlterData> Alterer() {
+    auto alterer = com::CreateInstance<IAlterData>("Billcore.AlterData");
+    EXPECT_TRUE(alterer);
+    return alterer;
+  }
+
+  int32_t helpCode() const { return name_ + 1; }
+  int32_t quantity() const { return name_ + 2; }
+  int32_t price() const { return name_ + 3; }
+  int32_t date() const { return name_ + 4; }
+
+  std::string Stored(int32_t row, int32_t field) {
+    const Lines cells = Query("select coalesce(l_" + S(field) + "::text, 'null') from ta_" +
+                                  S(table_) + " where l_id = $1",
+                              {row});
+    return cells.empty() ? "no row" : cells[0];
+  }
+  Lines Registry(int32_t table) {
+    return Query(
+        "select l_id, l_tablenameid, l_type, l_name from ta_ID where l_tablenameid = $1"
+        " order by l_id",
+        {table});
+  }
+  Lines RowIds() { return Query("select l_id from ta_" + S(table_) + " order by l_id"); }
+  void Empty() {
+    accountSet_.Exec("delete from ta_" + S(table_));
+    accountSet_.Exec("delete from ta_ID where l_tablenameid = $1", {table_});
+  }
+
+  int32_t table_ = 0;
+  int32_t name_ = 0;
+};
+
+TEST_F(AlterDataTest, NewRowTakesTheNextIdOfTheRowIdRuleAndRegistersIt) {
+  struct Case {
+    int32_t largest;  // 0: the table is empty
+    int32_t tabletype;
+    int32_t id;
+  } cases[] = {{0, 1, 10000},     {3, 1, 30000},     {7, 7, 70000},     {9999, 1, 99990000},
+               {10000, 2, 20000}, {12345, 1, 20000}, {20000, 1, 30000}, {29999, 1, 30000}};
+  for (const Case& c : cases) {
+    Empty();
+    if (c.largest)
+      accountSet_.Exec("insert into ta_" + S(table_) + " (l_id) values ($1)", {c.largest});
+    EXPECT_EQ(Alterer()->NewRow(table_, c.tabletype), Variant::Int(c.id)) << c.largest;
+    EXPECT_EQ(Registry(table_), Lines{Row(c.id, table_, c.tabletype, "null")}) << c.largest;
+    EXPECT_EQ(RowIds(), (c.largest ? Lines{S(c.largest), S(c.id)} : Lines{S(c.id)})) << c.largest;
+    EXPECT_EQ(Stored(c.id, name_), "null");
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AlterDataTest, NewRowWaitsForAnotherWriterOfTheTableAndTakesTheIdAfterItsRow) {
+  db::Connection first;
+  accountSet_.Open(first);
+  first.BeginTrans();
+  server::LockTableIds(first, "ta_" + S(table_));
+  first.Execute("insert into ta_" + S(table_) + " (l_id) values (10000)");
+
+  std::future<Variant> second =
+      std::async(std::launch::async, [&] { return Alterer()->NewRow(table_, 1); });
+  const auto someoneWaits = [&] {
+    return !Query("select 1 from pg_locks where locktype = 'advisory' and not granted").empty();
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!someoneWaits() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(someoneWaits());
+  first.CommitTrans();
+
+  EXPECT_EQ(second.get(), Variant::Int(20000));
+  EXPECT_EQ(RowIds(), (Lines{"10000", "20000"}));
+}
+
+TEST_F(AlterDataTest, NewRowThatCannotAddARowAddsNothing) {
+  struct Case {
+    const char* why;
+    int32_t table;
+    int32_t largest;
+  } cases[] = {
+      {"no row id is left", 0, 2147480000},
+      {"the table does not exist", 99999, 0},
+  };
+  for (const Case& c : cases) {
+    const int32_t table = c.table ? c.table : table_;
+    Empty();
+    if (c.largest)
+      accountSet_.Exec("insert into ta_" + S(table_) + " (l_id) values ($1)", {c.largest});
+    messages_.Clear();
+    EXPECT_EQ(Alterer()->NewRow(table, 1), Variant()) << c.why;
+    EXPECT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(Registry(table), Lines{}) << c.why;
+    EXPECT_EQ(RowIds(), (c.largest ? Lines{S(c.largest)} : Lines{})) << c.why;
+  }
+}
+
+TEST_F(AlterDataTest, AlterStoresTheCellByItsValueType) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  struct Case {
+    const char* why;
+    int32_t type;
+    int32_t field;
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"a text, apostrophes and all", 1, name_, "O'Brien 公司 ", "O'Brien 公司 "},
+      {"an integer: the number the text starts with", 2, quantity(), " 12箱", "12"},
+      {"an integer: a text without a leading number", 2, quantity(), "箱12", "0"},
+      {"an integer too large for the column", 2, quantity(), "99999999999", "2147483647"},
+      {"a real", 3, price(), "1.5", "1.5"},
+      {"a real: six decimals as the original sent them", 3, price(), "2.123456789", "2.123457"},
+      {"a real: sign, fraction and exponent, then other text", 3, price(), " -.5e1kg", "-5"},
+      {"a real: a text without a leading number", 3, price(), "e5", "0"},
+      {"a date", 4, date(), "2024-03-05", "2024-03-05 00:00:00"},
+      {"an empty date reads as 1900-01-01", 4, date(), "", "1900-01-01 00:00:00"},
+      {"an empty text in an integer column reads as 0", 1, quantity(), "", "0"},
+      {"an empty text", 1, name_, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Alterer()->Alter(table_, "aa", c.field, row, c.text, c.type), Variant::Int(1))
+        << c.why;
+    EXPECT_EQ(Stored(row, c.field), c.stored) << c.why;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AlterDataTest, AlterOfARowThatDoesNotExistChangesNothing) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  EXPECT_EQ(Alterer()->Alter(table_, "helpcode", helpCode(), row + 1, "ABC", 1), Variant::Int(1));
+  EXPECT_EQ(RowIds(), Lines{S(row)});
+  EXPECT_EQ(Stored(row, helpCode()), "null");
+  EXPECT_EQ(Registry(table_), Lines{Row(row, table_, 1, "null")});
+}
+
+TEST_F(AlterDataTest, HelpCodesStayUniqueWithinTheTableAndInStepWithTheRegistry) {
+  const int32_t first = Alterer()->NewRow(table_, 1).asInt();
+  const int32_t second = Alterer()->NewRow(table_, 1).asInt();
+  // The same code in another table is no rival.
+  accountSet_.Exec(
+      "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values (1, 1, 1, 'XYZ')");
+  struct Case {
+    const char* why;
+    int32_t row;
+    const char* code;
+    int32_t answer;
+    const char* firstCode;
+    const char* secondCode;
+  } cases[] = {
+      {"a new code", first, "ABC", 1, "ABC", "null"},
+      {"a code of another table", second, "xyz", 1, "ABC", "xyz"},
+      {"the code of another row, in other letters", second, "abc", 0, "ABC", "xyz"},
+      {"the code of another row with trailing blanks", second, "ABC  ", 0, "ABC", "xyz"},
+      {"a code that only begins like another", second, "AB", 1, "ABC", "AB"},
+      {"the row's own code again", first, "ABC", 1, "ABC", "AB"},
+      {"the row's own code in other letters", first, "abc", 1, "abc", "AB"},
+      {"an empty code clears it", second, "", 1, "abc", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Alterer()->Alter(table_, "helpcode", helpCode(), c.row, c.code, 1),
+              Variant::Int(c.answer))
+        << c.why;
+    EXPECT_EQ(Registry(table_),
+              (Lines{Row(first, table_, 1, c.firstCode), Row(second, table_, 1, c.secondCode)}))
+        << c.why;
+    EXPECT_EQ(Stored(first, helpCode()), c.firstCode) << c.why;
+    EXPECT_EQ(Stored(second, helpCode()), c.secondCode) << c.why;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AlterDataTest, OnlyTextHelpCodesAreRegistered) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  EXPECT_EQ(Alterer()->Alter(table_, "helpcode", quantity(), row, "5", 2), Variant::Int(1));
+  EXPECT_EQ(Alterer()->Alter(table_, "HelpCode", helpCode(), row, "AB", 1), Variant::Int(1));
+  EXPECT_EQ(Stored(row, quantity()), "5");
+  EXPECT_EQ(Stored(row, helpCode()), "AB");
+  EXPECT_EQ(Registry(table_), Lines{Row(row, table_, 1, "null")});
+}
+
+TEST_F(AlterDataTest, AlterRefusesWhatItCannotStoreAndChangesNothing) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  ASSERT_EQ(Alterer()->Alter(table_, "aa", quantity(), row, "3", 2), Variant::Int(1));
+  struct Case {
+    const char* why;
+    int32_t table;
+    int32_t field;
+    const char* text;
+    int32_t type;
+  } cases[] = {
+      {"a field of another table", table_, 1, "7", 2},
+      {"a field id that is no column", table_, 0, "7", 2},
+      {"a table that does not exist", 99999, quantity(), "7", 2},
+      {"a value type it does not know", table_, quantity(), "7", 5},
+      {"no value type", table_, quantity(), "7", 0},
+      {"a text that is no number, for an integer column", table_, quantity(), "七", 1},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Alterer()->Alter(c.table, "aa", c.field, row, c.text, c.type), Variant::Int(0))
+        << c.why;
+    EXPECT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(Stored(row, quantity()), "3") << c.why;
+  }
+}
+
+TEST_F(AlterDataTest, DeleteRowRemovesTheRowAndItsRegistryEntryOnly) {
+  const int32_t first = Alterer()->NewRow(table_, 1).asInt();
+  const int32_t second = Alterer()->NewRow(table_, 1).asInt();
+  // The same row id registered for another table stays.
+  accountSet_.Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, 1, 1)", {first});
+  EXPECT_EQ(Alterer()->DeleteRow(table_, first), Variant());
+  EXPECT_EQ(RowIds(), Lines{S(second)});
+  EXPECT_EQ(Registry(table_), Lines{Row(second, table_, 1, "null")});
+  EXPECT_EQ(Registry(1), Lines{Row(first, 1, 1, "null")});
+
+  EXPECT_EQ(Alterer()->DeleteRow(table_, first), Variant());
+  EXPECT_EQ(RowIds(), Lines{S(second)});
+  EXPECT_EQ(messages_.Count(), 0u);
+
+  EXPECT_EQ(Alterer()->DeleteRow(99999, second), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(Registry(table_), Lines{Row(second, table_, 1, "null")});
+}
+
+TEST_F(AlterDataTest, CalledThroughMtcall) {
+  int status = -1;
+  EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.AlterData NewRow " + S(table_) + " 1",
+                       status),
+            "int\n10000\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.AlterData Alter " + S(table_) +
+                           " aa " + S(name_) + " 10000 \"张三's\" 1",
+                       status),
+            "int\n1\n");
+  EXPECT_EQ(Stored(10000, name_), "张三's");
+}
+
+}  // namespace
+}  // namespace koval::test
