@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -187,6 +188,7 @@ void AccountSetBuilder::Build() {
   SeedTreeRows();
   SeedRights();
   CreateTilter();
+  CreateStockProcedures(db_);
 }
 
 void AccountSetBuilder::SeedDefinitions() {

@@ -42,7 +42,8 @@ void AccountSetBuilder::CreateFixedTables() {
 }
 
 void AccountSetBuilder::SeedVersion() {
-  db_.Execute("insert into TA_Version (edition) values ($1)", {kEdition});
+  db_.Execute("insert into TA_Version (edition, schema_edition) values ($1, $2)",
+              {kEdition, kSchemaEdition});
 }
 
 void AccountSetBuilder::SeedTreeRows() {

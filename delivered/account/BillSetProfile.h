@@ -70,8 +70,10 @@ std::span<const std::string_view> ModuleGroups();
 constexpr int32_t kFirstPicture = 480;
 constexpr int32_t kLastPicture = 517;
 
-// The schema edition the template is delivered at.
+// The data version the template is delivered at.
 constexpr int32_t kEdition = 3;
+// The edition of the schema upgrade it is delivered at: what a run of the upgrade leaves.
+constexpr int32_t kSchemaEdition = 3;
 
 // Columns every bill or order head and detail table carries beyond its generated ones: those the
 // bill set's statements use, and those the schema upgrade adds to bill tables.

@@ -1,0 +1,105 @@
+#include "common/BillDataText.h"
+
+#include <charconv>
+
+namespace koval {
+namespace {
+
+constexpr std::string_view kRowEnd = "\t;";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// One literal at the front of `rest`, taken off it with the "," that follows.
+std::optional<BillDataValue> TakeValue(std::string_view& rest) {
+  BillDataValue value;
+  size_t at = 0;
+  if (!rest.empty() && rest[0] == '\'') {
+    value.quoted = true;
+    for (at = 1;; ++at) {
+      if (at >= rest.size()) return std::nullopt;
+      if (rest[at] != '\'') {
+        value.text += rest[at];
+        continue;
+      }
+      if (at + 1 < rest.size() && rest[at + 1] == '\'') {
+        value.text += '\'';
+        ++at;
+        continue;
+      }
+      ++at;
+      break;
+    }
+  } else {
+    if (at < rest.size() && rest[at] == '-') ++at;
+    const size_t digits = at;
+    while (at < rest.size() && IsDigit(rest[at])) ++at;
+    if (at == digits) return std::nullopt;
+    if (at < rest.size() && rest[at] == '.') {
+      const size_t fraction = ++at;
+      while (at < rest.size() && IsDigit(rest[at])) ++at;
+      if (at == fraction) return std::nullopt;
+    }
+    value.text = std::string(rest.substr(0, at));
+  }
+  if (at >= rest.size() || rest[at] != ',') return std::nullopt;
+  rest.remove_prefix(at + 1);
+  return value;
+}
+
+bool ReadsAsInt(std::string_view text, int32_t& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) {
+    value = 0;
+    return true;
+  }
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<BillDataRow> ReadHeadData(std::string_view text) {
+  BillDataRow row;
+  while (!text.empty()) {
+    auto value = TakeValue(text);
+    if (!value) return std::nullopt;
+    row.push_back(std::move(*value));
+  }
+  return row;
+}
+
+GridDataRows ReadGridData(std::string_view text) {
+  GridDataRows read;
+  while (!text.empty()) {
+    BillDataRow row;
+    while (!text.starts_with(kRowEnd)) {
+      auto value = TakeValue(text);
+      if (!value) {
+        read.malformedRow = static_cast<int>(read.rows.size()) + 1;
+        return read;
+      }
+      row.push_back(std::move(*value));
+    }
+    text.remove_prefix(kRowEnd.size());
+    read.rows.push_back(std::move(row));
+  }
+  return read;
+}
+
+std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text) {
+  std::vector<int32_t> items;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    int32_t item = 0;
+    if (!ReadsAsInt(text.substr(0, comma), item)) return std::nullopt;
+    items.push_back(item);
+    text.remove_prefix(comma + 1);
+  }
+  return items;
+}
+
+}  // namespace koval

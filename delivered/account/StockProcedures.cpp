@@ -1,0 +1,166 @@
+// Stock is what the stock bill types of the bill set have moved: each row of such a bill adds
+// its count and quantity to (or takes them from) its item in its warehouse, on the bill's date.
+// Products are kept by count, materials by quantity. The checks ask whether a bill's rows would
+// take more than is in stock (p_CPKC, p_YLKC: the bill's own stored rows left out), or whether a
+// change would leave the stock below zero on the bill's date (p_CPKC_rk, p_YLKC_rk) or over all
+// bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each answers one row, its first column the
+// stock, when the quantity offends.
+//
+// A project's plan: the quantities of its production plans per item. p_checkxmcount answers the
+// rows of the caller's plan_check_rows (item, quantity, row number) at which the project's issue
+// bills and the rows so far would exceed the plan of an item that has one, with the excess.
+#include "delivered/account/StockProcedures.h"
+
+#include <string>
+
+#include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionNames.h"
+
+namespace koval::delivered {
+namespace {
+
+namespace storage = billset::billstorage;
+
+std::string Table(int32_t id) {
+  return server::SqlName(server::DataTableName(id));
+}
+std::string Column(int32_t field) {
+  return server::SqlName(server::FieldColumnName(field));
+}
+std::string HeadColumn(int32_t field) {
+  return server::SqlName(server::HeadColumnName(field));
+}
+
+// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression.
+std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
+                std::string_view sign) {
+  std::string leg =
+      "select a." + Column(bill.itemField) + "::int, " + warehouse + "::int, a.l_date, " +
+      std::string(sign) + "coalesce(a." + Column(bill.countField) + ", 0)::double precision, " +
+      std::string(sign) + "coalesce(a." + Column(bill.quantityField) + ", 0)::double precision, " +
+      std::to_string(bill.bill + 1) + ", a.l_billid from " + Table(bill.bill + 1) + " as a";
+  if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
+  return leg;
+}
+
+std::string Legs(const storage::StockBill& bill) {
+  const std::string warehouse =
+      bill.warehouseInRow ? "a." + Column(bill.warehouse) : "b." + HeadColumn(bill.warehouse);
+  switch (bill.move) {
+    case storage::StockMove::In:
+      return Leg(bill, warehouse, "");
+    case storage::StockMove::Out:
+      return Leg(bill, warehouse, "-");
+    default:
+      return Leg(bill, warehouse, "-") + " union all " +
+             Leg(bill, "b." + HeadColumn(bill.receiving), "");
+  }
+}
+
+// Every stock movement of the stock bill types, of those whose tables the account set has: a
+// bill type deleted later leaves the others counted.
+void CreateStockLedger(db::Connection& db) {
+  std::string moves;
+  for (const storage::StockBill& bill : storage::kStockBills)
+    moves += " if to_regclass('" + server::DataTableName(bill.bill) +
+             "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
+             "') is not null then return query " + Legs(bill) + "; end if;";
+  db.Execute(
+      "create function p_stock_moves() returns table (l_item int, l_ck int, l_date timestamp,"
+      " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
+      " language plpgsql stable as $body$ begin" +
+      moves + " end $body$");
+  // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
+  // text is 1900-01-01), by count or by quantity, leaving out one bill's rows.
+  db.Execute(
+      "create function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity boolean,"
+      " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
+      "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
+      " from p_stock_moves() as m"
+      " where m.l_item = p_item and m.l_ck = p_ck"
+      " and (p_date is null"
+      "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
+      " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$");
+}
+
+// Reals are compared with the tolerance the order remainders use.
+constexpr std::string_view kTolerance = "0.00000001";
+
+void CreateStockChecks(db::Connection& db) {
+  const std::string tolerance(kTolerance);
+  db.Execute(
+      "create function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, p_billid int,"
+      " p_detail int) returns table (l_stock int) language sql stable as $body$ "
+      "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
+      " p_detail, p_billid) as b) as s where p_count > s.b + " +
+      tolerance + " $body$");
+  db.Execute(
+      "create function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double precision,"
+      " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
+      " as $body$ "
+      "select s.b from (select p_stock_balance(p_item, p_ck, p_date, true, p_detail, p_billid)"
+      " as b) as s where p_quantity > s.b + " +
+      tolerance + " $body$");
+  for (std::string_view form : {"_rk", "_rk1"}) {
+    // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
+    const std::string date = form == "_rk" ? "p_date" : "null";
+    db.Execute("create function p_CPKC" + std::string(form) +
+               "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
+               " language sql stable as $body$ "
+               "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
+               date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance +
+               " $body$");
+    db.Execute("create function p_YLKC" + std::string(form) +
+               "(p_item int, p_ck int, p_change double precision, p_date varchar)"
+               " returns table (l_stock double precision) language sql stable as $body$ "
+               "select s.b from (select p_stock_balance(p_item, p_ck, " +
+               date + ", true, null, null) as b) as s where s.b + p_change < -" + tolerance +
+               " $body$");
+  }
+}
+
+void CreatePlanCheck(db::Connection& db) {
+  const std::string planned = "select r." + Column(storage::kPlanItemField) +
+                              " as l_item, sum(coalesce(r." + Column(storage::kPlanQuantityField) +
+                              ", 0)) as l_plan from " + Table(storage::kPlanBill + 1) +
+                              " as r join " + Table(storage::kPlanBill) +
+                              " as h on h.l_billid = r.l_billid where h." +
+                              HeadColumn(storage::kPlanProjectControl) + " = p_project group by 1";
+  const std::string taken =
+      "select r." + Column(billset::kProjectIssueItemField) + " as l_item, sum(coalesce(r." +
+      Column(storage::kProjectIssueQuantityField) + ", 0)) as l_taken from " +
+      Table(billset::kProjectIssueBill + 1) + " as r join " + Table(billset::kProjectIssueBill) +
+      " as h on h.l_billid = r.l_billid where h." +
+      HeadColumn(billset::kProjectIssueProjectControl) +
+      " = p_project and h.l_billid <> p_billid group by 1";
+  db.Execute(
+      "create function p_checkxmcount(p_project int, p_billid int)"
+      " returns table (l_row int, l_excess double precision) language plpgsql stable as $body$ "
+      "begin"
+      " if to_regclass('pg_temp.plan_check_rows') is null then return; end if;"
+      " return query"
+      " with planned as (" +
+      planned + "), taken as (" + taken +
+      "),"
+      " wanted as (select c.l_id as l_item, c.l_number,"
+      "            sum(coalesce(c.l_Count, 0)) over (partition by c.l_id order by c.l_number"
+      "                                              rows unbounded preceding) as l_running"
+      "            from plan_check_rows as c)"
+      " select w.l_number, (coalesce(t.l_taken, 0) + w.l_running - p.l_plan)::double precision"
+      " from wanted as w join planned as p on p.l_item = w.l_item"
+      " left join taken as t on t.l_item = w.l_item"
+      " where coalesce(t.l_taken, 0) + w.l_running > p.l_plan + " +
+      std::string(kTolerance) +
+      " order by w.l_number;"
+      " end $body$");
+}
+
+}  // namespace
+
+void CreateStockProcedures(db::Connection& db) {
+  CreateStockLedger(db);
+  CreateStockChecks(db);
+  CreatePlanCheck(db);
+}
+
+}  // namespace koval::delivered

@@ -1,0 +1,182 @@
+// Deleting, auditing and marking stored bills: each works on the head table of a bill type (and
+// BillDel on its rows too), all its statements in the call's one transaction.
+#include <string>
+#include <vector>
+
+#include "common/CellText.h"
+#include "platform/db/Error.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/MethodFrame.h"
+#include "server/bills/BillTable.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval {
+namespace {
+
+using billtable::Table;
+using server::frame::WithTransaction;
+
+// One statement per call, the answer left as the caller passed it.
+Variant Run(const std::string& sql, const db::Params& params) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
+}
+
+// The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
+// others follow. Names compare as the original collation compared them: without regard to case
+// and trailing blanks.
+struct AuditCondition {
+  std::string sql;
+  db::Params params;
+
+  std::string Bind(db::Param value) {
+    params.push_back(std::move(value));
+    return "$" + std::to_string(params.size());
+  }
+};
+
+AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2, int32_t Min,
+                              int32_t Max, const std::string& MakeBillName,
+                              const std::string& AidName, const std::string& logDate) {
+  AuditCondition c{.params = {AidName, billtable::DateArgument(logDate)}};
+  if (!Date1.empty()) {
+    const std::string from = c.Bind(billtable::DateArgument(Date1));
+    const std::string to = c.Bind(billtable::DateArgument(Date2));
+    c.sql += " and l_date >= " + from + " and l_date <= " + to;
+  }
+  // Min 0 means no number range, whatever Max holds.
+  if (Min != 0) {
+    const std::string lowest = c.Bind(Min);
+    const std::string highest = c.Bind(Max);
+    c.sql += " and l_billid >= " + lowest + " and l_billid <= " + highest;
+  }
+  if (!MakeBillName.empty())
+    c.sql += " and lower(rtrim(l_recordmen)) = lower(rtrim(" + c.Bind(MakeBillName) + "))";
+  return c;
+}
+
+// Never the auditor's own bills, never one dated after the login date, never one already audited.
+void AuditBills(db::Connection& db, int32_t tableID, const AuditCondition& condition) {
+  db.Execute("update " + Table(tableID) +
+                 " set l_Aid = 1, l_aidmen = $1 "
+                 "where lower(rtrim(l_recordmen)) <> lower(rtrim($1)) and l_date <= $2"
+                 " and l_Aid <> 1" +
+                 condition.sql,
+             condition.params);
+}
+
+std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
+  db::Recordset rs = db.Execute(
+      "select l_id from ta_tablename where l_type = $1 or l_type = $2 "
+      "order by l_id",
+      {server::kind::kBill, server::kind::kOrder});
+  std::vector<int32_t> ids;
+  for (; !rs.IsEOF(); rs.MoveNext()) ids.push_back(rs.Fields(0).AsInt());
+  return ids;
+}
+
+// The audit states AuditState lists: 0 not audited, 1 audited, 2 all.
+std::string AuditStateCondition(int32_t Flag) {
+  switch (Flag) {
+    case 0:
+      return "l_Aid = 0 and ";
+    case 1:
+      return "l_Aid > 0 and ";
+    case 2:
+      return "";
+    default:
+      throw db::Error("审核状态标志不正确: " + std::to_string(Flag));
+  }
+}
+
+// An integer column of the bill's head row (0 when NULL) into the answer; no row leaves it.
+void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::string_view column,
+                   Variant& answer) {
+  db::Recordset rs = db.Execute("select coalesce(" + std::string(column) + ", 0) from " +
+                                    Table(tableID) + " where l_billid = $1 limit 1",
+                                {billid});
+  if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
+}
+
+}  // namespace
+
+// The states of the orders the bill was made from stay as they are; giving their quantities back
+// is the calling window's step.
+Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
+    db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
+  });
+}
+
+Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
+  return Run("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
+             {Man, billid});
+}
+
+Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
+  return Run("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
+             {billid});
+}
+
+// tableID 0: every bill and order type, all in the one transaction.
+Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
+                            int32_t Min, int32_t Max, const std::string& MakeBillName,
+                            const std::string& AidName, const std::string& logDate) {
+  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant&) {
+    const AuditCondition condition =
+        BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate);
+    const std::vector<int32_t> tables =
+        tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
+    for (int32_t table : tables) AuditBills(db, table, condition);
+  });
+}
+
+Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& Date) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::string sql =
+        "select l_billid, l_date, coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " +
+        Table(tableID) + " where " + AuditStateCondition(Flag) + "l_date <= $1 order by l_id";
+    db::Recordset rs = db.Execute(sql, {billtable::DateArgument(Date)});
+    answer = GridFromRecordset(rs, 4, CellRule::Billcore);
+  });
+}
+
+Variant BillTable::CheckAid(int32_t tableID, int32_t billid) {
+  return billtable::FirstInt(
+      Variant::Int(0),
+      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 limit 1",
+      {billid});
+}
+
+// tag 0 marks the bill printed (the mark is never cleared here); any other tag reads the mark.
+Variant BillTable::SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) {
+  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    if (tag == 0)
+      db.Execute("update " + Table(tableID) + " set l_UNAid = 1 where l_billid = $1", {billid});
+    else
+      ReadHeadValue(db, tableID, billid, "l_UNAid", answer);
+  });
+}
+
+Variant BillTable::CurrentPzInformation(int32_t tableID, int32_t billid) {
+  return WithTransaction(Variant::Text(""), [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = db.Execute("select coalesce(l_pzInformation, '') from " + Table(tableID) +
+                                      " where l_billid = $1 limit 1",
+                                  {billid});
+    if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
+  });
+}
+
+// tag 2 reads the confirmation flag of an order; any other tag stores it as it arrives.
+Variant BillTable::DDStop(int32_t tableID, int32_t billid, int32_t tag) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    answer = Variant::Int(0);
+    if (tag == 2)
+      ReadHeadValue(db, tableID, billid, "l_stopDD", answer);
+    else
+      db.Execute("update " + Table(tableID) + " set l_stopDD = $1 where l_billid = $2",
+                 {tag, billid});
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,270 @@
+// Quantity checks before a bill is saved: whether its rows would take more of an item out of a
+// warehouse than is in stock, or more than a project's plan. The stock and plan figures come
+// from the stock procedures of the account set (p_CPKC, p_YLKC, p_CPKC_rk, p_YLKC_rk, their rk1
+// forms and p_checkxmcount), called with bound arguments; each answers a row when the quantity
+// offends. The work tables of a check are TEMP tables of its own transaction.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
+#include "server/base/MethodFrame.h"
+#include "server/base/MyClass.h"
+#include "server/bills/BillTable.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval {
+namespace {
+
+namespace storage = billset::billstorage;
+using billtable::Column;
+using billtable::Table;
+using server::frame::WithTransaction;
+
+// One row of CPID: item, warehouse, count and quantity (a project check reads item and quantity
+// only).
+struct QuantityRow {
+  int32_t item = 0;
+  int32_t warehouse = 0;
+  int32_t count = 0;
+  double quantity = 0;
+};
+
+bool ReadsAs(std::string_view text, auto& value) {
+  text = text::Trim(text);
+  if (text.empty()) return true;  // a part left empty reads as 0
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// CPID: rows each closed by ";", their parts separated by ","; the leading integers, then one
+// real, and a part missing reads as 0. Parts after those are not read.
+std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
+  std::vector<QuantityRow> rows;
+  for (size_t end; (end = CPID.find(';')) != std::string_view::npos; CPID.remove_prefix(end + 1)) {
+    std::vector<std::string_view> parts;
+    for (std::string_view row = CPID.substr(0, end);;) {
+      const size_t comma = row.find(',');
+      parts.push_back(row.substr(0, comma));
+      if (comma == std::string_view::npos) break;
+      row.remove_prefix(comma + 1);
+    }
+    parts.resize(withWarehouse ? 4 : 2);
+    QuantityRow row;
+    const bool read = withWarehouse
+                          ? ReadsAs(parts[0], row.item) && ReadsAs(parts[1], row.warehouse) &&
+                                ReadsAs(parts[2], row.count) && ReadsAs(parts[3], row.quantity)
+                          : ReadsAs(parts[0], row.item) && ReadsAs(parts[1], row.quantity);
+    if (!read) throw db::Error("第" + std::to_string(rows.size() + 1) + "行数量数据格式错误");
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Products (their category's l_type 0, or an item not found) are kept by count, materials by
+// quantity.
+bool IsProduct(db::Connection& db, int32_t item) {
+  db::Recordset rs = db.Execute("select coalesce(c.l_type, 0) from " + Table(storage::kItemTable) +
+                                    " as i join " + Table(storage::kItemCategoryTable) +
+                                    " as c on i.l_firstid = c.l_id where i.l_id = $1 limit 1",
+                                {item});
+  return rs.IsEOF() || rs.Fields(0).AsInt() == 0;
+}
+
+std::string ItemName(db::Connection& db, int32_t item) {
+  std::string name;
+  for (int32_t field : storage::kItemNameFields)
+    name += (name.empty() ? "" : " || ") + ("coalesce(" + Column(field) + "::text, '')");
+  db::Recordset rs = db.Execute(
+      "select " + name + " from " + Table(storage::kItemTable) + " where l_id = $1 limit 1",
+      {item});
+  return rs.IsEOF() ? std::string() : rs.Fields(0).AsText();
+}
+
+// True when the procedure answers a row; `first` then holds its first column.
+bool Offends(db::Connection& db, std::string_view procedure, const db::Params& args,
+             db::Recordset* first = nullptr) {
+  std::string call = "select * from " + std::string(procedure) + "(";
+  for (size_t i = 1; i <= args.size(); ++i) call += (i > 1 ? ", $" : "$") + std::to_string(i);
+  db::Recordset rs = db.Execute(call + ")", args);
+  const bool offends = !rs.IsEOF();
+  if (first) *first = std::move(rs);
+  return offends;
+}
+
+// A TEMP table of the check's transaction; the pooled session is reset before its next use.
+void MakeWorkTable(db::Connection& db, std::string_view name, std::string_view columns) {
+  db.Execute("drop table if exists pg_temp." + std::string(name));
+  db.Execute("create temp table " + std::string(name) + " (" + std::string(columns) +
+             ") on commit drop");
+  db.MarkSessionState();
+}
+
+const storage::StockBill& StockBillOf(int32_t tableID) {
+  for (const storage::StockBill& bill : storage::kStockBills)
+    if (bill.bill == tableID) return bill;
+  throw db::Error("此单据类型不做库存检查: " + std::to_string(tableID));
+}
+
+// The stored rows of the bill enter the work table as taken away (the other side of a transfer
+// as they stand), each with its own row number when tag is 0.
+void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t billid, int32_t tag,
+                   int32_t dbTag) {
+  const bool asStored = bill.move == storage::StockMove::Transfer && dbTag != 0;
+  const std::string sign = asStored ? "" : "-";
+  const std::string warehouse =
+      bill.warehouseInRow
+          ? "a." + Column(bill.warehouse)
+          : "b." + billtable::HeadColumn(asStored ? bill.receiving : bill.warehouse);
+  db.Execute(
+      "insert into stock_check_rows (l_id, l_CKID, l_Count, l_FSL, l_number) select a." +
+          Column(bill.itemField) + ", " + warehouse + ", " + sign + "trunc(a." +
+          Column(bill.countField) + "), " + sign + "a." + Column(bill.quantityField) + ", " +
+          (tag == 0 ? "a.l_id" : "0") + " from " + Table(bill.bill + 1) + " as a" +
+          (bill.warehouseInRow ? std::string()
+                               : " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid") +
+          " where a.l_billid = $1",
+      {billid});
+}
+
+// Which summed change of an item and warehouse offends: less stock where the bill type brings
+// stock in, more taken where it takes stock out, any change on a transfer.
+std::string OffendingChange(storage::StockMove move) {
+  switch (move) {
+    case storage::StockMove::In:
+      return "sum(coalesce(l_Count, 0)) < 0 or sum(coalesce(l_FSL, 0)) < 0";
+    case storage::StockMove::Out:
+      return "sum(coalesce(l_Count, 0)) > 0 or sum(coalesce(l_FSL, 0)) > 0";
+    default:
+      return "sum(coalesce(l_Count, 0)) <> 0 or sum(coalesce(l_FSL, 0)) <> 0";
+  }
+}
+
+struct StockChange {
+  int32_t item;
+  int32_t warehouse;
+  int32_t count;
+  double quantity;
+};
+
+std::vector<StockChange> OffendingChanges(db::Connection& db, storage::StockMove move) {
+  db::Recordset rs = db.Execute(
+      "select l_id, l_CKID, sum(coalesce(l_Count, 0)), sum(coalesce(l_FSL, 0)) "
+      "from stock_check_rows group by l_id, l_CKID having " +
+      OffendingChange(move) + " order by max(l_number), l_id, l_CKID");
+  std::vector<StockChange> changes;
+  for (; !rs.IsEOF(); rs.MoveNext())
+    changes.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsInt(),
+                       rs.Fields(3).AsDouble()});
+  return changes;
+}
+
+// The line of entry n when the change would leave the stock below zero on the bill's date (the
+// rk procedures) or, asked only while nothing has been listed, over every bill (rk1).
+std::string NegativeStockLine(db::Connection& db, int32_t n, const StockChange& change,
+                              const std::string& date, bool askEveryDate) {
+  const bool product = IsProduct(db, change.item);
+  const std::string procedure = product ? "p_CPKC" : "p_YLKC";
+  const db::Params args = {change.item, change.warehouse,
+                           product ? db::Param(change.count) : db::Param(change.quantity), date};
+  db::Recordset stock;
+  if (!Offends(db, procedure + "_rk", args, &stock) &&
+      !(askEveryDate && Offends(db, procedure + "_rk1", args, &stock)))
+    return {};
+  return "第" + std::to_string(n) + "行" + ItemName(db, change.item) +
+         "数量保存后将产生负库存,现有库存数量为" + std::to_string(stock.Fields(0).AsInt()) + "\n";
+}
+
+std::string Decimals8(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.8f", value);
+  return buffer;
+}
+
+}  // namespace
+
+Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int32_t billid,
+                           int32_t tableID) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::string date = billtable::DateArgument(Date);
+    std::string lines;
+    int32_t n = 0;
+    for (const QuantityRow& row : ReadQuantityRows(CPID, true)) {
+      ++n;
+      const bool offends =
+          IsProduct(db, row.item)
+              ? Offends(db, "p_CPKC",
+                        {date, row.item, row.warehouse, row.count, billid, tableID + 1})
+              : Offends(db, "p_YLKC",
+                        {date, row.item, row.warehouse, row.quantity, billid, tableID + 1});
+      if (offends) lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
+    }
+    answer = Variant::Text(lines);
+  });
+}
+
+// tag 0 checks taking the bill's stored rows away; any other tag the rows of CPID in their
+// place. Once a line is written, the rk1 procedures are no longer asked.
+Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID, int32_t billid,
+                               int32_t tag, int32_t tableID, int32_t dbTag) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const storage::StockBill& bill = StockBillOf(tableID);
+    const std::string date = billtable::DateArgument(Date);
+    MakeWorkTable(db, "stock_check_rows",
+                  "l_id int, l_CKID int, l_Count int, l_FSL double precision, l_number int");
+    if (tag != 0) {
+      int32_t n = 0;
+      for (const QuantityRow& row : ReadQuantityRows(CPID, true))
+        db.Execute(
+            "insert into stock_check_rows (l_id, l_CKID, l_Count, l_FSL, l_number) "
+            "values ($1, $2, $3, $4, $5)",
+            {row.item, row.warehouse, row.count, row.quantity, ++n});
+    }
+    AddStoredRows(db, bill, billid, tag, dbTag);
+
+    std::string lines;
+    int32_t n = 0;
+    for (StockChange change : OffendingChanges(db, bill.move)) {
+      if (bill.move != storage::StockMove::In) {
+        change.count = -change.count;
+        change.quantity = -change.quantity;
+      }
+      lines += NegativeStockLine(db, ++n, change, date, lines.empty());
+    }
+    answer = Variant::Text(lines);
+  });
+}
+
+// At most one line: the first row the plan procedure answers.
+Variant BillTable::RQ_CheckCK(const std::string& CPID, int32_t billid, int32_t XMID) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    MakeWorkTable(db, "plan_check_rows",
+                  "l_id int, l_Count double precision, l_FSL double precision, l_number int");
+    int32_t n = 0;
+    for (const QuantityRow& row : ReadQuantityRows(CPID, false))
+      db.Execute("insert into plan_check_rows (l_id, l_Count, l_number) values ($1, $2, $3)",
+                 {row.item, row.quantity, ++n});
+    db::Recordset bit = db.Execute(
+        "select coalesce(l_bit, 2) from ta_tablestruct where l_id = $1 order by l_number limit 1",
+        {storage::kPlanDecimalsField});
+    const int decimals = bit.IsEOF() ? 2 : bit.Fields(0).AsInt();
+
+    db::Recordset excess;
+    std::string line;
+    if (Offends(db, "p_checkxmcount", {XMID, billid}, &excess)) {
+      const double amount = excess.Fields(1).AsDouble();
+      const std::string text = std::fabs(amount) < 1e-9
+                                   ? std::string()
+                                   : MyClass().FormatDecimal(Decimals8(amount), decimals);
+      line = "第" + std::to_string(excess.Fields(0).AsInt()) + "行数量保存后将超过计划数，超出" +
+             text + ",\n";
+    }
+    answer = Variant::Text(line);
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,72 @@
+#pragma once
+// What the files of BillTable share: the quoted names of the bill tables and their columns, the
+// definitions a bill type's fields are read from, the kind of value each column of a data table
+// holds, and the lookup expression that shows a stored id as the text of its source row.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Variant.h"
+#include "platform/db/Connection.h"
+#include "server/base/DefinitionNames.h"
+
+namespace koval::billtable {
+
+inline std::string Table(int32_t id) {
+  return server::SqlName(server::DataTableName(id));
+}
+inline std::string Column(int32_t fieldId) {
+  return server::SqlName(server::FieldColumnName(fieldId));
+}
+inline std::string HeadColumn(int32_t fieldId) {
+  return server::SqlName(server::HeadColumnName(fieldId));
+}
+inline std::string Companion(int32_t fieldId) {
+  return server::SqlName(server::CompanionColumnName(fieldId));
+}
+
+// The bill type whose definitions the fields of table tableID follow: its own, or for an order
+// (either of its two tables) the bill type the order was defined on. Read on the method's own
+// connection, so a failed look-up fails the call instead of reading another table's fields.
+int32_t DefinitionOwner(db::Connection& db, int32_t tableID);
+
+// What a column holds, as the original database converted values for it: an empty text becomes 0
+// in a number column and 1900-01-01 in a date column.
+enum class ValueKind { Text, Number, Date };
+
+class ColumnKinds {
+ public:
+  // The columns of the data table ta_<tableId>, read from the catalogue.
+  static ColumnKinds Of(db::Connection& db, int32_t tableId);
+  // Text for a column the table does not have (its statement then fails on the column).
+  ValueKind Kind(std::string_view column) const;
+
+ private:
+  std::map<std::string, ValueKind> kinds_;
+};
+
+// The bound value of a text for a column of that kind.
+std::string ValueFor(ValueKind kind, std::string_view text);
+// A date argument: the empty text stands for 1900-01-01.
+std::string DateArgument(std::string_view text);
+
+// The highest bill number of ta_<tableID> plus one (1 for an empty table).
+int32_t NextBillNumber(db::Connection& db, int32_t tableID);
+// The readers' rule for billid: 1 means the lowest number stored (0 when none).
+int32_t BillOrLowest(db::Connection& db, int32_t tableID, int32_t billid);
+
+// The value of `shown` (an expression over the source row, aliased s) in the row of table
+// sourceTable that `column` of the row aliased `row` names by its l_id. A column that is not a
+// number is compared as text, as the original database converted it.
+std::string LookupExpression(int32_t sourceTable, std::string_view shown, std::string_view row,
+                             std::string_view column, ValueKind kind);
+// The same for the single field sourceField of the source row.
+std::string LookupField(int32_t sourceTable, int32_t sourceField, std::string_view row,
+                        std::string_view column, ValueKind kind);
+
+// A method that answers the first column of the first row as an integer, in its own transaction;
+// without a row the answer keeps its preset.
+Variant FirstInt(Variant preset, const std::string& sql, const db::Params& params);
+
+}  // namespace koval::billtable

@@ -1,0 +1,135 @@
+// Bill-of-material tables: their definition, and the two services on the parts table of the
+// delivered bill set (a product's new id, the parts of several products added up).
+#include "server/bills/CreateBOM.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "common/CellText.h"
+#include "common/FieldDefText.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval {
+namespace {
+
+namespace parts = billset::productparts;
+using billtable::Table;
+
+std::string Column(std::string_view alias, int32_t fieldId) {
+  return std::string(alias) + "." + billtable::Column(fieldId);
+}
+
+// The listed products and how many of each.
+struct ProductCounts {
+  std::vector<int32_t> products;
+  std::string counts;  // a float8[] literal
+};
+
+[[noreturn]] void MalformedCounts(std::string_view text) {
+  throw db::Error("产品数量列表格式不正确: \"" + std::string(text) + "\"");
+}
+
+double ReadCount(std::string_view cell, std::string_view text) {
+  cell = text::Trim(cell);
+  double count = 0;
+  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), count);
+  if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size()) MalformedCounts(text);
+  return count;
+}
+
+// "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";"; what
+// follows the second comma up to the ";" is not read.
+ProductCounts ReadProductCounts(std::string_view text) {
+  ProductCounts listed;
+  for (size_t start = 0; start < text.size();) {
+    const size_t close = text.find(';', start);
+    if (close == std::string_view::npos) MalformedCounts(text);
+    const std::string_view item = text.substr(start, close - start);
+    const size_t first = item.find(',');
+    const size_t second = first == std::string_view::npos ? first : item.find(',', first + 1);
+    if (second == std::string_view::npos) MalformedCounts(text);
+    listed.products.push_back(server::ParseIntListText(item.substr(0, first)).front());
+    char count[32];
+    std::snprintf(count, sizeof count, "%.17g",
+                  ReadCount(item.substr(first + 1, second - first - 1), text));
+    listed.counts += (listed.counts.empty() ? "" : ",") + std::string(count);
+    start = close + 1;
+  }
+  listed.counts = "{" + listed.counts + "}";
+  return listed;
+}
+
+// A product's parts with both quantities times its count, added up per part over all products,
+// with the part's name and its two aid ids and their texts.
+std::string PartsStatement() {
+  auto product = [](int32_t field) {
+    return "(select " + Column("p", field) + " from " + Table(parts::kProductTable) +
+           " p where p.l_id = c.part limit 1)";
+  };
+  auto aidText = [&](int32_t field) {
+    return "(select " + Column("t", parts::kAidTextField) + " from " + Table(parts::kAidTable) +
+           " t where t.l_id = " + product(field) + " limit 1)";
+  };
+  return "with listed as (select * from unnest($1::int[], $2::float8[]) as l(product, factor)),"
+         " carried as (select " +
+         Column("b", parts::kPartField) + " as part, coalesce(" +
+         Column("b", parts::kFirstQuantityField) + ", 0) * l.factor as q1, coalesce(" +
+         Column("b", parts::kSecondQuantityField) + ", 0) * l.factor as q2 from listed l join " +
+         Table(parts::kPartsTable) +
+         " b on b.l_Fatherid = l.product) "
+         "select c.part, " +
+         product(parts::kProductNameField) + ", sum(c.q1), sum(c.q2), " +
+         product(parts::kFirstAidField) + ", " + aidText(parts::kFirstAidField) + ", " +
+         product(parts::kSecondAidField) + ", " + aidText(parts::kSecondAidField) +
+         " from carried c group by c.part order by c.part";
+}
+
+}  // namespace
+
+Variant CreateBOMDefinition::CreateBOM(const std::string& NewTableName, int32_t TREEID,
+                                       const std::string& TableValue, int32_t tabletype,
+                                       int32_t tableCols, const std::string& CodeName,
+                                       const std::string& IsDoublePrint,
+                                       const std::string& IsDoublePrintData) {
+  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant&) {
+    if (tabletype != server::kind::kBillOfMaterials)
+      throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
+    server::DefinitionWriter writer(db);
+    const int32_t id = writer.WriteBom({.name = NewTableName,
+                                        .kind = tabletype,
+                                        .tableCols = tableCols,
+                                        .module = CodeName,
+                                        .treeId = TREEID,
+                                        .fields = ReadBillDetailRows(TableValue),
+                                        .doublePrint = IsDoublePrint,
+                                        .doublePrintData = IsDoublePrintData});
+    // Without a field list the definition row stands alone, as the creator always left it.
+    if (!TableValue.empty()) writer.Materialise(id);
+  });
+}
+
+Variant CreateBOM::UpdateBOMData(int32_t CPID, int32_t DetailID) {
+  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    db.Execute("update " + Table(parts::kProductTable) + " set l_id = $1 where l_id = $2",
+               {DetailID, CPID});
+    answer = Variant::Int(1);
+  });
+}
+
+Variant CreateBOM::FillBillBJZC_DW(const std::string& CPID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const ProductCounts listed = ReadProductCounts(CPID);
+    db::Recordset rs =
+        db.Execute(PartsStatement(), {db::Param::IntArray(listed.products), listed.counts});
+    answer = GridFromRecordset(rs, 8, CellRule::Billcore);
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,110 @@
+// Order tables defined on a bill type: their definition, the readers that find an order table and
+// an order's state, and the fulfilment of their orders (state in l_DDTag).
+#include "server/bills/CreateDD.h"
+
+#include "platform/db/Error.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/MethodFrame.h"
+#include "server/bills/CreateDDFulfilment.h"
+
+namespace koval {
+namespace {
+
+using namespace fulfilment;
+
+db::Error IncompleteOrderTable(int32_t tableID) {
+  return db::Error("订单表 " + server::DataTableName(tableID) + " 的定义不完整");
+}
+
+}  // namespace
+
+Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std::string& TableValue,
+                                     int32_t tabletype, int32_t sourceid, int32_t ID, int32_t ID1,
+                                     int32_t ischeck) {
+  return Act([&](db::Connection& db, Variant&) {
+    if (tabletype != server::kind::kOrder)
+      throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
+    server::DefinitionWriter writer(db);
+    writer.Materialise(writer.WriteOrder({.name = NewTableName,
+                                          .kind = tabletype,
+                                          .module = TableValue,
+                                          .sourceBill = sourceid,
+                                          .itemField = ID,
+                                          .quantityField = ID1,
+                                          .checkQuantities = ischeck}));
+  });
+}
+
+Variant CreateDD::CheckDD(int32_t tableID) {
+  return FirstInt(
+      "select l_id from ta_tablename where l_type = 11 and l_sourcetableid = $1 "
+      "order by l_id limit 1",
+      {tableID});
+}
+
+Variant CreateDD::IsCheckDDTag(int32_t tableID) {
+  return FirstInt("select coalesce(l_IsCheckDDTag, 0) from ta_tablename where l_id = $1",
+                  {tableID});
+}
+
+Variant CreateDD::ISDDQuery(int32_t SourceBillID) {
+  return FirstInt("select 1 from ta_tablename where l_id = $1 and l_type in (11, 12) limit 1",
+                  {SourceBillID});
+}
+
+Variant CreateDD::CheckDDDelete(int32_t tableID, int32_t billid) {
+  return StateOf(tableID, billid, kStateColumn);
+}
+
+Variant CreateDD::DDRecord(int32_t DDID, int32_t tag, int32_t DDBillID, int32_t AidTag,
+                           const std::string& StrBillID) {
+  return ReadWithLoginDate([&](db::Connection& db, Variant& answer, const std::string& date) {
+    std::optional<int32_t> bill = SourceBillOfOrder(db, DDID);
+    if (!bill) return;
+    answer = ListOrders(db, {.orders = DDID, .headFieldsOf = *bill, .loginDayList = true},
+                        {.tag = tag,
+                         .namedOrder = DDBillID,
+                         .auditor = AidTag,
+                         .namedList = StrBillID,
+                         .loginDate = date});
+  });
+}
+
+Variant CreateDD::DDCount(int32_t tableID, int32_t billid, int32_t CurBillID, int32_t tag) {
+  return server::frame::WithoutTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    std::optional<CarryChain> chain = ChainOfDefinition(db, tableID);
+    if (!chain) throw IncompleteOrderTable(tableID);
+    answer = RemainderGrid(db, *chain, billid, CurBillID, tag == 1);
+  });
+}
+
+Variant CreateDD::AlterDD(int32_t tableID, int32_t billid, int32_t tag,
+                          const std::string& StrBillID) {
+  return Act([&](db::Connection& db, Variant&) {
+    OrderStates(db, tableID, kStateColumn).SetAll(billid, StrBillID, tag);
+  });
+}
+
+Variant CreateDD::AlterDDTag(int32_t tableID, int32_t billid, const std::string& StrBillID,
+                             const std::string& /*StrBillID1*/, const std::string& StrNumberID) {
+  return Act([&](db::Connection& db, Variant&) {
+    const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
+    OrderStates states(db, tableID, kStateColumn);
+    RecountAfterSave(db, states, ChainOfDefinition(db, tableID), billid, lists);
+  });
+}
+
+Variant CreateDD::DeleteBillAlterDD(int32_t tableID, int32_t billid, int32_t /*tag*/,
+                                    const std::string& StrBillID, const std::string& /*StrBillID1*/,
+                                    const std::string& StrNumberID) {
+  return Act([&](db::Connection& db, Variant&) {
+    const OrderLists lists = ReadOrderLists(StrBillID, StrNumberID);
+    std::optional<OrderDefinition> definition = ReadOrderDefinition(db, tableID);
+    if (!definition || definition->sourceBill == 0) throw IncompleteOrderTable(tableID);
+    OrderStates states(db, tableID, kStateColumn);
+    PutBackAfterDelete(db, states, definition->sourceBill + 1, billid, lists, true);
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,146 @@
+#pragma once
+// What the order methods share: the order lists, where an order's state is kept and how it is
+// written, the chain along which an order's quantities are carried into bills, what is still
+// open of an order, how states follow a bill's save and deletion, and the picker's list of
+// orders. The methods for orders defined on a bill type and those for the delivered bill set's
+// order chains differ only in the tables, columns and rules they hand in here.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/Variant.h"
+#include "platform/db/Connection.h"
+#include "server/base/MethodFrame.h"
+
+namespace koval::fulfilment {
+
+// DDTagState, the state of an order.
+enum OrderState : int32_t {
+  kNotStarted = 0,
+  kPartlyCarried = 1,
+  kFullyCarried = 2,
+  kStopped = 3,
+};
+
+// An item of an order is open while more than this is left of it.
+constexpr double kOpenRemainder = 0.00000001;
+
+// Where a state is kept: orders defined on a bill type use l_DDTag, most orders of the delivered
+// bill set l_DDTag1.
+constexpr std::string_view kStateColumn = "l_DDTag";
+constexpr std::string_view kSecondStateColumn = "l_DDTag1";
+
+// StrBillID and StrNumberID of a bill's save or deletion: the orders it took rows from, and
+// whether it named the source rows too (only their presence counts).
+struct OrderLists {
+  std::vector<int32_t> orders;  // empty when StrBillID was empty
+  bool rowsNamed = false;
+};
+
+// "5,7,": numbers, each followed by "," (an empty one, a row entered by hand, is 0); empty for an
+// empty text. Anything else throws db::Error.
+std::vector<int32_t> ParseOrderList(std::string_view text);
+OrderLists ReadOrderLists(std::string_view strBillID, std::string_view strNumberID);
+
+// The state of the orders of one order table, written to the head rows (ta_<id>) and to the
+// order's rows (ta_<id + 1>) alike.
+class OrderStates {
+ public:
+  OrderStates(db::Connection& db, int32_t orderTable, std::string_view column);
+  void Set(int32_t order, int32_t state);
+  void Set(const std::vector<int32_t>& orders, int32_t state);
+  // Order `order` when the list text is empty, else every order of the list.
+  void SetAll(int32_t order, std::string_view list, int32_t state);
+  bool IsStopped(int32_t order);
+
+ private:
+  db::Connection& db_;
+  int32_t orderTable_;
+  std::string column_;
+};
+
+// How an order's quantities are carried into bills: the order's rows with their item and quantity
+// fields, and the rows of the bills made from it (l_ddbillid names the order) with theirs.
+struct CarryChain {
+  int32_t orderRows = 0;
+  int32_t orderItem = 0;
+  int32_t orderQuantity = 0;
+  int32_t billRows = 0;
+  int32_t billItem = 0;
+  int32_t billQuantity = 0;
+  // The VM bill set counts only the items among its counted products.
+  bool countedProductsOnly = false;
+};
+
+// The ta_tablename row of an order table defined on a bill type.
+struct OrderDefinition {
+  int32_t kind = 0;
+  int32_t sourceBill = 0;     // S: the head table of the bill type
+  int32_t itemField = 0;      // I
+  int32_t quantityField = 0;  // Q
+};
+std::optional<OrderDefinition> ReadOrderDefinition(db::Connection& db, int32_t orderTable);
+// The bill type an order table (or its rows table) is defined on; nullopt for any other table.
+std::optional<int32_t> SourceBillOfOrder(db::Connection& db, int32_t table);
+// The chain of an order table defined on a bill type: the same item and quantity fields on both
+// sides; nullopt when the definition is missing or names no bill type, item or quantity.
+std::optional<CarryChain> ChainOfDefinition(db::Connection& db, int32_t orderTable);
+
+// DDCount's grid: s, ss (the bill's item and quantity fields), sss (the item), ssss (what is left
+// of it, the rows of bill curBill not counted); with `everyItem` false the over-delivered items
+// are left out.
+Variant RemainderGrid(db::Connection& db, const CarryChain& chain, int32_t order, int32_t curBill,
+                      bool everyItem);
+bool AnyItemOpen(db::Connection& db, const CarryChain& chain, int32_t order);
+// Whether some bill row names the order.
+bool IsReferenced(db::Connection& db, int32_t billRows, int32_t order);
+// Fully carried when no item is open, else partly carried or not started by the bill rows.
+int32_t Recount(db::Connection& db, const CarryChain& chain, int32_t order);
+
+// After a bill made from orders was saved: without a list order `billid` is recounted; a list
+// without rows sets every listed order fully carried; a list with rows recounts every listed
+// order. Without a chain nothing is recounted.
+void RecountAfterSave(db::Connection& db, OrderStates& states,
+                      const std::optional<CarryChain>& chain, int32_t billid,
+                      const OrderLists& lists);
+// After such a bill was deleted: order `billid` is set partly carried first unless it is stopped
+// (only when no rows were named and `spareStopped`), then the orders are set partly carried or
+// not started by the bill rows that still name them; a list without rows sets every listed
+// order not started.
+void PutBackAfterDelete(db::Connection& db, OrderStates& states, int32_t billRows, int32_t billid,
+                        const OrderLists& lists, bool spareStopped);
+
+// The orders a picker offers.
+struct OrderListing {
+  int32_t orders = 0;        // the table listed
+  int32_t headFieldsOf = 0;  // the definition whose shown head fields are listed
+  std::string_view state = kStateColumn;
+  bool missingStateIsOpen = false;  // a NULL state counts as 0 in the filters too
+  bool auditorFilter = true;
+  bool leaveOutStopped = false;  // the open list leaves out orders marked l_stopDD
+  bool loginDayList = false;     // tag 4 lists the orders of the login date
+};
+struct OrderFilter {
+  int32_t tag = 0;
+  int32_t namedOrder = 0;      // DDBillID
+  int32_t auditor = 0;         // AidTag
+  std::string_view namedList;  // StrBillID
+  std::string loginDate;
+};
+Variant ListOrders(db::Connection& db, const OrderListing& listing, const OrderFilter& filter);
+
+// The frames of the order methods: an action that answers nothing (empty when its transaction
+// committed, the integer 1 when it did not), a reader of one integer (the first row's first
+// column, 0 when there is none), and a list reader's frame that also hands the work this
+// workstation's login date.
+Variant Act(const server::FrameWork& work);
+Variant FirstInt(const std::string& sql, const db::Params& params);
+// Integer: the state of order `order` of ta_<orderTable> (0 when it has none or does not exist).
+Variant StateOf(int32_t orderTable, int32_t order, std::string_view column);
+using LoginWork = std::function<void(db::Connection&, Variant& answer, const std::string& date)>;
+Variant ReadWithLoginDate(const LoginWork& work);
+
+}  // namespace koval::fulfilment

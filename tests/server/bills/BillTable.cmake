@@ -1,0 +1,10 @@
+koval_test(billtable_tests
+  BillTableAuditTest.cpp
+  BillTableHeadTest.cpp
+  BillTableLoadTest.cpp
+  BillTableNumbersTest.cpp
+  BillTableSaveTest.cpp
+  BillTableStockCheckTest.cpp
+)
+target_compile_definitions(billtable_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
+add_dependencies(billtable_tests Billcore Gatehouse mtcall)

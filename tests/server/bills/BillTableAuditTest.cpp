@@ -1,0 +1,168 @@
+#include "tests/server/bills/BillTableFixture.h"
+
+namespace koval::test {
+namespace {
+
+// Bills of the delivered payable (其他应付单) and expense (费用单) bill types.
+constexpr int32_t kBill = 28;
+constexpr int32_t kOtherBill = 30;
+
+class BillTableAudit : public BillTableFixture {
+ protected:
+  // Each bill with one row.
+  void StoreBill(int32_t table, int32_t number, const std::string& date = "2024-03-05",
+                 const std::string& recordMen = "张三", int32_t aid = 0) {
+    StoreHead(table, number, date, recordMen, aid);
+    accountSet_.Exec("insert into ta_" + S(table + 1) + " (l_id, l_billid) values (1, $1)",
+                     {number});
+  }
+  Lines Audits(int32_t table) {
+    return Query(
+        "select l_billid, coalesce(l_Aid::text, 'null'), coalesce(l_aidmen, 'null') "
+        "from ta_" +
+        S(table) + " order by l_billid");
+  }
+};
+
+TEST_F(BillTableAudit, DeletingABillTakesItsHeadAndRowsOnly) {
+  StoreBill(kBill, 1);
+  StoreBill(kBill, 2);
+  StoreBill(kOtherBill, 1);
+  EXPECT_EQ(Bills()->BillDel(kBill, 1), Variant());
+  EXPECT_EQ(Query("select l_billid from ta_28"), Lines{"2"});
+  EXPECT_EQ(Query("select l_billid from ta_29"), Lines{"2"});
+  EXPECT_EQ(Query("select count(*) from ta_30 join ta_31 using (l_billid)"), Lines{"1"});
+  // A number that is not stored deletes nothing and is no failure.
+  EXPECT_EQ(Bills()->BillDel(kBill, 9), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableAudit, AuditingOneBill) {
+  StoreBill(kBill, 1);
+  StoreBill(kBill, 2);
+  auto bills = Bills();
+  EXPECT_EQ(bills->CheckAid(kBill, 1), Variant::Int(0));
+  EXPECT_EQ(bills->SetAid(kBill, 1, "O'Neil"), Variant());
+  EXPECT_EQ(Audits(kBill), (Lines{Row(1, 1, "O'Neil"), Row(2, 0, "null")}));
+  EXPECT_EQ(bills->CheckAid(kBill, 1), Variant::Int(1));
+  EXPECT_EQ(bills->CanelAid(kBill, 1), Variant());
+  EXPECT_EQ(Audits(kBill), (Lines{Row(1, 0, ""), Row(2, 0, "null")}));
+  EXPECT_EQ(bills->CheckAid(kBill, 9), Variant::Int(0));
+}
+
+TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
+  struct Bill {
+    int32_t number;
+    const char* date;
+    const char* recordMen;
+    int32_t aid;
+  } stored[] = {
+      {1, "2024-03-01", "张三", 0}, {2, "2024-03-10", "张三", 0},   {3, "2024-03-05", "李四", 0},
+      {4, "2024-04-01", "张三", 0}, {5, "2024-03-02", "Admin ", 0}, {6, "2024-03-03", "张三", 2},
+  };
+  struct Case {
+    const char* why;
+    std::string date1, date2;
+    int32_t min, max;
+    std::string makeBillName;
+    Lines audited;  // the bills audited by 王五
+  } cases[] = {
+      {"no condition: up to the login date, not the auditor's own, not audited yet",
+       "",
+       "",
+       0,
+       100,
+       "",
+       {"1", "2", "3", "6"}},
+      {"a date range", "2024-03-02", "2024-03-05", 0, 0, "", {"3", "6"}},
+      {"a number range", "", "", 2, 3, "", {"2", "3"}},
+      {"the bills one operator entered", "", "", 0, 0, "张三", {"1", "2", "6"}},
+      {"a date range ending after the login date",
+       "2024-03-01",
+       "2024-12-31",
+       0,
+       0,
+       "",
+       {"1", "2", "3", "6"}},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_28; delete from ta_29");
+    for (const Bill& b : stored) StoreBill(kBill, b.number, b.date, b.recordMen, b.aid);
+    EXPECT_EQ(Bills()->AllAudit(kBill, c.date1, c.date2, c.min, c.max, c.makeBillName, "admin",
+                                "2024-03-20"),
+              Variant::Int(0))
+        << c.why;
+    EXPECT_EQ(Query("select l_billid from ta_28 where l_aidmen = 'admin' order by l_billid"),
+              c.audited)
+        << c.why;
+  }
+}
+
+TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
+  StoreBill(kBill, 1);
+  StoreBill(kOtherBill, 1);
+  StoreBill(52, 1);
+  StoreBill(kBill, 2, "2024-03-05", "李四");
+  EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "李四", "2024-03-20"), Variant::Int(0));
+  EXPECT_EQ(Audits(kBill), (Lines{Row(1, 1, "李四"), Row(2, 0, "null")}));
+  EXPECT_EQ(Audits(kOtherBill), Lines{Row(1, 1, "李四")});
+  EXPECT_EQ(Audits(52), Lines{Row(1, 1, "李四")});
+
+  // One bill type that cannot be audited fails the whole batch.
+  accountSet_.Exec(
+      "update ta_28 set l_Aid = 0, l_aidmen = null; update ta_30 set l_Aid = 0;"
+      "alter table ta_52 drop column l_aidmen");
+  const Lines before = Snapshot();
+  EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
+  EXPECT_EQ(ChangesSince(before), Lines{});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("l_aidmen"), std::string::npos);
+}
+
+TEST_F(BillTableAudit, TheAuditStateOfTheBills) {
+  StoreBill(kBill, 3, "2024-03-01", "张三", 0);
+  StoreBill(kBill, 1, "2024-03-02", "张三", 1);
+  StoreBill(kBill, 2, "2024-03-09", "张三", 2);
+  StoreBill(kBill, 4, "2024-03-30", "张三", 1);
+  accountSet_.Exec("update ta_28 set l_aidmen = '李四' where l_Aid > 0");
+  struct Case {
+    int32_t flag;
+    Lines grid;
+  } cases[] = {
+      {0, {"columns 4", Row(3, "2024-03-01", 0, "")}},
+      {1, {"columns 4", Row(1, "2024-03-02", 1, "李四"), Row(2, "2024-03-09", 2, "李四")}},
+      {2,
+       {"columns 4", Row(3, "2024-03-01", 0, ""), Row(1, "2024-03-02", 1, "李四"),
+        Row(2, "2024-03-09", 2, "李四")}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GridLines(Bills()->AuditState(kBill, c.flag, "2024-03-20")), c.grid) << c.flag;
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Bills()->AuditState(kBill, 3, "2024-03-20"), Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(BillTableAudit, ThePrintedMarkTheVoucherNoteAndTheConfirmation) {
+  StoreBill(kBill, 1);
+  auto bills = Bills();
+  EXPECT_EQ(bills->SetCheckUNAID(kBill, 1, 1), Variant::Int(0));
+  EXPECT_EQ(bills->SetCheckUNAID(kBill, 1, 0), Variant::Int(0));
+  EXPECT_EQ(bills->SetCheckUNAID(kBill, 1, 0), Variant::Int(0));
+  EXPECT_EQ(bills->SetCheckUNAID(kBill, 1, 1), Variant::Int(1));
+  EXPECT_EQ(bills->SetCheckUNAID(kBill, 9, 1), Variant::Int(0));
+
+  EXPECT_EQ(bills->CurrentPzInformation(kBill, 1), Variant::Text(""));
+  accountSet_.Exec("update ta_28 set l_pzInformation = '记-12号凭证'");
+  EXPECT_EQ(bills->CurrentPzInformation(kBill, 1), Variant::Text("记-12号凭证"));
+  EXPECT_EQ(bills->CurrentPzInformation(kBill, 9), Variant::Text(""));
+
+  EXPECT_EQ(bills->DDStop(kBill, 1, 2), Variant::Int(0));
+  EXPECT_EQ(bills->DDStop(kBill, 1, 5), Variant::Int(0));
+  EXPECT_EQ(bills->DDStop(kBill, 1, 2), Variant::Int(5));
+  EXPECT_EQ(bills->DDStop(kBill, 1, 0), Variant::Int(0));
+  EXPECT_EQ(bills->DDStop(kBill, 1, 2), Variant::Int(0));
+  EXPECT_EQ(Query("select l_UNAid, l_stopDD from ta_28"), Lines{Row(1, 0)});
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,227 @@
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "common/BinaryRecord.h"
+#include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/Command.h"
+
+namespace koval::test {
+namespace {
+
+// A head and two rows of the test bill, as the bill window writes them.
+const std::string kHead = "1,'急件',50004,7,";
+const std::string kRow1 = "50004,'2.5','2024-03-01',3,'电汇',50004,'第一行',\t;";
+const std::string kRow2 = "0,'4','',0,'',0,'',\t;";
+
+class BillTableSave : public BillTableFixture {
+ protected:
+  void SetUp() override { bill_ = DefineTestBill(); }
+
+  Lines Heads() {
+    return Query(
+        "select l_billid, l_tableDetail, l_date::date, l_recordmen, l_Aid, l_aidmen,"
+        " l_DDbillid, l_DDTag, l_DDMoreBill, l_DDdate::date, l_savedate is not null,"
+        " l_UNAid, ll_" +
+        S(bill_.head[0]) + ", ll_" + S(bill_.head[1]) + ", ll_" + S(bill_.head[2]) + ", ll_" +
+        S(bill_.head[3]) + " from ta_" + S(bill_.id) + " order by l_id");
+  }
+  Lines Rows() {
+    return Query(
+        "select l_billid, l_id, l_fathertableid, l_date::date, l_DDbillid,"
+        " l_DDNumberID, l_DDTag, l_" +
+        S(bill_.body[0]) + ", l_" + S(bill_.body[1]) + ", l_" + S(bill_.body[2]) + "::date, l_" +
+        S(bill_.body[3]) + ", al_" + S(bill_.body[3]) + ", l_" + S(bill_.body[4]) + ", l_" +
+        S(bill_.body[5]) + " from ta_" + S(bill_.id + 1) + " order by l_billid, l_id");
+  }
+  Lines Links() {
+    return Query("select l_DDbillid, l_DDNumberID from ta_" + S(bill_.id + 1) +
+                 " order by l_billid, l_id");
+  }
+
+  TestBill bill_;
+};
+
+TEST_F(BillTableSave, ANewBillIsNumberedAndStoredWhole) {
+  BillSaveRecord record = Record(99, true);
+  record.DDBillID = 5;
+  record.DDTag = 1;
+  record.DDMoreBill = "5,6,";
+  record.DDDate = "2024-02-01";
+  EXPECT_EQ(Save(bill_.id, record, kRow1 + kRow2, kHead, "5,6,", "11,12,"), Variant::Int(1));
+  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "2024-03-05", "张三", 0, "null", 5, 1, "5,6,",
+                               "2024-02-01", "t", "null", 1, "急件", kProduct, 7)});
+  EXPECT_EQ(
+      Rows(),
+      (Lines{Row(1, 1, bill_.id, "2024-03-05", 5, 11, 1, kProduct, "2.5", "2024-03-01", 3, "电汇",
+                 kProduct, "第一行"),
+             Row(1, 2, bill_.id, "2024-03-05", 6, 12, 1, 0, "4", "1900-01-01", 0, "", 0, "")}));
+  EXPECT_EQ(Save(bill_.id, Record(1, true), kRow1, kHead), Variant::Int(2));
+  EXPECT_EQ(Query("select l_billid from ta_" + S(bill_.id) + " order by l_id"), (Lines{"1", "2"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableSave, ASavedBillIsWrittenAgainUnderItsNumber) {
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1 + kRow2, kHead), Variant::Int(1));
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
+  Bills()->SetAid(bill_.id, 1, "李四");
+  Bills()->SetCheckUNAID(bill_.id, 1, 0);
+  const std::string before = Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0];
+
+  EXPECT_EQ(Save(bill_.id, Record(1, false, "2024-03-06"), kRow2, "2,'改',0,0,"), Variant::Int(1));
+  EXPECT_EQ(Heads(), (Lines{Row(2, bill_.id + 1, "2024-03-05", "张三", 0, "null", 0, 0, "",
+                                "1900-01-01", "t", "null", 1, "急件", kProduct, 7),
+                            Row(1, bill_.id + 1, "2024-03-06", "张三", 0, "null", 0, 0, "",
+                                "1900-01-01", "t", "null", 2, "改", 0, 0)}));
+  EXPECT_GT(std::stoi(Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0]),
+            std::stoi(before));
+  EXPECT_EQ(Query("select l_billid, l_id, l_date::date from ta_" + S(bill_.id + 1) +
+                  " order by l_billid, l_id"),
+            (Lines{Row(1, 1, "2024-03-06"), Row(2, 1, "2024-03-05")}));
+}
+
+// A number not used yet is simply stored; the window asks first before it overwrites another.
+TEST_F(BillTableSave, ABillThatIsNotNewKeepsTheNumberItCarries) {
+  EXPECT_EQ(Save(bill_.id, Record(40, false), kRow1, kHead), Variant::Int(40));
+  EXPECT_EQ(Query("select l_billid from ta_" + S(bill_.id + 1)), Lines{"40"});
+  EXPECT_EQ(Bills()->billid(bill_.id), Variant::Int(41));
+}
+
+TEST_F(BillTableSave, RefusedSavesChangeNothing) {
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1 + kRow2, kHead), Variant::Int(1));
+  const Lines before = Snapshot();
+  struct Case {
+    const char* why;
+    Variant para;
+    std::string grid = kRow1;
+    std::string head = kHead;
+    std::string strNumberId = "";
+    size_t messages = 1;
+  } cases[] = {
+      {"a saved bill numbered 0", Record(0, false).ToVariant(), kRow1, kHead, "", 0},
+      {"a saved bill numbered below 0", Record(-2, false).ToVariant(), kRow1, kHead, "", 0},
+      {"a head without its closing comma", Record(1, false).ToVariant(), kRow1, "1,'急件',50004,7"},
+      {"a head text without quotes", Record(1, false).ToVariant(), kRow1, "1,急件,50004,7,"},
+      {"a quote that is not doubled", Record(1, false).ToVariant(), kRow1, "1,'O'Neil',50004,7,"},
+      {"an expression for a value", Record(1, false).ToVariant(), kRow1, "1+1,'急件',50004,7,"},
+      {"a quote left open", Record(1, false).ToVariant(), "50004,'2.5,\t;"},
+      {"a row not closed", Record(1, false).ToVariant(),
+       "50004,'2.5','2024-03-01',3,'电汇',50004,'第一行',"},
+      {"text after the last row", Record(1, false).ToVariant(), kRow1 + "0);"},
+      {"a row a value short", Record(1, false).ToVariant(), kRow1 + "0,'4','',0,'',0,\t;"},
+      {"a head a value short", Record(1, false).ToVariant(), kRow1, "1,'急件',50004,"},
+      {"a value the column cannot hold", Record(1, false).ToVariant(),
+       "'abc','2.5','2024-03-01',3,'电汇',50004,'第一行',\t;"},
+      {"a source-row list that is not numbers", Record(1, false).ToVariant(), kRow1, kHead,
+       "1;drop,"},
+      {"a record short of its 340 bytes",
+       Variant::Bytes(Record(1, false).ToBytes().substr(0, 339))},
+      {"no record at all", Variant::Int(1)},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Bills()->SaveBillData(bill_.id, c.para, c.grid, c.head, "", c.strNumberId),
+              Variant::Int(0))
+        << c.why;
+    EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
+    ASSERT_EQ(messages_.Count(), c.messages) << c.why;
+    if (c.messages) {
+      EXPECT_EQ(messages_.Messages()[0].caption, "提示") << c.why;
+    }
+  }
+}
+
+TEST_F(BillTableSave, ValuesAreDataWhateverTheyHold) {
+  const std::string note = "x'); drop table ta_1; --";
+  const std::string grid =
+      "0,'1','',0,'',0,'x''); drop table ta_1; --',\t;"
+      "0,'1','',0,'a\t;b,''c''',0,'',\t;";
+  ASSERT_EQ(Save(bill_.id, Record(0, true), grid, "1,'O''Neil'', 1);--',0,0,"), Variant::Int(1));
+  EXPECT_EQ(Query("select ll_" + S(bill_.head[1]) + " from ta_" + S(bill_.id)),
+            Lines{"O'Neil', 1);--"});
+  EXPECT_EQ(Query("select l_" + S(bill_.body[5]) + ", al_" + S(bill_.body[3]) + " from ta_" +
+                  S(bill_.id + 1) + " order by l_id"),
+            (Lines{Row(note, ""), "|a\t;b,'c'"}));
+  EXPECT_EQ(Query("select l_1 from ta_1"), Lines{});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableSave, RowsTakeTheirOrderLinks) {
+  struct Case {
+    const char* why;
+    std::string strBillId;
+    std::string strNumberId;
+    Lines links;
+  } cases[] = {
+      {"no lists: the record's order", "", "", {"5|0", "5|0", "5|0"}},
+      {"a link per row", "7,8,9,", "21,22,23,", {"7|21", "8|22", "9|23"}},
+      {"fewer source rows than rows", "7,8,", "21,", {"7|21", "7|0", "7|0"}},
+      {"rows entered by hand", "7,,", "21,,0,", {"7|21", "0|0", "0|0"}},
+      {"fewer orders than source rows", "7,", "21,22,", {"7|21", "0|22", "0|0"}},
+  };
+  for (const Case& c : cases) {
+    BillSaveRecord record = Record(1, false);
+    record.DDBillID = 5;
+    ASSERT_EQ(Save(bill_.id, record, kRow1 + kRow2 + kRow2, kHead, c.strBillId, c.strNumberId),
+              Variant::Int(1))
+        << c.why;
+    EXPECT_EQ(Links(), c.links) << c.why;
+  }
+}
+
+TEST_F(BillTableSave, AnEmptyGridSavesTheHeadAlone) {
+  EXPECT_EQ(Save(bill_.id, Record(0, true, ""), "", "0,'',0,'',"), Variant::Int(1));
+  EXPECT_EQ(Heads(), Lines{Row(1, bill_.id + 1, "1900-01-01", "张三", 0, "null", 0, 0, "",
+                               "1900-01-01", "t", "null", 0, "", 0, 0)});
+  EXPECT_EQ(Rows(), Lines{});
+}
+
+// An order is stored in its own tables with the fields of the bill type it was defined on.
+TEST_F(BillTableSave, AnOrderTakesTheFieldsOfItsBillType) {
+  EXPECT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,\t;", "0,12,"), Variant::Int(1));
+  EXPECT_EQ(Query("select l_billid, ll_145, ll_151 from ta_52"), Lines{Row(1, 0, 12)});
+  EXPECT_EQ(Query("select l_billid, l_fathertableid, l_230, l_236, l_247, l_1074 from ta_53"),
+            Lines{Row(1, 52, kProduct, "3", "30", 1)});
+}
+
+TEST_F(BillTableSave, TwoWorkstationsNeverDrawOneNumber) {
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  // Another save of the bill type holds the table's id lock and has drawn number 1.
+  other.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))",
+                {"koval.ids.ta_" + S(bill_.id)});
+  other.Execute("insert into ta_" + S(bill_.id) + " (l_billid) values (1)");
+
+  std::future<Variant> save =
+      std::async(std::launch::async, [&] { return Save(bill_.id, Record(0, true), kRow1, kHead); });
+  auto waits = [&] {
+    return Query("select 1 from pg_locks where locktype = 'advisory' and not granted") != Lines{};
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!waits() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(waits());
+  other.CommitTrans();
+  EXPECT_EQ(save.get(), Variant::Int(2));
+}
+
+TEST_F(BillTableSave, CalledThroughMtcall) {
+  std::string hex;
+  for (unsigned char c : Record(0, true).ToBytes()) {
+    static const char* digits = "0123456789abcdef";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  int status = -1;
+  const std::string output =
+      RunCommand(std::string(KOVAL_MTCALL) + " Billcore.BillTable SaveBillData " + S(bill_.id) +
+                     " hex:" + hex + " \"0,'1','',0,'',0,'',\t;\" \"0,'',0,0,\" '' ''",
+                 status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "int\n1\n");
+  EXPECT_EQ(Query("select count(*) from ta_" + S(bill_.id + 1)), Lines{"1"});
+}
+
+}  // namespace
+}  // namespace koval::test

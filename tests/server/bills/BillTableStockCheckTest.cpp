@@ -1,0 +1,199 @@
+#include "tests/server/bills/BillTableFixture.h"
+
+namespace koval::test {
+namespace {
+
+// A product (kept by count) and a material (kept by quantity), in the delivered product
+// categories 10000 (产成品) and 20000 (原材料).
+constexpr int32_t kScrew = 10001;
+constexpr int32_t kSheet = 20001;
+// Stock bill types of the delivered bill set: other receipts bring stock into the warehouse of
+// their head control 114, product issues take it out of that of control 107, transfers move it
+// from control 130 to control 129.
+constexpr int32_t kReceipt = 44;
+constexpr int32_t kIssue = 42;
+constexpr int32_t kTransfer = 48;
+constexpr int32_t kProject = 60001;
+
+struct StockRow {
+  int32_t item;
+  double count;
+  double quantity;
+};
+
+class BillTableStockCheck : public BillTableFixture {
+ protected:
+  void SetUp() override {
+    accountSet_.Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) values"
+        " (10001, 10000, 8, 1, '螺丝', 'M6'), (20001, 20000, 8, 1, '钢板', null);"
+        "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库')");
+    // In on 03-01, out on 03-02: 7 screws and 5.5 of sheet in store 1 from then on.
+    Store(kReceipt, 114, 1, "2024-03-01", 1, {{kScrew, 10, 0}, {kSheet, 0, 5.5}});
+    Store(kIssue, 107, 1, "2024-03-02", 1, {{kScrew, 3, 0}});
+  }
+
+  // A stock bill with its warehouse in head control `control`, its rows in the item, count and
+  // quantity fields of its type.
+  void Store(int32_t table, int32_t control, int32_t number, const std::string& date,
+             int32_t warehouse, const std::vector<StockRow>& rows) {
+    accountSet_.Exec("insert into ta_" + S(table) + " (l_billid, l_date, ll_" + S(control) +
+                         ") values ($1, $2, $3)",
+                     {number, date, warehouse});
+    const Fields& f = FieldsOf(table);
+    int32_t id = 0;
+    for (const StockRow& row : rows)
+      accountSet_.Exec("insert into ta_" + S(table + 1) + " (l_id, l_billid, l_date, l_" +
+                           S(f.item) + ", l_" + S(f.count) + ", l_" + S(f.quantity) +
+                           ") values ($1, $2, $3, $4, $5, $6)",
+                       {++id, number, date, row.item, row.count, row.quantity});
+  }
+
+  struct Fields {
+    int32_t item, count, quantity;
+  };
+  static const Fields& FieldsOf(int32_t table) {
+    static const Fields receipt{179, 182, 185}, issue{166, 172, 175}, transfer{202, 208, 211};
+    return table == kReceipt ? receipt : table == kIssue ? issue : transfer;
+  }
+};
+
+TEST_F(BillTableStockCheck, TheStockProceduresAnswerWhenAQuantityOffends) {
+  struct Case {
+    const char* call;
+    Lines answer;
+  } cases[] = {
+      {"p_CPKC('2024-03-05', 10001, 1, 8, 0, 0)", {"7"}},
+      {"p_CPKC('2024-03-05', 10001, 1, 7, 0, 0)", {}},
+      {"p_CPKC('2024-03-05', 10001, 1, 8, 1, 43)", {}},  // the bill's own rows left out
+      {"p_CPKC('2024-03-01', 10001, 1, 8, 0, 0)", {}},
+      {"p_CPKC('', 10001, 1, 1, 0, 0)", {"0"}},
+      {"p_YLKC('2024-03-05', 20001, 1, 5.6, 0, 0)", {"5.5"}},
+      {"p_YLKC('2024-03-05', 20001, 2, 0.1, 0, 0)", {"0"}},
+      {"p_CPKC_rk(10001, 1, -8, '2024-03-05')", {"7"}},
+      {"p_CPKC_rk(10001, 1, -7, '2024-03-05')", {}},
+      {"p_YLKC_rk(20001, 1, -6, '2024-03-05')", {"5.5"}},
+      {"p_CPKC_rk1(10001, 1, -8, '2024-02-01')", {"7"}},
+      {"p_YLKC_rk1(20001, 1, -5.5, '2024-02-01')", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Query("select * from " + std::string(c.call)), c.answer) << c.call;
+  // A stock bill type deleted leaves the others counted.
+  accountSet_.Exec("drop table ta_60, ta_61 cascade");
+  EXPECT_EQ(Query("select * from p_CPKC('2024-03-05', 10001, 1, 8, 0, 0)"), Lines{"7"});
+}
+
+TEST_F(BillTableStockCheck, CheckCKListsTheRowsAboveStock) {
+  struct Case {
+    const char* why;
+    std::string date;
+    std::string rows;
+    int32_t billid;
+    std::string lines;
+  } cases[] = {
+      {"by count for a product and by quantity for a material", "2024-03-05",
+       "10001,1,7,0;10001,1,8,0;20001,1,0,5.5;20001,1,0,6;10001,2,1,0;", 0,
+       "  第2行的产品数量大于现有库存数量,\n  第4行的产品数量大于现有库存数量,\n"
+       "  第5行的产品数量大于现有库存数量,\n"},
+      {"the bill's own stored rows are left out", "2024-03-05", "10001,1,10,0;10001,1,11,0;", 1,
+       "  第2行的产品数量大于现有库存数量,\n"},
+      {"stock on the bill's date", "2024-02-28", "10001,1,1,0;", 0,
+       "  第1行的产品数量大于现有库存数量,\n"},
+      {"a part left out reads 0", "2024-03-05", "10001,1;", 0, ""},
+      {"no row closed by ;", "2024-03-05", "10001,1,99,0", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->CheckCK(c.date, c.rows, c.billid, kIssue), Variant::Text(c.lines)) << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Bills()->CheckCK("2024-03-05", "10001,1,x,0;", 0, kIssue), Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(BillTableStockCheck, CheckCKRKDWeighsTheNewRowsAgainstTheStoredOnes) {
+  // A later issue leaves 1 screw over all dates.
+  Store(kIssue, 107, 2, "2024-03-20", 1, {{kScrew, 6, 0}});
+  struct Case {
+    const char* why;
+    std::string rows;
+    int32_t billid;
+    int32_t tag;
+    int32_t table;
+    std::string lines;
+  } cases[] = {
+      {"an issue raised from 3 to 12 of the 7 in store", "10001,1,12,0;", 1, 1, kIssue,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为7\n"},
+      {"an issue raised from 3 to 8: the later issue goes negative", "10001,1,8,0;", 1, 1, kIssue,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为1\n"},
+      {"an issue raised from 3 to 4", "10001,1,4,0;", 1, 1, kIssue, ""},
+      {"new rows that cancel the stored ones", "10001,1,3,0;", 1, 1, kIssue, ""},
+      {"taking a receipt away: the product goes negative, the material reaches 0", "", 1, 0,
+       kReceipt, "第1行螺丝M6数量保存后将产生负库存,现有库存数量为7\n"},
+      {"a receipt lowered to less than was issued", "10001,1,1,0;20001,1,0,5.5;", 1, 1, kReceipt,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为7\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", c.rows, c.billid, c.tag, c.table, 0),
+              Variant::Text(c.lines))
+        << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableStockCheck, ATransferIsCheckedOnTheSideItNames) {
+  // 2 screws moved from store 1 to store 2 on 03-03: 5 left in store 1, 2 in store 2.
+  accountSet_.Exec(
+      "insert into ta_48 (l_billid, l_date, ll_129, ll_130) values (1, '2024-03-03', 2, 1);"
+      "insert into ta_49 (l_id, l_billid, l_date, l_202, l_208, l_211)"
+      " values (1, 1, '2024-03-03', 10001, 2, 0)");
+  struct Case {
+    std::string rows;
+    int32_t dbTag;
+    std::string lines;
+  } cases[] = {
+      {"10001,1,6,0;", 0, ""},
+      {"10001,1,8,0;", 0, "第1行螺丝M6数量保存后将产生负库存,现有库存数量为5\n"},
+      {"10001,2,1,0;", 1, "第1行螺丝M6数量保存后将产生负库存,现有库存数量为2\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", c.rows, 1, 1, kTransfer, c.dbTag),
+              Variant::Text(c.lines))
+        << c.rows << " " << c.dbTag;
+}
+
+TEST_F(BillTableStockCheck, CheckCKRKDKnowsTheStockBillTypesOnly) {
+  EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", "10001,1,1,0;", 1, 1, 28, 0), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+TEST_F(BillTableStockCheck, RQCheckCKComparesAProjectWithItsPlan) {
+  // A plan of 10 screws for the project, 4 already issued to it, and the bill being saved.
+  accountSet_.Exec(
+      "insert into ta_50 (l_billid, ll_139) values (1, 60001), (2, 60002);"
+      "insert into ta_51 (l_id, l_billid, l_3076, l_3077) values (1, 1, 10001, 6), (2, 1, 10001, "
+      "4),"
+      " (1, 2, 10001, 100);"
+      "insert into ta_12 (l_billid, ll_4) values (1, 60001), (2, 60001);"
+      "insert into ta_13 (l_id, l_billid, l_80, l_3014) values (1, 1, 10001, 4), (1, 2, 10001, "
+      "50)");
+  struct Case {
+    const char* why;
+    std::string rows;
+    std::string line;
+  } cases[] = {
+      {"the third row passes the plan by 2", "10001,3;20001,50;10001,5,备注;",
+       "第3行数量保存后将超过计划数，超出2.00,\n"},
+      {"within the plan", "10001,3;10001,3;", ""},
+      {"only the first offending row", "10001,7;10001,1;",
+       "第1行数量保存后将超过计划数，超出1.00,\n"},
+      {"no rows", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->RQ_CheckCK(c.rows, 2, kProject), Variant::Text(c.line)) << c.why;
+  accountSet_.Exec("update ta_tablestruct set l_bit = 3 where l_id = 250");
+  EXPECT_EQ(Bills()->RQ_CheckCK("10001,8.5;", 2, kProject),
+            Variant::Text("第1行数量保存后将超过计划数，超出2.500,\n"));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

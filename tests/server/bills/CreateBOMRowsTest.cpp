@@ -1,0 +1,146 @@
+// The lines of a bill-of-material table: saved, read, removed and pasted per item.
+#include <gtest/gtest.h>
+
+#include "tests/server/bills/StorageFixture.h"
+
+namespace koval::test {
+namespace {
+
+// A part picked from the products, its quantity, a payment kind marked 不改变 (its text kept
+// beside the id), a note and a date.
+constexpr const char* kFields =
+    "子件\t整数型\t80\t居左\t0\t0\t9\t20\t\t0\t1\t允许\t改变\t否\t\t\t;"
+    "用量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;"
+    "付款方式\t整数型\t60\t居中\t0\t0\t5\t12\t\t0\t0\t允许\t不改变\t否\t\t\t;"
+    "备注\t字符型\t100\t居左\t0\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;"
+    "日期\t日期型\t80\t居中\t0\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;";
+
+// Per line: line number, part, then l_chileid, part, quantity, payment id and text, note, date.
+const std::string kTwoLines =
+    "1,9001,9001,9001,'2.5',1,'现金','O''Neil, 加急','2024-05-01',\t;"
+    "2,9002,9002,9002,'',1,'现金','','',\t;";
+
+class CreateBOMRowsTest : public StorageFixture {
+ protected:
+  void SetUp() override {
+    table_ = NextId("ta_tablename");
+    field_ = NextId("ta_tablestruct");
+    ASSERT_EQ(Boms()->CreateBOM("组成", 8, kFields, 13, 5, "生产管理", "", ""), Variant());
+    accountSet_.Exec("insert into ta_9 (l_id, l_20) values (9001, '螺丝'), (9002, '螺母')");
+    accountSet_.Exec("insert into ta_5 (l_id, l_12) values (1, '现金')");
+  }
+  Lines Grid(int32_t item) { return GridLines(Boms()->FillBillGrid(table_, item)); }
+  Lines Stored() {
+    return Query("select l_Fatherid, l_number, l_id, l_TreeID, l_chileid, l_" + S(field_ + 1) +
+                 ", al_" + S(field_ + 2) + " from ta_" + S(table_) +
+                 " order by l_Fatherid, l_number");
+  }
+
+  int32_t table_ = 0, field_ = 0;
+};
+
+TEST_F(CreateBOMRowsTest, ASavedCompositionReadsBack) {
+  EXPECT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  // Number, parent, each field as shown (the part's name, the payment's kept text), then the
+  // stored ids of the lookup fields. An empty amount is 0, an empty date is no date.
+  EXPECT_EQ(Grid(500),
+            (Lines{"columns 9",
+                   Row(1, 500, "螺丝", "2.50000000", "现金", "O'Neil, 加急", "2024-05-01", 9001, 1),
+                   Row(2, 500, "螺母", "0.00000000", "现金", "", "", 9002, 1)}));
+  EXPECT_EQ(Query("select l_" + S(field_ + 4) + " from ta_" + S(table_) + " order by l_number"),
+            (Lines{"2024-05-01 00:00:00", "1900-01-01 00:00:00"}));
+  EXPECT_EQ(Grid(501), Lines{"columns 9"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateBOMRowsTest, ASaveReplacesTheLinesOfItsItem) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 501, kTwoLines), Variant::Int(1));
+  EXPECT_EQ(Boms()->SaveData(table_, 8, 500, "7,9002,9002,9002,'4',1,'现金','','',\t;"),
+            Variant::Int(1));
+  EXPECT_EQ(Stored(),
+            (Lines{Row(500, 7, 9002, 8, 9002, 4, "现金"), Row(501, 1, 9001, 8, 9001, "2.5", "现金"),
+                   Row(501, 2, 9002, 8, 9002, 0, "现金")}));
+  EXPECT_EQ(Boms()->SaveData(table_, 8, 501, ""), Variant::Int(1));
+  EXPECT_EQ(Stored(), (Lines{Row(500, 7, 9002, 8, 9002, 4, "现金")}));
+}
+
+TEST_F(CreateBOMRowsTest, AFailedSaveKeepsTheEarlierLines) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  const Lines before = Stored();
+  const char* cases[] = {
+      "1,9001,9001,9001,'2.5,1,'现金','','',\t;",                      // a text never closed
+      "1,9001,9001,9001,'2.5',1,'现金','',\t;",                        // a value short
+      "1,9001,9001,9001,'2.5',1,'现金','','','x',\t;",                 // a value over
+      "1,9001,9001,9001,2.5);delete from ta_9;--,1,'现金','','',\t;",  // not a literal
+      "'1',9001,9001,9001,'2.5',1,'现金','','',\t;",                   // a quoted line number
+      "1,9001,9001,9001,'2.5',1,'现金','','五月一日',\t;",             // not a date
+      "1,9001,9001,9001,'2.5',1,'现金','','' \t;",                     // no closing comma
+  };
+  for (const char* data : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Boms()->SaveData(table_, 8, 500, data), Variant::Int(0)) << data;
+    EXPECT_EQ(Stored(), before) << data;
+    EXPECT_EQ(messages_.Count(), 1u) << data;
+  }
+  EXPECT_EQ(Query("select count(*) from ta_9 where l_id in (9001, 9002)"), Lines{"2"});
+}
+
+TEST_F(CreateBOMRowsTest, RemovingAndPasting) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  EXPECT_EQ(Boms()->PasteDat(table_, 500, 501), Variant::Int(1));
+  EXPECT_EQ(Grid(501),
+            (Lines{"columns 9",
+                   Row(1, 501, "螺丝", "2.50000000", "现金", "O'Neil, 加急", "2024-05-01", 9001, 1),
+                   Row(2, 501, "螺母", "0.00000000", "现金", "", "", 9002, 1)}));
+  // Pasted onto itself an item keeps its lines; pasted from an item without lines it loses them.
+  EXPECT_EQ(Boms()->PasteDat(table_, 500, 500), Variant::Int(1));
+  EXPECT_EQ(Grid(500).size(), 3u);
+  EXPECT_EQ(Boms()->PasteDat(table_, 502, 501), Variant::Int(1));
+  EXPECT_EQ(Grid(501), Lines{"columns 9"});
+  EXPECT_EQ(Boms()->Del(table_, 500), Variant::Int(1));
+  EXPECT_EQ(Query("select count(*) from ta_" + S(table_)), Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateBOMRowsTest, ThePickerReadsTheComponentRoles) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  // No field of roles 1, 2 and 3: nothing to show.
+  EXPECT_EQ(Boms()->FillBillBom(table_, 500), Variant());
+  for (auto [field, role] : {std::pair{field_ + 3, 3}, {field_, 1}, {field_ + 1, 2}})
+    accountSet_.Exec("update ta_tablestruct set l_FliedProperty = $2 where l_id = $1",
+                     {field, role});
+  accountSet_.Exec("update ta_tablestruct set l_FliedProperty = 4 where l_id = $1", {field_ + 2});
+  EXPECT_EQ(GridLines(Boms()->FillBillBom(table_, 500)),
+            (Lines{"columns 4", Row("螺丝", 9001, "2.50000000", "O'Neil, 加急"),
+                   Row("螺母", 9002, "0.00000000", "")}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateBOMRowsTest, ALookupShowsTheSourceOfItsSource) {
+  // Field 215 of the sales orders is itself a lookup of the products' names; field 99999 has no
+  // definition, so its stored id is shown.
+  const int32_t id = NextId("ta_tablename");
+  ASSERT_EQ(
+      Boms()->CreateBOM("组成二", 8,
+                        "产品\t整数型\t80\t居左\t0\t0\t53\t215\t\t0\t0\t允许\t改变\t否\t\t\t;"
+                        "旧\t整数型\t80\t居左\t0\t0\t9\t99999\t\t0\t0\t允许\t不改变\t否\t\t\t;",
+                        13, 2, "生产管理", "", ""),
+      Variant());
+  ASSERT_EQ(Boms()->SaveData(id, 8, 500, "1,9001,9001,9001,9002,'未用',\t;"), Variant::Int(1));
+  EXPECT_EQ(GridLines(Boms()->FillBillGrid(id, 500)),
+            (Lines{"columns 6", Row(1, 500, "螺丝", 9002, 9001, 9002)}));
+}
+
+TEST_F(CreateBOMRowsTest, ATableWithoutFieldsHoldsNoLines) {
+  const int32_t id = NextId("ta_tablename");
+  ASSERT_EQ(Boms()->CreateBOM("空", 8, "无行", 13, 0, "生产管理", "", ""), Variant());
+  EXPECT_EQ(Boms()->SaveData(id, 8, 500, ""), Variant::Int(1));
+  EXPECT_EQ(Boms()->SaveData(id, 8, 500, "1,9001,9001,\t;"), Variant::Int(0));
+  EXPECT_EQ(Boms()->PasteDat(id, 500, 501), Variant::Int(0));
+  EXPECT_EQ(Boms()->FillBillGrid(id, 500), Variant());
+  EXPECT_EQ(messages_.Count(), 3u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,192 @@
+// Order tables: their definition on a bill type, and the readers that find an order table, its
+// settings and an order's state.
+#include <gtest/gtest.h>
+
+#include "tests/server/bills/StorageFixture.h"
+#include "tests/support/Command.h"
+
+namespace koval::test {
+namespace {
+
+// Head: a lookup combo, an edit box, a date control, an edit box showing a field of another
+// table. Body: a product lookup, a quantity, a field marked 不改变 and a date.
+constexpr const char* kHead =
+    "1\t1\t仓库\t组合框\t72\t3013\t不允许为空\t\t;"
+    "1\t2\t备注\t编辑框\t\t\t允许\t\t;"
+    "1\t3\t日期\t日期\t0\t0\t允许\t\t;"
+    "1\t4\t单号\t编辑框\t0\t12\t允许\t\t;";
+constexpr const char* kBody =
+    "产品\t整数型\t80\t居右\t0\t0\t9\t20\t\t0\t1\t允许\t改变\t否\t\t\t;"
+    "数量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;"
+    "付款方式\t整数型\t60\t居左\t0\t0\t5\t12\t\t0\t0\t允许\t不改变\t否\t\t\t;"
+    "交货日期\t日期型\t60\t居中\t0\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;";
+
+class CreateDDTest : public StorageFixture {
+ protected:
+  Lines Definitions(int32_t fromId) {
+    return Query(
+        "select l_id, l_name, l_type, l_tablename, l_extern, l_sourcetableid, l_tableDetail,"
+        " l_id1, l_id2, l_IsCheckDDTag, IsDoubleGridHeade, IsDoublePrint, IsDoublePrintData "
+        "from ta_tablename where l_id >= $1 order by l_id",
+        {fromId});
+  }
+};
+
+Lines Without(Lines lines, const std::string& gone) {
+  std::erase(lines, gone);
+  return lines;
+}
+
+Lines Prefix(const Lines& lines, size_t n) {
+  return Lines(lines.begin(), lines.begin() + std::min(n, lines.size()));
+}
+
+TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
+  const int32_t bill = NextId("ta_tablename"), f = NextId("ta_tablestruct");
+  ASSERT_EQ(Creator()->CreateNewBill("销售单", kHead, 4, 4, kBody, "销售管理", "1", "数据"),
+            Variant());
+  const int32_t id = NextId("ta_tablename");
+  const int32_t fields = NextId("ta_tablestruct"), heads = NextId("ta_billstruct");
+  EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, bill, f, f + 1, 1), Variant());
+  EXPECT_EQ(Definitions(id), (Lines{Row(id, "销售订单", 11, "ta_" + S(id), "销售管理", bill, id + 1,
+                                        f, f + 1, 1, 1, 1, "数据"),
+                                    Row(id + 1, "销售订单", 12, "ta_" + S(id + 1), "销售管理", bill,
+                                        id, f, f + 1, 1, "null", "null", "null")}));
+  // The same columns as the bill type's, the head with room for several source bills, the rows
+  // without the text companions of fields marked 不改变.
+  Lines head = ColumnsOf("ta_" + S(bill));
+  head.insert(head.begin() + 10, "l_ddmorebill character varying(300)");
+  EXPECT_EQ(ColumnsOf("ta_" + S(id)), head);
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
+            Without(ColumnsOf("ta_" + S(bill + 1)), "al_" + S(f + 2) + " character varying(200)"));
+  EXPECT_EQ(Objects(id), Lines{"ta_" + S(id)});
+  EXPECT_EQ(Objects(id + 1), Lines{"ta_" + S(id + 1)});
+  // No field rows of its own: it uses those of its bill type.
+  EXPECT_EQ(NextId("ta_tablestruct"), fields);
+  EXPECT_EQ(NextId("ta_billstruct"), heads);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateDDTest, TheDeliveredOrderTableIsWhatTheCreatorMakes) {
+  const int32_t id = NextId("ta_tablename");
+  EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, 54, 230, 236, 0), Variant());
+  // The delivered table carries the columns of the bill set beyond these.
+  const Lines made = ColumnsOf("ta_" + S(id)), madeRows = ColumnsOf("ta_" + S(id + 1));
+  EXPECT_EQ(made, Prefix(ColumnsOf("ta_52"), made.size()));
+  EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
+  EXPECT_EQ(Query("select l_type, l_sourcetableid, l_tableDetail - l_id, l_extern from ta_tablename"
+                  " where l_id in (52, 53, $1, $2) order by l_id >= $1, l_id",
+                  {id, id + 1}),
+            (Lines{Row(11, 54, 1, "销售管理"), Row(12, 54, -1, "销售管理"),
+                   Row(11, 54, 1, "销售管理"), Row(12, 54, -1, "销售管理")}));
+}
+
+TEST_F(CreateDDTest, ABillTypeWithoutFieldsGivesTheFixedColumnsOnly) {
+  const int32_t bill = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewBill("空单", "", 4, 0, "", "销售管理", "", ""), Variant());
+  const int32_t id = NextId("ta_tablename");
+  EXPECT_EQ(Orders()->CreateDD("空订单", "销售管理", 11, bill, 0, 0, 0), Variant());
+  EXPECT_EQ(
+      ColumnsOf("ta_" + S(id)),
+      (Lines{"l_id integer", "l_billid integer", "l_tabledetail integer",
+             "l_date timestamp without time zone", "l_recordmen character varying(20)",
+             "l_aid integer", "l_aidmen character varying(20)", "l_ddbillid integer",
+             "l_ddtag integer", "l_voucherid integer", "l_ddmorebill character varying(300)"}));
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
+            (Lines{"l_id integer", "l_billid integer", "l_fathertableid integer",
+                   "l_date timestamp without time zone", "l_ddbillid integer", "l_ddtag integer",
+                   "l_voucherid integer", "l_ddnumberid integer"}));
+  EXPECT_EQ(Query("select is_identity from information_schema.columns "
+                  "where table_name = $1 and column_name = 'l_id'",
+                  {"ta_" + S(id)}),
+            Lines{"YES"});
+}
+
+TEST_F(CreateDDTest, AnOrderTableIsMadeWholeOrNotAtAll) {
+  const int32_t id = NextId("ta_tablename");
+  // Only orders are made here.
+  EXPECT_EQ(Orders()->CreateDD("单据", "销售管理", 4, 54, 230, 236, 0), Variant::Int(1));
+  EXPECT_EQ(Definitions(id), Lines{});
+  EXPECT_EQ(messages_.Count(), 1u);
+  // Its rows table cannot be made: nothing of it stays.
+  messages_.Clear();
+  accountSet_.Exec("create table ta_" + S(id + 1) + " (x int)");
+  EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, 54, 230, 236, 0), Variant::Int(1));
+  EXPECT_EQ(Definitions(id), Lines{});
+  EXPECT_EQ(Objects(id), Lines{});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+  EXPECT_NE(messages_.Messages()[0].text.find("already exists"), std::string::npos);
+}
+
+TEST_F(CreateDDTest, NamesAreDataWhateverTheyHold) {
+  const std::string name = "O'Neil 订单'); drop table ta_54;--";
+  const int32_t id = NextId("ta_tablename");
+  EXPECT_EQ(Orders()->CreateDD(name, "模块'--", 11, 54, 230, 236, 0), Variant());
+  EXPECT_EQ(Query("select l_name, l_extern from ta_tablename where l_id = $1", {id}),
+            Lines{Row(name, "模块'--")});
+  EXPECT_FALSE(ColumnsOf("ta_54").empty());
+}
+
+TEST_F(CreateDDTest, ReadersFindOrderTablesAndStates) {
+  const int32_t bill = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewBill("销售单", kHead, 4, 4, kBody, "销售管理", "", ""), Variant());
+  const int32_t order = NextId("ta_tablename");
+  ASSERT_EQ(Orders()->CreateDD("订单", "销售管理", 11, bill, 0, 0, 1), Variant());
+  Head(order, 5, 2);
+  Head(order, 6, db::Param::Null());
+  struct Case {
+    const char* why;
+    std::function<Variant(ICreateDD&)> call;
+    int32_t answer;
+  } cases[] = {
+      {"the order table of a bill type", [&](ICreateDD& o) { return o.CheckDD(bill); }, order},
+      {"the delivered sales order", [](ICreateDD& o) { return o.CheckDD(54); }, 52},
+      {"a bill type without one", [](ICreateDD& o) { return o.CheckDD(14); }, 0},
+      {"a bill's detail table", [&](ICreateDD& o) { return o.CheckDD(bill + 1); }, 0},
+      {"quantities checked", [&](ICreateDD& o) { return o.IsCheckDDTag(order); }, 1},
+      {"quantities not checked", [](ICreateDD& o) { return o.IsCheckDDTag(52); }, 0},
+      {"no definition", [](ICreateDD& o) { return o.IsCheckDDTag(99999); }, 0},
+      {"an order table", [&](ICreateDD& o) { return o.ISDDQuery(order); }, 1},
+      {"the rows of an order table", [&](ICreateDD& o) { return o.ISDDQuery(order + 1); }, 1},
+      {"a bill type", [&](ICreateDD& o) { return o.ISDDQuery(bill); }, 0},
+      {"an order's state", [&](ICreateDD& o) { return o.CheckDDDelete(order, 5); }, 2},
+      {"a state never set", [&](ICreateDD& o) { return o.CheckDDDelete(order, 6); }, 0},
+      {"no such order", [&](ICreateDD& o) { return o.CheckDDDelete(order, 7); }, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(*Orders()), Variant::Int(c.answer)) << c.why;
+  // A table made with another kind is no order table for CheckDD.
+  accountSet_.Exec("update ta_tablename set l_type = 4 where l_id = $1", {order});
+  EXPECT_EQ(Orders()->CheckDD(bill), Variant::Int(0));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateDDTest, CalledThroughMtcall) {
+  int status = -1;
+  std::string output =
+      RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CreateDD CheckDD 54", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "int\n52\n");
+  output = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CreateDD AlterDDDW 52 1 2 ''", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "empty\n");
+}
+
+TEST(CreateDDWithoutLogin, AnswersFailureAndChangesNothing) {
+  AccountSet accountSet;
+  Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
+  ui::MessageRecorder messages;
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  ASSERT_TRUE(orders);
+  EXPECT_EQ(orders->CreateDD("订单", "销售管理", 11, 54, 230, 236, 0), Variant::Int(1));
+  EXPECT_EQ(orders->AlterDD(52, 1, 3, ""), Variant::Int(1));
+  EXPECT_EQ(orders->CheckDD(54), Variant::Int(0));
+  EXPECT_EQ(orders->DDRecord(52, 0, 0, 0, ""), Variant());
+  EXPECT_EQ(messages.Count(), 0u);
+  db::Connection c;
+  accountSet.Open(c);
+  EXPECT_EQ(Rows(c, "select count(*) from ta_tablename where l_type = 11"), Lines{"1"});
+}
+
+}  // namespace
+}  // namespace koval::test
