@@ -74,9 +74,11 @@ CREATE TABLE l_LoginInfo (
   l_Date varchar(20)
 );
 
--- The data version of this database (KovalDataUpdate.ini raises it).
+-- The data version of this database (KovalDataUpdate.ini raises it) and, beside it, the edition
+-- of the schema upgrade that runs before every login.
 CREATE TABLE TA_Version (
-  edition integer
+  edition integer,
+  schema_edition integer
 );
 
 -- The super user's password, one row.
@@ -171,4 +173,4 @@ INSERT INTO l_Administrator (l_Password) VALUES ('');
 
 -- Must equal the data version the workstations are installed with (registry value Ver) and the
 -- "ver" of the delivered KovalDataUpdate.ini.
-INSERT INTO TA_Version (edition) VALUES (3);
+INSERT INTO TA_Version (edition, schema_edition) VALUES (3, 2);

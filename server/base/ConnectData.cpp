@@ -58,6 +58,17 @@ std::string ConnectData::DatabasePassword() {
   return settings ? settings->password : std::string();
 }
 
+std::string ConnectData::PasswordFor(std::string_view server, std::string_view user,
+                                     std::string_view given) {
+  if (!given.empty()) return std::string(given);
+  if (installFolder_.empty()) GetInstallPath();
+  auto settings = ReadSystemSettings(installFolder_);
+  if (!settings || !text::EqualsNoCase(text::Trim(settings->service), text::Trim(server)) ||
+      !text::EqualsNoCase(text::Trim(settings->user), text::Trim(user)))
+    return {};
+  return settings->password;
+}
+
 std::string AccountSetDatabaseName(int32_t ztId) {
   char name[32];
   std::snprintf(name, sizeof name, "Nadrel%04d", ztId);

@@ -4,6 +4,7 @@
 // the login on this workstation from Gatehouse.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/HostInfoRecord.h"
 
@@ -28,6 +29,11 @@ class ConnectData {
   // The database password: never part of the host record, it comes from this workstation's
   // SysSet.DAT.
   std::string DatabasePassword();
+
+  // The password for a login a caller named (a server and user it was told, for example from
+  // the account-set directory): the one given; or, when none is given and the login is the one
+  // SysSet.DAT names, that file's, since no answer carries a database password.
+  std::string PasswordFor(std::string_view server, std::string_view user, std::string_view given);
 
  private:
   std::string installFolder_;

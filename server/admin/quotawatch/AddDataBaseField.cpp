@@ -1,0 +1,101 @@
+#include "server/admin/quotawatch/AddDataBaseField.h"
+
+#include <cstdio>
+
+#include "common/PackedGrid.h"
+#include "server/admin/quotawatch/SchemaChanges.h"
+#include "server/base/ConnectData.h"
+#include "server/base/MethodFrame.h"
+#include "server/base/SystemSettings.h"
+
+namespace koval::quotawatch {
+namespace {
+
+constexpr int32_t kSystemEdition = 2;
+constexpr int kRightsWidth = 6000;
+
+constexpr ColumnStep kDirectoryColumns[] = {
+    {"TZ_ZtInfo", "l_cbtype", "integer"},
+    {"tz_ztinfo", "l_warn", "integer"},
+};
+constexpr std::string_view kEnterRecorderColumns =
+    "L_ComputerName citext, L_EmployeeID integer, L_UpDate timestamp";
+
+// The system database with SysSet.DAT's login: these methods run before anyone has logged in. An
+// unreadable SysSet.DAT gives an empty login, which fails to connect like a wrong server.
+bool RunOnSystemDatabase(Variant& answer, const server::FrameOptions& options,
+                         const server::FrameWork& work) {
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  server::SystemSettings settings =
+      server::ReadSystemSettings(helper.InstallPath()).value_or(server::SystemSettings{});
+  server::FrameTarget target{settings.service, settings.user, settings.password,
+                             server::SystemDatabaseName()};
+  return server::RunFrameOn(helper, target, answer, options, work);
+}
+
+// "%4d-%02d-%02d %02d-%02d-%02d": the time parts joined by hyphens, as the start-up reads it.
+std::string DateTimeText(const db::DateTime& t) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%4d-%02d-%02d %02d-%02d-%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+}  // namespace
+
+Variant AddDataBaseField::AddField(int32_t) {
+  Variant answer = Variant::Int(0);
+  const bool done = server::RunFrame(answer, {.transaction = true},
+                                     [](db::Connection& db, Variant&) { UpgradeAccountSet(db); });
+  return Variant::Int(done ? 1 : 0);
+}
+
+Variant AddDataBaseField::AddField1(int32_t) {
+  Variant answer = Variant::Int(0);
+  const bool done =
+      RunOnSystemDatabase(answer, {.transaction = true, .report = server::ErrorReport::Silent},
+                          [](db::Connection& db, Variant&) { UpgradeSystemDatabase(db); });
+  return Variant::Int(done ? 1 : 0);
+}
+
+void AddDataBaseField::UpgradeSystemDatabase(db::Connection& db) {
+  SchemaChanges schema(db);
+  schema.LockForRun();
+  if (schema.SchemaEdition() < kSystemEdition) {
+    schema.AddColumns(kDirectoryColumns);
+    schema.WidenText("l_CurrUser", "l_Right", kRightsWidth);
+    schema.SetSchemaEdition(kSystemEdition);
+  }
+  // Computer names are compared without regard to case.
+  if (!schema.TableExists("EnterRecorder")) {
+    db.Execute("create extension if not exists citext");
+    schema.CreateTable("EnterRecorder", kEnterRecorderColumns);
+  }
+}
+
+Variant AddDataBaseField::MainDatabase() {
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  auto settings = server::ReadSystemSettings(helper.InstallPath());
+  if (!settings) return Variant();
+  // The database password travels in no answer.
+  return Variant::Text(settings->service + "\t" + settings->user + "\t");
+}
+
+Variant AddDataBaseField::DataBaseDate() {
+  Variant answer;
+  RunOnSystemDatabase(answer, {.report = server::ErrorReport::Silent},
+                      [](db::Connection& db, Variant& answer) {
+                        db::Recordset rs = db.Execute(
+                            "select date_trunc('second', localtimestamp),"
+                            " date_trunc('second', localtimestamp) - interval '1 day'");
+                        PackedGridWriter grid(2);
+                        grid.AddCell(DateTimeText(rs.Fields(0).AsDate()));
+                        grid.AddCell(DateTimeText(rs.Fields(1).AsDate()));
+                        answer = grid.Finish();
+                      });
+  return answer;
+}
+
+}  // namespace koval::quotawatch

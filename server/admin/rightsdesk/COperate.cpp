@@ -1,0 +1,160 @@
+#include "server/admin/rightsdesk/COperate.h"
+
+#include <array>
+
+#include "platform/text/Trim.h"
+#include "server/admin/rightsdesk/EmployeePurviewRecord.h"
+#include "server/admin/staffrights/AdminFrame.h"
+#include "server/admin/staffrights/OperatorPassword.h"
+#include "server/base/IntListText.h"
+
+namespace koval::rightsdesk {
+namespace {
+
+using admin::DatabaseLogin;
+
+// Integers "%d", texts without trailing blanks, dates as stored (1900-01-01 too).
+constexpr CellRule kCells = CellRule::GatehouseTrimRight;
+
+Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int columns) {
+  return admin::GridOfAccountSet(sql, params, columns, kCells);
+}
+
+// The changes answer the integer 1 once their statement ran and was committed.
+Variant ChangeAccountSet(std::string_view sql, const db::Params& params) {
+  return admin::OnAccountSet(Variant(), admin::kInTransaction,
+                             [&](db::Connection& db, Variant& answer) {
+                               db.Execute(sql, params);
+                               answer = Variant::Int(1);
+                             });
+}
+
+// A date of the record: NULL when it is empty.
+db::Param DateOrNull(const std::string& day) {
+  return day.empty() ? db::Param::Null() : db::Param(day);
+}
+
+// AlterOperate's statement per Code. The number columns take an empty text as 0; the password is
+// stored as StoredPassword makes it.
+constexpr std::array<std::string_view, 4> kAlterOperate = {
+    "UPDATE TA_Employee SET l_Password = $1 WHERE l_EmployeeID = $2",
+    "UPDATE TA_Employee SET l_Number = coalesce(nullif($1, '')::integer, 0) "
+    "WHERE l_EmployeeID = $2",
+    "UPDATE TA_Employee SET l_Name = $1 WHERE l_EmployeeID = $2",
+    "UPDATE TA_Employee SET l_Property = coalesce(nullif($1, '')::integer, 0) "
+    "WHERE l_EmployeeID = $2",
+};
+constexpr int32_t kPasswordCode = 0;
+
+}  // namespace
+
+Variant COperate::ZtOperate(const std::string& Service, const std::string& ServiceUser,
+                            const std::string& DatabaseName, const std::string& ServicePassword) {
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DatabaseName, Variant(),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = admin::Grid(db, "SELECT l_ID, l_Name FROM TA_EnterEmployee", {}, 2, kCells);
+      });
+}
+
+Variant COperate::Alter(const std::string& Service, const std::string& ServiceUser,
+                        const std::string& DatabaseName, const std::string& ServicePassword,
+                        int32_t EmployeeID, const std::string& Password) {
+  return admin::OnDatabase(DatabaseLogin{Service, ServiceUser, ServicePassword},
+                           admin::DatabaseOf(EmployeeID, DatabaseName), Variant(),
+                           {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+                             if (EmployeeID == admin::kSuperUserId)
+                               admin::SetAdministratorPassword(db, Password);
+                             else
+                               db.Execute(
+                                   "UPDATE TA_Employee SET l_Password = $1 WHERE l_EmployeeID = $2",
+                                   {admin::StoredPassword(Password), EmployeeID});
+                             answer = Variant::Int(1);
+                           });
+}
+
+Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
+                               const std::string& NewValue) {
+  // No column is chosen by a Code outside the list; nothing is changed.
+  if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return Variant();
+  std::string value(text::Trim(NewValue));
+  if (Code == kPasswordCode) value = admin::StoredPassword(value);
+  return ChangeAccountSet(kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID});
+}
+
+Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
+  // A record that is not whole is refused before anything is written.
+  std::optional<EmployeePurviewRecord> r;
+  if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
+  if (!r) return Variant();
+  return ChangeAccountSet(
+      "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
+      "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",
+      {r->state, DateOrNull(r->startDate), DateOrNull(r->endDate), r->property, r->purview,
+       r->groupId, r->employeeId});
+}
+
+Variant COperate::Del(int32_t HostID, int32_t EmployeeID) {
+  return ChangeAccountSet("DELETE FROM TA_Employee WHERE l_EmployeeID = $1", {EmployeeID});
+}
+
+Variant COperate::Employee(int32_t HostID) {
+  return GridOfAccountSet(
+      "SELECT l_EmployeeID, l_Number, l_Name, 0 FROM TA_Employee ORDER BY l_Name, l_EmployeeID", {},
+      4);
+}
+
+Variant COperate::Manage(int32_t HostID) {
+  return GridOfAccountSet(
+      "SELECT l_EmployeeID, l_Name, l_State FROM TA_Employee WHERE l_Property = 0 "
+      "ORDER BY l_EmployeeID",
+      {}, 3);
+}
+
+Variant COperate::OperateInfo(const std::string& Service, const std::string& ServiceUser,
+                              const std::string& DatabaseName, const std::string& ServicePassword,
+                              int32_t EmployeeID) {
+  // The password's place stays empty: no password leaves the server.
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword},
+      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
+      [&](db::Connection& db, Variant& answer) {
+        if (EmployeeID == admin::kSuperUserId) {
+          if (admin::AdministratorPassword(db)) answer = Variant::Text("");
+          return;
+        }
+        // Dates not set, and 1900-01-01 that stood for them, show empty.
+        answer = admin::Grid(
+            db,
+            "SELECT ''::varchar, coalesce(A.l_Purview, ''), A.l_StartDate, A.l_EndDate, "
+            "coalesce(B.l_ManageID, 0), "
+            "(SELECT coalesce(l_Name, '') FROM TA_Employee "
+            "WHERE l_EmployeeID = B.l_ManageID LIMIT 1) "
+            "FROM TA_Employee AS A LEFT JOIN TA_PurviewGroup AS B "
+            "ON A.l_GroupID = B.l_GroupID WHERE A.l_EmployeeID = $1",
+            {EmployeeID}, 6, CellRule::Billcore);
+      });
+}
+
+Variant COperate::Operate(int32_t HostID, int32_t GroupID, int32_t EmployeeID) {
+  return GridOfAccountSet(
+      "SELECT l_EmployeeID, l_Number, l_Name, l_Property, l_Purview, ''::varchar, l_State, "
+      "l_StartDate, l_EndDate FROM TA_Employee "
+      "WHERE ($1 = 0 OR l_EmployeeID = $1) AND ($2 = 0 OR l_GroupID = $2) "
+      "ORDER BY l_Number, l_EmployeeID",
+      {EmployeeID, GroupID}, 9);
+}
+
+Variant COperate::OperateName(int32_t HostID, const std::string& OperateIDs) {
+  const std::string_view ids = text::Trim(OperateIDs);
+  if (ids.empty()) return Variant();
+  return admin::OnAccountSet(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = admin::Grid(db,
+                             "SELECT l_EmployeeID, coalesce(l_Name, '') FROM TA_Employee "
+                             "WHERE l_EmployeeID = ANY($1) ORDER BY l_Number, l_EmployeeID",
+                             {db::Param::IntArray(server::ParseIntListText(ids))}, 2, kCells);
+      });
+}
+
+}  // namespace koval::rightsdesk

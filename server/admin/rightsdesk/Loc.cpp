@@ -1,0 +1,121 @@
+#include "server/admin/rightsdesk/Loc.h"
+
+#include <ctime>
+
+#include "platform/ui/MessageHook.h"
+#include "server/admin/rightsdesk/LogQueryRecord.h"
+#include "server/admin/staffrights/AdminFrame.h"
+#include "server/base/IntListText.h"
+
+namespace koval::rightsdesk {
+namespace {
+
+// More lines than this and the viewer is told to delete some.
+constexpr int32_t kLogLinesToWarnAbove = 5000;
+// Deleting a long id list may take a while on a large log.
+constexpr int kDeleteTimeoutSeconds = 100000;
+
+// The log's cells: integers "%d", texts without trailing blanks, dates as stored.
+Variant Grid(std::string_view sql, const db::Params& params, int columns) {
+  return admin::GridOfAccountSet(sql, params, columns, CellRule::GatehouseTrimRight);
+}
+
+// The workstation's local time to the second, as the log stamps its lines.
+std::string LocalTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// A condition's flag as the statement reads it: on only when exactly 1.
+int32_t On(int32_t flag) {
+  return flag == 1 ? 1 : 0;
+}
+
+// A day of a range that is on; NULL when the range is off, so its text is never read.
+db::Param Day(int32_t flag, const std::string& day) {
+  return flag == 1 ? db::Param(day) : db::Param::Null();
+}
+
+}  // namespace
+
+Variant Loc::AddToComputerCombo(int32_t HostID) {
+  // Names that differ only in letter case or trailing blanks are one workstation.
+  return Grid(
+      "SELECT min(l_ComputerName) FROM TA_Log GROUP BY lower(rtrim(l_ComputerName)) "
+      "ORDER BY lower(rtrim(l_ComputerName))",
+      {}, 1);
+}
+
+Variant Loc::AddToOperatorCombo(int32_t HostID) {
+  return Grid(
+      "SELECT B.l_ID, coalesce(B.l_Name, '无名氏') "
+      "FROM TA_Log AS A LEFT JOIN TA_EnterEmployee AS B ON B.l_ID = A.l_EmployeeID "
+      "GROUP BY B.l_ID, B.l_Name ORDER BY B.l_ID NULLS FIRST, B.l_Name",
+      {}, 2);
+}
+
+Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Operate,
+                      const std::string& ComputerName, int32_t Flag) {
+  return admin::ExecuteOnAccountSet(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "VALUES ($1, $2, $3::timestamp, $4, $5)",
+      {OperatorID, Operate, LocalTimeText(), ComputerName, Flag});
+}
+
+Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {
+  return admin::ExecuteOnAccountSet("DELETE FROM TA_Log WHERE l_ID = $1", {LogID});
+}
+
+Variant Loc::IsDataTooMuch(int32_t HostID) {
+  int32_t lines = 0;
+  Variant answer;
+  bool counted = server::RunFrame(answer, admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    lines = db.Execute("SELECT count(*) FROM TA_Log").Fields(0).AsInt();
+  });
+  if (counted && lines > kLogLinesToWarnAbove)
+    ui::ShowMessage("提示", "操作日志数据已超过5000条,系统提示您应该删除了",
+                    ui::MessageIcon::Warning);
+  return answer;
+}
+
+Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
+  // The viewer closes its list with a comma. The ids are deleted where they stand, however long
+  // the list: the other lines keep their ids and lines added meanwhile stay.
+  std::string_view ids = strID;
+  if (!ids.empty() && ids.back() == ',') ids.remove_suffix(1);
+  return admin::OnAccountSet(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
+                             [&](db::Connection& db, Variant&) {
+                               db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
+                                          {db::Param::IntArray(server::ParseIntListText(ids))});
+                             });
+}
+
+Variant Loc::SearchInfo(int32_t HostID, const Variant& para) {
+  // Conditions that are no whole record are refused before anything is read.
+  std::optional<LogQueryRecord> q;
+  if (para.isString()) q = LogQueryRecord::FromBytes(para.str());
+  if (!q) return Variant();
+  // Names compare without regard to letter case and trailing blanks; the action text is a part
+  // of the line's text, taken literally.
+  return Grid(
+      "SELECT A.l_ID, B.l_Name, A.l_Operate, to_char(A.l_Date, 'YYYY-MM-DD HH24:MI:SS'), "
+      "A.l_ComputerName, A.l_EmployeeID "
+      "FROM TA_Log AS A LEFT JOIN TA_EnterEmployee AS B ON A.l_EmployeeID = B.l_ID "
+      "WHERE ($1 = 0 OR A.l_EmployeeID = $2) "
+      "AND ($3 = 0 OR strpos(lower(A.l_Operate), lower($4)) > 0) "
+      "AND ($5 = 0 OR lower(rtrim(A.l_ComputerName)) = lower(rtrim($6))) "
+      "AND ($7 = 0 OR (A.l_Date >= $8::date AND A.l_Date < $9::date + 1 AND A.l_Flag = 1)) "
+      "AND ($10 = 0 OR (A.l_Date >= $11::date AND A.l_Date < $12::date + 1 AND A.l_Flag = -1)) "
+      "ORDER BY A.l_Date DESC, A.l_ID DESC",
+      {On(q->byOperator), q->operatorId, On(q->byOperate), q->operate, On(q->byComputer),
+       q->computerName, On(q->byExecuteTime), Day(q->byExecuteTime, q->executeFrom),
+       Day(q->byExecuteTime, q->executeTo), On(q->byExitTime), Day(q->byExitTime, q->exitFrom),
+       Day(q->byExitTime, q->exitTo)},
+      6);
+}
+
+}  // namespace koval::rightsdesk

@@ -1,0 +1,142 @@
+#include "server/admin/staffrights/SetEmployee.h"
+
+#include <array>
+
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/AdminFrame.h"
+#include "server/admin/staffrights/OperatorPassword.h"
+#include "server/base/NextTableId.h"
+
+namespace koval::staffrights {
+namespace {
+
+using admin::DatabaseLogin;
+
+// Integers "%d", texts without trailing blanks, NULL empty.
+constexpr CellRule kCells = CellRule::Billcore;
+
+// AlterEmployee's statement per Order. The number columns take an empty text as 0.
+constexpr std::array<std::string_view, 4> kAlterEmployee = {
+    "UPDATE TA_EnterEmployee SET l_ID = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
+    "UPDATE TA_EnterEmployee SET l_Number = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
+    "UPDATE TA_EnterEmployee SET l_Name = $1 WHERE l_ID = $2",
+    "UPDATE TA_EnterEmployee SET l_Brief = $1 WHERE l_ID = $2",
+};
+
+// The stored password text of an operator; nothing when there is no such operator.
+std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employeeId) {
+  db::Recordset rs = db.Execute(
+      "SELECT coalesce(l_Password, '') FROM TA_EnterEmployee WHERE l_ID = $1", {employeeId});
+  if (rs.IsEOF()) return std::nullopt;
+  return rs.Fields(0).AsText();
+}
+
+}  // namespace
+
+Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order,
+                                   const std::string& NewValue) {
+  // No column is chosen by an Order outside the list; nothing is changed.
+  if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return Variant();
+  return admin::ExecuteOnAccountSet(kAlterEmployee[static_cast<size_t>(Order)],
+                                    {text::TrimRight(NewValue), BillID});
+}
+
+Variant SetEmployee::Employee(int32_t HostID) {
+  return admin::GridOfAccountSet(
+      "SELECT l_ID, l_Number, l_Name, l_Brief FROM TA_EnterEmployee ORDER BY l_Number, l_ID", {}, 4,
+      kCells);
+}
+
+Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
+  return admin::ExecuteOnAccountSet("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {BillID});
+}
+
+Variant SetEmployee::NewEmployee(int32_t HostID) {
+  // The number is the largest plus one, taken under the table's lock so that two workstations
+  // adding operators at once never share one; the id comes from the table's identity column.
+  return admin::OnAccountSet(
+      Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        server::LockTableIds(db, "TA_EnterEmployee");
+        answer = admin::Grid(db,
+                             "INSERT INTO TA_EnterEmployee (l_Number, l_Name) "
+                             "SELECT coalesce(max(l_Number), 0) + 1, '' FROM TA_EnterEmployee "
+                             "RETURNING l_ID, l_Number, l_Name, l_Brief",
+                             {}, 4, kCells);
+      });
+}
+
+Variant SetEmployee::AddToPurview(int32_t HostID, int32_t ID, const std::string& PurStr) {
+  return admin::ExecuteOnAccountSet("UPDATE TA_EnterEmployee SET l_Purview = $1 WHERE l_ID = $2",
+                                    {PurStr, ID});
+}
+
+Variant SetEmployee::Purview(int32_t HostID, int32_t ID) {
+  return admin::GridOfAccountSet("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {ID}, 1,
+                                 kCells);
+}
+
+Variant SetEmployee::ZtOperate(const std::string& Service, const std::string& ServiceUser,
+                               const std::string& DatabaseName,
+                               const std::string& ServicePassword) {
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, DatabaseName, Variant(),
+      admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = admin::Grid(
+            db, "SELECT l_ID, l_Name FROM TA_EnterEmployee ORDER BY l_Number, l_ID", {}, 2, kCells);
+      });
+}
+
+Variant SetEmployee::OperateInfo(const std::string& Service, const std::string& ServiceUser,
+                                 const std::string& DatabaseName,
+                                 const std::string& ServicePassword, int32_t EmployeeID) {
+  // The password's place stays empty: the client asks CheckPassword instead.
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword},
+      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
+      [&](db::Connection& db, Variant& answer) {
+        if (EmployeeID == admin::kSuperUserId) {
+          if (admin::AdministratorPassword(db)) answer = Variant::Text("");
+          return;
+        }
+        answer = admin::Grid(db,
+                             "SELECT ''::varchar, coalesce(l_Purview, '') FROM TA_EnterEmployee "
+                             "WHERE l_ID = $1",
+                             {EmployeeID}, 2, kCells);
+      });
+}
+
+Variant SetEmployee::AlterPassword(int32_t HostID, const std::string& Service,
+                                   const std::string& ServiceUser, const std::string& DataName,
+                                   const std::string& ServicePassword, int32_t UserID,
+                                   const std::string& newtemp) {
+  // 1 only when a row took the password: an operator deleted meanwhile is no success.
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword}, admin::DatabaseOf(UserID, DataName),
+      Variant::Int(0), admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
+        int64_t changed = 0;
+        if (UserID == admin::kSuperUserId)
+          changed = admin::SetAdministratorPassword(db, newtemp);
+        else
+          db.Execute("UPDATE TA_EnterEmployee SET l_Password = $1 WHERE l_ID = $2",
+                     {admin::StoredPassword(newtemp), UserID}, &changed);
+        if (changed > 0) answer = Variant::Int(1);
+      });
+}
+
+Variant SetEmployee::CheckPassword(const std::string& Service, const std::string& ServiceUser,
+                                   const std::string& DatabaseName,
+                                   const std::string& ServicePassword, int32_t EmployeeID,
+                                   const std::string& Password) {
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword},
+      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
+      [&](db::Connection& db, Variant& answer) {
+        // A system database without the super user's row has no password set either.
+        std::optional<std::string> stored = EmployeeID == admin::kSuperUserId
+                                                ? admin::AdministratorPassword(db).value_or("")
+                                                : OperatorPassword(db, EmployeeID);
+        answer = Variant::Int(stored && admin::PasswordAccepted(*stored, Password) ? 1 : 0);
+      });
+}
+
+}  // namespace koval::staffrights

@@ -1,0 +1,164 @@
+#include "server/admin/vaultkeep/Database.h"
+
+#include <functional>
+#include <optional>
+
+#include "common/CellText.h"
+#include "server/admin/vaultkeep/DatabaseDump.h"
+#include "server/base/ConnectData.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/MethodFrame.h"
+#include "server/base/SystemSettings.h"
+
+namespace koval::vaultkeep {
+namespace {
+
+// What a method knows of the login once the host record is read.
+struct HostLogin {
+  server::FrameTarget target;  // the record's server and user, this workstation's password
+  int32_t ztId = 0;
+};
+
+using HostWork = std::function<void(db::Connection&, Variant&, const HostLogin&)>;
+
+// The frame with the host record of hostId, on `database` of the record's server (on the
+// maintenance database when it is empty). Without a login nothing runs and nothing is shown.
+Variant OnHostServer(int32_t hostId, const std::string& database,
+                     const server::FrameOptions& options, const HostWork& work) {
+  server::ConnectData helper;
+  std::optional<HostInfoRecord> host;
+  try {
+    host = helper.GetHostInfo(hostId);
+  } catch (const std::exception&) {
+    host.reset();
+  }
+  Variant answer;
+  if (!host) return answer;
+  const HostLogin login{{host->server, host->serverUser, helper.DatabasePassword(), database},
+                        host->ztId};
+  server::RunFrameOn(helper, login.target, answer, options,
+                     [&](db::Connection& db, Variant& answer) { work(db, answer, login); });
+  return answer;
+}
+
+ServerLogin ToolLogin(const HostLogin& login) {
+  server::ConnectData helper;
+  return ServerLoginFor(helper, login.target.server, login.target.user, login.target.password);
+}
+
+// One restore of a database at a time, whichever workstation starts it.
+class RestoreLock {
+ public:
+  RestoreLock(db::Connection& admin, const std::string& database)
+      : admin_(admin), key_("koval.restore." + database) {
+    admin_.MarkSessionState();
+    admin_.Execute("select pg_advisory_lock(hashtextextended($1, 0))", {key_});
+  }
+  ~RestoreLock() {
+    try {
+      admin_.Execute("select pg_advisory_unlock(hashtextextended($1, 0))", {key_});
+    } catch (const std::exception&) {
+      // The session is reset before it serves again, and its lock goes with that.
+    }
+  }
+  RestoreLock(const RestoreLock&) = delete;
+  RestoreLock& operator=(const RestoreLock&) = delete;
+
+ private:
+  db::Connection& admin_;
+  std::string key_;
+};
+
+// A restore that stopped between its two renames left the account set under the name of the
+// replaced copy: it gets its name back. Other leftovers go.
+void FinishInterruptedRestore(db::Connection& admin, const std::string& target,
+                              const std::string& restoring, const std::string& replaced) {
+  if (!DatabaseExists(admin, target) && DatabaseExists(admin, replaced))
+    RenameDatabase(admin, replaced, target);
+  DropDatabase(admin, restoring);
+  DropDatabase(admin, replaced);
+}
+
+// The restored copy takes the target's name. Renaming fails while anyone else works in the
+// target, and then the target stays as it was.
+void SwapIn(db::Connection& admin, const std::string& restored, const std::string& target,
+            const std::string& replaced) {
+  const bool existed = DatabaseExists(admin, target);
+  if (existed) RenameDatabase(admin, target, replaced);
+  try {
+    RenameDatabase(admin, restored, target);
+  } catch (...) {
+    if (existed) RenameDatabase(admin, replaced, target);
+    throw;
+  }
+}
+
+}  // namespace
+
+Variant Database::data(int32_t HostID, const std::string& dabasename, const std::string& path,
+                       const std::string&) {
+  return OnHostServer(HostID, "", {}, [&](db::Connection&, Variant&, const HostLogin& login) {
+    DumpDatabase(ToolLogin(login), CheckedDatabaseName(dabasename), path);
+  });
+}
+
+Variant Database::RestoreData(int32_t HostID, const std::string& name, const std::string& path,
+                              const std::string&) {
+  return OnHostServer(HostID, "", {}, [&](db::Connection& admin, Variant&, const HostLogin& login) {
+    const std::string target = CheckedDatabaseName(name);
+    const std::string restoring = server::FitIdentifier(target + "_restoring");
+    const std::string replaced = server::FitIdentifier(target + "_replaced");
+    RestoreLock lock(admin, target);
+    FinishInterruptedRestore(admin, target, restoring, replaced);
+
+    CreateEmptyDatabase(admin, restoring);
+    DatabaseUnderConstruction restored(admin, restoring);
+    RestoreDump(ToolLogin(login), path, restoring);
+    SwapIn(admin, restoring, target, replaced);
+    restored.Keep();
+    try {
+      DropDatabase(admin, replaced);
+    } catch (const std::exception&) {
+      // The restore is done; the old copy goes with the next restore of this database.
+    }
+  });
+}
+
+Variant Database::SaveData(int32_t HostID, int32_t Number, const std::string& name,
+                           const std::string& path, const std::string& time,
+                           const std::string& dataname) {
+  return OnHostServer(
+      HostID, server::SystemDatabaseName(), {.transaction = true},
+      [&](db::Connection& db, Variant&, const HostLogin& login) {
+        db.Execute(
+            "insert into ta_dabase (l_number, l_name, l_address, l_date, l_dataname, l_dataid)"
+            " values ($1, $2, $3, $4, $5, $6)",
+            {Number, name, path, time, dataname, login.ztId});
+      });
+}
+
+Variant Database::Fillbill(int32_t HostID) {
+  return OnHostServer(
+      HostID, server::SystemDatabaseName(), {.transaction = true},
+      [&](db::Connection& db, Variant& answer, const HostLogin& login) {
+        db::Recordset rs = db.Execute(
+            "select l_id, l_number, l_name, l_address, l_date, l_dataname from ta_dabase"
+            " where l_dataid = $1 order by l_id",
+            {login.ztId});
+        answer = GridFromRecordset(rs, 6, CellRule::GatehouseTrimRight);
+      });
+}
+
+Variant Database::Delete(int32_t HostID, int32_t l_id) {
+  return OnHostServer(HostID, server::SystemDatabaseName(), {.transaction = true},
+                      [&](db::Connection& db, Variant&, const HostLogin&) {
+                        db.Execute("delete from ta_dabase where l_id = $1", {l_id});
+                      });
+}
+
+Variant Database::FileRestoreData(int32_t, const std::string&, const std::string&,
+                                  const std::string&) {
+  return Variant();
+}
+
+}  // namespace koval::vaultkeep

@@ -1,0 +1,134 @@
+#include "server/admin/vaultkeep/DatabaseDump.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/db/Error.h"
+#include "platform/db/Pool.h"
+#include "platform/text/Trim.h"
+#include "server/admin/vaultkeep/ToolProcess.h"
+#include "server/base/DefinitionNames.h"
+
+namespace koval::vaultkeep {
+namespace {
+
+constexpr const char* kConnectTimeoutSeconds = "15";
+
+std::string Quoted(const std::string& name) {
+  return db::Connection::QuoteIdentifier(name);
+}
+
+std::vector<std::string> LoginArguments(const ServerLogin& login) {
+  std::vector<std::string> arguments;
+  if (!login.endpoint.host.empty()) arguments.push_back("--host=" + login.endpoint.host);
+  if (!login.endpoint.port.empty()) arguments.push_back("--port=" + login.endpoint.port);
+  arguments.push_back("--username=" + login.user);
+  arguments.push_back("--no-password");
+  return arguments;
+}
+
+// The tool with the login's arguments first; its failure becomes a database error with the
+// tool's own message (which never holds the password: that was never given to it as text).
+void RunServerTool(const std::string& name, const ServerLogin& login,
+                   const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = LoginArguments(login);
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  ToolResult result;
+  try {
+    result =
+        RunTool(ServerProgram(name), all,
+                {{"PGPASSWORD", login.password}, {"PGCONNECT_TIMEOUT", kConnectTimeoutSeconds}});
+  } catch (const std::runtime_error& e) {
+    throw db::Error(e.what());
+  }
+  if (result.exitCode == 0) return;
+  std::string message(text::Trim(result.errorOutput));
+  if (message.empty()) message = name + " 执行失败。";
+  throw db::Error(message);
+}
+
+// A file of its own beside the target, so the finished dump takes the target's place in one step.
+std::string TemporaryBeside(const std::string& file) {
+  std::string pattern = file + ".XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw db::Error("无法写入文件 " + file + ": " + std::strerror(errno));
+  ::close(fd);
+  return pattern;
+}
+
+}  // namespace
+
+ServerLogin ServerLoginFor(server::ConnectData& helper, const std::string& server,
+                           const std::string& user, const std::string& password) {
+  return ServerLogin{db::ParseConnectionString(helper.GetConnectString(server)), user, password};
+}
+
+std::string CheckedDatabaseName(std::string_view name) {
+  const bool valid = !name.empty() && name.size() <= server::kIdentifierLimit &&
+                     name.find_first_not_of(
+                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "0123456789_") == std::string_view::npos;
+  if (!valid) throw db::Error("无效的数据库名称: " + std::string(name));
+  return text::AsciiLower(name);
+}
+
+void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file) {
+  const std::string partial = TemporaryBeside(file);
+  try {
+    RunServerTool("pg_dump", login,
+                  {"--format=custom", "--file=" + partial, "--dbname=" + database});
+  } catch (...) {
+    std::remove(partial.c_str());
+    throw;
+  }
+  if (std::rename(partial.c_str(), file.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    std::remove(partial.c_str());
+    throw db::Error("无法写入文件 " + file + ": " + why);
+  }
+}
+
+void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database) {
+  // The objects become the restoring login's, whoever owned them where the dump was made.
+  RunServerTool("pg_restore", login,
+                {"--dbname=" + database, "--no-owner", "--exit-on-error", "--single-transaction",
+                 "--", file});
+}
+
+bool DatabaseExists(db::Connection& admin, const std::string& name) {
+  return !admin.Execute("select 1 from pg_database where datname = $1", {name}).IsEOF();
+}
+
+void CreateEmptyDatabase(db::Connection& admin, const std::string& name) {
+  admin.Execute("create database " + Quoted(name) + " template template0 encoding 'UTF8'");
+}
+
+void CopyDatabase(db::Connection& admin, const std::string& name, const std::string& source) {
+  db::Pool::Instance().CloseDatabase(source);
+  admin.Execute("create database " + Quoted(name) + " template " + Quoted(source));
+}
+
+void RenameDatabase(db::Connection& admin, const std::string& from, const std::string& to) {
+  db::Pool::Instance().CloseDatabase(from);
+  admin.Execute("alter database " + Quoted(from) + " rename to " + Quoted(to));
+}
+
+void DropDatabase(db::Connection& admin, const std::string& name) {
+  db::Pool::Instance().CloseDatabase(name);
+  admin.Execute("drop database if exists " + Quoted(name) + " with (force)");
+}
+
+DatabaseUnderConstruction::~DatabaseUnderConstruction() {
+  if (kept_) return;
+  try {
+    DropDatabase(admin_, name_);
+  } catch (const std::exception&) {
+    // The connection went with the failure; the half-made database cannot be reached either.
+  }
+}
+
+}  // namespace koval::vaultkeep

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/com/CreateObject.h"
+#include "platform/ui/MessageHook.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
+#include "server/base/ICreateTable.h"
+#include "tests/server/admin/quotawatch/ColumnType.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/Workstation.h"
+
+namespace koval::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// An account set of the delivered kind with a workstation logged in to it.
+class AddFieldTest : public ::testing::Test {
+ protected:
+  Variant AddField() {
+    auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+    EXPECT_TRUE(upgrade);
+    return upgrade ? upgrade->AddField(0) : Variant();
+  }
+  void Exec(const std::string& sql) const { accountSet_.Exec(sql); }
+  Lines Query(const std::string& sql, const db::Params& params = {}) const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return Rows(c, sql, params);
+  }
+  // Everything but the one-row version table, which is looked at on its own.
+  Lines Snapshot() const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return DatabaseSnapshot(c, {});
+  }
+  Lines Version() const { return Query("select edition, schema_edition from TA_Version"); }
+  std::string TypeOf(const std::string& table, const std::string& column) const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return ColumnType(c, table, column);
+  }
+
+  Lines ColumnsOf(const std::string& table) const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return Columns(c, table);
+  }
+  bool TableExists(const std::string& table) const {
+    return Query("select to_regclass($1) is not null", {table}).at(0) == "t";
+  }
+
+  // A database as an older edition left it: its counter below 2, columns and tables of every
+  // block missing, operators' rights in a narrower column, a tree query without its side table.
+  void MakeOlder() const {
+    Exec(
+        "alter table TA_Version add column if not exists schema_edition integer;"
+        "update TA_Version set edition = 7, schema_edition = 1;"
+        "alter table ta_tablename drop column l_showbom, drop column l_TreeID,"
+        "  drop column l_IsShow, drop column l_IsDDSelectDetail;"
+        "alter table ta_tablestruct drop column l_TBtype;"
+        "alter table TA_EnterEmployee drop column l_EmployeeWorn;"
+        "alter table TA_EnterEmployee alter column l_Purview type varchar(3000);"
+        "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview)"
+        "  values (1, '甲', '10000,10001,  '), (2, '乙', null);"
+        "drop table TA_SmallPurview; drop table TA_TurnVoucherSet;"
+        "alter table ta_14 drop column l_UNAid, drop column l_savedate, drop column l_DDDate,"
+        "  drop column l_stopDD;"
+        "insert into ta_14 (l_billid, l_date) values (1, '2026-03-04 08:30');"
+        "alter table ta_15 drop column l_VoucherID, drop column l_DDNumberID,"
+        "  drop column l_pzInformation, drop column l_cb;"
+        "alter table ta_52 drop column l_BillDateID; alter table ta_53 drop column l_DWFHBillID;"
+        "alter table ta_MonthSettle drop column l_Money;"
+        "update ta_billstruct set L_FliedDataType = null;"
+        "insert into ta_tablename (l_id, l_name, l_type) values (9001, '树查询', 8);");
+  }
+
+  AccountSet accountSet_;
+  Workstation workstation_{Workstation::Login{.ztId = accountSet_.ztId()},
+                           {"Billcore", "Gatehouse", "Quotawatch"}};
+  ui::MessageRecorder messages_;
+};
+
+TEST_F(AddFieldTest, ADeliveredAccountSetIsLeftAsItIs) {
+  const Lines before = Snapshot();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Snapshot(), before);
+  // The data version stays what the data-version upgrade made it.
+  EXPECT_EQ(Version(), Lines{"3|3"});
+
+  const Lines versionAfterFirst = Version();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Version(), versionAfterFirst);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
+  MakeOlder();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+
+  struct Expected {
+    const char* table;
+    const char* column;
+    const char* type;
+  } columns[] = {
+      {"ta_tablename", "l_showbom", "integer"},
+      {"ta_tablename", "l_treeid", "integer"},
+      {"ta_tablename", "l_isshow", "integer"},
+      {"ta_tablename", "l_isddselectdetail", "integer"},
+      {"ta_tablestruct", "l_tbtype", "integer"},
+      {"ta_enteremployee", "l_employeeworn", "character varying(300)"},
+      {"ta_enteremployee", "l_purview", "character varying(6000)"},
+      {"ta_14", "l_unaid", "integer"},
+      {"ta_14", "l_savedate", "timestamp without time zone"},
+      {"ta_14", "l_dddate", "timestamp without time zone"},
+      {"ta_14", "l_stopdd", "integer"},
+      {"ta_15", "l_voucherid", "integer"},
+      {"ta_15", "l_ddnumberid", "integer"},
+      {"ta_15", "l_pzinformation", "character varying(100)"},
+      {"ta_15", "l_cb", "double precision"},
+      {"ta_52", "l_billdateid", "integer"},
+      {"ta_53", "l_dwfhbillid", "integer"},
+      {"ta_monthsettle", "l_money", "integer"},
+  };
+  for (const Expected& e : columns)
+    EXPECT_EQ(TypeOf(e.table, e.column), e.type) << e.table << "." << e.column;
+  for (const char* table : {"ta_smallpurview", "ta_turnvoucherset", "ta_table_9001"})
+    EXPECT_TRUE(TableExists(table)) << table;
+  EXPECT_EQ(Query("select l_Name, l_Purview from TA_EnterEmployee order by l_Number"),
+            (Lines{"甲|10000,10001,", "乙|"}));
+  EXPECT_EQ(Query("select l_savedate = l_date from ta_14"), Lines{"t"});
+  EXPECT_EQ(Query("select count(*) from ta_billstruct where L_FliedDataType is distinct from"
+                  " case when l_tableSouceID > 0 then 'int'"
+                  " when l_property = '编辑框' then 'varchar' end"),
+            Lines{"0"});
+  EXPECT_EQ(Version(), Lines{"7|3"});
+
+  // The next login finds nothing to do, and keeps the save times written since.
+  Exec("update ta_14 set l_savedate = '2026-05-06 10:00'");
+  const Lines before = Snapshot();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Version(), Lines{"7|3"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
+  constexpr const char* kHead = "1\t1\t备注\t编辑框\t\t\t允许\t\t;";
+  constexpr const char* kBody = "数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;";
+  const int32_t bill = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+  ASSERT_TRUE(creator);
+  ASSERT_EQ(creator->CreateNewBill("盘点单", kHead, 4, 1, kBody, "库存管理", "", ""), Variant());
+  // A bill without body has no detail table, and the upgrade passes its place over.
+  ASSERT_EQ(creator->CreateNewBill("单头", kHead, 4, 0, "", "库存管理", "", ""), Variant());
+  const std::string head = "ta_" + std::to_string(bill), detail = "ta_" + std::to_string(bill + 1),
+                    bare = "ta_" + std::to_string(bill + 2);
+  const Lines headBefore = ColumnsOf(head), detailBefore = ColumnsOf(detail),
+              bareBefore = ColumnsOf(bare);
+  ASSERT_FALSE(TableExists("ta_" + std::to_string(bill + 3)));
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  const Lines headAdded = {"l_unaid integer",
+                           "l_billdateid integer",
+                           "l_ddmorebill character varying(300)",
+                           "l_savedate timestamp without time zone",
+                           "l_pzinformation character varying(100)",
+                           "l_dddate timestamp without time zone",
+                           "l_stopdd integer",
+                           "l_fktag integer",
+                           "l_ddtag1 integer"};
+  const Lines detailAdded = {"l_pzinformation character varying(100)", "l_ddtag1 integer",
+                             "l_dwfhtableid integer", "l_dwfhbillid integer",
+                             "l_cb double precision"};
+  auto plus = [](Lines lines, const Lines& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  EXPECT_EQ(ColumnsOf(head), plus(headBefore, headAdded));
+  EXPECT_EQ(ColumnsOf(detail), plus(detailBefore, detailAdded));
+  EXPECT_EQ(ColumnsOf(bare), plus(bareBefore, headAdded));
+  EXPECT_FALSE(TableExists("ta_" + std::to_string(bill + 3)));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AddFieldTest, TheEarlyBlocksRunOnlyBelowTheirEdition) {
+  struct Case {
+    const char* why;
+    const char* counter;
+    bool treeQueryTable;  // block 3
+    bool rightsWidened;   // block 2
+  } cases[] = {
+      {"edition 1", "update TA_Version set schema_edition = 1", true, true},
+      {"edition 2", "update TA_Version set schema_edition = 2", true, false},
+      {"edition 3", "update TA_Version set schema_edition = 3", false, false},
+      {"no version row", "delete from TA_Version", true, true},
+  };
+  Exec("alter table TA_Version add column if not exists schema_edition integer");
+  int32_t treeQuery = 9100;
+  for (const Case& c : cases) {
+    ++treeQuery;
+    Exec(
+        "alter table TA_EnterEmployee alter column l_Purview type varchar(3000);"
+        "insert into ta_tablename (l_id, l_name, l_type) values (" +
+        std::to_string(treeQuery) + ", '树查询', 8);" + c.counter);
+    EXPECT_EQ(AddField(), Variant::Int(1)) << c.why;
+    EXPECT_EQ(TableExists("ta_table_" + std::to_string(treeQuery)), c.treeQueryTable) << c.why;
+    EXPECT_EQ(TypeOf("ta_enteremployee", "l_purview") == "character varying(6000)", c.rightsWidened)
+        << c.why;
+  }
+  // Without its row the counter is never written: the version row is not made here.
+  EXPECT_EQ(Version(), Lines{});
+}
+
+TEST_F(AddFieldTest, AFailedRunLeavesTheDatabaseAsItWas) {
+  Exec(
+      "alter table TA_Version add column if not exists schema_edition integer;"
+      "update TA_Version set schema_edition = 0;"
+      "drop table TA_SmallPurview; drop table ta_MonthSettle;");
+  const Lines before = Snapshot();
+  EXPECT_EQ(AddField(), Variant::Int(0));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Version(), Lines{"3|0"});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+  EXPECT_NE(messages_.Messages()[0].text.find("ta_monthsettle"), std::string::npos)
+      << messages_.Messages()[0].text;
+}
+
+TEST_F(AddFieldTest, TwoLoginsAtOnceBothComplete) {
+  MakeOlder();
+  Variant answers[2];
+  std::thread first([&] { answers[0] = AddField(); });
+  std::thread second([&] { answers[1] = AddField(); });
+  first.join();
+  second.join();
+  EXPECT_EQ(answers[0], Variant::Int(1));
+  EXPECT_EQ(answers[1], Variant::Int(1));
+  EXPECT_EQ(TypeOf("ta_enteremployee", "l_purview"), "character varying(6000)");
+  EXPECT_EQ(Query("select l_Purview from TA_EnterEmployee order by l_Number"),
+            (Lines{"10000,10001,", ""}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+class AddFieldWithoutLoginTest : public ::testing::Test {
+ protected:
+  AccountSet accountSet_;
+  Workstation workstation_{Workstation::Login{.loggedIn = false},
+                           {"Billcore", "Gatehouse", "Quotawatch"}};
+  ui::MessageRecorder messages_;
+};
+
+TEST_F(AddFieldWithoutLoginTest, NothingRunsAndNothingIsShown) {
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->AddField(1), Variant::Int(0));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,188 @@
+#include "server/admin/rightsdesk/IOperate.h"
+
+#include "server/admin/rightsdesk/EmployeePurviewRecord.h"
+#include "server/base/PasswordHash.h"
+#include "tests/server/admin/AdminServerTest.h"
+#include "tests/support/Command.h"
+
+namespace koval::test {
+namespace {
+
+// The older operator model. Operators 11, 12 and 13 of groups 1 and 2; group 1 is managed by 12,
+// group 2 by nobody.
+class COperateTest : public AdminServerTest {
+ protected:
+  COperateTest() : AdminServerTest("Rightsdesk") {
+    Exec(
+        "INSERT INTO TA_Employee (l_EmployeeID, l_Number, l_Name, l_Property, l_Purview, "
+        "l_Password, l_State, l_StartDate, l_EndDate, l_GroupID) VALUES "
+        "(11, 3, '丙  ', 0, ',1,2,', 'old', 1, '2026-01-05', NULL, 1), "
+        "(12, 1, '甲', 1, NULL, NULL, 0, NULL, '2026-12-31', 1), "
+        "(13, 2, '乙', 0, ',3,', NULL, 2, '1900-01-01', NULL, 2)");
+    Exec("INSERT INTO TA_PurviewGroup (l_GroupID, l_ManageID) VALUES (1, 12), (2, NULL)");
+  }
+
+  com::Ref<IOperate> Op() { return Create<IOperate>("Rightsdesk.Operate"); }
+  Lines Employee(int32_t id) {
+    return Query(
+        "SELECT l_Number || '|' || coalesce(l_Name, 'null') || '|' || l_Property || '|' || "
+        "l_State || '|' || coalesce(l_Purview, 'null') || '|' || "
+        "coalesce(l_StartDate::date::text, 'null') || '|' || "
+        "coalesce(l_EndDate::date::text, 'null') || '|' || l_GroupID "
+        "FROM TA_Employee WHERE l_EmployeeID = $1",
+        {id});
+  }
+  std::string StoredPassword(int32_t id) {
+    return Query("SELECT l_Password FROM TA_Employee WHERE l_EmployeeID = $1", {id}).at(0);
+  }
+};
+
+TEST_F(COperateTest, OperateListsByNumberFilteredByIdAndGroupWithoutPasswords) {
+  const std::string o11 = "11|3|丙|0|,1,2,||1|2026-01-05|";
+  const std::string o12 = "12|1|甲|1|||0||2026-12-31";
+  const std::string o13 = "13|2|乙|0|,3,||2|1900-01-01|";
+  struct Case {
+    int32_t group, employee;
+    Lines expected;
+  } cases[] = {
+      {0, 0, {o12, o13, o11}}, {1, 0, {o12, o11}}, {0, 13, {o13}}, {1, 11, {o11}}, {2, 11, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GridRows(Op()->Operate(1, c.group, c.employee), 9), c.expected)
+        << c.group << " " << c.employee;
+}
+
+TEST_F(COperateTest, TheListsOfOperators) {
+  // By name in the test server's collation (byte order): 丙 E4B8, 乙 E4B9, 甲 E794.
+  EXPECT_EQ(GridRows(Op()->Employee(1), 4), (Lines{"11|3|丙|0", "13|2|乙|0", "12|1|甲|0"}));
+  EXPECT_EQ(GridRows(Op()->Manage(1), 3), (Lines{"11|丙|1", "13|乙|2"}));
+  EXPECT_EQ(GridRows(Op()->OperateName(1, " 11,12 "), 2), (Lines{"12|甲", "11|丙"}));
+  EXPECT_EQ(GridRows(Op()->OperateName(1, "99"), 2), Lines{});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(COperateTest, OperateNameOfNoIdsRunsNothingAndOfAMalformedListFails) {
+  EXPECT_TRUE(Op()->OperateName(1, "   ").isEmpty());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(Op()->OperateName(1, "11,x").isEmpty());
+  EXPECT_TRUE(Op()->OperateName(1, "11) OR (1=1").isEmpty());
+  EXPECT_EQ(messages_.Count(), 2u);
+}
+
+TEST_F(COperateTest, OperateInfoAnswersRightsDatesAndManagerButNoPassword) {
+  auto info = [&](int32_t id) {
+    return Op()->OperateInfo(Server(), User(), Database(), Password(), id);
+  };
+  EXPECT_EQ(GridRows(info(11), 6), Lines{"|,1,2,|2026-01-05||12|甲"});
+  EXPECT_EQ(GridRows(info(12), 6), Lines{"|||2026-12-31|12|甲"});
+  EXPECT_EQ(GridRows(info(13), 6), Lines{"|,3,|||0|"});
+  EXPECT_EQ(GridRows(info(99), 6), Lines{});
+  SystemExec("UPDATE l_Administrator SET l_Password = 'stored'");
+  EXPECT_EQ(info(0), Variant::Text(""));
+  EXPECT_EQ(GridRows(Op()->ZtOperate(Server(), User(), Database(), Password()), 2),
+            Query("SELECT l_ID || '|' || l_Name FROM TA_EnterEmployee"));
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(COperateTest, AlterOperateSetsTheColumnOfItsCode) {
+  struct Case {
+    int32_t code;
+    std::string value;
+    std::string expected;  // the row afterwards
+  } cases[] = {
+      {1, " 12 ", "12|甲|1|0|null|null|2026-12-31|1"},
+      {2, "  丁  ", "1|丁|1|0|null|null|2026-12-31|1"},
+      {2, "O'Brien", "1|O'Brien|1|0|null|null|2026-12-31|1"},
+      {3, "", "1|甲|0|0|null|null|2026-12-31|1"},
+  };
+  const std::string before = Employee(12).at(0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Op()->AlterOperate(1, 12, c.code, c.value), Variant::Int(1));
+    EXPECT_EQ(Employee(12), Lines{c.expected}) << c.code << " " << c.value;
+    Exec(
+        "UPDATE TA_Employee SET l_Number = 1, l_Name = '甲', l_Property = 1 "
+        "WHERE l_EmployeeID = 12");
+  }
+  // No column for a code outside the list: nothing changes and nothing is answered.
+  EXPECT_TRUE(Op()->AlterOperate(1, 12, 4, "9").isEmpty());
+  EXPECT_EQ(Employee(12), Lines{before});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(COperateTest, PasswordsAreStoredAsHashes) {
+  EXPECT_EQ(Op()->AlterOperate(1, 11, 0, " abc "), Variant::Int(1));
+  EXPECT_TRUE(server::VerifyPassword(StoredPassword(11), "abc"));
+  EXPECT_EQ(Op()->Alter(Server(), User(), Database(), Password(), 13, "新密码"), Variant::Int(1));
+  EXPECT_TRUE(server::VerifyPassword(StoredPassword(13), "新密码"));
+  // The super user's password goes to the system database whatever the database argument says.
+  EXPECT_EQ(Op()->Alter(Server(), User(), "nadrel_none", Password(), 0, "root"), Variant::Int(1));
+  Lines admin = SystemQuery("SELECT l_Password FROM l_Administrator");
+  ASSERT_EQ(admin.size(), 1u);
+  EXPECT_TRUE(server::VerifyPassword(admin[0], "root"));
+  // An empty password is none.
+  EXPECT_EQ(Op()->AlterOperate(1, 11, 0, "  "), Variant::Int(1));
+  EXPECT_EQ(StoredPassword(11), "");
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(COperateTest, AlterPurviewSetsTheRecordsColumns) {
+  EmployeePurviewRecord r{.employeeId = 12,
+                          .groupId = 2,
+                          .purview = ",10000,'5',",
+                          .property = 0,
+                          .startDate = "2026-02-01",
+                          .endDate = "",
+                          .state = 3};
+  EXPECT_EQ(Op()->AlterPurview(1, r.ToVariant()), Variant::Int(1));
+  EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
+  // A record that is not whole is refused.
+  r.state = 9;
+  EXPECT_TRUE(Op()->AlterPurview(1, Variant::Bytes(r.ToBytes().substr(0, 3247))).isEmpty());
+  EXPECT_TRUE(Op()->AlterPurview(1, Variant::Int(3248)).isEmpty());
+  EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(COperateTest, DelDeletesOneOperator) {
+  EXPECT_EQ(Op()->Del(1, 12), Variant::Int(1));
+  EXPECT_EQ(Op()->Del(1, 99), Variant::Int(1));
+  EXPECT_EQ(Query("SELECT l_EmployeeID FROM TA_Employee ORDER BY 1"), (Lines{"11", "13"}));
+}
+
+TEST_F(COperateTest, ADatabaseErrorShowsTheServersMessageAndAnswersNothing) {
+  EXPECT_TRUE(Op()->Alter(Server(), User(), "nadrel_none", Password(), 13, "x").isEmpty());
+  EXPECT_TRUE(Op()->OperateInfo(Server(), User(), "nadrel_none", Password(), 13).isEmpty());
+  EXPECT_TRUE(Op()->AlterOperate(1, 12, 1, "12abc").isEmpty());
+  EXPECT_EQ(messages_.Count(), 3u);
+  EXPECT_EQ(Employee(12), Lines{"1|甲|1|0|null|null|2026-12-31|1"});
+}
+
+class COperateWithoutLoginTest : public AdminServerTest {
+ protected:
+  COperateWithoutLoginTest() : AdminServerTest("Rightsdesk", false) {}
+};
+
+TEST_F(COperateWithoutLoginTest, TheAccountSetMethodsAnswerNothingAndShowNothing) {
+  Exec("INSERT INTO TA_Employee (l_EmployeeID, l_Number, l_Name) VALUES (5, 1, '甲')");
+  auto op = Create<IOperate>("Rightsdesk.Operate");
+  EXPECT_TRUE(op->Employee(1).isEmpty());
+  EXPECT_TRUE(op->Manage(1).isEmpty());
+  EXPECT_TRUE(op->Operate(1, 0, 0).isEmpty());
+  EXPECT_TRUE(op->OperateName(1, "5").isEmpty());
+  EXPECT_TRUE(op->AlterOperate(1, 5, 2, "乙").isEmpty());
+  EXPECT_TRUE(op->AlterPurview(1, EmployeePurviewRecord{.employeeId = 5}.ToVariant()).isEmpty());
+  EXPECT_TRUE(op->Del(1, 5).isEmpty());
+  EXPECT_EQ(Query("SELECT l_Name FROM TA_Employee"), Lines{"甲"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(COperateTest, CalledThroughMtcall) {
+  int status = -1;
+  std::string output =
+      RunCommand(std::string(KOVAL_MTCALL) + " Rightsdesk.Operate Manage 1", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "grid 2 x 3\n11\t丙\t1\n13\t乙\t2\n");
+}
+
+}  // namespace
+}  // namespace koval::test

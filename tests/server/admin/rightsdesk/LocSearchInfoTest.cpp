@@ -1,0 +1,132 @@
+#include "server/admin/rightsdesk/ILoc.h"
+
+#include <algorithm>
+
+#include "server/admin/rightsdesk/LogQueryRecord.h"
+#include "tests/server/admin/AdminServerTest.h"
+
+namespace koval::test {
+namespace {
+
+class LocSearchInfoTest : public AdminServerTest {
+ protected:
+  LocSearchInfoTest() : AdminServerTest("Rightsdesk") {
+    Exec("DELETE FROM TA_Log");
+    Exec("DELETE FROM TA_EnterEmployee");
+    a_ = AddOperator("甲");
+    b_ = AddOperator("乙");
+    ids_ = {
+        AddLine(std::stoi(a_), "执行保存 1 号销售单操作", "2026-03-01 08:00:00", "PC1", 1),
+        AddLine(std::stoi(b_), "执行删除 2 号采购单操作", "2026-03-02 23:59:59", "pc1 ", 1),
+        AddLine(0, "进入权限设置模块", "2026-03-03 00:00:00", "PC2", 1),
+        AddLine(std::stoi(a_), "退出系统", "2026-03-02 12:00:00", "PC2", -1),
+        AddLine(999999, "执行导出 EXCEL 100% 操作", "2026-03-04 10:00:00", "PC3", 1),
+    };
+  }
+
+  std::string AddOperator(const std::string& name) {
+    return Query("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (1, $1) RETURNING l_ID",
+                 {name})
+        .at(0);
+  }
+  std::string AddLine(int32_t employee, const std::string& operate, const std::string& date,
+                      const std::string& computer, int flag) {
+    return Query(
+               "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+               "VALUES ($1, $2, $3, $4, $5) RETURNING l_ID",
+               {employee, operate, date, computer, flag})
+        .at(0);
+  }
+  Variant Search(const LogQueryRecord& q) {
+    return Create<ILoc>("Rightsdesk.Loc")->SearchInfo(1, q.ToVariant());
+  }
+  // The ids of the lines found, in the answer's order, as the line numbers 1 to 5 of the fixture.
+  std::vector<int> Found(const LogQueryRecord& q) {
+    std::vector<int> found;
+    for (const std::string& row : GridRows(Search(q), 6)) {
+      const std::string id = row.substr(0, row.find('|'));
+      auto at = std::find(ids_.begin(), ids_.end(), id);
+      found.push_back(at == ids_.end() ? -1 : static_cast<int>(at - ids_.begin()) + 1);
+    }
+    return found;
+  }
+
+  std::string a_, b_;
+  Lines ids_;
+};
+
+TEST_F(LocSearchInfoTest, WithoutConditionsEveryLineIsListedNewestFirst) {
+  EXPECT_EQ(GridRows(Search({}), 6),
+            (Lines{ids_[4] + "||执行导出 EXCEL 100% 操作|2026-03-04 10:00:00|PC3|999999",
+                   ids_[2] + "||进入权限设置模块|2026-03-03 00:00:00|PC2|0",
+                   ids_[1] + "|乙|执行删除 2 号采购单操作|2026-03-02 23:59:59|pc1|" + b_,
+                   ids_[3] + "|甲|退出系统|2026-03-02 12:00:00|PC2|" + a_,
+                   ids_[0] + "|甲|执行保存 1 号销售单操作|2026-03-01 08:00:00|PC1|" + a_}));
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(LocSearchInfoTest, EachConditionThatIsOnNarrowsTheList) {
+  struct Case {
+    const char* why;
+    LogQueryRecord q;
+    std::vector<int> expected;
+  } cases[] = {
+      {"flags of 2 are off",
+       {.byOperator = 2,
+        .byOperate = 2,
+        .byComputer = 2,
+        .byExecuteTime = 2,
+        .byExitTime = 2,
+        .operatorId = 5,
+        .operate = "无",
+        .computerName = "无",
+        .executeFrom = "bad"},
+       {5, 3, 2, 4, 1}},
+      {"operator", {.byOperator = 1, .operatorId = std::stoi(a_)}, {4, 1}},
+      {"super user", {.byOperator = 1, .operatorId = 0}, {3}},
+      {"part of the text", {.byOperate = 1, .operate = "销售单"}, {1}},
+      {"text without regard to case", {.byOperate = 1, .operate = "excel"}, {5}},
+      {"wildcards taken literally", {.byOperate = 1, .operate = "执行_"}, {}},
+      {"percent taken literally", {.byOperate = 1, .operate = "100%"}, {5}},
+      {"workstation without regard to case and trailing blanks",
+       {.byComputer = 1, .computerName = "PC1"},
+       {2, 1}},
+      {"execution days, the last one whole",
+       {.byExecuteTime = 1, .executeFrom = "2026-03-02", .executeTo = "2026-03-03"},
+       {3, 2}},
+      {"exit days", {.byExitTime = 1, .exitFrom = "2026-03-02", .exitTo = "2026-03-02"}, {4}},
+      {"both ranges find nothing",
+       {.byExecuteTime = 1,
+        .byExitTime = 1,
+        .executeFrom = "2026-03-01",
+        .executeTo = "2026-03-31",
+        .exitFrom = "2026-03-01",
+        .exitTo = "2026-03-31"},
+       {}},
+      {"operator and workstation",
+       {.byOperator = 1, .byComputer = 1, .operatorId = std::stoi(a_), .computerName = "pc2"},
+       {4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found(c.q), c.expected) << c.why;
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(LocSearchInfoTest, ADayThatIsNoDateShowsTheServersMessage) {
+  EXPECT_TRUE(Search({.byExecuteTime = 1, .executeFrom = "2026-02-30", .executeTo = "2026-03-01"})
+                  .isEmpty());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+TEST_F(LocSearchInfoTest, ConditionsThatAreNoWholeRecordAreRefused) {
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  const std::string whole = LogQueryRecord{}.ToBytes();
+  EXPECT_TRUE(log->SearchInfo(1, Variant::Bytes(whole.substr(0, 423))).isEmpty());
+  EXPECT_TRUE(log->SearchInfo(1, Variant::Int(424)).isEmpty());
+  EXPECT_TRUE(log->SearchInfo(1, Variant()).isEmpty());
+  EXPECT_EQ(GridRows(log->SearchInfo(1, Variant::Bytes(whole)), 6).size(), 5u);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+}  // namespace
+}  // namespace koval::test

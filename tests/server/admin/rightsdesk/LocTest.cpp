@@ -1,0 +1,186 @@
+#include "server/admin/rightsdesk/ILoc.h"
+
+#include <ctime>
+
+#include "platform/text/Trim.h"
+#include "tests/server/admin/AdminServerTest.h"
+#include "tests/support/Command.h"
+
+namespace koval::test {
+namespace {
+
+class LocTest : public AdminServerTest {
+ protected:
+  LocTest() : AdminServerTest("Rightsdesk") { Exec("DELETE FROM TA_Log"); }
+
+  com::Ref<ILoc> Log() { return Create<ILoc>("rightsdesk.loc"); }
+
+  // Adds a log line outside the service; answers its id.
+  std::string AddLine(int32_t employee, const std::string& computer,
+                      const std::string& operate = "执行保存操作") {
+    return Query(
+               "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+               "VALUES ($1, $2, localtimestamp(0), $3, 1) RETURNING l_ID",
+               {employee, operate, computer})
+        .at(0);
+  }
+  void AddLines(int count) {
+    Exec(
+        "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+        "SELECT 0, '执行保存操作', localtimestamp(0), 'PC', 1 FROM generate_series(1, $1)",
+        {count});
+  }
+  Lines Ids() { return Query("SELECT l_ID FROM TA_Log ORDER BY l_ID"); }
+  std::string AddOperator(const std::string& name) {
+    return Query("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (1, $1) RETURNING l_ID",
+                 {name})
+        .at(0);
+  }
+};
+
+std::string Now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+TEST_F(LocTest, AddToLogWritesOneLineStampedWithTheWorkstationsTime) {
+  const std::string before = Now();
+  EXPECT_TRUE(Log()->AddToLog(1, 7, "执行保存 'A-1' 号销售单操作", "Ws-1 ", -1).isEmpty());
+  const std::string after = Now();
+  Lines lines = Query(
+      "SELECT l_EmployeeID || '|' || l_Operate || '|' || l_ComputerName || '|' || l_Flag, "
+      "to_char(l_Date, 'YYYY-MM-DD HH24:MI:SS') FROM TA_Log");
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string values = lines[0].substr(0, lines[0].rfind('|'));
+  const std::string stamp = lines[0].substr(lines[0].rfind('|') + 1);
+  EXPECT_EQ(values, "7|执行保存 'A-1' 号销售单操作|Ws-1 |-1");
+  EXPECT_LE(before, stamp);
+  EXPECT_LE(stamp, after);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(LocTest, AComputerNameTooLongForItsColumnShowsTheServersMessageAndWritesNothing) {
+  EXPECT_TRUE(Log()->AddToLog(1, 0, "执行保存操作", std::string(51, 'W'), 1).isEmpty());
+  EXPECT_EQ(Ids(), Lines{});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+TEST_F(LocTest, TheComputerComboHasEveryWorkstationOnce) {
+  AddLine(0, "PC2");
+  AddLine(0, "pc1 ");
+  AddLine(0, "PC1");
+  AddLine(0, "PC2");
+  Lines combo = GridRows(Log()->AddToComputerCombo(1), 1);
+  ASSERT_EQ(combo.size(), 2u);
+  EXPECT_TRUE(text::EqualsNoCase(combo[0], "PC1")) << combo[0];
+  EXPECT_EQ(combo[1], "PC2");
+}
+
+TEST_F(LocTest, TheOperatorComboFoldsLinesWithoutAnOperatorIntoOne) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  const std::string a = AddOperator("甲"), b = AddOperator("乙");
+  AddLine(0, "PC");
+  AddLine(std::stoi(a), "PC");
+  AddLine(std::stoi(b), "PC");
+  AddLine(std::stoi(a), "PC");
+  AddLine(999999, "PC");  // an operator deleted since
+  EXPECT_EQ(GridRows(Log()->AddToOperatorCombo(1), 2), (Lines{"|无名氏", a + "|甲", b + "|乙"}));
+  EXPECT_EQ(GridRows(Log()->AddToComputerCombo(1), 1), Lines{"PC"});
+}
+
+TEST_F(LocTest, IsDataTooMuchWarnsAbove5000LinesAndAnswersNothing) {
+  AddLines(5000);
+  EXPECT_TRUE(Log()->IsDataTooMuch(1).isEmpty());
+  EXPECT_EQ(messages_.Count(), 0u);
+  AddLines(1);
+  EXPECT_TRUE(Log()->IsDataTooMuch(1).isEmpty());
+  ASSERT_EQ(messages_.Count(), 1u);
+  const ui::Message shown = messages_.Messages()[0];
+  EXPECT_EQ(shown.caption, "提示");
+  EXPECT_EQ(shown.text, "操作日志数据已超过5000条,系统提示您应该删除了");
+  EXPECT_EQ(shown.icon, ui::MessageIcon::Warning);
+}
+
+TEST_F(LocTest, NewDelRecordDeletesTheListedLinesWhereTheyStand) {
+  AddLines(300);
+  const Lines all = Ids();
+  // A short list, and one of 500 characters and more (every other line, and unknown ids).
+  std::string shortList = all[0] + "," + all[5] + ",";
+  std::string longList;
+  Lines kept;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i == 0 || i == 5) continue;
+    if (i % 2 == 0)
+      longList += all[i] + ",";
+    else
+      kept.push_back(all[i]);
+  }
+  longList += "999999,999998,";
+  ASSERT_GE(longList.size(), 500u);
+  EXPECT_TRUE(Log()->NewDelRecord(1, shortList).isEmpty());
+  EXPECT_EQ(Ids().size(), all.size() - 2);
+  EXPECT_TRUE(Log()->NewDelRecord(1, longList).isEmpty());
+  EXPECT_EQ(Ids(), kept);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(LocTest, NewDelRecordRefusesAListThatIsNoneAndDeletesNothing) {
+  const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
+  for (const std::string list : {a + ",x,", std::string(","), a + ";" + b + ",", std::string("")}) {
+    messages_.Clear();
+    EXPECT_TRUE(Log()->NewDelRecord(1, list).isEmpty());
+    EXPECT_EQ(Ids(), (Lines{a, b})) << list;
+    EXPECT_EQ(messages_.Count(), 1u) << list;
+  }
+  // Without its closing comma the list still names the same line.
+  EXPECT_TRUE(Log()->NewDelRecord(1, b).isEmpty());
+  EXPECT_EQ(Ids(), Lines{a});
+}
+
+TEST_F(LocTest, DeleteLogDeletesOneLine) {
+  const std::string a = AddLine(0, "PC"), b = AddLine(0, "PC");
+  EXPECT_TRUE(Log()->DeleteLog(1, std::stoi(a)).isEmpty());
+  EXPECT_TRUE(Log()->DeleteLog(1, 999999).isEmpty());
+  EXPECT_EQ(Ids(), Lines{b});
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+class LocWithoutLoginTest : public AdminServerTest {
+ protected:
+  LocWithoutLoginTest() : AdminServerTest("Rightsdesk", false) {}
+};
+
+TEST_F(LocWithoutLoginTest, EveryMethodAnswersNothingAndShowsNothing) {
+  Exec("DELETE FROM TA_Log");
+  Exec(
+      "INSERT INTO TA_Log (l_ID, l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "VALUES (5, 0, '执行保存操作', localtimestamp, 'PC', 1)");
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  EXPECT_TRUE(log->AddToComputerCombo(1).isEmpty());
+  EXPECT_TRUE(log->AddToOperatorCombo(1).isEmpty());
+  EXPECT_TRUE(log->AddToLog(1, 0, "执行保存操作", "PC", 1).isEmpty());
+  EXPECT_TRUE(log->IsDataTooMuch(1).isEmpty());
+  EXPECT_TRUE(log->SearchInfo(1, Variant::Bytes(std::string(424, '\0'))).isEmpty());
+  EXPECT_TRUE(log->NewDelRecord(1, "5,").isEmpty());
+  EXPECT_TRUE(log->DeleteLog(1, 5).isEmpty());
+  EXPECT_EQ(Query("SELECT l_ID FROM TA_Log"), Lines{"5"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(LocTest, CalledThroughMtcall) {
+  int status = -1;
+  std::string output = RunCommand(
+      std::string(KOVAL_MTCALL) + " Rightsdesk.Loc AddToLog 1 3 进入权限设置模块 WS9 1", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "empty\n");
+  EXPECT_EQ(Query("SELECT l_EmployeeID || '|' || l_Operate || '|' || l_ComputerName FROM TA_Log"),
+            Lines{"3|进入权限设置模块|WS9"});
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,220 @@
+#include "server/admin/staffrights/ISetEmployee.h"
+#include "server/admin/staffrights/ISetEmployeeWorn.h"
+
+#include <chrono>
+#include <thread>
+
+#include "server/base/NextTableId.h"
+#include "tests/server/admin/AdminServerTest.h"
+#include "tests/support/Command.h"
+
+namespace koval::test {
+namespace {
+
+class SetEmployeeTest : public AdminServerTest {
+ protected:
+  SetEmployeeTest() : AdminServerTest("Staffrights") {}
+
+  com::Ref<ISetEmployee> Staff() { return Create<ISetEmployee>("staffrights.SetEmployee"); }
+
+  // Adds an operator row outside the service; answers its id.
+  std::string AddOperator(int number, const std::string& name) {
+    return Query("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES ($1, $2) RETURNING l_ID",
+                 {number, name})
+        .at(0);
+  }
+  Lines Operators() {
+    return Query(
+        "SELECT l_Number, coalesce(l_Name, 'null'), coalesce(l_Brief, 'null') "
+        "FROM TA_EnterEmployee ORDER BY l_ID");
+  }
+};
+
+TEST_F(SetEmployeeTest, NewEmployeeTakesTheNextNumberAndNoName) {
+  struct Case {
+    std::vector<int> numbers;
+    std::string expected;
+  } cases[] = {{{}, "1"}, {{3, 7}, "8"}};
+  for (const Case& c : cases) {
+    Exec("DELETE FROM TA_EnterEmployee");
+    for (int n : c.numbers) AddOperator(n, "操作员" + std::to_string(n));
+    Variant answer = Staff()->NewEmployee(1);
+    Lines stored = Query(
+        "SELECT l_ID || '|' || l_Number || '|' || l_Name || '|' || coalesce(l_Brief, 'null') "
+        "FROM TA_EnterEmployee WHERE l_Number = $1",
+        {c.expected});
+    ASSERT_EQ(stored.size(), 1u) << c.expected;
+    const std::string id = stored[0].substr(0, stored[0].find('|'));
+    EXPECT_EQ(stored[0], id + "|" + c.expected + "||null");
+    EXPECT_EQ(GridRows(answer, 4), (Lines{id + "|" + c.expected + "||"}));
+  }
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(SetEmployeeTest, NewEmployeeWaitsForAnotherWorkstationsNewOperator) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  // Another workstation is adding operator 50 and has not committed yet.
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  server::LockTableIds(other, "TA_EnterEmployee");
+  other.Execute("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (50, '甲')");
+  Variant answer;
+  std::thread caller([&] {
+    answer = com::CreateInstance<ISetEmployee>("Staffrights.SetEmployee")->NewEmployee(1);
+  });
+  bool waiting = false;
+  for (int tries = 0; tries < 3000 && !waiting; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waiting = !Query(
+                   "SELECT 1 FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+                   "WHERE l.locktype = 'advisory' AND NOT l.granted AND d.datname = $1",
+                   {accountSet_.name()})
+                   .empty();
+  }
+  other.CommitTrans();
+  caller.join();
+  EXPECT_TRUE(waiting);
+  ASSERT_EQ(GridRows(answer, 4).size(), 1u);
+  EXPECT_EQ(PackedGrid::FromVariant(answer)->CellString(0, 1), "51");
+}
+
+TEST_F(SetEmployeeTest, AlterEmployeeSetsTheColumnOfItsOrder) {
+  struct Case {
+    int32_t order;
+    std::string value;
+    std::string expected;  // number|name|brief afterwards
+  } cases[] = {
+      {1, "12", "12|张三|null"},        {1, "", "0|张三|null"},
+      {2, "王五  ", "5|王五|null"},     {2, "O'Brien", "5|O'Brien|null"},
+      {3, "  备注  ", "5|张三|  备注"}, {7, "9", "5|张三|null"},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM TA_EnterEmployee");
+    int32_t id = std::stoi(AddOperator(5, "张三"));
+    EXPECT_TRUE(Staff()->AlterEmployee(1, id, c.order, c.value).isEmpty());
+    EXPECT_EQ(Operators(), Lines{c.expected}) << c.order << " " << c.value;
+  }
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(SetEmployeeTest, AlterEmployeeWithANumberThatIsNoneShowsTheServersMessage) {
+  int32_t id = std::stoi(AddOperator(5, "张三"));
+  EXPECT_TRUE(Staff()->AlterEmployee(1, id, 1, "12abc").isEmpty());
+  EXPECT_EQ(Operators(), Lines{"5|张三|null"});
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+TEST_F(SetEmployeeTest, EmployeeListsByNumberAndDeleteRemovesOne) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  const std::string b = AddOperator(2, "乙"), a = AddOperator(1, "甲"), c = AddOperator(3, "丙");
+  Exec("UPDATE TA_EnterEmployee SET l_Brief = '备注  ' WHERE l_ID = $1", {a});
+  EXPECT_EQ(GridRows(Staff()->Employee(1), 4),
+            (Lines{a + "|1|甲|备注", b + "|2|乙|", c + "|3|丙|"}));
+  EXPECT_TRUE(Staff()->Delete(1, std::stoi(b)).isEmpty());
+  EXPECT_TRUE(Staff()->Delete(1, 999999).isEmpty());
+  EXPECT_EQ(GridRows(Staff()->Employee(1), 4), (Lines{a + "|1|甲|备注", c + "|3|丙|"}));
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(SetEmployeeTest, RightsTextsAreStoredAsGivenAndReadBack) {
+  const std::string id = AddOperator(1, "甲");
+  const std::string none = AddOperator(2, "乙");
+  const std::string rights = ",10000,5003,'x',  ";
+  EXPECT_TRUE(Staff()->AddToPurview(1, std::stoi(id), rights).isEmpty());
+  EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {id}), Lines{rights});
+  EXPECT_EQ(GridRows(Staff()->Purview(1, std::stoi(id)), 1), Lines{",10000,5003,'x',"});
+  EXPECT_EQ(GridRows(Staff()->Purview(1, std::stoi(none)), 1), Lines{""});
+  EXPECT_EQ(GridRows(Staff()->Purview(1, 999999), 1), Lines{});
+}
+
+TEST_F(SetEmployeeTest, ZtOperateListsTheOperatorsOfTheNamedDatabase) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  const std::string b = AddOperator(2, "乙"), a = AddOperator(1, "甲");
+  // No login on this workstation is needed: the arguments say where to go.
+  EXPECT_EQ(GridRows(Staff()->ZtOperate(Server(), User(), Database(), Password()), 2),
+            (Lines{a + "|甲", b + "|乙"}));
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(SetEmployeeTest, AnEmptyPasswordOfTheSettingsLoginIsTakenFromTheSettingsFile) {
+  // The login dialog is told the server and user by the directory, which answers no password.
+  Exec("DELETE FROM TA_EnterEmployee");
+  const std::string a = AddOperator(1, "甲");
+  EXPECT_EQ(GridRows(Staff()->ZtOperate(Server(), User(), Database(), ""), 2), Lines{a + "|甲"});
+  // Another login gets no password it was not given.
+  EXPECT_TRUE(Staff()->ZtOperate(Server(), "someone_else", Database(), "").isEmpty());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("no password supplied"), std::string::npos)
+      << messages_.Messages()[0].text;
+}
+
+TEST_F(SetEmployeeTest, ZtOperateOfADatabaseThatDoesNotExistShowsTheServersMessage) {
+  EXPECT_TRUE(Staff()->ZtOperate(Server(), User(), "nadrel_none", Password()).isEmpty());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+  EXPECT_NE(messages_.Messages()[0].text.find("does not exist"), std::string::npos);
+}
+
+TEST_F(SetEmployeeTest, OperateInfoAnswersTheRightsButNoPassword) {
+  const std::string id = AddOperator(1, "甲");
+  const std::string bare = AddOperator(2, "乙");
+  Exec("UPDATE TA_EnterEmployee SET l_Password = 'stored', l_Purview = ',10000,' WHERE l_ID = $1",
+       {id});
+  auto info = [&](int32_t employee) {
+    return Staff()->OperateInfo(Server(), User(), Database(), Password(), employee);
+  };
+  EXPECT_EQ(GridRows(info(std::stoi(id)), 2), Lines{"|,10000,"});
+  EXPECT_EQ(GridRows(info(std::stoi(bare)), 2), Lines{"|"});
+  EXPECT_EQ(GridRows(info(999999), 2), Lines{});
+  // The super user: a plain text, empty whatever the password is.
+  SystemExec("UPDATE l_Administrator SET l_Password = 'stored'");
+  EXPECT_EQ(info(0), Variant::Text(""));
+  SystemExec("DELETE FROM l_Administrator");
+  EXPECT_TRUE(info(0).isEmpty());
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+class StaffrightsWithoutLoginTest : public AdminServerTest {
+ protected:
+  StaffrightsWithoutLoginTest() : AdminServerTest("Staffrights", false) {}
+};
+
+TEST_F(StaffrightsWithoutLoginTest, TheAccountSetMethodsAnswerNothingWhileTheLoginsMethodsWork) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  Exec("INSERT INTO TA_EnterEmployee (l_ID, l_Number, l_Name) VALUES (77, 1, '甲')");
+  auto staff = Create<ISetEmployee>("Staffrights.SetEmployee");
+  EXPECT_TRUE(staff->Employee(1).isEmpty());
+  EXPECT_TRUE(staff->NewEmployee(1).isEmpty());
+  EXPECT_TRUE(staff->Purview(1, 77).isEmpty());
+  EXPECT_TRUE(staff->AlterEmployee(1, 77, 2, "乙").isEmpty());
+  EXPECT_TRUE(staff->AddToPurview(1, 77, ",1,").isEmpty());
+  EXPECT_TRUE(staff->Delete(1, 77).isEmpty());
+  auto worn = Create<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+  EXPECT_TRUE(worn->FillWornTable().isEmpty());
+  EXPECT_TRUE(worn->EmployeeWorn(77).isEmpty());
+  EXPECT_TRUE(worn->SaveEmployeeWorm(77, ";1;").isEmpty());
+  EXPECT_EQ(Query("SELECT l_Number || '|' || l_Name || '|' || coalesce(l_Purview, 'null') || "
+                  "'|' || coalesce(l_EmployeeWorn, 'null') FROM TA_EnterEmployee"),
+            Lines{"1|甲|null|null"});
+  EXPECT_EQ(messages_.Count(), 0u);
+  // The login dialog's methods are given where to go and need no login.
+  EXPECT_EQ(GridRows(staff->ZtOperate(Server(), User(), Database(), Password()), 2),
+            Lines{"77|甲"});
+  EXPECT_EQ(staff->CheckPassword(Server(), User(), Database(), Password(), 77, "x"),
+            Variant::Int(1));
+}
+
+TEST_F(SetEmployeeTest, CalledThroughMtcall) {
+  Exec("DELETE FROM TA_EnterEmployee");
+  int status = -1;
+  std::string output =
+      RunCommand(std::string(KOVAL_MTCALL) + " Staffrights.SetEmployee NewEmployee 1", status);
+  EXPECT_EQ(status, 0);
+  const std::string id = Query("SELECT l_ID FROM TA_EnterEmployee").at(0);
+  EXPECT_EQ(output, "grid 1 x 4\n" + id + "\t1\t\t\n");
+}
+
+}  // namespace
+}  // namespace koval::test

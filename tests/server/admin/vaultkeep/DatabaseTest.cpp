@@ -1,0 +1,253 @@
+#include "server/admin/vaultkeep/IDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/PackedGrid.h"
+#include "platform/com/CreateObject.h"
+#include "platform/ui/MessageHook.h"
+#include "server/base/ConnectData.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Catalogue.h"
+#include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
+
+namespace koval::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+std::string FileContent(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An account set with a workstation logged in to it; backups go to its install folder.
+class VaultkeepTest : public ::testing::Test {
+ protected:
+  com::Ref<IDatabase> Vault() {
+    auto vault = com::CreateInstance<IDatabase>("Vaultkeep.Database");
+    EXPECT_TRUE(vault);
+    return vault;
+  }
+  // The account set's name as the client passes it.
+  std::string SetName() const { return server::AccountSetDatabaseName(accountSet_.ztId()); }
+  fs::path BackupFile(const std::string& name) const {
+    return workstation_.install().folder() / name;
+  }
+  void Exec(const std::string& sql) const { accountSet_.Exec(sql); }
+  Lines Snapshot() const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return DatabaseSnapshot(c);
+  }
+  // Every database whose name begins with the account set's: leftovers of a restore show here.
+  Lines DatabasesLikeTheSet() const {
+    db::Connection c;
+    TestServer::Get().Open(c);
+    return Rows(c, "select datname from pg_database where starts_with(datname, $1) order by 1",
+                {accountSet_.name()});
+  }
+  Lines Catalogue(const std::string& sql, const db::Params& params = {}) const {
+    db::Connection c;
+    workstation_.systemDatabase().Open(c);
+    return Rows(c, sql, params);
+  }
+  Lines FilesBesideBackups() const {
+    Lines files;
+    for (const auto& entry : fs::directory_iterator(workstation_.install().folder()))
+      if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  void ExpectOneErrorShown(const std::string& why) {
+    ASSERT_EQ(messages_.Count(), 1u) << why;
+    const ui::Message message = messages_.Messages()[0];
+    EXPECT_EQ(message.caption, "提示") << why;
+    EXPECT_EQ(message.icon, ui::MessageIcon::Error) << why;
+    EXPECT_EQ(message.text.find(TestServer::Get().password), std::string::npos) << why;
+    messages_.Clear();
+  }
+
+  AccountSet accountSet_;
+  Workstation workstation_{Workstation::Login{.ztId = accountSet_.ztId()},
+                           {"Billcore", "Gatehouse", "Vaultkeep"}};
+  ui::MessageRecorder messages_;
+};
+
+TEST_F(VaultkeepTest, ARestoreBringsBackTheAccountSetAsItWasBackedUp) {
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '执行备份操作')");
+  const Lines backedUp = Snapshot();
+  const fs::path file = BackupFile("账套备份.bak");
+  EXPECT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  ASSERT_TRUE(fs::is_regular_file(file));
+
+  Exec(
+      "delete from TA_Log; insert into TA_Log (l_EmployeeID, l_Operate) values (2, '之后');"
+      "create table later (x int); alter table ta_1 add column l_later int");
+  ASSERT_NE(Snapshot(), backedUp);
+  EXPECT_EQ(Vault()->RestoreData(1, SetName(), file.string(), ""), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Snapshot(), backedUp);
+  EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+
+  // A database of a name not taken yet is made from the backup.
+  const std::string copy = accountSet_.name() + "_copy";
+  EXPECT_EQ(Vault()->RestoreData(1, copy, file.string(), ""), Variant());
+  EXPECT_EQ(messages_.Count(), 0u);
+  {
+    db::Connection c;
+    TestServer::Get().Open(c, copy);
+    EXPECT_EQ(DatabaseSnapshot(c), backedUp);
+  }
+  TestServer::Get().DropDatabase(copy);
+
+  // The placeholder method leaves everything alone.
+  EXPECT_EQ(Vault()->FileRestoreData(1, SetName(), file.string(), ""), Variant());
+  EXPECT_EQ(Snapshot(), backedUp);
+}
+
+TEST_F(VaultkeepTest, ABackupReplacesTheFileOnlyWhenItIsComplete) {
+  const fs::path file = BackupFile("backup");
+  ASSERT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
+  const std::string good = FileContent(file);
+  ASSERT_FALSE(good.empty());
+
+  struct Case {
+    const char* why;
+    std::string database;
+  } failing[] = {
+      {"a database that does not exist", "nadrel_none"},
+      {"a name that is no name", SetName() + "; drop database x"},
+  };
+  for (const Case& c : failing) {
+    EXPECT_EQ(Vault()->data(1, c.database, file.string(), "测试账套"), Variant()) << c.why;
+    ExpectOneErrorShown(c.why);
+    EXPECT_EQ(FileContent(file), good) << c.why;
+    EXPECT_EQ(FilesBesideBackups(), (Lines{"backup", "registry.ini"})) << c.why;
+  }
+
+  // A later backup replaces the earlier one.
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '再次备份')");
+  ASSERT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
+  EXPECT_NE(FileContent(file), good);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
+  const fs::path backup = BackupFile("good.bak"), text = BackupFile("text.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), backup.string(), "测试账套"), Variant());
+  std::ofstream(text) << "no backup at all";
+  Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (1, '备份之后')");
+  const Lines current = Snapshot();
+
+  // Someone still working in the account set keeps it from being replaced.
+  db::Connection someoneElse;
+  accountSet_.Open(someoneElse);
+  struct Case {
+    const char* why;
+    fs::path file;
+    bool inUse;
+  } cases[] = {
+      {"a file that is not there", BackupFile("missing.bak"), false},
+      {"a file that is no backup", text, false},
+      {"an account set in use", backup, true},
+  };
+  for (const Case& c : cases) {
+    if (!c.inUse) someoneElse.Close();
+    if (c.inUse) accountSet_.Open(someoneElse);
+    EXPECT_EQ(Vault()->RestoreData(1, SetName(), c.file.string(), ""), Variant()) << c.why;
+    ExpectOneErrorShown(c.why);
+    someoneElse.Close();
+    EXPECT_EQ(Snapshot(), current) << c.why;
+    EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
+  }
+}
+
+TEST_F(VaultkeepTest, DatabaseNamesFromOutsideAreRefusedUnlessPlainNames) {
+  const fs::path file = BackupFile("good.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
+  for (const std::string& name :
+       {std::string(""), std::string("a-b"), std::string("x'y"), std::string("名字"),
+        SetName() + "\"; drop database " + accountSet_.name() + ";--", std::string(64, 'n')}) {
+    EXPECT_EQ(Vault()->RestoreData(1, name, file.string(), ""), Variant()) << name;
+    ASSERT_EQ(messages_.Count(), 1u) << name;
+    EXPECT_EQ(messages_.Messages()[0].text, "无效的数据库名称: " + name);
+    messages_.Clear();
+  }
+  EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
+}
+
+TEST_F(VaultkeepTest, TheCatalogueListsTheBackupsOfTheCurrentAccountSet) {
+  auto grid = [this] { return PackedGrid::FromVariant(Vault()->Fillbill(1)); };
+  auto empty = grid();
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->Rows(), 0);
+  EXPECT_EQ(empty->Columns(), 6);
+
+  const std::string id = std::to_string(accountSet_.ztId());
+  EXPECT_EQ(Vault()->SaveData(1, 1, "测试账套", "/backups/a.bak", "2026-03-04 10:00", SetName()),
+            Variant());
+  EXPECT_EQ(
+      Vault()->SaveData(1, 2, "O'Neil \"账套\"; --", "/backups/b'.bak", "2026-03-05", SetName()),
+      Variant());
+  Catalogue("insert into ta_dabase (l_number, l_name, l_dataid) values (9, '别的账套', $1)",
+            {accountSet_.ztId() + 1});
+  EXPECT_EQ(Catalogue("select l_number, l_dataid from ta_dabase order by l_id"),
+            (Lines{"1|" + id, "2|" + id, "9|" + std::to_string(accountSet_.ztId() + 1)}));
+
+  auto listed = grid();
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->Rows(), 2);
+  ASSERT_EQ(listed->Columns(), 6);
+  const Lines ids = Catalogue("select l_id from ta_dabase order by l_id");
+  auto row = [&](int r) {
+    std::string text;
+    for (int col = 0; col < 6; ++col) text += (col ? "|" : "") + listed->CellString(r, col);
+    return text;
+  };
+  EXPECT_EQ(row(0), ids[0] + "|1|测试账套|/backups/a.bak|2026-03-04 10:00|" + SetName());
+  EXPECT_EQ(row(1), ids[1] + "|2|O'Neil \"账套\"; --|/backups/b'.bak|2026-03-05|" + SetName());
+
+  // Only the row goes; an id without a row changes nothing.
+  EXPECT_EQ(Vault()->Delete(1, std::stoi(ids[0])), Variant());
+  EXPECT_EQ(Vault()->Delete(1, 999999), Variant());
+  auto after = grid();
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->Rows(), 1);
+  EXPECT_EQ(after->CellString(0, 0), ids[1]);
+  EXPECT_EQ(Catalogue("select count(*) from ta_dabase"), Lines{"2"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+class VaultkeepWithoutLoginTest : public ::testing::Test {
+ protected:
+  AccountSet accountSet_;
+  Workstation workstation_{Workstation::Login{.loggedIn = false},
+                           {"Billcore", "Gatehouse", "Vaultkeep"}};
+  ui::MessageRecorder messages_;
+};
+
+TEST_F(VaultkeepWithoutLoginTest, NothingIsWrittenAndNothingShown) {
+  auto vault = com::CreateInstance<IDatabase>("Vaultkeep.Database");
+  ASSERT_TRUE(vault);
+  const fs::path file = workstation_.install().folder() / "backup";
+  EXPECT_EQ(vault->data(1, server::AccountSetDatabaseName(accountSet_.ztId()), file.string(), "x"),
+            Variant());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(vault->SaveData(1, 1, "x", file.string(), "2026-01-01", "x"), Variant());
+  EXPECT_EQ(vault->Fillbill(1), Variant());
+  db::Connection c;
+  workstation_.systemDatabase().Open(c);
+  EXPECT_EQ(Rows(c, "select count(*) from ta_dabase"), Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

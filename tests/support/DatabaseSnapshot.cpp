@@ -1,0 +1,45 @@
+#include "tests/support/DatabaseSnapshot.h"
+
+#include "tests/support/Catalogue.h"
+
+namespace koval::test {
+namespace {
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> DatabaseSnapshot(db::Connection& db,
+                                          const std::set<std::string>& ignored) {
+  std::vector<std::string> lines;
+  for (const std::string& table : Relations(db, "r", "")) {
+    if (ignored.count(table)) continue;
+    const std::string name = db::Connection::QuoteIdentifier(table);
+    lines.push_back("table " + table + ": " + Joined(Columns(db, table)));
+    lines.push_back("rows " + table + ": " +
+                    Rows(db,
+                         "select count(*) || ' ' || md5(coalesce(string_agg(t::text, chr(10)"
+                         " order by t::text), '')) from " +
+                             name + " t")
+                        .at(0));
+  }
+  for (const std::string& view : Relations(db, "v", "")) lines.push_back("view " + view);
+  for (const std::string& routine :
+       Rows(db,
+            "select p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ') ' ||"
+            " md5(p.prosrc) from pg_proc p where p.pronamespace = 'public'::regnamespace"
+            " order by 1"))
+    lines.push_back("routine " + routine);
+  for (const std::string& sequence :
+       Rows(db,
+            "select sequencename || ' ' || coalesce(last_value::text, 'unused') from pg_sequences"
+            " where schemaname = 'public' order by 1"))
+    lines.push_back("sequence " + sequence);
+  return lines;
+}
+
+}  // namespace koval::test

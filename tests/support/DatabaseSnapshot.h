@@ -1,0 +1,17 @@
+#pragma once
+// A whole database in lines a test can compare before and after a change: every table with its
+// columns and a digest of its rows, every view, function and procedure, and where every sequence
+// stands. Equal snapshots mean the change left schema and data alone.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace koval::test {
+
+// Tables named in `ignored` (lower case) are left out.
+std::vector<std::string> DatabaseSnapshot(db::Connection& db,
+                                          const std::set<std::string>& ignored = {});
+
+}  // namespace koval::test
