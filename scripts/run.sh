@@ -20,7 +20,7 @@ koval_build "$root" "$build"
 bin=$build/bin
 source "$root/scripts/pg.sh"
 
-mkdir -p "$install"/{Pelmarix/SysParameter,SysParameter,data,hardinformation}
+mkdir -p "$install"/{Pelmarix/SysParameter,Pelmarix/data,SysParameter,hardinformation}
 chmod 755 "$install"
 
 # ConnectData.ini: GBK text with CR LF, as the connection tool writes it.
@@ -53,9 +53,13 @@ fi
 # The installed programs' data version: the newest version the delivered upgrade file names.
 version=$(sed -n 's/^ver *= *\([0-9]*\).*/\1/p' "$root/delivered/gatehouse/KovalDataUpdate.ini" | head -1)
 "$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' Ver "${version:-3}"
-"$bin/regsvr" "$bin"/libBillcore.so "$bin"/libGatehouse.so
+for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Booksetup; do
+  "$bin/regsvr" "$bin/lib$library.so" >/dev/null
+done
 "$bin/makesysdb"
 "$bin/makeaccountset"
+# The template every new account set is made from, in Pelmarix/data.
+"$bin/maketemplatebackup"
 
 echo "install folder: $install"
 echo "middle tier: Gatehouse.Enter NewAccountIsUse (the account sets in use) answers:"
