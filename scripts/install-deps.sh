@@ -8,6 +8,7 @@ packages=(
   libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk
 )
 
 missing=()

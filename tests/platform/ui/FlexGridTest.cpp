@@ -1,0 +1,157 @@
+#include "platform/ui/qt/FlexGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+
+namespace koval::ui {
+namespace {
+
+QString Texts(const FlexGrid& grid) {
+  QStringList rows;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid.Cols(); ++c) cells << grid.TextMatrix(r, c);
+    rows << cells.join('|');
+  }
+  return rows.join('/');
+}
+
+TEST(FlexGrid, StartsAsTheControlDoes) {
+  FlexGrid grid;
+  EXPECT_EQ(grid.Rows(), 2);
+  EXPECT_EQ(grid.Cols(), 2);
+  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_EQ(grid.FixedCols(), 1);
+}
+
+TEST(FlexGrid, TextsByRowAndColumnIncludingTheFixedOnes) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(3);
+  grid.SetTextMatrix(0, 1, "名称");
+  grid.SetTextMatrix(0, 2, "数量");
+  grid.SetTextMatrix(1, 0, "1");
+  grid.SetTextMatrix(1, 1, "螺丝");
+  grid.SetTextMatrix(2, 2, "12.5");
+  EXPECT_EQ(Texts(grid), "|名称|数量/1|螺丝|/||12.5");
+  // Titles live in the header and never scroll away.
+  EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "名称");
+  EXPECT_EQ(grid.verticalHeaderItem(0)->text(), "1");
+  // Outside the grid nothing happens and nothing is read.
+  grid.SetTextMatrix(5, 5, "x");
+  EXPECT_EQ(grid.TextMatrix(5, 5), "");
+}
+
+TEST(FlexGrid, TwoFixedRowsShowAsOneTwoLineTitle) {
+  FlexGrid grid;
+  grid.SetCols(2);
+  grid.SetFixedRows(2);
+  grid.SetRows(3);
+  grid.SetTextMatrix(0, 1, "入库");
+  grid.SetTextMatrix(1, 1, "数量");
+  EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "入库\n数量");
+  EXPECT_EQ(grid.rowCount(), 1);
+}
+
+TEST(FlexGrid, ChangingTheFixedCountsKeepsEveryText) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) grid.SetTextMatrix(r, c, QString("%1%2").arg(r).arg(c));
+  const QString before = Texts(grid);
+  grid.SetFixedRows(0);
+  grid.SetFixedCols(0);
+  EXPECT_EQ(Texts(grid), before);
+  EXPECT_FALSE(grid.horizontalHeader()->isVisible() && grid.isVisible());
+  grid.SetFixedRows(2);
+  grid.SetFixedCols(2);
+  EXPECT_EQ(Texts(grid), before);
+}
+
+TEST(FlexGrid, AddItemAndRemoveItemKeepRowDataWithTheirRows) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(1);
+  grid.AddItem("1\t甲\t10");
+  grid.AddItem("2\t乙\t20");
+  grid.AddItem("0\t首\t5", 1);
+  grid.SetRowData(1, 100);
+  grid.SetRowData(2, 200);
+  grid.SetRowData(3, 300);
+  EXPECT_EQ(Texts(grid), "||/0|首|5/1|甲|10/2|乙|20");
+  grid.RemoveItem(2);
+  EXPECT_EQ(Texts(grid), "||/0|首|5/2|乙|20");
+  EXPECT_EQ(grid.RowData(1), 100);
+  EXPECT_EQ(grid.RowData(2), 300);
+  grid.RemoveItem(0);  // a fixed row cannot go
+  EXPECT_EQ(grid.Rows(), 3);
+}
+
+TEST(FlexGrid, MergedColumnsJoinEqualNeighbours) {
+  FlexGrid grid;
+  grid.SetFixedCols(0);
+  grid.SetCols(2);
+  grid.SetRows(1);
+  for (const char* row : {"A\t1", "A\t2", "B\t3", "\t4", "\t5"}) grid.AddItem(row);
+  grid.SetMergeCol(0, true);
+  grid.SetRedraw(true);
+  EXPECT_EQ(grid.rowSpan(0, 0), 2);  // A, A
+  EXPECT_EQ(grid.rowSpan(2, 0), 1);  // B
+  EXPECT_EQ(grid.rowSpan(3, 0), 1);  // empty texts never merge
+  EXPECT_EQ(grid.rowSpan(0, 1), 1);  // an unmarked column stays apart
+}
+
+TEST(FlexGrid, TopRowAndVisibilityFollowScrolling) {
+  FlexGrid grid;
+  grid.SetCols(2);
+  grid.SetRows(101);
+  grid.resize(300, 200);
+  grid.show();
+  EXPECT_EQ(grid.TopRow(), 1);
+  EXPECT_TRUE(grid.RowIsVisible(1));
+  EXPECT_FALSE(grid.RowIsVisible(100));
+  grid.SetTopRow(50);
+  EXPECT_EQ(grid.TopRow(), 50);
+  EXPECT_FALSE(grid.RowIsVisible(1));
+  EXPECT_TRUE(grid.RowIsVisible(50));
+  EXPECT_TRUE(grid.RowIsVisible(0));  // the title row always shows
+}
+
+TEST(FlexGrid, WidthsAlignmentsColoursAndCellRectangles) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(3);
+  grid.resize(400, 300);
+  grid.show();
+  grid.SetColWidth(1, 120);
+  grid.SetColWidth(0, 40);
+  EXPECT_EQ(grid.ColWidth(1), 120);
+  EXPECT_EQ(grid.ColWidth(0), 40);
+  grid.SetColAlignment(2, FlexGrid::Align::Right);
+  grid.SetTextMatrix(1, 2, "1,234.00");
+  EXPECT_EQ(grid.item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+  grid.SetCellBackColor(2, 1, Qt::yellow);
+  EXPECT_EQ(grid.CellBackColor(2, 1), QColor(Qt::yellow));
+  EXPECT_EQ(grid.CellBackColor(1, 1), QColor(Qt::white));
+  QRect cell = grid.CellRect(1, 1);
+  EXPECT_EQ(cell.width(), 120);
+  EXPECT_GE(cell.left(), 40);  // right of the row header
+  EXPECT_GT(cell.top(), 0);    // below the title row
+  EXPECT_EQ(grid.CellRect(1, 2).left(), cell.right() + 1);
+}
+
+TEST(FlexGrid, TheCurrentCellIsInGridCoordinates) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(4);
+  grid.SetCurrent(2, 2);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.Col(), 2);
+  grid.SetCurrent(0, 1);  // a fixed cell cannot be current
+  EXPECT_EQ(grid.Row(), 2);
+}
+
+}  // namespace
+}  // namespace koval::ui
