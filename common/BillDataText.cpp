@@ -89,10 +89,10 @@ GridDataRows ReadGridData(std::string_view text) {
   return read;
 }
 
-std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text) {
+std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text, char closer) {
   std::vector<int32_t> items;
   while (!text.empty()) {
-    const size_t comma = text.find(',');
+    const size_t comma = text.find(closer);
     if (comma == std::string_view::npos) return std::nullopt;
     int32_t item = 0;
     if (!ReadsAsInt(text.substr(0, comma), item)) return std::nullopt;

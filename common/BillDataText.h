@@ -31,7 +31,8 @@ struct GridDataRows {
 GridDataRows ReadGridData(std::string_view text);
 
 // StrBillID or StrNumberID: items each followed by ","; an item is an integer, or empty (a row
-// entered by hand) for 0. nullopt for anything else.
-std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text);
+// entered by hand) for 0. nullopt for anything else. The bill set's row tokens close each item
+// with ";" instead.
+std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text, char closer = ',');
 
 }  // namespace koval

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev
+  libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "delivered/account/DeliveredQueries.h"
 #include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
@@ -189,6 +190,7 @@ void AccountSetBuilder::Build() {
   SeedRights();
   CreateTilter();
   CreateStockProcedures(db_);
+  CreateDeliveredQueries(db_);
 }
 
 void AccountSetBuilder::SeedDefinitions() {

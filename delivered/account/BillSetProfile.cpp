@@ -251,9 +251,10 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Unchanged(Lookup(109, "交货方式", kAid)), Lookup(110, "验收部门", kDepartment),
                   Real(111, "金额"), Unchanged(Lookup(112, "付款方式", kAid)),
                   Lookup(113, "申请部门", kDepartment), Real(114, "数量"), Text(117, "备注")},
-       .compat = {IntColumn("ll_9"), IntColumn("ll_10")},
+       .compat = {IntColumn("ll_9"), IntColumn("ll_10"), RealColumn("l_49")},
        .detailCompat = {IntColumn("l_79"), RealColumn("l_82"), RealColumn("l_85"),
-                        RealColumn("l_87")}});
+                        RealColumn("l_87"), IntColumn("ll_9"), IntColumn("l_BillDateID"),
+                        IntColumn("l_FKtag"), IntColumn("l_Aid")}});
   d.push_back({.id = 20,
                .kind = kind::kBill,
                .name = "采购到货单",
@@ -262,7 +263,8 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .detail = StockBody(Lookup(118, "产品", kProduct), Real(129, "数量"),
                                    Real(3021, "单价"), Real(3022, "金额")),
                .compat = {IntColumn("l_56")},
-               .detailCompat = {IntColumn("ll_13")},
+               .detailCompat = {IntColumn("ll_13"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
+                                IntColumn("l_Aid")},
                .costing = Costing::Inbound});
 
   // Sales.
@@ -281,7 +283,8 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Real(1590, "单价"), Lookup(1591, "申请部门", kDepartment),
                   Unchanged(Lookup(1592, "付款方式", kAid)), Real(1593, "金额")},
        .compat = {IntColumn("ll_25"), IntColumn("l_58")},
-       .detailCompat = {RealColumn("l_97"), IntColumn("ll_17")}});
+       .detailCompat = {RealColumn("l_97"), IntColumn("ll_17"), IntColumn("l_BillDateID"),
+                        IntColumn("l_FKtag"), IntColumn("l_Aid")}});
   d.push_back({.id = 26,
                .kind = kind::kBill,
                .name = "销售出库单",
@@ -320,6 +323,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Role(Real(256, "数量"), kQuantityRole), Real(259, "辅数量"),
                   Role(Real(3080, "单价"), kPriceRole), Role(Real(267, "金额"), kAmountRole),
                   Role(Lookup(1075, "仓库", kWarehouse), kReceivingRole)},
+       .compat = {IntColumn("ll_159")},
        .costing = Costing::CostValued});
 
   // Stock.
@@ -330,13 +334,17 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .head = {Pick(26, "部门", kDepartment), Pick(902, "仓库", kWarehouse, kIssuingRole)},
                .detail = StockBody(Lookup(67, "产品", kProduct), Real(3018, "数量"),
                                    Real(3019, "单价"), Real(3020, "金额")),
+               .detailCompat = {IntColumn("ll_5"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
+                                IntColumn("l_Aid")},
                .costing = Costing::Outbound});
   d.push_back({.id = 24,
                .kind = kind::kBill,
                .name = "部门调拨单",
                .group = kStock,
                .detail = {Lookup(97, "产品", kProduct)},
-               .compat = {IntColumn("l_60")}});
+               .compat = {IntColumn("l_60"), IntColumn("ll_10"), IntColumn("l_DWFHTableID"),
+                          IntColumn("l_DWFHBillID")},
+               .detailCompat = {IntColumn("l_45")}});
   d.push_back({.id = 42,
                .kind = kind::kBill,
                .name = "产品出库单",
@@ -384,6 +392,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Role(Real(276, "数量"), kQuantityRole), Real(279, "辅数量"),
                   Role(Real(3081, "单价"), kPriceRole), Role(Real(3082, "金额"), kAmountRole),
                   Role(Lookup(1076, "仓库", kWarehouse), kReceivingRole)},
+       .compat = {IntColumn("l_228")},
        .costing = Costing::Outbound});
   d.push_back(
       {.id = 60,

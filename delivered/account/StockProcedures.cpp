@@ -155,12 +155,56 @@ void CreatePlanCheck(db::Connection& db) {
       " end $body$");
 }
 
+// Stock of the rows a tree picker chose, which the caller has put into ta_table_cpck: p_CPTreeKC
+// answers each one's count (products), p_YLTreeKC its quantity (materials), over every warehouse
+// up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase receipts of a
+// project brought of each, what its issue bills took, and the balance.
+void CreateTreeStock(db::Connection& db) {
+  const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
+  const std::string moves =
+      " left join p_stock_moves() as m on m.l_item = c.l_id"
+      " and m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
+  db.Execute(
+      "create function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
+      " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
+      " from " +
+      chosen + moves + " group by c.l_id order by c.l_id $body$");
+  db.Execute(
+      "create function p_YLTreeKC(p_date varchar) returns table (l_id int,"
+      " l_stock double precision) language sql stable as $body$"
+      " select c.l_id, coalesce(sum(m.l_fsl), 0) from " +
+      chosen + moves + " group by c.l_id order by c.l_id $body$");
+  const auto projectBills = [](int32_t head, int32_t projectControl, int32_t itemField,
+                               int32_t quantityField) {
+    return "select r." + Column(itemField) + " as l_item, sum(coalesce(r." + Column(quantityField) +
+           ", 0)) as l_quantity from " + Table(head + 1) + " as r join " + Table(head) +
+           " as h on h.l_billid = r.l_billid where h." + HeadColumn(projectControl) +
+           " = p_project group by 1";
+  };
+  db.Execute(
+      "create function p_ckTreeKC(p_project int) returns table (l_id int,"
+      " l_received double precision, l_issued double precision, l_balance double precision)"
+      " language sql stable as $body$ with received as (" +
+      projectBills(billset::kPurchaseReceiptBill, billset::kPurchaseReceiptProjectControl,
+                   billset::kPurchaseReceiptItemField,
+                   billset::treelookups::kPurchaseReceiptQuantityField) +
+      "), issued as (" +
+      projectBills(billset::kProjectIssueBill, billset::kProjectIssueProjectControl,
+                   billset::kProjectIssueItemField, storage::kProjectIssueQuantityField) +
+      ") select c.l_id, coalesce(r.l_quantity, 0), coalesce(i.l_quantity, 0),"
+      " coalesce(r.l_quantity, 0) - coalesce(i.l_quantity, 0) from " +
+      chosen +
+      " left join received as r on r.l_item = c.l_id left join issued as i on i.l_item = c.l_id"
+      " order by c.l_id $body$");
+}
+
 }  // namespace
 
 void CreateStockProcedures(db::Connection& db) {
   CreateStockLedger(db);
   CreateStockChecks(db);
   CreatePlanCheck(db);
+  CreateTreeStock(db);
 }
 
 }  // namespace koval::delivered

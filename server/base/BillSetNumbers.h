@@ -178,4 +178,319 @@ constexpr int32_t kPlanQuantityField = 3077;
 constexpr int32_t kProjectIssueQuantityField = 3014;
 }  // namespace billstorage
 
+// BillTable's services of the bill set's own layouts.
+
+// RQ: bills filled from a purchase contract (orderchains::kRqContract, filling
+// orderchains::kRqArrivalBill) or an order (orderchains::kRqOrder, filling
+// orderchains::kRqIssueBill), and the settled quantities of the settlement bills.
+namespace rqservices {
+// A field of the row of a lookup table that a column names by its l_id.
+struct Shown {
+  int32_t table;
+  int32_t field;
+};
+constexpr Shown kItemShown{7, 51};
+constexpr Shown kCategoryShown{8, 59};
+constexpr Shown kProductShown{9, 67};
+constexpr Shown kDepartmentShown{4, 33};
+// What the rows show of an item category: four fields of table 6.
+inline constexpr int32_t kItemCategoryTable = 6;
+inline constexpr int32_t kItemCategoryFields[] = {37, 38, 39, 46};
+
+// Contract heads.
+constexpr int32_t kContractCategoryControl = 27;  // a row of kCategoryShown.table
+constexpr int32_t kContractNumberControl = 29;
+constexpr int32_t kContractPlaceControl = 31;
+constexpr int32_t kContractItemControl = 32;  // a row of kItemShown.table
+// Contract rows: four item-category columns, three departments, two payment texts kept beside
+// their ids (不改变), price, amount, quantity and note.
+inline constexpr int32_t kContractCategoryFields[] = {103, 104, 105, 106};
+constexpr int32_t kContractUserField = 107;
+constexpr int32_t kContractPriceField = 108;
+constexpr int32_t kContractDeliveryWayField = 109;
+constexpr int32_t kContractCheckerField = 110;
+constexpr int32_t kContractAmountField = 111;
+constexpr int32_t kContractPaymentWayField = 112;
+constexpr int32_t kContractApplicantField = 113;
+constexpr int32_t kContractNoteField = 117;
+
+// Order heads.
+constexpr int32_t kOrderNumberControl = 41;
+constexpr int32_t kOrderProductControl = 42;  // a row of kProductShown.table
+constexpr int32_t kOrderPlaceControl = 44;
+constexpr int32_t kOrderItemControl = 45;      // a row of kItemShown.table
+constexpr int32_t kOrderCategoryControl = 46;  // a row of kCategoryShown.table
+constexpr int32_t kOrderContactControl = 47;
+constexpr int32_t kOrderPhoneControl = 48;
+// Order rows, laid out as the contract rows are.
+inline constexpr int32_t kOrderCategoryFields[] = {132, 133, 134, 135};
+constexpr int32_t kOrderNoteField = 145;
+constexpr int32_t kOrderUserField = 1586;
+constexpr int32_t kOrderDeliveryWayField = 1588;
+constexpr int32_t kOrderCheckerField = 1589;
+constexpr int32_t kOrderPriceField = 1590;
+constexpr int32_t kOrderApplicantField = 1591;
+constexpr int32_t kOrderPaymentWayField = 1592;
+constexpr int32_t kOrderAmountField = 1593;
+
+// Settlement bills: the quantity each row settles (kSettledField) is its quantity, or its
+// settlement quantity on a bill whose quantities add up to 0; bills of settlement kind
+// kStaleSettlementKind settle nothing once they have stood long without quantities.
+constexpr int32_t kSettlementBill = 36;
+constexpr int32_t kSettlementKindControl = 96;
+constexpr int32_t kStaleSettlementKind = 10000;
+constexpr int32_t kSettlementQuantityField = 2148;
+constexpr int32_t kSettlementAgreedField = 2158;
+constexpr int32_t kSettledField = 250;
+}  // namespace rqservices
+
+// The cost components of a bill (FillCBBillGrid): the bill's rows less the quantities used on the
+// day, broken down through the bill of materials, plus the day's added rows taken off.
+namespace costgrid {
+constexpr int32_t kBillRows = 184;
+constexpr int32_t kBillItemField = 809;
+constexpr int32_t kBillSecondKeyField = 810;
+constexpr int32_t kBillThirdKeyField = 811;
+constexpr int32_t kBillQuantityField = 813;
+constexpr int32_t kUsedRows = 190;
+constexpr int32_t kUsedItemField = 823;
+constexpr int32_t kUsedQuantityField = 827;
+constexpr int32_t kAddedRows = 188;
+constexpr int32_t kAddedItemField = 816;
+constexpr int32_t kAddedPriceField = 819;
+constexpr int32_t kAddedQuantityField = 820;
+constexpr int32_t kAddedAmountField = 821;
+constexpr int32_t kMaterialsTable = 173;
+constexpr int32_t kComponentField = 690;
+constexpr int32_t kComponentQuantityField = 694;
+constexpr int32_t kComponentPriceField = 695;
+constexpr int32_t kItemTable = 9;
+constexpr int32_t kItemDivisorField = 800;
+inline constexpr int32_t kItemTextFields[] = {20, 21, 22};
+}  // namespace costgrid
+
+// The DW bill set's payment links and its other services.
+namespace dwservices {
+// An open-items statement of one trading partner: three bill types and the payment bill type,
+// each with its partner head control and the amount field of its rows (table bill + 1), summed
+// with its sign. The payment bill's rows also hold every payment row of the statement.
+struct StatementBill {
+  int32_t bill;
+  int32_t partnerControl;
+  int32_t amountField;
+  int32_t sign;
+};
+struct Statement {
+  StatementBill bills[3];
+  StatementBill payment;
+};
+constexpr int32_t kFirstStatementTag = 1;
+constexpr Statement kFirstStatement{{{54, 145, 247, 1}, {56, 153, 267, -1}, {66, 193, 332, 1}},
+                                    {62, 177, 317, -1}};
+constexpr Statement kSecondStatement{{{14, 1, 2017, 1}, {18, 9, 87, -1}, {28, 49, 111, 1}},
+                                     {22, 25, 97, -1}};
+constexpr Statement kLhStatement{{{17, 5, 49, 1}, {19, 9, 56, -1}, {21, 13, 58, 1}},
+                                 {23, 17, 60, -1}};
+// A bill of receipts (orderchains::kDwReceiptBill) is saved without its rows that hold neither
+// quantity.
+inline constexpr int32_t kReceiptQuantityFields[] = {159, 162};
+
+// The four price levels of the products.
+constexpr int32_t kProductTable = 9;
+inline constexpr int32_t kPriceLevelFields[] = {1245, 27, 28, 29};
+// The category node whose products the counts leave out and DWGJID lists.
+constexpr int32_t kSpecialCategory = 1560000;
+// The head control that DWSaveSJ stores its number in: on deliveries, and on every other bill.
+constexpr int32_t kDeliverySettlementControl = 151;
+constexpr int32_t kSettlementControl = 159;
+constexpr int32_t kDeliverySecondQuantityField = 239;
+}  // namespace dwservices
+
+// Item cards: the item table's card number, department (a row of the departments) and state (a
+// row of the states), the bills that check an item's card, and the bills a cleared card deletes.
+namespace itemcards {
+constexpr int32_t kItemTable = 6;
+constexpr int32_t kCardNumberField = 225;
+constexpr int32_t kStateField = 752;
+constexpr int32_t kDepartmentTable = 4;
+constexpr int32_t kDepartmentNameField = 19;
+constexpr int32_t kStateTable = 2;
+constexpr int32_t kStateNameField = 4;
+constexpr int32_t kItemInfoTable = 11;
+constexpr int32_t kItemInfoItemField = 45;
+inline constexpr int32_t kItemInfoFields[] = {50, 51, 52, 53};
+// The bill type G_CheckCPBiLL is asked about holds the item in this row field and a department
+// in this head control.
+constexpr int32_t kCheckedItemField = 45;
+constexpr int32_t kCheckedDepartmentControl = 10;
+// Issues to a department (head control) and scrappings, with their item row fields.
+constexpr int32_t kIssueBill = 16;
+constexpr int32_t kIssueDepartmentControl = 26;
+constexpr int32_t kIssueItemField = 67;
+constexpr int32_t kScrapBill = 119;
+constexpr int32_t kScrapItemField = 753;
+// A cleared card removes, per pair: the rows of `cleared` that belong to the first bill of
+// `holding` naming the item, then every row of `holding` naming it (in a row field, or in a
+// head control).
+struct ClearedPair {
+  int32_t cleared;
+  int32_t holding;
+  int32_t itemColumn;
+  bool headControl;
+};
+inline constexpr ClearedPair kClearedPairs[] = {
+    {12, 13, 57, false},  {14, 15, 57, false}, {16, 17, 67, false},
+    {22, 23, 97, false},  {24, 25, 97, false}, {38, 39, 128, false},
+    {57, 58, 228, false}, {86, 85, 115, true}, {119, 120, 753, false},
+};
+}  // namespace itemcards
+
+// The electronic-scale answers of the coded trees (Tree's Aclas methods): the product category
+// tree and its products with the name, scale price, scale code and weighed flag of a PLU line; the
+// prefix trees of finished goods and materials; the label items of the .txp files; and the
+// weighed product whose factor the scale imports multiply by.
+namespace scales {
+constexpr int32_t kCategoryTree = 8;
+constexpr int32_t kProductTable = 9;
+constexpr int32_t kNameField = 20;
+constexpr int32_t kPriceField = 591;
+constexpr int32_t kScaleCodeField = 592;
+constexpr int32_t kWeighedField = 593;
+constexpr int32_t kFinishedPrefixTree = 10;
+constexpr int32_t kFinishedPrefixField = 594;
+constexpr int32_t kCardField = 26;  // of the finished-goods prefix rows
+constexpr int32_t kMaterialPrefixTree = 11;
+constexpr int32_t kMaterialPrefixField = 33;
+constexpr int32_t kLabelTree = 6;  // its detail table holds the label items
+inline constexpr int32_t kLabelFields[] = {23, 24, 25, 26, 27};
+constexpr int32_t kWeighedProduct = 50004;
+constexpr int32_t kFactorField = 800;
+}  // namespace scales
+
+// The stock and unit lookups of the coded trees (Tree's CPZSL, DW_KHJB and VM_QGD, and the
+// project stock procedure): a product's two larger units with their rates, a customer's price
+// level, the bill column whose latest value is asked for an item, and the quantity of the
+// project's purchase receipts.
+namespace treelookups {
+constexpr int32_t kProductTable = 9;
+constexpr int32_t kFirstUnitField = 766;
+constexpr int32_t kFirstUnitRateField = 1228;  // second units in one first unit
+constexpr int32_t kSecondUnitField = 1304;
+constexpr int32_t kSecondUnitRateField = 1229;  // base units in one second unit
+constexpr int32_t kCustomerTable = 11;
+constexpr int32_t kPriceLevelField = 2212;
+constexpr int32_t kLatestValueTable = 14;
+constexpr int32_t kLatestValueItemField = 62;
+constexpr int32_t kLatestValueField = 67;  // read in its companion column
+constexpr int32_t kPurchaseReceiptQuantityField = 72;
+}  // namespace treelookups
+
+// The stocktaking terminal (OperatPanDianJi): the item tree whose leaf categories' codes choose
+// the items exported, its item rows with the five texts the terminal shows (Name, fk, hd, cd and
+// ys of the exchange file), the spec and the unit (a row of the unit table); and the bill types
+// whose bodies take the counted rows, by the number of cells of their row layout.
+namespace stocktaking {
+constexpr int32_t kItemTree = 6;
+constexpr int32_t kItemTable = 7;
+inline constexpr int32_t kItemTextFields[] = {23, 24, 25, 26, 27};
+constexpr int32_t kItemSpecField = 29;
+constexpr int32_t kItemUnitField = 31;
+constexpr int32_t kUnitTable = 1;
+constexpr int32_t kUnitNameField = 1;
+inline constexpr int32_t kLayout23Bills[] = {36, 40};
+inline constexpr int32_t kLayout24Bills[] = {46, 48};
+inline constexpr int32_t kLayout21Bills[] = {32, 34};
+}  // namespace stocktaking
+
+// The components of a bill-of-materials item (TreeQuery's FillGridCPZC): the table of component
+// rows (l_Fatherid the parent item) with the component item and its quantity, and the item
+// table whose three text fields, joined, name a component.
+namespace components {
+constexpr int32_t kTable = 173;
+constexpr int32_t kItemField = 690;
+constexpr int32_t kQuantityField = 801;
+constexpr int32_t kItemTable = 9;
+inline constexpr int32_t kItemTextFields[] = {20, 21, 22};
+}  // namespace components
+
+// Month-end costing (MonthSettle). Table ids here are data tables: detail tables are the bill's
+// head id + 1.
+namespace monthend {
+// The production-cost allocation: the weight of a product (its field 229 in the product rows),
+// and the component rows whose costs, summed per parent product (l_fatherid), make its unit
+// cost.
+constexpr int32_t kProductTable = 9;
+constexpr int32_t kWeightField = 229;
+constexpr int32_t kComponentTable = 13;
+constexpr int32_t kComponentCostField = 1152;
+// The production rows that receive the unit cost: product, quantity, unit cost, amount, second
+// quantity and cost per second quantity; the month's production is that of the first two.
+struct ProductionRows {
+  int32_t table;
+  int32_t product;
+  int32_t quantity;
+  int32_t unitCost;
+  int32_t amount;
+  int32_t secondQuantity;
+  int32_t secondCost;
+  bool produced;
+};
+inline constexpr ProductionRows kProductionRows[] = {
+    {41, 153, 159, 160, 164, 162, 163, true},
+    {47, 189, 195, 196, 200, 198, 199, true},
+    {49, 202, 208, 209, 213, 211, 212, false},
+};
+// The ratio of main to second quantity of a product: its receipts' quantities, less (sign -1)
+// those of its purchase returns, over every row.
+struct RatioSource {
+  int32_t table;
+  int32_t product;
+  int32_t mainQuantity;
+  int32_t secondQuantity;
+  int32_t sign;
+};
+inline constexpr RatioSource kRatioSources[] = {{15, 69, 72, 75, 1}, {19, 79, 82, 85, -1}};
+// After costing, in this order: Scale sets target := ratio(product of `from`) × `by`; Divide sets
+// target := `from` ÷ `by` where `by` is beyond the thresholds.
+enum class Conversion { Scale, Divide };
+struct RatioStep {
+  Conversion kind;
+  int32_t table;
+  int32_t target;
+  int32_t from;
+  int32_t by;
+};
+inline constexpr RatioStep kRatioSteps[] = {
+    {Conversion::Scale, 35, 126, 123, 129},     {Conversion::Scale, 37, 136, 133, 139},
+    {Conversion::Divide, 35, 127, 131, 126},    {Conversion::Divide, 37, 137, 141, 136},
+    {Conversion::Scale, 257, 2881, 2878, 2884}, {Conversion::Divide, 257, 2882, 2886, 2881},
+    {Conversion::Scale, 39, 146, 143, 149},     {Conversion::Divide, 39, 147, 151, 146},
+    {Conversion::Divide, 43, 173, 177, 172},    {Conversion::Divide, 43, 176, 177, 175},
+    {Conversion::Scale, 45, 182, 179, 185},     {Conversion::Divide, 45, 183, 187, 182},
+    {Conversion::Divide, 45, 186, 187, 185},
+};
+
+// Repricing (Settle with Version 1): the project settlement bill's rows take the price that
+// holds on the bill's date from the price records (for counterparts of the price-record kind), or
+// the price of the counterpart's own price list.
+constexpr int32_t kPriceRecordRows = 49;
+constexpr int32_t kPriceRecordProductField = 313;
+constexpr int32_t kPriceRecordPriceField = 318;
+constexpr int32_t kPriceRecordFirstDayField = 319;
+constexpr int32_t kRepricedBill = 36;
+constexpr int32_t kRepricedDateControl = 89;
+constexpr int32_t kRepricedCounterpartControl = 94;  // a row of kCounterpartTable
+constexpr int32_t kRepricedProductField = 246;
+constexpr int32_t kRepricedQuantityField = 2148;
+constexpr int32_t kRepricedPriceField = 257;
+constexpr int32_t kRepricedAmountField = 258;
+constexpr int32_t kCounterpartTable = 34;
+constexpr int32_t kCounterpartKindField = 327;
+constexpr int32_t kPriceRecordKind = 20000;
+constexpr int32_t kPriceListBill = 50;
+constexpr int32_t kPriceListCounterpartControl = 139;
+constexpr int32_t kPriceListProductField = 321;
+constexpr int32_t kPriceListPriceField = 325;
+}  // namespace monthend
+
 }  // namespace koval::billset

@@ -14,6 +14,13 @@
 #include "server/bills/BillTable.h"
 #include "server/bills/CreateBOM.h"
 #include "server/bills/CreateDD.h"
+#include "server/period/MonthSettle.h"
+#include "server/period/OperatPanDianJi.h"
+#include "server/period/TOldFin.h"
+#include "server/period/TurnVoucher.h"
+#include "server/trees/QueryBill.h"
+#include "server/trees/Tree.h"
+#include "server/trees/TreeQuery.h"
 
 namespace koval {
 namespace {
@@ -24,16 +31,23 @@ const com::ServerModule& BillcoreModule() {
                                             com::Class<CreateTable>("CreateTable"),
                                             com::Class<ShowTable>("ShowTable"),
                                             com::Class<AlterData>("AlterData"),
+                                            com::Class<Tree>("Tree"),
                                             com::Class<ShowTitle>("ShowTitle"),
                                             com::Class<BillTable>("BillTable"),
+                                            com::Class<QueryBill>("QueryBill"),
+                                            com::Class<TreeQuery>("TreeQuery"),
                                             com::Class<DeleteTable>("DeleteTable"),
                                             com::Class<SaveBillMoBan>("SaveBillMoBan"),
                                             com::Class<AccountDetail>("AccountDetail"),
                                             com::Class<CreateDD>("CreateDD"),
+                                            com::Class<MonthSettle>("MonthSettle"),
                                             com::Class<CheckDataCounts>("CheckDataCounts"),
+                                            com::Class<TOldFin>("TOldFin"),
                                             com::Class<AlterMainControl>("AlterMainControl"),
                                             com::Class<CreateBOM>("CreateBOM"),
                                             com::Class<CustomizeBill>("CustomizeBill"),
+                                            com::Class<OperatPanDianJi>("OperatPanDianJi"),
+                                            com::Class<TurnVoucher>("TurnVoucher"),
                                         }};
   return module;
 }

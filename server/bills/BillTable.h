@@ -52,7 +52,10 @@ class BillTable final : public com::Component<IBillTable> {
   Variant CheckCK_RKD(const std::string& Date, const std::string& CPID, int32_t billid, int32_t tag,
                       int32_t tableID, int32_t dbTag) override;
   Variant RQ_CheckCK(const std::string& CPID, int32_t billid, int32_t XMID) override;
-  // The delivered bill sets' own methods (BillTableBillSets.cpp).
+  // The delivered bill sets' own methods: the cost-component grid (BillTableCostGrid.cpp), the
+  // DW payment links and statements (BillTableDWPayments.cpp), the other DW services
+  // (BillTableDW.cpp), the item cards (BillTableItemCards.cpp) and the RQ services
+  // (BillTableRQ.cpp).
   Variant FillCBBillGrid(int32_t tableID, int32_t billid, const std::string& mydate) override;
   Variant DWHKD(int32_t billid, int32_t GYSID, int32_t tag) override;
   Variant SaveBillDataDW(int32_t tableID, const Variant& para, const std::string& GridData,

@@ -12,6 +12,7 @@
 #include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillTable.h"
+#include "server/bills/BillTableSave.h"
 #include "server/bills/BillTableSql.h"
 
 namespace koval {
@@ -142,7 +143,8 @@ void RemoveBill(db::Connection& db, int32_t tableID, int32_t bill) {
 }
 
 void InsertHead(db::Connection& db, int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                const std::vector<std::string>& columns, const BillDataRow& values) {
+                const std::vector<std::string>& columns, const BillDataRow& values,
+                const billtable::SaveSteps& steps) {
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
       .Bound("l_billid", bill)
@@ -152,8 +154,8 @@ void InsertHead(db::Connection& db, int32_t tableID, int32_t bill, const BillSav
       .Bound("l_DDbillid", record.DDBillID)
       .Bound("l_DDTag", record.DDTag)
       .Bound("l_DDMoreBill", record.DDMoreBill)
-      .Computed("l_SaveDate", "localtimestamp")
-      .Bound("l_DDdate", billtable::DateArgument(record.DDDate));
+      .Computed("l_SaveDate", "localtimestamp");
+  if (steps.orderDate) insert.Bound("l_DDdate", billtable::DateArgument(record.DDDate));
   BindFields(insert, columns, values, ColumnKinds::Of(db, tableID));
   insert.Run(db, tableID);
 }
@@ -161,7 +163,7 @@ void InsertHead(db::Connection& db, int32_t tableID, int32_t bill, const BillSav
 // Rows are numbered from 1 in the order they arrive.
 void InsertRows(db::Connection& db, int32_t tableID, int32_t bill, const BillSaveRecord& record,
                 const std::vector<std::string>& columns, const std::vector<BillDataRow>& rows,
-                const std::vector<RowLink>& links) {
+                const std::vector<RowLink>& links, const billtable::SaveSteps& steps) {
   const ColumnKinds kinds = ColumnKinds::Of(db, tableID + 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     RowInsert insert;
@@ -172,36 +174,50 @@ void InsertRows(db::Connection& db, int32_t tableID, int32_t bill, const BillSav
         .Bound("l_DDbillid", links[i].order)
         .Bound("l_DDNumberID", links[i].sourceRow)
         .Bound("l_DDTag", record.DDTag);
+    if (steps.rowColumns)
+      for (auto& [column, value] : steps.rowColumns(i)) insert.Bound(column, std::move(value));
     BindFields(insert, columns, rows[i], kinds);
     insert.Run(db, tableID + 1);
+    if (steps.afterRow) steps.afterRow(db, i);
   }
 }
 
 }  // namespace
 
+int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& para,
+                            const std::string& GridData, const std::string& HeadData,
+                            const std::string& StrBillID, const std::string& StrNumberID,
+                            const SaveSteps& steps) {
+  const BillSaveRecord record = ReadRecord(para);
+  // Every save of the bill type waits for the one before it, so numbering and the removal and
+  // re-insert of a bill never interleave with another workstation's.
+  server::LockTableIds(db, server::DataTableName(tableID));
+  const int32_t owner = billtable::DefinitionOwner(db, tableID);
+  const std::vector<std::string> headColumns = HeadFieldColumns(db, owner);
+  const std::vector<std::string> bodyColumns = BodyFieldColumns(db, owner);
+  const BillDataRow head = ReadHead(HeadData, headColumns.size());
+  const std::vector<BillDataRow> rows = ReadRows(GridData, bodyColumns.size());
+  const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
+
+  const bool isNew = record.IsNew == 1;
+  const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
+  if (bill <= 0) return 0;  // refused: nothing was changed
+  if (!isNew) {
+    if (steps.beforeRemove) steps.beforeRemove(db, bill);
+    RemoveBill(db, tableID, bill);
+  }
+  InsertHead(db, tableID, bill, record, headColumns, head, steps);
+  InsertRows(db, tableID, bill, record, bodyColumns, rows, links, steps);
+  if (steps.afterRows) steps.afterRows(db, bill);
+  return bill;
+}
+
 Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                 const std::string& HeadData, const std::string& StrBillID,
                                 const std::string& StrNumberID) {
   return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    const BillSaveRecord record = ReadRecord(para);
-    // Every save of the bill type waits for the one before it, so numbering and the removal and
-    // re-insert of a bill never interleave with another workstation's.
-    server::LockTableIds(db, server::DataTableName(tableID));
-    const int32_t owner = billtable::DefinitionOwner(db, tableID);
-    const std::vector<std::string> headColumns = HeadFieldColumns(db, owner);
-    const std::vector<std::string> bodyColumns = BodyFieldColumns(db, owner);
-    const BillDataRow head = ReadHead(HeadData, headColumns.size());
-    const std::vector<BillDataRow> rows = ReadRows(GridData, bodyColumns.size());
-    const std::vector<RowLink> links =
-        RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
-
-    const bool isNew = record.IsNew == 1;
-    const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
-    if (bill <= 0) return;  // refused: the answer stays 0 and nothing was changed
-    if (!isNew) RemoveBill(db, tableID, bill);
-    InsertHead(db, tableID, bill, record, headColumns, head);
-    InsertRows(db, tableID, bill, record, bodyColumns, rows, links);
-    answer = Variant::Int(bill);
+    answer = Variant::Int(
+        billtable::SaveBill(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID, {}));
   });
 }
 

@@ -269,7 +269,7 @@ Variant StateOf(int32_t orderTable, int32_t order, std::string_view column) {
                   {order});
 }
 
-Variant ReadWithLoginDate(const LoginWork& work) {
+Variant ReadWithLoginDate(const LoginWork& work, const server::FrameOptions& options) {
   server::ConnectData helper;
   std::optional<HostInfoRecord> host;
   try {
@@ -279,9 +279,9 @@ Variant ReadWithLoginDate(const LoginWork& work) {
   }
   Variant answer;
   if (!host) return answer;
-  server::RunFrameWithHost(
-      helper, *host, answer, server::FrameOptions{},
-      [&](db::Connection& db, Variant& grid) { work(db, grid, host->loginTime); });
+  server::RunFrameWithHost(helper, *host, answer, options, [&](db::Connection& db, Variant& grid) {
+    work(db, grid, host->loginTime);
+  });
   return answer;
 }
 

@@ -141,6 +141,6 @@ Variant FirstInt(const std::string& sql, const db::Params& params);
 // Integer: the state of order `order` of ta_<orderTable> (0 when it has none or does not exist).
 Variant StateOf(int32_t orderTable, int32_t order, std::string_view column);
 using LoginWork = std::function<void(db::Connection&, Variant& answer, const std::string& date)>;
-Variant ReadWithLoginDate(const LoginWork& work);
+Variant ReadWithLoginDate(const LoginWork& work, const server::FrameOptions& options = {});
 
 }  // namespace koval::fulfilment

@@ -113,7 +113,8 @@ TEST_F(ShowTitleTest, ChileTitleOfDeliveredGroups) {
              "70|往来单位|7|0|往来单位|0|||483|0||0|0|0", "72|仓库|1|0|仓库|0|||484|0||0|0|0"}));
   EXPECT_EQ(GridLines(Titles()->ChileTitle("查询报表")),
             (Lines{"columns 14", "88|销售明细查询|6|55|销售明细查询|0|||0|0||0|0|0",
-                   "89|退货明细查询|6|57|退货明细查询|0|||0|0||0|0|0"}));
+                   "89|退货明细查询|6|57|退货明细查询|0|||0|0||0|0|0",
+                   "82|库存成本表|8|0|库存成本表|0|||0|0||0|0|0"}));
 }
 
 TEST_F(ShowTitleTest, FillComboxBillListsTheDefinitionsOfOneKind) {

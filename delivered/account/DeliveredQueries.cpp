@@ -1,0 +1,226 @@
+// The stock-cost tree query is laid out as an implementer would lay it out in the tree-query
+// designer: its grids are built here from the bill set's profile (which bills move the products,
+// with their product and quantity fields) and go through the designer's generator and the
+// creator's writer, so the template holds exactly what the designer would have made.
+#include "delivered/account/DeliveredQueries.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "delivered/account/BillSetProfile.h"
+#include "designer/query/TreeQuerySqlGenerator.h"
+#include "platform/db/Error.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/trees/TreeQueryDefinition.h"
+
+namespace koval::delivered {
+namespace {
+
+using designer::GridRow;
+
+// Definition 82 over the product tree: the totals row's columns 12, 14 and 16 of the client's
+// grid (query columns 11, 13 and 15) are the stock cost, the sales cost and the cost of returns
+// that the cost-to-voucher commands read.
+constexpr int32_t kCostQuery = 82;
+constexpr std::string_view kCostQueryName = "库存成本表";
+constexpr std::string_view kCostQueryGroup = "查询报表";
+constexpr int32_t kProductTree = 8;
+// The products' price (价格), by which quantities are valued.
+constexpr int32_t kPriceField = 1245;
+
+// The bills of the movement columns. No bill of the set brings products of this tree in from
+// production, so that column stays 0 until one is defined.
+constexpr int32_t kPurchaseBills[] = {14, 20};
+constexpr int32_t kOtherInboundBills[] = {44, 60, 148};
+constexpr int32_t kSalesBills[] = {26, 54, 127, 131, 137};
+constexpr int32_t kReturnBills[] = {56};
+
+constexpr int32_t kProductRole = 1;
+constexpr int32_t kQuantityRole = 2;
+
+const DefinitionSpec* SpecOf(int32_t id) {
+  for (const DefinitionSpec& spec : Definitions())
+    if (spec.id == id) return &spec;
+  return nullptr;
+}
+
+const FieldSpec* FieldWithRole(const DefinitionSpec& spec, int32_t role) {
+  for (const FieldSpec& field : spec.detail)
+    if (field.role == role) return &field;
+  return nullptr;
+}
+
+// A bill whose rows move products of the tree: its product and quantity fields.
+struct StockBill {
+  const DefinitionSpec* spec;
+  const FieldSpec* product;
+  const FieldSpec* quantity;
+  bool inbound;
+};
+
+std::optional<StockBill> StockBillOf(const DefinitionSpec& spec) {
+  if (spec.kind != server::kind::kBill || spec.costing == Costing::None) return std::nullopt;
+  const FieldSpec* product = FieldWithRole(spec, kProductRole);
+  const FieldSpec* quantity = FieldWithRole(spec, kQuantityRole);
+  if (!product || !quantity || product->sourceTable != kProductTree + 1) return std::nullopt;
+  return StockBill{&spec, product, quantity, spec.costing != Costing::Outbound};
+}
+
+class CostQueryGrids {
+ public:
+  designer::TreeQueryDesign Design() {
+    const DefinitionSpec& tree = Spec(kProductTree);
+    const FieldSpec& nodeName = tree.fields.front();
+    design_.treeTable = kProductTree;
+    design_.treeName = std::string(tree.name);
+    Head({"名称", "字符型", "160", "居左", std::string(tree.name), std::string(nodeName.name), "",
+          "", std::to_string(kProductTree), std::to_string(nodeName.id), ""});
+    Stock("期初数量", "√");
+    Valued("期初金额");
+    Movement("采购入库数量", kPurchaseBills);
+    Valued("采购入库金额");
+    Movement("生产入库数量", {});
+    Valued("生产入库金额");
+    Movement("其他入库数量", kOtherInboundBills);
+    Valued("其他入库金额");
+    Stock("期末数量", "√√");
+    Valued("期末金额");
+    Movement("销售数量", kSalesBills);
+    Valued("销售成本");
+    Movement("退货数量", kReturnBills);
+    Valued("退货成本");
+    Price();
+    return design_;
+  }
+
+ private:
+  static const DefinitionSpec& Spec(int32_t id) {
+    const DefinitionSpec* spec = SpecOf(id);
+    if (!spec) throw db::Error("bill-set profile: no definition " + std::to_string(id));
+    return *spec;
+  }
+
+  int Next() const { return static_cast<int>(design_.head.size()) + 1; }
+
+  // A head row from its cells 2 to 12 (name to formula); the marker and 序号 go in front.
+  void Head(std::vector<std::string> cells) {
+    GridRow row{"", std::to_string(Next())};
+    row.insert(row.end(), cells.begin(), cells.end());
+    row.resize(15);
+    design_.head.push_back(std::move(row));
+  }
+  void Number(std::string_view name, std::string formula = {}, std::string_view width = "90",
+              std::string_view flag = "√") {
+    Head({std::string(name), "浮点型", std::string(width), "居右", "", "", std::string(flag),
+          std::string(flag), "", "", std::move(formula)});
+  }
+  // The amount of the quantity in the row above: the quantity at the price.
+  void Valued(std::string_view name) {
+    const int quantity = Next() - 1;
+    Number(name, "[" + std::to_string(Next()) + "]=[" + std::to_string(quantity) + "]*[" +
+                     std::to_string(kPriceColumn) + "]");
+  }
+  void Item(int column, bool adds, const StockBill& bill, std::string_view window) {
+    const int32_t body = bill.spec->id + 1;
+    GridRow row{"",
+                std::to_string(design_.items.size() + 1),
+                std::to_string(column),
+                adds ? "加项" : "减项",
+                std::string(bill.spec->name) + "明细",
+                std::string(bill.quantity->name),
+                std::string(bill.product->name),
+                "",
+                std::to_string(body),
+                std::to_string(bill.quantity->id),
+                std::to_string(bill.product->id),
+                "",
+                std::string(window)};
+    row.resize(17);
+    design_.items.push_back(std::move(row));
+  }
+  // The quantity on hand at a time: every stock bill, in or out.
+  void Stock(std::string_view name, std::string_view window) {
+    const int column = Next();
+    Number(name);
+    for (const DefinitionSpec& spec : Definitions())
+      if (const std::optional<StockBill> bill = StockBillOf(spec))
+        Item(column, bill->inbound, *bill, window);
+  }
+  // The quantity the bills of a list moved in the period.
+  void Movement(std::string_view name, std::span<const int32_t> bills) {
+    const int column = Next();
+    Number(name);
+    for (int32_t id : bills)
+      if (const DefinitionSpec* spec = SpecOf(id))
+        if (const std::optional<StockBill> bill = StockBillOf(*spec)) Item(column, true, *bill, "");
+  }
+  // The products' price: a column of its own, not shown (width 0).
+  void Price() {
+    Number("单价", "", "0", "");
+    const DefinitionSpec& tree = Spec(kProductTree);
+    GridRow row{"",
+                std::to_string(design_.items.size() + 1),
+                std::to_string(kPriceColumn),
+                "加项",
+                std::string(tree.name) + "明细",
+                "价格",
+                "",
+                "",
+                std::to_string(kProductTree + 1),
+                std::to_string(kPriceField)};
+    row.resize(17);
+    design_.items.push_back(std::move(row));
+  }
+
+  static constexpr int kPriceColumn = 16;
+  designer::TreeQueryDesign design_;
+};
+
+void CreateCostTreeQuery(db::Connection& db) {
+  const designer::TreeQueryDesign design = CostQueryGrids().Design();
+  const designer::TreeQueryTexts texts =
+      designer::GenerateTreeQuery(design, treequery::ItemNameSelect(db, design.treeTable + 1));
+  const std::string name(kCostQueryName), group(kCostQueryGroup);
+  treequery::WriteTreeQuery(db, kCostQuery,
+                            {.name = name,
+                             .columns = texts.definition,
+                             .kind = server::kind::kTreeQuery,
+                             .tableCols = texts.itemCount,
+                             .module = group,
+                             .bodies = {.summary = texts.summary,
+                                        .detail = texts.detail,
+                                        .summaryByCondition = texts.summaryByCondition,
+                                        .detailByCondition = texts.detailByCondition},
+                             .sourceid = texts.conditionField,
+                             .treeId = design.treeTable});
+  treequery::StoreLayout(db, kCostQuery,
+                         {name, group, design.treeName, designer::DesignerGridText(design.head),
+                          designer::DesignerGridText(design.items)});
+}
+
+// The documents that moved a product in a warehouse in a period, from the stock movements of the
+// stock procedures: the bill type's name with the bill number, the count and the quantity. The
+// stock column the caller asks about (p_tag) chooses nothing: every movement is listed.
+void CreateDocumentList(db::Connection& db) {
+  db.Execute(
+      "create function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int, p_tag int,"
+      " p_warehouse int) returns table (l_number varchar, l_count double precision,"
+      " l_fsl double precision) language sql stable as $body$ "
+      "select (coalesce(t.l_name, '') || ' ' || m.l_billid)::varchar, m.l_count, m.l_fsl"
+      " from p_stock_moves() as m left join ta_tablename as t on t.l_id = m.l_table - 1"
+      " where m.l_item = p_product and m.l_ck = p_warehouse"
+      " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
+      " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
+      " order by m.l_date, m.l_table, m.l_billid $body$");
+}
+
+}  // namespace
+
+void CreateDeliveredQueries(db::Connection& db) {
+  CreateCostTreeQuery(db);
+  CreateDocumentList(db);
+}
+
+}  // namespace koval::delivered

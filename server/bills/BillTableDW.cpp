@@ -1,0 +1,147 @@
+// The DW bill set's other services on its fixed tables: the price levels of products, a number
+// kept in a bill's head, whether an order has been carried further down its chain, undoing the
+// bills made from an order, the quantities of a delivery and the products of one category.
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/BillDataText.h"
+#include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
+#include "server/base/FrameAnswers.h"
+#include "server/bills/BillTable.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval {
+namespace {
+
+namespace chains = billset::orderchains;
+namespace dw = billset::dwservices;
+using billtable::Column;
+using billtable::Table;
+using server::frame::WithTransaction;
+
+constexpr size_t kLevels = std::size(dw::kPriceLevelFields);
+
+// One group of DW_TJD's text: a product and its price levels.
+struct PriceLevels {
+  int32_t product = 0;
+  double prices[kLevels] = {};
+};
+
+db::Error MalformedPrices(std::string_view text) {
+  return db::Error("价格数据格式错误: \"" + std::string(text) + "\"");
+}
+
+template <class T>
+T NumberOf(const BillDataValue& value, std::string_view whole) {
+  T number{};
+  const std::string& text = value.text;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (value.quoted || ec != std::errc() || end != text.data() + text.size())
+    throw MalformedPrices(whole);
+  return number;
+}
+
+// Groups closed by ";", each the product and up to four prices, every value closed by ","; a
+// price left out is 0.
+std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
+  std::vector<PriceLevels> groups;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = rest.find(';');
+    if (end == std::string_view::npos) throw MalformedPrices(text);
+    auto values = ReadHeadData(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    if (!values || values->empty() || values->size() > 1 + kLevels) throw MalformedPrices(text);
+    PriceLevels group;
+    group.product = NumberOf<int32_t>(values->front(), text);
+    for (size_t i = 1; i < values->size(); ++i)
+      group.prices[i - 1] = NumberOf<double>((*values)[i], text);
+    groups.push_back(group);
+  }
+  return groups;
+}
+
+// Products of the category the counts leave out.
+std::string SpecialProducts() {
+  return "select l_id from " + Table(dw::kProductTable) + " where l_firstid = $1";
+}
+
+}  // namespace
+
+Variant BillTable::DW_TJD(int32_t /*tableID*/, const std::string& CPID) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const auto& levels = dw::kPriceLevelFields;
+    const std::string sql = "update " + Table(dw::kProductTable) + " set " + Column(levels[0]) +
+                            " = $1, " + Column(levels[1]) + " = $2, " + Column(levels[2]) +
+                            " = $3, " + Column(levels[3]) + " = $4 where l_id = $5";
+    for (const PriceLevels& group : ReadPriceLevels(CPID))
+      db.Execute(
+          sql, {group.prices[0], group.prices[1], group.prices[2], group.prices[3], group.product});
+  });
+}
+
+// Deliveries keep the number in their own head control, every other bill type in the common one.
+Variant BillTable::DWSaveSJ(int32_t tableID, int32_t billid, int32_t SJID) {
+  const int32_t control =
+      tableID == chains::kDwDeliveryBill ? dw::kDeliverySettlementControl : dw::kSettlementControl;
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("update " + Table(tableID) + " set " + billtable::HeadColumn(control) +
+                   " = $1 where l_billid = $2",
+               {SJID, billid});
+  });
+}
+
+// 1 when a plan bill made from sales order billid has itself been received, or a delivery was
+// made from the order.
+Variant BillTable::UnAidDW(int32_t /*tableID*/, int32_t billid) {
+  return server::frame::IntAnswer(
+      "select case when exists (select 1 from " + Table(chains::kDwSalesOrder) + " as a join " +
+          Table(chains::kDwPlanOrder) + " as b on b.l_DDBillid = a.l_billid join " +
+          Table(chains::kDwReceiptBill) +
+          " as c on c.l_DDBillid = b.l_billid where a.l_billid = $1)"
+          " or exists (select 1 from " +
+          Table(chains::kDwDeliveryBill) + " where l_DDBillID = $1) then 1 else 0 end",
+      {billid});
+}
+
+// The plan bills made from sales order billid go, rows and heads; the order and its rows are
+// left with no link and state 0.
+Variant BillTable::DelteDDDW(int32_t /*tableID*/, int32_t billid) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const std::string plans = Table(chains::kDwPlanOrder);
+    db.Execute("delete from " + Table(chains::kDwPlanOrder + 1) +
+                   " where l_billid in (select l_billid from " + plans + " where l_DDBillID = $1)",
+               {billid});
+    db.Execute("delete from " + plans + " where l_DDBillID = $1", {billid});
+    for (int32_t table : {chains::kDwSalesOrder, chains::kDwSalesOrder + 1})
+      db.Execute("update " + Table(table) + " set l_ddBillid = 0, l_ddtag = 0 where l_billid = $1",
+                 {billid});
+  });
+}
+
+// The two quantities of a delivery's rows, products of the special category left out; any other
+// table answers two zeros.
+Variant BillTable::FillCountDW(int32_t tableID, int32_t billid) {
+  if (tableID != chains::kDwDeliveryBill) return server::frame::GridAnswer("select 0, 0", {}, 2);
+  return server::frame::GridAnswer(
+      "select sum(coalesce(" + Column(chains::kDwDeliveryQuantityField) + ", 0)), sum(coalesce(" +
+          Column(dw::kDeliverySecondQuantityField) + ", 0)) from " +
+          Table(chains::kDwDeliveryBill + 1) + " where " + Column(chains::kDwDeliveryItemField) +
+          " not in (" + SpecialProducts() + ") and l_billid = $2",
+      {dw::kSpecialCategory, billid}, 2);
+}
+
+// Every product of the special category between commas: ",3,7,", or "," when there is none.
+Variant BillTable::DWGJID() {
+  return server::AnswerIfCommitted(Variant::Text(""), [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = db.Execute(SpecialProducts() + " order by l_id", {dw::kSpecialCategory});
+    std::string ids;
+    for (; !rs.IsEOF(); rs.MoveNext()) ids += "," + std::to_string(rs.Fields(0).AsInt());
+    answer = Variant::Text(ids + ",");
+  });
+}
+
+}  // namespace koval

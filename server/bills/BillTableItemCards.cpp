@@ -1,0 +1,162 @@
+// Item cards: an item's card number, the department that holds it and its state, kept on the
+// item's own row; the check of the bills that name an item, and clearing a card together with
+// the bills that hold the item. Card numbers compare as the original collation compared them,
+// without regard to case and trailing blanks.
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "server/base/BillSetNumbers.h"
+#include "server/base/FrameAnswers.h"
+#include "server/bills/BillTable.h"
+#include "server/bills/BillTableSql.h"
+
+namespace koval {
+namespace {
+
+namespace cards = billset::itemcards;
+using billtable::Column;
+using billtable::HeadColumn;
+using billtable::Table;
+using server::frame::WithTransaction;
+
+// One statement in the call's transaction; the answer stays empty.
+Variant Write(const std::string& sql, const db::Params& params) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
+}
+
+std::string Items() {
+  return Table(cards::kItemTable);
+}
+
+bool HasRow(db::Connection& db, const std::string& sql, const db::Params& params) {
+  return !db.Execute(sql, params).IsEOF();
+}
+
+// The rows of the issues to a department (or to any department) that name the item.
+std::string IssuedSql(bool toDepartment) {
+  return "select 1 from " + Table(cards::kIssueBill + 1) + " as a join " +
+         Table(cards::kIssueBill) + " as b on b.l_billid = a.l_billid where a." +
+         Column(cards::kIssueItemField) + " = $1" +
+         (toDepartment ? " and b." + HeadColumn(cards::kIssueDepartmentControl) + " = $2" : "") +
+         " limit 1";
+}
+
+// 1: the item stands on another bill of the type; 2: it was issued to the bill's department
+// (when that is not BMID); 3: it was scrapped, or issued anywhere; 0: none of these.
+int32_t CheckCard(db::Connection& db, int32_t tableID, int32_t CPID, int32_t billid, int32_t BMID) {
+  if (HasRow(db,
+             "select 1 from " + Table(tableID + 1) + " where " + Column(cards::kCheckedItemField) +
+                 " = $1 and l_billid <> $2 limit 1",
+             {CPID, billid}))
+    return 1;
+  db::Recordset head = db.Execute(
+      "select b." + HeadColumn(cards::kCheckedDepartmentControl) + " from " + Table(tableID + 1) +
+          " as a join " + Table(tableID) +
+          " as b on b.l_billid = a.l_billid where a.l_billid = $1 order by a.l_id limit 1",
+      {billid});
+  if (!head.IsEOF()) {
+    const int32_t department = head.Fields(0).AsInt();
+    if (department != BMID && HasRow(db, IssuedSql(true), {CPID, department})) return 2;
+  }
+  if (HasRow(db,
+             "select 1 from " + Table(cards::kScrapBill + 1) + " as a join " +
+                 Table(cards::kScrapBill) + " as b on b.l_billid = a.l_billid where a." +
+                 Column(cards::kScrapItemField) + " = $1 limit 1",
+             {CPID}))
+    return 3;
+  return HasRow(db, IssuedSql(false), {CPID}) ? 3 : 0;
+}
+
+// The name (right-trimmed) in `nameField` of the row of `table` that the item bearing the card
+// names in `itemField`; nullopt when there is no such row.
+std::optional<std::string> NameOfCard(db::Connection& db, int32_t table, int32_t nameField,
+                                      int32_t itemField, const std::string& card) {
+  db::Recordset rs =
+      db.Execute("select rtrim(coalesce(n." + Column(nameField) + ", '')) from " + Table(table) +
+                     " as n where n.l_id = (select i." + Column(itemField) + " from " + Items() +
+                     " as i where lower(rtrim(i." + Column(cards::kCardNumberField) +
+                     ")) = lower(rtrim($1)) order by i.l_id limit 1) limit 1",
+                 {card});
+  if (rs.IsEOF()) return std::nullopt;
+  return rs.Fields(0).AsText();
+}
+
+}  // namespace
+
+// Nothing is written without a department; without a state the item keeps its own.
+Variant BillTable::G_SaveKPID(int32_t CPID, const std::string& KPBiLLID, int32_t BMID,
+                              int32_t ZTID) {
+  if (BMID == 0) return WithTransaction(Variant(), [](db::Connection&, Variant&) {});
+  const std::string set = "update " + Items() + " set " + Column(cards::kCardNumberField) +
+                          " = $1, " + Column(billset::kDepartmentField) + " = $2";
+  if (ZTID == 0) return Write(set + " where l_id = $3", {KPBiLLID, BMID, CPID});
+  return Write(set + ", " + Column(cards::kStateField) + " = $3 where l_id = $4",
+               {KPBiLLID, BMID, ZTID, CPID});
+}
+
+// ZTID is not read.
+Variant BillTable::G_CheckCPBiLL(int32_t tableID, int32_t CPID, int32_t billid, int32_t BMID,
+                                 int32_t /*ZTID*/) {
+  return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
+    answer = Variant::Int(CheckCard(db, tableID, CPID, billid, BMID));
+  });
+}
+
+Variant BillTable::G_ZYBMID(int32_t CPID, int32_t BMID, int32_t ZTID) {
+  return Write("update " + Items() + " set " + Column(billset::kDepartmentField) + " = $1, " +
+                   Column(cards::kStateField) + " = $2 where l_id = $3",
+               {BMID, ZTID, CPID});
+}
+
+// CPID is a card number here. "当前所在部门:<department>" followed by "    当前状态:<state>", each
+// part only when the card's item has it.
+Variant BillTable::G_CPIDToBMName(const std::string& CPID) {
+  return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
+    std::string text;
+    const auto department = NameOfCard(db, cards::kDepartmentTable, cards::kDepartmentNameField,
+                                       billset::kDepartmentField, CPID);
+    if (department) text = "当前所在部门:" + *department;
+    const auto state =
+        NameOfCard(db, cards::kStateTable, cards::kStateNameField, cards::kStateField, CPID);
+    if (state) text += "    当前状态:" + *state;
+    answer = Variant::Text(text);
+  });
+}
+
+Variant BillTable::G_CPINFor(int32_t CPID) {
+  std::string values;
+  for (int32_t field : cards::kItemInfoFields)
+    values += (values.empty() ? "" : ", ") + ("coalesce(" + Column(field) + ", 0)");
+  return server::frame::GridAnswer("select " + values + " from " + Table(cards::kItemInfoTable) +
+                                       " where " + Column(cards::kItemInfoItemField) +
+                                       " = $1 order by l_id limit 1",
+                                   {CPID}, static_cast<int>(std::size(cards::kItemInfoFields)));
+}
+
+// The card is cleared; then, per pair, the rows of the first holding bill's cleared table and
+// every holding row that names the item.
+Variant BillTable::G_AlterKPNumber(int32_t CPID) {
+  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("update " + Items() + " set " + Column(cards::kCardNumberField) + " = '', " +
+                   Column(billset::kDepartmentField) + " = 0, " + Column(cards::kStateField) +
+                   " = 0 where l_id = $1",
+               {CPID});
+    for (const cards::ClearedPair& pair : cards::kClearedPairs) {
+      const std::string holding = Table(pair.holding);
+      const std::string item =
+          pair.headControl ? HeadColumn(pair.itemColumn) : Column(pair.itemColumn);
+      db.Execute("delete from " + Table(pair.cleared) + " where l_billid = (select l_billid from " +
+                     holding + " where " + item + " = $1 order by l_billid, l_id limit 1)",
+                 {CPID});
+      db.Execute("delete from " + holding + " where " + item + " = $1", {CPID});
+    }
+  });
+}
+
+Variant BillTable::G_AlterZT(int32_t CPID, int32_t ZTID) {
+  return Write("update " + Items() + " set " + Column(cards::kStateField) + " = $1 where l_id = $2",
+               {ZTID, CPID});
+}
+
+}  // namespace koval

@@ -1,0 +1,310 @@
+// The RQ bill set's own services: a bill filled from a purchase contract or an order (the source's
+// head and rows laid out as the head and rows of the bill that takes it over), the check that a
+// contract number is not used twice, and the quantities the settlement bills settle. Tables and
+// columns are the bill set's fixed numbers; contract numbers compare as the original collation
+// compared them, without regard to case and trailing blanks.
+#include <string>
+#include <vector>
+
+#include "common/BillDataText.h"
+#include "common/CellText.h"
+#include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
+#include "server/base/FrameAnswers.h"
+#include "server/bills/BillTable.h"
+#include "server/bills/BillTableSql.h"
+#include "server/bills/CreateDDFulfilment.h"
+
+namespace koval {
+namespace {
+
+namespace chains = billset::orderchains;
+namespace rq = billset::rqservices;
+using billtable::Table;
+using server::frame::AnswerIfCompleted;
+
+// Cells of the filled head and rows, over the source row aliased a.
+std::string Field(int32_t field) {
+  return "a." + billtable::Column(field);
+}
+std::string Control(int32_t control) {
+  return "a." + billtable::HeadColumn(control);
+}
+std::string Kept(int32_t field) {
+  return "a." + billtable::Companion(field);
+}
+std::string ShownBy(rq::Shown shown, const std::string& column) {
+  return billtable::LookupField(shown.table, shown.field, "a", column,
+                                billtable::ValueKind::Number);
+}
+std::string ShownByControl(rq::Shown shown, int32_t control) {
+  return ShownBy(shown, server::HeadColumnName(control));
+}
+std::string ShownByField(rq::Shown shown, int32_t field) {
+  return ShownBy(shown, server::FieldColumnName(field));
+}
+std::string CategoryShown(int index, int32_t field) {
+  return ShownByField({rq::kItemCategoryTable, rq::kItemCategoryFields[index]}, field);
+}
+constexpr std::string_view kZero = "0";
+constexpr std::string_view kNoText = "''";
+
+using Cells = std::vector<std::string>;
+
+std::string Joined(const Cells& cells) {
+  std::string list;
+  for (const std::string& cell : cells) list += (list.empty() ? "" : ", ") + cell;
+  return list;
+}
+
+// The head cells 0 to 9, as FillBill answers them.
+constexpr std::string_view kHeadFixedCells =
+    "a.l_id, a.l_billid, a.l_tableDetail, a.l_date, a.l_recordmen, a.l_Aid,"
+    " coalesce(a.l_aidmen, ''), coalesce(a.l_DDbillid, 0), coalesce(a.l_DDTag, 0),"
+    " coalesce(a.l_VoucherID, 0)";
+constexpr int kHeadColumns = 26;
+
+// Cells 10 to 17 show the eight head controls of the bill taking over, 18 to 25 store them.
+Cells ContractHeadCells() {
+  const std::string number = Control(rq::kContractNumberControl);
+  const std::string place = Control(rq::kContractPlaceControl);
+  const std::string zero(kZero);
+  return {number,
+          place,
+          zero,
+          zero,
+          ShownByControl(rq::kItemShown, rq::kContractItemControl),
+          ShownByControl(rq::kCategoryShown, rq::kContractCategoryControl),
+          zero,
+          zero,
+          number,
+          place,
+          zero,
+          zero,
+          Control(rq::kContractItemControl),
+          Control(rq::kContractCategoryControl),
+          zero,
+          zero};
+}
+
+Cells OrderHeadCells() {
+  const std::string number = Control(rq::kOrderNumberControl);
+  const std::string place = Control(rq::kOrderPlaceControl);
+  const std::string contact = Control(rq::kOrderContactControl);
+  const std::string phone = Control(rq::kOrderPhoneControl);
+  return {ShownByControl(rq::kItemShown, rq::kOrderItemControl),
+          number,
+          place,
+          contact,
+          ShownByControl(rq::kProductShown, rq::kOrderProductControl),
+          phone,
+          std::string(kNoText),
+          ShownByControl(rq::kCategoryShown, rq::kOrderCategoryControl),
+          Control(rq::kOrderItemControl),
+          number,
+          place,
+          contact,
+          Control(rq::kOrderProductControl),
+          phone,
+          std::string(kZero),
+          Control(rq::kOrderCategoryControl)};
+}
+
+// The contract's rows laid out as arrival rows: what they show, then the ids they store.
+Cells ContractRowCells() {
+  const auto& category = rq::kContractCategoryFields;
+  Cells cells{"a.l_billid", "a.l_fathertableid"};
+  for (int i = 0; i < 4; ++i) cells.push_back(CategoryShown(i, category[i]));
+  const Cells rest{ShownByField(rq::kDepartmentShown, rq::kContractApplicantField),
+                   Field(chains::kRqContractQuantityField),
+                   Kept(rq::kContractPaymentWayField),
+                   ShownByField(rq::kDepartmentShown, rq::kContractUserField),
+                   Field(rq::kContractPriceField),
+                   ShownByField(rq::kDepartmentShown, rq::kContractCheckerField),
+                   Kept(rq::kContractDeliveryWayField),
+                   Field(rq::kContractAmountField),
+                   std::string(kNoText),
+                   Field(rq::kContractNoteField)};
+  cells.insert(cells.end(), rest.begin(), rest.end());
+  for (int32_t field : category) cells.push_back(Field(field));
+  for (int32_t field :
+       {rq::kContractApplicantField, rq::kContractPaymentWayField, rq::kContractUserField,
+        rq::kContractCheckerField, rq::kContractDeliveryWayField})
+    cells.push_back(Field(field));
+  return cells;
+}
+constexpr int kContractRowColumns = 25;
+
+// The order's rows laid out as issue rows, with the quantity cell given.
+Cells OrderRowCells(const std::string& quantity) {
+  const auto& category = rq::kOrderCategoryFields;
+  Cells cells{"a.l_billid", "a.l_fathertableid"};
+  for (int i = 0; i < 4; ++i) cells.push_back(CategoryShown(i, category[i]));
+  cells.push_back(ShownByField(rq::kDepartmentShown, rq::kOrderUserField));
+  cells.push_back(quantity);
+  for (int i = 0; i < 6; ++i) cells.emplace_back(kZero);
+  const Cells rest{Kept(rq::kOrderDeliveryWayField),
+                   ShownByField(rq::kDepartmentShown, rq::kOrderCheckerField),
+                   Field(rq::kOrderPriceField),
+                   ShownByField(rq::kDepartmentShown, rq::kOrderApplicantField),
+                   Kept(rq::kOrderPaymentWayField),
+                   Field(rq::kOrderAmountField),
+                   Field(rq::kOrderNoteField)};
+  cells.insert(cells.end(), rest.begin(), rest.end());
+  for (int32_t field : category) cells.push_back(Field(field));
+  for (int32_t field : {rq::kOrderUserField, rq::kOrderDeliveryWayField, rq::kOrderCheckerField,
+                        rq::kOrderApplicantField, rq::kOrderPaymentWayField})
+    cells.push_back(Field(field));
+  return cells;
+}
+constexpr int kOrderRowColumns = 30;
+
+db::Error NotFilledFromSource(int32_t tableID) {
+  return db::Error("单据 " + server::DataTableName(tableID) + " 不能从合同或订单填入");
+}
+
+// The rows of the contract numbered HTID that is not yet fully delivered or stopped; of two
+// such contracts, the first stored.
+Variant ContractRows(db::Connection& db, const std::string& HTID) {
+  db::Recordset rs = db.Execute(
+      "select " + Joined(ContractRowCells()) + " from " + Table(chains::kRqContract + 1) +
+          " as a where a.l_billid = (select c.l_billid from " + Table(chains::kRqContract) +
+          " as c where lower(rtrim(c." + billtable::HeadColumn(rq::kContractNumberControl) +
+          ")) = lower(rtrim($1)) and coalesce(c.l_DDTag1, 0) < $2 order by c.l_id limit 1)"
+          " order by a.l_billid, a.l_id",
+      {HTID, static_cast<int32_t>(fulfilment::kFullyCarried)});
+  return GridFromRecordset(rs, kContractRowColumns, CellRule::Billcore);
+}
+
+std::vector<int32_t> ReadList(const std::string& text) {
+  auto items = ReadRowLinks(text);
+  if (!items) throw db::Error("单据号列表格式不正确: \"" + text + "\"");
+  return *items;
+}
+
+// The rows of order DDBillID, of the orders in StrBillID, or the rows named by the pairs of
+// StrNumberID (row ids) and StrBillID1 (their orders; missing orders read 0) with the quantity
+// still open on each.
+Variant OrderRows(db::Connection& db, int32_t DDBillID, const std::string& StrBillID,
+                  const std::string& StrBillID1, const std::string& StrNumberID) {
+  const std::string rows = " from " + Table(chains::kRqOrder + 1) + " as a";
+  const std::string order = " order by a.l_billid, a.l_id";
+  const std::string quantity = Field(chains::kRqOrderQuantityField);
+  std::string sql;
+  db::Params params;
+  if (StrBillID.empty()) {
+    sql = "select " + Joined(OrderRowCells(quantity)) + rows + " where a.l_billid = $1" + order;
+    params = {DDBillID};
+  } else if (StrNumberID.empty()) {
+    sql =
+        "select " + Joined(OrderRowCells(quantity)) + rows + " where a.l_billid = any($1)" + order;
+    params = {db::Param::IntArray(ReadList(StrBillID))};
+  } else {
+    const std::vector<int32_t> rowIds = ReadList(StrNumberID);
+    std::vector<int32_t> orders = ReadList(StrBillID1);
+    orders.resize(rowIds.size(), 0);
+    const std::string open =
+        quantity + " - coalesce((select sum(coalesce(i." +
+        billtable::Column(chains::kRqIssueQuantityField) + ", 0)) from " +
+        Table(chains::kRqIssueBill + 1) +
+        " as i where i.l_DDbillid = a.l_billid and i.l_DDNumberID = a.l_id), 0)";
+    sql = "select " + Joined(OrderRowCells(open)) + rows +
+          " join unnest($1::int[], $2::int[]) as b (l_id, l_billid)"
+          " on a.l_billid = b.l_billid and a.l_id = b.l_id" +
+          order;
+    params = {db::Param::IntArray(rowIds), db::Param::IntArray(orders)};
+  }
+  db::Recordset rs = db.Execute(sql, params);
+  return GridFromRecordset(rs, kOrderRowColumns, CellRule::Billcore);
+}
+
+// Settlement bills of the stale kind count as settled nothing once they have stood this many
+// days without quantities.
+constexpr int32_t kStaleFromDays = 10;
+constexpr int32_t kStaleToDays = 30;
+
+}  // namespace
+
+Variant BillTable::RQ_FillBill(int32_t tableID, int32_t billid) {
+  return AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+    int32_t source = 0;
+    Cells cells;
+    if (tableID == chains::kRqArrivalBill) {
+      source = chains::kRqContract;
+      cells = ContractHeadCells();
+    } else if (tableID == chains::kRqIssueBill) {
+      source = chains::kRqOrder;
+      cells = OrderHeadCells();
+    } else {
+      throw NotFilledFromSource(tableID);
+    }
+    db::Recordset rs =
+        db.Execute("select " + std::string(kHeadFixedCells) + ", " + Joined(cells) + " from " +
+                       Table(source) + " as a where a.l_billid = $1 order by a.l_id",
+                   {billid});
+    answer = GridFromRecordset(rs, kHeadColumns, CellRule::Billcore);
+  });
+}
+
+Variant BillTable::RQ_FillBillGrid(int32_t tableID, const std::string& HTID, int32_t DDBillID,
+                                   const std::string& StrBillID, const std::string& StrBillID1,
+                                   const std::string& StrNumberID) {
+  return AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+    if (tableID == chains::kRqArrivalBill)
+      answer = ContractRows(db, HTID);
+    else if (tableID == chains::kRqIssueBill)
+      answer = OrderRows(db, DDBillID, StrBillID, StrBillID1, StrNumberID);
+    else
+      throw NotFilledFromSource(tableID);
+  });
+}
+
+// 1 when another contract bears the number.
+Variant BillTable::RQ_CheckHT(const std::string& HTID, int32_t billid) {
+  return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs =
+        db.Execute("select 1 from " + Table(chains::kRqContract) + " where lower(rtrim(" +
+                       billtable::HeadColumn(rq::kContractNumberControl) +
+                       ")) = lower(rtrim($1)) and l_billid <> $2 limit 1",
+                   {HTID, billid});
+    answer = Variant::Int(rs.IsEOF() ? 0 : 1);
+  });
+}
+
+// Every row of the bill settles its quantity, or its agreed settlement quantity when the bill's
+// quantities add up to 0.
+Variant BillTable::RQ_DBD_AlterData(int32_t /*tableID*/, int32_t billid, int32_t /*DDID*/) {
+  const std::string quantity = billtable::Column(rq::kSettlementQuantityField);
+  return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
+    db.Execute(
+        "update " + Table(rq::kSettlementBill + 1) + " set " +
+            billtable::Column(rq::kSettledField) + " = case when (select coalesce(sum(coalesce(s." +
+            quantity + ", 0)), 0) from " + Table(rq::kSettlementBill + 1) +
+            " as s where s.l_billid = $1) <> 0 then coalesce(" + quantity + ", 0) else coalesce(" +
+            billtable::Column(rq::kSettlementAgreedField) + ", 0) end where l_billid = $1",
+        {billid});
+    answer = Variant::Int(0);
+  });
+}
+
+// Settlement bills of the stale kind whose rows dated 10 to 30 days back (to the moment) hold
+// no quantity in total settle nothing, on all their rows.
+Variant BillTable::RQ_DBDZF() {
+  const std::string quantity = billtable::Column(rq::kSettlementQuantityField);
+  return server::AnswerIfCommitted({}, [&](db::Connection& db, Variant& answer) {
+    db.Execute("update " + Table(rq::kSettlementBill + 1) + " set " +
+                   billtable::Column(rq::kSettledField) +
+                   " = 0 where l_billid in (select a.l_billid from " +
+                   Table(rq::kSettlementBill + 1) + " as a join " + Table(rq::kSettlementBill) +
+                   " as b on b.l_billid = a.l_billid"
+                   " where a.l_date >= localtimestamp - make_interval(days => $1)"
+                   " and a.l_date <= localtimestamp - make_interval(days => $2) and b." +
+                   billtable::HeadColumn(rq::kSettlementKindControl) +
+                   " = $3 group by a.l_billid having coalesce(sum(coalesce(a." + quantity +
+                   ", 0)), 0) = 0)",
+               {kStaleToDays, kStaleFromDays, rq::kStaleSettlementKind});
+    answer = Variant::Int(0);
+  });
+}
+
+}  // namespace koval

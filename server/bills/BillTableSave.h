@@ -1,0 +1,38 @@
+#pragma once
+// Saving a bill, shared by SaveBillData and the bill set's SaveBillDataDW: the steps of the one
+// save, and what a variant adds to them.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/com/Variant.h"
+#include "platform/db/Connection.h"
+
+namespace koval::billtable {
+
+// Columns a body row takes beside its fixed columns and its fields: name and bound value.
+using ExtraColumns = std::vector<std::pair<std::string, db::Param>>;
+
+struct SaveSteps {
+  // The head row takes the source order's date from the save record.
+  bool orderDate = true;
+  // A saved bill, before its head and rows are removed to be written again.
+  std::function<void(db::Connection&, int32_t bill)> beforeRemove;
+  // The extra columns of body row `row` (from 0).
+  std::function<ExtraColumns(size_t row)> rowColumns;
+  // Right after body row `row` is inserted.
+  std::function<void(db::Connection&, size_t row)> afterRow;
+  // After the last body row.
+  std::function<void(db::Connection&, int32_t bill)> afterRows;
+};
+
+// The save inside the caller's transaction: the bill's number, or 0 when a saved bill's number
+// is 0 or less (nothing is changed then). A malformed text or record throws db::Error.
+int32_t SaveBill(db::Connection& db, int32_t tableID, const Variant& para,
+                 const std::string& GridData, const std::string& HeadData,
+                 const std::string& StrBillID, const std::string& StrNumberID,
+                 const SaveSteps& steps);
+
+}  // namespace koval::billtable

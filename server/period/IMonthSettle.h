@@ -1,0 +1,73 @@
+#pragma once
+// Month settlement of an account set ("Billcore.MonthSettle"): which periods are settled, whether
+// the periods to settle still hold unaudited bills, settling periods by monthly weighted-average
+// costing (with a production-cost variant) and reversing settlements.
+//
+// A period is (year, month) with month 1 to 12, or the opening period (0, 0): the bills dated
+// before the account set's start date, costed as the calendar month before the start month.
+// MonthVar, the periods a settling call works in order: a string whose bytes are little-endian
+// 32-bit period numbers (1 to 12 a month of Year, 0 the opening period), as many as its length
+// divided by 4; an integer list is read the same way.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace koval {
+
+class IMonthSettle {
+ public:
+  static constexpr std::string_view kIid = "IMonthSettle";
+  virtual ~IMonthSettle() = default;
+
+  // PackedGrid l_tag, l_money of the period's rows (Month 0: the opening period, whatever Year);
+  // empty on failure.
+  virtual Variant State(int32_t Year, int32_t Month) = 0;
+  // Integer: l_tag of December of the year before Year, 0 when there is none. The login refuses
+  // a later year than the start year unless it is not 0.
+  virtual Variant IsCanEnter(int32_t Year) = 0;
+  // Integer 1 when no bill or order of the periods is unaudited (for the opening period: dated
+  // before Date, the start date); 0 when one is, or on failure.
+  virtual Variant JudgeIsCanSettle(int32_t Year, const Variant& MonthVar,
+                                   const std::string& Date) = 0;
+  // Costs and records every period in turn (Version 1 reprices the repriced bill table first):
+  // integer 0 when all are settled, 1 on failure; the periods before a failure stay settled.
+  virtual Variant Settle(int32_t Year, const Variant& MonthVar, int32_t Version) = 0;
+  // Reverses the periods and removes their cost rows and those of every later month, all or
+  // nothing: integer 0 when done, 1 on failure.
+  virtual Variant UnSettle(int32_t Year, const Variant& MonthVar) = 0;
+  // Integer 1 when the period is settled, else 0 (the bill window then refuses the bill).
+  virtual Variant CanBuildBill(int32_t Year, int32_t Month) = 0;
+  // Settle with the production-cost allocation of Money (a decimal text) over every period, which
+  // is recorded with the amount: integer 0 / 1.
+  virtual Variant SettleDW(int32_t Year, const Variant& MonthVar, const std::string& Money) = 0;
+  // PackedGrid l_money of the period's rows; empty on failure.
+  virtual Variant Money(int32_t Year, int32_t Month) = 0;
+  // SettleDW without recording the periods.
+  virtual Variant SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
+                                  const std::string& Money) = 0;
+  // Settle without recording the periods (Money is not read).
+  virtual Variant Settle_FillCB(int32_t Year, const Variant& MonthVar, const std::string& Money,
+                                int32_t Version) = 0;
+
+  static const com::DispatchTable& DispatchInfo() {
+    static const com::DispatchTable table =
+        com::DispatchBuilder<IMonthSettle>()
+            .Method("State", 2, &IMonthSettle::State)
+            .Method("IsCanEnter", 3, &IMonthSettle::IsCanEnter)
+            .Method("JudgeIsCanSettle", 4, &IMonthSettle::JudgeIsCanSettle)
+            .Method("Settle", 5, &IMonthSettle::Settle)
+            .Method("UnSettle", 6, &IMonthSettle::UnSettle)
+            .Method("CanBuildBill", 7, &IMonthSettle::CanBuildBill)
+            .Method("SettleDW", 8, &IMonthSettle::SettleDW)
+            .Method("Money", 9, &IMonthSettle::Money)
+            .Method("SettleDW_FillCB", 10, &IMonthSettle::SettleDW_FillCB)
+            .Method("Settle_FillCB", 11, &IMonthSettle::Settle_FillCB)
+            .Build();
+    return table;
+  }
+};
+
+}  // namespace koval

@@ -1,0 +1,339 @@
+// The weighted-average cost engine. Which detail tables receive stock, issue it or are valued at
+// cost, and which of their fields hold product, quantity, unit price, amount and warehouse, is
+// read from the costing roles of the definitions on every run; the engine itself only gathers
+// those numbers and fills statement texts with the quoted names built from them.
+#include "server/period/MonthSettleCost.h"
+
+#include <cstdio>
+
+#include "platform/db/Error.h"
+#include "server/base/DefinitionNames.h"
+
+namespace koval::period {
+namespace {
+
+// Costing roles of the definitions (l_FliedProperty of ta_tablestruct and ta_billstruct).
+constexpr int32_t kProductRole = 1;
+constexpr int32_t kQuantityRole = 2;
+constexpr int32_t kPriceRole = 3;
+constexpr int32_t kAmountRole = 4;
+constexpr int32_t kReceivingWarehouseRole = 5;
+constexpr int32_t kIssuingWarehouseRole = 6;
+
+}  // namespace
+
+std::string CostMonth::FirstDay() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-01", year, month);
+  return text;
+}
+
+std::string CostMonth::NextFirstDay() const {
+  return FromOrdinal(Ordinal() + 1).FirstDay();
+}
+
+std::string FillSlots(std::string_view text, const SlotNames& names) {
+  std::string out;
+  size_t from = 0;
+  for (size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', from)) {
+    const size_t close = text.find('}', open);
+    if (close == std::string_view::npos) throw db::Error("语句中的名称位置不完整");
+    const std::string_view slot = text.substr(open + 1, close - open - 1);
+    const std::string* name = nullptr;
+    for (const auto& [key, value] : names)
+      if (key == slot) name = &value;
+    if (!name) throw db::Error("语句中的名称位置没有名称: " + std::string(slot));
+    out.append(text.substr(from, open - from));
+    out += *name;
+    from = close + 1;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+std::string TableSql(int32_t table) {
+  return server::SqlName(server::DataTableName(table));
+}
+
+std::string ColumnSql(int32_t field) {
+  return server::SqlName(server::FieldColumnName(field));
+}
+
+std::string HeadColumnSql(int32_t field) {
+  return server::SqlName(server::HeadColumnName(field));
+}
+
+CostRun::CostRun(db::Connection& db, CostingMode mode, CostMonth month)
+    : db_(db), mode_(mode), month_(month) {}
+
+db::Params CostRun::MonthParams(db::Params more) const {
+  db::Params params{month_.FirstDay(), month_.NextFirstDay()};
+  for (db::Param& param : more) params.push_back(std::move(param));
+  return params;
+}
+
+void ClearCostRows(db::Connection& db, const CostMonth& from) {
+  db.Execute("delete from ta_cb where l_date >= $1::timestamp", {from.FirstDay()});
+}
+
+// Balance rows of earlier months stay: they are what the month carries in.
+void CostRun::ClearFromMonth() {
+  ClearCostRows(db_, month_);
+}
+
+std::vector<CostRun::Entry> CostRun::ReadEntries(std::string_view sql) {
+  std::vector<Entry> entries;
+  for (db::Recordset rs = db_.Execute(sql); !rs.IsEOF(); rs.MoveNext())
+    entries.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt()});
+  return entries;
+}
+
+// A head with a receiving and an issuing warehouse makes its bill a transfer: its detail table
+// issues stock from the issuing side, once per issuing field.
+void CostRun::AppendTransfers(std::vector<Entry>& entries) {
+  for (db::Recordset rs =
+           db_.Execute("select l_tablenameid from ta_billstruct"
+                       " where l_FliedProperty = 6"
+                       "   and l_tablenameid in (select l_tablenameid from ta_billstruct"
+                       "                          where l_FliedProperty = 5)"
+                       " order by l_tablenameid, l_number");
+       !rs.IsEOF(); rs.MoveNext())
+    entries.push_back({rs.Fields(0).AsInt() + 1, -1});
+}
+
+// Where several fields carry one role, the last in field order wins. Receipts take their
+// warehouse from a receiving-warehouse field only; issues and cost-valued rows from either.
+CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
+  Roles roles;
+  for (db::Recordset rs =
+           db_.Execute("select l_id, l_FliedProperty from ta_tablestruct"
+                       " where l_tablenameid = $1 and l_FliedProperty > 0 order by l_number",
+                       {table});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const int32_t field = rs.Fields(0).AsInt();
+    switch (rs.Fields(1).AsInt()) {
+      case kProductRole:
+        roles.product = field;
+        break;
+      case kQuantityRole:
+        roles.quantity = field;
+        break;
+      case kPriceRole:
+        roles.price = field;
+        break;
+      case kAmountRole:
+        roles.amount = field;
+        break;
+      case kReceivingWarehouseRole:
+        roles.warehouse = field;
+        break;
+      case kIssuingWarehouseRole:
+        if (group != Group::Inbound) roles.warehouse = field;
+        break;
+      default:
+        break;
+    }
+  }
+  return roles;
+}
+
+// The first head field (in field order) whose role meets the condition; 0 when there is none.
+int32_t CostRun::HeadWarehouse(int32_t head, std::string_view roleCondition) {
+  db::Recordset rs = db_.Execute("select l_id from ta_billstruct where l_tablenameid = $1 and " +
+                                     std::string(roleCondition) + " order by l_number limit 1",
+                                 {head});
+  return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+}
+
+// An issue without a warehouse in its rows takes the head's: a stock-increasing sign the
+// receiving warehouse, any other the issuing one. A head without warehouse fields has none.
+int32_t CostRun::HeadWarehouseForIssue(int32_t head, int32_t sign) {
+  const int32_t fields = db_.Execute(
+                                "select count(l_id) from ta_billstruct"
+                                " where l_FliedProperty in (5, 6) and l_tablenameid = $1",
+                                {head})
+                             .Fields(0)
+                             .AsInt();
+  if (fields == 0) return 0;
+  return HeadWarehouse(head, sign == 1 ? "l_FliedProperty = 5" : "l_FliedProperty = 6");
+}
+
+SlotNames CostRun::Names(const Entry& entry, const Roles& roles) const {
+  return {{"table", TableSql(entry.table)},         {"head", TableSql(entry.table - 1)},
+          {"product", ColumnSql(roles.product)},    {"quantity", ColumnSql(roles.quantity)},
+          {"price", ColumnSql(roles.price)},        {"amount", ColumnSql(roles.amount)},
+          {"warehouse", ColumnSql(roles.warehouse)}};
+}
+
+// The average unit cost of a product (in a warehouse when the mode keeps stock per warehouse
+// and the statement has one); NULL where the product has no stock with a cost.
+std::string CostRun::AverageOf(std::string_view product, std::string_view warehouse) const {
+  std::string average = "(select c.l_dj from cost_a as c where c.l_CPID = " + std::string(product);
+  if (mode_ == CostingMode::PerWarehouse && !warehouse.empty())
+    average += " and c.l_CK = " + std::string(warehouse);
+  return average + " order by c.l_CK limit 1)";
+}
+
+// target := the average unit cost × the row's quantity, to 2 decimals. A missing average gives
+// NULL, or 0 where missingAsZero.
+void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
+                        int32_t headWarehouse, bool missingAsZero) {
+  SlotNames names = Names(entry, roles);
+  names.push_back({"target", std::string(target)});
+  const bool fromHead = headWarehouse != kRowWarehouse;
+  std::string warehouse;
+  if (fromHead && headWarehouse > 0) warehouse = "b." + HeadColumnSql(headWarehouse);
+  if (!fromHead && roles.warehouse != 0) warehouse = "a." + ColumnSql(roles.warehouse);
+  // Costing per warehouse needs the warehouse of the bill; the head has none to give.
+  if (fromHead && headWarehouse == 0 && mode_ == CostingMode::PerWarehouse)
+    throw db::Error(server::DataTableName(entry.table) +
+                    " 的单据没有仓库字段, 不能按仓库核算成本!");
+
+  std::string average = AverageOf("a." + ColumnSql(roles.product), warehouse);
+  if (missingAsZero) average = "coalesce(" + average + ", 0)";
+  names.push_back({"average", average});
+  static constexpr std::string_view kFromRows = R"(
+    update {table} as a
+       set {target} = round(({average} * a.{quantity})::numeric, 2)
+     where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
+  static constexpr std::string_view kWithHeads = R"(
+    update {table} as a
+       set {target} = round(({average} * a.{quantity})::numeric, 2)
+      from {head} as b
+     where a.l_billid = b.l_billid
+       and a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
+  db_.Execute(FillSlots(fromHead ? kWithHeads : kFromRows, names), MonthParams());
+}
+
+// One movement row per detail row of the month: count = quantity × sign, money = the given
+// value × sign, the warehouse from the row or from the head of its bill.
+void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
+                              int32_t headWarehouse) {
+  SlotNames names = Names(entry, roles);
+  names.push_back({"money", std::string(money)});
+  names.push_back({"rowWarehouse", headWarehouse != kRowWarehouse
+                                       ? FillSlots("(select h.{field} from {head} as h"
+                                                   " where h.l_billid = a.l_billid"
+                                                   " order by h.l_id limit 1)",
+                                                   {{"field", HeadColumnSql(headWarehouse)},
+                                                    {"head", TableSql(entry.table - 1)}})
+                                       : "a." + ColumnSql(roles.warehouse)});
+  static constexpr std::string_view kInsert = R"(
+    insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
+                       l_CPID, l_dj, l_year, l_month)
+    select 1, $3::int, a.l_billid, a.l_date, {rowWarehouse}, a.{quantity} * $4::int,
+           {money} * $4::int, $4::int, a.{product}, a.{price},
+           extract(year from a.l_date), extract(month from a.l_date)
+      from {table} as a
+     where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
+  db_.Execute(FillSlots(kInsert, names), MonthParams({entry.table, entry.sign}));
+}
+
+// A table without a warehouse in its rows or its head records nothing and feeds no average.
+void CostRun::RecordReceipts() {
+  const std::vector<Entry> entries = ReadEntries(
+      "select l_id, l_FliedProperty from ta_tablename"
+      " where l_type in (5, 12) and coalesce(l_cbpeoperty, 0) = 1"
+      "   and coalesce(l_FliedProperty, 0) in (1, -1)"
+      " order by l_id");
+  for (const Entry& entry : entries) {
+    const Roles roles = ReadRoles(entry.table, Group::Inbound);
+    const std::string amount = "a." + ColumnSql(roles.amount);
+    if (roles.warehouse != 0) {
+      RecordMovements(entry, roles, amount, kRowWarehouse);
+      continue;
+    }
+    const int32_t head = HeadWarehouse(entry.table - 1, "l_FliedProperty = 5");
+    if (head != 0) RecordMovements(entry, roles, amount, head);
+  }
+}
+
+// Everything carried into the month (the balance rows of all earlier months) plus the month's
+// receipts, per product (and warehouse). A group without stock gets no average, so nothing is
+// divided by a zero count; a negative count still has one.
+void CostRun::AverageCosts() {
+  db_.MarkSessionState();
+  db_.Execute(mode_ == CostingMode::PerWarehouse ? R"(
+    create temp table cost_a on commit drop as
+    select l_CPID, l_CK, coalesce(sum(l_count), 0) as l_count,
+           coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
+      from ta_cb group by l_CPID, l_CK)"
+                                                 : R"(
+    create temp table cost_a on commit drop as
+    select l_CPID, 0 as l_CK, coalesce(sum(l_count), 0) as l_count,
+           coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
+      from ta_cb group by l_CPID)");
+  db_.Execute("delete from cost_a where abs(l_count) <= 0.00000001");
+  // The unit cost: money ÷ count to 6 decimals.
+  db_.Execute("update cost_a set l_dj = round((l_money / l_count)::numeric, 6)");
+}
+
+// Issues are priced at the one average of the month; recording them does not change it.
+void CostRun::CostIssues() {
+  std::vector<Entry> entries = ReadEntries(
+      "select l_id, l_FliedProperty from ta_tablename"
+      " where l_type in (5, 12) and l_cbpeoperty = -1"
+      "   and coalesce(l_FliedProperty, 0) in (1, -1)"
+      " order by l_id");
+  AppendTransfers(entries);
+  for (const Entry& entry : entries) {
+    const Roles roles = ReadRoles(entry.table, Group::Outbound);
+    if (roles.warehouse != 0) {
+      WriteCost(entry, roles, "l_cb", kRowWarehouse, false);
+      RecordMovements(entry, roles, "a.l_cb", kRowWarehouse);
+      continue;
+    }
+    const int32_t head = HeadWarehouseForIssue(entry.table - 1, entry.sign);
+    if (head != 0) {
+      WriteCost(entry, roles, "l_cb", head, false);
+      RecordMovements(entry, roles, "a.l_cb", head);
+      continue;
+    }
+    // No warehouse of the role the sign asks for: the rows are costed (by the receiving
+    // warehouse, if the head has one) but move no stock.
+    WriteCost(entry, roles, "l_cb", HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
+  }
+}
+
+void CostRun::ValueCostedTables(bool withTransfers) {
+  std::vector<Entry> entries = ReadEntries(
+      "select l_id, case when l_FliedProperty = 2 then 1 else -1 end from ta_tablename"
+      " where l_type in (5, 12) and l_FliedProperty in (2, -2)"
+      " order by l_id");
+  if (withTransfers) AppendTransfers(entries);
+  for (const Entry& entry : entries) {
+    const Roles roles = ReadRoles(entry.table, Group::CostValued);
+    const std::string amount = ColumnSql(roles.amount);
+    if (roles.warehouse != 0) {
+      WriteCost(entry, roles, amount, kRowWarehouse, false);
+      RecordMovements(entry, roles, "a." + amount, kRowWarehouse);
+      continue;
+    }
+    const int32_t head = HeadWarehouse(entry.table - 1, "l_FliedProperty in (5, 6)");
+    if (head != 0) {
+      WriteCost(entry, roles, amount, head, true);
+      RecordMovements(entry, roles, "a." + amount, head);
+      continue;
+    }
+    // No warehouse anywhere: valued by product alone, whatever the mode; no stock moves.
+    WriteCost(entry, roles, amount, kRowWarehouse, false);
+  }
+}
+
+void CostRun::CarryForward() {
+  db_.Execute(mode_ == CostingMode::PerWarehouse ? R"(
+    insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
+                       l_CPID, l_dj, l_year, l_month)
+    select 0, 0, 0, max(l_date), l_CK, sum(l_count), sum(l_Money), 0, l_CPID, 0, max(l_year),
+           max(l_month)
+      from ta_cb where l_id = 1 group by l_CPID, l_CK)"
+                                                 : R"(
+    insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
+                       l_CPID, l_dj, l_year, l_month)
+    select 0, 0, 0, max(l_date), 0, sum(l_count), sum(l_Money), 0, l_CPID, 0, max(l_year),
+           max(l_month)
+      from ta_cb where l_id = 1 group by l_CPID)");
+  db_.Execute("delete from ta_cb where l_id = 1");
+}
+
+}  // namespace koval::period

@@ -1,0 +1,117 @@
+#pragma once
+// What the topic files of MonthSettle share: the calendar month a costing run works on, the
+// statements built from readable texts whose {slots} take quoted generated names (values are
+// always bound), and the weighted-average cost engine's steps, which the production-cost engine
+// reuses between steps of its own.
+//
+// Rounding, as the engines state it at every conversion: a unit cost is rounded to 6 decimals,
+// a cost or an amount computed from a unit cost to 2 decimals, both half away from zero on the
+// value taken to 15 significant digits (the double's text); sums and the movements taken from
+// the bills are kept as they are. A count whose magnitude is at most 0.00000001 is no stock: no
+// unit cost is computed from it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace koval::period {
+
+// The account set's costing mode (l_cbtype of its directory row): 1 keeps stock and its cost
+// per product and warehouse, anything else per product over all warehouses.
+enum class CostingMode { PerProduct, PerWarehouse };
+
+// A calendar month; its bill rows are those whose l_date lies from its first day up to, not
+// including, the first day of the next month.
+struct CostMonth {
+  int32_t year = 0;
+  int32_t month = 0;
+
+  std::string FirstDay() const;
+  std::string NextFirstDay() const;
+  // Months counted on from year 0: the month before has the ordinal one lower.
+  int32_t Ordinal() const { return year * 12 + month - 1; }
+  static CostMonth FromOrdinal(int32_t ordinal) { return {ordinal / 12, ordinal % 12 + 1}; }
+};
+
+// The quoted names a statement text's {slots} take.
+using SlotNames = std::vector<std::pair<std::string_view, std::string>>;
+
+// The text with every {slot} replaced by its name. A slot the list does not name is a fault of
+// the text, refused like a statement the database cannot run.
+std::string FillSlots(std::string_view text, const SlotNames& names);
+
+// The quoted names of the data table ta_<id>, its column l_<field> and head column ll_<field>.
+std::string TableSql(int32_t table);
+std::string ColumnSql(int32_t field);
+std::string HeadColumnSql(int32_t field);
+
+// Removes every cost row dated from the month's first day on: the balances of that month and of
+// every later month (and movements an interrupted run left there).
+void ClearCostRows(db::Connection& db, const CostMonth& from);
+
+// The weighted-average cost engine's steps for one month, on the caller's connection and inside
+// its transaction. Every statement that fails throws db::Error.
+class CostRun {
+ public:
+  CostRun(db::Connection& db, CostingMode mode, CostMonth month);
+
+  // Removes every cost row dated in the month or later: balances of this and every later month.
+  void ClearFromMonth();
+  // One movement per row of every inbound detail table.
+  void RecordReceipts();
+  // The average unit cost of everything carried into the month plus its receipts.
+  void AverageCosts();
+  // Writes the cost of every outbound row into l_cb and records the issues.
+  void CostIssues();
+  // Writes the cost into the amount of every cost-valued row and records it; withTransfers also
+  // values the detail tables of transfer bills (issuing side) this way.
+  void ValueCostedTables(bool withTransfers);
+  // Folds the month's movements into one balance row per product (and warehouse).
+  void CarryForward();
+
+  // The parameters of a statement over the month's rows: every one binds the month's first day
+  // ($1) and the next month's ($2) first, so "l_date >= $1 and l_date < $2" selects them.
+  db::Params MonthParams(db::Params more = {}) const;
+  db::Connection& db() { return db_; }
+
+ private:
+  // A detail table of a costing group and the sign its rows move stock with.
+  struct Entry {
+    int32_t table = 0;
+    int32_t sign = 0;
+  };
+  // Field ids of the roles a detail table's fields carry; 0 for a role no field carries.
+  struct Roles {
+    int32_t product = 0;
+    int32_t quantity = 0;
+    int32_t price = 0;
+    int32_t amount = 0;
+    int32_t warehouse = 0;
+  };
+  enum class Group { Inbound, Outbound, CostValued };
+
+  std::vector<Entry> ReadEntries(std::string_view sql);
+  void AppendTransfers(std::vector<Entry>& entries);
+  Roles ReadRoles(int32_t table, Group group);
+  int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
+  int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
+
+  // headWarehouse: the head field a row's warehouse comes from, or kRowWarehouse for the row's
+  // own warehouse field (none: the product alone keys the average).
+  static constexpr int32_t kRowWarehouse = -1;
+  void WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
+                 int32_t headWarehouse, bool missingAsZero);
+  void RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
+                       int32_t headWarehouse);
+  std::string AverageOf(std::string_view product, std::string_view warehouse) const;
+  SlotNames Names(const Entry& entry, const Roles& roles) const;
+
+  db::Connection& db_;
+  CostingMode mode_;
+  CostMonth month_;
+};
+
+}  // namespace koval::period

@@ -1,0 +1,202 @@
+// The voucher templates live in TA_TurnVoucherSet, one row per line of a bill type's template.
+// Sums and stamps read the bill type's head table ta_<billid> and its rows ta_<billid + 1>; a
+// row belongs to a voucher while its l_VoucherID is not 0.
+#include "server/period/TurnVoucher.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/CellText.h"
+#include "common/PackedGrid.h"
+#include "common/TabRowText.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/HostFrame.h"
+
+namespace koval {
+namespace {
+
+// The finance program's lists may take long on a large ledger: no time limit to speak of.
+constexpr int kFinanceCommandTimeout = 1000000;
+// The VoucherID that takes a bill's stamp off instead of stamping it.
+constexpr int32_t kReversal = -1;
+
+std::string Table(int32_t id) {
+  return server::SqlName(server::DataTableName(id));
+}
+
+// Where the outside finance program keeps an account set's year.
+std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
+  char name[48];
+  std::snprintf(name, sizeof name, "FerrowSoft%04d%04d", ztId, year);
+  return name;
+}
+
+// The login date the sums and stamps run up to; an empty one reads as the original database
+// read an empty date.
+std::string LoginDate(const HostInfoRecord& host) {
+  return host.loginTime.empty() ? "1900-01-01" : host.loginTime;
+}
+
+// A list of the finance database of the login's account set and `year`, read whole.
+Variant FinanceList(int32_t year, std::string_view sql, int columns) {
+  Variant answer;
+  server::RunFrameForHost(
+      answer, {.commandTimeout = kFinanceCommandTimeout},
+      [year](const HostInfoRecord& host) { return FinanceDatabaseName(host.ztId, year); },
+      [&](db::Connection& db, Variant& grid, const HostInfoRecord&) {
+        db::Recordset rs = db.Execute(sql);
+        grid = GridFromRecordset(rs, columns, CellRule::Billcore);
+      });
+  return answer;
+}
+
+// A method in the account set with the host record in hand; its answer counts only once the
+// work committed.
+Variant OnAccountSet(const server::HostWork& work) {
+  Variant answer;
+  return server::RunFrameForHost(answer, {.transaction = true}, nullptr, work) ? answer : Variant();
+}
+
+struct TemplateLine {
+  int32_t debitField = 0;
+  int32_t creditField = 0;
+};
+
+std::vector<TemplateLine> ReadTemplate(db::Connection& db, int32_t billid) {
+  db::Recordset rs = db.Execute(
+      "select coalesce(l_DebitColID, 0), coalesce(l_LoanColID, 0) from TA_TurnVoucherSet"
+      " where l_billid = $1 order by l_number",
+      {billid});
+  std::vector<TemplateLine> lines;
+  for (; !rs.IsEOF(); rs.MoveNext()) lines.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt()});
+  return lines;
+}
+
+// The rows r of a bill type a voucher can take: not yet in one, dated up to the login date ($1),
+// of an audited bill when asked, of one bill (the parameter named) when one is named.
+std::string VoucherRows(int32_t billid, bool auditedOnly, std::string_view oneBill) {
+  std::string rows = " coalesce(r.l_VoucherID, 0) = 0 and r.l_date <= $1::timestamp";
+  if (auditedOnly)
+    rows += " and r.l_billid in (select h.l_billid from " + Table(billid) + " h where h.l_Aid = 1)";
+  if (!oneBill.empty()) rows += " and r.l_billid = " + std::string(oneBill);
+  return rows;
+}
+
+// One line's sums: its amount column over the rows a voucher takes on its side, 0 on the other.
+// A line without a column of either side names the column of field 0, which no table has: the
+// template is refused as a database error.
+std::string LineSumSql(int32_t billid, const TemplateLine& line, bool oneBill) {
+  const bool debit = line.debitField != 0;
+  const std::string sum =
+      "coalesce(sum(r." +
+      server::SqlName(server::FieldColumnName(debit ? line.debitField : line.creditField)) +
+      "), 0)::float8";
+  return "select " + (debit ? sum + ", 0::float8" : "0::float8, " + sum) + " from " +
+         Table(billid + 1) + " r where" + VoucherRows(billid, true, oneBill ? "$2" : "");
+}
+
+void ClearStamp(db::Connection& db, int32_t billid, int32_t bill) {
+  for (int32_t table : {billid, billid + 1})
+    db.Execute("update " + Table(table) + " set l_VoucherID = 0 where l_billid = $1", {bill});
+}
+
+// Stamps head and rows: of a whole bill type exactly the bills JSData sums; of one bill (the
+// cashier hands over one bill whether audited or not) that bill when it is not yet in a voucher
+// and dated up to the login date.
+void Stamp(db::Connection& db, int32_t billid, int32_t bill, int32_t voucherId,
+           const std::string& information, const std::string& loginDate) {
+  db::Params params{loginDate, voucherId, information};
+  if (bill != 0) params.push_back(bill);
+  for (int32_t table : {billid, billid + 1})
+    db.Execute("update " + Table(table) + " r set l_VoucherID = $2, l_pzInformation = $3 where" +
+                   VoucherRows(billid, bill == 0, bill != 0 ? "$4" : ""),
+               params);
+}
+
+}  // namespace
+
+Variant TurnVoucher::TurnVoucherData(int32_t /*ZTID*/, int32_t /*Year*/, int32_t /*Month*/,
+                                     const std::string& /*VoucherData*/,
+                                     const std::string& /*VoucherDetach*/,
+                                     int32_t /*VoucherTypeID*/) {
+  return Variant();
+}
+
+Variant TurnVoucher::ZGName(int32_t /*ZTID*/, int32_t Year) {
+  return FinanceList(Year, "select l_employeeID, l_Name from TA_employee order by l_employeeID", 2);
+}
+
+Variant TurnVoucher::Subject(int32_t /*ZTID*/, int32_t Year) {
+  return FinanceList(Year,
+                     "select l_subjectid, l_subjectcode || ' ' || l_subjectdescription,"
+                     " l_subjectdescription from TA_Subject where l_IsDetail = 1"
+                     " order by l_subjectcode",
+                     3);
+}
+
+Variant TurnVoucher::SaveData(int32_t billid, int32_t ZGID, int32_t ID, const std::string& Data) {
+  server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("delete from TA_TurnVoucherSet where l_billid = $1", {billid});
+    TabRowReader rows(Data);
+    while (rows.NextRow()) {
+      const int32_t number = rows.NextInt();
+      const std::string brief(rows.NextCell());
+      const std::string subjectCode(rows.NextCell());
+      const std::string subjectName(rows.NextCell());
+      const int32_t subjectId = rows.NextInt();
+      const int32_t debitField = rows.NextInt();
+      const int32_t creditField = rows.NextInt();
+      const std::string chargerName(rows.NextCell());
+      const std::string makerName(rows.NextCell());
+      db.Execute(
+          "insert into TA_TurnVoucherSet (l_billid, l_number, l_Charger, l_MakeBiller, L_Brief,"
+          " L_SubjectID, l_SubjectCode, l_SubjectName, l_DebitColID, l_LoanColID,"
+          " l_Chargername, l_MakeBillername)"
+          " values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
+          {billid, number, ZGID, ID, brief, subjectId, subjectCode, subjectName, debitField,
+           creditField, chargerName, makerName});
+    }
+  });
+  return Variant();
+}
+
+Variant TurnVoucher::FillGrid(int32_t billid) {
+  return server::frame::GridAnswer(
+      "select v.l_billid, v.l_number, coalesce(v.l_Charger, 0), coalesce(v.l_MakeBiller, 0),"
+      " coalesce(v.L_Brief, ''), coalesce(v.L_SubjectID, 0), coalesce(v.l_SubjectCode, ''),"
+      " coalesce(v.l_SubjectName, ''), coalesce(v.l_DebitColID, 0),"
+      " (select f.l_FliedName from ta_tablestruct f where f.l_id = v.l_DebitColID limit 1),"
+      " coalesce(v.l_LoanColID, 0),"
+      " (select f.l_FliedName from ta_tablestruct f where f.l_id = v.l_LoanColID limit 1),"
+      " coalesce(v.l_Chargername, ''), coalesce(v.l_MakeBillername, '')"
+      " from TA_TurnVoucherSet v where v.l_billid = $1 order by v.l_number",
+      {billid}, 14);
+}
+
+Variant TurnVoucher::JSData(int32_t billid, int32_t type) {
+  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+    PackedGridWriter sums(2);
+    const db::Params params =
+        type != 0 ? db::Params{LoginDate(host), type} : db::Params{LoginDate(host)};
+    for (const TemplateLine& line : ReadTemplate(db, billid)) {
+      db::Recordset rs = db.Execute(LineSumSql(billid, line, type != 0), params);
+      sums.AddCell(CellText(rs.Fields(0), CellRule::Billcore));
+      sums.AddCell(CellText(rs.Fields(1), CellRule::Billcore));
+    }
+    answer = sums.Finish();
+  });
+}
+
+Variant TurnVoucher::UpdateVoucherID(int32_t billid, int32_t type, int32_t VoucherID,
+                                     const std::string& PzInformation) {
+  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+    if (VoucherID == kReversal)
+      ClearStamp(db, billid, type);
+    else
+      Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host));
+    answer = Variant::Int(1);
+  });
+}
+
+}  // namespace koval

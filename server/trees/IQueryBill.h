@@ -1,0 +1,62 @@
+#pragma once
+// The bill-list queries of Billcore ("Billcore.QueryBill"): the bill lines behind the client's
+// bill query window, the bills a locate-conditions dialog finds, a bill query's definition row,
+// and the documents that moved one product in one warehouse.
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace koval {
+
+class IQueryBill {
+ public:
+  static constexpr std::string_view kIid = "IQueryBill";
+  virtual ~IQueryBill() = default;
+
+  // PackedGrid, one row per bill line of detail table tableID (an order's detail table too)
+  // dated BTime to ETime: bill number, date, serial within the date, audit mark, the detail
+  // fields of GridID, the head fields of HeadeID, the stored ids of the lookup detail fields,
+  // source order bill and order tag. SName is part of the recorder's name, BID and EID bound the
+  // bill numbers (0: no bound), HeadFilter is the client's QueryHeadFilter text. Empty on failure.
+  virtual Variant FillData(const std::string& BTime, const std::string& ETime,
+                           const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                           const std::string& HeadFilter, const std::string& HeadeID,
+                           const std::string& GridID) = 0;
+  // PackedGrid l_id, l_name, l_extern, l_sourcetableid and the source table's name of a
+  // definition.
+  virtual Variant QueryHead(int32_t tableID) = 0;
+  // As FillData, with the second order tag before the order tag.
+  virtual Variant FillDataDW(const std::string& BTime, const std::string& ETime,
+                             const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                             const std::string& HeadFilter, const std::string& HeadeID,
+                             const std::string& GridID) = 0;
+  // PackedGrid of one column: the numbers of the bills with at least one line that matches.
+  virtual Variant FillDataID(const std::string& BTime, const std::string& ETime,
+                             const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                             const std::string& HeadFilter) = 0;
+  virtual Variant FillDataIDDW(const std::string& BTime, const std::string& ETime,
+                               const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                               const std::string& HeadFilter) = 0;
+  // PackedGrid of three columns (document number, main and auxiliary quantity) of the documents
+  // that moved product CPID in warehouse CKID from BTime to ETime; tag is the stock column asked
+  // about.
+  virtual Variant DWKC_ShowDanJu(int32_t tag, int32_t CPID, const std::string& BTime,
+                                 const std::string& ETime, int32_t CKID) = 0;
+
+  static const com::DispatchTable& DispatchInfo() {
+    static const com::DispatchTable table =
+        com::DispatchBuilder<IQueryBill>()
+            .Method("FillData", 1, &IQueryBill::FillData)
+            .Method("QueryHead", 2, &IQueryBill::QueryHead)
+            .Method("FillDataDW", 3, &IQueryBill::FillDataDW)
+            .Method("FillDataID", 4, &IQueryBill::FillDataID)
+            .Method("FillDataIDDW", 5, &IQueryBill::FillDataIDDW)
+            .Method("DWKC_ShowDanJu", 6, &IQueryBill::DWKC_ShowDanJu)
+            .Build();
+    return table;
+  }
+};
+
+}  // namespace koval

@@ -1,0 +1,143 @@
+#pragma once
+// The coded trees of Billcore ("Billcore.Tree"): adding, renumbering and deleting nodes and their
+// detail rows, the usage checks before a deletion, the tree pickers, help-code and derived-value
+// lookups, the electronic-scale answers and the stock and price lookups of the delivered bill
+// set. A tree is ta_<id> with six level columns; its detail rows lie in ta_<id + 1>.
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace koval {
+
+class ITree {
+ public:
+  static constexpr std::string_view kIid = "ITree";
+  virtual ~ITree() = default;
+
+  // Nodes. para carries a TreeNodeRecord (server/trees/TreeNodeRecord.h).
+  // Text "<own number>,<node id>" of the node added under the record's parent (its level and
+  // path), with the category of the record; empty when nothing was added.
+  virtual Variant NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
+  // Marks node RowID as having children; answers nothing.
+  virtual Variant NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) = 0;
+  // Gives the record's node (and its subtree) the number in the record's edit text.
+  virtual Variant AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) = 0;
+  // Sets the codes of a list of "code,id;" entries.
+  virtual Variant AlterAllCode(int32_t tableID, const std::string& Code) = 0;
+  // Integer 1 once every node of a first-level subtree has the category; empty on failure.
+  virtual Variant AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) = 0;
+
+  // Deletion, usage checks and re-pointing.
+  // Integer 1 when the record's node, its subtree and their detail rows were deleted, else 0.
+  virtual Variant Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) = 0;
+  // Integer 1 when a row (type 1), or a leaf of a node's subtree, is referred to; 0 when it may
+  // go; 1 also when the check could not run.
+  virtual Variant CheckDelData(int32_t tableID, int32_t type, int32_t ID) = 0;
+  virtual Variant CheckDelDataDetail(int32_t tableID, int32_t ID) = 0;
+  // Moves the bill heads that refer to row ID of the table to NextID; answers nothing.
+  virtual Variant AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) = 0;
+
+  // Pickers: PackedGrids of the tree's nodes in code order, each followed by its detail rows.
+  virtual Variant ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) = 0;
+  virtual Variant ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID,
+                                 int32_t tag) = 0;
+  virtual Variant G_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t BMID,
+                                int32_t tag) = 0;
+  virtual Variant RQ_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID,
+                                 int32_t XMID) = 0;
+  virtual Variant ShowTreeBom(int32_t tableID, int32_t type) = 0;
+  virtual Variant RQ_TreeXM(int32_t tableID, int32_t tag) = 0;
+  // PackedGrid of one column: the captions of the table's tree-show fields.
+  virtual Variant TreeShowCol(int32_t tableID) = 0;
+
+  // Detail rows (tableID is the detail table).
+  // Integer: the id of the row added under node firstID; empty when none was added.
+  virtual Variant FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) = 0;
+  // Integer 1 when the row is deleted and the later numbers of its node moved up, else 0.
+  virtual Variant DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) = 0;
+  // Integer 1 when the row took the number, 0 when another row of the node holds it (or failure).
+  virtual Variant AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number,
+                                  int32_t firstID) = 0;
+  virtual Variant AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) = 0;
+  virtual Variant AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) = 0;
+  // Exchanges the ids of two rows of a table; answers nothing.
+  virtual Variant AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) = 0;
+
+  // Lookups.
+  // Text "<value>\t<row id>": the shown value of lookup field fliedid for row ID of its source.
+  virtual Variant DeriveData(int32_t tableID, int32_t fliedid, int32_t ID) = 0;
+  // Integer: the row of the table whose help code is NewStr; 0 when none.
+  virtual Variant HelpCode(int32_t tableID, const std::string& NewStr) = 0;
+  // Text "<row id>\t<shown text>\t<leaf flag>" for the help code NewStr in column ColID; the
+  // empty text when no row has it.
+  virtual Variant HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t ColID) = 0;
+  // Does nothing.
+  virtual Variant NameToID(int32_t tableID, const std::string& NewStr, int32_t ColID) = 0;
+
+  // Electronic scales.
+  virtual Variant AclasData(int32_t tableID, int32_t DepID, const std::string& Code) = 0;
+  virtual Variant AclasDFC(double MyCount) = 0;
+  virtual Variant AclasPirce() = 0;
+  virtual Variant AclasShuaKa(const std::string& Code) = 0;
+  virtual Variant AclasDorvaneData(int32_t tableID, int32_t DepID, const std::string& Code) = 0;
+
+  // Stock and prices.
+  virtual Variant CPZSL(int32_t CPID, double SL, int32_t DWID) = 0;
+  virtual Variant CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
+                              int32_t DetailTreeID) = 0;
+  virtual Variant DWCPDJ(int32_t CPID) = 0;
+  virtual Variant DW_KHJB(int32_t KHID) = 0;
+  virtual Variant DW_KHDJ(int32_t CPID, int32_t KHJB, const std::string& CPArray) = 0;
+  virtual Variant RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
+                                 int32_t DetailTreeID, int32_t XMID) = 0;
+  virtual Variant VM_QGD(int32_t ID, const std::string& Date) = 0;
+
+  static const com::DispatchTable& DispatchInfo() {
+    static const com::DispatchTable table =
+        com::DispatchBuilder<ITree>()
+            .Method("NewAdd", 1, &ITree::NewAdd)
+            .Method("NewDetail", 2, &ITree::NewDetail)
+            .Method("AlterTree", 3, &ITree::AlterTree)
+            .Method("FillTreeDetail", 4, &ITree::FillTreeDetail)
+            .Method("ShowTreeDlg", 6, &ITree::ShowTreeDlg)
+            .Method("DeleteMX", 7, &ITree::DeleteMX)
+            .Method("AlterTreeNumber", 8, &ITree::AlterTreeNumber)
+            .Method("DeriveData", 9, &ITree::DeriveData)
+            .Method("Del", 10, &ITree::Del)
+            .Method("HelpCode", 11, &ITree::HelpCode)
+            .Method("AlterNumber", 12, &ITree::AlterNumber)
+            .Method("AlterBillData", 13, &ITree::AlterBillData)
+            .Method("AlterAllCode", 14, &ITree::AlterAllCode)
+            .Method("CheckDelData", 15, &ITree::CheckDelData)
+            .Method("CheckDelDataDetail", 16, &ITree::CheckDelDataDetail)
+            .Method("AclasData", 17, &ITree::AclasData)
+            .Method("AlterLeiBie", 18, &ITree::AlterLeiBie)
+            .Method("ShowTreeBom", 19, &ITree::ShowTreeBom)
+            .Method("AclasDFC", 20, &ITree::AclasDFC)
+            .Method("AclasPirce", 21, &ITree::AclasPirce)
+            .Method("AclasShuaKa", 22, &ITree::AclasShuaKa)
+            .Method("AclasDorvaneData", 23, &ITree::AclasDorvaneData)
+            .Method("TreeShowCol", 24, &ITree::TreeShowCol)
+            .Method("AlterTreeDetailNumber", 25, &ITree::AlterTreeDetailNumber)
+            .Method("AddNextISDetail", 26, &ITree::AddNextISDetail)
+            .Method("CPZSL", 27, &ITree::CPZSL)
+            .Method("ShowTreeDlgNew", 28, &ITree::ShowTreeDlgNew)
+            .Method("HelpCodeNew", 29, &ITree::HelpCodeNew)
+            .Method("NameToID", 30, &ITree::NameToID)
+            .Method("CPTreeDlgKC", 31, &ITree::CPTreeDlgKC)
+            .Method("DWCPDJ", 32, &ITree::DWCPDJ)
+            .Method("DW_KHJB", 33, &ITree::DW_KHJB)
+            .Method("DW_KHDJ", 34, &ITree::DW_KHDJ)
+            .Method("G_ShowTreeDlg", 35, &ITree::G_ShowTreeDlg)
+            .Method("RQ_CPTreeDlgKC", 36, &ITree::RQ_CPTreeDlgKC)
+            .Method("RQ_ShowTreeDlg", 37, &ITree::RQ_ShowTreeDlg)
+            .Method("RQ_TreeXM", 38, &ITree::RQ_TreeXM)
+            .Method("VM_QGD", 39, &ITree::VM_QGD)
+            .Build();
+    return table;
+  }
+};
+
+}  // namespace koval

@@ -1,0 +1,228 @@
+// The bill lines of one bill or order type: the detail table b joined to its head table a, the
+// columns chosen by field ids from the field definitions, the rows by the client's conditions.
+#include "server/trees/QueryBill.h"
+
+#include <vector>
+
+#include "common/CellText.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
+#include "server/base/ShowTableSql.h"
+#include "server/trees/QueryBillFilter.h"
+
+namespace koval {
+namespace {
+
+using showtable::Statement;
+using showtable::TableName;
+
+// What the four list readers share: the bills asked for.
+struct BillRange {
+  const std::string& begin;
+  const std::string& end;
+  const std::string& recorder;
+  int32_t firstBill;
+  int32_t lastBill;
+  int32_t detailTable;
+  const std::string& headFilter;
+};
+
+// The original database read an empty date text as 1900-01-01.
+std::string DateParam(const std::string& text) {
+  return text::Trim(text).empty() ? "1900-01-01" : text;
+}
+
+// The FROM and WHERE of a list statement.
+void AppendBillsOf(Statement& s, const BillRange& range) {
+  s << " from " << TableName(range.detailTable) << " as b join " << TableName(range.detailTable - 1)
+    << " as a on b.l_billid = a.l_billid where true";
+  querybill::AppendHeadFilter(range.headFilter, s);
+  // A part of the name: % and _ in it stay pattern characters, as they were.
+  if (!range.recorder.empty())
+    s << " and a.l_recordmen ilike " << s.Bind("%" + range.recorder + "%") << " escape ''";
+  if (range.firstBill != 0) s << " and a.l_billid >= " << s.Bind(range.firstBill);
+  if (range.lastBill != 0) s << " and a.l_billid <= " << s.Bind(range.lastBill);
+  s << " and a.l_date >= " << s.Bind(DateParam(range.begin))
+    << "::timestamp and a.l_date <= " << s.Bind(DateParam(range.end)) << "::timestamp";
+}
+
+// A list of field ids; an empty text asks for none.
+std::vector<int32_t> FieldIds(const std::string& text) {
+  if (text::Trim(text).empty()) return {0};
+  return server::ParseIntListText(text);
+}
+
+// The detail table of an order has the fields of its source bill's detail table.
+int32_t FieldOwner(db::Connection& db, int32_t detailTable) {
+  db::Recordset rs =
+      db.Execute("select l_type, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
+                 {detailTable});
+  if (!rs.IsEOF() && rs.Fields(0).AsInt() == server::kind::kOrderDetail)
+    return rs.Fields(1).AsInt() + 1;
+  return detailTable;
+}
+
+// The value a lookup column names by its source row's l_id; a column that is not an integer is
+// compared as text, as the original database converted it.
+std::string LookedUp(const std::string& own, std::string_view dataType, int32_t sourceTable,
+                     int32_t sourceField) {
+  const std::string match = text::EqualsNoCase(text::Trim(dataType), "int")
+                                ? "s.l_id = " + own
+                                : "s.l_id::text = trim(" + own + "::text)";
+  return "(select s." + server::SqlName(server::FieldColumnName(sourceField)) + " from " +
+         TableName(sourceTable) + " as s where " + match + " limit 1)";
+}
+
+struct SelectLists {
+  std::vector<std::string> display;  // detail fields
+  std::vector<std::string> head;     // head fields
+  std::vector<std::string> ids;      // the stored ids of the lookup detail fields
+};
+
+struct Source {
+  int32_t table;
+  int32_t field;
+};
+
+// A lookup whose shown field is itself a lookup shows that field's source: one step only.
+Source ChainedSource(db::Connection& db, Source source) {
+  db::Recordset rs = db.Execute(
+      "select coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct"
+      " where l_id = $1 limit 1",
+      {source.field});
+  if (rs.IsEOF() || rs.Fields(0).AsInt() == 0 || rs.Fields(1).AsInt() == 0) return source;
+  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
+}
+
+void ReadDetailFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
+                      SelectLists& lists) {
+  struct Field {
+    std::string column;
+    std::string dataType;
+    Source source;
+    int32_t id;
+    bool unchanged;
+  };
+  std::vector<Field> fields;
+  for (db::Recordset rs =
+           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
+                      " coalesce(l_FliedID, 0), l_id, coalesce(l_isVar, 0) from ta_tablestruct"
+                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
+                      {owner, db::Param::IntArray(ids)});
+       !rs.IsEOF(); rs.MoveNext())
+    fields.push_back({std::string(text::TrimRight(rs.Fields(0).AsText())),
+                      rs.Fields(1).AsText(),
+                      {rs.Fields(2).AsInt(), rs.Fields(3).AsInt()},
+                      rs.Fields(4).AsInt(),
+                      rs.Fields(5).AsInt() != 0});
+  for (const Field& field : fields) {
+    const std::string own = "b." + server::SqlName(field.column);
+    if (field.source.table == 0) {
+      lists.display.push_back(own);
+      continue;
+    }
+    lists.ids.push_back(own);
+    const Source source = ChainedSource(db, field.source);
+    // A lookup marked 不改变 shows the text its bill kept beside the id.
+    lists.display.push_back(field.unchanged
+                                ? "b." + server::SqlName(server::CompanionColumnName(field.id))
+                                : LookedUp(own, field.dataType, source.table, source.field));
+  }
+}
+
+void ReadHeadFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
+                    SelectLists& lists) {
+  for (db::Recordset rs =
+           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
+                      " coalesce(l_FliedID, 0) from ta_billstruct"
+                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
+                      {owner, db::Param::IntArray(ids)});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const std::string own = "a." + server::SqlName(text::TrimRight(rs.Fields(0).AsText()));
+    const int32_t sourceTable = rs.Fields(2).AsInt();
+    lists.head.push_back(
+        sourceTable == 0 ? own
+                         : LookedUp(own, rs.Fields(1).AsText(), sourceTable, rs.Fields(3).AsInt()));
+  }
+}
+
+// One row per bill line: the fixed columns, the chosen fields, the order columns.
+Variant ListLines(const BillRange& range, const std::string& headIds, const std::string& gridIds,
+                  bool secondTag) {
+  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+    const int32_t owner = FieldOwner(db, range.detailTable);
+    SelectLists lists;
+    ReadDetailFields(db, owner, FieldIds(gridIds), lists);
+    ReadHeadFields(db, owner - 1, FieldIds(headIds), lists);
+    if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
+    Statement s;
+    s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
+    for (const auto* list : {&lists.display, &lists.head, &lists.ids})
+      for (const std::string& item : *list) s << ", " << item;
+    s << ", coalesce(a.l_DDbillid, 0)" << (secondTag ? ", coalesce(a.l_DDTag1, 0)" : "")
+      << ", coalesce(a.l_DDTag, 0)";
+    AppendBillsOf(s, range);
+    s << " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
+    db::Recordset rs = s.Run(db);
+    answer = GridFromRecordset(rs, rs.FieldCount(), CellRule::Billcore);
+  });
+}
+
+// The numbers of the bills with a matching line, once each.
+Variant ListBills(const BillRange& range) {
+  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+    Statement s;
+    s << "select a.l_billid";
+    AppendBillsOf(s, range);
+    s << " group by a.l_billid order by a.l_billid";
+    db::Recordset rs = s.Run(db);
+    answer = GridFromRecordset(rs, 1, CellRule::Billcore);
+  });
+}
+
+}  // namespace
+
+Variant QueryBill::FillData(const std::string& BTime, const std::string& ETime,
+                            const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                            const std::string& HeadFilter, const std::string& HeadeID,
+                            const std::string& GridID) {
+  return ListLines({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, false);
+}
+
+Variant QueryBill::FillDataDW(const std::string& BTime, const std::string& ETime,
+                              const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                              const std::string& HeadFilter, const std::string& HeadeID,
+                              const std::string& GridID) {
+  return ListLines({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, true);
+}
+
+Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,
+                              const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                              const std::string& HeadFilter) {
+  return ListBills({BTime, ETime, SName, BID, EID, tableID, HeadFilter});
+}
+
+Variant QueryBill::FillDataIDDW(const std::string& BTime, const std::string& ETime,
+                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                                const std::string& HeadFilter) {
+  return ListBills({BTime, ETime, SName, BID, EID, tableID, HeadFilter});
+}
+
+Variant QueryBill::QueryHead(int32_t tableID) {
+  return server::frame::GridAnswer(
+      "select b.l_id, b.l_name, b.l_extern, b.l_sourcetableid,"
+      " (select s.l_name from ta_tablename as s where s.l_id = b.l_sourcetableid limit 1)"
+      " from ta_tablename as b where b.l_id = $1",
+      {tableID}, 5);
+}
+
+Variant QueryBill::DWKC_ShowDanJu(int32_t tag, int32_t CPID, const std::string& BTime,
+                                  const std::string& ETime, int32_t CKID) {
+  return server::frame::GridAnswer("select * from p_DW_KC_ShowDJ($1, $2, $3, $4, $5)",
+                                   {BTime, ETime, CPID, tag, CKID}, 3);
+}
+
+}  // namespace koval

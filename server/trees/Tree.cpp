@@ -1,0 +1,175 @@
+// The nodes of a coded tree: adding one under its parent (or as the first node of an empty tree),
+// marking a parent, renumbering a subtree, writing the codes a client computed, and setting the
+// category of a first-level subtree.
+#include "server/trees/Tree.h"
+
+#include <charconv>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/NextTableId.h"
+#include "server/trees/TreeSql.h"
+
+namespace koval {
+namespace {
+
+using showtable::Statement;
+using showtable::TableName;
+using trees::kLevelColumns;
+using trees::Levels;
+
+// Node ids are multiples of this; the ids between two nodes belong to the first one's detail
+// rows.
+constexpr int64_t kNodeIdStep = 10000;
+// The first node of an empty tree is a level-1 node numbered 1 with these code widths, whatever
+// the record says.
+constexpr std::string_view kFirstNodeWidths = "333333";
+
+// The next multiple of the step above the table's largest id; a largest id below the step is
+// taken times the step. Taken under the table's id lock, so two additions never share an id.
+int32_t NextNodeId(db::Connection& db, int32_t tableID) {
+  server::LockTableIds(db, server::DataTableName(tableID));
+  int64_t largest =
+      db.Execute("select coalesce(max(l_id), 0) from " + TableName(tableID)).Fields(0).AsInt();
+  if (largest == 0) largest = 1;
+  const int64_t next =
+      largest < kNodeIdStep ? largest * kNodeIdStep : (largest / kNodeIdStep + 1) * kNodeIdStep;
+  if (next > INT32_MAX || next < INT32_MIN)
+    throw db::Error("树节点编号已超出范围: " + std::to_string(next));
+  return static_cast<int32_t>(next);
+}
+
+bool IsEmptyTree(db::Connection& db, int32_t tableID) {
+  return db.Execute("select (not exists (select 1 from " + TableName(tableID) + "))::int")
+             .Fields(0)
+             .AsInt() == 1;
+}
+
+// One more than the highest number among the node's siblings (1 for the first child): the rows
+// of the parent's subtree share the parent's numbers above the node's level.
+int32_t NextSiblingNumber(db::Connection& db, int32_t tableID, const TreeNodeRecord& record) {
+  Statement statement;
+  statement << "select coalesce(max(" << kLevelColumns[record.grade - 1] << "), 0) + 1 from "
+            << TableName(tableID) << " where "
+            << trees::PathCondition(statement, record.levels, record.grade - 1);
+  return statement.Run(db).Fields(0).AsInt();
+}
+
+struct NewNode {
+  int32_t id = 0;
+  int32_t grade = 1;
+  Levels path{};
+  std::string widths;
+  int32_t category = 0;
+};
+
+void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const NewNode& node) {
+  const std::string code = trees::TreeCode(node.path, node.grade, node.widths);
+  db.Execute("insert into " + TableName(tableID) +
+                 " (l_id, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, l_Code,"
+                 "  l_Grade, l_IsDetail, l_Struct, l_type)"
+                 " values ($1, $2, $3, $4, $5, $6, $7, $8, $9, 1, $10, $11)",
+             {node.id, node.path[0], node.path[1], node.path[2], node.path[3], node.path[4],
+              node.path[5], code, node.grade, node.widths, node.category});
+  db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values ($1, $2, $3, $4)",
+             {node.id, tableID, tabletype, code});
+}
+
+// The number in a node's edit text: digits with an optional sign, blanks around them allowed.
+int32_t NewNumber(std::string_view editText) {
+  std::string_view digits = text::Trim(editText);
+  if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
+  int32_t number = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    throw db::Error("节点编号必须是整数: \"" + std::string(editText) + "\"");
+  return number;
+}
+
+struct CodeEntry {
+  std::string code;
+  int32_t id = 0;
+};
+
+// "code,id;" entries; only entries closed by a semicolon count. An entry without a comma has no
+// code and its id is read from the whole entry.
+std::vector<CodeEntry> ReadCodeEntries(std::string_view list) {
+  std::vector<CodeEntry> entries;
+  for (size_t end = list.find(';'); end != std::string_view::npos; end = list.find(';')) {
+    const std::string_view entry = list.substr(0, end);
+    list.remove_prefix(end + 1);
+    const size_t comma = entry.find(',');
+    if (comma == std::string_view::npos)
+      entries.push_back({"", text::LeadingInt(entry)});
+    else
+      entries.push_back(
+          {std::string(entry.substr(0, comma)), text::LeadingInt(entry.substr(comma + 1))});
+  }
+  return entries;
+}
+
+}  // namespace
+
+Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
+  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
+                                                                     Variant& answer) {
+    const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
+    NewNode node{.id = NextNodeId(db, tableID), .category = *record.category};
+    if (IsEmptyTree(db, tableID)) {
+      node.path[0] = 1;
+      node.widths = kFirstNodeWidths;
+    } else {
+      node.grade = record.grade;
+      for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
+      node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
+      node.widths = record.widths;
+    }
+    InsertNode(db, tableID, tabletype, node);
+    answer =
+        Variant::Text(std::to_string(node.path[node.grade - 1]) + "," + std::to_string(node.id));
+  });
+}
+
+Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("update " + TableName(tableID) + " set l_IsDetail = 0 where l_ID = $1", {RowID});
+  });
+}
+
+// The codes of the renumbered rows are left to AlterAllCode, which the client calls next.
+Variant Tree::AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const TreeNodeRecord record = trees::ReadNodeRecord(para);
+    Statement statement;
+    statement << "update " << TableName(tableID) << " set " << kLevelColumns[record.grade - 1]
+              << " = " << statement.Bind(NewNumber(record.editText)) << " where "
+              << trees::PathCondition(statement, record.levels, record.grade);
+    statement.Run(db);
+  });
+}
+
+Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    for (const CodeEntry& entry : ReadCodeEntries(Code)) {
+      db.Execute("update " + TableName(tableID) + " set l_code = $1 where l_id = $2",
+                 {entry.code, entry.id});
+      db.Execute("update ta_ID set l_code = $1 where l_id = $2 and l_tablenameid = $3",
+                 {entry.code, entry.id, tableID});
+    }
+  });
+}
+
+Variant Tree::AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) {
+  return server::frame::AnswerIfCompleted(
+      {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        db.Execute("update " + TableName(tableID) + " set l_type = $1 where l_First = $2",
+                   {LeiBie, text::LeadingInt(FirstCode)});
+        answer = Variant::Int(1);
+      });
+}
+
+}  // namespace koval

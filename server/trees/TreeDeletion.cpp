@@ -1,0 +1,249 @@
+// Deleting a node with its subtree, asking before a row goes whether anything refers to it, and
+// moving the bill heads that refer to a leaf over to its first child.
+//
+// A reference is a column that may hold ids of the table in question: a bill head control's
+// ll_<field> or a table or row field's l_<field> whose source is the table. Orders have no fields
+// of their own: their heads and rows carry the fields of the bill they were made from, so those
+// fields are looked for in the order tables too.
+#include <string>
+#include <vector>
+
+#include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
+#include "server/trees/Tree.h"
+#include "server/trees/TreeSql.h"
+
+namespace koval {
+namespace {
+
+namespace kind = server::kind;
+using showtable::Statement;
+using showtable::TableName;
+
+// The ids between a leaf's id and the next multiple of this are its detail rows.
+constexpr int64_t kDetailRange = 10000;
+
+struct Reference {
+  int32_t table = 0;
+  int32_t field = 0;
+  bool head = false;  // a bill head control (ll_<field>) rather than a field (l_<field>)
+};
+
+using References = std::vector<Reference>;
+
+void AddReferences(db::Connection& db, References& references, std::string_view sql, int32_t source,
+                   bool head) {
+  db::Recordset rs = db.Execute(sql, {source});
+  for (; !rs.IsEOF(); rs.MoveNext())
+    references.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), head});
+}
+
+// What may hold the id of a row of a list or simple tree: bill head controls (of the bills and
+// of the orders made from them), then table and row fields (of bills, lists and trees, and of
+// the orders' rows), then the fields derived from such a field, which hold copies of its ids.
+References ListReferences(db::Connection& db, int32_t table) {
+  References r;
+  AddReferences(db, r,
+                "select l_tablenameid, l_id from ta_billstruct where l_tablesouceid = $1 and "
+                "l_tablenameid in (select l_id from ta_tablename where l_type <= 5) "
+                "order by l_tablenameid, l_id",
+                table, true);
+  AddReferences(
+      db, r,
+      "select o.l_id, f.l_id from ta_billstruct as f join ta_tablename as o "
+      "on o.l_type = 11 and o.l_sourcetableid <> 0 and o.l_sourcetableid = f.l_tablenameid "
+      "where f.l_tablesouceid = $1 order by o.l_id, f.l_id",
+      table, true);
+  AddReferences(db, r,
+                "select l_tablenameid, l_id from ta_tablestruct where l_tablesouceid = $1 and "
+                "l_tabletype <= 5 order by l_tablenameid, l_id",
+                table, false);
+  AddReferences(db, r,
+                "select o.l_id, f.l_id from ta_tablestruct as f join ta_tablename as o "
+                "on o.l_type = 12 and o.l_sourcetableid <> 0 "
+                "and o.l_sourcetableid = f.l_tablenameid - 1 "
+                "where f.l_tablesouceid = $1 order by o.l_id, f.l_id",
+                table, false);
+  AddReferences(db, r,
+                "select l_tablenameid, l_id from ta_tablestruct where l_Fliedid in "
+                "(select l_id from ta_tablestruct where l_tablesouceid = $1 "
+                " and (l_tabletype <= 3 or l_tabletype = 7)) order by l_tablenameid, l_id",
+                table, false);
+  return r;
+}
+
+// What may hold a detail row of a tree (or, in the range above a leaf's id, the leaf itself):
+// the row fields picked from the tree, of bills and of the orders made from them.
+References DetailReferences(db::Connection& db, int32_t detailTable) {
+  References r;
+  AddReferences(db, r,
+                "select l_tablenameid, l_id from ta_tablestruct where l_tablesouceid = $1 and "
+                "l_tabletype <= 5 and l_tree = 1 order by l_tablenameid, l_id",
+                detailTable, false);
+  AddReferences(db, r,
+                "select o.l_id + 1, f.l_id from ta_tablestruct as f join ta_tablename as o "
+                "on o.l_type = 11 and o.l_sourcetableid <> 0 "
+                "and o.l_sourcetableid = f.l_tablenameid - 1 "
+                "where f.l_tree = 1 and f.l_tablesouceid = $1 order by o.l_id, f.l_id",
+                detailTable, false);
+  return r;
+}
+
+std::string ColumnOf(const Reference& reference) {
+  return reference.head ? server::HeadColumnName(reference.field)
+                        : server::FieldColumnName(reference.field);
+}
+
+// The column's value as an id. A column that is no integer column (a lookup a designer typed as
+// text) is read as an id when it holds one, as the original database converted it.
+std::string IdValue(db::Connection& db, const Reference& reference) {
+  const std::string column = ColumnOf(reference);
+  const std::string quoted = "r." + server::SqlName(column);
+  const std::optional<std::string> type = trees::ColumnType(db, reference.table, column);
+  // A missing column is named as it is, so the check fails with the server's own message.
+  if (!type || trees::IsIntegerType(type)) return quoted;
+  const std::string value = "trim(" + quoted + "::text)";
+  return "(case when " + value + " ~ '^[+-]?[0-9]{1,10}$' then " + value + "::bigint end)";
+}
+
+enum class Match {
+  Id,           // the column holds one of the ids
+  DetailRange,  // the column holds an id from a leaf's id up to the next node's
+};
+
+bool Holds(db::Connection& db, const Reference& reference, const std::vector<int32_t>& ids,
+           Match match) {
+  const std::string value = IdValue(db, reference);
+  const std::string table = TableName(reference.table) + " as r";
+  const std::string sql = match == Match::Id ? "select (exists (select 1 from " + table +
+                                                   " where " + value + " = any($1::int[])))::int"
+                                             : "select (exists (select 1 from " + table +
+                                                   " join unnest($1::int[]) as c(id) on " + value +
+                                                   " >= c.id and " + value + " < c.id::bigint + " +
+                                                   std::to_string(kDetailRange) + "))::int";
+  return db.Execute(sql, {db::Param::IntArray(ids)}).Fields(0).AsInt() == 1;
+}
+
+bool AnyHolds(db::Connection& db, const References& references, const std::vector<int32_t>& ids,
+              Match match) {
+  if (ids.empty()) return false;
+  for (const Reference& reference : references)
+    if (Holds(db, reference, ids, match)) return true;
+  return false;
+}
+
+// The row itself for a list; for a tree every leaf whose code begins with the node's code (the
+// node itself when it is a leaf).
+std::vector<int32_t> Candidates(db::Connection& db, int32_t table, bool list, int32_t id) {
+  const std::string t = TableName(table);
+  db::Recordset rs =
+      list ? db.Execute("select l_id from " + t + " where l_id = $1", {id})
+           : db.Execute("select l.l_id from " + t + " as l join " + t +
+                            " as n on n.l_id = $1 where starts_with(lower(l.l_code), "
+                            "lower(n.l_code)) and l.l_isdetail = 1 order by l.l_code, l.l_id",
+                        {id});
+  std::vector<int32_t> ids;
+  for (; !rs.IsEOF(); rs.MoveNext()) ids.push_back(rs.Fields(0).AsInt());
+  return ids;
+}
+
+// The statement on the rows of table whose level columns 1 to upTo equal the record's path.
+std::string Subtree(Statement& statement, int32_t table, const TreeNodeRecord& record, int upTo) {
+  return "select l_id from " + TableName(table) + " where " +
+         trees::PathCondition(statement, record.levels, upTo);
+}
+
+void DeleteSubtree(db::Connection& db, int32_t tableID, const TreeNodeRecord& record,
+                   bool withDetail) {
+  if (withDetail) {
+    Statement detail;
+    detail << "delete from " << TableName(tableID + 1) << " where l_firstid in ("
+           << Subtree(detail, tableID, record, record.grade) << ")";
+    detail.Run(db);
+  }
+  Statement nodes;
+  nodes << "delete from " << TableName(tableID) << " where "
+        << trees::PathCondition(nodes, record.levels, record.grade);
+  nodes.Run(db);
+}
+
+// Every registry row of the table whose row is gone, also those left by earlier failures.
+void DeleteOrphanedRegistryRows(db::Connection& db, int32_t table) {
+  db.Execute(
+      "delete from ta_ID as i where i.l_tablenameid = $1 and not exists "
+      "(select 1 from " +
+          TableName(table) + " as t where t.l_id = i.l_id)",
+      {table});
+}
+
+// A parent whose subtree is down to itself is a leaf again.
+void MarkLeafWhenChildless(db::Connection& db, int32_t tableID, const TreeNodeRecord& record) {
+  const int parentLevel = record.grade - 1;
+  if (parentLevel == 0) return;
+  Statement count;
+  count << "select count(*)::int from (" << Subtree(count, tableID, record, parentLevel)
+        << ") as s";
+  if (count.Run(db).Fields(0).AsInt() != 1) return;
+  Statement leaf;
+  leaf << "update " << TableName(tableID) << " set l_IsDetail = 1 where "
+       << trees::PathCondition(leaf, record.levels, parentLevel);
+  leaf.Run(db);
+}
+
+}  // namespace
+
+Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) {
+  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const TreeNodeRecord record = trees::ReadNodeRecord(para);
+    const bool withDetail = treetype != kind::kSimpleTree;
+    DeleteSubtree(db, tableID, record, withDetail);
+    DeleteOrphanedRegistryRows(db, tableID);
+    if (withDetail) DeleteOrphanedRegistryRows(db, tableID + 1);
+    MarkLeafWhenChildless(db, tableID, record);
+    answer = Variant::Int(1);
+  });
+}
+
+// A check that could not run answers 1, so that the caller does not delete.
+Variant Tree::CheckDelData(int32_t tableID, int32_t type, int32_t ID) {
+  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+    const bool list = type == kind::kBasic;
+    const std::vector<int32_t> candidates = Candidates(db, tableID, list, ID);
+    const bool used =
+        list || type == kind::kSimpleTree
+            ? AnyHolds(db, ListReferences(db, tableID), candidates, Match::Id)
+            : AnyHolds(db, DetailReferences(db, tableID + 1), candidates, Match::DetailRange);
+    answer = Variant::Int(used ? 1 : 0);
+  });
+}
+
+Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
+  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+    const bool used = AnyHolds(db, DetailReferences(db, tableID + 1), {ID}, Match::Id);
+    answer = Variant::Int(used ? 1 : 0);
+  });
+}
+
+// Only bill heads are re-pointed; row and table fields keep the old id.
+Variant Tree::AlterBillData(int32_t tableID, int32_t ID, int32_t NextID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const bool hasLeaf = db.Execute("select (exists (select 1 from " + TableName(tableID) +
+                                    " where l_isdetail = 1))::int")
+                             .Fields(0)
+                             .AsInt() == 1;
+    if (!hasLeaf) return;
+    db::Recordset rs = db.Execute(
+        "select a.L_tablenameID, a.l_id from ta_billstruct as a join ta_tablename as b "
+        "on a.l_tablenameid = b.l_id where b.l_type < 6 and a.l_tableSouceID = $1 "
+        "order by a.L_tablenameID, a.l_id",
+        {tableID});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const std::string column = server::SqlName(server::HeadColumnName(rs.Fields(1).AsInt()));
+      db.Execute("update " + TableName(rs.Fields(0).AsInt()) + " set " + column + " = $1 where " +
+                     column + " = $2",
+                 {NextID, ID});
+    }
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,144 @@
+// The detail rows of a tree node, in the tree's detail table: their ids lie in the range above
+// the node's id, their order numbers count 1, 2, 3 ... within the node, and each has its row in
+// the registry ta_ID.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/NextTableId.h"
+#include "server/trees/Tree.h"
+#include "server/trees/TreeSql.h"
+
+namespace koval {
+namespace {
+
+using showtable::TableName;
+
+// A node owns the ids node + 1 to node + 9999; the next id is the next node's.
+constexpr int64_t kRowsPerNode = 9999;
+
+// One more than the highest id among the node's rows (the node's id + 1 for its first row), taken
+// under the detail table's id lock. A node whose range is used up takes no more rows.
+int32_t NextDetailId(db::Connection& db, int32_t table, int32_t node) {
+  server::LockTableIds(db, server::DataTableName(table));
+  db::Recordset rs =
+      db.Execute("select max(l_id) from " + TableName(table) + " where l_firstid = $1", {node});
+  const int64_t next =
+      rs.Fields(0).IsNull() ? int64_t{node} + 1 : int64_t{rs.Fields(0).AsInt()} + 1;
+  if (next > int64_t{node} + kRowsPerNode || next > INT32_MAX)
+    throw db::Error("该节点下的明细已满,不能再增加: " + std::to_string(node));
+  return static_cast<int32_t>(next);
+}
+
+int32_t NextNumber(db::Connection& db, int32_t table, int32_t node) {
+  return db
+      .Execute("select coalesce(max(l_number), 0) + 1 from " + TableName(table) +
+                   " where l_firstid = $1",
+               {node})
+      .Fields(0)
+      .AsInt();
+}
+
+// Every later row of the node moves up by one.
+void CloseDetailNumberGap(db::Connection& db, int32_t table, int32_t node, int32_t number) {
+  db.Execute("update " + TableName(table) +
+                 " set l_number = l_number - 1 where l_firstid = $1 and l_number > $2",
+             {node, number});
+}
+
+// Row ids each followed by a TAB; the rows take 1, 2, 3 ... in list order (an id listed twice
+// keeps its last number). Text after the last TAB is not read.
+std::map<int32_t, int32_t> ReadNumbering(std::string_view list) {
+  std::map<int32_t, int32_t> numbers;
+  int32_t number = 0;
+  for (size_t tab = list.find('\t'); tab != std::string_view::npos; tab = list.find('\t')) {
+    numbers[text::LeadingInt(list.substr(0, tab))] = ++number;
+    list.remove_prefix(tab + 1);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
+  return server::frame::AnswerIfCompleted(
+      {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        const int32_t id = NextDetailId(db, tableID, firstID);
+        const int32_t number = NextNumber(db, tableID, firstID);
+        db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
+                   {id, tableID, tabletype});
+        db.Execute("insert into " + TableName(tableID) +
+                       " (l_id, l_firstid, l_fathertableid, l_number) values ($1, $2, $3, $4)",
+                   {id, firstID, tableID - 1, number});
+        answer = Variant::Int(id);
+      });
+}
+
+// number is the deleted row's number as the caller knows it.
+Variant Tree::DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
+  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    db.Execute("delete from " + TableName(tableID) + " where l_id = $1", {l_id});
+    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {l_id, tableID});
+    CloseDetailNumberGap(db, tableID, firstID, number);
+    answer = Variant::Int(1);
+  });
+}
+
+// Refused (0) when another row of the node holds the number; no range is imposed.
+Variant Tree::AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
+  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    server::LockTableIds(db, server::DataTableName(tableID));
+    const bool taken =
+        !db.Execute("select 1 from " + TableName(tableID) +
+                        " where l_id <> $1 and l_number = $2 and l_firstid = $3 limit 1",
+                    {l_id, number, firstID})
+             .IsEOF();
+    if (taken) {
+      answer = Variant::Int(0);
+      return;
+    }
+    db.Execute("update " + TableName(tableID) + " set l_number = $1 where l_id = $2",
+               {number, l_id});
+    answer = Variant::Int(1);
+  });
+}
+
+Variant Tree::AlterNumber(int32_t tableID, int32_t number, int32_t firstID, int32_t count) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("update " + TableName(tableID) +
+                   " set l_number = l_number + $1 where l_firstid = $2 and l_number >= $3",
+               {count, firstID, number});
+  });
+}
+
+Variant Tree::AlterTreeDetailNumber(int32_t tableID, const std::string& StrNumber) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const std::map<int32_t, int32_t> numbers = ReadNumbering(StrNumber);
+    if (numbers.empty()) return;
+    std::vector<int32_t> ids, values;
+    for (const auto& [id, number] : numbers) {
+      ids.push_back(id);
+      values.push_back(number);
+    }
+    db.Execute("update " + TableName(tableID) +
+                   " as d set l_number = v.n from unnest($1::int[], $2::int[]) as v(id, n) "
+                   "where d.l_id = v.id",
+               {db::Param::IntArray(ids), db::Param::IntArray(values)});
+  });
+}
+
+// One statement exchanges the two ids, so no third id is borrowed on the way.
+Variant Tree::AddNextISDetail(int32_t tableID, int32_t ID, int32_t ID1) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("update " + TableName(tableID) +
+                   " set l_id = case when l_id = $1::int then $2::int else $1::int end "
+                   "where l_id in ($1::int, $2::int)",
+               {ID, ID1});
+  });
+}
+
+}  // namespace koval

@@ -1,0 +1,354 @@
+// The tree pickers: one PackedGrid per tree, its rows in the order the client inserts them into
+// its tree control. A tree with detail rows answers its nodes in code order, each followed by
+// its detail rows in number order (the detail forms); other tables answer their nodes or rows
+// (the node forms). The column count tells the forms apart:
+//   detail form 19: l_ID, l_Grade, l_First..l_Sixth, l_Struct, shown text, l_DetailID, four
+//     further shown texts, l_number, table name, l_code, mnemonic;
+//   bill-of-materials form 18: the detail form without the mnemonic;
+//   compact detail form 12: the detail form without l_First..l_Struct;
+//   node form 15: l_ID, l_Grade, l_First..l_Sixth, l_Struct, first field, 0, the first field's
+//     column name, l_IsDetail, table name, l_code;
+//   compact node form 8: l_ID, l_Grade, first field, 0, column name, l_IsDetail, table name,
+//     l_code (a plain list: grade 1, l_IsDetail -2 and no code).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/CellText.h"
+#include "common/PackedGrid.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
+#include "server/base/CategoryFilter.h"
+#include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
+#include "server/trees/Tree.h"
+#include "server/trees/TreeSql.h"
+
+namespace koval {
+namespace {
+
+namespace kind = server::kind;
+using showtable::ColumnName;
+using showtable::Statement;
+using showtable::TableName;
+
+constexpr int kShownFields = 5;
+constexpr std::string_view kMnemonicCaption = "助记符";
+
+// The tree a picker shows: a detail table's id stands for its tree. The kind is the stored one,
+// or the caller's when the table has no definition; the name is empty then.
+struct PickerTree {
+  int32_t id = 0;
+  int32_t kind = 0;
+  std::string name;
+};
+
+PickerTree ReadPickerTree(db::Connection& db, int32_t tableID, int32_t type) {
+  PickerTree tree{.id = tableID, .kind = type};
+  db::Recordset rs = db.Execute("select l_type from ta_tablename where l_id = $1", {tableID});
+  if (!rs.IsEOF()) tree.kind = rs.Fields(0).AsInt();
+  if (tree.kind == kind::kTreeDetail) tree.id = tableID - 1;
+  rs = db.Execute("select l_name from ta_tablename where l_id = $1", {tree.id});
+  if (!rs.IsEOF()) tree.name = text::TrimRight(rs.Fields(0).AsText());
+  return tree;
+}
+
+bool HasDetailRows(const PickerTree& tree) {
+  return tree.kind == kind::kTree || tree.kind == kind::kTreeDetail;
+}
+
+// The column of the table's first field (by field order); empty for a table without fields.
+std::string FirstFieldColumn(db::Connection& db, int32_t table) {
+  db::Recordset rs = db.Execute(
+      "select L_FliedDataName from ta_tablestruct where l_tablenameid = $1 "
+      "order by l_number limit 1",
+      {table});
+  return rs.IsEOF() ? std::string() : std::string(text::TrimRight(rs.Fields(0).AsText()));
+}
+
+std::string ValueOf(const std::string& column, std::string_view alias) {
+  return column.empty() ? "null" : std::string(alias) + server::SqlName(column);
+}
+
+// The select items of the detail table's first five tree-show fields (a lookup shows its
+// source's value), NULL for those it lacks.
+std::vector<std::string> ShownValues(db::Connection& db, int32_t detailTable) {
+  db::Recordset rs = db.Execute(
+      "select L_FliedDataName, L_FliedDataType, l_tableSouceID, l_FliedID from ta_tablestruct "
+      "where l_tablenameid = $1 and l_istreeshow = 1 order by l_number limit $2",
+      {detailTable, kShownFields});
+  std::vector<std::string> values;
+  for (const showtable::ShownField& field : showtable::ReadShownFields(rs))
+    values.push_back(showtable::ShownValue(field));
+  values.resize(kShownFields, "null");
+  return values;
+}
+
+// The detail table's field captioned 助记符, NULL when it has none.
+std::string MnemonicValue(db::Connection& db, int32_t detailTable) {
+  db::Recordset rs = db.Execute(
+      "select l_id from ta_tablestruct where l_tablenameid = $1 and rtrim(l_fliedname) = $2 "
+      "order by l_number limit 1",
+      {detailTable, kMnemonicCaption});
+  return rs.IsEOF() ? "null" : "b." + ColumnName(rs.Fields(0).AsInt());
+}
+
+std::string FilterOf(db::Connection& db, int32_t definition) {
+  db::Recordset rs =
+      db.Execute("select coalesce(l_filter, '') from ta_tablename where l_id = $1", {definition});
+  return rs.IsEOF() ? std::string() : rs.Fields(0).AsText();
+}
+
+// Which nodes and detail rows a detail form keeps.
+struct Narrowing {
+  // Nodes whose category passes the filter of the calling definition; with restrictedSubtree
+  // only those of the restricted code's subtree.
+  server::CategoryFilter filter;
+  bool restrictedSubtree = false;
+  // Nodes whose category is below the bound (the bill-of-materials picker).
+  std::optional<int32_t> categoryBelow;
+  // Detail rows of one department (0: of none).
+  std::optional<int32_t> department;
+  // Detail rows that the project's bills use, and nodes that have children or own such a row.
+  std::optional<int32_t> project;
+};
+
+Narrowing FilterNarrowing(db::Connection& db, int32_t ShowTableID, bool restrictedSubtree) {
+  Narrowing narrowing{.filter = server::CategoryFilter::Parse(FilterOf(db, ShowTableID))};
+  narrowing.restrictedSubtree = restrictedSubtree && !narrowing.filter.IsEmpty();
+  return narrowing;
+}
+
+// The nodes both parts of a detail form read: the tree, or those of its nodes that pass the
+// filter and the category bound.
+std::string NodeSource(Statement& statement, int32_t tree, const Narrowing& narrowing) {
+  std::vector<std::string> conditions;
+  if (!narrowing.filter.IsEmpty())
+    conditions.push_back(narrowing.filter.Condition("coalesce(l_type, 0)",
+                                                    statement.Bind(narrowing.filter.Value())));
+  if (narrowing.restrictedSubtree)
+    conditions.push_back("l_code ilike " +
+                         statement.Bind(trees::PrefixPattern(billset::kRestrictedNodeCode)));
+  if (narrowing.categoryBelow)
+    conditions.push_back("coalesce(l_type, 0) < " + statement.Bind(*narrowing.categoryBelow));
+  if (conditions.empty()) return TableName(tree);
+  std::string source = "(select * from " + TableName(tree) + " where ";
+  for (size_t i = 0; i < conditions.size(); ++i) source += (i ? " and " : "") + conditions[i];
+  return source + ")";
+}
+
+std::string ProjectItems() {
+  return "(select l_id from " + server::SqlName(showtable::kProjectItems) + ")";
+}
+
+// Select-list positions of the detail forms' statement.
+enum DetailColumn {
+  kId,
+  kGrade,
+  kFirstLevel,
+  kStruct = kFirstLevel + TreeNodeRecord::kLevels,
+  kCode,
+  kDetailId,
+  kNumber,
+  kPart,  // 0 a node row, 1 a detail row
+  kNodeText,
+  kShown,
+  kMnemonic = kShown + kShownFields,
+};
+
+enum class Form { Detail, BillOfMaterials, CompactDetail };
+
+// One part of the detail forms' statement: the node rows (with NULL detail columns) or the
+// detail rows beside their node.
+void DetailFormPart(Statement& statement, int32_t tree, const Narrowing& narrowing,
+                    const std::string& nodeText, const std::vector<std::string>& shown,
+                    const std::string& mnemonic, bool detailRows) {
+  const std::string detail = TableName(tree + 1);
+  statement << "select a.l_ID, a.l_Grade, a.l_First, a.l_Second, a.l_Third, a.l_Fourth,"
+               " a.l_Fifth, a.l_Sixth, a.l_Struct, a.l_code, b.l_id as l_detailid,"
+               " coalesce(b.l_number, 0) as l_number, "
+            << (detailRows ? "1" : "0") << " as l_part, " << nodeText;
+  for (const std::string& value : shown) statement << ", " << value;
+  statement << ", " << mnemonic << " from " << NodeSource(statement, tree, narrowing) << " as a ";
+  std::vector<std::string> conditions;
+  if (!detailRows) {
+    statement << "left join " << detail << " as b on false";
+    if (narrowing.project)
+      conditions.push_back("(a.l_IsDetail = 0 or exists (select 1 from " + detail +
+                           " as d where d.l_firstid = a.l_ID and d.l_id in " + ProjectItems() +
+                           "))");
+  } else {
+    statement << "join " << detail << " as b on b.l_firstid = a.l_ID";
+    if (narrowing.department)
+      conditions.push_back("coalesce(b." + ColumnName(billset::kDepartmentField) +
+                           ", 0) = " + statement.Bind(*narrowing.department));
+    if (narrowing.project) conditions.push_back("b.l_id in " + ProjectItems());
+  }
+  for (size_t i = 0; i < conditions.size(); ++i)
+    statement << (i == 0 ? " where " : " and ") << conditions[i];
+}
+
+void AddCell(PackedGridWriter& writer, db::Recordset& rs, int column) {
+  writer.AddCell(CellText(rs.Fields(column), CellRule::Billcore));
+}
+
+void AddDetailFormRow(PackedGridWriter& writer, db::Recordset& rs, const PickerTree& tree,
+                      Form form) {
+  const bool nodeRow = rs.Fields(kPart).AsInt() == 0;
+  AddCell(writer, rs, kId);
+  AddCell(writer, rs, kGrade);
+  if (form != Form::CompactDetail)
+    for (int c = kFirstLevel; c <= kStruct; ++c) AddCell(writer, rs, c);
+  AddCell(writer, rs, nodeRow ? kNodeText : kShown);
+  if (nodeRow) {
+    writer.AddCell("0");
+    for (int i = 1; i < kShownFields; ++i) writer.AddCell("");
+  } else {
+    AddCell(writer, rs, kDetailId);
+    for (int i = 1; i < kShownFields; ++i) AddCell(writer, rs, kShown + i);
+  }
+  AddCell(writer, rs, kNumber);
+  writer.AddCell(tree.name);
+  AddCell(writer, rs, kCode);
+  if (form != Form::BillOfMaterials)
+    writer.AddCell(nodeRow ? "" : CellText(rs.Fields(kMnemonic), CellRule::Billcore));
+}
+
+int ColumnsOf(Form form) {
+  switch (form) {
+    case Form::Detail:
+      return 19;
+    case Form::BillOfMaterials:
+      return 18;
+    default:
+      return 12;
+  }
+}
+
+Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& narrowing,
+                   Form form) {
+  const std::string nodeText = ValueOf(FirstFieldColumn(db, tree.id), "a.");
+  const std::vector<std::string> shown = ShownValues(db, tree.id + 1);
+  const std::string mnemonic =
+      form == Form::BillOfMaterials ? "null" : MnemonicValue(db, tree.id + 1);
+  if (narrowing.project) showtable::FillProjectItems(db, *narrowing.project);
+  Statement statement;
+  DetailFormPart(statement, tree.id, narrowing, nodeText, shown, mnemonic, false);
+  statement << " union all ";
+  DetailFormPart(statement, tree.id, narrowing, nodeText, shown, mnemonic, true);
+  statement << " order by l_code nulls first, l_id, l_part, l_number, l_detailid";
+  db::Recordset rs = statement.Run(db);
+  PackedGridWriter writer(ColumnsOf(form));
+  for (; !rs.IsEOF(); rs.MoveNext()) AddDetailFormRow(writer, rs, tree, form);
+  return writer.Finish();
+}
+
+enum class NodeForm { Full, CompactTree, CompactList };
+
+// The node forms, built by one statement each; the texts the form carries are bound.
+Variant NodeFormAnswer(db::Connection& db, const PickerTree& tree, NodeForm form) {
+  const std::string column = FirstFieldColumn(db, tree.id);
+  const std::string first = ValueOf(column, "");
+  Statement statement;
+  statement << "select l_ID, ";
+  if (form == NodeForm::CompactList) {
+    statement << "1, " << first << ", 0, " << statement.Bind(column) << "::text, -2, "
+              << statement.Bind(tree.name) << "::text, null::text from " << TableName(tree.id)
+              << " order by l_id";
+    db::Recordset rs = statement.Run(db);
+    return GridFromRecordset(rs, 8, CellRule::Billcore);
+  }
+  statement << "l_Grade, ";
+  if (form == NodeForm::Full)
+    statement << "l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, l_Struct, ";
+  statement << first << ", 0, " << statement.Bind(column) << "::text, l_IsDetail, "
+            << statement.Bind(tree.name) << "::text, l_code from " << TableName(tree.id)
+            << " order by l_code nulls first, l_id";
+  db::Recordset rs = statement.Run(db);
+  return GridFromRecordset(rs, form == NodeForm::Full ? 15 : 8, CellRule::Billcore);
+}
+
+// The frame of the five tree methods: no transaction; a table id of 0 answers nothing at once.
+Variant PickerAnswer(int32_t tableID, const std::function<Variant(db::Connection&)>& read) {
+  if (tableID == 0) return Variant();
+  return server::frame::AnswerIfCompleted(
+      {}, [&](db::Connection& db, Variant& answer) { answer = read(db); });
+}
+
+}  // namespace
+
+Variant Tree::ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
+  return PickerAnswer(tableID, [&](db::Connection& db) {
+    const PickerTree tree = ReadPickerTree(db, tableID, type);
+    if (!HasDetailRows(tree)) return NodeFormAnswer(db, tree, NodeForm::Full);
+    return DetailForm(db, tree, FilterNarrowing(db, ShowTableID, tag == 1), Form::Detail);
+  });
+}
+
+Variant Tree::ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
+  return PickerAnswer(tableID, [&](db::Connection& db) {
+    const PickerTree tree = ReadPickerTree(db, tableID, type);
+    if (HasDetailRows(tree))
+      return DetailForm(db, tree, FilterNarrowing(db, ShowTableID, tag == 1), Form::CompactDetail);
+    if (tree.kind == kind::kSimpleTree) return NodeFormAnswer(db, tree, NodeForm::CompactTree);
+    if (tree.kind == kind::kBasic) return NodeFormAnswer(db, tree, NodeForm::CompactList);
+    throw db::Error("此表不能以树的形式显示: " + server::DataTableName(tree.id));
+  });
+}
+
+Variant Tree::G_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t BMID,
+                            int32_t tag) {
+  return PickerAnswer(tableID, [&](db::Connection& db) {
+    const PickerTree tree = ReadPickerTree(db, tableID, type);
+    if (!HasDetailRows(tree)) return NodeFormAnswer(db, tree, NodeForm::Full);
+    Narrowing narrowing = FilterNarrowing(db, ShowTableID, false);
+    narrowing.department = tag == 0 ? 0 : BMID;
+    return DetailForm(db, tree, narrowing, Form::Detail);
+  });
+}
+
+Variant Tree::RQ_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t XMID) {
+  return PickerAnswer(tableID, [&](db::Connection& db) {
+    const PickerTree tree = ReadPickerTree(db, tableID, type);
+    if (!HasDetailRows(tree)) return NodeFormAnswer(db, tree, NodeForm::Full);
+    Narrowing narrowing = FilterNarrowing(db, ShowTableID, false);
+    narrowing.project = XMID;
+    return DetailForm(db, tree, narrowing, Form::Detail);
+  });
+}
+
+// type is the category bound, not a kind.
+Variant Tree::ShowTreeBom(int32_t tableID, int32_t type) {
+  return PickerAnswer(tableID, [&](db::Connection& db) {
+    const PickerTree tree = ReadPickerTree(db, tableID, type);
+    return DetailForm(db, tree, Narrowing{.categoryBelow = type}, Form::BillOfMaterials);
+  });
+}
+
+// The project tree of the bill set; tag 1 shows its information field, any other tag its works
+// number. tableID is not read.
+Variant Tree::RQ_TreeXM(int32_t tableID, int32_t tag) {
+  const bool information = tag == 1;
+  const std::string caption = information ? "项目信息设置" : "工程号";
+  const std::string shown =
+      ColumnName(information ? billset::kProjectInfoField : billset::kProjectWorksField);
+  const std::string name = ColumnName(billset::kProjectNameField);
+  return server::frame::GridAnswer(
+      "select l_ID, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, l_Struct, "
+      "coalesce(" +
+          shown + "::text, ' ') || '  ' || coalesce(" + name +
+          "::text, ' '), 0, $1::text, l_IsDetail, $2::text, l_code from " +
+          TableName(billset::kProjectTree) + " order by l_code nulls first, l_id",
+      {server::FieldColumnName(billset::kProjectNameField), caption}, 15);
+}
+
+Variant Tree::TreeShowCol(int32_t tableID) {
+  return server::frame::GridAnswer(
+      "select l_fliedname from ta_tablestruct where l_tablenameid = $1 and l_istreeshow = 1 "
+      "order by l_number",
+      {tableID}, 1);
+}
+
+}  // namespace koval

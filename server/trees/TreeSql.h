@@ -1,0 +1,50 @@
+#pragma once
+// What the files of Tree share: the six level columns of a tree table, a node's path as a
+// condition, the node code built from the path and the code widths, the node record of a call,
+// and a bound prefix pattern for codes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Variant.h"
+#include "server/base/ShowTableSql.h"
+#include "server/trees/TreeNodeRecord.h"
+
+namespace koval::trees {
+
+using Levels = std::array<int32_t, TreeNodeRecord::kLevels>;
+
+inline constexpr std::array<std::string_view, TreeNodeRecord::kLevels> kLevelColumns = {
+    "l_First", "l_Second", "l_Third", "l_Fourth", "l_Fifth", "l_Sixth"};
+
+// The record a call carries in para; throws db::Error (the call fails as on a database error)
+// when para holds none, when its level lies outside 1 to 6, or when the category is needed and
+// the record has none.
+TreeNodeRecord ReadNodeRecord(const Variant& para, bool needCategory = false);
+
+// " and "-joined "<alias>l_First = $n ..." for levels 1 to upTo with the path's numbers bound;
+// "true" for upTo 0 (no level to match).
+std::string PathCondition(showtable::Statement& statement, const Levels& path, int upTo,
+                          std::string_view alias = "");
+
+// The node code: for each level 1 to grade, the level number as ten digits of which the last w
+// remain, w being that level's digit in widths (a missing or non-digit width contributes
+// nothing).
+std::string TreeCode(const Levels& path, int grade, std::string_view widths);
+
+// The SQL type of a column of ta_<table> as the catalogue names it ("integer", "character
+// varying(200)", ...); nullopt when the table or the column does not exist.
+std::optional<std::string> ColumnType(db::Connection& db, int32_t table, std::string_view column);
+bool IsIntegerType(const std::optional<std::string>& type);
+
+// "%f": six decimals, as the original wrote numbers into statements and answers.
+std::string SixDecimals(double value);
+
+// A pattern matching every text that begins with prefix: its own wildcards (and the escape
+// character) are escaped, so they stand for themselves. For ILIKE, as codes compare without
+// regard to case.
+std::string PrefixPattern(std::string_view prefix);
+
+}  // namespace koval::trees

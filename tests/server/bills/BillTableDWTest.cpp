@@ -1,0 +1,158 @@
+// The DW bill set's other services on the delivered products (ta_9), plan bills (50), receipts
+// (40), sales orders (52) and deliveries (54).
+#include "tests/server/bills/BillSetsFixture.h"
+
+namespace koval::test {
+namespace {
+
+constexpr int32_t kSpecial = 1560000;  // the category the counts leave out
+
+class BillTableDW : public BillSetsFixture {
+ protected:
+  void SetUp() override {
+    Put(9, "l_id, l_firstid, l_1245, l_27, l_28, l_29", {10001, kSpecial, 9, 9, 9, 9});
+    Put(9, "l_id, l_firstid, l_1245, l_27, l_28, l_29", {10002, 10000, 9, 9, 9, 9});
+  }
+  Lines Prices() {
+    return Query(
+        "select l_id, l_1245, l_27, l_28, l_29 from ta_9 where l_id in (10001, 10002)"
+        " order by l_id");
+  }
+  // A bill of `table` made from bill `from` (its l_DDBillID).
+  void MadeFrom(int32_t table, int32_t number, int32_t from) {
+    PutHead(table, number, "2024-03-01", 0, "l_DDBillID", {from});
+    PutRow(table + 1, number, 1, "l_DDbillid", {from});
+  }
+};
+
+TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
+  struct Case {
+    const char* text;
+    Lines prices;
+  } cases[] = {
+      {"10001,5,6,7,8,;", {"10001|5|6|7|8", "10002|9|9|9|9"}},
+      {"10001,5,;", {"10001|5|0|0|0", "10002|9|9|9|9"}},
+      {"10001,1.25,-2,3,4,;10002,1,2,3,4,;", {"10001|1.25|-2|3|4", "10002|1|2|3|4"}},
+      {"", {"10001|9|9|9|9", "10002|9|9|9|9"}},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("update ta_9 set l_1245 = 9, l_27 = 9, l_28 = 9, l_29 = 9");
+    EXPECT_EQ(Bills()->DW_TJD(0, c.text), Variant()) << c.text;
+    EXPECT_EQ(Prices(), c.prices) << c.text;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The original read anything it could not parse as 0; such a text is refused whole.
+TEST_F(BillTableDW, AMalformedPriceTextChangesNothing) {
+  const char* texts[] = {"10001,5;",         "10001,5,6,7,8,9,;", "10001,a,;",
+                         "10002,1,;10001,5", "10001,5,6,7,8,",    "10001,'5',;"};
+  for (const char* text : texts) {
+    messages_.Clear();
+    EXPECT_EQ(Bills()->DW_TJD(0, text), Variant()) << text;
+    EXPECT_EQ(messages_.Count(), 1u) << text;
+    EXPECT_EQ(Prices(), (Lines{"10001|9|9|9|9", "10002|9|9|9|9"})) << text;
+  }
+}
+
+TEST_F(BillTableDW, TheNumberGoesIntoTheHeadControlOfTheBillType) {
+  for (int32_t table : {54, 56}) {
+    PutHead(table, 1, "2024-03-01");
+    PutHead(table, 2, "2024-03-01");
+  }
+  Bills()->DWSaveSJ(54, 1, 31);
+  Bills()->DWSaveSJ(56, 2, 32);
+  EXPECT_EQ(Query("select l_billid, coalesce(ll_151::text, 'null') from ta_54 order by l_billid"),
+            (Lines{"1|31", "2|null"}));
+  EXPECT_EQ(Query("select l_billid, coalesce(ll_159::text, 'null') from ta_56 order by l_billid"),
+            (Lines{"1|null", "2|32"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableDW, AnOrderCarriedFurtherDownItsChain) {
+  for (int32_t order : {1, 2, 3, 4}) PutHead(52, order, "2024-03-01");
+  MadeFrom(50, 1, 1);
+  MadeFrom(40, 1, 1);  // a receipt of plan bill 1
+  MadeFrom(50, 2, 2);  // a plan bill that nothing follows
+  MadeFrom(54, 1, 3);  // a delivery
+  struct Case {
+    int32_t order;
+    int32_t carried;
+  } cases[] = {{1, 1}, {2, 0}, {3, 1}, {4, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Bills()->UnAidDW(52, c.order), Variant::Int(c.carried));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableDW, UndoingTheBillsMadeFromAnOrder) {
+  for (int32_t order : {1, 2, 4}) {
+    PutHead(52, order, "2024-03-01", 0, "l_ddBillid, l_ddtag", {8, 2});
+    PutRow(53, order, 1, "l_ddBillid, l_ddtag", {8, 2});
+  }
+  MadeFrom(50, 1, 1);
+  MadeFrom(50, 2, 1);
+  MadeFrom(50, 3, 2);
+  for (int32_t order : {1, 4}) EXPECT_EQ(Bills()->DelteDDDW(52, order), Variant());
+  EXPECT_EQ(Query("select l_billid from ta_50 order by l_billid"), Lines{"3"});
+  EXPECT_EQ(Query("select l_billid from ta_51 order by l_billid"), Lines{"3"});
+  const Lines states{"1|0|0", "2|8|2", "4|0|0"};
+  EXPECT_EQ(Query("select l_billid, l_ddBillid, l_ddtag from ta_52 order by l_billid"), states);
+  EXPECT_EQ(Query("select l_billid, l_ddBillid, l_ddtag from ta_53 order by l_billid"), states);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableDW, TheQuantitiesOfADeliveryLeaveTheSpecialCategoryOut) {
+  const db::Param null = nullptr;
+  struct Line {
+    int32_t bill;
+    int32_t product;
+    db::Param quantity;
+    db::Param second;
+  } lines[] = {{1, 10001, 5, 1}, {1, 10002, 2, 0.5}, {1, 10002, null, 1}, {3, 10001, 4, 4}};
+  int32_t row = 0;
+  for (const Line& l : lines)
+    PutRow(55, l.bill, ++row, "l_230, l_236, l_239", {l.product, l.quantity, l.second});
+  struct Case {
+    const char* why;
+    int32_t table;
+    int32_t bill;
+    Lines grid;
+  } cases[] = {
+      {"a delivery", 54, 1, {"columns 2", "2.00000000|1.50000000"}},
+      {"a delivery without rows", 54, 2, {"columns 2", "|"}},
+      {"only products of the category", 54, 3, {"columns 2", "|"}},
+      {"another bill type", 56, 1, {"columns 2", "0|0"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GridLines(Bills()->FillCountDW(c.table, c.bill)), c.grid) << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableDW, TheProductsOfTheSpecialCategoryBetweenCommas) {
+  accountSet_.Exec("update ta_9 set l_firstid = 10000 where l_id = 10001");
+  EXPECT_EQ(Bills()->DWGJID(), Variant::Text(","));
+  Put(9, "l_id, l_firstid", {10007, kSpecial});
+  Put(9, "l_id, l_firstid", {10003, kSpecial});
+  EXPECT_EQ(Bills()->DWGJID(), Variant::Text(",10003,10007,"));
+}
+
+// Without a login there is nothing to connect to: every answer is the failure's, nothing is
+// shown.
+TEST(BillTableBillSetsWithoutLogin, AnswerFailureAndShowNothing) {
+  AccountSet accountSet;
+  Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
+  ui::MessageRecorder messages;
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  ASSERT_TRUE(bills);
+  EXPECT_EQ(bills->DWGJID(), Variant::Text(""));
+  EXPECT_EQ(bills->SaveBillDataDW(62, BillSaveRecord{}.ToVariant(), "", "5,", "", "", "", "", ""),
+            Variant::Int(0));
+  for (const Variant& answer : {bills->DWHKD(1, 5, 1), bills->FillCBBillGrid(183, 1, "2024-03-05"),
+                                bills->RQ_FillBill(20, 1), bills->RQ_CheckHT("HT-01", 1),
+                                bills->G_CheckCPBiLL(24, 1, 1, 1, 0), bills->G_CPIDToBMName("K-1"),
+                                bills->DW_TJD(0, "1,2,;"), bills->RQ_DBDZF()})
+    EXPECT_EQ(answer, Variant());
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

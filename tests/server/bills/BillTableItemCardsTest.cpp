@@ -1,0 +1,153 @@
+// Item cards on the delivered item table (ta_6), departments (ta_4), states (ta_2), item
+// information (ta_11) and the bills that name items.
+#include "tests/server/bills/BillSetsFixture.h"
+
+namespace koval::test {
+namespace {
+
+// Items: rows of ta_6.
+constexpr int32_t kA = 50000000;
+constexpr int32_t kB = 50010000;
+constexpr int32_t kC = 50020000;
+constexpr int32_t kD = 50030000;
+constexpr int32_t kE = 50040000;
+
+class BillTableItemCards : public BillSetsFixture {
+ protected:
+  void SetUp() override {
+    accountSet_.Exec(
+        "insert into ta_4 (l_id, l_19) values (7, '销售部'), (8, '质检部');"
+        "insert into ta_2 (l_id, l_4) values (1, '在用'), (2, '报废  ');");
+    Card(kA, "K-1", 7, 2);
+    Card(kB, "K-2", 0, 1);
+  }
+  void Card(int32_t item, const std::string& card, int32_t department, int32_t state) {
+    accountSet_.Exec("update ta_6 set l_225 = $1, l_729 = $2, l_752 = $3 where l_id = $4",
+                     {card, department, state, item});
+  }
+  Lines CardOf(int32_t item) {
+    return Query("select l_225, l_729, l_752 from ta_6 where l_id = $1", {item});
+  }
+  // A bill of `table` whose rows name the items in `column`, with further head columns.
+  void Bill(int32_t table, int32_t number, const std::string& column,
+            const std::vector<int32_t>& items, const std::string& head = "",
+            const db::Params& values = {}) {
+    PutHead(table, number, "2024-03-01", 0, head, values);
+    int32_t row = 0;
+    for (int32_t item : items) PutRow(table + 1, number, ++row, column, {item});
+  }
+};
+
+TEST_F(BillTableItemCards, TheCardIsWrittenWithADepartmentOnly) {
+  struct Case {
+    const char* card;
+    int32_t department;
+    int32_t state;
+    Lines after;
+  } cases[] = {
+      {"K-9", 8, 0, {"K-9|8|2"}},  // the state is kept
+      {"K-9", 8, 1, {"K-9|8|1"}},
+      {"K-9", 0, 1, {"K-1|7|2"}},  // nothing without a department
+      {"K'9", 8, 0, {"K'9|8|2"}},
+  };
+  for (const Case& c : cases) {
+    Card(kA, "K-1", 7, 2);
+    EXPECT_EQ(Bills()->G_SaveKPID(kA, c.card, c.department, c.state), Variant()) << c.card;
+    EXPECT_EQ(CardOf(kA), c.after) << c.card;
+  }
+  Card(kA, "K-1", 7, 2);
+  Bills()->G_ZYBMID(kA, 8, 1);
+  EXPECT_EQ(CardOf(kA), Lines{"K-1|8|1"});
+  Bills()->G_AlterZT(kA, 2);
+  EXPECT_EQ(CardOf(kA), Lines{"K-1|8|2"});
+  EXPECT_EQ(CardOf(kB), Lines{"K-2|0|1"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableItemCards, WhereTheCardsItemIsAndWhatStateItIsIn) {
+  struct Case {
+    const char* card;
+    const char* text;
+  } cases[] = {
+      {"K-1", "当前所在部门:销售部    当前状态:报废"},
+      {"k-1 ", "当前所在部门:销售部    当前状态:报废"},
+      {"K-2", "    当前状态:在用"},  // no department
+      {"K-9", ""},
+      {"K-1' or ''='", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->G_CPIDToBMName(c.card), Variant::Text(c.text)) << c.card;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableItemCards, TheItemsInformation) {
+  Put(11, "l_id, l_45, l_50, l_51, l_52, l_53", {1, kA, 1.5, 2, nullptr, 4});
+  EXPECT_EQ(GridLines(Bills()->G_CPINFor(kA)),
+            (Lines{"columns 4", "1.50000000|2.00000000|0.00000000|4.00000000"}));
+  EXPECT_EQ(GridLines(Bills()->G_CPINFor(kB)), Lines{"columns 4"});
+}
+
+// Bills of type 24 hold the item in l_45 and a department in ll_10; issues (16) name the
+// department in ll_26 and the item in l_67; scrappings (119) the item in l_753.
+TEST_F(BillTableItemCards, TheBillsThatNameAnItem) {
+  Bill(24, 1, "l_45", {kA}, "ll_10", {7});
+  Bill(24, 2, "l_45", {kB}, "ll_10", {8});
+  Bill(16, 1, "l_67", {kC}, "ll_26", {8});
+  Bill(119, 1, "l_753", {kD});
+  struct Case {
+    const char* why;
+    int32_t item;
+    int32_t bill;
+    int32_t department;
+    int32_t code;
+  } cases[] = {
+      {"on another bill of the type", kA, 2, 7, 1},
+      {"only on the bill itself", kA, 1, 7, 0},
+      {"issued to the bill's department", kC, 2, 7, 2},
+      {"the bill's department is the card's: issued anywhere", kC, 2, 8, 3},
+      {"scrapped", kD, 2, 7, 3},
+      {"a bill without rows: issued anywhere", kC, 9, 7, 3},
+      {"named nowhere", kE, 2, 7, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->G_CheckCPBiLL(24, c.item, c.bill, c.department, 0), Variant::Int(c.code))
+        << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableItemCards, ClearingACardRemovesTheBillsThatHoldTheItem) {
+  Bill(12, 1, "l_57", {kA, kB});
+  Bill(12, 2, "l_57", {kA});
+  Bill(12, 3, "l_57", {kB});
+  PutRow(86, 1, 1, "l_3089", {1});
+  PutHead(85, 1, "2024-03-01", 0, "ll_115", {kA});
+  PutHead(85, 2, "2024-03-01", 0, "ll_115", {kB});
+  PutHead(58, 4, "2024-03-01", 0, "l_228", {kA});
+  PutRow(57, 4, 1, "l_267", {1});
+
+  EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
+  EXPECT_EQ(CardOf(kA), Lines{"|0|0"});
+  // The head of the first bill holding the item goes, and every row that holds it.
+  EXPECT_EQ(Query("select l_billid from ta_12 order by l_billid"), (Lines{"2", "3"}));
+  EXPECT_EQ(Query("select l_billid, l_57 from ta_13 order by l_billid, l_id"),
+            (Lines{Row(1, kB), Row(3, kB)}));
+  // An item held in a head: the rows of the first such bill, then every such head.
+  EXPECT_EQ(Query("select l_billid from ta_85 order by l_billid"), Lines{"2"});
+  EXPECT_EQ(Query("select count(*) from ta_86"), Lines{"0"});
+  EXPECT_EQ(Query("select count(*) from ta_57"), Lines{"0"});
+  EXPECT_EQ(Query("select count(*) from ta_58"), Lines{"0"});
+  EXPECT_EQ(CardOf(kB), Lines{"K-2|0|1"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(BillTableItemCards, AFailedClearingUndoesEverything) {
+  Bill(12, 1, "l_57", {kA});
+  accountSet_.Exec("alter table ta_120 rename column l_753 to l_753_old");
+  const Lines before = Snapshot();
+  EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(ChangesSince(before), Lines{});
+}
+
+}  // namespace
+}  // namespace koval::test

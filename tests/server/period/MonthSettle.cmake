@@ -1,0 +1,8 @@
+koval_test(monthsettle_tests
+  MonthSettleTest.cpp
+  MonthSettleCostTest.cpp
+  MonthSettleProductionTest.cpp
+  MonthSettleRepriceTest.cpp
+)
+target_compile_definitions(monthsettle_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
+add_dependencies(monthsettle_tests Billcore Gatehouse mtcall)

@@ -1,0 +1,173 @@
+#pragma once
+// What the month-settlement tests share: the component, a login to an account set that starts on
+// 2006-03-01 (its opening period is February 2006), the account set's costing mode, bills of the
+// delivered bill set saved through BillTable, and the cost table read back.
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/BillSaveRecord.h"
+#include "common/GlobalInfoBlock.h"
+#include "platform/com/CreateObject.h"
+#include "server/bills/IBillTable.h"
+#include "server/period/IMonthSettle.h"
+#include "server/session/ICNewInfo.h"
+#include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DefinitionsFixture.h"
+#include "tests/support/GridLines.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::test {
+
+// Bill types of the delivered set and the fields the tests fill (see the bill-set profile).
+namespace bills {
+constexpr int32_t kPurchaseReceipt = 14;  // inbound; head 2 the receiving warehouse
+constexpr int32_t kArrival = 20;          // inbound; head 903 the receiving warehouse
+constexpr int32_t kSalesIssue = 26;       // outbound; head 904 the issuing warehouse
+constexpr int32_t kTransfer = 48;         // inbound; head 129 receiving, 130 issuing
+constexpr int32_t kDelivery = 54;         // outbound; row field 1074 the warehouse
+constexpr int32_t kSalesReturn = 56;      // valued at cost; row field 1075 the warehouse
+}  // namespace bills
+
+constexpr int32_t kWarehouseA = 1;
+constexpr int32_t kWarehouseB = 2;
+constexpr int32_t kProductA = 50004;
+constexpr int32_t kProductB = 50005;
+constexpr int32_t kProductC = 50006;
+
+// Field values by field id, as SQL literals ("5", "2.5", "'text'"); other fields stay empty.
+using Values = std::map<int32_t, std::string>;
+
+inline std::string N(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+class MonthSettleFixture : public DefinitionsFixture {
+ protected:
+  static constexpr const char* kStartDate = "2006-03-01";
+
+  MonthSettleFixture() { LogIn(kStartDate); }
+
+  com::Ref<IMonthSettle> Settlement() {
+    auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
+    EXPECT_TRUE(settlement);
+    return settlement;
+  }
+  com::Ref<IBillTable> Bills() {
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    EXPECT_TRUE(bills);
+    return bills;
+  }
+
+  // The login the client stores again, with the account set's start date.
+  void LogIn(const std::string& startDate) {
+    auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+    ASSERT_TRUE(info);
+    info->DelInfo(workstation_.computerName());
+    GlobalInfoBlock block;
+    block.ztId = accountSet_.ztId();
+    block.userName = "测试员";
+    block.ztName = "测试账套";
+    block.server = TestServer::Get().Address();
+    block.serverUser = TestServer::Get().user;
+    block.loginTime = "2006-12-31";
+    block.startDate = startDate;
+    block.computerName = workstation_.computerName();
+    block.bwb = "人民币";
+    ASSERT_EQ(info->AddInfo(block.ToVariant()), Variant::Int(1));
+  }
+
+  // The account set's directory row with its costing mode (l_cbtype).
+  void SetCostingMode(int32_t cbtype) {
+    workstation_.systemDatabase().Exec(
+        "insert into TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_cbtype) values ($1, $1, $2, $3)",
+        {accountSet_.ztId(), "测试账套", cbtype});
+  }
+
+  // MonthVar as the month-end window writes it: 4 bytes per period number.
+  static Variant Months(std::initializer_list<int32_t> numbers) {
+    std::string bytes;
+    for (int32_t number : numbers)
+      for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((static_cast<uint32_t>(number) >> shift) & 0xff);
+    return Variant::Bytes(bytes);
+  }
+
+  // A bill saved as the bill window saves one: the head's and every row's values in field
+  // order, empty fields as 0 or ''. Answers its number.
+  int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
+                   const std::vector<Values>& rows) {
+    std::string headText;
+    for (const auto& [id, type, unchanged] : Fields("ta_billstruct", bill))
+      headText += Value(head, id, type) + ",";
+    std::string grid;
+    for (const Values& row : rows) {
+      for (const auto& [id, type, unchanged] : Fields("ta_tablestruct", bill + 1))
+        grid += Value(row, id, type) + (unchanged ? ",''," : ",");
+      grid += "\t;";
+    }
+    BillSaveRecord record;
+    record.IsNew = 1;
+    record.Date = date;
+    record.RecordMen = "制单人";
+    const Variant number = Bills()->SaveBillData(bill, record.ToVariant(), grid, headText, "", "");
+    EXPECT_TRUE(number.isInt() && number.asInt() > 0) << "bill " << bill << " not saved";
+    return number.asInt();
+  }
+  void Audit(int32_t bill, int32_t number) { Bills()->SetAid(bill, number, "审核人"); }
+
+  // The balance rows: product, warehouse, count, money, year, month, date. Counts and money are
+  // sums of the month's movements, shown to 6 and 2 decimals.
+  Lines Balances() {
+    return Query(
+        "select l_CPID, l_CK, round(l_count::numeric, 6)::float8,"
+        " round(l_Money::numeric, 2), l_year, l_month, l_date::date from ta_cb where l_id = 0"
+        " order by l_year, l_month, l_CPID, l_CK");
+  }
+  // A column of the rows of a detail table as stored, in row order.
+  Lines Column(int32_t table, const std::string& column) {
+    return Query("select " + column + " from ta_" + S(table) + " order by l_billid, l_id");
+  }
+  // The settlement records: year, month, tag, amount, whether a settlement time is kept.
+  Lines Records() {
+    return Query(
+        "select l_year, l_month, l_tag, coalesce(l_money::text, 'null'),"
+        " l_SettleDate is not null from ta_MonthSettle order by l_year, l_month");
+  }
+  Lines Snapshot() {
+    db::Connection c;
+    accountSet_.Open(c);
+    return DatabaseSnapshot(c);
+  }
+
+ private:
+  struct FieldRow {
+    int32_t id;
+    std::string type;
+    bool unchanged;
+  };
+  std::vector<FieldRow> Fields(const std::string& structTable, int32_t owner) {
+    std::vector<FieldRow> fields;
+    const std::string unchanged = structTable == "ta_tablestruct" ? "coalesce(l_isVar, 0)" : "0";
+    for (const std::string& line :
+         Query("select l_id, lower(L_FliedDataType), " + unchanged + " from " + structTable +
+                   " where L_tablenameID = $1 order by l_number",
+               {owner})) {
+      const size_t a = line.find('|'), b = line.rfind('|');
+      fields.push_back(
+          {std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1) == "1"});
+    }
+    return fields;
+  }
+  static std::string Value(const Values& values, int32_t id, const std::string& type) {
+    if (auto found = values.find(id); found != values.end()) return found->second;
+    return type == "int" || type == "float" ? "0" : "''";
+  }
+};
+
+}  // namespace koval::test

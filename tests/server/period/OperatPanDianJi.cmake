@@ -1,0 +1,4 @@
+koval_test(operatpandianji_tests OperatPanDianJiTest.cpp)
+target_link_libraries(operatpandianji_tests PRIVATE koval_ht32terminal)
+target_compile_definitions(operatpandianji_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
+add_dependencies(operatpandianji_tests Billcore Gatehouse ht32dll mtcall)

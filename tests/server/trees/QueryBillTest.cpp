@@ -1,0 +1,243 @@
+// Bill-list queries over the delivered purchase receipts (head 14: supplier 1 → partners 70,
+// warehouse 2 → warehouses 72; rows 15: product 88 → products 9, quantity 72, amount 2017).
+#include <gtest/gtest.h>
+
+#include "platform/com/CreateObject.h"
+#include "server/trees/IQueryBill.h"
+#include "tests/support/Command.h"
+#include "tests/support/DefinitionsFixture.h"
+#include "tests/support/GridLines.h"
+
+namespace koval::test {
+namespace {
+
+constexpr int32_t kPurchaseRows = 15;
+
+struct Line {
+  int32_t item;
+  double quantity;
+  double amount;
+};
+
+class QueryBillTest : public DefinitionsFixture {
+ protected:
+  QueryBillTest() {
+    accountSet_.Exec("insert into ta_70 (l_id, l_3011) values (7, '甲公司'), (8, '乙公司')");
+    accountSet_.Exec("insert into ta_72 (l_id, l_3013) values (31, '一号库')");
+    accountSet_.Exec("delete from ta_8");
+    accountSet_.Exec("delete from ta_9");
+    for (auto [id, code] : {std::pair{100, "001"}, {110, "001001"}, {120, "001002"}, {200, "002"}})
+      accountSet_.Exec(
+          "insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values ($1, 8, 2, $2)",
+          {id, code});
+    accountSet_.Exec(
+        "insert into ta_9 (l_id, l_firstid, l_20) values (111, 110, '橙汁'), (112, 110, '苹果汁'),"
+        " (121, 120, '绿茶'), (201, 200, '饼干')");
+    Bill(1, "2024-02-05", 1, 1, "张三", 7, {{111, 2, 5}, {112, 1, 4}});
+    Bill(2, "2024-02-03", 2, 0, "李四", 8, {{121, 3, 30}});
+    Bill(3, "2024-02-03", 1, -1, "zhang", 7, {{201, 5, 5}});
+    Bill(4, "2024-03-01", 1, 0, "张三", 7, {{111, 1, 2.5}});
+    Bill(5, "2024-02-10", 1, 0, "张三", 7, {});
+    accountSet_.Exec("update ta_14 set l_DDTag = 2, l_DDTag1 = 3 where l_billid = 1");
+  }
+
+  com::Ref<IQueryBill> Queries() {
+    auto queries = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+    EXPECT_TRUE(queries);
+    return queries;
+  }
+
+  // A purchase receipt; aid -1 leaves the audit mark empty.
+  void Bill(int32_t billid, const std::string& date, int serial, int aid,
+            const std::string& recorder, int32_t supplier, const std::vector<Line>& lines) {
+    accountSet_.Exec(
+        "insert into ta_14 (l_billid, l_date, l_BillDateID, l_aid, l_recordmen, ll_1, ll_2)"
+        " values ($1, $2, $3, $4, $5, $6, 31)",
+        {billid, date, serial, aid < 0 ? db::Param::Null() : db::Param(aid), recorder, supplier});
+    for (const Line& line : lines)
+      accountSet_.Exec(
+          "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_2017)"
+          " values ((select coalesce(max(l_id), 0) + 1 from ta_15), $1, $2, $3, $4, $5)",
+          {billid, date, line.item, line.quantity, line.amount});
+  }
+
+  // The bills FillDataID finds in February.
+  Lines Found(const std::string& filter, const std::string& recorder = "", int32_t first = 0,
+              int32_t last = 0) {
+    Lines bills;
+    const Lines grid = GridLines(Queries()->FillDataID("2024-02-01", "2024-02-29", recorder, first,
+                                                       last, kPurchaseRows, filter));
+    if (grid.empty() || grid[0] != "columns 1") return grid;
+    bills.assign(grid.begin() + 1, grid.end());
+    return bills;
+  }
+};
+
+TEST_F(QueryBillTest, LinesShowTheChosenFieldsInFieldOrderWithTheLookedUpTexts) {
+  // Ids in any order: detail fields by field order (product 88, then amount 2017), head fields
+  // likewise (supplier 1, warehouse 2), then the product's stored id.
+  EXPECT_EQ(GridLines(Queries()->FillData("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, "",
+                                          "2,1", "2017,88")),
+            (Lines{"columns 11", "3|2024-02-03|1|0|饼干|5.00000000|甲公司|一号库|201|0|0",
+                   "2|2024-02-03|2|0|绿茶|30.00000000|乙公司|一号库|121|0|0",
+                   "1|2024-02-05|1|1|橙汁|5.00000000|甲公司|一号库|111|0|2",
+                   "1|2024-02-05|1|1|苹果汁|4.00000000|甲公司|一号库|112|0|2"}));
+  // The second tag comes before the tag.
+  EXPECT_EQ(GridLines(Queries()->FillDataDW("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows, "",
+                                            "", "72")),
+            (Lines{"columns 8", "1|2024-02-05|1|1|2.00000000|0|3|2",
+                   "1|2024-02-05|1|1|1.00000000|0|3|2"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
+  // The product field made to show the product's unit, itself a lookup of the units: the units
+  // are read with the stored product id.
+  accountSet_.Exec("update ta_tablestruct set l_FliedID = 766 where l_id = 88");
+  accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
+  EXPECT_EQ(GridLines(Queries()->FillData("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows, "",
+                                          "", "88")),
+            (Lines{"columns 8", "1|2024-02-05|1|1|瓶|111|0|2", "1|2024-02-05|1|1||112|0|2"}));
+  // Purchase contracts (18, rows 19): the delivery way 109 is kept as a text beside its id.
+  accountSet_.Exec("insert into ta_18 (l_billid, l_date) values (1, '2024-02-01')");
+  accountSet_.Exec(
+      "insert into ta_19 (l_billid, l_date, l_108, l_109, al_109) values"
+      " (1, '2024-02-01', 12.5, 5, '送货上门')");
+  EXPECT_EQ(
+      GridLines(Queries()->FillData("2024-02-01", "2024-02-01", "", 0, 0, 19, "", "", "109,108")),
+      (Lines{"columns 9", "1|2024-02-01|0|0|12.50000000|送货上门|5|0|0"}));
+}
+
+TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
+  // Sales orders (52, rows 53) of the sales deliveries (54, rows 55: product 230, quantity 236).
+  accountSet_.Exec("insert into ta_52 (l_billid, l_date) values (1, '2024-02-01')");
+  accountSet_.Exec(
+      "insert into ta_53 (l_billid, l_date, l_230, l_236) values (1, '2024-02-01', 121, 4)");
+  EXPECT_EQ(
+      GridLines(Queries()->FillData("2024-02-01", "2024-02-01", "", 0, 0, 53, "", "", "236,230")),
+      (Lines{"columns 9", "1|2024-02-01|0|0|绿茶|4.00000000|121|0|0"}));
+}
+
+TEST_F(QueryBillTest, ConditionsChooseTheBills) {
+  const std::string underNode100 =
+      " and  l_88 in ( select l_id from ta_9 where l_firstid in \t\t\t\t\t( select l_id from ta_id"
+      " where  l_tablenameid= 8                  and l_code like (select l_code from ta_id where"
+      " l_id =100 and l_tablenameid=8 ) + '%') )\t\t        ";
+  struct Case {
+    const char* why;
+    std::string filter;
+    std::string recorder;
+    int32_t first;
+    int32_t last;
+    Lines bills;
+  } cases[] = {
+      {"no condition: every bill with a line in the period", "", "", 0, 0, {"1", "2", "3"}},
+      {"part of the recorder's name", "", "张", 0, 0, {"1"}},
+      {"without regard to case", "", "ZHANG", 0, 0, {"3"}},
+      {"a quote in the name is a character", "", "x' or '1'='1", 0, 0, {}},
+      {"from a bill number", "", "", 2, 0, {"2", "3"}},
+      {"up to a bill number", "", "", 0, 2, {"1", "2"}},
+      {"one bill number", "", "", 3, 3, {"3"}},
+      {"a head field's id", " and ll_1=7 ", "", 0, 0, {"1", "3"}},
+      {"two clauses run together", "and ll_1=7 and ll_2=31 ", "", 0, 0, {"1", "3"}},
+      {"a part of a head field's text", "and ll_1 like '%8%'", "", 0, 0, {"2"}},
+      {"a detail field", " and l_88=111", "", 0, 0, {"1"}},
+      {"an item under a node of the category tree", underNode100, "", 0, 0, {"1", "2"}},
+      {"a column with its table's alias", " and a.l_aid = 1 and b.l_2017 > 4.5", "", 0, 0, {"1"}},
+      {"a text without regard to case and trailing blanks",
+       " and a.l_recordmen = 'ZHANG '",
+       "",
+       0,
+       0,
+       {"3"}},
+      {"a negative number", " and a.l_aid != -1", "", 0, 0, {"1", "2"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Found(c.filter, c.recorder, c.first, c.last), c.bills) << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(QueryBillTest, ConditionThatIsNotMadeOfClausesIsRefused) {
+  for (const char* filter :
+       {"or 1=1", " and ll_1=7 or 1=1", " and ll_1=7; drop table ta_15", "and ll_1 = (select 7)",
+        "and lower(ll_1) = '7'", "and c.l_1=7", "and l_recordmen='a'", " and ll_1=7 --",
+        "and ll_1 = 'a", "and l_88 in (select 1)", "and ll_1 = ll_2", "1=1"}) {
+    messages_.Clear();
+    EXPECT_EQ(Queries()->FillDataID("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, filter),
+              Variant())
+        << filter;
+    ASSERT_EQ(messages_.Count(), 1u) << filter;
+    EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+    EXPECT_EQ(messages_.Messages()[0].text, std::string("查询条件无法识别: ") + filter);
+  }
+  EXPECT_EQ(Query("select count(*) from ta_15"), Lines{"5"});
+}
+
+TEST_F(QueryBillTest, DatesAndFieldListsThatCannotBeRead) {
+  // An empty first date is the original database's 1900-01-01.
+  EXPECT_EQ(GridLines(Queries()->FillDataID("", "2024-02-04", "", 0, 0, kPurchaseRows, "")),
+            (Lines{"columns 1", "2", "3"}));
+  struct Case {
+    const char* why;
+    const char* begin;
+    const char* headIds;
+    const char* gridIds;
+  } cases[] = {
+      {"no field to show", "2024-02-01", "", ""},
+      {"ids that name no field", "2024-02-01", "999999", "999999"},
+      {"a list that is not of integers", "2024-02-01", "", "72,a"},
+      {"a date the server cannot read", "2024-02-30", "", "72"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Queries()->FillData(c.begin, "2024-02-29", "", 0, 0, kPurchaseRows, "", c.headIds,
+                                  c.gridIds),
+              Variant())
+        << c.why;
+    EXPECT_EQ(messages_.Count(), 1u) << c.why;
+  }
+}
+
+TEST_F(QueryBillTest, QueryHeadAnswersTheDefinitionRowWithItsSourcesName) {
+  EXPECT_EQ(GridLines(Queries()->QueryHead(88)),
+            (Lines{"columns 5", "88|销售明细查询|查询报表|55|销售发货单"}));
+  EXPECT_EQ(GridLines(Queries()->QueryHead(1)), (Lines{"columns 5", "1|计量单位|基础资料||"}));
+  EXPECT_EQ(GridLines(Queries()->QueryHead(999999)), Lines{"columns 5"});
+}
+
+TEST_F(QueryBillTest, DocumentsThatMovedAProductInAWarehouse) {
+  // Purchase receipts keep their stock item in l_69; sales deliveries (54, rows 55) keep item,
+  // warehouse, count and quantity in their rows.
+  accountSet_.Exec("update ta_15 set l_69 = l_88, l_75 = l_72 / 2");
+  accountSet_.Exec("insert into ta_54 (l_billid, l_date) values (9, '2024-02-20')");
+  accountSet_.Exec(
+      "insert into ta_55 (l_billid, l_date, l_230, l_1074, l_236, l_239) values"
+      " (9, '2024-02-20', 111, 31, 1, 0.25), (9, '2024-02-20', 111, 32, 5, 5)");
+  EXPECT_EQ(GridLines(Queries()->DWKC_ShowDanJu(5, 111, "2024-02-01", "2024-02-29", 31)),
+            (Lines{"columns 3", "采购入库单 1|2.00000000|1.00000000",
+                   "销售发货单 9|-1.00000000|-0.25000000"}));
+}
+
+TEST_F(QueryBillTest, MethodsAreReachableByName) {
+  int status = 0;
+  const std::string output = RunCommand(std::string(KOVAL_MTCALL) +
+                                            " Billcore.QueryBill FillDataID 2024-02-01 2024-02-29"
+                                            " '' 0 0 15 ' and ll_1=8'",
+                                        status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "grid 1 x 1\n2\n") << output;
+}
+
+TEST(QueryBillWithoutLogin, AnswersEmpty) {
+  AccountSet accountSet;
+  Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
+  ui::MessageRecorder messages;
+  auto queries = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+  ASSERT_TRUE(queries);
+  EXPECT_EQ(queries->FillData("2024-02-01", "2024-02-29", "", 0, 0, 15, "", "", "72"), Variant());
+  EXPECT_EQ(queries->QueryHead(88), Variant());
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,298 @@
+// Deleting nodes, the usage checks before a row or node goes, and re-pointing bill heads.
+#include <gtest/gtest.h>
+
+#include "server/bills/ICreateDD.h"
+#include "tests/server/trees/TreeFixture.h"
+
+namespace koval::test {
+namespace {
+
+// The definitions the checks look through: a list L, a simple tree S, a tree T whose detail
+// rows carry a unit from L, a bill B whose head and rows refer to all three, and an order O made
+// from B, which carries B's head and row columns.
+struct Referrers {
+  int32_t list = 0, listName = 0;
+  int32_t simple = 0, simpleName = 0;
+  TestTree tree;
+  int32_t treeUnit = 0;  // T's detail field that takes its values from L
+  int32_t bill = 0;
+  int32_t customer = 0, region = 0;  // head controls: from L, from S
+  // Row fields: a unit from L, the same as text, an item picked from T's tree, the item's unit
+  // (derived: it shows T's unit field), a region from S.
+  int32_t unit = 0, unitText = 0, item = 0, itemUnit = 0, rowRegion = 0;
+  int32_t order = 0;
+};
+
+class TreeDeletionTest : public TreeFixture {
+ protected:
+  Referrers CreateReferrers() {
+    Referrers r;
+    r.list = NextId("ta_tablename");
+    r.listName = NextId("ta_tablestruct");
+    EXPECT_EQ(
+        Creator()->CreateNewTable("单位表", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "基础资料"),
+        Variant());
+    r.simple = NextId("ta_tablename");
+    r.simpleName = NextId("ta_tablestruct");
+    EXPECT_EQ(
+        Creator()->CreateNewTable("地区", "名称\t字符型\t20\t居左\t\t;", 7, 1, "", "基础资料"),
+        Variant());
+    r.tree.id = NextId("ta_tablename");
+    r.tree.nodeName = NextId("ta_tablestruct");
+    r.tree.name = r.tree.nodeName + 1;
+    r.treeUnit = r.tree.nodeName + 2;
+    EXPECT_EQ(Creator()->CreateNewTable(
+                  "仓位", "类别\t字符型\t20\t居左\t\t;", 2, 1,
+                  "名称\t字符型\t30\t居左\t0\t0\t1\t0\t\t;单位\t整数型\t10\t居中\t" + S(r.list) +
+                      "\t" + S(r.listName) + "\t0\t0\t\t;",
+                  "产品资料"),
+              Variant());
+    r.bill = NextId("ta_tablename");
+    r.customer = NextId("ta_billstruct");
+    r.region = r.customer + 1;
+    r.unit = NextId("ta_tablestruct");
+    r.unitText = r.unit + 1;
+    r.item = r.unit + 2;
+    r.itemUnit = r.unit + 3;
+    r.rowRegion = r.unit + 4;
+    const auto row = [](const std::string& name, const std::string& type, int32_t source,
+                        int32_t field, int tree) {
+      return name + "\t" + type + "\t60\t居左\t0\t0\t" + S(source) + "\t" + S(field) + "\t\t0\t" +
+             std::to_string(tree) + "\t允许\t改变\t否\t\t;";
+    };
+    EXPECT_EQ(Creator()->CreateNewBill(
+                  "出库单",
+                  "1\t1\t客户\t组合框\t" + S(r.list) + "\t" + S(r.listName) + "\t允许\t\t;" +
+                      "1\t2\t地区\t组合框\t" + S(r.simple) + "\t" + S(r.simpleName) + "\t允许\t\t;",
+                  4, 5,
+                  row("单位", "整数型", r.list, r.listName, 0) +
+                      row("单位文字", "字符型", r.list, r.listName, 0) +
+                      row("物料", "整数型", r.tree.detail(), r.tree.name, 1) +
+                      row("物料单位", "整数型", r.tree.detail(), r.treeUnit, 0) +
+                      row("地区", "整数型", r.simple, r.simpleName, 0),
+                  "库存管理", "", ""),
+              Variant());
+    r.order = NextId("ta_tablename");
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    EXPECT_EQ(orders->CreateDD("出库订单", "库存管理", 11, r.bill, r.item, r.unit, 0), Variant());
+    return r;
+  }
+
+  void Store(int32_t table, const std::string& column, const std::string& value) {
+    accountSet_.Exec("insert into ta_" + S(table) + " (l_billid, " + column + ") values (1, $1)",
+                     {value});
+  }
+  void ClearBills(const Referrers& r) {
+    for (int32_t table : {r.bill, r.bill + 1, r.order, r.order + 1})
+      accountSet_.Exec("delete from ta_" + S(table));
+    accountSet_.Exec("delete from ta_" + S(r.tree.detail()));
+  }
+};
+
+struct Stored {
+  std::string why;
+  int32_t table;
+  std::string column;
+  std::string value;
+};
+
+TEST_F(TreeDeletionTest, CheckDelDataFindsAListRowWhereverItsIdIsKept) {
+  const Referrers r = CreateReferrers();
+  accountSet_.Exec("insert into ta_" + S(r.list) + " (l_id, l_" + S(r.listName) +
+                   ") values (5, '箱'), (6, '件')");
+  const Stored cases[] = {
+      {"a bill head", r.bill, "ll_" + S(r.customer), "5"},
+      {"an order head", r.order, "ll_" + S(r.customer), "5"},
+      {"a bill row", r.bill + 1, "l_" + S(r.unit), "5"},
+      {"a row field kept as text", r.bill + 1, "l_" + S(r.unitText), " 5 "},
+      {"an order row", r.order + 1, "l_" + S(r.unit), "5"},
+      {"a derived row field", r.bill + 1, "l_" + S(r.itemUnit), "5"},
+  };
+  for (const Stored& c : cases) {
+    ClearBills(r);
+    Store(c.table, c.column, c.value);
+    EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 5), Variant::Int(1)) << c.why;
+    EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 6), Variant::Int(0)) << c.why;
+  }
+  // A tree's detail row that shows the unit.
+  ClearBills(r);
+  accountSet_.Exec("insert into ta_" + S(r.tree.detail()) + " (l_id, l_" + S(r.treeUnit) +
+                   ") values (10001, 5)");
+  EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 5), Variant::Int(1));
+  // Texts that hold no such id, and ids of rows that do not exist, are not in use.
+  ClearBills(r);
+  Store(r.bill + 1, "l_" + S(r.unitText), "x5");
+  Store(r.bill, "ll_" + S(r.customer), "7");
+  EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 5), Variant::Int(0));
+  EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 7), Variant::Int(0));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDeletionTest, CheckDelDataOfATreeLooksForTheLeavesAndTheirDetailRows) {
+  const Referrers r = CreateReferrers();
+  const int32_t t = r.tree.id;
+  PutNode(t, 10000, 1, {1}, "001", 0);
+  PutNode(t, 20000, 2, {1, 1}, "001001");
+  PutNode(t, 30000, 2, {1, 2}, "001002");
+  PutNode(t, 40000, 1, {2}, "002");
+  struct Case {
+    Stored stored;
+    int32_t node;
+    int32_t answer;
+  } cases[] = {
+      {{"a detail row in a bill row", r.bill + 1, "l_" + S(r.item), "20003"}, 20000, 1},
+      {{"a detail row of a leaf of the subtree", r.bill + 1, "l_" + S(r.item), "20003"}, 10000, 1},
+      {{"a detail row of another leaf", r.bill + 1, "l_" + S(r.item), "20003"}, 30000, 0},
+      {{"the top of the range", r.bill + 1, "l_" + S(r.item), "29999"}, 20000, 1},
+      {{"the next node's id", r.bill + 1, "l_" + S(r.item), "30000"}, 20000, 0},
+      {{"the leaf itself", r.bill + 1, "l_" + S(r.item), "30000"}, 30000, 1},
+      {{"an order row", r.order + 1, "l_" + S(r.item), "40001"}, 40000, 1},
+      {{"a field not picked from the tree", r.bill + 1, "l_" + S(r.itemUnit), "20003"}, 20000, 0},
+  };
+  for (const Case& c : cases) {
+    ClearBills(r);
+    Store(c.stored.table, c.stored.column, c.stored.value);
+    EXPECT_EQ(Trees()->CheckDelData(t, 2, c.node), Variant::Int(c.answer)) << c.stored.why;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDeletionTest, CheckDelDataOfASimpleTreeAsksForEveryLeafOfTheSubtree) {
+  const Referrers r = CreateReferrers();
+  PutNode(r.simple, 10000, 1, {1}, "001", 0);
+  PutNode(r.simple, 20000, 2, {1, 1}, "001001");
+  PutNode(r.simple, 30000, 2, {1, 2}, "001002");
+  Store(r.bill + 1, "l_" + S(r.rowRegion), "30000");
+  EXPECT_EQ(Trees()->CheckDelData(r.simple, 7, 10000), Variant::Int(1));
+  EXPECT_EQ(Trees()->CheckDelData(r.simple, 7, 20000), Variant::Int(0));
+  EXPECT_EQ(Trees()->CheckDelData(r.simple, 7, 30000), Variant::Int(1));
+  ClearBills(r);
+  Store(r.order, "ll_" + S(r.region), "20000");
+  EXPECT_EQ(Trees()->CheckDelData(r.simple, 7, 10000), Variant::Int(1));
+  EXPECT_EQ(Trees()->CheckDelData(r.simple, 7, 30000), Variant::Int(0));
+}
+
+TEST_F(TreeDeletionTest, CheckDelDataDetailLooksInBillAndOrderRows) {
+  const Referrers r = CreateReferrers();
+  const Stored cases[] = {
+      {"a bill row", r.bill + 1, "l_" + S(r.item), "20003"},
+      {"an order row", r.order + 1, "l_" + S(r.item), "20003"},
+  };
+  for (const Stored& c : cases) {
+    ClearBills(r);
+    Store(c.table, c.column, c.value);
+    EXPECT_EQ(Trees()->CheckDelDataDetail(r.tree.id, 20003), Variant::Int(1)) << c.why;
+    EXPECT_EQ(Trees()->CheckDelDataDetail(r.tree.id, 20004), Variant::Int(0)) << c.why;
+  }
+  ClearBills(r);
+  Store(r.bill + 1, "l_" + S(r.itemUnit), "20003");
+  EXPECT_EQ(Trees()->CheckDelDataDetail(r.tree.id, 20003), Variant::Int(0));
+}
+
+TEST_F(TreeDeletionTest, ACheckThatCannotRunAnswersInUse) {
+  const Referrers r = CreateReferrers();
+  accountSet_.Exec("insert into ta_" + S(r.list) + " (l_id) values (5)");
+  // A field whose table was dropped.
+  accountSet_.Exec(
+      "insert into ta_tablestruct (l_id, l_tablenameid, l_tabletype, l_tablesouceid, l_tree) "
+      "values (99990, 99998, 4, $1, 1), (99991, 99998, 4, $2, 1)",
+      {r.list, r.tree.detail()});
+  EXPECT_EQ(Trees()->CheckDelData(r.list, 1, 5), Variant::Int(1));
+  EXPECT_EQ(Trees()->CheckDelDataDetail(r.tree.id, 20003), Variant::Int(1));
+  const auto shown = messages_.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "提示");
+  EXPECT_NE(shown[0].text.find("ta_99998"), std::string::npos) << shown[0].text;
+}
+
+class TreeDelTest : public TreeFixture {
+ protected:
+  // 10000 (1) with children 20000 (1/1, itself with child 30000 1/1/1) and 40000 (1/2); 50000
+  // (2); one detail row under each leaf, and registry rows left without a row by an earlier
+  // failure.
+  TestTree CreateSampleTree() {
+    const TestTree tree = CreateTree();
+    PutNode(tree.id, 10000, 1, {1}, "001", 0);
+    PutNode(tree.id, 20000, 2, {1, 1}, "001001", 0);
+    PutNode(tree.id, 30000, 3, {1, 1, 1}, "001001001");
+    PutNode(tree.id, 40000, 2, {1, 2}, "001002");
+    PutNode(tree.id, 50000, 1, {2}, "002");
+    for (int32_t node : {30000, 40000, 50000}) PutItem(tree, node + 1, node, 1);
+    accountSet_.Exec("insert into ta_ID (l_id, l_tablenameid) values (77777, $1), (88888, $2)",
+                     {tree.id, tree.detail()});
+    return tree;
+  }
+  Lines Ids(int32_t table) { return Query("select l_id from ta_" + S(table) + " order by l_id"); }
+  Lines RegistryIds(int32_t table) {
+    return Query("select l_id from ta_ID where l_tablenameid = $1 order by l_id", {table});
+  }
+};
+
+TEST_F(TreeDelTest, DelRemovesTheSubtreeWithItsDetailRowsAndMakesALoneParentALeaf) {
+  const TestTree tree = CreateSampleTree();
+  // 40000 has a sibling left: its parent keeps its children.
+  EXPECT_EQ(Trees()->Del(1, Record(2, {1, 2}).ToVariant(), 2, tree.id), Variant::Int(1));
+  EXPECT_EQ(Ids(tree.id), (Lines{"10000", "20000", "30000", "50000"}));
+  EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "50001"}));
+  EXPECT_EQ(RegistryIds(tree.id), (Lines{"10000", "20000", "30000", "50000"}));
+  EXPECT_EQ(RegistryIds(tree.detail()), (Lines{"30001", "50001"}));
+  EXPECT_EQ(Query("select l_IsDetail from ta_" + S(tree.id) + " where l_id = 10000"), Lines{"0"});
+  // 20000 was the last child: 10000 is a leaf again.
+  EXPECT_EQ(Trees()->Del(1, Record(2, {1, 1}).ToVariant(), 2, tree.id), Variant::Int(1));
+  EXPECT_EQ(Ids(tree.id), (Lines{"10000", "50000"}));
+  EXPECT_EQ(Ids(tree.detail()), Lines{"50001"});
+  EXPECT_EQ(Query("select l_IsDetail from ta_" + S(tree.id) + " where l_id = 10000"), Lines{"1"});
+  // A first-level node has no parent to mark.
+  EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 2, tree.id), Variant::Int(1));
+  EXPECT_EQ(Ids(tree.id), Lines{"10000"});
+  EXPECT_EQ(Ids(tree.detail()), Lines{});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDelTest, DelOfASimpleTreeLeavesTheDetailTableAlone) {
+  const TestTree tree = CreateSampleTree();
+  EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 7, tree.id), Variant::Int(1));
+  EXPECT_EQ(Ids(tree.id), (Lines{"10000", "20000", "30000", "40000"}));
+  EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "40001", "50001"}));
+  EXPECT_EQ(RegistryIds(tree.detail()), (Lines{"30001", "40001", "50001", "88888"}));
+  EXPECT_EQ(RegistryIds(tree.id), (Lines{"10000", "20000", "30000", "40000"}));
+}
+
+TEST_F(TreeDelTest, ADelThatFailsAnswersZeroAndDeletesNothing) {
+  const TestTree tree = CreateSampleTree();
+  const Lines before = Ids(tree.id);
+  EXPECT_EQ(Trees()->Del(1, Record(7, {1, 1, 1, 1, 1, 1}).ToVariant(), 2, tree.id),
+            Variant::Int(0));
+  // A missing tree table fails the call; nothing is deleted.
+  accountSet_.Exec("alter table ta_" + S(tree.id) + " rename to ta_keep");
+  EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 2, tree.id), Variant::Int(0));
+  accountSet_.Exec("alter table ta_keep rename to ta_" + S(tree.id));
+  EXPECT_EQ(Ids(tree.id), before);
+  EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "40001", "50001"}));
+  EXPECT_EQ(messages_.Count(), 2u);
+}
+
+TEST_F(TreeDeletionTest, AlterBillDataMovesOnlyBillHeadsToTheNewId) {
+  const Referrers r = CreateReferrers();
+  PutNode(r.simple, 10000, 1, {1}, "001", 0);
+  PutNode(r.simple, 20000, 2, {1, 1}, "001001");
+  const std::string head = "ll_" + S(r.region);
+  accountSet_.Exec("insert into ta_" + S(r.bill) + " (l_billid, " + head +
+                   ") values (1, 10000), (2, 10000), (3, 30000)");
+  Store(r.order, head, "10000");
+  Store(r.bill + 1, "l_" + S(r.rowRegion), "10000");
+  EXPECT_EQ(Trees()->AlterBillData(r.simple, 10000, 20000), Variant());
+  EXPECT_EQ(Query("select l_billid, " + head + " from ta_" + S(r.bill) + " order by l_billid"),
+            (Lines{"1|20000", "2|20000", "3|30000"}));
+  EXPECT_EQ(Query("select " + head + " from ta_" + S(r.order)), Lines{"10000"});
+  EXPECT_EQ(Query("select l_" + S(r.rowRegion) + " from ta_" + S(r.bill + 1)), Lines{"10000"});
+  // A tree without a leaf changes nothing.
+  accountSet_.Exec("update ta_" + S(r.simple) + " set l_IsDetail = 0");
+  EXPECT_EQ(Trees()->AlterBillData(r.simple, 20000, 10000), Variant());
+  EXPECT_EQ(Query("select " + head + " from ta_" + S(r.bill) + " order by l_billid"),
+            (Lines{"20000", "20000", "30000"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,169 @@
+// The detail rows of a node: ids in the node's range, order numbers within the node, and the
+// registry rows beside them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "tests/server/trees/TreeFixture.h"
+
+namespace koval::test {
+namespace {
+
+class TreeDetailRowsTest : public TreeFixture {
+ protected:
+  // Node 30000 (and 40000) of a tree of the test's own.
+  TestTree CreateNodes() {
+    const TestTree tree = CreateTree();
+    PutNode(tree.id, 30000, 1, {3}, "003");
+    PutNode(tree.id, 40000, 1, {4}, "004");
+    return tree;
+  }
+  Lines Numbers(int32_t detail, int32_t node) {
+    return Query(
+        "select l_id, l_number from ta_" + S(detail) + " where l_firstid = $1 order by l_id",
+        {node});
+  }
+};
+
+TEST_F(TreeDetailRowsTest, FillTreeDetailHandsOutTheNextIdAndNumberOfTheNode) {
+  const TestTree tree = CreateNodes();
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant::Int(30001));
+  EXPECT_EQ(Query("select l_id, l_firstid, l_fathertableid, l_number from ta_" + S(tree.detail())),
+            Lines{"30001|30000|" + S(tree.id) + "|1"});
+  EXPECT_EQ(Registry(tree.detail()), Lines{"30001|2|null"});
+  // Rows 30001, 30002 and 30005: the next is 30006; a hole lower down is not filled.
+  PutItem(tree, 30002, 30000, 2);
+  PutItem(tree, 30005, 30000, 7);
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 3), Variant::Int(30006));
+  EXPECT_EQ(Query("select l_number from ta_" + S(tree.detail()) + " where l_id = 30006"),
+            Lines{"8"});
+  // The id of a deleted highest row is given again.
+  EXPECT_EQ(Trees()->DeleteMX(tree.detail(), 30006, 8, 30000), Variant::Int(1));
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant::Int(30006));
+  // Another node starts its own range.
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 40000, 2), Variant::Int(40001));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDetailRowsTest, ANodeWhoseRangeIsUsedUpTakesNoMoreRows) {
+  const TestTree tree = CreateNodes();
+  PutItem(tree, 39999, 30000, 1);
+  EXPECT_EQ(Trees()->FillTreeDetail(tree.detail(), 30000, 2), Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "该节点下的明细已满,不能再增加: 30000");
+  EXPECT_EQ(Items(tree.detail()), Lines{"39999|30000|1"});
+  EXPECT_EQ(Registry(tree.detail()), Lines{"39999|2|null"});
+}
+
+TEST_F(TreeDetailRowsTest, RowsAddedAtOnceGetDistinctIdsAndNumbers) {
+  const TestTree tree = CreateNodes();
+  constexpr int kAdders = 8;
+  std::vector<Variant> answers(kAdders);
+  std::vector<std::thread> adders;
+  for (int i = 0; i < kAdders; ++i)
+    adders.emplace_back([&, i] { answers[i] = Trees()->FillTreeDetail(tree.detail(), 30000, 2); });
+  for (std::thread& adder : adders) adder.join();
+  std::set<int32_t> ids;
+  for (const Variant& answer : answers) ids.insert(answer.asInt());
+  EXPECT_EQ(ids, (std::set<int32_t>{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008}));
+  EXPECT_EQ(Query("select count(distinct l_number), min(l_number), max(l_number) from ta_" +
+                  S(tree.detail())),
+            Lines{"8|1|8"});
+}
+
+TEST_F(TreeDetailRowsTest, DeleteMXClosesTheGapInTheNodesNumbers) {
+  const TestTree tree = CreateNodes();
+  for (int32_t n = 1; n <= 4; ++n) PutItem(tree, 30000 + n, 30000, n);
+  PutItem(tree, 40001, 40000, 3);
+  EXPECT_EQ(Trees()->DeleteMX(tree.detail(), 30002, 2, 30000), Variant::Int(1));
+  EXPECT_EQ(Items(tree.detail()),
+            (Lines{"30001|30000|1", "30003|30000|2", "30004|30000|3", "40001|40000|3"}));
+  EXPECT_EQ(Query("select l_id from ta_ID where l_tablenameid = $1 order by l_id", {tree.detail()}),
+            (Lines{"30001", "30003", "30004", "40001"}));
+  // A failure answers 0 and deletes nothing.
+  EXPECT_EQ(Trees()->DeleteMX(99998, 30001, 1, 30000), Variant::Int(0));
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(TreeDetailRowsTest, AlterTreeNumberRefusesANumberASiblingHolds) {
+  const TestTree tree = CreateNodes();
+  PutItem(tree, 30001, 30000, 1);
+  PutItem(tree, 30002, 30000, 2);
+  PutItem(tree, 40001, 40000, 5);
+  struct Case {
+    int32_t number;
+    int32_t answer;
+    Lines numbers;
+  } cases[] = {
+      {1, 0, {"30001|1", "30002|2"}},  // 30001 holds 1
+      {2, 1, {"30001|1", "30002|2"}},  // its own number
+      {5, 1, {"30001|1", "30002|5"}},  // another node's number is no obstacle
+      {0, 1, {"30001|1", "30002|0"}},  // no range is imposed
+      {-3, 1, {"30001|1", "30002|-3"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trees()->AlterTreeNumber(tree.detail(), 30002, c.number, 30000),
+              Variant::Int(c.answer))
+        << c.number;
+    EXPECT_EQ(Numbers(tree.detail(), 30000), c.numbers) << c.number;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDetailRowsTest, AlterNumberShiftsTheNumbersFromOneOn) {
+  const TestTree tree = CreateNodes();
+  for (int32_t n = 1; n <= 5; ++n) PutItem(tree, 30000 + n, 30000, n);
+  PutItem(tree, 40001, 40000, 4);
+  EXPECT_EQ(Trees()->AlterNumber(tree.detail(), 3, 30000, 1), Variant());
+  EXPECT_EQ(Numbers(tree.detail(), 30000),
+            (Lines{"30001|1", "30002|2", "30003|4", "30004|5", "30005|6"}));
+  EXPECT_EQ(Trees()->AlterNumber(tree.detail(), 4, 30000, -1), Variant());
+  EXPECT_EQ(Numbers(tree.detail(), 30000),
+            (Lines{"30001|1", "30002|2", "30003|3", "30004|4", "30005|5"}));
+  EXPECT_EQ(Numbers(tree.detail(), 40000), Lines{"40001|4"});
+}
+
+TEST_F(TreeDetailRowsTest, AlterTreeDetailNumberNumbersTheListedRowsInOrder) {
+  const TestTree tree = CreateNodes();
+  struct Case {
+    std::string list;
+    Lines numbers;
+  } cases[] = {
+      {"30005\t30001\t30002\t", {"30001|2", "30002|3", "30005|1"}},
+      {"30005\t30001\t30002", {"30001|2", "30002|9", "30005|1"}},  // the last has no TAB
+      {"", {"30001|9", "30002|9", "30005|9"}},
+      {"30002", {"30001|9", "30002|9", "30005|9"}},
+      {"99\t30002\t 30001x\t30002\t", {"30001|3", "30002|4", "30005|9"}},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_" + S(tree.detail()));
+    for (int32_t id : {30001, 30002, 30005})
+      accountSet_.Exec("insert into ta_" + S(tree.detail()) +
+                           " (l_id, l_firstid, l_number) values ($1, 30000, 9)",
+                       {id});
+    EXPECT_EQ(Trees()->AlterTreeDetailNumber(tree.detail(), c.list), Variant());
+    EXPECT_EQ(Numbers(tree.detail(), 30000), c.numbers) << c.list;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeDetailRowsTest, AddNextISDetailExchangesTheIdsOfTwoRows) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 20000, 1, {2}, "002", 1, 0, "父");
+  PutNode(tree.id, 50000, 2, {2, 1}, "002001", 1, 0, "子");
+  PutNode(tree.id, 59999, 1, {9}, "009", 1, 0, "旁");
+  EXPECT_EQ(Trees()->AddNextISDetail(tree.id, 20000, 50000), Variant());
+  EXPECT_EQ(
+      Query("select l_id, l_" + S(tree.nodeName) + " from ta_" + S(tree.id) + " order by l_id"),
+      (Lines{"20000|子", "50000|父", "59999|旁"}));
+  // The registry is not touched.
+  EXPECT_EQ(
+      Query("select l_id, l_code from ta_ID where l_tablenameid = $1 order by l_id", {tree.id}),
+      (Lines{"20000|002", "50000|002001", "59999|009"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::test

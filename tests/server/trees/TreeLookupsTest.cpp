@@ -1,0 +1,156 @@
+// Help codes and derived values.
+#include <gtest/gtest.h>
+
+#include "tests/server/trees/TreeFixture.h"
+
+namespace koval::test {
+namespace {
+
+class TreeLookupsTest : public TreeFixture {
+ protected:
+  void Register(int32_t table, int32_t id, const std::optional<std::string>& code) {
+    accountSet_.Exec(
+        "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values ($1, $2, 2, $3)",
+        {id, table, code ? db::Param(*code) : db::Param::Null()});
+  }
+  // A field row of the test's own: its owner, its source table and field, its decimals.
+  void Field(int32_t id, int32_t owner, int32_t source = 0, int32_t sourceField = 0,
+             std::optional<int32_t> bit = std::nullopt) {
+    accountSet_.Exec(
+        "insert into ta_tablestruct (l_id, L_tablenameID, l_tableSouceID, l_FliedID, l_bit) "
+        "values ($1, $2, $3, $4, $5)",
+        {id, owner, source, sourceField, bit ? db::Param(*bit) : db::Param::Null()});
+  }
+};
+
+TEST_F(TreeLookupsTest, HelpCodeNewFindsTheRowOfTheColumnsSource) {
+  const TestTree tree = CreateTree();
+  const TestTree regions = CreateTree(7, "地区");
+  PutNode(regions.id, 10000, 1, {1}, "001", 0, 0, "华北");
+  PutNode(regions.id, 50000, 2, {1, 1}, "001001", 1, 0, "北京");
+  Register(regions.id, 10000, "HB");
+  Register(regions.id, 50000, "BJ");
+  accountSet_.Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
+  Register(1, 7, "X");
+  // A column of the test's own that takes its values from the regions' names.
+  Field(99990, tree.detail(), regions.id, regions.nodeName);
+  struct Case {
+    int32_t table;
+    std::string typed;
+    int32_t column;
+    std::string answer;
+  } cases[] = {
+      {tree.detail(), "BJ", 99990, "50000\t北京\t1"},           // a leaf of the tree
+      {tree.detail(), "HB", 99990, "10000\t华北\t0"},           // a node with children
+      {tree.detail(), "x", tree.unit, "7\t箱\t1"},              // a list without l_IsDetail
+      {regions.id, "bj ", regions.nodeName, "50000\t北京\t1"},  // a plain column
+      {tree.detail(), "", 99990, ""},
+      {tree.detail(), "B", 99990, ""},
+      {tree.detail(), "B%", 99990, ""},
+      {tree.detail(), "x' or '1'='1", tree.unit, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Trees()->HelpCodeNew(c.table, c.typed, c.column), Variant::Text(c.answer)) << c.typed;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeLookupsTest, HelpCodesCompareWithoutRegardToCaseAndPreferTheSameCase) {
+  const TestTree regions = CreateTree(7, "地区");
+  for (int32_t id : {10000, 20000, 30000})
+    PutNode(regions.id, id, 1, {id / 10000}, "00" + std::to_string(id / 10000), 1, 0,
+            "区" + std::to_string(id / 10000));
+  Register(regions.id, 10000, "Ab");
+  Register(regions.id, 20000, "AB");
+  Register(regions.id, 30000, std::nullopt);
+  struct Case {
+    std::string typed;
+    int32_t id;
+  } cases[] = {{"AB", 20000}, {"Ab", 10000}, {"ab", 10000}, {"AB  ", 20000}, {"", 0}, {"C", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trees()->HelpCode(regions.id, c.typed), Variant::Int(c.id)) << c.typed;
+    const Variant found = Trees()->HelpCodeNew(regions.id, c.typed, regions.nodeName);
+    EXPECT_EQ(found, Variant::Text(c.id == 0 ? "" : S(c.id) + "\t区" + S(c.id / 10000) + "\t1"))
+        << c.typed;
+  }
+  // A failed lookup answers no text at all.
+  EXPECT_EQ(Trees()->HelpCodeNew(99998, "AB", 1), Variant());
+  EXPECT_EQ(Trees()->HelpCode(regions.id, "AB"), Variant::Int(20000));
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+TEST_F(TreeLookupsTest, DeriveDataFormatsTheSourceValueByItsType) {
+  const TestTree tree = CreateTree();
+  const int32_t d = tree.detail();
+  accountSet_.Exec("alter table ta_" + S(d) + " add l_99992 timestamp, add l_99993 int");
+  Field(99992, d);
+  Field(99993, d);
+  PutItem(tree, 20001, 20000, 1, "乙  ");
+  struct Case {
+    std::string why;
+    int32_t shown;  // the source field
+    std::optional<int32_t> bit;
+    std::string column;
+    std::string value;  // SQL
+    std::string answer;
+  } cases[] = {
+      {"a text", tree.name, std::nullopt, "l_" + S(tree.name), "'乙  '", "乙"},
+      {"a real", tree.weight, 3, "l_" + S(tree.weight), "1234.5", "1,234.500"},
+      {"a negative real", tree.weight, 1, "l_" + S(tree.weight), "-1234567.5", "-1,234,567.5"},
+      {"four decimals", tree.weight, 4, "l_" + S(tree.weight), "1234.5", "1,234.5000"},
+      {"no decimals", tree.weight, 0, "l_" + S(tree.weight), "1234.5", "1,234.50"},
+      {"nine decimals", tree.weight, 9, "l_" + S(tree.weight), "1234.5", "1,234.50"},
+      {"decimals not set", tree.weight, std::nullopt, "l_" + S(tree.weight), "2", "2.00"},
+      {"a real 0", tree.weight, 3, "l_" + S(tree.weight), "0", ""},
+      {"a NULL real", tree.weight, 3, "l_" + S(tree.weight), "null", ""},
+      {"a date", 99992, std::nullopt, "l_99992", "'2005-03-07'", "2005-03-07"},
+      {"the empty date", 99992, std::nullopt, "l_99992", "'1900-01-01'", ""},
+      {"an integer", 99993, std::nullopt, "l_99993", "12", "12"},
+      {"an integer 0", 99993, std::nullopt, "l_99993", "0", ""},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_tablestruct where l_id = 99990");
+    accountSet_.Exec("update ta_tablestruct set l_bit = $1 where l_id = $2",
+                     {c.bit ? db::Param(*c.bit) : db::Param::Null(), c.shown});
+    Field(99990, 99999, d, c.shown);
+    accountSet_.Exec("update ta_" + S(d) + " set " + c.column + " = " + c.value +
+                     " where l_id = 20001");
+    EXPECT_EQ(Trees()->DeriveData(0, 99990, 20001), Variant::Text(c.answer + "\t20001")) << c.why;
+  }
+  // No source row, and a field that is no lookup, show nothing.
+  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20009), Variant::Text("\t20009"));
+  EXPECT_EQ(Trees()->DeriveData(0, tree.name, 20001), Variant::Text("\t20001"));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeLookupsTest, DeriveDataFollowsALookupSourceASecondStep) {
+  const TestTree tree = CreateTree();
+  const int32_t d = tree.detail();
+  accountSet_.Exec("alter table ta_" + S(d) + " add l_99993 int, add l_99994 int");
+  Field(99993, d);
+  Field(99994, d, d, 99993);  // a lookup of the detail rows' own integer column
+  accountSet_.Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
+  PutItem(tree, 20001, 20000, 1, "乙", 7);
+  PutItem(tree, 20002, 20000, 2, "甲");
+  accountSet_.Exec("update ta_" + S(d) + " set l_99994 = 20002, l_99993 = 5 where l_id = 20001");
+  accountSet_.Exec("update ta_" + S(d) + " set l_99993 = 0 where l_id = 20002");
+  Field(99990, 99999, d, tree.unit);  // shows the unit, itself a lookup of the units
+  Field(99991, 99999, d, 99994);
+  // The answer's id is the one the first source row holds.
+  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20001), Variant::Text("箱\t7"));
+  // The second step shows an integer 0 (and a NULL one) as 0.
+  EXPECT_EQ(Trees()->DeriveData(0, 99991, 20001), Variant::Text("0\t20002"));
+  accountSet_.Exec("update ta_" + S(d) + " set l_99993 = null where l_id = 20002");
+  EXPECT_EQ(Trees()->DeriveData(0, 99991, 20001), Variant::Text("0\t20002"));
+  // A source row that holds no id, or is missing.
+  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20002), Variant::Text("\t0"));
+  EXPECT_EQ(Trees()->DeriveData(0, 99990, 20009), Variant::Text("\t0"));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeLookupsTest, NameToIDDoesNothing) {
+  EXPECT_EQ(Trees()->NameToID(9, "abc", 20), Variant());
+  EXPECT_EQ(Trees()->NameToID(0, "", 0), Variant());
+}
+
+}  // namespace
+}  // namespace koval::test

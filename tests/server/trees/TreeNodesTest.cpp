@@ -1,0 +1,227 @@
+// Adding nodes (ids, numbers, codes, registry rows), marking parents, renumbering a subtree,
+// writing codes and setting the category of a first-level subtree.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "tests/server/trees/TreeFixture.h"
+
+namespace koval::test {
+namespace {
+
+class TreeNodesTest : public TreeFixture {
+ protected:
+  Variant Add(int32_t table, const TreeNodeRecord& record, int32_t tabletype = 2) {
+    return Trees()->NewAdd(table, tabletype, record.ToVariant());
+  }
+};
+
+TEST_F(TreeNodesTest, NewAddBuildsATreeFromTheEmptyTable) {
+  const TestTree tree = CreateTree();
+  // The first node is a level-1 node numbered 1 with widths 333333, whatever the record says.
+  EXPECT_EQ(Add(tree.id, Record(3, {5, 6, 7}, 4, "", "222222")), Variant::Text("1,10000"));
+  EXPECT_EQ(Add(tree.id, Record(1, {}, 1)), Variant::Text("2,20000"));
+  EXPECT_EQ(Add(tree.id, Record(2, {2}, 0)), Variant::Text("1,30000"));
+  EXPECT_EQ(Add(tree.id, Record(2, {2}, 0)), Variant::Text("2,40000"));
+  EXPECT_EQ(Add(tree.id, Record(3, {2, 2}, 2), 9), Variant::Text("1,50000"));
+  EXPECT_EQ(Nodes(tree.id),
+            (Lines{"10000|1|1/0/0/0/0/0|001|1|333333|4", "20000|1|2/0/0/0/0/0|002|1|333333|1",
+                   "30000|2|2/1/0/0/0/0|002001|1|333333|0", "40000|2|2/2/0/0/0/0|002002|1|333333|0",
+                   "50000|3|2/2/1/0/0/0|002002001|1|333333|2"}));
+  EXPECT_EQ(Registry(tree.id), (Lines{"10000|2|001", "20000|2|002", "30000|2|002001",
+                                      "40000|2|002002", "50000|9|002002001"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeNodesTest, NewAddTakesTheNextIdFromTheLargestOne) {
+  const TestTree tree = CreateTree();
+  struct Case {
+    int32_t largest;
+    std::string answer;
+  } cases[] = {
+      {7, "2,70000"},                // a largest id below 10000 is taken times 10000
+      {40000, "2,50000"},            //
+      {40005, "2,50000"},            // the next multiple above it
+      {99990000, "2,100000000"},     // 9999 x 10000 gives 10000 x 10000
+      {2147470000, "2,2147480000"},  // the last id that fits
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("delete from ta_" + S(tree.id));
+    accountSet_.Exec("delete from ta_ID where l_tablenameid = $1", {tree.id});
+    PutNode(tree.id, c.largest, 1, {1}, "001");
+    EXPECT_EQ(Add(tree.id, Record(1, {})), Variant::Text(c.answer)) << c.largest;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeNodesTest, NewAddGivesTheIdOfADeletedHighestNodeAgain) {
+  const TestTree tree = CreateTree();
+  for (int i = 0; i < 3; ++i) Add(tree.id, Record(1, {}));
+  accountSet_.Exec("delete from ta_" + S(tree.id) + " where l_id = 30000");
+  EXPECT_EQ(Add(tree.id, Record(1, {})), Variant::Text("3,30000"));
+}
+
+TEST_F(TreeNodesTest, TheCodeTakesEachLevelsWidthFromTheRecord) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {1000}, "000");
+  struct Case {
+    std::string widths;
+    std::string code;
+  } cases[] = {
+      {"333333", "000001"},              // 1000 at width 3 keeps its last three digits
+      {"303333", "000"},                 // width 0 contributes nothing
+      {"413333", "10003"},               // the third child, width 1
+      {"9a", "000001000"},               // a width that is no digit contributes nothing
+      {"5", "01000"},                    // a level without a width contributes nothing
+      {"999999", "000001000000000006"},  // nine of the ten digits
+  };
+  for (const Case& c : cases) {
+    const Variant answer = Add(tree.id, Record(2, {1000}, 0, "", c.widths));
+    ASSERT_TRUE(answer.isText()) << c.widths;
+    const std::string id = answer.str().substr(answer.str().find(',') + 1);
+    EXPECT_EQ(Query("select l_Code, l_Struct from ta_" + S(tree.id) + " where l_id = " + id),
+              Lines{c.code + "|" + c.widths})
+        << c.widths;
+    EXPECT_EQ(
+        Query("select l_code from ta_ID where l_tablenameid = $1 and l_id = " + id, {tree.id}),
+        Lines{c.code});
+  }
+}
+
+TEST_F(TreeNodesTest, NewAddRefusesWhatItCannotStoreAndChangesNothing) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {1}, "001");
+  TreeNodeRecord record = Record(1, {});
+  const std::string whole = record.ToBytes();
+  struct Case {
+    std::string why;
+    Variant para;
+    std::string message;
+  } cases[] = {
+      {"a child of a level-6 node", Record(7, {1, 1, 1, 1, 1, 1}).ToVariant(),
+       "树节点的级次超出范围: 7"},
+      {"level 0", Record(0, {}).ToVariant(), "树节点的级次超出范围: 0"},
+      {"a record without its category", Variant::Bytes(whole.substr(0, 944)), "树节点记录不完整"},
+      {"a short record", Variant::Bytes(whole.substr(0, 100)), "树节点记录不完整"},
+      {"no record", Variant::Int(5), "树节点记录不完整"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Trees()->NewAdd(tree.id, 2, c.para), Variant()) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.message) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+  }
+  // The id after 2147480000 does not fit a 32-bit id.
+  accountSet_.Exec("update ta_" + S(tree.id) + " set l_id = 2147480000");
+  messages_.Clear();
+  EXPECT_EQ(Add(tree.id, Record(1, {})), Variant());
+  EXPECT_EQ(messages_.Messages().at(0).text, "树节点编号已超出范围: 2147490000");
+  EXPECT_EQ(Nodes(tree.id), Lines{"2147480000|1|1/0/0/0/0/0|001|1|333333|0"});
+  EXPECT_EQ(Registry(tree.id), Lines{"10000|2|001"});
+}
+
+TEST_F(TreeNodesTest, NodesAddedAtOnceGetDistinctIdsAndNumbers) {
+  const TestTree tree = CreateTree();
+  Add(tree.id, Record(1, {}));
+  constexpr int kAdders = 8;
+  std::vector<std::thread> adders;
+  std::vector<Variant> answers(kAdders);
+  for (int i = 0; i < kAdders; ++i)
+    adders.emplace_back([&, i] { answers[i] = Add(tree.id, Record(2, {1})); });
+  for (std::thread& adder : adders) adder.join();
+  std::set<std::string> distinct;
+  for (const Variant& answer : answers) distinct.insert(answer.str());
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kAdders));
+  EXPECT_EQ(Query("select count(distinct l_id), count(distinct l_Second), max(l_Second), max(l_id)"
+                  " from ta_" +
+                  S(tree.id) + " where l_Grade = 2"),
+            Lines{"8|8|8|90000"});
+  EXPECT_EQ(Query("select count(*) from ta_ID where l_tablenameid = $1", {tree.id}), Lines{"9"});
+}
+
+TEST_F(TreeNodesTest, NewDetailMarksANodeAsHavingChildren) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {1}, "001");
+  PutNode(tree.id, 20000, 1, {2}, "002");
+  EXPECT_EQ(Trees()->NewDetail(tree.id, 2, 20000), Variant());
+  EXPECT_EQ(Query("select l_id, l_IsDetail from ta_" + S(tree.id) + " order by l_id"),
+            (Lines{"10000|1", "20000|0"}));
+}
+
+TEST_F(TreeNodesTest, AlterTreeRenumbersANodeWithItsSubtree) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {3}, "003", 0);
+  PutNode(tree.id, 20000, 2, {3, 4}, "003004", 0);
+  PutNode(tree.id, 30000, 3, {3, 4, 1}, "003004001");
+  PutNode(tree.id, 40000, 2, {3, 5}, "003005");
+  PutNode(tree.id, 50000, 2, {4, 4}, "004004");
+  EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(2, {3, 4}, 0, " 7").ToVariant()), Variant());
+  EXPECT_EQ(Query("select l_id, l_First, l_Second, l_Third, l_Code from ta_" + S(tree.id) +
+                  " order by l_id"),
+            (Lines{"10000|3|0|0|003", "20000|3|7|0|003004", "30000|3|7|1|003004001",
+                   "40000|3|5|0|003005", "50000|4|4|0|004004"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeNodesTest, AlterTreeRefusesANumberThatIsNoInteger) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {3}, "003");
+  for (const char* text : {"", "7a", "1 or 1=1", "3.5", "99999999999"}) {
+    messages_.Clear();
+    EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, text).ToVariant()), Variant());
+    ASSERT_EQ(messages_.Count(), 1u) << text;
+    EXPECT_EQ(messages_.Messages()[0].text, "节点编号必须是整数: \"" + std::string(text) + "\"");
+  }
+  EXPECT_EQ(Query("select l_First from ta_" + S(tree.id)), Lines{"3"});
+}
+
+TEST_F(TreeNodesTest, AlterAllCodeWritesTheCodesOfTheClosedEntries) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 20000, 1, {2}, "x");
+  PutNode(tree.id, 30000, 1, {3}, "y");
+  PutNode(tree.id, 40000, 1, {4}, "z");
+  EXPECT_EQ(Trees()->AlterAllCode(tree.id, "002,20000;30000;004,40000"), Variant());
+  EXPECT_EQ(Query("select l_id, l_Code from ta_" + S(tree.id) + " order by l_id"),
+            (Lines{"20000|002", "30000|", "40000|z"}));
+  EXPECT_EQ(Registry(tree.id), (Lines{"20000|2|002", "30000|2|", "40000|2|z"}));
+}
+
+TEST_F(TreeNodesTest, AlterAllCodeChangesNothingWhenOneEntryFails) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 20000, 1, {2}, "x");
+  PutNode(tree.id, 30000, 1, {3}, "y");
+  const std::string tooLong(51, '1');
+  EXPECT_EQ(Trees()->AlterAllCode(tree.id, "002,20000;" + tooLong + ",30000;"), Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(Query("select l_Code from ta_" + S(tree.id) + " order by l_id"), (Lines{"x", "y"}));
+  EXPECT_EQ(Registry(tree.id), (Lines{"20000|2|x", "30000|2|y"}));
+}
+
+TEST_F(TreeNodesTest, AlterLeiBieSetsTheCategoryOfAFirstLevelSubtree) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {3}, "003", 0, 0);
+  PutNode(tree.id, 20000, 2, {3, 1}, "003001", 1, std::nullopt);
+  PutNode(tree.id, 30000, 1, {4}, "004", 1, 0);
+  struct Case {
+    std::string firstCode;
+    Lines categories;
+  } cases[] = {
+      {"003", {"10000|2", "20000|2", "30000|0"}},
+      {"  4 产品", {"10000|2", "20000|2", "30000|2"}},
+      {"abc", {"10000|2", "20000|2", "30000|2"}},  // reads as 0: no node changes
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Trees()->AlterLeiBie(tree.id, c.firstCode, 2), Variant::Int(1)) << c.firstCode;
+    EXPECT_EQ(Query("select l_id, l_type from ta_" + S(tree.id) + " order by l_id"), c.categories)
+        << c.firstCode;
+  }
+  // A failure answers no integer, which the editor takes for failure.
+  EXPECT_EQ(Trees()->AlterLeiBie(99999, "1", 2), Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,3 @@
+koval_test(ht32dll_tests Ht32dllTest.cpp)
+target_link_libraries(ht32dll_tests PRIVATE koval_ht32terminal)
+add_dependencies(ht32dll_tests ht32dll)

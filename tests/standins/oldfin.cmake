@@ -1,0 +1,2 @@
+koval_test(oldfin_tests AccessFileTest.cpp)
+target_link_libraries(oldfin_tests PRIVATE koval_oldfin)
