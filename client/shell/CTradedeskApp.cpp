@@ -1,0 +1,273 @@
+#include "client/shell/CTradedeskApp.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QObject>
+#include <cstdlib>
+
+#include "addins/sitecard/IClientGloble.h"
+#include "client/shell/CEnterDlg.h"
+#include "client/shell/CMainFrame.h"
+#include "client/shell/CSettingDlg.h"
+#include "client/shell/CSplash.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/SchemaUpgrade.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
+#include "server/admin/rightsdesk/ILoc.h"
+#include "server/base/SystemSettings.h"
+#include "server/session/ICNewInfo.h"
+
+namespace koval::client {
+
+CTradedeskApp theApp;
+
+namespace {
+
+using ui::MessageIcon;
+
+constexpr size_t kRightsTextLimit = 5999;
+
+// Offers every event of the program to the application object first.
+class AppEventFilter : public QObject {
+ public:
+  explicit AppEventFilter(CTradedeskApp& app) : app_(app) {}
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    return app_.PreTranslateMessage(receiver, event);
+  }
+
+ private:
+  CTradedeskApp& app_;
+};
+
+// The splash shows unless the program was started as an automation server or embedded.
+bool SplashWanted() {
+  for (const QString& argument : QCoreApplication::arguments()) {
+    const QString flag = argument.mid(1);
+    if ((argument.startsWith('-') || argument.startsWith('/')) &&
+        (flag.compare("Embedding", Qt::CaseInsensitive) == 0 ||
+         flag.compare("Automation", Qt::CaseInsensitive) == 0))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CTradedeskApp::CTradedeskApp() = default;
+
+CTradedeskApp::~CTradedeskApp() = default;
+
+bool CTradedeskApp::InitInstance() {
+  // The splash, and every event offered to it first.
+  CSplash::EnableSplash(SplashWanted());
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    eventFilter_ = std::make_unique<AppEventFilter>(*this);
+    application->installEventFilter(eventFilter_.get());
+  }
+  if (!FetchSoftPath()) return false;
+  // The system database must answer, with new server settings if need be.
+  const std::string computerName = sys::ComputerName();
+  if (!ProbeSystemDatabase(computerName)) return false;
+  UpgradeSystemSchema();
+  // One client per workstation.
+  if (!TakeRunMutex()) return false;
+  // The login writes the session row and publishes it.
+  CEnterDlg enter;
+  enter.ReloginFlag = 0;
+  if (enter.exec() != QDialog::Accepted) return EndStartup();
+  // The session as the middle tier now sees it.
+  if (!ReadSessionRecord() || !ReadSessionRights(computerName)) return EndStartup();
+  // The console groups, before the main window exists.
+  if (!BuildConsoleGroups()) return EndStartup();
+  // Document, main frame (which shows the splash) and view.
+  auto frame = std::make_unique<CMainFrame>();
+  if (!frame->OnCreate()) return false;
+  m_pMainWnd = frame.release();
+  // The module menus on the new main window's menu bar.
+  if (!BuildModuleMenus()) return EndStartup();
+  m_pMainWnd->showMaximized();
+  m_pMainWnd->update();
+  ShowStartAlarms();
+  return true;
+}
+
+bool CTradedeskApp::EndStartup() {
+  RunMutex.reset();
+  return false;
+}
+
+bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!info) return false;
+  Variant probe = info->GetTextInfo(computerName);
+  if (!probe.isString()) {
+    std::optional<server::SystemSettings> settings = server::ReadSystemSettings(SoftPath);
+    if (!settings) {
+      // No settings file: there is nothing to offer the operator, only the reason to give.
+      Prompt("无法打开系统设置文件" + server::SystemSettingsPath(SoftPath).string() + "!",
+             MessageIcon::Warning);
+      return false;
+    }
+    Prompt(settings->service + "的数据库没有打开!请选择SQL服务器!", MessageIcon::Warning);
+    CSettingDlg setting;
+    if (setting.exec() != QDialog::Accepted) return false;
+    probe = info->GetTextInfo(computerName);
+  }
+  if (probe.isEmpty()) {
+    Prompt("您所选择的服务器的数据库并没有打开,请重新设置服务器!", MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+void CTradedeskApp::UpgradeSystemSchema() {
+  auto upgrade = CreateSchemaUpgrade();
+  if (!upgrade) return;
+  // Without an answer the object is not asked again: the server date stays unknown.
+  if (!TellSchemaUpgrade(upgrade->AddField1(0))) return;
+  ServerDate = ServerDateOf(upgrade->DataBaseDate());
+}
+
+bool CTradedeskApp::TakeRunMutex() {
+  RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
+  switch (RunMutex->state()) {
+    case ipc::NamedMutex::State::Owned:
+      return true;
+    case ipc::NamedMutex::State::AlreadyExists:
+      Prompt("程序已经运行或正在更新!", MessageIcon::Warning);
+      break;
+    case ipc::NamedMutex::State::Failed:
+      Prompt("创建互斥变量失败，程序将自动关闭!", MessageIcon::Warning);
+      break;
+  }
+  RunMutex.reset();
+  return false;
+}
+
+int CTradedeskApp::ExitInstance() {
+  if (m_pMainWnd) delete m_pMainWnd.data();
+  if (eventFilter_ && QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(eventFilter_.get());
+  eventFilter_.reset();
+  CSplash::HideSplash();
+  SoftPath.clear();
+  ServerDate.clear();
+  SessionProperty = 0;
+  SessionRightsText.clear();
+  RightIdList.clear();
+  HostID = 0;
+  SessionHostInfo.reset();
+  RunMutex.reset();
+  DesignerProbe.reset();
+  EnterMapping.reset();
+  ConsoleGroupNames.clear();
+  ConsoleGroupItems.clear();
+  ConsoleGroupPictures.clear();
+  ModuleMenus.clear();
+  ModuleTable.clear();
+  CellReportTableIds.clear();
+  AlarmTableNames.clear();
+  AlarmTableIds.clear();
+  AlarmTwoHeaderRows.clear();
+  LoginDate.clear();
+  EditState = CurrentModuleKind = TwoHeaderRows = ModuleOrderFlag = ChartCompareFlag = 0;
+  CopiedRows.clear();
+  CopiedRowIds = {};
+  return 0;
+}
+
+bool CTradedeskApp::PreTranslateMessage(QObject*, QEvent* event) {
+  return CSplash::FilterAppMessage(event);
+}
+
+int CTradedeskApp::FetchSoftPath() {
+  auto card = CreateServerObject<IClientGloble>("sitecard.ClientGloble");
+  if (!card) return 0;
+  SoftPath = card->GetSoftPath().str();
+  return 1;
+}
+
+bool CTradedeskApp::ReadSessionRecord() {
+  auto card = CreateServerObject<IClientGloble>("Sitecard.ClientGloble");
+  if (!card) return false;
+  Variant info = card->GetGlobleInfo();
+  std::optional<HostInfoRecord> record =
+      info.isString() ? HostInfoRecord::FromBytes(info.str()) : std::nullopt;
+  if (!record) {
+    Prompt("数据不正确!", MessageIcon::Error);
+    return false;
+  }
+  SessionHostInfo = std::make_unique<HostInfoRecord>(*record);
+  HostID = card->GetHostID().asInt();
+  return true;
+}
+
+bool CTradedeskApp::ReadSessionRights(const std::string& computerName) {
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!info) return false;
+  // Nothing of an earlier session survives an answer without rows.
+  SessionRightsText.clear();
+  SessionProperty = 0;
+  if (auto grid = PackedGrid::FromVariant(info->getNewOutInfo1(computerName))) {
+    for (int row = 0; row < grid->Rows(); ++row) {
+      SessionRightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
+      SessionProperty = text::LeadingInt(grid->Cell(row, 1));
+    }
+  }
+  RightIdList = RightIdsOf(SessionRightsText);
+  return true;
+}
+
+std::vector<int32_t> CTradedeskApp::RightIdsOf(std::string_view rightsText) {
+  std::vector<int32_t> ids;
+  for (size_t comma = rightsText.find(','); comma != std::string_view::npos;
+       comma = rightsText.find(',')) {
+    ids.push_back(text::LeadingInt(rightsText.substr(0, comma)));
+    rightsText.remove_prefix(comma + 1);
+  }
+  return ids;
+}
+
+std::string CTradedeskApp::ServerDateOf(const Variant& databaseDate) {
+  std::string date;
+  if (auto grid = PackedGrid::FromVariant(databaseDate)) {
+    for (int row = 0; row < grid->Rows(); ++row) {
+      std::string_view now = grid->Cell(row, 0);
+      date = std::string(now.substr(0, now.find(' ')));
+    }
+  }
+  return date;
+}
+
+DesignerState ProbeDesigner() {
+  theApp.DesignerProbe = std::make_unique<ipc::NamedMutex>(kDesignerMutexName);
+  const ipc::NamedMutex::State state = theApp.DesignerProbe->state();
+  theApp.DesignerProbe.reset();
+  switch (state) {
+    case ipc::NamedMutex::State::Owned:
+      return DesignerState::NotRunning;
+    case ipc::NamedMutex::State::AlreadyExists:
+      return DesignerState::Running;
+    case ipc::NamedMutex::State::Failed:
+      break;
+  }
+  Prompt("创建互斥变量失败!程序出现异常!", MessageIcon::Warning);
+  return DesignerState::ProbeFailed;
+}
+
+int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
+  if (SessionProperty != 1) return 0;
+  std::string computerName = sys::ComputerName().substr(0, 255);
+  auto loc = CreateServerObject<ILoc>("rightsdesk.loc",
+                                      CreationFailure::Text("创建操作日志中间层失败,将退出系统!"));
+  // Without its log the client may not go on; it ends at once, saving and asking nothing.
+  if (!loc) std::_Exit(EXIT_FAILURE);
+  loc->AddToLog(1, SessionHostInfo ? SessionHostInfo->userId : 0, text, computerName, flag);
+  return 1;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,18 @@
+#include "client/shell/ClientToolTip.h"
+
+#include <QWidget>
+
+namespace koval::client {
+
+QString ClientToolTipText(const QString& title, const QString& line) {
+  return QStringLiteral(
+             "<div align=\"center\"><b><font color=\"#0000ff\">%1</font></b></div>"
+             "<hr style=\"background-color:#00aa00;color:#00aa00\"/>%2")
+      .arg(title.toHtmlEscaped(), line.toHtmlEscaped());
+}
+
+void SetClientToolTip(QWidget* widget, const QString& title, const QString& line) {
+  widget->setToolTip(ClientToolTipText(title, line));
+}
+
+}  // namespace koval::client

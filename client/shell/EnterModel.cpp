@@ -1,0 +1,316 @@
+#include "client/shell/EnterModel.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "addins/sitecard/IClientGloble.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/SchemaUpgrade.h"
+#include "client/shell/ServerObject.h"
+#include "platform/registry/Registry.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/ISetEmployee.h"
+#include "server/period/IMonthSettle.h"
+#include "server/session/ICLoginInfo.h"
+#include "server/session/ICNewInfo.h"
+#include "server/session/IEnter.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+std::string DateText(int year, int month, int day) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+}  // namespace
+
+EnterModel::EnterModel() : computerName_(sys::ComputerName()) {}
+
+std::vector<AccountSetItem> EnterModel::AccountSetsOf(const PackedGrid& grid) {
+  std::vector<AccountSetItem> sets;
+  for (int row = 0; row < grid.Rows(); ++row) {
+    auto cell = [&](int column) { return grid.CellString(row, column); };
+    AccountSetItem set;
+    set.ZtNumber = text::LeadingInt(cell(0));
+    set.ZtName = cell(1);
+    set.Service = cell(2);
+    set.ServiceUser = cell(3);
+    set.ServicePassword = cell(4);
+    set.ZtID = text::LeadingInt(cell(5));
+    set.StartDate = cell(6);
+    set.PaybillDate = cell(7);
+    set.DatabaseName = cell(8);
+    set.Bwb = cell(9);
+    set.Property = text::LeadingInt(cell(10));
+    set.Extern = cell(11);
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+int EnterModel::FindAfter(const std::vector<std::string>& names, int start, std::string_view name) {
+  const int n = static_cast<int>(names.size());
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((start + k) % n + n) % n;
+    if (names[static_cast<size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+const AccountSetItem* EnterModel::CurrentSet() const {
+  if (selectedSet_ < 0 || selectedSet_ >= static_cast<int>(accountSets_.size())) return nullptr;
+  return &accountSets_[static_cast<size_t>(selectedSet_)];
+}
+
+const UserItem* EnterModel::CurrentUser() const {
+  if (selectedUser_ < 0 || selectedUser_ >= static_cast<int>(users_.size())) return nullptr;
+  return &users_[static_cast<size_t>(selectedUser_)];
+}
+
+bool EnterModel::LastLogin(std::string& ztName, std::string& userName) {
+  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  if (!login) return false;
+  auto grid = PackedGrid::FromVariant(login->LoginInfo(computerName_));
+  if (!grid || grid->Rows() == 0) return false;
+  ztName = grid->CellString(0, 1);
+  userName = grid->CellString(0, 2);
+  return true;
+}
+
+void EnterModel::FillAccountSets(int flag) {
+  accountSets_.clear();
+  selectedSet_ = -1;
+  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  if (!enter) return;
+  if (auto grid =
+          PackedGrid::FromVariant(flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse()))
+    accountSets_ = AccountSetsOf(*grid);
+  if (!accountSets_.empty()) selectedSet_ = 0;
+
+  std::string ztName, userName;
+  if (LastLogin(ztName, userName)) {
+    std::vector<std::string> names;
+    for (const AccountSetItem& set : accountSets_) names.push_back(set.ZtName);
+    const int found = FindAfter(names, 1, ztName);
+    if (found >= 0) {
+      selectedSet_ = found;
+      PreselectedSetIndex = found;
+    }
+  }
+  FillUsers();
+}
+
+void EnterModel::FillUsers() {
+  users_ = {UserItem{0, std::string(kSuperUserName)}};
+  if (const AccountSetItem* set = CurrentSet()) {
+    auto employee =
+        CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
+    if (employee) {
+      if (auto grid = PackedGrid::FromVariant(employee->ZtOperate(
+              set->Service, set->ServiceUser, set->Database(), set->ServicePassword))) {
+        for (int row = 0; row < grid->Rows(); ++row)
+          users_.push_back(
+              UserItem{text::LeadingInt(grid->Cell(row, 0)), grid->CellString(row, 1)});
+      }
+    }
+  }
+  selectedUser_ = 0;
+  std::string ztName, userName;
+  if (LastLogin(ztName, userName)) {
+    std::vector<std::string> names;
+    for (const UserItem& user : users_) names.push_back(user.name);
+    selectedUser_ = std::max(0, FindAfter(names, 1, userName));
+  }
+  OnUserChanged();
+}
+
+void EnterModel::SelectAccountSet(int index) {
+  selectedSet_ = index;
+  FillUsers();
+}
+
+void EnterModel::SelectUser(int index) {
+  selectedUser_ = index;
+  OnUserChanged();
+}
+
+void EnterModel::OnUserChanged() {
+  block_ = GlobalInfoBlock{};
+  const AccountSetItem* set = CurrentSet();
+  const UserItem* user = CurrentUser();
+  if (set) {
+    block_.ztId = set->ZtID;
+    block_.ztName = set->ZtName;
+    block_.server = set->Service;
+    block_.serverUser = set->ServiceUser;
+    block_.startDate = set->StartDate;
+    block_.payBillDate = set->PaybillDate;
+    block_.bwb = set->Bwb;
+    block_.tradeName = set->TradeName;
+    block_.extern_ = set->Extern;
+    block_.property = set->Property;
+  }
+  if (!user) return;
+  block_.userId = user->id;
+  block_.userName = user->name;
+  if (selectedUser_ == 0) {
+    block_.rights = std::string(kSuperUserRights);
+    return;
+  }
+  // An operator whose rights cannot be read gets none, never the previous choice's.
+  if (!set) return;
+  auto employee =
+      CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
+  if (!employee) return;
+  auto grid = PackedGrid::FromVariant(employee->OperateInfo(
+      set->Service, set->ServiceUser, set->Database(), set->ServicePassword, user->id));
+  if (grid && grid->Rows() > 0) block_.rights = grid->CellString(0, 1);
+}
+
+EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
+  // The choices come first: every later step works on the chosen account set and user.
+  if (!CurrentSet()) {
+    Prompt("请选择账套", MessageIcon::Warning);
+    return LoginResult::Refused;
+  }
+  if (!CurrentUser()) {
+    Prompt("请选择用户", MessageIcon::Warning);
+    return LoginResult::Refused;
+  }
+  if (!DesignerAllowsLogin() || !DataVersionReady()) return LoginResult::Refused;
+  block_.managerId = 0;
+  block_.managerName = std::string(kManagerName);
+  if (LoginResult password = CheckPassword(input.password); password != LoginResult::Accepted)
+    return password;
+  block_.loginTime = DateText(input.year, input.month, input.day);
+  block_.computerName = computerName_;
+  if (ReloginFlag == 1 && !DatesAllowLogin(input.year)) return LoginResult::Refused;
+
+  RememberLogin();
+  if (!StoreSession()) return LoginResult::Refused;
+  PublishSession();
+  if (ReloginFlag == 0 && !DatesAllowLogin(input.year)) {
+    // A refused login leaves no session row behind.
+    RemoveSession();
+    return LoginResult::Refused;
+  }
+  return UpgradeAccountSet() ? LoginResult::Accepted : LoginResult::Refused;
+}
+
+bool EnterModel::DesignerAllowsLogin() {
+  switch (ProbeDesigner()) {
+    case DesignerState::ProbeFailed:
+      return false;
+    case DesignerState::Running:
+      if (selectedSet_ == PreselectedSetIndex) return true;
+      Prompt("Koval设计平台正在运行,暂时不能切换账套!", MessageIcon::Warning);
+      return false;
+    case DesignerState::NotRunning:
+      break;
+  }
+  return true;
+}
+
+bool EnterModel::DataVersionReady() {
+  const int version =
+      text::LeadingInt(registry::GetValue(registry::kProductKey, "Ver").value_or(""));
+  if (version == 0) {
+    Prompt("读取注册表信息失败!程序不能登录，请与软件供应商联系!", MessageIcon::Warning);
+    return false;
+  }
+  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  if (!login) return false;
+  if (login->Ver(block_.ztId, version).asInt() == 0) return true;
+  auto upgrade = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  if (!upgrade) return false;
+  if (upgrade->UpdateData(block_.ztId).asInt() == 0 || upgrade->UpdateSystemData().asInt() == 0) {
+    Prompt("更新数据库过程中出现异常!", MessageIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+EnterModel::LoginResult EnterModel::CheckPassword(const std::string& typed) {
+  const AccountSetItem& set = *CurrentSet();
+  auto employee = CreateServerObject<ISetEmployee>("staffrights.SetEmployee");
+  if (!employee) return LoginResult::Refused;
+  Variant accepted = employee->CheckPassword(set.Service, set.ServiceUser, set.Database(),
+                                             set.ServicePassword, CurrentUser()->id, typed);
+  if (!accepted.isInt()) {
+    // The password could not be checked: no login without it.
+    Prompt("数据库没有打开", MessageIcon::Warning);
+    return LoginResult::Refused;
+  }
+  if (accepted.asInt() == 1) return LoginResult::Accepted;
+  Prompt("密码错误", MessageIcon::Warning);
+  return LoginResult::WrongPassword;
+}
+
+bool EnterModel::DatesAllowLogin(int loginYear) {
+  const int startYear = text::LeadingInt(CurrentSet()->StartDate);
+  if (loginYear < startYear) {
+    Prompt("登录日期不正确!", MessageIcon::Warning);
+    return false;
+  }
+  if (loginYear == startYear) return true;
+  auto settle = CreateServerObject<IMonthSettle>("billcore.MonthSettle",
+                                                 CreationFailure::Text("创建中间层组件失败"));
+  if (!settle) return false;
+  const Variant closed = settle->IsCanEnter(loginYear);
+  if (!closed.isInt()) return false;
+  if (closed.asInt() != 0) return true;
+  Prompt("本年度不能登录,请把之前所有年份的数据进行结账!", MessageIcon::Warning);
+  return false;
+}
+
+void EnterModel::RememberLogin() {
+  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  if (!login) return;
+  if (login->AddToLoginInfo(computerName_, block_.ztName, block_.userName, block_.loginTime) !=
+      Variant::Int(1))
+    Prompt("更新失败", MessageIcon::Error);
+}
+
+bool EnterModel::StoreSession() {
+  auto old = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!old) return false;
+  old->DelInfo(computerName_);
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!info) return false;
+  if (info->AddInfo(block_.ToVariant()) == Variant::Int(1)) return true;
+  if (block_.userId == 0)
+    ui::ShowMessage("错误", "写入数据失败", MessageIcon::Warning);
+  else
+    Prompt("写入数据失败", MessageIcon::Error);
+  return false;
+}
+
+void EnterModel::RemoveSession() {
+  if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo")) info->DelInfo(computerName_);
+}
+
+void EnterModel::PublishSession() {
+  // A mapping kept from an earlier login goes first: the new one starts from the new login.
+  theApp.EnterMapping.reset();
+  theApp.EnterMapping = ipc::SharedMapping::Create(kLoginMapping, kLoginMappingSize);
+  if (!theApp.EnterMapping) return;
+  const int32_t hostId = 1;
+  std::string bytes(sizeof hostId, '\0');
+  std::memcpy(bytes.data(), &hostId, sizeof hostId);
+  theApp.EnterMapping->Write(0, bytes);
+}
+
+bool EnterModel::UpgradeAccountSet() {
+  auto upgrade = CreateSchemaUpgrade();
+  if (!upgrade) return false;
+  TellSchemaUpgrade(upgrade->AddField(0));
+  return true;
+}
+
+}  // namespace koval::client

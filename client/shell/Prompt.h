@@ -1,0 +1,14 @@
+#pragma once
+// The client's message box: caption "提示" unless a window says otherwise.
+#include <string>
+
+#include "platform/ui/MessageHook.h"
+
+namespace koval::client {
+
+inline ui::MessageResult Prompt(const std::string& text, ui::MessageIcon icon,
+                                ui::MessageButtons buttons = ui::MessageButtons::Ok) {
+  return ui::ShowMessage("提示", text, icon, buttons);
+}
+
+}  // namespace koval::client

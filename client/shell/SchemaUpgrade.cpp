@@ -1,0 +1,22 @@
+#include "client/shell/SchemaUpgrade.h"
+
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+
+namespace koval::client {
+
+com::Ref<IAddDataBaseField> CreateSchemaUpgrade() {
+  return CreateServerObject<IAddDataBaseField>("quotawatch.AddDataBaseField",
+                                               CreationFailure::Text("创建中间层组件失败"));
+}
+
+bool TellSchemaUpgrade(const Variant& answer) {
+  if (!answer.isInt()) {
+    Prompt("创建中间层组件失败", ui::MessageIcon::Warning);
+    return false;
+  }
+  if (answer.asInt() == 0) Prompt("更新数据库字段失败", ui::MessageIcon::Warning);
+  return true;
+}
+
+}  // namespace koval::client

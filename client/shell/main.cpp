@@ -1,0 +1,16 @@
+// Tradedesk, the run-time client: the start-up sequence, then the message loop.
+#include <QApplication>
+
+#include "client/shell/CMainFrame.h"
+#include "client/shell/CTradedeskApp.h"
+#include "platform/ui/qt/QtMessageHandler.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  koval::ui::InstallQtMessageHandler();
+  using koval::client::theApp;
+  int exitCode = 0;
+  if (theApp.InitInstance() && theApp.m_pMainWnd) exitCode = QApplication::exec();
+  theApp.ExitInstance();
+  return exitCode;
+}

@@ -1,0 +1,108 @@
+#include "client/shell/CAlterPasswordDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "client/shell/CXPButton.h"
+#include "platform/com/CreateObject.h"
+#include "server/admin/staffrights/ISetEmployee.h"
+#include "tests/client/shell/LoginFixture.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::client {
+namespace {
+
+class CAlterPasswordDlgTest : public LoginTest {
+ protected:
+  // The dialog as the login dialog opens it for the user.
+  std::unique_ptr<CAlterPasswordDlg> Open(int userId) {
+    auto dialog = std::make_unique<CAlterPasswordDlg>();
+    dialog->Service = test::TestServer::Get().Address();
+    dialog->ServiceUser = test::TestServer::Get().user;
+    dialog->DataName = client_.accountSet().name();
+    dialog->UserID = userId;
+    dialog->show();
+    return dialog;
+  }
+  void Type(CAlterPasswordDlg& dialog, const char* old, const char* fresh, const char* again) {
+    dialog.OldPasswordEdit->setText(old);
+    dialog.NewPasswordEdit->setText(fresh);
+    dialog.ConfirmPasswordEdit->setText(again);
+    QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+  }
+  // Whether the operator service takes this password for the user.
+  bool Opens(int userId, const std::string& password) {
+    auto employee = com::CreateInstance<ISetEmployee>("Staffrights.SetEmployee");
+    return employee->CheckPassword(test::TestServer::Get().Address(), test::TestServer::Get().user,
+                                   client_.accountSet().name(), "", userId,
+                                   password) == Variant::Int(1);
+  }
+};
+
+TEST_F(CAlterPasswordDlgTest, RefusalsKeepTheDialogOpenAndThePasswordUnchanged) {
+  struct Case {
+    const char *old, *fresh, *again, *told;
+  } cases[] = {
+      {"SECRET", "abc", "abc", "密码输入错误!"},
+      {"secre", "abc", "abc", "密码输入错误!"},
+      {"secret", "abc", "abd", "确认密码与新密码不一致!"},
+  };
+  auto dialog = Open(clerk_);
+  for (const Case& c : cases) {
+    messages_.Clear();
+    Type(*dialog, c.old, c.fresh, c.again);
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.told}) << c.old << c.fresh << c.again;
+    EXPECT_TRUE(dialog->isVisible());
+  }
+  EXPECT_TRUE(Opens(clerk_, "secret"));
+}
+
+TEST_F(CAlterPasswordDlgTest, TheNewPasswordReplacesTheOld) {
+  auto dialog = Open(clerk_);
+  Type(*dialog, "secret", "fresh1", "fresh1");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"修改密码成功!"});
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(Opens(clerk_, "fresh1"));
+  EXPECT_FALSE(Opens(clerk_, "secret"));
+  // Only a hash is stored.
+  EXPECT_EQ(client_
+                .QueryAccountSet("SELECT count(*) FROM TA_EnterEmployee WHERE l_Password LIKE "
+                                 "'%fresh1%'")
+                .Fields(0)
+                .AsInt(),
+            0);
+}
+
+TEST_F(CAlterPasswordDlgTest, AnEmptyNewPasswordLetsAnyPasswordIn) {
+  auto dialog = Open(clerk_);
+  Type(*dialog, "secret", "", "");
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(Opens(clerk_, "anything"));
+}
+
+TEST_F(CAlterPasswordDlgTest, TheSuperUserChangesTheAdministratorPassword) {
+  auto dialog = Open(0);
+  Type(*dialog, "", "boss42", "boss42");
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(Opens(0, "boss42"));
+  EXPECT_FALSE(Opens(0, ""));
+  EXPECT_EQ(client_.QuerySystem("SELECT count(*) FROM l_Administrator WHERE l_Password = 'boss42'")
+                .Fields(0)
+                .AsInt(),
+            0);
+}
+
+TEST_F(CAlterPasswordDlgTest, NoBoxTakesMoreThanTenCharacters) {
+  auto dialog = Open(clerk_);
+  for (QLineEdit* edit :
+       {dialog->OldPasswordEdit, dialog->NewPasswordEdit, dialog->ConfirmPasswordEdit}) {
+    QTest::keyClicks(edit, "123456789012");
+    EXPECT_EQ(edit->text(), "1234567890");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+  }
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,222 @@
+#include "client/shell/CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "client/shell/CAboutOurSoftDlg.h"
+#include "client/shell/CSplash.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/CommandIds.h"
+#include "platform/ipc/NamedMutex.h"
+#include "platform/registry/Registry.h"
+#include "server/base/SystemSettings.h"
+#include "tests/client/shell/LoginFixture.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/client/ModalDriver.h"
+
+namespace koval::client {
+namespace {
+
+using Lines = std::vector<std::string>;
+using ui::MessageIcon;
+
+// Offers every event to theApp first, as the start-up arranges.
+class AppFilter : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    return theApp.PreTranslateMessage(receiver, event);
+  }
+};
+
+class CMainFrameTest : public LoginTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
+    theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->OnCreate());
+    theApp.m_pMainWnd = frame_;
+    messages_.Clear();
+  }
+  void TearDown() override { CSplash::EnableSplash(false); }
+
+  static void DeleteClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string LoginDate() const {
+    return client_
+        .QuerySystem(
+            "SELECT to_char(l_LoginTime, 'YYYY-MM-DD') FROM l_CurrUser WHERE "
+            "l_ComputerName = $1",
+            {client_.computerName()})
+        .Fields(0)
+        .AsText();
+  }
+
+  QPointer<CMainFrame> frame_;
+};
+
+TEST(CMainFrameClock, TheClockHasNoLeadingZerosAndTwoBlanks) {
+  struct Case {
+    QDateTime now;
+    QString shown;
+  } cases[] = {
+      {QDateTime(QDate(2005, 9, 30), QTime(8, 5, 3)), "2005-9-30  8:5:3"},
+      {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "2026-12-31  23:59:59"},
+      {QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), "2026-1-1  0:0:0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CMainFrame::ClockText(c.now), c.shown);
+}
+
+TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
+  EXPECT_EQ(frame_->SystemMenu->title(), "系统");
+  ASSERT_TRUE(frame_->CommandAction(command::kRelogin));
+  EXPECT_EQ(frame_->CommandAction(command::kRelogin)->text(), "登录(&E)...");
+  EXPECT_EQ(frame_->CommandAction(command::kSave)->toolTip(), "保存(快捷键 ALT+S)");
+  EXPECT_EQ(frame_->CommandAction(command::kCloseModule)->toolTip(), "退出");
+  EXPECT_EQ(frame_->MainToolBar->actions().size(), 18);
+  EXPECT_EQ(frame_->NavigationToolBar->actions().size(), 4);
+  EXPECT_EQ(frame_->CommandAction(command::kFirstBill)->toolTip(), "第一张");
+  EXPECT_FALSE(frame_->ClockPane->text().isEmpty());
+  EXPECT_EQ(frame_->ClockPane->width(), 120);
+  ASSERT_TRUE(frame_->View());
+  EXPECT_EQ(frame_->View()->GetDocument(), &frame_->Document());
+  EXPECT_EQ(frame_->Document().Title(), "Koval");
+}
+
+TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
+  frame_->show();
+  frame_->setWindowTitle("");
+  frame_->repaint();
+  // The paint, then the title read it asked for.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  const std::string date = LoginDate();
+  EXPECT_EQ(frame_->windowTitle().toStdString(),
+            "Koval运行平台-[账套:测试账套][用户:王五][日期:" + date + "]");
+  EXPECT_EQ(theApp.LoginDate, date);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CMainFrameTest, AnUnreadableSessionIsToldOnceAndTheTitleStays) {
+  frame_->setWindowTitle("old title");
+  const test::TestServer& s = test::TestServer::Get();
+  ASSERT_TRUE(server::WriteSystemSettings(client_.folder().string(),
+                                          {"SQLSERVER", "127.0.0.1,1", s.user, s.password}));
+  frame_->OnPaint();
+  frame_->OnPaint();
+  EXPECT_EQ(Texts(), Lines{"数据库没有打开"});
+  EXPECT_EQ(frame_->windowTitle(), "old title");
+}
+
+TEST_F(CMainFrameTest, ClosingIsRefusedWhileABillIsEditedOrTheDesignerRuns) {
+  struct Case {
+    int editState;
+    const char* told;
+  } cases[] = {
+      {1, "您正在增加单据,不能退出程序!"},
+      {3, "您正在修改单据,不能退出程序!"},
+      {2, "您正在对物料组成进行改动,不能退出程序!"},
+  };
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  for (const Case& c : cases) {
+    messages_.Clear();
+    theApp.EditState = c.editState;
+    EXPECT_FALSE(frame_->close());
+    ASSERT_EQ(messages_.Count(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
+    EXPECT_EQ(messages_.Messages()[0].icon, MessageIcon::Information);
+  }
+  theApp.EditState = 0;
+  {
+    ipc::NamedMutex designer(kDesignerMutexName);
+    messages_.Clear();
+    EXPECT_FALSE(frame_->close());
+    EXPECT_EQ(Texts(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
+  }
+  messages_.SetAnswer(ui::MessageResult::No);
+  messages_.Clear();
+  EXPECT_FALSE(frame_->close());
+  EXPECT_EQ(Texts(), Lines{"您真的要退出程序吗?"});
+  DeleteClosedWindows();
+  EXPECT_TRUE(frame_);
+  EXPECT_EQ(client_.SessionRows(), 1);
+  // No probe is left holding the designer's mutex.
+  EXPECT_TRUE(ipc::NamedMutex(kDesignerMutexName).owned());
+}
+
+TEST_F(CMainFrameTest, ClosingWhenConfirmedEndsTheSession) {
+  frame_->show();
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  EXPECT_TRUE(frame_->close());
+  DeleteClosedWindows();
+  EXPECT_FALSE(frame_);
+  EXPECT_FALSE(theApp.m_pMainWnd);
+  EXPECT_EQ(client_.SessionRows(), 0);
+  EXPECT_FALSE(theApp.SessionHostInfo);
+  EXPECT_FALSE(theApp.RunMutex);
+  EXPECT_TRUE(ipc::NamedMutex(kRunMutexName).owned());
+}
+
+TEST_F(CMainFrameTest, TheBarsComeBackWhereTheyWereLeft) {
+  frame_->addToolBar(Qt::LeftToolBarArea, frame_->NavigationToolBar);
+  delete frame_.data();
+  auto* again = new CMainFrame;
+  ASSERT_TRUE(again->OnCreate());
+  EXPECT_EQ(again->toolBarArea(again->NavigationToolBar), Qt::LeftToolBarArea);
+  EXPECT_EQ(again->toolBarArea(again->MainToolBar), Qt::TopToolBarArea);
+  delete again;
+}
+
+TEST_F(CMainFrameTest, TheAboutCommandShowsTheAboutBox) {
+  bool shown = false;
+  test::WhenModal<CAboutOurSoftDlg>([&](CAboutOurSoftDlg& about) {
+    shown = true;
+    EXPECT_EQ(about.windowTitle(), "关于Koval运行平台");
+    auto* notice = about.findChild<QLabel*>("Notice1080");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(about.MailLink->text().contains(CAboutOurSoftDlg::kMailLink));
+    EXPECT_TRUE(about.SystemInfoButton->toolTip().contains("显示当前计算机的系统信息"));
+    about.OkButton->click();
+  });
+  frame_->CommandAction(command::kAbout)->trigger();
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(CMainFrameTest, AClickWhileTheSplashShowsOnlyHidesIt) {
+  AppFilter filter;
+  qApp->installEventFilter(&filter);
+  auto* button = new QPushButton("按钮", frame_->View());
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  frame_->show();
+  CSplash::EnableSplash(true);
+  CSplash::ShowSplash(frame_);
+  ASSERT_TRUE(CSplash::Window());
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(CSplash::Window());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+
+  // A key press is taken the same way.
+  CSplash::ShowSplash(frame_);
+  ASSERT_TRUE(CSplash::Window());
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_FALSE(CSplash::Window());
+  EXPECT_EQ(clicks, 1);
+  qApp->removeEventFilter(&filter);
+}
+
+}  // namespace
+}  // namespace koval::client

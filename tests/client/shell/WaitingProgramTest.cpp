@@ -1,0 +1,68 @@
+#include "client/shell/WaitingProgram.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "client/shell/CTradedeskApp.h"
+#include "tests/support/client/ClientInstall.h"
+
+namespace koval::client {
+namespace {
+
+// The process's command line, its arguments separated by NUL. Right after the start the kernel
+// may not show it yet: it is asked again until it does.
+std::string CommandLineOf(pid_t pid) {
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!text.str().empty()) return text.str();
+    sched_yield();
+  }
+  return {};
+}
+
+// True once the process is gone and reaped: not even a zombie is left.
+bool Gone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+TEST(WaitingProgram, RunsWithItsTextUntilItsScopeEnds) {
+  test::ClientInstall client;
+  pid_t pid = -1;
+  {
+    WaitingProgram waiting("装载数据");
+    ASSERT_TRUE(waiting.started());
+    pid = waiting.pid();
+    EXPECT_FALSE(Gone(pid));
+    const std::string line = CommandLineOf(pid);
+    EXPECT_NE(line.find(WaitingProgram::ProgramPath(theApp.SoftPath)), std::string::npos);
+    EXPECT_NE(line.find(std::string("\0*装载数据\0", 15)), std::string::npos);
+  }
+  EXPECT_TRUE(Gone(pid));
+}
+
+TEST(WaitingProgram, EndingItEarlyLeavesNothingForTheScope) {
+  test::ClientInstall client;
+  WaitingProgram waiting(theApp.SoftPath, "结账");
+  const pid_t pid = waiting.pid();
+  ASSERT_GT(pid, 0);
+  waiting.End();
+  EXPECT_FALSE(waiting.started());
+  EXPECT_TRUE(Gone(pid));
+  waiting.End();
+}
+
+TEST(WaitingProgram, AMissingProgramIsNoError) {
+  WaitingProgram waiting("/nonexistent-install", "建立账套");
+  EXPECT_FALSE(waiting.started());
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,152 @@
+#include "tests/support/client/ClientInstall.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/EnterModel.h"
+#include "common/GlobalInfoBlock.h"
+#include "common/PackedGrid.h"
+#include "platform/com/CreateObject.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
+#include "server/admin/staffrights/ISetEmployee.h"
+#include "server/session/ICNewInfo.h"
+#include "server/session/SessionRowChanges.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::test {
+namespace {
+
+// A session row of this workstation on the account set while `work` runs, so the operator
+// service's methods that read the host record reach it.
+template <class Work>
+void WithSession(const ClientInstall& client, Work work) {
+  GlobalInfoBlock block;
+  block.ztId = client.accountSet().ztId();
+  block.userName = "测试准备";
+  block.ztName = ClientInstall::kZtName;
+  block.server = TestServer::Get().Address();
+  block.serverUser = TestServer::Get().user;
+  block.computerName = client.computerName();
+  auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+  if (!info || info->AddInfo(block.ToVariant()) != Variant::Int(1))
+    throw std::runtime_error("no session row for the test's preparation");
+  work();
+  info->DelInfo(client.computerName());
+}
+
+}  // namespace
+
+ClientInstall::Date ClientInstall::Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+const std::vector<std::string>& ClientInstall::Libraries() {
+  static const std::vector<std::string> libraries = {"Billcore",   "Gatehouse",   "Rightsdesk",
+                                                     "Quotawatch", "Staffrights", "Sitecard"};
+  return libraries;
+}
+
+ClientInstall::ClientInstall() {
+  if (const char* old = std::getenv("KOVAL_RUNTIME_DIR")) {
+    hadRuntime_ = true;
+    previousRuntime_ = old;
+  }
+  workstation_ = std::make_unique<Workstation>(
+      Workstation::Login{.ztId = accountSet_.ztId(), .loggedIn = false}, Libraries());
+  runtimeFolder_ = folder() / "runtime";
+  setenv("KOVAL_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
+  registry::SetValue(registry::kProductKey, "Ver", "3");
+
+  // The waiting program where the clients start it.
+  const std::filesystem::path bin =
+      std::filesystem::path(TempInstall::LibraryPath("Sitecard")).parent_path();
+  std::filesystem::create_symlink(bin / "kovalwait", folder() / "Pelmarix" / "等待");
+
+  ExecSystem("UPDATE TZ_ZtInfo SET l_IsUse = 1 WHERE l_ZtID = 1");
+  ExecSystem(
+      "INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_Extern, l_StartDate, l_Bwb, "
+      "l_DatabaseName, l_Service, l_Property, l_IsUse, l_warn, l_cbtype) "
+      "VALUES ($1, $2, $3, '测试公司', make_timestamp($4, 1, 1, 0, 0, 0), '人民币', $5, $6, 1, 0, "
+      "0, 0)",
+      {accountSet_.ztId(), kZtNumber, kZtName, Today().year, accountSet_.name(),
+       TestServer::Get().Address()});
+  client::theApp.SoftPath = folder().string();
+}
+
+ClientInstall::~ClientInstall() {
+  client::theApp.ExitInstance();
+  workstation_.reset();
+  if (hadRuntime_)
+    setenv("KOVAL_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+  else
+    unsetenv("KOVAL_RUNTIME_DIR");
+}
+
+int ClientInstall::AddOperator(const std::string& name, const std::string& password,
+                               const std::string& rights) {
+  int id = 0;
+  WithSession(*this, [&] {
+    auto employee = com::CreateInstance<ISetEmployee>("Staffrights.SetEmployee");
+    if (!employee) throw std::runtime_error("Staffrights.SetEmployee cannot be created");
+    auto added = PackedGrid::FromVariant(employee->NewEmployee(1));
+    if (!added || added->Rows() != 1) throw std::runtime_error("no operator was added");
+    id = text::LeadingInt(added->Cell(0, 0));
+    employee->AlterEmployee(1, id, 2, name);
+    if (!rights.empty()) employee->AddToPurview(1, id, rights);
+    if (!password.empty() &&
+        employee->AlterPassword(1, TestServer::Get().Address(), TestServer::Get().user,
+                                accountSet_.name(), "", id, password) != Variant::Int(1))
+      throw std::runtime_error("the operator's password was not stored");
+  });
+  return id;
+}
+
+bool ClientInstall::LogIn(int userId, const std::string& password) {
+  client::EnterModel login;
+  login.FillAccountSets(0);
+  for (size_t i = 0; i < login.AccountSets().size(); ++i)
+    if (login.AccountSets()[i].ZtID == accountSet_.ztId())
+      login.SelectAccountSet(static_cast<int>(i));
+  for (size_t i = 0; i < login.Users().size(); ++i)
+    if (login.Users()[i].id == userId) login.SelectUser(static_cast<int>(i));
+  const Date today = Today();
+  if (login.OnLogin({password, today.year, today.month, today.day}) !=
+      client::EnterModel::LoginResult::Accepted)
+    return false;
+  return client::theApp.ReadSessionRecord() && client::theApp.ReadSessionRights(computerName());
+}
+
+void ClientInstall::ExecSystem(const std::string& sql, const db::Params& params) const {
+  workstation_->systemDatabase().Exec(sql, params);
+  gatehouse::SessionRowChanges().Increment();
+}
+
+db::Recordset ClientInstall::QuerySystem(const std::string& sql, const db::Params& params) const {
+  db::Connection connection;
+  workstation_->systemDatabase().Open(connection);
+  return connection.Execute(sql, params);
+}
+
+db::Recordset ClientInstall::QueryAccountSet(const std::string& sql,
+                                             const db::Params& params) const {
+  db::Connection connection;
+  accountSet_.Open(connection);
+  return connection.Execute(sql, params);
+}
+
+int ClientInstall::SessionRows() const {
+  return QuerySystem("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1", {computerName()})
+      .Fields(0)
+      .AsInt();
+}
+
+}  // namespace koval::test

@@ -1,0 +1,30 @@
+#pragma once
+// Drives a modal dialog the code under test runs: once the dialog's own loop is running (it may
+// open after other loops have come and gone), `act` fills it in and closes it, as an operator
+// would. No clock is involved: the check runs each time the event loop comes round.
+//
+//   test::WhenModal<CSettingDlg>([](CSettingDlg& d) { d.CancelButton->click(); });
+//   EXPECT_FALSE(theApp.InitInstance());
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+namespace koval::test {
+
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
+  QTimer::singleShot(0, [act = std::move(act), rounds]() mutable {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      act(*dialog);
+      return;
+    }
+    if (rounds > 0)
+      WhenModal<Dialog>(std::move(act), rounds - 1);
+    else
+      ADD_FAILURE() << "the dialog never opened";
+  });
+}
+
+}  // namespace koval::test
