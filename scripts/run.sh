@@ -53,14 +53,24 @@ fi
 # The installed programs' data version: the newest version the delivered upgrade file names.
 version=$(sed -n 's/^ver *= *\([0-9]*\).*/\1/p' "$root/delivered/gatehouse/KovalDataUpdate.ini" | head -1)
 "$bin/regsvr" --set 'HKEY_LOCAL_MACHINE\SOFTWARE\Tovrane' Ver "${version:-3}"
-for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Booksetup; do
+for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Booksetup Sitecard; do
   "$bin/regsvr" "$bin/lib$library.so" >/dev/null
 done
 "$bin/makesysdb"
 "$bin/makeaccountset"
 # The template every new account set is made from, in Pelmarix/data.
 "$bin/maketemplatebackup"
+# The stocktaking terminal's empty dBase file, copied for every export.
+[ -f "$install/Pelmarix/data/data.dbf" ] || "$bin/makeht32template" "$install/Pelmarix/data/data.dbf"
+# The waiting program every long server call shows.
+install -m 755 "$bin/kovalwait" "$install/Pelmarix/等待"
 
 echo "install folder: $install"
 echo "middle tier: Gatehouse.Enter NewAccountIsUse (the account sets in use) answers:"
 "$bin/mtcall" Gatehouse.Enter NewAccountIsUse
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "no display: the client was not started (run it with $bin/Tradedesk on a desktop)"
+  exit 0
+fi
+exec "$bin/Tradedesk"
