@@ -1,0 +1,147 @@
+#pragma once
+// The base of the page drawers. A drawer turns one print job and one page setup into pages: it
+// counts rows, forms and pages, lays every page out in bands and columns, and draws title,
+// header items, table, rows and footer on a device context, in the context's logical units.
+// The print dialog owns one drawer of each kind, chooses one per job, and its print window calls
+// LoadSettings, PrepareJob and then DrawPage for every page; the setting pages edit the records
+// and counts below directly.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "print/DeviceContext.h"
+#include "print/FontRecord.h"
+#include "print/Geometry.h"
+#include "print/NoteOffsetRecord.h"
+#include "print/PageRecord.h"
+#include "print/PrintJob.h"
+
+namespace koval::pressroom {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+};
+
+struct HitResult {
+  int kind = -1;  // 0 a column edge or the left margin, 1 a band line, -1 nothing
+  int index = -1;
+  bool operator==(const HitResult&) const = default;
+};
+
+class CDraw {
+ public:
+  static constexpr int kBandLines = 7;
+  using BandLines = std::array<int, kBandLines>;
+
+  explicit CDraw(PrintJob& job);
+  virtual ~CDraw();
+  CDraw(const CDraw&) = delete;
+  CDraw& operator=(const CDraw&) = delete;
+
+  // The virtual operations, in their slot order.
+  virtual void Paginate();
+  virtual void DrawRows(DeviceContext& dc, int x, int y, int page);
+  virtual Point DrawTable(DeviceContext& dc, int x, int y, int page);
+  virtual Point MeasureTitle(DeviceContext& dc, int x, int y, int endCol, int form, bool draw);
+  virtual int PrepareJob();
+  virtual void DefaultColumnWidths() = 0;
+  virtual void DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form, bool draw,
+                             int slot, int page) = 0;
+  virtual void SelectPage(int page);
+
+  // Page setups (see SetupFiles.h for the files). Load modes: 0 built-in defaults, 1 the first
+  // named setup, 4 the second, 2 the file at path. Save modes: 1 the first, 5 the second, any
+  // other the file at path.
+  bool LoadSettings(int mode, const std::string& path);
+  bool SaveSettings(int mode, const std::string& path);
+  void LoadDefaults();
+  bool DefaultFonts();
+
+  // Draws one page; answers whether the index names a page of the job (an index beyond the last
+  // page draws page 0).
+  bool DrawPage(DeviceContext& dc, int page, int left, int top, int right, int bottom, bool guides);
+  int LayoutPage(int left, int top, int right, int bottom, int page);
+  bool FitsPage(const Rect& page) const;
+
+  // Text fitting: answers the bottom-right corner of the cell as given.
+  Point DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, FontRecord font,
+                     bool draw);
+  void DrawBoxLines(DeviceContext& dc, const Rect& rect, Point corner, uint32_t colour, int width,
+                    bool left, bool top, bool right, bool bottom);
+
+  // The money grid.
+  void DrawHeadCell(DeviceContext& dc, const Rect& cell, std::string_view caption, bool money);
+  void DrawMoneyCell(DeviceContext& dc, int positions, const Rect& cell, FontRecord font,
+                     std::string_view text, bool head, bool zeroEmpty);
+  void DrawFinanceLines(DeviceContext& dc, int positions, int left, int top, int right, int bottom);
+  static std::string FormatMoneyDigits(std::string_view amount, bool head, bool zeroEmpty,
+                                       int positions);
+  static std::string FormatThousands(std::string_view amount);
+
+  // Editing in the preview.
+  void DrawPreviewHandles(DeviceContext& dc, int left, int top, int right, int bottom);
+  HitResult HitTest(Point point, int pageLeft, int pageTop) const;
+  void ApplyDrag(int kind, int index, int x, int y, int pageLeft, int pageTop);
+
+  void SetClock(std::function<TimeOfDay()> clock) { m_clock = std::move(clock); }
+
+  // The page setup and the job's counts and geometry.
+  PageRecord m_page;
+  FontRecord m_fontTitle, m_fontSubtitle, m_fontHead, m_fontBody, m_fontNote;
+  NoteOffsetRecord m_noteOffsets;
+  int m_nRowsPerForm = 12;  // as chosen; m_page holds the value laid out for the last page drawn
+  int m_nRowsSaved = 0;
+  int m_nRows = 0;
+  int m_nForms = 0;
+  int m_nPages = 0;
+  int m_nStartPage = 1;
+  Rect m_rcPage;
+  int m_xLeft = 0;
+  int m_xRight = 0;
+  std::array<int, kMaxColumns + 1> m_colX{};
+  std::vector<BandLines> m_forms;  // per form slot of the page
+  int m_nFirstCol = 0;
+  int m_nEndCol = 0;
+  std::vector<std::string> m_columnNames;
+  int m_nColumns = 0;
+  std::vector<std::string> m_doubleHeadNames;
+  std::array<int, kMaxColumns> m_doubleHeadMark{};
+  std::array<int, kMaxColumns> m_moneyColumn{};
+  std::string m_strSettingsPath;
+  std::string m_strTitle;
+  std::string m_strSubtitle;
+
+ protected:
+  // Forms per page and rows per form as the layout divides by them (a record holding 0 counts 1).
+  int FormsPerPage() const;
+  int ChosenRowsPerForm() const;
+  // The rows per form laid out for a page: the last page may hold fewer (empty rows left out) or
+  // one more (the capitals or remark row); the extra number adds four to every page.
+  int RowsPerFormOfPage(int page) const;
+  bool IsLastPage(int page) const { return page + 1 == m_nPages; }
+  bool TotalsMode() const { return m_job.Mode == 2; }
+  int LeftShift() const { return m_noteOffsets.leftShiftOn ? m_noteOffsets.leftShift : 0; }
+  // The left edge of column k, for any k (beyond the last column: the table's right edge).
+  int ColumnEdge(int k) const;
+  std::string MessageCaption() const { return m_strTitle + "打印"; }
+  TimeOfDay Now() const { return m_clock(); }
+
+  PrintJob& m_job;
+
+ private:
+  std::string SetupImage() const;
+  void ApplySetupImage(const std::string& image);
+  bool LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active);
+  bool LoadSetupFile(const std::string& path);
+  bool SaveNamedSetup(const char* mainExtension, const char* companionExtension, int active);
+  bool SaveSetupFile(const std::string& path);
+  void ApplyColumnDrag(int index, int x, int pageLeft);
+  void ApplyBandDrag(int index, int y, int pageTop);
+
+  std::function<TimeOfDay()> m_clock;
+};
+
+}  // namespace koval::pressroom

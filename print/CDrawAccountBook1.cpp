@@ -1,0 +1,269 @@
+// The default drawer's job preparation, pagination, default widths, title area and table.
+#include "print/CDrawAccountBook1.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/registry/Registry.h"
+#include "platform/ui/MessageHook.h"
+#include "print/JobText.h"
+
+namespace koval::pressroom {
+namespace {
+
+// The header line is as wide as a voucher number of this form would be.
+constexpr std::string_view kHeaderLineSample = "记0001号 -001/002    ";
+
+}  // namespace
+
+CDrawAccountBook1::CDrawAccountBook1(PrintJob& job) : CDraw(job) {}
+
+int CDrawAccountBook1::PrepareJob() {
+  m_strTopNote = m_job.TopNote;
+  if (m_job.Mode != 0) {
+    TakeColumnHeads();
+    if (!m_job.DoubleHeadNames.empty()) TakeDoubleHeads();
+  }
+  Paginate();
+  ReadInstallPath();
+  return 1;
+}
+
+void CDrawAccountBook1::TakeColumnHeads() {
+  m_columnNames = ClosedPieces(m_job.Heads, "\t");
+  if (m_columnNames.size() > kMaxColumns) m_columnNames.resize(kMaxColumns);
+  m_nColumns = static_cast<int>(m_columnNames.size());
+}
+
+void CDrawAccountBook1::TakeDoubleHeads() {
+  m_doubleHeadMark.fill(0);
+  m_doubleHeadNames = ClosedPieces(m_job.DoubleHeadNames, ";");
+  for (const std::string& piece : ClosedPieces(m_job.DoubleHeadColumns, ",")) {
+    long column = LeadingNumber(piece);
+    if (column >= 0 && column < kMaxColumns) m_doubleHeadMark[column] = 1;
+  }
+}
+
+void CDrawAccountBook1::Paginate() {
+  m_nRows = CountOf(m_job.Rows, "\t;");
+  const int rowsPerForm = ChosenRowsPerForm();
+  const int formsPerPage = FormsPerPage();
+  m_nForms = (m_nRows + rowsPerForm - 1) / rowsPerForm;
+  m_nPages = (m_nForms + formsPerPage - 1) / formsPerPage;
+}
+
+bool CDrawAccountBook1::ReadInstallPath() {
+  try {
+    std::optional<std::string> folder = registry::GetValue(registry::kProductKey, "FilePath");
+    if (!folder) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*folder, ec)) m_strInstallPath = *folder;
+    return true;
+  } catch (const std::exception&) {
+    ui::ShowMessage("提示", "查询注册表键值失败,请重新安装客户端程序!程序将自动关闭!",
+                    ui::MessageIcon::Warning);
+    return false;
+  }
+}
+
+void CDrawAccountBook1::SetBandDefaults() {
+  m_page.titleBand = 110;
+  m_page.headBand = 30;
+}
+
+void CDrawAccountBook1::DefaultColumnWidths() {
+  SetBandDefaults();
+  if (m_job.Mode == 0) return;
+  const int heads = std::min(CountOf(m_job.Heads, "\t"), kMaxColumns);
+  if (heads == 0) return;
+  const int width = (m_rcPage.Width() - 80) / heads;
+  for (int c = 0; c < heads; ++c) m_page.columnWidths[c] = width;
+}
+
+void CDrawAccountBook1::ScaledColumnWidths() {
+  SetBandDefaults();
+  if (m_job.Mode == 0) return;
+  const float ratio = static_cast<float>(m_rcPage.Width() - 60) / 733;
+  const int width = static_cast<int>(50 * ratio);
+  const int heads = std::min(CountOf(m_job.Heads, "\t"), kMaxColumns);
+  for (int c = 0; c < heads; ++c) m_page.columnWidths[c] = width;
+}
+
+void CDrawAccountBook1::TakeTitle() {
+  if (m_job.Mode != 0) m_strTitle = m_page.customTitleOn ? m_page.CustomTitle() : m_job.Title;
+}
+
+CDrawAccountBook1::TitleShares CDrawAccountBook1::ShareTitleBand() const {
+  const int title = m_strTitle.empty() ? 0 : -m_fontTitle.font.height;
+  const int subtitle = m_strSubtitle.empty() ? 0 : -m_fontSubtitle.font.height;
+  const int note = -m_fontNote.font.height;
+  const int sum = title + subtitle + note;
+  if (sum == 0) return {};
+  const int band = m_page.titleBand;
+  return {band * subtitle / sum, band * title / sum, band * note / sum};
+}
+
+Point CDrawAccountBook1::DrawHeaderLine(DeviceContext& dc, int right, int top, int height,
+                                        bool draw) {
+  const int width = dc.TextWidth(kHeaderLineSample, DeviceContext::DefaultFont());
+  return DrawCellText(dc, "", {right - width, top, right, top + height}, m_fontNote, draw);
+}
+
+Point CDrawAccountBook1::MeasureTitle(DeviceContext& dc, int x, int y, int endCol, int form,
+                                      bool draw) {
+  TakeTitle();
+  const TitleShares shares = ShareTitleBand();
+  const int right = ColumnEdge(endCol);
+  const Point subtitle = DrawCellText(dc, m_strSubtitle, {m_xLeft, y, right, y + shares.subtitle},
+                                      m_fontSubtitle, draw);
+  const int shift = TitleShift();
+  const Point title = DrawCellText(
+      dc, m_strTitle, {m_xLeft - shift, subtitle.y - 5, right - shift, subtitle.y + shares.title},
+      m_fontTitle, draw);
+  DrawBesideTitle(dc, right, title.y, shares.title, draw);
+  return DrawHeaderLine(dc, right, title.y, shares.headerLine, draw);
+}
+
+Point CDrawAccountBook1::DrawTable(DeviceContext& dc, int x, int y, int page) {
+  m_page.tableFootBand = 0;
+  TableBox table;
+  table.left = m_xLeft;
+  table.top = y;
+  table.right = m_xLeft + (TableRight() - TableLeft());
+  table.bottom = y + m_page.headBand + m_page.rowsPerForm * m_page.rowHeight;
+  table.page = page;
+  DrawColumnHeads(dc, table);
+  DrawDoubleHeads(dc, table);
+  DrawMoneyColumns(dc, table);
+  DrawColumnLines(dc, table);
+  DrawRowLines(dc, page);
+  DrawBorder(dc, table);
+  return {table.right, table.bottom};
+}
+
+std::string CDrawAccountBook1::HeadCaption(int column) const {
+  return column < static_cast<int>(m_columnNames.size()) ? m_columnNames[column] : "";
+}
+
+bool CDrawAccountBook1::MoneyHeadBox(int column) const {
+  return m_moneyColumn[column] && m_page.financeLines;
+}
+
+void CDrawAccountBook1::DrawColumnHeads(DeviceContext& dc, const TableBox& table) {
+  const int head = m_page.headBand;
+  // Heads wrap while they are drawn and are left in shrink mode, as the setup then keeps them.
+  m_fontHead.fixedSize = 1;
+  for (int c = m_nFirstCol; c < m_nEndCol; ++c) {
+    int top = table.top;
+    int bottom = table.top + head;
+    if (m_doubleHeadMark[c]) {
+      top = table.top + head / 3;
+      if (MoneyHeadBox(c)) bottom = table.top + 2 * head / 3;
+    } else if (MoneyHeadBox(c)) {
+      bottom = table.top + 2 * head / 3;
+    }
+    if (m_colX[c + 1] <= m_colX[c]) continue;
+    DrawCellText(dc, HeadCaption(c), {m_colX[c], top, m_colX[c + 1], bottom}, m_fontHead, true);
+  }
+  m_fontHead.fixedSize = 0;
+}
+
+void CDrawAccountBook1::DrawDoubleHeads(DeviceContext& dc, const TableBox& table) {
+  if (m_doubleHeadNames.empty()) return;
+  auto lastColumnOf = [this](size_t entry) {
+    const std::string& text = m_doubleHeadNames[entry];
+    std::string_view columns = std::string_view(text).substr(0, text.find(','));
+    size_t dash = columns.find('-');
+    return dash == std::string_view::npos ? -1L : LeadingNumber(columns.substr(dash + 1));
+  };
+  size_t entry = 0;
+  long last = lastColumnOf(0);
+  int start = -1;
+  for (int c = m_nFirstCol; c < m_nEndCol && entry < m_doubleHeadNames.size();) {
+    const bool inGroup = m_doubleHeadMark[c] && c <= last;
+    if (!inGroup && start < 0) {
+      ++c;
+      continue;
+    }
+    // A group ends at the first column outside it (then that column may start the next group),
+    // or with its own last column or the table's.
+    int end = c;
+    if (inGroup) {
+      if (start < 0) start = c;
+      ++c;
+      if (c - 1 != last && c != m_nEndCol) continue;
+      end = c;
+    }
+    DrawGroup(dc, table, start, end, m_doubleHeadNames[entry]);
+    start = -1;
+    if (++entry < m_doubleHeadNames.size()) last = lastColumnOf(entry);
+  }
+}
+
+void CDrawAccountBook1::DrawGroup(DeviceContext& dc, const TableBox& table, int first, int end,
+                                  const std::string& entry) {
+  const Pen grid{m_page.gridColour, 1};
+  const int middle = table.top + m_page.headBand / 2;
+  const int left = m_colX[first];
+  const int right = m_colX[end];
+  dc.Line({left, middle}, {right, middle}, grid);
+  dc.Line({right, middle}, {right, table.top}, grid);
+  const size_t comma = entry.find(',');
+  const std::string caption = comma == std::string::npos ? "" : entry.substr(comma + 1);
+  DrawCellText(dc, caption, {left, table.top, right, middle}, m_fontHead, true);
+}
+
+void CDrawAccountBook1::DrawMoneyColumns(DeviceContext& dc, const TableBox& table) {
+  const Pen grid{m_page.gridColour, 1};
+  const int lowerTop = table.top + 2 * m_page.headBand / 3;
+  for (int c = m_nFirstCol; c < m_nEndCol; ++c) {
+    if (!m_moneyColumn[c] || !(m_page.financeLines || m_page.unitCaptions)) continue;
+    const Rect lower{m_colX[c], lowerTop, m_colX[c + 1], table.top + m_page.headBand};
+    DrawMoneyCell(dc, m_page.moneyDigits, lower, m_fontHead, "", true, false);
+    if (m_page.financeLines)
+      DrawFinanceLines(dc, m_page.moneyDigits, m_colX[c], lowerTop, m_colX[c + 1], table.bottom);
+    dc.Line({m_colX[c], lowerTop}, {m_colX[c + 1], lowerTop}, grid);
+  }
+}
+
+int CDrawAccountBook1::ColumnLineBottom(int column, int page, int bottom) const {
+  // On the last totals page the capitals line runs across the whole table.
+  if (IsLastPage(page) && TotalsMode() && m_page.capitalsRow)
+    return bottom - (m_page.rowHeight - 2);
+  return bottom;
+}
+
+void CDrawAccountBook1::DrawColumnLines(DeviceContext& dc, const TableBox& table) {
+  const Pen grid{m_page.gridColour, 1};
+  for (int c = m_nFirstCol; c + 1 < m_nEndCol; ++c) {
+    const int x = m_colX[c + 1];
+    const int top = m_doubleHeadMark[c] ? table.top + m_page.headBand / 2 : table.top;
+    dc.Line({x, top}, {x, ColumnLineBottom(c, table.page, table.bottom)}, grid);
+  }
+}
+
+void CDrawAccountBook1::DrawRowLines(DeviceContext& dc, int page) {
+  const Pen grid{m_page.gridColour, 1};
+  const int formsPerPage = FormsPerPage();
+  for (int k = 0; k < formsPerPage && page * formsPerPage + k < m_nForms; ++k) {
+    for (int r = 0; r < m_page.rowsPerForm; ++r) {
+      if (!DrawsRowLine(r)) continue;
+      const int y = m_forms[k][2] + r * m_page.rowHeight;
+      dc.Line({m_colX[0], y}, {m_colX[m_nColumns], y}, grid);
+    }
+  }
+}
+
+void CDrawAccountBook1::DrawBorder(DeviceContext& dc, const TableBox& table) {
+  const Rect box{table.left, table.top, table.right, table.bottom};
+  const uint32_t grid = m_page.gridColour;
+  if (m_page.doubleBorder) {
+    DrawBoxLines(dc, {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, {-1, -1}, grid, 1,
+                 true, true, true, true);
+    DrawBoxLines(dc, box, {-1, -1}, grid, 1, true, true, true, true);
+  } else {
+    DrawBoxLines(dc, box, {-1, -1}, grid, 2, true, true, true, true);
+  }
+}
+
+}  // namespace koval::pressroom

@@ -1,0 +1,142 @@
+#pragma once
+// The default page drawer: per form a title area with the title and a header line, the top note
+// or a row of header items, the table with its head row and double heads, the body rows, the
+// bottom note or a second row of header items and the lines of the job's note file; a footer
+// with the page number on every page, and in totals mode the total in Chinese capitals on the
+// last page. The other drawers are told as differences from this one and share its code.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "print/CDraw.h"
+
+namespace koval::pressroom {
+
+class CDrawAccountBook1 : public CDraw {
+ public:
+  explicit CDrawAccountBook1(PrintJob& job);
+
+  void Paginate() override;
+  void DrawRows(DeviceContext& dc, int x, int y, int page) override;
+  Point DrawTable(DeviceContext& dc, int x, int y, int page) override;
+  Point MeasureTitle(DeviceContext& dc, int x, int y, int endCol, int form, bool draw) override;
+  int PrepareJob() override;
+  void DefaultColumnWidths() override;
+  void DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form, bool draw, int slot,
+                     int page) override;
+
+  // Reads the install folder from the registry; false only after an unexpected failure, which
+  // it reports.
+  bool ReadInstallPath();
+  // "￥" and every digit position with its unit, from the highest; empty for amounts of 10^12
+  // and more, which have no units.
+  static std::string AmountInCapitals(double value);
+  // A currency amount as the user would type it ("1,234.50", "-3"); nullopt when it is none.
+  static std::optional<double> ParseCurrency(std::string_view text);
+
+  // Where the rows of a form go: the job's row index and its slot (from 1).
+  struct PlacedRow {
+    int row = 0;
+    int slot = 0;
+    bool operator==(const PlacedRow&) const = default;
+  };
+  std::vector<PlacedRow> FormRows(int formNumber, int formIndexOnPage, int slotCount) const;
+  std::string PageNumberText(int page) const;
+  // The line on the last page that spells the total out.
+  std::string CapitalsLineText() const;
+  // Whether the body cells of a column are drawn, and how many times a header item with this
+  // label is drawn in its place.
+  virtual bool DrawsColumn(int column) const { return true; }
+  virtual int ItemCopies(const std::string& label) const { return 1; }
+
+  std::string m_strInstallPath;
+  std::string m_strTopNote;
+
+ protected:
+  struct TableBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int page = 0;
+  };
+  struct ItemRowStyle {
+    int divisor = 5;
+    bool lastRight = true;         // the last place ends at the table's right edge
+    bool fifthSpansTable = false;  // the fifth place starts at the table's left edge
+  };
+
+  void TakeColumnHeads();
+  void TakeDoubleHeads();
+  void ScaledColumnWidths();
+  void SetBandDefaults();
+  int TableLeft() const { return m_colX[m_nFirstCol]; }
+  int TableRight() const { return m_colX[m_nEndCol]; }
+
+  // Keeps the notes font's format while a page frame writes its alignments into it.
+  class KeptNoteFormat {
+   public:
+    explicit KeptNoteFormat(FontRecord& font) : font_(font), format_(font.format) {}
+    ~KeptNoteFormat() { font_.format = format_; }
+    KeptNoteFormat(const KeptNoteFormat&) = delete;
+    KeptNoteFormat& operator=(const KeptNoteFormat&) = delete;
+
+   private:
+    FontRecord& font_;
+    int32_t format_;
+  };
+
+  // Title area.
+  struct TitleShares {
+    int subtitle = 0;
+    int title = 0;
+    int headerLine = 0;
+  };
+  void TakeTitle();
+  TitleShares ShareTitleBand() const;
+  Point DrawHeaderLine(DeviceContext& dc, int right, int top, int height, bool draw);
+  // How far left of the table the title box stands, and what is drawn beside the title.
+  virtual int TitleShift() const { return 0; }
+  virtual void DrawBesideTitle(DeviceContext& dc, int right, int titleBottom, int titleHeight,
+                               bool draw) {}
+
+  // Table.
+  virtual std::string HeadCaption(int column) const;
+  virtual bool MoneyHeadBox(int column) const;
+  virtual int ColumnLineBottom(int column, int page, int bottom) const;
+  virtual bool DrawsRowLine(int r) const { return true; }
+  virtual void DrawMoneyColumns(DeviceContext& dc, const TableBox& table);
+  virtual void DrawColumnLines(DeviceContext& dc, const TableBox& table);
+  void DrawColumnHeads(DeviceContext& dc, const TableBox& table);
+  void DrawDoubleHeads(DeviceContext& dc, const TableBox& table);
+  void DrawGroup(DeviceContext& dc, const TableBox& table, int first, int end,
+                 const std::string& entry);
+  void DrawRowLines(DeviceContext& dc, int page);
+  void DrawBorder(DeviceContext& dc, const TableBox& table);
+
+  // Rows.
+  virtual int TotalsSlot(int slotCount, int formIndexOnPage) const;
+  virtual void DrawBodyRow(DeviceContext& dc, const std::vector<std::string>& cells, int row,
+                           const Rect& slot, int formIndexOnPage);
+  virtual void DrawFormExtras(DeviceContext& dc, int formNumber, int formIndexOnPage) {}
+  virtual std::optional<Rect> PageNumberBox(int page) const;
+  virtual void DrawTotalsLine(DeviceContext& dc, int page);
+  Rect SlotBox(int formIndexOnPage, int slot, int left, int right) const;
+  void DrawBodyCell(DeviceContext& dc, int column, const std::string& text, const Rect& box);
+  static std::string PreparedCellText(const std::string& text);
+  std::string TotalsFigures() const;
+  bool HoldsLastRow(int formNumber) const;
+
+  // Page frame.
+  virtual bool AppendsTime() const { return true; }
+  std::string ItemText(int index) const;
+  void DrawNote(DeviceContext& dc, const std::string& text, const Rect& box, int32_t format,
+                bool draw);
+  void DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::Places& places, int top, int bottom,
+                   ItemRowStyle style, bool draw);
+  void DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw);
+  void DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw);
+  void DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage, bool draw, int dx, int dy);
+};
+
+}  // namespace koval::pressroom

@@ -1,0 +1,275 @@
+// The default drawer's body rows, page footer, capitals line and the texts around each form:
+// notes, header items and the lines of the note file.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "print/CDrawAccountBook1.h"
+#include "print/JobText.h"
+#include "print/NoteFile.h"
+
+namespace koval::pressroom {
+namespace {
+
+constexpr const char* kCapitalDigits[] = {"零", "壹", "贰", "叁", "肆",
+                                          "伍", "陆", "柒", "捌", "玖"};
+// From the lowest position: fen, jiao, yuan, then tens up to the thousands of yi.
+constexpr const char* kCapitalUnits[] = {"分", "角", "圆", "拾", "佰", "仟", "萬",
+                                         "拾", "佰", "仟", "億", "拾", "佰", "仟"};
+constexpr std::string_view kYuanSign = "￥";
+constexpr std::string_view kPrintTimeLabel = "打印时间:";
+
+std::string Printf(const char* format, int a, int b = 0) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+}  // namespace
+
+std::string CDrawAccountBook1::AmountInCapitals(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e12) return "";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f000", value);
+  std::string text = buffer;
+  text = text.substr(0, text.find('.') + 3);  // fen: cut, never rounded
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  std::string result(kYuanSign);
+  for (size_t i = 0; i < digits.size(); ++i)
+    result += std::string(kCapitalDigits[digits[i] - '0']) + kCapitalUnits[digits.size() - 1 - i];
+  return result;
+}
+
+std::optional<double> CDrawAccountBook1::ParseCurrency(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::string plain;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    plain += text.front();
+    text.remove_prefix(1);
+  }
+  bool digit = false;
+  bool point = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digit = true;
+    } else if (c == '.' && !point) {
+      plain += c;
+      point = true;
+    } else if (c == ',' && !point && digit && i + 1 < text.size() &&
+               std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+      continue;  // a group separator
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  // The currency type keeps four decimals.
+  return std::round(std::strtod(plain.c_str(), nullptr) * 10000) / 10000;
+}
+
+std::vector<CDrawAccountBook1::PlacedRow> CDrawAccountBook1::FormRows(int formNumber,
+                                                                      int formIndexOnPage,
+                                                                      int slotCount) const {
+  // A form holds its own rows only; slots the layout adds (capitals row, remark row, the four
+  // of the extra number, a short last page) never take rows of the next form.
+  const int rowsPerForm = ChosenRowsPerForm();
+  const int first = formNumber * rowsPerForm;
+  const int end = std::min(first + rowsPerForm, m_nRows);
+  const bool movesTotals = TotalsMode() && m_page.totalsInLastRow && end == m_nRows;
+  std::vector<PlacedRow> placed;
+  int slot = 1;
+  for (int row = first; row < end; ++row) {
+    const bool totals = movesTotals && row == m_nRows - 1;
+    const int at = totals ? TotalsSlot(slotCount, formIndexOnPage) : slot++;
+    if (at >= 1 && at <= slotCount) placed.push_back({row, at});
+  }
+  return placed;
+}
+
+int CDrawAccountBook1::TotalsSlot(int slotCount, int formIndexOnPage) const {
+  return m_page.capitalsRow ? slotCount - 1 : slotCount;
+}
+
+bool CDrawAccountBook1::HoldsLastRow(int formNumber) const {
+  const int rowsPerForm = ChosenRowsPerForm();
+  return m_nRows > 0 && (m_nRows - 1) / rowsPerForm == formNumber;
+}
+
+Rect CDrawAccountBook1::SlotBox(int formIndexOnPage, int slot, int left, int right) const {
+  const BandLines& lines = m_forms[formIndexOnPage];
+  const int slotCount = std::max(1, m_page.rowsPerForm);
+  const int height = (lines[3] - lines[2]) / slotCount;
+  const int top = lines[2] + (slot - 1) * height;
+  return {left, top, right, top + height};
+}
+
+std::string CDrawAccountBook1::PreparedCellText(const std::string& text) {
+  return text == "0.00" ? std::string() : text + " ";
+}
+
+void CDrawAccountBook1::DrawBodyCell(DeviceContext& dc, int column, const std::string& text,
+                                     const Rect& box) {
+  m_fontBody.format = m_job.ColumnFormat(column);
+  DrawCellText(dc, text, box, m_fontBody, true);
+}
+
+void CDrawAccountBook1::DrawBodyRow(DeviceContext& dc, const std::vector<std::string>& cells,
+                                    int row, const Rect& slot, int formIndexOnPage) {
+  for (int c = 0; c < static_cast<int>(cells.size()) && c < m_nColumns; ++c) {
+    if (!DrawsColumn(c) || m_colX[c + 1] <= m_colX[c]) continue;
+    DrawBodyCell(dc, c, PreparedCellText(cells[c]),
+                 {m_colX[c], slot.top, m_colX[c + 1], slot.bottom});
+  }
+}
+
+std::string CDrawAccountBook1::PageNumberText(int page) const {
+  const int number = page + m_nStartPage;
+  if (m_page.pageNumber && m_page.pageCount) return Printf("第 %d 页，共 %d 页", number, m_nPages);
+  if (m_page.pageNumber) return Printf("第 %d 页", number);
+  if (m_page.pageCount) return Printf("共 %d 页", m_nPages);
+  return "";
+}
+
+std::optional<Rect> CDrawAccountBook1::PageNumberBox(int page) const {
+  const int shift = LeftShift();
+  return Rect{m_rcPage.left - shift, m_rcPage.bottom - 25, m_rcPage.right - shift,
+              m_rcPage.bottom - 5};
+}
+
+std::string CDrawAccountBook1::TotalsFigures() const {
+  const std::vector<std::vector<std::string>> rows = SplitRows(m_job.Rows);
+  const int column = m_page.capitalsColumn;
+  if (rows.empty() || column < 0 || column >= static_cast<int>(rows.back().size())) return "";
+  return rows.back()[column];
+}
+
+std::string CDrawAccountBook1::CapitalsLineText() const {
+  const std::string figures = TotalsFigures();
+  std::optional<double> amount = ParseCurrency(figures);
+  std::string capitals = amount ? AmountInCapitals(*amount) : "";
+  if (capitals.starts_with(kYuanSign)) capitals = "人民币" + capitals.substr(kYuanSign.size());
+  return "  大写金额 ： " + capitals + "                   小写金额 ： ￥" + figures + " 元";
+}
+
+void CDrawAccountBook1::DrawTotalsLine(DeviceContext& dc, int page) {
+  if (!IsLastPage(page) || !TotalsMode() || !m_page.capitalsRow) return;
+  m_fontNote.format = TextFormat::kLeft;
+  DrawCellText(dc, CapitalsLineText(),
+               SlotBox(0, m_page.rowsPerForm, m_colX[0], m_colX[m_nColumns]), m_fontNote, true);
+}
+
+void CDrawAccountBook1::DrawRows(DeviceContext& dc, int x, int y, int page) {
+  const FontRecord keptBody = m_fontBody;
+  const std::vector<std::vector<std::string>> rows = SplitRows(m_job.Rows);
+  const int formsPerPage = FormsPerPage();
+  for (int i = 0; i < formsPerPage; ++i) {
+    const int form = page * formsPerPage + i;
+    if (form >= m_nForms) break;
+    DrawPageFrame(dc, m_xLeft, m_forms[i][0], m_nEndCol, form, true, i, page);
+    for (const PlacedRow& placed : FormRows(form, i, m_page.rowsPerForm))
+      if (placed.row < static_cast<int>(rows.size()))
+        DrawBodyRow(dc, rows[placed.row], placed.row, SlotBox(i, placed.slot, 0, 0), i);
+    DrawFormExtras(dc, form, i);
+  }
+  if (std::optional<Rect> box = PageNumberBox(page)) {
+    m_fontNote.format = TextFormat::kCenter;
+    DrawCellText(dc, PageNumberText(page), *box, m_fontNote, true);
+  }
+  DrawTotalsLine(dc, page);
+  m_fontBody = keptBody;
+}
+
+std::string CDrawAccountBook1::ItemText(int index) const {
+  const std::string label = m_job.HeadLabel(index);
+  std::string text = label + m_job.HeadValue(index);
+  if (label == kPrintTimeLabel && m_page.timeWithMinutes && AppendsTime()) {
+    const TimeOfDay now = Now();
+    text += Printf("  %d:%02d", now.hour, now.minute);
+  }
+  return text;
+}
+
+void CDrawAccountBook1::DrawNote(DeviceContext& dc, const std::string& text, const Rect& box,
+                                 int32_t format, bool draw) {
+  m_fontNote.format = format;
+  DrawCellText(dc, text, box, m_fontNote, draw);
+}
+
+void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::Places& places,
+                                    int top, int bottom, ItemRowStyle style, bool draw) {
+  const int left = TableLeft();
+  const int right = TableRight();
+  const int share = (right - left) / style.divisor;
+  for (int k = 0; k < static_cast<int>(places.size()); ++k) {
+    const int index = places[k];
+    // An index that names no header item (a setup saved for another job) places nothing.
+    if (index <= 0 || index >= static_cast<int>(m_job.HeadLabels.size())) continue;
+    const int start = style.fifthSpansTable && k == 4 ? left : left + k * share;
+    const int32_t format = k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft;
+    const std::string text = ItemText(index);
+    for (int copy = ItemCopies(m_job.HeadLabels[index]); copy > 0; --copy)
+      DrawNote(dc, text, {start, top, right, bottom}, format, draw);
+  }
+}
+
+void CDrawAccountBook1::DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw) {
+  if (!m_page.topNotes) return;
+  const int tableTop = m_forms[formIndexOnPage][1];
+  if (!m_noteOffsets.headerPositionsOn)
+    DrawNote(dc, m_strTopNote, {TableLeft(), tableTop - 20, TableRight(), tableTop},
+             TextFormat::kLeft, draw);
+  else
+    DrawItemRow(dc, m_noteOffsets.first, tableTop - 20, tableTop, {}, draw);
+}
+
+void CDrawAccountBook1::DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw) {
+  if (!m_page.bottomNotes) return;
+  const int rowsEnd = m_forms[formIndexOnPage][3];
+  if (!m_noteOffsets.headerPositionsOn)
+    DrawNote(dc, m_job.BottomNote, {TableLeft(), rowsEnd + 5, TableRight(), rowsEnd + 30},
+             TextFormat::kLeft, draw);
+  else
+    DrawItemRow(dc, m_noteOffsets.third, rowsEnd + 5, rowsEnd + 30, {}, draw);
+}
+
+void CDrawAccountBook1::DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage, bool draw, int dx,
+                                          int dy) {
+  // Without an install folder there is no note file to read and no folder to make.
+  if (m_strInstallPath.empty()) return;
+  const std::filesystem::path path =
+      NoteFile::PathFor(m_strInstallPath, m_job.AccountSet, m_job.Title);
+  std::optional<std::vector<NoteLine>> lines = NoteFile::Read(path);
+  if (!lines) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return;
+  }
+  const int rowsEnd = m_forms[formIndexOnPage][3];
+  Rect box{TableLeft() + dx, rowsEnd + 25 + dy, TableRight(), rowsEnd + 55 + dy};
+  int32_t alignment = TextFormat::kLeft;
+  for (const NoteLine& line : *lines) {
+    // A word the note page never writes keeps the alignment of the line before.
+    if (std::optional<int> code = NoteFile::AlignmentCode(line.alignment)) alignment = *code;
+    if (line.visibility != NoteFile::kShown) continue;
+    DrawNote(dc, line.text, box, alignment, draw);
+    box.top += 20;
+    box.bottom += 20;
+  }
+}
+
+void CDrawAccountBook1::DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form,
+                                      bool draw, int slot, int page) {
+  const KeptNoteFormat kept(m_fontNote);
+  DrawTopRow(dc, slot, draw);
+  DrawBottomRow(dc, slot, draw);
+  DrawNoteFileLines(dc, slot, draw, 0, 0);
+}
+
+}  // namespace koval::pressroom
