@@ -1,0 +1,65 @@
+#pragma once
+// The windows the main view hosts: module windows (code tables, master data, bills, queries,
+// account books, bills of material) and the system windows of the "系统" menu (operation log,
+// account sets, rights, wizard, backup, month end). The view keeps one per table id (one per
+// system slot), shows one at a time maximised in itself, and routes the frame's commands to the
+// one on display. Each window's library registers how it is made, so the shell depends on no
+// module library and every module library builds on its own.
+#include <QWidget>
+
+#include <functional>
+
+#include "client/shell/ModuleRecord.h"
+
+namespace koval::client {
+
+class CModuleWindow : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  // When the view sets a module record's values on the window.
+  enum class Moment { EveryTime, BeforeCreation, AfterCreation };
+  virtual void ApplyModule(const ModuleRecord& record, Moment moment) {
+    (void)record, (void)moment;
+  }
+
+  // A routed command (the ids of client/shell/CommandIds.h): runs the window's handler for it and
+  // answers whether the window has one.
+  virtual bool HandleCommand(int commandId) {
+    (void)commandId;
+    return false;
+  }
+
+  // The save question's "Yes" on this window: false stops the command that asked.
+  virtual bool SaveForQuestion() { return true; }
+  // The window is shown again for its module (a bill window reloads the bill it shows).
+  virtual void Reused() {}
+  // The window is shown for the first time.
+  virtual void FirstShown() {}
+  // The number (1 to 18) of the context-menu popup this window asks for; 0 for none, -1 to leave
+  // the choice to the view's rules.
+  virtual int ContextPopup() const { return -1; }
+  // Whether the window's grid could be made (the view discards a window without one).
+  virtual bool HasGrid() const { return true; }
+};
+
+// The system windows' slots.
+enum class SystemWindow { Log, AccountSets, Rights, Wizard, Backup, Settle };
+
+using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;
+
+// Registered by each window's library (through a ModuleWindowRegistration object in one of its
+// sources); the view asks for a window by module kind or system slot.
+void RegisterModuleWindow(int kind, ModuleWindowMaker maker);
+void RegisterSystemWindow(SystemWindow slot, ModuleWindowMaker maker);
+// nullptr when no library registered a window for it.
+CModuleWindow* MakeModuleWindow(int kind, QWidget* parent);
+CModuleWindow* MakeSystemWindow(SystemWindow slot, QWidget* parent);
+bool HasModuleWindow(int kind);
+
+struct ModuleWindowRegistration {
+  ModuleWindowRegistration(std::initializer_list<int> kinds, const ModuleWindowMaker& maker);
+  ModuleWindowRegistration(SystemWindow slot, const ModuleWindowMaker& maker);
+};
+
+}  // namespace koval::client
