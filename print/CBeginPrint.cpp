@@ -12,51 +12,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
 #include "platform/ui/MessageHook.h"
+#include "print/DialogLook.h"
 #include "print/PageRangeForm.h"
 #include "print/StatusTextEvent.h"
+#include "print/StepSpinBox.h"
 #include "print/TipMarkup.h"
 
 namespace koval::pressroom {
-namespace {
-
-const QColor kBackground(212, 208, 220);
-
-// A page field: any whole number can be typed (the dialog checks it when the field is left),
-// while the arrows stay within 1 to the page count.
-class PageSpin : public QSpinBox {
- public:
-  explicit PageSpin(QWidget* parent) : QSpinBox(parent) { setRange(INT_MIN, INT_MAX); }
-  void SetStepRange(int lowest, int highest) {
-    lowest_ = lowest;
-    highest_ = highest;
-  }
-  void stepBy(int steps) override {
-    long long next = static_cast<long long>(value()) + steps;
-    setValue(static_cast<int>(std::max<long long>(lowest_, std::min<long long>(highest_, next))));
-  }
-
- protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-
- private:
-  int lowest_ = 1;
-  int highest_ = 1;
-};
-
-}  // namespace
 
 CBeginPrint::CBeginPrint(const PrintJob& job, QWidget* parent) : QDialog(parent), job_(job) {
   setWindowTitle(QStringLiteral("打印"));
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(9);
-  setFont(font);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  SetPressroomLook(*this);
   BuildControls();
   ConnectControls();
 }
@@ -66,8 +34,8 @@ void CBeginPrint::BuildControls() {
   auto* all = new QRadioButton(QStringLiteral("(&T)打印所有页"), rangeBox);
   auto* current = new QRadioButton(QStringLiteral("(&C)打印当前显示页"), rangeBox);
   auto* fromTo = new QRadioButton(QStringLiteral("打   印"), rangeBox);
-  from_ = new PageSpin(rangeBox);
-  to_ = new PageSpin(rangeBox);
+  from_ = new StepSpinBox(rangeBox);
+  to_ = new StepSpinBox(rangeBox);
   rangeGroup_ = new QButtonGroup(this);
   rangeGroup_->addButton(all, PageRangeForm::kAllPages);
   rangeGroup_->addButton(current, PageRangeForm::kCurrentPage);
@@ -170,8 +138,8 @@ void CBeginPrint::OnInitDialog() {
       TipMarkupToHtml(ButtonTipMarkup(QStringLiteral("打印"), QStringLiteral("开始打印"))));
   Control(kCancel)->setToolTip(
       TipMarkupToHtml(ButtonTipMarkup(QStringLiteral("取消"), QStringLiteral("取消打印"))));
-  static_cast<PageSpin*>(from_)->SetStepRange(1, m_nPageCount);
-  static_cast<PageSpin*>(to_)->SetStepRange(1, m_nPageCount);
+  static_cast<StepSpinBox*>(from_)->SetStepRange(1, m_nPageCount);
+  static_cast<StepSpinBox*>(to_)->SetStepRange(1, m_nPageCount);
 
   const PageRangeForm opening = PageRangeForm::Opening(m_nPageCount);
   m_nFromPage = opening.fromPage;

@@ -57,6 +57,8 @@ class CDraw {
   // other the file at path.
   bool LoadSettings(int mode, const std::string& path);
   bool SaveSettings(int mode, const std::string& path);
+  // The page record and fonts as SaveSettings writes them to an explicit path.
+  std::string SetupFileImage();
   void LoadDefaults();
   bool DefaultFonts();
 

@@ -123,11 +123,15 @@ bool CDraw::LoadNamedSetup(const char* mainExtension, const char* companionExten
   return true;
 }
 
-bool CDraw::SaveSetupFile(const std::string& path) {
+std::string CDraw::SetupFileImage() {
   // The last page's layout may have changed the record's rows per form; the file keeps the
   // rows the operator chose.
   m_page.rowsPerForm = m_nRowsPerForm;
-  if (WriteFileBytes(path, SetupImage())) return true;
+  return SetupImage();
+}
+
+bool CDraw::SaveSetupFile(const std::string& path) {
+  if (WriteFileBytes(path, SetupFileImage())) return true;
   ui::ShowMessage(MessageCaption(), "保存设置失败!", ui::MessageIcon::Warning);
   return false;
 }

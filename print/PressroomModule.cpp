@@ -1,12 +1,12 @@
-// The Pressroom library's object map and exported entry points. The print object joins the map
-// with the print dialog that it runs.
+// The Pressroom library's object map and exported entry points.
 #include "platform/com/ServerModule.h"
+#include "print/CShow.h"
 
 namespace koval::pressroom {
 namespace {
 
 const com::ServerModule& PressroomModule() {
-  static const com::ServerModule module{"Pressroom", {}};
+  static const com::ServerModule module{"Pressroom", {com::Class<CShow>("Show")}};
   return module;
 }
 

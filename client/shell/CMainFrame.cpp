@@ -93,8 +93,6 @@ bool CMainFrame::OnCreate() {
 
   connect(&clock_, &QTimer::timeout, this, &CMainFrame::OnTimer);
   connect(CommandAction(command::kAbout), &QAction::triggered, this, &CMainFrame::OnAbout);
-  // The framework's exit: the same way out as closing the window.
-  connect(CommandAction(command::kExit), &QAction::triggered, this, &QWidget::close);
   clock_.start(1000);
   OnTimer();
 
@@ -103,6 +101,8 @@ bool CMainFrame::OnCreate() {
                      "QMenu::item:selected { color: rgb(0,0,127); }"));
   CSplash::ShowSplash(this);
   LoadBarState();
+  // The view's commands come from the bars and menus made above.
+  view_->OnInitialUpdate();
   return true;
 }
 
@@ -117,6 +117,12 @@ QAction* CMainFrame::AddCommand(int commandId, const QString& text, const QStrin
 QAction* CMainFrame::CommandAction(int commandId) const {
   auto found = commands_.find(commandId);
   return found == commands_.end() ? nullptr : found->second;
+}
+
+std::vector<int> CMainFrame::CommandIds() const {
+  std::vector<int> ids;
+  for (const auto& [id, action] : commands_) ids.push_back(id);
+  return ids;
 }
 
 void CMainFrame::CreateSystemMenu() {
@@ -265,8 +271,13 @@ bool CMainFrame::OnClose() {
   return true;
 }
 
+void CMainFrame::DestroyWindow() {
+  destroying_ = true;
+  close();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (OnClose())
+  if (destroying_ || OnClose())
     event->accept();
   else
     event->ignore();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "client/shell/CTradedeskDoc.h"
 
@@ -36,6 +37,10 @@ class CMainFrame : public QMainWindow {
   void OnAbout();
 
   QAction* CommandAction(int commandId) const;
+  // Every command of the frame's menus and toolbars.
+  std::vector<int> CommandIds() const;
+  // Ends the program without asking: the exit command has asked already.
+  void DestroyWindow();
   CTradedeskView* View() const { return view_; }
   CTradedeskDoc& Document() { return document_; }
 
@@ -70,6 +75,7 @@ class CMainFrame : public QMainWindow {
   QTimer clock_;
   bool titlePending_ = false;
   bool titleFailureTold_ = false;
+  bool destroying_ = false;
 };
 
 }  // namespace koval::client

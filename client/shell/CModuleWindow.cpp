@@ -39,6 +39,10 @@ bool HasModuleWindow(int kind) {
   return ModuleMakers().count(kind) > 0;
 }
 
+bool HasSystemWindow(SystemWindow slot) {
+  return SystemMakers().count(slot) > 0;
+}
+
 ModuleWindowRegistration::ModuleWindowRegistration(std::initializer_list<int> kinds,
                                                    const ModuleWindowMaker& maker) {
   for (int kind : kinds) RegisterModuleWindow(kind, maker);

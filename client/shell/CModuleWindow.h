@@ -9,10 +9,18 @@
 
 #include <functional>
 
+#include "platform/ui/qt/FlexGrid.h"
+
 #include "client/shell/ModuleRecord.h"
 
 namespace koval::client {
 
+// The view makes a module window in this order: the registered maker constructs it as a child of
+// the view; ApplyModule(EveryTime), ApplyModule(BeforeCreation); HasGrid() (a window without its
+// grid is discarded); ApplyModule(AfterCreation); the window is shown filling the view;
+// FirstShown(). A kept window shown again for its module gets ApplyModule(EveryTime) and
+// Reused(). System windows are made by their maker and, for the account-set and backup windows,
+// tested with HasGrid().
 class CModuleWindow : public QWidget {
  public:
   using QWidget::QWidget;
@@ -41,6 +49,12 @@ class CModuleWindow : public QWidget {
   virtual int ContextPopup() const { return -1; }
   // Whether the window's grid could be made (the view discards a window without one).
   virtual bool HasGrid() const { return true; }
+  // The close command saves the column widths of the bill, query and account-book windows
+  // while their grid exists.
+  virtual void SaveColumnWidths() {}
+  // The window's main grid (control 1007), or null; the view reads the tree query's totals row
+  // from it for the cost-to-voucher commands.
+  virtual const ui::FlexGrid* MainGrid() const { return nullptr; }
 };
 
 // The system windows' slots.
@@ -56,6 +70,7 @@ void RegisterSystemWindow(SystemWindow slot, ModuleWindowMaker maker);
 CModuleWindow* MakeModuleWindow(int kind, QWidget* parent);
 CModuleWindow* MakeSystemWindow(SystemWindow slot, QWidget* parent);
 bool HasModuleWindow(int kind);
+bool HasSystemWindow(SystemWindow slot);
 
 struct ModuleWindowRegistration {
   ModuleWindowRegistration(std::initializer_list<int> kinds, const ModuleWindowMaker& maker);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QObject>
+#include <algorithm>
 #include <cstdlib>
 
 #include "addins/sitecard/IClientGloble.h"
@@ -168,6 +169,7 @@ int CTradedeskApp::ExitInstance() {
   ConsoleGroupItems.clear();
   ConsoleGroupPictures.clear();
   ModuleMenus.clear();
+  moduleMenuPlan_.clear();
   ModuleTable.clear();
   CellReportTableIds.clear();
   AlarmTableNames.clear();
@@ -206,8 +208,9 @@ bool CTradedeskApp::ReadSessionRecord() {
   return true;
 }
 
-bool CTradedeskApp::ReadSessionRights(const std::string& computerName) {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+bool CTradedeskApp::ReadSessionRights(const std::string& computerName,
+                                      const CreationFailure& failure) {
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo", failure);
   if (!info) return false;
   // Nothing of an earlier session survives an answer without rows.
   SessionRightsText.clear();
@@ -220,6 +223,18 @@ bool CTradedeskApp::ReadSessionRights(const std::string& computerName) {
   }
   RightIdList = RightIdsOf(SessionRightsText);
   return true;
+}
+
+bool CTradedeskApp::HasRight(int32_t rightId) const {
+  return std::find(RightIdList.begin(), RightIdList.end(), rightId) != RightIdList.end();
+}
+
+bool CTradedeskApp::HasSystemRight(int32_t rightId) const {
+  return OperatorId() == 0 || HasRight(rightId);
+}
+
+int32_t CTradedeskApp::OperatorId() const {
+  return SessionHostInfo ? SessionHostInfo->userId : 0;
 }
 
 std::vector<int32_t> CTradedeskApp::RightIdsOf(std::string_view rightsText) {
@@ -243,20 +258,26 @@ std::string CTradedeskApp::ServerDateOf(const Variant& databaseDate) {
   return date;
 }
 
-DesignerState ProbeDesigner() {
+DesignerState HoldDesignerProbe() {
   theApp.DesignerProbe = std::make_unique<ipc::NamedMutex>(kDesignerMutexName);
-  const ipc::NamedMutex::State state = theApp.DesignerProbe->state();
-  theApp.DesignerProbe.reset();
-  switch (state) {
+  switch (theApp.DesignerProbe->state()) {
     case ipc::NamedMutex::State::Owned:
       return DesignerState::NotRunning;
     case ipc::NamedMutex::State::AlreadyExists:
+      theApp.DesignerProbe.reset();
       return DesignerState::Running;
     case ipc::NamedMutex::State::Failed:
       break;
   }
+  theApp.DesignerProbe.reset();
   Prompt("创建互斥变量失败!程序出现异常!", MessageIcon::Warning);
   return DesignerState::ProbeFailed;
+}
+
+DesignerState ProbeDesigner() {
+  const DesignerState state = HoldDesignerProbe();
+  theApp.DesignerProbe.reset();
+  return state;
 }
 
 int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "client/shell/ModuleCatalog.h"
 #include "client/shell/ModuleRecord.h"
+#include "client/shell/ServerObject.h"
 #include "common/HostInfoRecord.h"
 #include "platform/com/Variant.h"
 #include "platform/ipc/NamedMutex.h"
@@ -55,17 +57,30 @@ class CTradedeskApp {
   // service cannot be created.
   int WriteOperationLog(std::string text, int32_t flag);
 
-  // The session's module groups, module menus and module table (start-up and re-login).
+  // The session's module groups, module menus and module table, rebuilt at a re-login: 1, or 0
+  // when Billcore's module titles cannot be created (the fixed group is then all there is).
   int BuildModuleMenu();
+  // The alarm window at the start of a session, for the operator's alarm tables that raise
+  // alarms, unless the account set has its alarms switched off.
   void ShowStartAlarms();
+  // Keeps only the alarm tables of the operator's alarm list.
   void FilterAlarmTables();
 
   // The session as the middle tier sees it, read after a login (start-up and re-login):
   // SessionHostInfo and HostID through Sitecard; false after telling the operator.
   bool ReadSessionRecord();
   // SessionRightsText, SessionProperty and RightIdList from this workstation's session row;
-  // false after telling the operator that Gatehouse cannot be created.
-  bool ReadSessionRights(const std::string& computerName);
+  // false after telling the operator (in the words of `failure`) that Gatehouse cannot be
+  // created.
+  bool ReadSessionRights(const std::string& computerName, const CreationFailure& failure = {});
+
+  // Whether the operator holds the right (RightIdList holds it).
+  bool HasRight(int32_t rightId) const;
+  // The same for a system function (10000 to 10006), which the super user (operator 0) always
+  // holds.
+  bool HasSystemRight(int32_t rightId) const;
+  // The session's operator id (l_UserID of the host record), 0 without a session.
+  int32_t OperatorId() const;
 
   // The right ids of a rights text: the number before each "," (an empty piece gives 0); text
   // after the last "," is not used. ",5,7," gives 0, 5, 7.
@@ -112,18 +127,23 @@ class CTradedeskApp {
   // The main window; Qt owns it (it is deleted when it closes).
   QPointer<CMainFrame> m_pMainWnd;
 
-  static constexpr int kConsoleGroups = 15;
+  static constexpr int kConsoleGroups = client::kConsoleGroups;
 
  private:
   bool ProbeSystemDatabase(const std::string& computerName);
   void UpgradeSystemSchema();
   bool TakeRunMutex();
+  // Start-up: the module data before the main window exists, then the module menus on its menu
+  // bar, from one reading of the module titles.
   bool BuildConsoleGroups();
   bool BuildModuleMenus();
+  void ApplyCatalog(ModuleCatalog catalog);
   // Every end of the start-up after the single-instance guard releases it first.
   bool EndStartup();
 
   std::unique_ptr<QObject> eventFilter_;
+  // The module menus read with the console groups, until the main window's menu bar takes them.
+  std::vector<ModuleGroupMenu> moduleMenuPlan_;
 };
 
 extern CTradedeskApp theApp;
@@ -132,5 +152,8 @@ extern CTradedeskApp theApp;
 // mutex and lets it go at once. A probe that cannot be made has told the operator already.
 enum class DesignerState { ProbeFailed, Running, NotRunning };
 DesignerState ProbeDesigner();
+// The same probe kept in theApp's DesignerProbe while NotRunning, so the design platform cannot
+// start while the caller asks its question; the caller lets it go (DesignerProbe.reset()).
+DesignerState HoldDesignerProbe();
 
 }  // namespace koval::client

@@ -1,30 +1,66 @@
 // The session's module data: console groups, module menus, the module table, the cell-report
-// and alarm lists. So far only the fixed group "系统设置" is built; the account set's module
-// groups and menus (from Billcore's module titles and the operator's rights) and the start
-// alarms come with the module-menu code, which fills these members in.
+// and alarm lists, and the alarm window offered when a session starts.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/CWarnDlg.h"
+#include "client/shell/ModuleCatalog.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/ISetEmployeeWorn.h"
+#include "server/session/IEnter.h"
+#include "server/trees/ITreeQuery.h"
 
 namespace koval::client {
 namespace {
 
-// The fixed console group and its function items with their icon ids.
-void AddSystemGroup(CTradedeskApp& app) {
-  app.ConsoleGroupNames.push_back("系统设置");
-  app.ConsoleGroupItems[0] = {"建账向导", "账套管理", "权限设置",
-                              "操作日志", "数据备份", "月末结账"};
-  app.ConsoleGroupPictures[0] = {484, 485, 483, 480, 482, 481};
-}
+// The alarm query of a table: every row it raises today, as the alarm window loads them.
+constexpr const char* kAlarmDate = "2099-01-01";
+// An account set whose l_warn is 1 has its start alarms switched off.
+constexpr int kAlarmsOff = 1;
 
 }  // namespace
 
+void CTradedeskApp::ApplyCatalog(ModuleCatalog catalog) {
+  ConsoleGroupNames = std::move(catalog.groupNames);
+  ConsoleGroupItems = std::move(catalog.groupItems);
+  ConsoleGroupPictures = std::move(catalog.groupPictures);
+  ModuleTable = std::move(catalog.modules);
+  CellReportTableIds = std::move(catalog.cellReportTableIds);
+  AlarmTableNames = std::move(catalog.alarms.names);
+  AlarmTableIds = std::move(catalog.alarms.ids);
+  AlarmTwoHeaderRows = std::move(catalog.alarms.twoHeaderRows);
+  moduleMenuPlan_ = std::move(catalog.menus);
+}
+
 bool CTradedeskApp::BuildConsoleGroups() {
-  ConsoleGroupItems.assign(kConsoleGroups, {});
-  ConsoleGroupPictures.assign(kConsoleGroups, {});
-  AddSystemGroup(*this);
+  std::optional<ModuleCatalog> catalog = ReadModuleCatalog(SessionRightsText);
+  if (!catalog) return false;
+  ApplyCatalog(std::move(*catalog));
   return true;
 }
 
 bool CTradedeskApp::BuildModuleMenus() {
+  if (!m_pMainWnd) return false;
+  QMenuBar* bar = m_pMainWnd->menuBar();
+  for (const ModuleGroupMenu& group : moduleMenuPlan_) {
+    QMenu* popup = bar->addMenu(QString::fromStdString(group.title));
+    ModuleMenus.emplace_back(popup);
+    for (const ModuleMenuItem& item : group.items) {
+      QAction* action = popup->addAction(QString::fromStdString(item.text));
+      action->setData(item.commandId);
+      QObject::connect(action, &QAction::triggered, popup, [this, id = item.commandId] {
+        if (m_pMainWnd && m_pMainWnd->View()) m_pMainWnd->View()->OnOpenModule(id);
+      });
+      if (item.separatorAfter) popup->addSeparator();
+    }
+  }
+  moduleMenuPlan_.clear();
   return true;
 }
 
@@ -36,11 +72,58 @@ int CTradedeskApp::BuildModuleMenu() {
   AlarmTwoHeaderRows.clear();
   ConsoleGroupNames.clear();
   ModuleTable.clear();
-  return BuildConsoleGroups() && BuildModuleMenus() ? 1 : 0;
+  std::optional<ModuleCatalog> catalog = ReadModuleCatalog(SessionRightsText);
+  if (!catalog) {
+    // The rebuild stops with the fixed group only.
+    ModuleCatalog fixed = BuildModuleCatalog({}, {}, {});
+    ApplyCatalog(std::move(fixed));
+    return 0;
+  }
+  ApplyCatalog(std::move(*catalog));
+  return BuildModuleMenus() ? 1 : 0;
 }
 
-void CTradedeskApp::ShowStartAlarms() {}
+void CTradedeskApp::ShowStartAlarms() {
+  if (AlarmTableNames.empty()) return;
+  {
+    auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+    if (!enter) return;
+    auto info = PackedGrid::FromVariant(
+        enter->SingleZtInformation(SessionHostInfo ? SessionHostInfo->ztId : 0));
+    if (info && info->Rows() > 0 && text::LeadingInt(info->Cell(0, 4)) == kAlarmsOff) return;
+  }
+  FilterAlarmTables();
+  AlarmTables alarms{AlarmTableNames, AlarmTableIds, AlarmTwoHeaderRows};
+  {
+    auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery");
+    if (!query) return;
+    alarms.KeepIf([&query](int32_t id) {
+      const Variant rows = query->FillData(id, 1, kAlarmDate, kAlarmDate, 0, "");
+      return rows.isString() && TreeQueryRowCount(rows.str()) >= 2;
+    });
+  }
+  if (alarms.empty()) return;
+  AlarmTableNames = std::move(alarms.names);
+  AlarmTableIds = std::move(alarms.ids);
+  AlarmTwoHeaderRows = std::move(alarms.twoHeaderRows);
+  CWarnDlg warn(m_pMainWnd);
+  warn.exec();
+}
 
-void CTradedeskApp::FilterAlarmTables() {}
+void CTradedeskApp::FilterAlarmTables() {
+  auto worn = CreateServerObject<ISetEmployeeWorn>("staffrights.SetEmployeeWorn",
+                                                   CreationFailure::Text("创建中间层组件失败"));
+  if (!worn) return;
+  auto answer =
+      PackedGrid::FromVariant(worn->EmployeeWorn(SessionHostInfo ? SessionHostInfo->userId : 0));
+  // An answer that is no list leaves the tables as they were, like an object that cannot be made.
+  if (!answer) return;
+  const std::string alarmText = answer->Rows() > 0 ? answer->CellString(0, 0) : std::string();
+  AlarmTables alarms{AlarmTableNames, AlarmTableIds, AlarmTwoHeaderRows};
+  alarms.KeepIf([&alarmText](int32_t id) { return AlarmTextHolds(alarmText, id); });
+  AlarmTableNames = std::move(alarms.names);
+  AlarmTableIds = std::move(alarms.ids);
+  AlarmTwoHeaderRows = std::move(alarms.twoHeaderRows);
+}
 
 }  // namespace koval::client

@@ -1,23 +1,179 @@
 #pragma once
-// The main view: it fills the main frame's client area for the whole run. The home screen, the
-// module console and the module and system windows it hosts come with the main-view code; the
-// frame only creates it and gives it its document.
+// The main view: it fills the main frame's client area for the whole run. It is the home screen
+// (a coloured left panel, a banner picture and a moving banner text), it carries the module
+// console (group buttons on the left, the chosen group's function buttons beside them), and it
+// hosts every module and system window the operator opens: each is a child of the view, shown
+// filling it, one at a time; the view keeps one window per table id (one per system slot) and
+// routes the frame's commands to the one on display.
+//
+// The view's sources, by topic: CTradedeskView.cpp (construction, banner, painting, teardown),
+// CTradedeskViewModules.cpp (the save question, opening modules), CTradedeskViewSystem.cpp
+// (system windows, closing a module), CTradedeskViewConsole.cpp (console buttons),
+// CTradedeskViewRouting.cpp (routed commands, enabling, context menu, exit) and
+// CTradedeskViewRelogin.cpp (re-login).
+#include <QFont>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/shell/CModuleWindow.h"
+#include "client/shell/CommandRouting.h"
+#include "client/shell/ShowCellDllDriver.h"
+
+class QLabel;
+class QMenu;
+class QToolButton;
 
 namespace koval::client {
 
 class CTradedeskDoc;
+class CXPButton;
+struct ModuleRecord;
 
 class CTradedeskView : public QWidget {
   Q_OBJECT
 
  public:
   explicit CTradedeskView(CTradedeskDoc& document, QWidget* parent = nullptr);
+  ~CTradedeskView() override;
 
   CTradedeskDoc* GetDocument() const { return document_; }
 
+  // --- Construction, home screen, teardown ---
+  // The first update: the Gridbook driver, the fonts, the group buttons, the first group, the
+  // banner timer.
+  void OnInitialUpdate();
+  // Tears the kept windows down (the view's destruction runs it too).
+  void OnDestroy();
+  // 0 at 1024 by 768, 1 at 800 by 600; -1 before the first paint at one of them.
+  static int BannerModeFor(const QSize& screen, int current);
+
+  // --- Opening modules ---
+  // The save question before the view leaves the window on display: step 1 for a bill or cell
+  // report being added or modified, step 2 (when asked for) for a bill of materials being
+  // changed. False when the operator cancelled or the save failed: the command stops.
+  bool SaveQuestion(bool billOfMaterialsToo);
+  // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
+  // kind opens nothing, 0 when it stopped.
+  int OnOpenModule(int commandId);
+
+  // --- System windows and closing ---
+  int OnAccountWizard();
+  int OnAccountSets();
+  int OnRightsSetup();
+  int OnOperationLog();
+  int OnBackup();
+  int OnMonthSettle();
+  int OpenSystemWindow(SystemWindow slot, int rightId, bool gridTest, const std::string& logText);
+  // The close command: closes the window on display, or on the home screen ends the program.
+  void OnCloseModule();
+
+  // --- Re-login ---
+  void OnRelogin();
+
+  // --- Console ---
+  void OnModuleGroup(int commandId);
+  void OnFunctionButton(int commandId);
+  void LayoutFunctionButtons(int count);
+  void ShowConsoleButtons();
+  void HideConsoleButtons();
+  void OnSize();
+  void OnTimer();
+  void StepBanner();
+
+  // --- Routed commands ---
+  // Every command of the frame's menus and toolbars, the context menus and the module menus.
+  void OnCommand(int commandId);
+  // The slot the window on display is held in; None on the home screen.
+  ViewSlot DisplayedSlot() const;
+  // Enables the frame's toolbar buttons for the window on display.
+  void UpdateCommandStates();
+  // The popup (1 to 18) the window on display gets, 0 for none.
+  int ContextPopupNumber() const;
+  void OnContextMenu(const QPoint& globalPos);
+  void OnAppExit();
+  void OnOtherPrograms();
+  void OnStockCostVoucher();
+  void OnSalesCostVoucher();
+  void OnCalculator();
+
+  // --- Members ---
+  std::vector<QMenu*> ContextMenu;  // popups 1 to 18 at index 0 to 17
+  QPointer<QWidget> CellReportWindow;
+  ShowCellDllDriver CellReportDriver;
+  std::vector<QToolButton*> FunctionButtons;
+  QLabel* ConsolePicture;
+  int BannerMode = -1;
+  QString BannerText;
+  QTimer BannerTimer;
+  int BannerTextX = 500;
+  std::vector<CXPButton*> GroupButtons;
+  std::vector<QRect> FunctionButtonRects;
+  int CurrentGroupIndex = -1;
+  std::vector<std::pair<int32_t, QPointer<QWidget>>> ModuleWindowList;
+  QPointer<QWidget> CurrentWindow;
+  QPointer<CModuleWindow> ProductWindow;
+  QPointer<CModuleWindow> CodeTableWindow;
+  QPointer<CModuleWindow> LogWindow;
+  QPointer<CModuleWindow> AccountSetsWindow;
+  QPointer<CModuleWindow> RightsWindow;
+  QPointer<CModuleWindow> WizardWindow;
+  QPointer<CModuleWindow> BillWindow;
+  QPointer<CModuleWindow> BomWindow;
+  QPointer<CModuleWindow> BillQueryWindow;
+  QPointer<CModuleWindow> TreeQueryWindow;
+  QPointer<CModuleWindow> BackupWindow;
+  QPointer<CModuleWindow> AccountDetailWindow;
+  QPointer<CModuleWindow> SettleWindow;
+  QFont GroupButtonFont;
+  QFont FunctionButtonFont;
+  QFont BannerFont;
+  int FunctionButtonCount = 0;
+  int MaximizingFlag = 0;
+
+  // The band the banner text moves in, and where it is drawn.
+  static constexpr QRect kBannerBand{450, 540, 400, 40};
+  static constexpr int kBannerTextY = 550;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
+  // The slot of a kind's module window; nullptr for kinds without one (the cell report too).
+  QPointer<CModuleWindow>* KindSlot(int kind);
+  QPointer<CModuleWindow>& SystemSlot(SystemWindow slot);
+  // Which slot holds `window`.
+  ViewSlot SlotOf(const QWidget* window) const;
+  CModuleWindow* WindowOfSlot(ViewSlot slot) const;
+
+  void SetCurrentWindow(QWidget* window);
+  void ShowFilling(QWidget* window);
+  void MaximizeMainWindow();
+  void HideDisplayedWindow();
+  bool ShowKindWindow(const ModuleRecord& module);
+  bool ShowCellReport(const ModuleRecord& module);
+  // Ends the program on the operator's word; false when it goes on.
+  bool ConfirmExit(bool askSaveQuestion);
+  void DeleteSessionWindows();
+  // Gridbook destroys its window; the view only lets go of it.
+  void DestroyCellReport();
+  void RebuildGroupButtons();
+  void DeleteConsoleButtons();
+  void RouteToWindow(int commandId, const CommandRoute& route);
+  void RunCellFun(const CommandRoute& route);
+  void ShowBannerBitmap(int resourceId);
+  // The grid of the tree query window while it shows the stock-cost query.
+  const ui::FlexGrid* CostQueryGrid() const;
+  void ConnectFrameCommands();
+
   CTradedeskDoc* document_;
+  bool bannerLibraryMissing_ = false;
+  bool destroyed_ = false;
 };
 
 }  // namespace koval::client

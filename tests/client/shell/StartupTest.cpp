@@ -44,7 +44,11 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
   ASSERT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
   ASSERT_TRUE(theApp.m_pMainWnd);
   EXPECT_TRUE(theApp.m_pMainWnd->isVisible());
-  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  // The main view tells once that it goes on without the cell report when the workstation
+  // has no Gridbook.
+  const Lines told =
+      com::CreateObject("gridbook.ShowCellDll") ? Lines{} : Lines{"创建客户组件失败"};
+  EXPECT_EQ(Texts(), told);
 
   EXPECT_EQ(theApp.SoftPath, client_.folder().string());
   EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$")
@@ -66,6 +70,7 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
 
   // A second client on this workstation is turned away; the first goes on.
   {
+    messages_.Clear();
     CTradedeskApp second;
     EXPECT_FALSE(second.InitInstance());
     EXPECT_EQ(Texts(), Lines{"程序已经运行或正在更新!"});

@@ -1,0 +1,7 @@
+#include "addins/gridbook/CGridbookApp.h"
+
+namespace koval::gridbook {
+
+CGridbookApp theApp;
+
+}  // namespace koval::gridbook

@@ -1,0 +1,208 @@
+#include "client/admin/CCreateZTDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "client/admin/FineRight.h"
+#include "client/admin/WaitCursor.h"
+#include "client/shell/CMyedit.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/ClientToolTip.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "common/PackedGrid.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+#include "server/admin/booksetup/ICreateDatabase.h"
+#include "server/session/IDataBase.h"
+#include "server/session/IEnter.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kWizardFunction = 10000;
+constexpr int kNameLimit = 200;
+constexpr int kServerLimit = 21;
+
+ModuleWindowRegistration registration(SystemWindow::Wizard,
+                                      [](QWidget* parent) { return new CCreateZTDlg(parent); });
+
+CMyedit* MakeEdit(QWidget* parent, int limit) {
+  auto* edit = new CMyedit(parent);
+  edit->setMaxLength(limit);
+  return edit;
+}
+
+}  // namespace
+
+CCreateZTDlg::CCreateZTDlg(QWidget* parent)
+    : SystemPanel(QStringLiteral("创建账套"), parent),
+      SetNameEdit(MakeEdit(this, kNameLimit)),
+      UnitNameEdit(MakeEdit(this, kNameLimit)),
+      ServerEdit(MakeEdit(this, kServerLimit)),
+      UserEdit(MakeEdit(this, kNameLimit)),
+      PasswordEdit(MakeEdit(this, kNameLimit)),
+      StartDateEdit(new QDateEdit(QDate::currentDate(), this)),
+      PerProduct(new QRadioButton(QStringLiteral("不分仓库"), this)),
+      PerWarehouse(new QRadioButton(QStringLiteral("分仓库"), this)),
+      CopyCheck(new QCheckBox(QStringLiteral(" 复制账套结构："), this)),
+      SourceBox(new QComboBox(this)),
+      KeepBasicCheck(new QCheckBox(QStringLiteral("复制基本信息"), this)),
+      CreateButton(new CXPButton(QStringLiteral("创建账套(&C)"), this)),
+      ExitButton(new CXPButton(QStringLiteral("退   出"), this)),
+      Frame(new QGroupBox(QStringLiteral("创建账套"), this)),
+      Note(MakeNote(QStringLiteral("请注意:本功能只能在服务器端操作成功！"))),
+      costing_(new QButtonGroup(this)) {
+  ExitButton->hide();
+  PasswordEdit->setEchoMode(QLineEdit::Password);
+  StartDateEdit->setCalendarPopup(true);
+  StartDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  costing_->addButton(PerProduct, 0);
+  costing_->addButton(PerWarehouse, 1);
+  PerProduct->setChecked(true);
+
+  auto* fields = new QFormLayout(Frame);
+  fields->addRow(QStringLiteral("账   套   名  称："), SetNameEdit);
+  fields->addRow(QStringLiteral("单   位   名  称："), UnitNameEdit);
+  fields->addRow(QStringLiteral("服  务  器 名 称："), ServerEdit);
+  fields->addRow(QStringLiteral("SQL Server用户名："), UserEdit);
+  fields->addRow(QStringLiteral("SQL Server 密 码："), PasswordEdit);
+  fields->addRow(QStringLiteral("启  用  日  期  ："), StartDateEdit);
+  auto* costing = new QHBoxLayout;
+  costing->addWidget(PerProduct);
+  costing->addWidget(PerWarehouse);
+  costing->addStretch();
+  fields->addRow(QStringLiteral("成 本 核 算 算法：\n(全月 加 权 平 均)"), costing);
+  auto* copy = new QHBoxLayout;
+  copy->addWidget(SourceBox, 1);
+  copy->addWidget(KeepBasicCheck);
+  fields->addRow(CopyCheck, copy);
+
+  connect(CreateButton, &QPushButton::clicked, this, &CCreateZTDlg::OnOK);
+  connect(CopyCheck, &QCheckBox::clicked, this, &CCreateZTDlg::OnCopyStructure);
+  OnInitDialog();
+}
+
+int CCreateZTDlg::OnInitDialog() {
+  SetClientToolTip(CreateButton, QStringLiteral("创建账套"), QStringLiteral("确认创建新账套"));
+  SetClientToolTip(ExitButton, QStringLiteral("退出"), QStringLiteral("退出"));
+  CopyCheck->setChecked(true);
+  OnCopyStructure();
+  FillCopySourceCombo();
+  rightKnown_ = ReadFineRights(kWizardFunction, {{"新建帐套", &CreateRight}});
+  return rightKnown_ ? 1 : 0;
+}
+
+void CCreateZTDlg::OnCopyStructure() {
+  const bool copying = CopyCheck->isChecked();
+  SourceBox->setEnabled(copying);
+  KeepBasicCheck->setEnabled(copying);
+}
+
+void CCreateZTDlg::FillCopySourceCombo() {
+  SourceBox->clear();
+  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  if (!enter) return;
+  if (auto sets = PackedGrid::FromVariant(enter->NewAccountIsUse()))
+    for (int r = 0; r < sets->Rows(); ++r)
+      SourceBox->addItem(QString::fromStdString(sets->CellString(r, 1)),
+                         text::LeadingInt(sets->Cell(r, 5)));
+  if (SourceBox->count() > 0) SourceBox->setCurrentIndex(0);
+}
+
+NewAccountSetInput CCreateZTDlg::Input() const {
+  const QDate start = StartDateEdit->date();
+  NewAccountSetInput input;
+  input.setName = SetNameEdit->text().toStdString();
+  input.unitName = UnitNameEdit->text().toStdString();
+  input.server = ServerEdit->text().toStdString();
+  input.user = UserEdit->text().toStdString();
+  input.password = PasswordEdit->text().toStdString();
+  input.start = {start.year(), start.month(), start.day()};
+  // An empty list has no selection, whose value is -1: the template backup then.
+  input.sourceSet = !CopyCheck->isChecked()         ? 0
+                    : SourceBox->currentIndex() < 0 ? -1
+                                                    : SourceBox->currentData().toInt();
+  input.keepBasicInformation = KeepBasicCheck->isChecked() ? 1 : 0;
+  input.costing = costing_->checkedId() == 1 ? 1 : 0;
+  return input;
+}
+
+void CCreateZTDlg::OnOK() {
+  // Without the fine-right service the right is unknown: only the super user goes on.
+  const bool superUser = !theApp.SessionHostInfo || theApp.SessionHostInfo->userId == 0;
+  if (!rightKnown_ && !superUser) {
+    TellNoFineRight();
+    return;
+  }
+  if (!CheckFineRight(CreateRight)) return;
+  const NewAccountSetInput input = Input();
+  WaitCursor cursor;
+  WaitingProgram waiting("建立账套");
+  std::vector<std::string> problems = EmptyInputProblems(input);
+  if (!input.server.empty()) {
+    auto database =
+        CreateServerObject<IDataBase>("gatehouse.Database.1", CreationFailure::Silent());
+    if (!database)
+      problems.push_back("创建中间层组件失败1");
+    else if (database->DataBase(input.server, input.user, input.password) != Variant::Int(0))
+      problems.push_back("与制定的数据库连接失败");
+  }
+  if (!problems.empty()) {
+    cursor.End();
+    waiting.End();
+    Prompt(ProblemsMessage(problems), MessageIcon::Warning);
+    return;
+  }
+  auto creator =
+      CreateServerObject<ICreateDatabase>("booksetup.CreateDatabase", CreationFailure::Silent());
+  if (!creator) {
+    cursor.End();
+    waiting.End();
+    TellCreationFailed({});
+    return;
+  }
+  const CreateZtArguments a = CreateZtArgumentsOf(input, sys::ComputerName().substr(0, 255));
+  const Variant answer =
+      creator->CreateZt(a.HostName, a.ZtName, a.UnitName, a.ServerAddress, a.ServerUser,
+                        a.ServerPassword, a.Trade, a.IsBuildSubject, a.StartSession, a.Session,
+                        a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
+  cursor.End();
+  waiting.End();
+  if (answer == Variant::Int(1))
+    Prompt("创建新账套成功!", MessageIcon::Warning);
+  else
+    Prompt("创建新账套失败!", MessageIcon::Error);
+  theApp.WriteOperationLog("执行建新账套操作", 1);
+}
+
+void CCreateZTDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter creates the set; Escape leaves the embedded panel alone.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OnOK();
+    return;
+  }
+  SystemPanel::keyPressEvent(event);
+}
+
+void CCreateZTDlg::resizeEvent(QResizeEvent* event) {
+  SystemPanel::resizeEvent(event);
+  const QRect frame = rect().adjusted(20, 100, -150, -40);
+  Frame->setGeometry(frame);
+  Note->setGeometry(frame.left(), frame.bottom() + 10, frame.width(), 15);
+  CreateButton->setGeometry(frame.right() + 20, frame.top() + 5, 85, 20);
+}
+
+}  // namespace koval::client

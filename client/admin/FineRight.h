@@ -1,0 +1,33 @@
+#pragma once
+// The fine rights a window guards its actions with: read once when the window starts (the id of
+// each right by its function and name, 0 when the account set defines none), tested before each
+// guarded action against the logged-in operator's rights.
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "client/shell/ServerObject.h"
+
+namespace koval::client {
+
+// One fine right a window reads: its name and the member that keeps its id.
+struct FineRightSlot {
+  std::string_view name;
+  int32_t* id;
+};
+
+// Reads the ids of the named fine rights of one function (a system function 10000 to 10006 or a
+// module). False, after telling the operator, when Billcore cannot be created: the ids are 0.
+bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> rights,
+                    const CreationFailure& failure = {});
+
+// Whether the logged-in operator may use the right: the super user, a right the account set does
+// not define (0) and a right in the operator's list pass.
+bool HoldsFineRight(int32_t rightId);
+
+// HoldsFineRight, telling the operator when not.
+bool CheckFineRight(int32_t rightId);
+// "您没有操作此功能的权限!"
+void TellNoFineRight();
+
+}  // namespace koval::client

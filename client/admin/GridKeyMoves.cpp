@@ -1,0 +1,97 @@
+#include "client/admin/GridKeyMoves.h"
+
+#include <Qt>
+
+namespace koval::client {
+namespace {
+
+using Then = CellStep::Then;
+
+CellStep MoveTo(int row, int col, Then then = Then::Nothing) {
+  return {true, row, col, then};
+}
+
+CellStep Stay(Then then) {
+  return {false, 0, 0, then};
+}
+
+}  // namespace
+
+NavKey NavKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return NavKey::Enter;
+    case Qt::Key_Right:
+      return NavKey::Right;
+    case Qt::Key_Left:
+      return NavKey::Left;
+    case Qt::Key_Up:
+      return NavKey::Up;
+    case Qt::Key_Down:
+      return NavKey::Down;
+    case Qt::Key_Home:
+      return NavKey::Home;
+    case Qt::Key_End:
+      return NavKey::End;
+    default:
+      return NavKey::Other;
+  }
+}
+
+CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {
+  const int lastRow = rows - 1, lastCol = cols - 1;
+  switch (key) {
+    case NavKey::Enter:
+      if (col < lastCol) return MoveTo(row, col + 1, Then::ShowEditor);
+      if (row < lastRow) return MoveTo(row + 1, 1, Then::ShowEditor);
+      return Stay(Then::AddRow);
+    case NavKey::Right:
+      if (col < lastCol) return MoveTo(row, col + 1);
+      if (row < lastRow) return MoveTo(row + 1, 1);
+      return Stay(Then::ShowEditor);
+    case NavKey::Left:
+      if (col != 1) return MoveTo(row, col - 1);
+      if (row == 1) return Stay(Then::ShowEditor);
+      return MoveTo(row - 1, lastCol);
+    case NavKey::Up:
+      return row == 1 ? Stay(Then::ShowEditor) : MoveTo(row - 1, col);
+    case NavKey::Down:
+      return row == lastRow ? Stay(Then::ShowEditor) : MoveTo(row + 1, col);
+    case NavKey::Home:
+      return MoveTo(row, 1, Then::ShowEditor);
+    case NavKey::End:
+      return MoveTo(row, lastCol, Then::ShowEditor);
+    case NavKey::Other:
+      break;
+  }
+  return Stay(Then::Nothing);
+}
+
+CellStep LogGridStep(NavKey key, int row, int col, int rows, int cols, int firstRow, int firstCol) {
+  const int lastRow = rows - 1, lastCol = cols - 1;
+  switch (key) {
+    case NavKey::Enter:
+    case NavKey::Right:
+      if (col < lastCol) return MoveTo(row, col + 1);
+      if (row < lastRow) return MoveTo(row + 1, firstCol);
+      return Stay(Then::Nothing);
+    case NavKey::Left:
+      if (col > firstCol) return MoveTo(row, col - 1);
+      if (row > firstRow) return MoveTo(row - 1, lastCol);
+      return Stay(Then::Nothing);
+    case NavKey::Up:
+      return row > firstRow ? MoveTo(row - 1, col) : Stay(Then::Nothing);
+    case NavKey::Down:
+      return row < lastRow ? MoveTo(row + 1, col) : Stay(Then::Nothing);
+    case NavKey::Home:
+      return MoveTo(row, firstCol);
+    case NavKey::End:
+      return MoveTo(row, lastCol);
+    case NavKey::Other:
+      break;
+  }
+  return Stay(Then::Nothing);
+}
+
+}  // namespace koval::client

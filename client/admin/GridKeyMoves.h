@@ -1,0 +1,24 @@
+#pragma once
+// Where the keys move the current cell in the administration grids. The operators grid keeps an
+// editor over the cell, so some keys only reopen it or add an operator at the end; the log grid
+// just walks its cells.
+namespace koval::client {
+
+enum class NavKey { Enter, Right, Left, Up, Down, Home, End, Other };
+NavKey NavKeyOf(int qtKey);
+
+struct CellStep {
+  enum class Then { Nothing, ShowEditor, AddRow };
+  bool moves = false;
+  int row = 0;
+  int col = 0;
+  Then then = Then::Nothing;
+};
+
+// The operators grid: data rows 1 to rows − 1, editable columns 1 to cols − 1.
+CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols);
+
+// The log grid: rows firstRow to rows − 1, columns firstCol to cols − 1; a step never leaves them.
+CellStep LogGridStep(NavKey key, int row, int col, int rows, int cols, int firstRow, int firstCol);
+
+}  // namespace koval::client

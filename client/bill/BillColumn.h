@@ -1,0 +1,53 @@
+#pragma once
+// The facts the bill window keeps per body column, read from the grid head the definition service
+// answers for the bill's body table; entry i belongs to grid column i + 2 (column 0 holds the
+// current-row marker, column 1 the row number).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/PackedGrid.h"
+
+namespace koval::client {
+
+// 1 text, 2 integer, 3 real, 4 date; any other type word counts as text.
+int FieldTypeCode(std::string_view typeText);
+
+struct BillColumn {
+  int32_t fieldId = 0;
+  std::string caption;
+  int typeCode = 1;
+  int width = 0;  // pixels of the definition; the grid column gets width × 15 twips
+  int align = 1;  // 1 left, 4 centre, 7 right
+  int32_t sourceTable = 0;
+  int32_t sourceField = 0;
+  int total = 0;  // summed into the total row
+  int isBit = 0;  // amount: thousands separators and fixed decimals
+  std::string formula;
+  int derive = 0;  // 2 the item column, 1 filled from the item
+  int tree = 0;    // the cell editor offers the item picker
+  int required = 0;
+  int isVar = 0;  // the text shown is stored beside the id
+  int discount = 0;
+  std::string groupCaption;
+  int alter = 0;  // a computed or derived column the operator may still type into
+  int decimals = 2;
+  int property = 0;  // costing role: 2 quantity
+
+  bool IsLookup() const { return sourceTable != 0; }
+};
+
+struct BillColumns {
+  std::vector<BillColumn> columns;
+  std::string billName;  // the head's column 10; every row carries it
+};
+
+// The columns of a GridHead answer, in answer order.
+BillColumns ReadBillColumns(const PackedGrid& head);
+
+// The column of a grid column, or nullptr for columns 0 and 1 and columns beyond the fields.
+const BillColumn* ColumnAt(const std::vector<BillColumn>& columns, int gridCol);
+
+}  // namespace koval::client

@@ -1,0 +1,95 @@
+// The main view's commands as the bill window takes them, and the window's registration for the
+// bill and bill-order modules.
+#include "client/bill/CBillDlg.h"
+#include "client/shell/CommandIds.h"
+
+namespace koval::client {
+namespace {
+
+// The routed ids beyond the toolbars': the context menu's items and the ids without a source.
+namespace routed {
+constexpr int kAdd = 32834, kInsert = 32919, kDelete = 32837, kSave = 32836, kAudit = 32838;
+constexpr int kPrint = 32841, kPreview = 32840, kRefresh = 32842;
+constexpr int kFirst = 32843, kPrevious = 32844, kNext = 32845, kLast = 32846;
+constexpr int kFirstRecord = 32822, kPreviousRecord = 32821, kNextRecord = 32823,
+              kLastRecord = 32824;
+constexpr int kSelectTemplate = 32877, kSaveTemplate = 32878;
+}  // namespace routed
+
+const ModuleWindowRegistration kBillWindows({4, 11},
+                                            [](QWidget* parent) { return new CBillDlg(parent); });
+
+}  // namespace
+
+bool CBillDlg::HandleCommand(int commandId) {
+  switch (commandId) {
+    case command::kPrint:
+    case routed::kPrint:
+      OnPrint(0);
+      return true;
+    case command::kPreview:
+    case routed::kPreview:
+      OnPreview();
+      return true;
+    case command::kRefresh:
+    case routed::kRefresh:
+      OnRefreshCombos();
+      return true;
+    case command::kExport:
+      OnExport();
+      return true;
+    case command::kNew:
+      OnNew();
+      return true;
+    case command::kAddRecord:
+    case routed::kAdd:
+      OnAdd();
+      return true;
+    case command::kInsertRecord:
+    case routed::kInsert:
+      OnInsertRow();
+      return true;
+    case command::kSave:
+    case routed::kSave:
+      OnSave();
+      return true;
+    case command::kDelete:
+    case routed::kDelete:
+      OnDelete();
+      return true;
+    case command::kAudit:
+    case routed::kAudit:
+      OnAudit();
+      return true;
+    case command::kFirstBill:
+    case routed::kFirst:
+    case routed::kFirstRecord:
+      OnFirst();
+      return true;
+    case command::kPreviousBill:
+    case routed::kPrevious:
+    case routed::kPreviousRecord:
+      OnPrevious();
+      return true;
+    case command::kNextBill:
+    case routed::kNext:
+    case routed::kNextRecord:
+      OnNext();
+      return true;
+    case command::kLastBill:
+    case routed::kLast:
+    case routed::kLastRecord:
+      OnLast();
+      return true;
+    case routed::kSelectTemplate:
+      OnSelectTemplate();
+      return true;
+    case routed::kSaveTemplate:
+      OnSaveTemplate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace koval::client

@@ -1,0 +1,26 @@
+#pragma once
+// The checks of a typed cell or head value by its column type, and the number and date reading
+// they rest on (the readings of the user's locale: an amount may carry "," groups, a date reads
+// as year, month and day).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace koval::client {
+
+struct ParsedDate {
+  int year = 0, month = 0, day = 0;
+};
+
+// A currency amount: blanks around, a sign, digits (in "," groups of three or plain), a decimal
+// part; nullopt for anything else.
+std::optional<double> ParseAmount(std::string_view text);
+// "2001-01-01", "2001/1/1", "2001.1.1", optionally followed by a time; nullopt for anything else
+// or a day that does not exist.
+std::optional<ParsedDate> ParseDate(std::string_view text);
+
+// The message a typed value gets for the type code (2 integer, 3 real, 4 date), or nullopt when
+// it is accepted. Empty numbers count as 0.
+std::optional<std::string> CellInputRefusal(int typeCode, const std::string& text);
+
+}  // namespace koval::client

@@ -1,0 +1,133 @@
+#pragma once
+// "产品名称及型号", the client's modal item chooser: the category tree of one coded tree table
+// with its detail items, above a list filled from filter edits. The caller sets the inputs, runs
+// the dialog and reads the outputs when it answers QDialog::Accepted:
+//
+//   CPmcTreeDlg picker(this);
+//   picker.m_nTableID = sourceTable;           // the lookup field's source table
+//   picker.m_nShowTableID = billTable;         // the calling table (its node filter)
+//   if (picker.exec() == QDialog::Accepted) use(picker.m_strName, picker.m_nID);
+//
+// With m_bMulti 1 the operator ticks several items (m_arrIDs, m_arrNames); with m_nBomTableID
+// as well, 产品组成 hands back the components of one ticked product (m_bBom 1, m_arrQuantities).
+// The data side (rows, filters, choice rules) is master::PickerModel.
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/master/PickerModel.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidgetItem;
+
+namespace koval::client {
+
+class CFlatEdit;
+class CMyListCtrl;
+class CMytree;
+class CXPButton;
+
+class CPmcTreeDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CPmcTreeDlg(QWidget* parent = nullptr);
+  ~CPmcTreeDlg() override;
+
+  int exec() override;
+
+  // Inputs.
+  int32_t m_nTableID = 0;
+  int32_t m_nShowTableID = 0;
+  int32_t m_bMulti = 0;
+  int32_t m_nBomTableID = 0;
+
+  // Outputs after QDialog::Accepted.
+  std::string m_strName;
+  int32_t m_nID = 0;
+  int32_t m_bDetail = 0;
+  std::vector<int32_t> m_arrIDs;
+  std::vector<std::string> m_arrNames;
+  std::vector<std::string> m_arrQuantities;
+  int32_t m_bBom = 0;
+
+  // Handlers.
+  void OnInitDialog();
+  void LoadTree();
+  void SetFilterLabels();
+  void InitListColumns();
+  void OnChooseTree();
+  void OnChooseList();
+  void OnComposition();
+  void OnCollapse();
+  void OnExpand();
+  void OnSelectAll();
+  void OnClearAll();
+  void OnInvert();
+  void OnTreeSelChanged();
+  void OnTreeLButtonUp(QPoint point);
+  void OnTreeRButtonDown(QPoint point);
+  void OnListClick();
+  void OnFilterChange(int kind);
+  void FillList();
+  void OnOK() {}
+
+  // The tree's items by the model's item index (0 the root), and the other way round.
+  QTreeWidgetItem* TreeItem(int item) const;
+  int ItemIndex(const QTreeWidgetItem* item) const;
+  const master::PickerModel& Model() const { return model_; }
+  // The list's rows as the choice rules read them.
+  std::vector<master::ListRow> ListRows() const;
+
+  // Working state.
+  int m_hSelItem = -1;  // the selected item; -1 while nothing or the root is selected
+  int m_nFilterKind = 0;
+  std::string m_strFilter;
+  int m_nFilterRows = 0;
+
+  // Controls (ids of the template in the comments).
+  std::array<CFlatEdit*, master::kFilterKinds> FilterEdits;  // by filter kind: 1002, 1003, 1008,
+                                                              // 1007, 1009, 1011, 1012
+  std::array<QLabel*, master::kFilterKinds> FilterLabels;     // "编码：", 1046, 1025, 1026, 1027,
+                                                              // 1028, 1029
+  QCheckBox* CompoundCheck;                                   // 1055
+  CMytree* m_tree;                                            // 1000
+  CMyListCtrl* m_list;                                        // 1063
+  CXPButton* CollapseButton;                                  // 1016
+  CXPButton* ExpandButton;                                    // 1017
+  CXPButton* ChooseTreeButton;                                // 1004
+  CXPButton* CompositionButton;                               // 1006
+  CXPButton* SelectAllButton;                                 // 1014
+  CXPButton* ClearAllButton;                                  // 1015
+  CXPButton* InvertButton;                                    // 1013
+  CXPButton* ChooseListButton;                                // 1018
+  CXPButton* ExitButton;                                      // 1005
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ConnectSignals();
+  void ShowTreePicture(int item);
+  bool TreeShowsPictures() const;
+  // The 16 pixels in front of the item's text, on its line.
+  bool OnPicture(QTreeWidgetItem* item, QPoint point) const;
+  void SelectTreeItem(int item);
+  void ExpandItems(const std::vector<int>& items);
+  void Tell(master::PickOutcome outcome) const;
+  void TakeResult(const master::PickResult& result);
+
+  master::PickerModel model_;
+  std::vector<QTreeWidgetItem*> treeItems_;
+  QList<QIcon> pictures_;
+  bool initialised_ = false;
+};
+
+}  // namespace koval::client

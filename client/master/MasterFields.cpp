@@ -1,0 +1,79 @@
+#include "client/master/MasterFields.h"
+
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::master {
+namespace {
+
+// The columns of a GridHead row that the windows read.
+enum HeadColumn {
+  kFieldId = 0,
+  kTableName = 1,
+  kFieldCount = 3,
+  kCaption = 5,
+  kTypeText = 6,
+  kWidth = 8,
+  kAlign = 9,
+  kTitle = 10,
+  kSourceTable = 11,
+  kSourceField = 12,
+  kTotal = 13,
+  kFormat = 14,
+  kFormula = 15,
+  kDerive = 16,
+  kTree = 17,
+  kVar = 22,
+  kGroup = 24,
+  kAlter = 25,
+  kDecimals = 26,
+};
+
+int32_t Number(const PackedGrid& head, int row, int column) {
+  return text::LeadingInt(head.Cell(row, column));
+}
+
+}  // namespace
+
+int32_t TypeCodeOf(std::string_view typeText) {
+  if (typeText == "int") return kIntegerCell;
+  if (typeText == "float") return kRealCell;
+  if (typeText == "datetime") return kDateCell;
+  return kTextCell;
+}
+
+FieldList FieldList::FromGridHead(const PackedGrid& head) {
+  FieldList list;
+  for (int r = 0; r < head.Rows(); ++r) {
+    FieldDef field;
+    field.id = Number(head, r, kFieldId);
+    field.caption = head.CellString(r, kCaption);
+    field.typeCode = TypeCodeOf(head.Cell(r, kTypeText));
+    field.width = Number(head, r, kWidth);
+    field.align = Number(head, r, kAlign);
+    field.sourceTable = Number(head, r, kSourceTable);
+    field.sourceField = Number(head, r, kSourceField);
+    field.total = Number(head, r, kTotal);
+    field.format = Number(head, r, kFormat);
+    field.formula = head.CellString(r, kFormula);
+    field.derive = Number(head, r, kDerive);
+    field.tree = Number(head, r, kTree);
+    field.var = Number(head, r, kVar);
+    field.group = head.CellString(r, kGroup);
+    field.alter = Number(head, r, kAlter);
+    field.decimals = Number(head, r, kDecimals);
+    list.fields.push_back(std::move(field));
+    // The single values are the same on every row; the last one stands.
+    list.title = head.CellString(r, kTitle);
+    list.tableName = head.CellString(r, kTableName);
+    list.declaredCount = Number(head, r, kFieldCount);
+  }
+  return list;
+}
+
+const FieldDef* FieldList::ForColumn(int gridColumn) const {
+  const int k = gridColumn - 2;
+  return k >= 0 && k < Count() ? &fields[static_cast<size_t>(k)] : nullptr;
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,58 @@
+#include "client/master/MasterGrid.h"
+
+#include <QWidget>
+
+#include "client/master/MasterFields.h"
+#include "client/master/MasterLook.h"
+
+namespace koval::client::master {
+
+ui::FlexGrid::Align AlignOf(int32_t code) {
+  if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
+  if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
+  return ui::FlexGrid::Align::Left;
+}
+
+void SetRowHeight(ui::FlexGrid& grid, int row, int twips) {
+  grid.SetRowHeight(row, TwipsToPixelsY(grid, twips));
+}
+
+void SetRowHeights(ui::FlexGrid& grid, int twips) {
+  for (int r = 0; r < grid.Rows(); ++r) SetRowHeight(grid, r, twips);
+}
+
+void SetColWidth(ui::FlexGrid& grid, int col, int twips) {
+  grid.SetColWidth(col, TwipsToPixelsX(grid, twips));
+}
+
+void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields) {
+  SetRowHeights(grid, kRowTwips);
+  grid.SetCols(fields.Count() + 2);
+  SetColWidth(grid, 0, kMarkerTwips);
+  SetColWidth(grid, 1, kNumberTwips);
+  grid.SetTextMatrix(0, 1, QStringLiteral("序号"));
+  for (int k = 0; k < fields.Count(); ++k) {
+    const FieldDef& field = fields.fields[static_cast<size_t>(k)];
+    grid.SetTextMatrix(0, k + 2, QString::fromStdString(field.caption));
+    SetColWidth(grid, k + 2, field.width * kTwipsPerWidthUnit);
+    grid.SetColAlignment(k + 2, AlignOf(field.align));
+  }
+  grid.SetColAlignment(1, ui::FlexGrid::Align::Center);
+  SetRowHeight(grid, 0, kRowTwips);
+}
+
+void MarkCurrentRow(ui::FlexGrid& grid, int row) {
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    grid.SetTextMatrix(r, 0, r == row ? QStringLiteral("★") : QString());
+}
+
+QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window) {
+  const QRect cell = grid.CellRect(row, col);
+  return QRect(grid.mapTo(&window, cell.topLeft()), cell.size());
+}
+
+void CutRows(ui::FlexGrid& grid, int rows) {
+  grid.SetRows(rows);
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,42 @@
+#pragma once
+// The grid of a master-data window: column 0 marks the current row with "★", column 1 is the
+// number ("序号"), the table's fields follow from column 2. Sizes are given in twips, as the
+// definitions give them, and turned into the screen's pixels here.
+#include <QRect>
+#include <vector>
+
+#include "platform/ui/qt/FlexGrid.h"
+
+class QWidget;
+
+namespace koval::client::master {
+
+struct FieldList;
+
+inline constexpr int kRowTwips = 300;
+inline constexpr int kMarkerTwips = 300;
+inline constexpr int kNumberTwips = 600;
+inline constexpr int kTwipsPerWidthUnit = 15;
+
+// A definition's alignment code (1 left, 4 centre, 7 right; the grid's nine codes) in the grid.
+ui::FlexGrid::Align AlignOf(int32_t code);
+
+// The heading row and the field columns of a code-table or product grid: one fixed row, the
+// marker and number columns, then one column per field with its caption, width and alignment.
+void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields);
+
+// Every row of the grid `twips` high.
+void SetRowHeights(ui::FlexGrid& grid, int twips);
+void SetRowHeight(ui::FlexGrid& grid, int row, int twips);
+void SetColWidth(ui::FlexGrid& grid, int col, int twips);
+
+// "★" in column 0 of the current row (none for a fixed row), blanks in the others.
+void MarkCurrentRow(ui::FlexGrid& grid, int row);
+
+// The cell's rectangle in the coordinates of `window`, where an in-place editor goes.
+QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window);
+
+// Cuts the grid to its first `rows` rows.
+void CutRows(ui::FlexGrid& grid, int rows);
+
+}  // namespace koval::client::master

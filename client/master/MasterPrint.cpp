@@ -1,0 +1,174 @@
+#include "client/master/MasterPrint.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <filesystem>
+#include <fstream>
+
+#include "client/master/GridCells.h"
+#include "client/master/MasterLook.h"
+#include "client/master/MasterText.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/com/CreateObject.h"
+#include "platform/text/Gbk.h"
+
+namespace koval::client::master {
+namespace {
+
+int32_t LoggedZtId() {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+}
+
+// Pressroom derives its page-setup files from the layout path; the file itself stays empty.
+bool MakeEmptyLayoutFile(const std::string& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::vector<Variant> PrintRequest::Arguments() const {
+  return {Variant::Text(settingsPath), Variant::Text(title),         Variant::Text(heads),
+          Variant::Text(rows),         Variant::Text(kinds),         Variant::Text(topNote),
+          Variant::Text(bottomNote),   Variant::Text(unused),        Variant::Int(preview),
+          Variant::Int(ztId),          Variant::Text(groups),        Variant::Text(doubleColumns),
+          Variant::Text(labels),       Variant::Text(values)};
+}
+
+std::string LayoutFolder(const std::string& installFolder, int32_t ztId) {
+  return installFolder + "/Pelmarix/SysParameter/" + std::to_string(ztId);
+}
+
+std::string LayoutPath(const std::string& installFolder, int32_t ztId, int32_t tableId,
+                       bool detail) {
+  return LayoutFolder(installFolder, ztId) + "/" + std::to_string(tableId) +
+         (detail ? "_detail.sam" : ".sam");
+}
+
+std::string PrintHeads(const GridCells& grid) {
+  std::string heads;
+  for (int c = 1; c < grid.Cols(); ++c) heads += grid.Text(0, c) + "\t";
+  return heads;
+}
+
+std::string PrintRows(const GridCells& grid) {
+  std::string rows;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    for (int c = 1; c < grid.Cols(); ++c) rows += grid.Text(r, c) + "\t";
+    rows += "\t;";
+  }
+  return rows;
+}
+
+std::string PrintKinds(const std::vector<int32_t>& fieldAligns) {
+  std::string kinds = "4";
+  for (int32_t align : fieldAligns) kinds += "," + std::to_string(align);
+  return kinds;
+}
+
+std::string ExportText(const std::string& title, const GridCells& grid) {
+  std::string text = title + "\r\n";
+  for (int r = 0; r < grid.Rows(); ++r) {
+    for (int c = 1; c < grid.Cols(); ++c) text += (c > 1 ? "\t" : "") + grid.Text(r, c);
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool PrintAllowedNow(bool preview) {
+  const char* action = preview ? "预览!" : "打印!";
+  std::string refusal;
+  switch (theApp.EditState) {
+    case 1:
+      refusal = "您正在增加单据,只有保存后才能";
+      break;
+    case 3:
+      refusal = "您正在修改单据,只有保存后才能";
+      break;
+    case 2:
+      refusal = "您正在对物料组成进行改动,只有保存后才能";
+      break;
+    default:
+      return true;
+  }
+  Prompt(refusal + action, ui::MessageIcon::Warning);
+  return false;
+}
+
+bool PrintGrid(const GridCells& grid, const PrintJob& job) {
+  if (grid.Rows() < 2) {
+    Prompt("没有打印数据!", ui::MessageIcon::Warning);
+    return false;
+  }
+  WaitingProgram waiting("装载数据");
+  std::error_code ignored;
+  std::filesystem::create_directories(LayoutFolder(theApp.SoftPath, LoggedZtId()), ignored);
+  if (!MakeEmptyLayoutFile(job.layoutPath)) {
+    waiting.End();
+    Prompt(job.layoutPath + "\nopen file failed.", ui::MessageIcon::Warning);
+    return false;
+  }
+  com::ObjectPtr show = com::CreateObject("Pressroom.Show");
+  if (!show) {
+    waiting.End();
+    Prompt(job.pressroomFailure, ui::MessageIcon::Error);
+    return false;
+  }
+  PrintRequest request;
+  request.settingsPath = job.layoutPath + " -" + std::to_string(job.mode) + " -1";
+  request.title = job.title;
+  request.kinds = PrintKinds(job.fieldAligns);
+  request.heads = PrintHeads(grid);
+  request.rows = PrintRows(grid);
+  request.preview = job.preview ? 1 : 0;
+  request.ztId = LoggedZtId();
+  waiting.End();
+  try {
+    show->Dispatch().Invoke(*show, "Print", request.Arguments());
+  } catch (const std::exception&) {
+    // What Pressroom does with the job is its own; the window goes on as after any print.
+  }
+  show.reset();
+  theApp.WriteOperationLog(Fill(job.preview ? "执行预览%s操作" : "执行打印%s操作", job.title), 1);
+  return true;
+}
+
+std::optional<std::string> ChooseExportFile(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("存放文件夹"), QString(),
+                     QStringLiteral("Text files(*.xls)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("xls"));
+  // An existing file is overwritten without a question.
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  dialog.selectFile(QStringLiteral("*.xls"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+bool ExportGrid(QWidget* parent, const GridCells& grid, const std::string& title,
+                ExportOrder order) {
+  const std::optional<std::string> path = ChooseExportFile(parent);
+  if (!path) return false;
+  {
+    WaitCursor wait;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (file) {
+      const std::string bytes = text::Utf8ToGbk(ExportText(title, grid));
+      file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!file || !file.flush()) {
+      wait.Release();
+      Prompt("创建文件失败或文件正被使用!", ui::MessageIcon::Error);
+      return false;
+    }
+  }
+  const std::string line = Fill("执行导出%s操作", title);
+  if (order == ExportOrder::LogThenTell) theApp.WriteOperationLog(line, 1);
+  Prompt("导出成功!", ui::MessageIcon::Warning);
+  if (order == ExportOrder::TellThenLog) theApp.WriteOperationLog(line, 1);
+  return true;
+}
+
+}  // namespace koval::client::master

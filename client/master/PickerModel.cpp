@@ -1,0 +1,333 @@
+#include "client/master/PickerModel.h"
+
+#include <algorithm>
+
+#include "client/master/MasterText.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::master {
+namespace {
+
+constexpr int kPlainColumns = 15;
+// The deepest item level: a detail row below a node of level 6.
+constexpr int kDeepestLevel = 7;
+
+int32_t IntCell(const PackedGrid& grid, int r, int c) {
+  return text::LeadingInt(grid.Cell(r, c));
+}
+
+const std::string kNothing;
+
+}  // namespace
+
+const char* PickOutcomeText(PickOutcome outcome) {
+  switch (outcome) {
+    case PickOutcome::NothingTicked:
+      return "请选择项目!";
+    case PickOutcome::NoDetail:
+      return "请选择明细!";
+    case PickOutcome::NotOneRow:
+      return "请选择一个条目!";
+    case PickOutcome::MoreThanOne:
+      return "只能选择一个项目!";
+    case PickOutcome::Accepted:
+      break;
+  }
+  return "";
+}
+
+void PickerModel::Load(const PackedGrid& answer, bool multi) {
+  rows_.clear();
+  items_.assign(1, Item{});
+  rowIds_.clear();
+  rowIsDetail_.clear();
+  rowCodes_.clear();
+  for (auto& cells : rowCells_) cells.clear();
+  rowMnemonics_.clear();
+  foundItem_ = -1;
+  answerCols_ = answer.Columns();
+  plainTree_ = answerCols_ == kPlainColumns;
+  treeName_.clear();
+  // The item last inserted one level up of each level; the root is level 1's parent.
+  std::array<int, kDeepestLevel + 2> parents;
+  parents.fill(-1);
+  parents[1] = kRoot;
+  for (int r = 0; r < answer.Rows(); ++r) {
+    PickerRow row;
+    row.nodeId = IntCell(answer, r, 0);
+    row.level = IntCell(answer, r, 1);
+    for (int k = 0; k < 6; ++k) row.levels[static_cast<size_t>(k)] = IntCell(answer, r, 2 + k);
+    row.structure = answer.CellString(r, 8);
+    row.display = answer.CellString(r, 9);
+    row.detailId = IntCell(answer, r, 10);
+    rowCells_[0].push_back(row.display);
+    bool detail = false;
+    if (plainTree_) {
+      row.cells[0] = answer.CellString(r, 11);
+      row.leaf = IntCell(answer, r, 12);
+      treeName_ = answer.CellString(r, 13);
+      row.code = answer.CellString(r, 14);
+      rowCells_[1].push_back("");
+      rowCells_[2].push_back("");
+      detail = row.leaf != 0;
+      rowIds_.push_back(row.nodeId);
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        row.cells[static_cast<size_t>(k)] = answer.CellString(r, 11 + k);
+        rowCells_[static_cast<size_t>(k + 1)].push_back(row.cells[static_cast<size_t>(k)]);
+      }
+      row.number = IntCell(answer, r, 15);
+      treeName_ = answer.CellString(r, 16);
+      row.code = answer.CellString(r, 17);
+      row.mnemonic = answer.CellString(r, 18);
+      rowMnemonics_.push_back(row.mnemonic);
+      detail = row.detailId != 0;
+      rowIds_.push_back(detail ? row.detailId : row.nodeId);
+    }
+    rowIsDetail_.push_back(detail ? 1 : 0);
+    Item item;
+    if (!plainTree_ && detail) {
+      row.code += NumberText(row.number);
+      item.text = row.code + " " + row.display + " " + row.cells[0] + " " + row.cells[1] + " " +
+                  row.cells[2] + " " + row.cells[3];
+    } else {
+      item.text = row.code + " " + row.display;
+    }
+    rowCodes_.push_back(row.code);
+    item.picture = multi ? 0 : (detail ? 1 : 0);
+    const int level = std::clamp(row.level + (!plainTree_ && detail ? 1 : 0), 1, kDeepestLevel);
+    // A row whose ancestors the calling table's filter removed goes under the root.
+    const int parent = parents[static_cast<size_t>(level)] >= 0 ? parents[static_cast<size_t>(level)]
+                                                                 : kRoot;
+    item.row = static_cast<int>(rows_.size());
+    item.parent = parent;
+    const int index = static_cast<int>(items_.size());
+    items_[static_cast<size_t>(parent)].children.push_back(index);
+    parents[static_cast<size_t>(level + 1)] = index;
+    items_.push_back(std::move(item));
+    rows_.push_back(std::move(row));
+  }
+  items_[kRoot].text = treeName_;
+}
+
+void PickerModel::SetShowColumnNames(std::vector<std::string> names) {
+  if (names.size() > 5) names.resize(5);
+  showColNames_ = std::move(names);
+}
+
+const PickerRow* PickerModel::RowOf(int item) const {
+  if (item <= kRoot || item >= static_cast<int>(items_.size())) return nullptr;
+  return &rows_[static_cast<size_t>(items_[static_cast<size_t>(item)].row)];
+}
+
+bool PickerModel::IsDetailItem(int item) const {
+  const PickerRow* row = RowOf(item);
+  if (!row) return false;
+  return plainTree_ ? row->leaf != 0 : row->detailId != 0;
+}
+
+bool PickerModel::HasChildren(int item) const {
+  return item >= 0 && item < static_cast<int>(items_.size()) &&
+         !items_[static_cast<size_t>(item)].children.empty();
+}
+
+int32_t PickerModel::ItemId(int item) const {
+  const PickerRow* row = RowOf(item);
+  if (!row) return 0;
+  return row->detailId != 0 ? row->detailId : row->nodeId;
+}
+
+std::string PickerModel::NameOf(int item) const {
+  if (item < 0 || item >= static_cast<int>(items_.size())) return {};
+  return AfterFirstBlank(items_[static_cast<size_t>(item)].text);
+}
+
+void PickerModel::SetPicture(int item, int picture) {
+  if (item >= 0 && item < static_cast<int>(items_.size()))
+    items_[static_cast<size_t>(item)].picture = picture;
+}
+
+void PickerModel::TogglePicture(int item) {
+  if (item >= 0 && item < static_cast<int>(items_.size()))
+    SetPicture(item, Toggled(items_[static_cast<size_t>(item)].picture));
+}
+
+const std::string& PickerModel::FieldOf(const PickerRow& row, int kind) const {
+  switch (kind) {
+    case 0:
+      return row.code;
+    case 1:
+      return row.display;
+    case 2:
+      return row.cells[0];
+    case 3:
+      return row.cells[1];
+    case 4:
+      return row.mnemonic;
+    case 5:
+      return row.cells[2];
+    case 6:
+      return row.cells[3];
+    default:
+      return kNothing;
+  }
+}
+
+int PickerModel::FindInTree(int kind, const std::string& text, std::vector<int>* expanded) {
+  std::vector<int> pending{kRoot};
+  while (!pending.empty()) {
+    const int item = pending.back();
+    pending.pop_back();
+    if (expanded) expanded->push_back(item);
+    if (const PickerRow* row = RowOf(item)) {
+      const std::string& field = FieldOf(*row, kind);
+      const bool matches = kind == 1 ? field.find(text) != std::string::npos : field == text;
+      if (matches) {
+        foundItem_ = item;
+        return item;
+      }
+    }
+    const std::vector<int>& children = items_[static_cast<size_t>(item)].children;
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return -1;
+}
+
+const std::string* PickerModel::ArrayEntry(int kind, size_t row) const {
+  const std::vector<std::string>* array = nullptr;
+  switch (kind) {
+    case 0:
+      array = &rowCodes_;
+      break;
+    case 1:
+      array = &rowCells_[0];
+      break;
+    case 2:
+      array = &rowCells_[1];
+      break;
+    case 3:
+      array = &rowCells_[2];
+      break;
+    case 4:
+      array = &rowMnemonics_;
+      break;
+    case 5:
+      array = &rowCells_[3];
+      break;
+    case 6:
+      array = &rowCells_[4];
+      break;
+    default:
+      return nullptr;
+  }
+  return row < array->size() ? &(*array)[row] : nullptr;
+}
+
+std::vector<ListRow> PickerModel::FillList(int kind, const std::string& filter, bool compound,
+                                           const std::array<std::string, kFilterKinds>& edits) const {
+  std::vector<ListRow> list;
+  if (rows_.empty() || filter.empty()) return list;
+  if (plainTree_) {
+    if (kind != 0 && kind != 1) return list;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      const std::string* field = ArrayEntry(kind, r);
+      if (!field || field->find(filter) == std::string::npos || rowIsDetail_[r] == 0) continue;
+      list.push_back({{rowCodes_[r], rowCells_[0][r]}, rowIds_[r], 0});
+    }
+    return list;
+  }
+  const int shown = static_cast<int>(showColNames_.size());
+  // The number of show columns each filter needs, by kind.
+  static constexpr int kNeeded[kFilterKinds] = {1, 1, 2, 3, 1, 4, 5};
+  if (kind < 0 || kind >= kFilterKinds || shown < kNeeded[kind]) return list;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const std::string* field = ArrayEntry(kind, r);
+    if (!field || field->find(filter) == std::string::npos || rowIsDetail_[r] == 0) continue;
+    bool keep = true;
+    for (int other = 0; compound && keep && other < kFilterKinds; ++other) {
+      if (other == kind || shown < kNeeded[other] || edits[static_cast<size_t>(other)].empty())
+        continue;
+      const std::string* value = ArrayEntry(other, r);
+      keep = value && value->find(edits[static_cast<size_t>(other)]) != std::string::npos;
+    }
+    if (!keep) continue;
+    ListRow row{{rowCodes_[r]}, rowIds_[r], 0};
+    for (int c = 0; c < shown; ++c) row.cells.push_back(rowCells_[static_cast<size_t>(c)][r]);
+    list.push_back(std::move(row));
+  }
+  return list;
+}
+
+void PickerModel::CollectChecked(std::vector<int32_t>& ids, std::vector<std::string>& names) const {
+  std::vector<int> pending{kRoot};
+  while (!pending.empty()) {
+    const int item = pending.back();
+    pending.pop_back();
+    if (IsDetailItem(item) && items_[static_cast<size_t>(item)].picture == 1) {
+      ids.push_back(ItemId(item));
+      names.push_back(RowOf(item)->display);
+    }
+    const std::vector<int>& children = items_[static_cast<size_t>(item)].children;
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+}
+
+bool PickerModel::RefusesNodes(int32_t moduleKind) {
+  return moduleKind == 4 || moduleKind == 10 || moduleKind == 11;
+}
+
+PickOutcome PickerModel::ChooseFromTree(int selected, bool multi, int32_t moduleKind,
+                                        PickResult& out) const {
+  if (multi) {
+    out.ids.clear();
+    out.names.clear();
+    CollectChecked(out.ids, out.names);
+    return out.ids.empty() ? PickOutcome::NothingTicked : PickOutcome::Accepted;
+  }
+  const PickerRow* row = RowOf(selected);
+  if (!row) return PickOutcome::NoDetail;
+  if (HasChildren(selected) && RefusesNodes(moduleKind)) return PickOutcome::NoDetail;
+  out.name = NameOf(selected);
+  out.id = row->detailId != 0 ? row->detailId : row->nodeId;
+  out.detail = row->detailId != 0 ? 1 : 0;
+  return PickOutcome::Accepted;
+}
+
+PickOutcome PickerModel::ChooseFromList(const std::vector<ListRow>& list, int selected,
+                                        bool multi, int32_t moduleKind, PickResult& out,
+                                        int* chosenItem, std::vector<int>* expanded) {
+  if (multi) {
+    out.ids.clear();
+    out.names.clear();
+    for (const ListRow& row : list)
+      if (row.picture == 1) {
+        out.ids.push_back(row.id);
+        out.names.push_back(row.cells.size() > 1 ? row.cells[1] : std::string());
+      }
+    return out.ids.empty() ? PickOutcome::NothingTicked : PickOutcome::Accepted;
+  }
+  const ListRow* ticked = nullptr;
+  int count = 0;
+  for (const ListRow& row : list)
+    if (row.picture == 1) {
+      ticked = &row;
+      ++count;
+    }
+  if (count != 1) return PickOutcome::NotOneRow;
+  // This search is not a filter's: the filters' found item stays as it was.
+  const int filterFound = foundItem_;
+  const int found = FindInTree(0, ticked->cells.empty() ? std::string() : ticked->cells[0], expanded);
+  foundItem_ = filterFound;
+  if (found >= 0) selected = found;
+  if (chosenItem) *chosenItem = selected;
+  const PickerRow* row = RowOf(selected);
+  if (!row) return PickOutcome::NoDetail;
+  if (HasChildren(selected) && RefusesNodes(moduleKind)) return PickOutcome::NoDetail;
+  out.name = NameOf(selected);
+  out.id = row->detailId != 0 ? row->detailId : row->nodeId;
+  out.detail = HasChildren(selected) ? 0 : 1;
+  return PickOutcome::Accepted;
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,144 @@
+#pragma once
+// The data side of the product picker (CPmcTreeDlg): the rows and the tree built once from
+// ITree::ShowTreeDlg, the per-row arrays the list is filled from, the filter searches, the tick
+// pictures and the choice rules. The dialog mirrors the tree's items in its tree control by index
+// and asks this model what every click and keystroke means.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace koval {
+class PackedGrid;
+}
+
+namespace koval::client::master {
+
+// One loaded row: a node of the tree or, in the 19-column form, a detail row under its node.
+struct PickerRow {
+  int32_t nodeId = 0;
+  int32_t level = 0;
+  std::array<int32_t, 6> levels{};
+  std::string structure;
+  std::string display;  // first show cell
+  int32_t detailId = 0;
+  std::array<std::string, 4> cells;  // second to fifth show cells
+  int32_t number = 0;
+  int32_t leaf = 0;  // 15-column form only
+  std::string code;  // a detail row's: node code and "%03d" of its number
+  std::string mnemonic;
+};
+
+// The filter edits: 0 code, 1 first show column, 2 second, 3 third, 4 mnemonic, 5 fourth,
+// 6 fifth.
+inline constexpr int kFilterKinds = 7;
+
+enum class PickOutcome {
+  Accepted,
+  NothingTicked,   // "请选择项目!"
+  NoDetail,        // "请选择明细!"
+  NotOneRow,       // "请选择一个条目!"
+  MoreThanOne,     // "只能选择一个项目!"
+};
+// What the operator is told; empty for Accepted.
+const char* PickOutcomeText(PickOutcome outcome);
+
+// What a choice hands back to the caller.
+struct PickResult {
+  std::string name;
+  int32_t id = 0;
+  int32_t detail = 0;
+  std::vector<int32_t> ids;
+  std::vector<std::string> names;
+};
+
+// A row of the list as the choice rules read it.
+struct ListRow {
+  std::vector<std::string> cells;  // 0 the code, then the show cells
+  int32_t id = 0;
+  int picture = 0;
+};
+
+class PickerModel {
+ public:
+  struct Item {
+    int row = -1;  // index into Rows(); -1 for the root
+    int parent = -1;
+    std::vector<int> children;
+    int picture = 0;
+    std::string text;
+  };
+
+  // Builds everything from the answer; `multi` starts every picture unticked, a single choice
+  // shows the detail items ticked.
+  void Load(const PackedGrid& answer, bool multi);
+  void SetShowColumnNames(std::vector<std::string> names);
+
+  const std::vector<Item>& Items() const { return items_; }
+  const std::vector<PickerRow>& Rows() const { return rows_; }
+  static constexpr int kRoot = 0;
+  const PickerRow* RowOf(int item) const;
+  bool IsDetailItem(int item) const;
+  bool HasChildren(int item) const;
+  int32_t ItemId(int item) const;
+  // The item's text from the character after its first blank.
+  std::string NameOf(int item) const;
+  void SetPicture(int item, int picture);
+  // 0 becomes 1, anything else 0.
+  void TogglePicture(int item);
+  static int Toggled(int picture) { return picture == 0 ? 1 : 0; }
+
+  int AnswerColumns() const { return answerCols_; }
+  bool PlainTree() const { return plainTree_; }
+  const std::string& TreeName() const { return treeName_; }
+  const std::vector<std::string>& ShowColumnNames() const { return showColNames_; }
+
+  // The row arrays, one entry per loaded row in answer order.
+  const std::vector<int32_t>& RowIds() const { return rowIds_; }
+  const std::vector<int32_t>& RowIsDetail() const { return rowIsDetail_; }
+  const std::vector<std::string>& RowCodes() const { return rowCodes_; }
+  const std::array<std::vector<std::string>, 5>& RowCells() const { return rowCells_; }
+  const std::vector<std::string>& RowMnemonics() const { return rowMnemonics_; }
+
+  // The walk of a filter search: items in display order from the root, each expanded when
+  // visited; the first item other than the root whose field of `kind` matches the text (code and
+  // show cells whole, the first show cell as a part) becomes the found item. Without a match the
+  // found item stays what it was. `expanded` gets every item the walk expanded.
+  int FindInTree(int kind, const std::string& text, std::vector<int>* expanded = nullptr);
+  int FoundItem() const { return foundItem_; }
+
+  // The list for a filter of `kind` (texts of all seven edits given; `compound` the 复合查询 box).
+  std::vector<ListRow> FillList(int kind, const std::string& filter, bool compound,
+                                const std::array<std::string, kFilterKinds>& edits) const;
+
+  // Every ticked detail item, depth-first from the root, collapsed branches included.
+  void CollectChecked(std::vector<int32_t>& ids, std::vector<std::string>& names) const;
+
+  // The tree choice with `selected` (-1 for none); the list choice with the list's rows.
+  PickOutcome ChooseFromTree(int selected, bool multi, int32_t moduleKind, PickResult& out) const;
+  PickOutcome ChooseFromList(const std::vector<ListRow>& list, int selected, bool multi,
+                             int32_t moduleKind, PickResult& out, int* chosenItem = nullptr,
+                             std::vector<int>* expanded = nullptr);
+
+  // A detail item refused for a single choice in the bill windows and the account book.
+  static bool RefusesNodes(int32_t moduleKind);
+
+ private:
+  const std::string& FieldOf(const PickerRow& row, int kind) const;
+  const std::string* ArrayEntry(int kind, size_t row) const;
+
+  std::vector<PickerRow> rows_;
+  std::vector<Item> items_;
+  int answerCols_ = 0;
+  bool plainTree_ = false;
+  std::string treeName_;
+  std::vector<std::string> showColNames_;
+  std::vector<int32_t> rowIds_;
+  std::vector<int32_t> rowIsDetail_;
+  std::vector<std::string> rowCodes_;
+  std::array<std::vector<std::string>, 5> rowCells_;
+  std::vector<std::string> rowMnemonics_;
+  int foundItem_ = -1;
+};
+
+}  // namespace koval::client::master

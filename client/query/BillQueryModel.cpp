@@ -1,0 +1,331 @@
+#include "client/query/BillQueryModel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/shell/MyClass.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr int kRowValueLists = 30;
+
+std::string Printf(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Joined(const std::vector<int32_t>& ids) {
+  std::string text;
+  for (int32_t id : ids) text += std::to_string(id) + ",";
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+int FirstDataRow(bool twoHeaderRows) {
+  return twoHeaderRows ? 2 : 1;
+}
+
+double NumberOf(const std::string& cell, bool separated) {
+  const std::string text = separated ? MyClass().RemoveCommas(cell) : cell;
+  return std::atof(text.c_str());
+}
+
+}  // namespace
+
+uint32_t OrderStateColour(int state) {
+  switch (state) {
+    case 1:
+      return Rgb(180, 237, 218);
+    case 2:
+      return Rgb(147, 205, 249);
+    case 3:
+      return Rgb(255, 243, 198);
+    default:
+      return kNoColour;
+  }
+}
+
+const ColumnEntry* BillQueryColumns::OfGridColumn(int col) const {
+  const int i = col - 2;
+  if (i < 0 || i >= static_cast<int>(shown.size())) return nullptr;
+  return &columns[shown[i]];
+}
+
+BillQueryColumns BuildBillQueryColumns(const std::vector<ColumnEntry>& gridHead,
+                                       const HeadFieldList& heads,
+                                       const std::optional<std::vector<int>>& shownIds) {
+  BillQueryColumns result;
+  int ordinal = 0;
+  for (size_t i = 0; i < gridHead.size(); ++i) {
+    const ColumnEntry& field = gridHead[i];
+    if (field.tree == 1) {
+      result.treeFieldId = field.fieldId;
+      result.treeTableId = field.sourceTable;
+      result.treeFieldName = field.caption;
+    }
+    result.columns.push_back(field);
+    result.gridFieldIds.push_back(field.fieldId);
+    if (field.sourceTable != 0) result.lookupCols.emplace_back(static_cast<int>(i) + 2, ++ordinal);
+  }
+  std::vector<int32_t> headIds;
+  for (size_t k = 0; k < heads.Count(); ++k) {
+    if (heads.states[k] == 0) continue;
+    ColumnEntry head;
+    head.fieldId = heads.ids[k];
+    head.caption = head.upperCaption = heads.names[k];
+    head.decimals = 0;
+    head.width = 80;
+    head.sourceTable = heads.sourceTables[k];
+    head.sourceField = heads.sourceFields[k];
+    result.columns.push_back(head);
+    headIds.push_back(head.fieldId);
+  }
+
+  // Without the set-column file every column shows; with it, its ids and the first column.
+  std::vector<int> shownSet;
+  if (shownIds) {
+    shownSet = *shownIds;
+    if (!gridHead.empty()) shownSet.push_back(gridHead.front().fieldId);
+  }
+  auto isShown = [&](int32_t id) {
+    return !shownIds || std::find(shownSet.begin(), shownSet.end(), id) != shownSet.end();
+  };
+  for (size_t i = 0; i < result.columns.size(); ++i)
+    if (isShown(result.columns[i].fieldId)) result.shown.push_back(i);
+  std::vector<int32_t> gridIds, shownHeadIds;
+  for (int32_t id : result.gridFieldIds)
+    if (isShown(id)) gridIds.push_back(id);
+  for (int32_t id : headIds)
+    if (isShown(id)) shownHeadIds.push_back(id);
+  result.gridIds = Joined(gridIds);
+  result.headIds = Joined(shownHeadIds);
+  return result;
+}
+
+void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool twoHeaderRows) {
+  grid = QueryGrid();
+  grid.SetCols(columns.GridCols());
+  for (int c = 0; c < grid.Cols(); ++c) grid.SetColAlignment(c, 4);
+  grid.SetColWidth(0, 1200);
+  if (twoHeaderRows) {
+    grid.SetRows(3);
+    grid.SetColWidth(0, 300);
+    grid.SetColWidth(1, 600);
+    for (int h = 0; h < 2; ++h) {
+      grid.SetText(h, 0, "制单日期");
+      grid.SetText(h, 1, "单号");
+    }
+    grid.SetMergeCol(0, true);
+    grid.SetMergeCol(1, true);
+    for (int c = 2; c < grid.Cols(); ++c) {
+      const ColumnEntry& column = *columns.OfGridColumn(c);
+      grid.SetText(0, c, column.upperCaption);
+      grid.SetText(1, c, column.caption);
+      grid.SetColAlignment(c, column.align);
+      grid.SetMergeCol(c, true);
+      grid.SetColWidth(c, column.width * 15);
+    }
+    grid.SetFixedRows(2);
+  } else {
+    grid.SetRows(2);
+    grid.SetText(0, 0, "制单日期");
+    grid.SetColWidth(1, 900);
+    grid.SetText(0, 1, "单据号");
+    for (int c = 2; c < grid.Cols(); ++c) {
+      const ColumnEntry& column = *columns.OfGridColumn(c);
+      grid.SetText(0, c, column.caption);
+      grid.SetColWidth(c, column.width * 15);
+      grid.SetColAlignment(c, column.align);
+    }
+    grid.SetFixedRows(1);
+  }
+  grid.SetFixedCols(1);
+  if (!columns.columns.empty()) {
+    const int last = grid.Rows() - 1;
+    if (columns.columns.front().total == 1)
+      grid.SetText(last, 1, "合 计");
+    else
+      grid.SetText(last, 2, "合    计");
+  }
+}
+
+std::string FormatSeparated(const std::string& text, const ColumnEntry& column, bool blankZero) {
+  const MyClass number;
+  const std::string plain = number.RemoveCommas(text);
+  std::string shown =
+      column.type == 2 ? number.FormatInteger(plain) : number.FormatDecimal(plain, column.decimals);
+  if (blankZero && shown == "0.00") shown.clear();
+  return shown;
+}
+
+std::string SumColumn(const QueryGrid& grid, const ColumnEntry& column, int col,
+                      bool twoHeaderRows) {
+  const bool separated = column.separator == 1;
+  std::string text;
+  if (column.type == 2 || column.type == 3) {
+    double total = 0;
+    long long whole = 0;
+    for (int r = FirstDataRow(twoHeaderRows); r < grid.Rows() - 1; ++r) {
+      const double value = NumberOf(grid.Text(r, col), separated);
+      total += value;
+      whole += static_cast<long long>(value);
+    }
+    text = column.type == 2 ? std::to_string(whole) : Printf("%.8f", total);
+  }
+  if (separated) text = FormatSeparated(text, column, false);
+  return text;
+}
+
+void ShowBillCount(QueryGrid& grid, bool twoHeaderRows) {
+  const int start = twoHeaderRows ? 3 : 2;
+  int count = 0;
+  for (int i = start; i < grid.Rows(); ++i)
+    if (text::LeadingInt(grid.Text(i, 1)) != text::LeadingInt(grid.Text(i - 1, 1))) ++count;
+  grid.SetText(grid.Rows() - 1, 0, "共" + std::to_string(count) + "张单据");
+}
+
+void SeparateOddRows(QueryGrid& grid) {
+  for (int r = grid.Rows() - 1; r >= 2; --r)
+    for (int c = 0; c < grid.Cols(); ++c) {
+      std::string cell = grid.Text(r, c);
+      if (c >= 2) cell = std::string(text::Trim(cell));
+      if (r % 2 == 1) cell = PadForAlignment(std::move(cell), grid.ColAlignment(c));
+      grid.SetText(r, c, std::move(cell));
+    }
+}
+
+void FillBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, const Variant& answer,
+                       BillQueryRun& run) {
+  const int headerRows = FirstDataRow(run.twoHeaderRows);
+  grid.SetRows(headerRows);
+  for (auto& list : run.rowValues) list.clear();
+  const int C = grid.Cols();
+  if (auto rows = PackedGrid::FromVariant(answer)) {
+    const int N = rows->Columns();
+    for (int r = 0; r < rows->Rows(); ++r) {
+      std::string rowText;
+      for (int c = 4; c <= C + 1 && c < N; ++c) rowText += "\t" + rows->CellString(r, c);
+      const std::string mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
+      grid.AddItem(" " + rows->CellString(r, 1) + " " + mark + "\t" +
+                   std::to_string(text::LeadingInt(rows->Cell(r, 0))) + rowText);
+      const int row = grid.Rows() - 1;
+      for (int c = C + 2; c < N; ++c) {
+        const int list = c - C - 2;
+        if (list >= kRowValueLists) break;
+        auto& values = run.rowValues[list];
+        values.resize(row, 0);
+        values[row - 1] = text::LeadingInt(rows->Cell(r, c));
+      }
+      if (N > 0)
+        grid.SetRowColour(row, 1, OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))));
+    }
+  }
+
+  grid.SetRows(grid.Rows() + 1);
+  const int totals = grid.Rows() - 1;
+  if (!columns.columns.empty()) {
+    if (columns.columns.front().total == 1)
+      grid.SetText(totals, 1, "合 计");
+    else
+      grid.SetText(totals, 2, "合    计");
+    ShowBillCount(grid, run.twoHeaderRows);
+  }
+  for (int c = 2; c <= C - 2; ++c)
+    if (const ColumnEntry* column = columns.OfGridColumn(c); column && column->total == 1)
+      grid.SetText(totals, c, SumColumn(grid, *column, c, run.twoHeaderRows));
+  for (int c = 2; c <= C - 1; ++c) {
+    const ColumnEntry* column = columns.OfGridColumn(c);
+    if (!column || column->separator != 1) continue;
+    for (int r = headerRows; r <= totals; ++r)
+      grid.SetText(r, c, FormatSeparated(grid.Text(r, c), *column, true));
+  }
+  if (grid.Text(totals, 2) != "合    计") grid.SetText(totals, 1, "合 计");
+  grid.SetRowData(totals, 0);
+  if (run.twoHeaderRows) SeparateOddRows(grid);
+}
+
+QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& columns,
+                           bool twoHeaderRows) {
+  std::vector<int> summaryCols{0, 1};
+  for (int c = 2; c <= list.Cols() - 2; ++c)
+    if (const ColumnEntry* column = columns.OfGridColumn(c); column && column->total == 1)
+      summaryCols.push_back(c);
+  const int m = static_cast<int>(summaryCols.size());
+  const int headingRow = twoHeaderRows ? 1 : 0;
+  QueryGrid summary;
+  summary.SetCols(m);
+  summary.SetRows(1);
+  for (int j = 0; j < m; ++j) {
+    summary.SetColAlignment(j, 4);
+    summary.SetColWidth(j, j == 0 ? 1800 : j == 1 ? 1200 : 1950);
+    summary.SetText(0, j, j == 0 ? "制单日期" : list.Text(headingRow, summaryCols[j]));
+  }
+  auto copyRow = [&](int r) {
+    summary.SetRows(summary.Rows() + 1);
+    const int row = summary.Rows() - 1;
+    for (int j = 0; j < m; ++j) summary.SetText(row, j, list.Text(r, summaryCols[j]));
+    summary.SetRowData(row, list.RowData(r));
+  };
+  const int first = FirstDataRow(twoHeaderRows);
+  const int lastData = list.Rows() - 2;
+  if (first <= lastData) copyRow(first);
+  for (int r = first + 1; r <= lastData; ++r)
+    if (text::LeadingInt(list.Text(r, 1)) != text::LeadingInt(summary.Text(summary.Rows() - 1, 1)))
+      copyRow(r);
+
+  for (int row = 1; row < summary.Rows(); ++row) {
+    const int bill = text::LeadingInt(summary.Text(row, 1));
+    for (int j = 2; j < m; ++j) {
+      const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
+      double sum = 0;
+      for (int r = first; r <= lastData; ++r)
+        if (text::LeadingInt(list.Text(r, 1)) == bill)
+          sum += NumberOf(list.Text(r, summaryCols[j]), column.separator == 1);
+      if (sum == 0) continue;
+      std::string text = Printf("%.8f", sum);
+      if (column.separator == 1) text = FormatSeparated(text, column, true);
+      summary.SetText(row, j, text);
+    }
+  }
+  summary.SetRows(summary.Rows() + 1);
+  const int totals = summary.Rows() - 1;
+  summary.SetText(totals, 1, "  合    计");
+  summary.SetText(totals, 0, list.Text(list.Rows() - 1, 0));
+  for (int j = 2; j < m; ++j)
+    summary.SetText(totals, j, list.Text(list.Rows() - 1, summaryCols[j]));
+  return summary;
+}
+
+std::string CopiedRowsText(const QueryGrid& grid) {
+  // Field order of a pasted row: the row number, columns 2 to 6, 8, (empty), 7, (empty, empty),
+  // 10, then 12 to the last.
+  std::string text;
+  for (int i = 1; i < grid.Rows(); ++i) {
+    std::vector<std::string> fields{" ", std::to_string(i)};
+    for (int c = 2; c <= 6; ++c) fields.push_back(grid.Text(i, c));
+    fields.push_back(grid.Text(i, 8));
+    fields.emplace_back();
+    fields.push_back(grid.Text(i, 7));
+    fields.emplace_back();
+    fields.emplace_back();
+    fields.push_back(grid.Text(i, 10));
+    for (int c = 12; c < grid.Cols(); ++c) fields.push_back(grid.Text(i, c));
+    for (size_t f = 0; f < fields.size(); ++f) text += (f ? "\t" : "") + fields[f];
+    text += ";";
+  }
+  return text;
+}
+
+std::array<std::string, 6> CopiedRowValuesText(const BillQueryRun& run) {
+  std::array<std::string, 6> texts;
+  for (size_t n = 0; n < texts.size(); ++n)
+    for (int32_t value : run.rowValues[n]) texts[n] += std::to_string(value) + ";";
+  return texts;
+}
+
+}  // namespace koval::client::query

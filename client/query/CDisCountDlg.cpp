@@ -1,0 +1,62 @@
+#include "client/query/CDisCountDlg.h"
+
+#include <cstdio>
+
+#include "client/query/QueryCommon.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/ClientToolTip.h"
+#include "client/shell/DialogLook.h"
+#include "client/shell/Prompt.h"
+
+namespace koval::client {
+
+CDisCountDlg::CDisCountDlg(QWidget* parent)
+    : QDialog(parent),
+      RateEdit(new QLineEdit(this)),
+      WholeBillButton(new CXPButton(QStringLiteral("全单(&O)"), this)),
+      SingleLineButton(new CXPButton(QStringLiteral("单一打折(&D)"), this)),
+      CancelDiscountButton(new CXPButton(QStringLiteral("取消打折(&C)"), this)) {
+  setWindowTitle(QStringLiteral("打折比率"));
+  SetDialogBackground(*this, QColor(212, 208, 220));
+  LayOutFieldsAndButtons(*this, {{QStringLiteral("打折比率:"), RateEdit}},
+                         {WholeBillButton, SingleLineButton, CancelDiscountButton});
+  connect(WholeBillButton, &QPushButton::clicked, this, [this] { OnApply(1); });
+  connect(SingleLineButton, &QPushButton::clicked, this, [this] { OnApply(0); });
+  connect(CancelDiscountButton, &QPushButton::clicked, this, &CDisCountDlg::OnCancelDiscount);
+}
+
+int CDisCountDlg::exec() {
+  OnInitDialog();
+  return QDialog::exec();
+}
+
+void CDisCountDlg::OnInitDialog() {
+  SetClientToolTip(WholeBillButton, QStringLiteral("确定"), QStringLiteral("确定"));
+  m_nMode = 1;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", m_dRate);
+  RateEdit->setText(QString::fromLatin1(text));
+}
+
+void CDisCountDlg::OnApply(int mode) {
+  const auto rate = query::ParseAmount(RateEdit->text().toStdString());
+  if (!rate) {
+    Prompt("数据格式错误!", ui::MessageIcon::Warning);
+    return;
+  }
+  m_nMode = mode;
+  m_dRate = *rate;
+  accept();
+}
+
+void CDisCountDlg::OnCancelDiscount() {
+  m_nMode = 2;
+  accept();
+}
+
+void CDisCountDlg::reject() {
+  // The Escape key is the single-line button (they share an id).
+  OnApply(0);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,67 @@
+#include "client/query/CFuJiaFilterDlg.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "client/query/QueryCommon.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/DialogLook.h"
+#include "client/shell/Prompt.h"
+
+namespace koval::client {
+
+CFuJiaFilterDlg::CFuJiaFilterDlg(QWidget* parent)
+    : QDialog(parent),
+      AmountLabel(new QLabel(this)),
+      FromEdit(new QLineEdit(this)),
+      ToEdit(new QLineEdit(this)),
+      OkButton(new CXPButton(QStringLiteral("确定(&O)"), this)),
+      CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)) {
+  setWindowTitle(QStringLiteral("附加查询条件"));
+  SetDialogBackground(*this, QColor(212, 208, 220));
+  auto* range = new QHBoxLayout;
+  range->addWidget(AmountLabel);
+  range->addWidget(FromEdit);
+  range->addWidget(new QLabel(QStringLiteral("至"), this));
+  range->addWidget(ToEdit);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(range);
+  layout->addLayout(buttons);
+  OkButton->setDefault(true);
+  connect(OkButton, &QPushButton::clicked, this, &CFuJiaFilterDlg::OnOK);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CFuJiaFilterDlg::exec() {
+  OnInitDialog();
+  return QDialog::exec();
+}
+
+void CFuJiaFilterDlg::OnInitDialog() {
+  AmountLabel->setText(m_nAmountKind == 0 ? QStringLiteral("折扣后金额")
+                                          : QStringLiteral("采购金额"));
+}
+
+void CFuJiaFilterDlg::OnOK() {
+  const std::string from = FromEdit->text().toStdString();
+  const std::string to = ToEdit->text().toStdString();
+  const auto fromValue = query::ParseAmount(from);
+  const auto toValue = query::ParseAmount(to);
+  if (!fromValue || !toValue) {
+    Prompt("数据格式错误", ui::MessageIcon::Warning);
+    return;
+  }
+  if (*fromValue > *toValue) {
+    Prompt("起始金额不能大于结束金额", ui::MessageIcon::Warning);
+    return;
+  }
+  m_strFrom = from;
+  m_strTo = to;
+  accept();
+}
+
+}  // namespace koval::client

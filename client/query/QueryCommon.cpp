@@ -1,0 +1,157 @@
+#include "client/query/QueryCommon.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/query/LayoutFiles.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::query {
+
+void HeadFieldList::Load(const Variant& answer) {
+  *this = HeadFieldList{};
+  auto grid = PackedGrid::FromVariant(answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    auto cell = [&](int c) { return grid->CellString(r, c); };
+    auto number = [&](int c) { return text::LeadingInt(grid->Cell(r, c)); };
+    ids.push_back(number(0));
+    states.push_back(number(1));
+    names.push_back(cell(2));
+    kinds.push_back(cell(3));
+    sourceTables.push_back(number(4));
+    sourceFields.push_back(number(5));
+    dataNames.push_back(grid->Columns() > 7 ? cell(7) : std::string());
+    chosenIds.push_back(0);
+    chosenDetail.push_back(0);
+    texts.emplace_back();
+  }
+}
+
+std::optional<HelpCodeItem> ReadHelpCode(const Variant& answer) {
+  if (!answer.isString() || answer.str().empty()) return std::nullopt;
+  const std::string& text = answer.str();
+  HelpCodeItem item;
+  const size_t first = text.find('\t');
+  item.id = text::LeadingInt(std::string_view(text).substr(0, first));
+  if (first != std::string::npos) {
+    const size_t second = text.find('\t', first + 1);
+    item.name = text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+    if (second != std::string::npos) item.detail = text::LeadingInt(text.substr(second + 1));
+  }
+  return item;
+}
+
+std::vector<std::pair<int32_t, std::string>> ReadComboRows(const Variant& answer) {
+  std::vector<std::pair<int32_t, std::string>> rows;
+  auto grid = PackedGrid::FromVariant(answer);
+  if (!grid || grid->Columns() < 2) return rows;
+  for (int r = 0; r < grid->Rows(); ++r)
+    rows.emplace_back(text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1));
+  return rows;
+}
+
+bool HasRight(int32_t rightId, const std::vector<int32_t>& granted) {
+  return rightId == 0 || std::find(granted.begin(), granted.end(), rightId) != granted.end();
+}
+
+bool CheckRight(int32_t rightId) {
+  if (HasRight(rightId, theApp.RightIdList)) return true;
+  Prompt(std::string(kNoRight), ui::MessageIcon::Warning);
+  return false;
+}
+
+std::string DateText(int year, int month, int day) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::string EditStateRefusal(int editState, std::string_view action) {
+  const std::string tail = "只有保存后才能" + std::string(action) + "!";
+  switch (editState) {
+    case 1:
+      return "您正在增加单据," + tail;
+    case 3:
+      return "您正在修改单据," + tail;
+    case 2:
+      return "您正在对物料组成进行改动," + tail;
+    default:
+      return {};
+  }
+}
+
+std::string ExportText(std::string_view title, std::string_view start, std::string_view end,
+                       const std::vector<std::string>& lines) {
+  std::string text =
+      std::string(title) + "\r\n" + std::string(start) + "\t" + std::string(end) + "\t\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text::Utf8ToGbk(text);
+}
+
+std::string AskExportPath(QWidget* parent) {
+  const QString path = QFileDialog::getSaveFileName(
+      parent, QStringLiteral("存放文件夹"), QStringLiteral("*.xls"),
+      QStringLiteral("Text files(*.xls)"), nullptr, QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return {};
+  QString chosen = path;
+  if (!chosen.contains('.')) chosen += QStringLiteral(".xls");
+  return chosen.toStdString();
+}
+
+bool WriteExport(const std::string& path, const std::string& bytes, const std::string& title,
+                 bool failureIsError) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = WriteFile(path, bytes);
+  QApplication::restoreOverrideCursor();
+  if (!written) {
+    Prompt("创建文件失败或文件正被使用!",
+           failureIsError ? ui::MessageIcon::Error : ui::MessageIcon::Warning);
+    return false;
+  }
+  Prompt("导出成功!", ui::MessageIcon::Warning);
+  theApp.WriteOperationLog("执行导出" + title + "操作", 1);
+  return true;
+}
+
+std::optional<double> ParseAmount(std::string_view text) {
+  const std::string_view t = text::Trim(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  std::string digits(t.substr(0, i));
+  bool any = false, point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      any = true;
+    } else if (c == ',' && !point && any) {
+      continue;
+    } else if (c == '.' && !point) {
+      digits += c;
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!any) return std::nullopt;
+  return std::atof(digits.c_str());
+}
+
+int32_t SessionZtId() {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+}
+
+std::string SessionExtern() {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->extern_ : std::string();
+}
+
+}  // namespace koval::client::query

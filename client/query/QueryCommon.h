@@ -1,0 +1,89 @@
+#pragma once
+// What the query windows and their dialogs share: the head fields of a bill or query definition,
+// the readings of the lookup answers, the fine-right test, dates and the export file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/com/Variant.h"
+
+class QWidget;
+
+namespace koval::client::query {
+
+inline constexpr std::string_view kEditKind = "编辑框";
+inline constexpr std::string_view kComboKind = "组合框";
+inline constexpr std::string_view kNoRight = "您没有操作此功能的权限!";
+inline constexpr std::string_view kDatesReversed = "起始时间不能大于结束时间!";
+inline constexpr std::string_view kAll = "全部";
+
+// The head fields of a definition (IBillTable::BillHead, one entry per row in its order) with
+// what the operator chose for each.
+struct HeadFieldList {
+  std::vector<int32_t> ids;            // column 0, l_id: the head column is ll_<id>
+  std::vector<int32_t> states;         // column 1, l_State: 0 takes no part as a condition
+  std::vector<std::string> names;      // column 2, l_Name
+  std::vector<std::string> kinds;      // column 3, l_property: "编辑框" or "组合框"
+  std::vector<int32_t> sourceTables;   // column 4, l_tableSouceID (0 = free text)
+  std::vector<int32_t> sourceFields;   // column 5, l_FliedID
+  std::vector<std::string> dataNames;  // column 7, L_FliedDataName
+  std::vector<int32_t> chosenIds;      // 0 = none
+  std::vector<int32_t> chosenDetail;   // 1 when the chosen item is a detail item
+  std::vector<std::string> texts;      // the chosen item's text
+
+  // Empties the lists and fills them from a BillHead answer (a non-grid answer gives no rows).
+  void Load(const Variant& answer);
+  size_t Count() const { return ids.size(); }
+  // Whether field k exists and is shown as a condition.
+  bool Shown(size_t k) const { return k < Count() && k < states.size() && states[k] != 0; }
+};
+
+// A lookup answer of ITree::HelpCodeNew: "id\tname\tdetail flag"; nullopt for an empty one.
+struct HelpCodeItem {
+  int32_t id = 0;
+  std::string name;
+  int32_t detail = 0;
+};
+std::optional<HelpCodeItem> ReadHelpCode(const Variant& answer);
+
+// The (id, text) rows of an IShowTable::FillCombobox answer.
+std::vector<std::pair<int32_t, std::string>> ReadComboRows(const Variant& answer);
+
+// A fine right: 0 is free, any other id must be among the operator's. Tells the operator
+// "您没有操作此功能的权限!" when it is refused.
+bool HasRight(int32_t rightId, const std::vector<int32_t>& granted);
+bool CheckRight(int32_t rightId);
+
+// A date as "%04d-%02d-%02d".
+std::string DateText(int year, int month, int day);
+
+// The print and preview refusals while a bill or a bill of material is being edited; empty when
+// EditState allows. `action` is "打印" or "预览".
+std::string EditStateRefusal(int editState, std::string_view action);
+
+// The export file of a query window: the title, the period line (start, TAB, end, TAB) and the
+// given lines, each line closed by CR LF, in the client's code page (GBK).
+std::string ExportText(std::string_view title, std::string_view start, std::string_view end,
+                       const std::vector<std::string>& lines);
+
+// The save dialog of the exports ("存放文件夹", "*.xls"); empty when the operator cancels.
+std::string AskExportPath(QWidget* parent);
+
+// Writes an export the way the windows do: creates the file, tells "创建文件失败或文件正被使用!"
+// with the given icon when it cannot, else writes, tells "导出成功!" and logs
+// "执行导出%s操作". False when nothing was written.
+bool WriteExport(const std::string& path, const std::string& bytes, const std::string& title,
+                 bool failureIsError);
+
+// A text that reads as a currency amount (blanks around, a sign, digits with optional ","
+// groups, an optional decimal part); nullopt otherwise.
+std::optional<double> ParseAmount(std::string_view text);
+
+// The session's account-set number and extra text (0 and empty without a session).
+int32_t SessionZtId();
+std::string SessionExtern();
+
+}  // namespace koval::client::query

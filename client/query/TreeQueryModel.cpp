@@ -1,0 +1,257 @@
+#include "client/query/TreeQueryModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/shell/MyClass.h"
+#include "common/TabRowText.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr uint32_t kMarkedRow = Rgb(210, 230, 255);
+
+struct AnswerRow {
+  int32_t id = 0;
+  int32_t detail = 0;
+  int32_t level = 0;
+  std::string values;  // TAB + cell for every value column
+  std::string name;    // the first value (grid column 2)
+};
+
+std::vector<AnswerRow> ReadAnswer(const std::string& answer, int gridCols) {
+  std::vector<AnswerRow> rows;
+  for (const auto& cells : TabRowReader::ReadAll(answer, gridCols + 1)) {
+    AnswerRow row;
+    row.id = text::LeadingInt(cells[0]);
+    row.detail = text::LeadingInt(cells[1]);
+    row.level = text::LeadingInt(cells[2]);
+    for (size_t c = 3; c < cells.size(); ++c) row.values += "\t" + cells[c];
+    row.name = cells.size() > 3 ? cells[3] : std::string();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool Marked(const std::string& checkedIds, int32_t id) {
+  return checkedIds.find("," + std::to_string(id) + ",") != std::string::npos;
+}
+
+void EmptyColumn1OfLastRow(QueryGrid& grid) {
+  if (grid.Rows() > grid.FixedRows()) grid.SetText(grid.Rows() - 1, 1, "");
+}
+
+}  // namespace
+
+TreeQueryColumns ReadTreeQueryColumns(const Variant& gridHead) {
+  TreeQueryColumns result;
+  result.columns = ReadGridHead(gridHead);
+  if (!result.columns.empty()) result.treeTableId = result.columns.back().treeId;
+  return result;
+}
+
+void LayOutTreeQueryGrids(QueryGrid& summary, QueryGrid& detail, const TreeQueryColumns& columns,
+                          bool twoHeaderRows) {
+  const int n = static_cast<int>(columns.columns.size());
+  for (QueryGrid* grid : {&summary, &detail}) {
+    *grid = QueryGrid();
+    grid->SetCols(n + 2);
+    if (twoHeaderRows) {
+      grid->SetRows(3);
+      grid->SetColWidth(0, 300);
+      grid->SetColWidth(1, 600);
+      grid->SetText(0, 1, "序号");
+      grid->SetText(1, 1, "序号");
+      grid->SetMergeCol(1, true);
+      grid->SetFixedRows(2);
+    } else {
+      grid->SetRows(2);
+      grid->SetColWidth(0, 300);
+      grid->SetColWidth(1, 900);
+      grid->SetText(0, 1, "序号");
+      grid->SetColAlignment(1, 4);
+      grid->SetMergeCol(0, true);
+      grid->SetFixedRows(1);
+    }
+    grid->SetFixedCols(1);
+    for (int c = 2; c < n + 2; ++c) {
+      const ColumnEntry& column = columns.columns[c - 2];
+      grid->SetText(twoHeaderRows ? 1 : 0, c, column.caption);
+      if (twoHeaderRows) grid->SetText(0, c, column.upperCaption);
+      grid->SetColAlignment(c, column.align);
+      grid->SetColWidth(c, 15 * column.width);
+      grid->SetMergeCol(c, true);
+    }
+  }
+  if (!columns.columns.empty()) {
+    const int last = summary.Rows() - 1;
+    if (columns.columns.front().total == 1)
+      summary.SetText(last, 1, "合 计");
+    else
+      summary.SetText(last, 2, "合    计");
+  }
+}
+
+void PadOddRows(QueryGrid& grid) {
+  for (int r = grid.Rows() - 1; r >= 2; --r)
+    if (r % 2 == 1)
+      for (int c = 0; c < grid.Cols(); ++c)
+        grid.SetText(r, c, PadForAlignment(grid.Text(r, c), grid.ColAlignment(c)));
+}
+
+int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
+                         const std::string& answer, const TreeRunOptions& options) {
+  grid.SetRows(grid.FixedRows());
+  const std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  int current = 0, shown = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const AnswerRow& row = rows[i];
+    const bool last = i + 1 == rows.size();
+    if (!last && !options.flatList && !Marked(options.checkedIds, row.id)) continue;
+    if (options.displayMode == 1 && row.level != 1) continue;
+    if (options.displayMode == 2 && row.detail == 0 && !last) continue;
+    grid.AddItem(" \t" + std::to_string(++shown) + row.values);
+    const int added = grid.Rows() - 1;
+    grid.SetRowData(added, row.id);
+    const bool named = row.name.find('\\') != std::string::npos;
+    if ((options.displayMode == 0 && (row.detail == 0 || !named)) || options.displayMode == 1 ||
+        (options.displayMode == 2 && !named))
+      current = added;
+  }
+  EmptyColumn1OfLastRow(grid);
+
+  const int headingRow = options.twoHeaderRows ? 1 : 0;
+  if (options.moduleKind != 9)
+    for (int c = 3; c < grid.Cols(); ++c) {
+      const ColumnEntry* column = columns.OfGridColumn(c);
+      if (!column || column->total == 1 || (column->type != 2 && column->type != 3)) continue;
+      if (grid.Text(headingRow, c).find("率") == std::string::npos) continue;
+      for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        if (grid.Text(r, 2).find('\\') == std::string::npos && grid.RowData(r) % 10000 == 0)
+          grid.SetText(r, c, "");
+    }
+  PadOddRows(grid);
+  if (options.moduleKind == 9 && grid.Rows() == grid.FixedRows() + 1 &&
+      grid.Text(grid.Rows() - 1, 2).find("合") != std::string::npos)
+    for (int c = 3; c < grid.Cols(); ++c) grid.SetText(grid.Rows() - 1, c, "");
+  return current;
+}
+
+int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const std::string& answer,
+                        const TreeRunOptions& options) {
+  grid.SetRows(grid.FixedRows());
+  const std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  int totals = 0, shown = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const AnswerRow& row = rows[i];
+    if (i + 1 != rows.size() && !options.flatList && !Marked(options.checkedIds, row.id)) continue;
+    grid.AddItem(" \t" + std::to_string(++shown) + row.values);
+    const int added = grid.Rows() - 1;
+    grid.SetRowData(added, row.id);
+    if (row.detail == 0) {
+      totals = added;
+      grid.SetRowColour(added, 1, kMarkedRow);
+    }
+  }
+  EmptyColumn1OfLastRow(grid);
+  if (grid.Rows() > grid.FixedRows()) {
+    const int last = grid.Rows() - 1;
+    for (int c = 3; c < grid.Cols(); ++c) {
+      const ColumnEntry* column = columns.OfGridColumn(c);
+      if ((column && column->total == 1) || grid.Text(0, c).find("率") != std::string::npos)
+        continue;
+      grid.SetText(last, c, "");
+    }
+  }
+  PadOddRows(grid);
+  return totals;
+}
+
+int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col, bool ascending,
+                      bool twoHeaderRows) {
+  const int f = twoHeaderRows ? 2 : 1;
+  if (grid.Rows() - f <= 1) return 1;
+  if (!ascending && col < 3) return 0;
+  const ColumnEntry* column = columns.OfGridColumn(col);
+  const bool numeric = column && (column->type == 2 || column->type == 3);
+  // Without number keys there is nothing to order by: the grid stays as it is.
+  if (!numeric) return 1;
+
+  struct Line {
+    std::vector<std::string> cells;
+    double key;
+    int64_t rowData;
+  };
+  std::vector<Line> lines;
+  std::vector<std::string> totals;
+  const MyClass number;
+  for (int r = f; r < grid.Rows(); ++r) {
+    std::vector<std::string> cells = grid.Row(r);
+    cells[0].clear();
+    cells[1].clear();
+    if (r == grid.Rows() - 1) {
+      totals = std::move(cells);
+      break;
+    }
+    const double key = std::atof(number.RemoveCommas(grid.Text(r, col)).c_str());
+    lines.push_back({std::move(cells), key, grid.RowData(r)});
+  }
+  // Bubble passes: equal keys keep their order (and come out reversed when descending).
+  for (size_t pass = 1; pass < lines.size(); ++pass)
+    for (size_t k = 1; k < lines.size(); ++k)
+      if (lines[k].key < lines[k - 1].key) std::swap(lines[k], lines[k - 1]);
+  if (!ascending) std::reverse(lines.begin(), lines.end());
+
+  grid.SetRows(f);
+  auto add = [&](const std::vector<std::string>& cells) {
+    grid.SetRows(grid.Rows() + 1);
+    for (int c = 0; c < grid.Cols() && c < static_cast<int>(cells.size()); ++c)
+      grid.SetText(grid.Rows() - 1, c, cells[c]);
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    add(lines[i].cells);
+    grid.SetText(grid.Rows() - 1, 1, std::to_string(grid.Rows() - f));
+    grid.SetRowData(grid.Rows() - 1, lines[i].rowData);
+  }
+  add(totals);
+  for (int r = grid.Rows() - 1; r >= f; --r)
+    for (int c = 3; c < grid.Cols(); ++c) {
+      std::string cell(text::Trim(grid.Text(r, c)));
+      if (r % 2 == 1) cell = PadForAlignment(std::move(cell), grid.ColAlignment(c));
+      grid.SetText(r, c, std::move(cell));
+    }
+  return 1;
+}
+
+std::pair<int, int> StockDetailDecimals(const TreeQueryColumns& columns, int col) {
+  // An odd column and the next one, an even column and the one before: main and auxiliary.
+  const int main = col % 2 == 1 ? col : col - 1;
+  auto decimals = [&](int c) {
+    const ColumnEntry* column = columns.OfGridColumn(c);
+    return column ? column->decimals : 2;
+  };
+  return {decimals(main), decimals(main + 1)};
+}
+
+PrintRequest MakeTreePrintRequest(const QueryGrid& grid, const TreeQueryColumns& columns,
+                                  const TreePrintInput& input) {
+  PrintRequest request;
+  request.settings = input.settingsPath + " -2";
+  request.title = input.title;
+  if (input.summaryShown && input.displayMode == 1) request.title += "-总账";
+  if (input.summaryShown && input.displayMode == 2) request.title += "-明细账";
+  request.TakeGrid(grid, input.twoHeaderRows ? 1 : 0, 1);
+  request.aligns = "4";
+  for (const ColumnEntry& column : columns.columns)
+    request.aligns += "," + std::to_string(column.align);
+  request.SetPeriodHeader(input.start, input.end, input.conditions);
+  request.extern_ = input.extern_;
+  request.preview = input.preview;
+  request.ztId = input.ztId;
+  request.doubleHeadNames = input.doublePrint;
+  request.doubleHeadColumns = input.doublePrintData;
+  return request;
+}
+
+}  // namespace koval::client::query

@@ -1,0 +1,288 @@
+// The module console: the save question, and opening a module as the window of its kind.
+#include <QLabel>
+#include <algorithm>
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/Prompt.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageButtons;
+using ui::MessageIcon;
+using ui::MessageResult;
+
+constexpr int kCodeTableKind = 1;
+constexpr int kCellReportKind = 15;
+
+const ModuleRecord* ModuleOfCommand(int commandId) {
+  for (const ModuleRecord& record : theApp.ModuleTable)
+    if (record.CommandId == commandId) return &record;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
+  const int state = theApp.EditState;
+  if (state == 1 || state == 3) {
+    const MessageResult answer =
+        Prompt(state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?",
+               MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::Yes && CurrentWindow) {
+      if (CurrentWindow == BillWindow.data()) {
+        if (!BillWindow->SaveForQuestion()) return false;
+      } else if (CurrentWindow == CellReportWindow.data()) {
+        CellReportDriver.EmployeeID(theApp.OperatorId());
+        CellReportDriver.UseCellFun(static_cast<int32_t>(CellFun::Save));
+      }
+    }
+    theApp.EditState = 0;
+  }
+  if (billOfMaterialsToo && theApp.EditState == 2) {
+    const MessageResult answer = Prompt("您正在对物料组成进行改动,是否保存?", MessageIcon::Question,
+                                        MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::Yes && BomWindow && !BomWindow->SaveForQuestion()) return false;
+    theApp.EditState = 0;
+  }
+  return true;
+}
+
+int CTradedeskView::OnOpenModule(int commandId) {
+  // An in-place editor of the window on display commits its edit first.
+  setFocus();
+  if (!SaveQuestion(true)) return 0;
+  const ModuleRecord* found = ModuleOfCommand(commandId);
+  if (!found) return 0;
+  const ModuleRecord module = *found;
+  if (!theApp.HasRight(module.TableId)) {
+    Prompt("您没有进入此模块的权限", MessageIcon::Warning);
+    return 0;
+  }
+  setUpdatesEnabled(false);
+  HideConsoleButtons();
+  setUpdatesEnabled(true);
+  MaximizeMainWindow();
+  theApp.CurrentModuleKind = module.Kind;
+  theApp.TwoHeaderRows = module.DoubleGridHead;
+  theApp.ModuleOrderFlag = module.SelectDetail;
+  theApp.ChartCompareFlag = module.ShowChart;
+  theApp.WriteOperationLog("进入" + module.Name + "模块", 1);
+
+  bool shown = false;
+  if (module.Kind == kCellReportKind) {
+    shown = ShowCellReport(module);
+  } else if (KindSlot(module.Kind) && HasModuleWindow(module.Kind)) {
+    if (!ShowKindWindow(module)) return 0;
+    shown = true;
+  }
+  // A kind that opens nothing leaves the console as it was.
+  if (!shown && !CurrentWindow) ShowConsoleButtons();
+  UpdateCommandStates();
+  return 1;
+}
+
+bool CTradedeskView::ShowKindWindow(const ModuleRecord& module) {
+  HideDisplayedWindow();
+  QPointer<CModuleWindow>& slot = *KindSlot(module.Kind);
+  for (auto& [tableId, kept] : ModuleWindowList) {
+    auto* window = dynamic_cast<CModuleWindow*>(kept.data());
+    if (tableId != module.TableId || !window) continue;
+    slot = window;
+    window->ApplyModule(module, CModuleWindow::Moment::EveryTime);
+    window->Reused();
+    ShowFilling(window);
+    return true;
+  }
+  CModuleWindow* window = MakeModuleWindow(module.Kind, this);
+  window->hide();
+  window->ApplyModule(module, CModuleWindow::Moment::EveryTime);
+  window->ApplyModule(module, CModuleWindow::Moment::BeforeCreation);
+  slot = window;
+  if (module.Kind != kCodeTableKind && !window->HasGrid()) {
+    Prompt("MSFLXGRD.OCX控件没有注册!", MessageIcon::Warning);
+    delete window;
+    slot = nullptr;
+    return false;
+  }
+  window->ApplyModule(module, CModuleWindow::Moment::AfterCreation);
+  ShowFilling(window);
+  window->FirstShown();
+  ModuleWindowList.emplace_back(module.TableId, window);
+  return true;
+}
+
+// All cell-report modules share Gridbook's one window; it is pointed at the chosen table.
+bool CTradedeskView::ShowCellReport(const ModuleRecord& module) {
+  if (!CellReportDriver.connected()) return false;
+  HideDisplayedWindow();
+  CellReportWindow = nullptr;
+  for (auto& [tableId, kept] : ModuleWindowList) {
+    const auto& ids = theApp.CellReportTableIds;
+    if (kept && std::find(ids.begin(), ids.end(), tableId) != ids.end()) {
+      CellReportWindow = kept;
+      break;
+    }
+  }
+  if (CellReportWindow) {
+    CellReportDriver.ShowCellMainDlg(module.Name);
+    ShowFilling(CellReportWindow);
+    CellReportDriver.AlterAppFlag(1);
+    CellReportDriver.TurnCellBill(module.TableId);
+    CellReportWindow->raise();
+    CellReportWindow->setFocus();
+    return true;
+  }
+  const int32_t handle = CellReportDriver.ShowDlg(static_cast<int32_t>(winId()));
+  CellReportDriver.ShowCellMainDlg(module.Name);
+  // Window ids travel as 32 bits, as the handles did.
+  QWidget* window =
+      handle ? QWidget::find(static_cast<WId>(static_cast<uint32_t>(handle))) : nullptr;
+  if (!window) return false;
+  CellReportWindow = window;
+  ShowFilling(window);
+  CellReportDriver.AlterAppFlag(0);
+  CellReportDriver.TurnCellBill(module.TableId);
+  window->raise();
+  window->setFocus();
+  ModuleWindowList.emplace_back(module.TableId, window);
+  return true;
+}
+
+QPointer<CModuleWindow>* CTradedeskView::KindSlot(int kind) {
+  switch (kind) {
+    case 1:
+      return &CodeTableWindow;
+    case 2:
+    case 7:
+      return &ProductWindow;
+    case 4:
+    case 11:
+      return &BillWindow;
+    case 6:
+      return &BillQueryWindow;
+    case 8:
+    case 9:
+      return &TreeQueryWindow;
+    case 10:
+      return &AccountDetailWindow;
+    case 13:
+      return &BomWindow;
+    default:
+      return nullptr;
+  }
+}
+
+QPointer<CModuleWindow>& CTradedeskView::SystemSlot(SystemWindow slot) {
+  switch (slot) {
+    case SystemWindow::Log:
+      return LogWindow;
+    case SystemWindow::AccountSets:
+      return AccountSetsWindow;
+    case SystemWindow::Rights:
+      return RightsWindow;
+    case SystemWindow::Wizard:
+      return WizardWindow;
+    case SystemWindow::Backup:
+      return BackupWindow;
+    case SystemWindow::Settle:
+      break;
+  }
+  return SettleWindow;
+}
+
+ViewSlot CTradedeskView::SlotOf(const QWidget* window) const {
+  if (!window) return ViewSlot::None;
+  if (window == CellReportWindow.data()) return ViewSlot::CellReport;
+  const std::pair<const QPointer<CModuleWindow>*, ViewSlot> held[] = {
+      {&CodeTableWindow, ViewSlot::CodeTable},
+      {&ProductWindow, ViewSlot::Product},
+      {&BillWindow, ViewSlot::Bill},
+      {&BillQueryWindow, ViewSlot::BillQuery},
+      {&TreeQueryWindow, ViewSlot::TreeQuery},
+      {&AccountDetailWindow, ViewSlot::AccountDetail},
+      {&BomWindow, ViewSlot::Bom},
+      {&LogWindow, ViewSlot::Log},
+      {&AccountSetsWindow, ViewSlot::AccountSets},
+      {&RightsWindow, ViewSlot::Rights},
+      {&WizardWindow, ViewSlot::Wizard},
+      {&BackupWindow, ViewSlot::Backup},
+      {&SettleWindow, ViewSlot::Settle},
+  };
+  for (const auto& [slot, name] : held)
+    if (slot->data() == window) return name;
+  return ViewSlot::None;
+}
+
+CModuleWindow* CTradedeskView::WindowOfSlot(ViewSlot slot) const {
+  switch (slot) {
+    case ViewSlot::CodeTable:
+      return CodeTableWindow;
+    case ViewSlot::Product:
+      return ProductWindow;
+    case ViewSlot::Bill:
+      return BillWindow;
+    case ViewSlot::BillQuery:
+      return BillQueryWindow;
+    case ViewSlot::TreeQuery:
+      return TreeQueryWindow;
+    case ViewSlot::AccountDetail:
+      return AccountDetailWindow;
+    case ViewSlot::Bom:
+      return BomWindow;
+    case ViewSlot::Log:
+      return LogWindow;
+    case ViewSlot::AccountSets:
+      return AccountSetsWindow;
+    case ViewSlot::Rights:
+      return RightsWindow;
+    case ViewSlot::Wizard:
+      return WizardWindow;
+    case ViewSlot::Backup:
+      return BackupWindow;
+    case ViewSlot::Settle:
+      return SettleWindow;
+    case ViewSlot::None:
+    case ViewSlot::CellReport:
+      break;
+  }
+  return nullptr;
+}
+
+ViewSlot CTradedeskView::DisplayedSlot() const {
+  return SlotOf(CurrentWindow);
+}
+
+void CTradedeskView::SetCurrentWindow(QWidget* window) {
+  CurrentWindow = window;
+  if (window)
+    ConsolePicture->hide();
+  else if (!bannerLibraryMissing_ && !ConsolePicture->pixmap().isNull())
+    ConsolePicture->show();
+  UpdateCommandStates();
+}
+
+void CTradedeskView::ShowFilling(QWidget* window) {
+  window->setGeometry(rect());
+  window->show();
+  window->raise();
+  window->setFocus();
+  SetCurrentWindow(window);
+}
+
+void CTradedeskView::HideDisplayedWindow() {
+  if (CurrentWindow) CurrentWindow->hide();
+}
+
+void CTradedeskView::MaximizeMainWindow() {
+  QWidget* frame = window();
+  if (frame == this) return;
+  MaximizingFlag = 1;
+  frame->showMaximized();
+  MaximizingFlag = 0;
+}
+
+}  // namespace koval::client

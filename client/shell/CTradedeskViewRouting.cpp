@@ -1,0 +1,223 @@
+// Command routing to the window on display, the toolbar's enabling, the context menu, and the
+// commands the view carries out itself: exit, other programs, cost to voucher, calculator.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "client/shell/CMainFrame.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/CommandIds.h"
+#include "client/shell/CostVoucherDialog.h"
+#include "client/shell/MyClass.h"
+#include "client/shell/Prompt.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kOtherProgramsRight = 10006;
+// The stock-cost tree query whose totals row the cost-to-voucher commands read.
+constexpr int32_t kCostQueryTable = 82;
+constexpr int kStockCostColumn = 12;
+constexpr int kSalesCostColumn = 14;
+constexpr int kReturnCostColumn = 16;
+
+// The wait cursor while a navigation runs.
+class WaitCursor {
+ public:
+  explicit WaitCursor(bool on) : on_(on) {
+    if (on_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (on_) QApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool on_;
+};
+
+// Offers the command to the window; a window without a handler for that id gets the other ids
+// of the same handler.
+void Offer(CModuleWindow& window, int commandId, const CommandRoute& route) {
+  if (window.HandleCommand(commandId)) return;
+  for (const std::vector<int>* ids : {&route.ids, &route.aliases})
+    for (int other : *ids)
+      if (other != commandId && window.HandleCommand(other)) return;
+}
+
+}  // namespace
+
+void CTradedeskView::OnCommand(int commandId) {
+  switch (commandId) {
+    case command::kRelogin:
+      OnRelogin();
+      return;
+    case command::kAccountWizard:
+      OnAccountWizard();
+      return;
+    case command::kAccountSets:
+      OnAccountSets();
+      return;
+    case command::kRightsSetup:
+      OnRightsSetup();
+      return;
+    case command::kOperationLog:
+      OnOperationLog();
+      return;
+    case command::kBackup:
+      OnBackup();
+      return;
+    case command::kMonthSettle:
+      OnMonthSettle();
+      return;
+    case command::kOtherPrograms:
+      OnOtherPrograms();
+      return;
+    case command::kExit:
+      OnAppExit();
+      return;
+    case command::kCloseModule:
+    case command::kCloseModuleToo:
+      OnCloseModule();
+      return;
+    case command::kCalculator:
+      OnCalculator();
+      return;
+    case command::kStockCostVoucher:
+      OnStockCostVoucher();
+      return;
+    case command::kSalesCostVoucher:
+      OnSalesCostVoucher();
+      return;
+    default:
+      break;
+  }
+  if (commandId >= command::kFirstModule && commandId <= command::kLastModule) {
+    OnOpenModule(commandId);
+    return;
+  }
+  if (commandId >= command::kFirstGroupButton && commandId <= command::kLastGroupButton) {
+    OnModuleGroup(commandId);
+    return;
+  }
+  if (commandId >= command::kFirstFunctionButton && commandId <= command::kLastFunctionButton) {
+    OnFunctionButton(commandId);
+    return;
+  }
+  if (const std::optional<CommandRoute> route = RouteOf(commandId))
+    RouteToWindow(commandId, *route);
+}
+
+void CTradedeskView::RouteToWindow(int commandId, const CommandRoute& route) {
+  if (route.presentWindow != ViewSlot::None) {
+    if (CModuleWindow* window = WindowOfSlot(route.presentWindow)) Offer(*window, commandId, route);
+    return;
+  }
+  if (route.focusFirst) setFocus();
+  if (route.saveQuestion && !SaveQuestion(false)) return;
+  WaitCursor wait(route.waitCursor);
+  const ViewSlot displayed = DisplayedSlot();
+  if (displayed == ViewSlot::None) return;
+  if (displayed == ViewSlot::CellReport) {
+    if (route.cellFun) RunCellFun(route);
+    return;
+  }
+  if (std::find(route.windows.begin(), route.windows.end(), displayed) != route.windows.end())
+    Offer(*WindowOfSlot(displayed), commandId, route);
+}
+
+void CTradedeskView::RunCellFun(const CommandRoute& route) {
+  const CellFun fun = *route.cellFun;
+  // No deletion while a new bill is being entered.
+  if (fun == CellFun::Delete && theApp.EditState == 1) return;
+  CellReportDriver.EmployeeID(theApp.OperatorId());
+  if (fun == CellFun::NewBill) CellReportDriver.AlterAppFlag(2);
+  CellReportDriver.UseCellFun(static_cast<int32_t>(fun));
+  if (fun == CellFun::NewBill) theApp.EditState = 1;
+  if (fun == CellFun::Save) theApp.EditState = 0;
+}
+
+void CTradedeskView::UpdateCommandStates() {
+  auto* frame = qobject_cast<CMainFrame*>(parentWidget());
+  if (!frame) return;
+  const ViewSlot displayed = DisplayedSlot();
+  for (int id : RuledCommands())
+    if (QAction* action = frame->CommandAction(id))
+      action->setEnabled(CommandEnabled(id, displayed));
+}
+
+int CTradedeskView::ContextPopupNumber() const {
+  return ContextPopupFor(DisplayedSlot(), theApp.CurrentModuleKind, BillWindow != nullptr,
+                         BillWindow ? BillWindow->ContextPopup() : -1);
+}
+
+void CTradedeskView::OnContextMenu(const QPoint& globalPos) {
+  const int popup = ContextPopupNumber();
+  if (popup >= 1 && popup <= static_cast<int>(ContextMenu.size()))
+    ContextMenu[popup - 1]->popup(globalPos);
+}
+
+void CTradedeskView::contextMenuEvent(QContextMenuEvent* event) {
+  OnContextMenu(event->globalPos());
+  event->accept();
+}
+
+void CTradedeskView::OnAppExit() {
+  ConfirmExit(true);
+}
+
+void CTradedeskView::OnOtherPrograms() {
+  if (!theApp.HasSystemRight(kOtherProgramsRight)) {
+    Prompt("您没有进入此模块的权限", MessageIcon::Warning);
+    return;
+  }
+  theApp.WriteOperationLog("进入其他程序接口", 1);
+  Prompt("当前系统内并未引入其他程序!", MessageIcon::Warning);
+}
+
+const ui::FlexGrid* CTradedeskView::CostQueryGrid() const {
+  if (!TreeQueryWindow) return nullptr;
+  for (const auto& [tableId, window] : ModuleWindowList)
+    if (window == TreeQueryWindow.data())
+      return tableId == kCostQueryTable ? TreeQueryWindow->MainGrid() : nullptr;
+  return nullptr;
+}
+
+void CTradedeskView::OnStockCostVoucher() {
+  const ui::FlexGrid* grid = CostQueryGrid();
+  if (!grid) return;
+  const int last = grid->Rows() - 1;
+  const std::string amount = grid->TextMatrix(last, kStockCostColumn).toStdString();
+  RunCostVoucherDialog({0, "库存成本转凭证", amount}, this);
+}
+
+void CTradedeskView::OnSalesCostVoucher() {
+  const ui::FlexGrid* grid = CostQueryGrid();
+  if (!grid) return;
+  const int last = grid->Rows() - 1;
+  MyClass numbers;
+  auto value = [&](int column) {
+    return std::atof(numbers.RemoveCommas(grid->TextMatrix(last, column).toStdString()).c_str());
+  };
+  char difference[64];
+  std::snprintf(difference, sizeof difference, "%.8f",
+                value(kSalesCostColumn) - value(kReturnCostColumn));
+  RunCostVoucherDialog({1, "销售成本转凭证", numbers.FormatDecimal(difference, 2)}, this);
+}
+
+// The desktop's calculator; which one a workstation has is the installation's matter.
+void CTradedeskView::OnCalculator() {
+  for (const char* program : {"calc.exe", "gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+    if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+  }
+}
+
+}  // namespace koval::client

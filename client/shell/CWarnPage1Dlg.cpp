@@ -1,0 +1,116 @@
+#include "client/shell/CWarnPage1Dlg.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "client/shell/CTamselGrid.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/GridWidthFile.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "server/base/IShowTable.h"
+#include "server/trees/ITreeQuery.h"
+
+namespace koval::client {
+namespace {
+
+const QColor kPageBack(240, 236, 240);
+const QColor kHighlight(210, 230, 255);
+constexpr const char* kAlarmDate = "2099-01-01";
+
+ui::FlexGrid::Align AlignOf(int32_t code) {
+  if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
+  if (code >= 6 && code <= 8) return ui::FlexGrid::Align::Right;
+  return ui::FlexGrid::Align::Left;
+}
+
+}  // namespace
+
+CWarnPage1Dlg::CWarnPage1Dlg(int32_t tableId, QWidget* parent)
+    : QWidget(parent), Grid(new CTamselGrid(this)), tableId_(tableId) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Grid);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kPageBack);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  connect(Grid, &QTableWidget::currentCellChanged, this, &CWarnPage1Dlg::OnGridRowColChange);
+}
+
+void CWarnPage1Dlg::OnInitDialog() {
+  FillGrid();
+  LoadRows();
+}
+
+void CWarnPage1Dlg::FillGrid() {
+  model_ = WarnPageModel();
+  ShowModel();
+  auto table = CreateServerObject<IShowTable>("billcore.ShowTable");
+  if (!table) return;
+  std::optional<PackedGrid> head = PackedGrid::FromVariant(table->GridHead(tableId_, 1));
+  model_.BuildHead(head ? WarnPageModel::FieldsOf(*head) : std::vector<WarnField>{},
+                   theApp.TwoHeaderRows != 0);
+  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  if (ztId > 0) {
+    std::error_code ignored;
+    std::filesystem::create_directories(GridWidthFile::Folder(theApp.SoftPath, ztId), ignored);
+    if (auto widths = GridWidthFile::Read(GridWidthFile::Path(theApp.SoftPath, ztId, tableId_)))
+      model_.ApplySavedWidths(*widths);
+  }
+  ShowModel();
+}
+
+void CWarnPage1Dlg::LoadRows() {
+  Grid->SetRedraw(false);
+  {
+    WaitingProgram waiting("装载数据");
+    model_.LoadRows({});
+    if (auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery")) {
+      const Variant rows =
+          query->FillData(tableId_, model_.Cols() + 1, kAlarmDate, kAlarmDate, 0, "");
+      if (rows.isString()) model_.LoadRows(rows.str());
+    }
+    ShowModel();
+  }
+  raise();
+  Grid->SetRedraw(true);
+}
+
+void CWarnPage1Dlg::ShowModel() {
+  const bool redraw = Grid->updatesEnabled();
+  Grid->SetRedraw(false);
+  Grid->SetFixedCols(0);
+  Grid->SetFixedRows(0);
+  Grid->SetRows(model_.Rows());
+  Grid->SetCols(model_.Cols());
+  Grid->SetFixedRows(std::min(model_.FixedRows(), model_.Rows()));
+  Grid->SetFixedCols(1);
+  for (int c = 0; c < model_.Cols(); ++c) {
+    Grid->SetColWidth(c, GridWidthFile::PixelsOf(model_.ColWidth(c)));
+    Grid->SetColAlignment(c, AlignOf(model_.ColAlignment(c)));
+    Grid->SetMergeCol(c, model_.MergeCol(c));
+  }
+  for (int r = 0; r < model_.Rows(); ++r) {
+    Grid->SetRowHeight(r, GridWidthFile::PixelsOf(model_.RowHeight(r)));
+    for (int c = 0; c < model_.Cols(); ++c)
+      Grid->SetTextMatrix(r, c, QString::fromStdString(model_.Text(r, c)));
+    if (r < model_.FixedRows()) continue;
+    Grid->SetRowData(r, model_.RowData(r));
+    if (model_.Highlighted(r))
+      for (int c = 1; c < model_.Cols(); ++c) Grid->SetCellBackColor(r, c, kHighlight);
+  }
+  Grid->SetRedraw(redraw);
+}
+
+void CWarnPage1Dlg::OnGridRowColChange() {
+  model_.MarkRow(Grid->Row());
+  for (int r = 0; r < model_.Rows(); ++r)
+    Grid->SetTextMatrix(r, 0, QString::fromStdString(model_.Text(r, 0)));
+}
+
+void CWarnPage1Dlg::paintEvent(QPaintEvent*) {
+  // The page draws nothing of its own; its background fills itself.
+}
+
+}  // namespace koval::client

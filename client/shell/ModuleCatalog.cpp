@@ -1,0 +1,128 @@
+#include "client/shell/ModuleCatalog.h"
+
+#include "client/shell/ServerObject.h"
+#include "platform/text/Trim.h"
+#include "server/base/IShowTitle.h"
+
+namespace koval::client {
+namespace {
+
+// The fixed console group: its function items and their icons.
+constexpr std::string_view kSystemItems[] = {"建账向导", "账套管理", "权限设置",
+                                             "操作日志", "数据备份", "月末结账"};
+constexpr int32_t kSystemPictures[] = {484, 485, 483, 480, 482, 481};
+
+constexpr int32_t kCellReportKind = 15;
+// A menu separator follows every fifth row of a group's answer, counted over all its rows.
+constexpr int kRowsPerMenuBlock = 5;
+
+int32_t IntCell(const PackedGrid& rows, int row, int column) {
+  return text::LeadingInt(rows.Cell(row, column));
+}
+
+}  // namespace
+
+void AlarmTables::Add(std::string name, int32_t id, int32_t twoHeaders) {
+  names.push_back(std::move(name));
+  ids.push_back(id);
+  twoHeaderRows.push_back(twoHeaders);
+}
+
+void AlarmTables::KeepIf(const std::function<bool(int32_t id)>& keep) {
+  AlarmTables kept;
+  for (size_t k = 0; k < size(); ++k)
+    if (keep(ids[k])) kept.Add(names[k], ids[k], twoHeaderRows[k]);
+  *this = std::move(kept);
+}
+
+bool RightsAllow(std::string_view rightsText, int32_t tableId) {
+  return rightsText.find("," + std::to_string(tableId) + ",") != std::string_view::npos;
+}
+
+ModuleRecord ModuleRecordOf(const PackedGrid& rows, int row, int32_t commandId) {
+  ModuleRecord record;
+  record.CommandId = commandId;
+  record.TableId = IntCell(rows, row, 0);
+  record.Kind = IntCell(rows, row, 2);
+  record.SourceTableId = IntCell(rows, row, 3);
+  record.Name = rows.CellString(row, 4);
+  record.DoubleGridHead = IntCell(rows, row, 5);
+  record.DoublePrint = rows.CellString(row, 6);
+  record.DoublePrintData = rows.CellString(row, 7);
+  record.ShowBom = IntCell(rows, row, 9);
+  record.Warn = IntCell(rows, row, 11);
+  record.SelectDetail = IntCell(rows, row, 12);
+  record.ShowChart = IntCell(rows, row, 13);
+  return record;
+}
+
+ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
+                                 const ModuleRowsReader& modulesOf, std::string_view rightsText) {
+  ModuleCatalog catalog;
+  catalog.groupItems.assign(kConsoleGroups, {});
+  catalog.groupPictures.assign(kConsoleGroups, {});
+  catalog.groupNames.emplace_back(kSystemGroup);
+  for (size_t i = 0; i < std::size(kSystemItems); ++i) {
+    catalog.groupItems[0].emplace_back(kSystemItems[i]);
+    catalog.groupPictures[0].push_back(kSystemPictures[i]);
+  }
+
+  int32_t nextCommand = 10001;
+  for (const std::string& group : groups) {
+    ModuleGroupMenu menu{group, {}};
+    std::vector<std::string> items;
+    std::vector<int32_t> pictures;
+    if (std::optional<PackedGrid> rows = modulesOf(group)) {
+      for (int r = 0; r < rows->Rows(); ++r) {
+        const int32_t tableId = IntCell(*rows, r, 0);
+        if (!RightsAllow(rightsText, tableId)) continue;
+        if (const int32_t picture = IntCell(*rows, r, 8); picture != 0) {
+          items.push_back(rows->CellString(r, 1));
+          pictures.push_back(picture);
+        }
+        menu.items.push_back(
+            {rows->CellString(r, 1), nextCommand, (r + 1) % kRowsPerMenuBlock == 0});
+        ModuleRecord record = ModuleRecordOf(*rows, r, nextCommand);
+        if (record.Kind == kCellReportKind) catalog.cellReportTableIds.push_back(tableId);
+        if (record.Warn == 1) catalog.alarms.Add(record.Name, tableId, record.DoubleGridHead);
+        catalog.modules.push_back(std::move(record));
+        ++nextCommand;
+      }
+    }
+    if (menu.items.empty()) continue;
+    catalog.menus.push_back(std::move(menu));
+    const size_t index = catalog.groupNames.size();
+    if (index >= static_cast<size_t>(kConsoleGroups)) continue;
+    catalog.groupNames.push_back(group);
+    catalog.groupItems[index] = std::move(items);
+    catalog.groupPictures[index] = std::move(pictures);
+  }
+  return catalog;
+}
+
+std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText) {
+  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle");
+  if (!titles) return std::nullopt;
+  std::vector<std::string> groups;
+  if (std::optional<PackedGrid> answer = PackedGrid::FromVariant(titles->Title()))
+    for (int r = 0; r < answer->Rows(); ++r) groups.push_back(answer->CellString(r, 0));
+  return BuildModuleCatalog(
+      groups,
+      [&titles](const std::string& group) {
+        return PackedGrid::FromVariant(titles->ChileTitle(group));
+      },
+      rightsText);
+}
+
+bool AlarmTextHolds(std::string_view alarmText, int32_t tableId) {
+  return alarmText.find(";" + std::to_string(tableId) + ";") != std::string_view::npos;
+}
+
+int TreeQueryRowCount(std::string_view rows) {
+  int count = 0;
+  for (size_t at = rows.find("\t;"); at != std::string_view::npos; at = rows.find("\t;", at + 2))
+    ++count;
+  return count;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,81 @@
+#pragma once
+// The modules an operator may open, as the session's menus and console show them: built from
+// Billcore's module groups and the modules of each group (IShowTitle::Title, ChileTitle),
+// keeping only the modules whose table id is among the operator's rights. One pass gives the
+// console groups with their pictured items, the popup menus with one command per module, the
+// module table that turns a command id back into its module, the cell-report tables and the
+// alarm tables.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/shell/ModuleRecord.h"
+#include "common/PackedGrid.h"
+
+namespace koval::client {
+
+// The console has buttons for 15 groups, "系统设置" included.
+inline constexpr int kConsoleGroups = 15;
+inline constexpr std::string_view kSystemGroup = "系统设置";
+
+struct ModuleMenuItem {
+  std::string text;
+  int32_t commandId = 0;
+  bool separatorAfter = false;
+};
+
+struct ModuleGroupMenu {
+  std::string title;
+  std::vector<ModuleMenuItem> items;
+};
+
+// Parallel lists: entry k of each describes the same alarm table.
+struct AlarmTables {
+  std::vector<std::string> names;
+  std::vector<int32_t> ids;
+  std::vector<int32_t> twoHeaderRows;
+
+  size_t size() const { return ids.size(); }
+  bool empty() const { return ids.empty(); }
+  void Add(std::string name, int32_t id, int32_t twoHeaders);
+  // Keeps the tables `keep` answers true for, in their order.
+  void KeepIf(const std::function<bool(int32_t id)>& keep);
+};
+
+struct ModuleCatalog {
+  std::vector<std::string> groupNames;               // "系统设置" first, at most 15
+  std::vector<std::vector<std::string>> groupItems;  // 15 lists
+  std::vector<std::vector<int32_t>> groupPictures;   // 15 lists
+  std::vector<ModuleGroupMenu> menus;                // one per group with a permitted module
+  std::vector<ModuleRecord> modules;                 // in command-id order
+  std::vector<int32_t> cellReportTableIds;
+  AlarmTables alarms;
+};
+
+// The module rows of one group, as ChileTitle answers them; nullopt when it answered no grid.
+using ModuleRowsReader = std::function<std::optional<PackedGrid>(const std::string& group)>;
+
+// Whether ",<id>," occurs in the session's rights text.
+bool RightsAllow(std::string_view rightsText, int32_t tableId);
+
+// The record of module row `row` with its command id.
+ModuleRecord ModuleRecordOf(const PackedGrid& rows, int row, int32_t commandId);
+
+// The catalog of the groups, in their order. A group without a permitted module gets no menu
+// and no console group; groups beyond the console's fifteenth keep their menus and modules.
+ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
+                                 const ModuleRowsReader& modulesOf, std::string_view rightsText);
+
+// The same from Billcore's "billcore.ShowTitle"; nullopt when it cannot be created (the operator
+// has been told). Answers that are no grid count as empty.
+std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText);
+
+// Whether the alarm text (";" then "%d;" per table) holds the table.
+bool AlarmTextHolds(std::string_view alarmText, int32_t tableId);
+// The number of rows in a tree query's answer: each row ends with a tab and ";".
+int TreeQueryRowCount(std::string_view rows);
+
+}  // namespace koval::client

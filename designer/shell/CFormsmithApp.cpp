@@ -1,0 +1,98 @@
+#include "designer/shell/CFormsmithApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "addins/sitecard/IClientGloble.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "designer/shell/CAboutDlg.h"
+#include "designer/shell/CMainFrame.h"
+#include "designer/shell/DesignState.h"
+
+namespace koval::designer {
+
+CFormsmithApp theApp;
+
+namespace {
+
+using ui::MessageIcon;
+
+// The mutex is created owned: a holder that exists already means another design platform.
+bool TakeDesignMutex(std::unique_ptr<ipc::NamedMutex>& mutex) {
+  mutex = std::make_unique<ipc::NamedMutex>(client::kDesignerMutexName);
+  switch (mutex->state()) {
+    case ipc::NamedMutex::State::Owned:
+      return true;
+    case ipc::NamedMutex::State::AlreadyExists:
+      mutex.reset();
+      client::Prompt("Koval设计平台已经开启!", MessageIcon::Warning);
+      return false;
+    case ipc::NamedMutex::State::Failed:
+      break;
+  }
+  mutex.reset();
+  client::Prompt("创建互斥变量失败,程序将自动关闭!", MessageIcon::Warning);
+  return false;
+}
+
+}  // namespace
+
+bool CFormsmithApp::InitInstance() {
+  if (!FetchSoftPath()) return false;
+  if (!TakeDesignMutex(DesignMutex)) return false;
+  // The frame is the main window while it builds itself: its designers title it.
+  auto* frame = new CMainFrame;
+  m_pMainWnd = frame;
+  if (!frame->OnCreate()) {
+    delete frame;
+    return false;
+  }
+  frame->showMaximized();
+  frame->update();
+  return true;
+}
+
+void CFormsmithApp::ExitInstance() {
+  if (m_pMainWnd) delete m_pMainWnd.data();
+  EndSplash();
+  ReleaseDesignMutex();
+  SoftPath.clear();
+  ResetDesignState();
+}
+
+bool CFormsmithApp::FetchSoftPath() {
+  auto card = client::CreateServerObject<IClientGloble>("sitecard.ClientGloble");
+  if (!card) return false;
+  // An empty folder is kept as it is: the waiting program then cannot start, which is ignored.
+  SoftPath = card->GetSoftPath().str();
+  return true;
+}
+
+void CFormsmithApp::OnAppAbout() {
+  CAboutDlg about(m_pMainWnd);
+  about.exec();
+}
+
+void CFormsmithApp::StartSplash(std::string_view text) {
+  SplashProcess = std::make_unique<client::WaitingProgram>(SoftPath, text);
+}
+
+void CFormsmithApp::EndSplash() {
+  SplashProcess.reset();
+}
+
+void CFormsmithApp::ReleaseDesignMutex() {
+  DesignMutex.reset();
+}
+
+void CFormsmithApp::EndProcess(int exitCode) {
+  EndSplash();
+  ReleaseDesignMutex();
+  std::fflush(nullptr);
+  // No window may outlive this point, and none of them may run its own ending.
+  std::_Exit(exitCode);
+}
+
+}  // namespace koval::designer

@@ -1,0 +1,51 @@
+#include "print/PageStyleForm.h"
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+
+#include "platform/text/Trim.h"
+
+namespace koval::pressroom {
+
+void PageStyleForm::Opening(PageStyleValues& values) {
+  if (values.financeLines == 1) values.unitCaptions = 1;
+  if (values.startPage < 1) values.startPage = 1;
+}
+
+std::string PageStyleForm::Toggled(std::string entry) {
+  if (entry.empty()) return entry;
+  entry[0] = entry[0] == 'X' ? ' ' : 'X';
+  return entry;
+}
+
+void PageStyleForm::ChooseCapitalsColumn(std::vector<std::string>& list, int index, int& chosen) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+  if (!list[index].empty() && list[index][0] == 'X') {
+    list[index][0] = ' ';
+    return;
+  }
+  for (std::string& entry : list)
+    if (!entry.empty()) entry[0] = ' ';
+  if (!list[index].empty()) list[index][0] = 'X';
+  chosen = index;
+}
+
+std::optional<std::string> PageStyleForm::ParsePrintDate(std::string_view text) {
+  static const std::regex kDate(
+      R"((\d{1,4})\s*(?:-|/|\.|年)\s*(\d{1,2})\s*(?:-|/|\.|月)\s*(\d{1,2})\s*(?:日)?)");
+  const std::string trimmed(text::Trim(text));
+  std::smatch match;
+  if (!std::regex_match(trimmed, match, kDate)) return std::nullopt;
+  const int year = std::stoi(match[1]);
+  const unsigned month = static_cast<unsigned>(std::stoi(match[2]));
+  const unsigned day = static_cast<unsigned>(std::stoi(match[3]));
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
+  if (!date.ok() || year < 100) return std::nullopt;
+  char formatted[16];
+  std::snprintf(formatted, sizeof formatted, "%04d-%02u-%02u", year, month, day);
+  return formatted;
+}
+
+}  // namespace koval::pressroom

@@ -1,0 +1,29 @@
+#pragma once
+// What the page style page decides without its widgets: the marks of its two column lists, the
+// check of the print date, and the values it corrects when it opens.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "print/StyleSheetValues.h"
+
+namespace koval::pressroom {
+
+class PageStyleForm {
+ public:
+  static constexpr int kDateLength = 10;
+
+  // Finance lines on put unit captions on; a start page below 1 becomes 1.
+  static void Opening(PageStyleValues& values);
+  // The entry with its mark switched: "X" becomes a blank and anything else "X".
+  static std::string Toggled(std::string entry);
+  // Choosing entry index of the capitals list: a marked entry loses its mark (the chosen
+  // column stays); any other becomes the only marked one and the chosen column.
+  static void ChooseCapitalsColumn(std::vector<std::string>& list, int index, int& chosen);
+  // A typed date as "%04d-%02d-%02d"; nullopt for text that is no date. Year, month and day in
+  // that order, separated by "-", "/" or "." (or written with 年, 月, 日).
+  static std::optional<std::string> ParsePrintDate(std::string_view text);
+};
+
+}  // namespace koval::pressroom

@@ -1,0 +1,22 @@
+#include "print/StepSpinBox.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace koval::pressroom {
+
+StepSpinBox::StepSpinBox(QWidget* parent) : QSpinBox(parent) {
+  setRange(INT_MIN, INT_MAX);
+}
+
+void StepSpinBox::SetStepRange(int lowest, int highest) {
+  lowest_ = lowest;
+  highest_ = highest;
+}
+
+void StepSpinBox::stepBy(int steps) {
+  const long long next = static_cast<long long>(value()) + steps;
+  setValue(static_cast<int>(std::clamp<long long>(next, lowest_, highest_)));
+}
+
+}  // namespace koval::pressroom

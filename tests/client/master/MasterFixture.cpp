@@ -1,0 +1,77 @@
+#include "tests/client/master/MasterFixture.h"
+
+#include <QTest>
+
+#include "client/shell/CTradedeskApp.h"
+
+namespace koval::client::master {
+
+MasterTest::MasterTest() = default;
+
+MasterTest::~MasterTest() {
+  theApp.EditState = 0;
+  theApp.CurrentModuleKind = 0;
+  theApp.TwoHeaderRows = 0;
+}
+
+int32_t MasterTest::FineRightId(int32_t table, const std::string& name) const {
+  const Lines ids =
+      Query("select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1 and l_name = $2",
+            {table, name});
+  return ids.empty() ? 0 : std::stoi(ids.front());
+}
+
+void MasterTest::LogIn(const std::vector<int32_t>& modules,
+                       const std::vector<FineRightName>& fineRights) {
+  std::string rights = ",";
+  for (int32_t module : modules) rights += std::to_string(module) + ",";
+  for (const FineRightName& right : fineRights)
+    rights += std::to_string(FineRightId(right.table, right.name)) + ",";
+  const int clerk = client_.AddOperator("王五", "secret", rights);
+  ASSERT_TRUE(client_.LogIn(clerk, "secret"));
+}
+
+void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {
+  std::vector<FineRightName> all;
+  for (int32_t module : modules)
+    for (const Lines& names = Query("select l_name from TA_SmallPurview where l_PurivewID = $1",
+                                    {module});
+         const std::string& name : names)
+      all.push_back({module, name});
+  LogIn(modules, all);
+}
+
+void MasterTest::Click(ui::FlexGrid& grid, int row, int col) {
+  const QModelIndex cell = grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
+  grid.scrollTo(cell);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+}
+
+Lines MasterTest::Query(const std::string& sql, const db::Params& params) const {
+  db::Recordset rs = client_.QueryAccountSet(sql, params);
+  Lines lines;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    std::string line;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+      line += (c ? "|" : "") + (rs.Fields(c).IsNull() ? std::string("null") : rs.Fields(c).AsText());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void MasterTest::Exec(const std::string& sql, const db::Params& params) const {
+  client_.accountSet().Exec(sql, params);
+}
+
+Lines MasterTest::Shown() {
+  Lines texts;
+  for (const ui::Message& message : messages_.Messages()) texts.push_back(message.text);
+  messages_.Clear();
+  return texts;
+}
+
+Lines MasterTest::Logged() const {
+  return Query("select l_Operate from TA_Log order by l_ID");
+}
+
+}  // namespace koval::client::master

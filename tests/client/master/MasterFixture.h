@@ -1,0 +1,71 @@
+#pragma once
+// What the master-data window tests share: a client workstation logged in as an operator whose
+// rights the test chooses, a message recorder, the windows made the way the main view makes them,
+// and reading the account set back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/shell/CModuleWindow.h"
+#include "platform/ui/MessageHook.h"
+#include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/client/ClientInstall.h"
+
+namespace koval::client::master {
+
+using Lines = std::vector<std::string>;
+
+class MasterTest : public ::testing::Test {
+ protected:
+  MasterTest();
+  ~MasterTest() override;
+
+  // Logs an operator in with the rights text built from the module table ids and fine rights
+  // (by module and name) given.
+  struct FineRightName {
+    int32_t table;
+    std::string name;
+  };
+  void LogIn(const std::vector<int32_t>& modules, const std::vector<FineRightName>& fineRights);
+  // Every fine right of the modules.
+  void LogInWithAllRights(const std::vector<int32_t>& modules);
+  int32_t FineRightId(int32_t table, const std::string& name) const;
+
+  // The window of a module, made, given its record and shown as the main view does.
+  template <class Window>
+  std::unique_ptr<Window> Open(int32_t kind, int32_t tableId, int32_t sourceTableId = 0) {
+    std::unique_ptr<CModuleWindow> made(MakeModuleWindow(kind, nullptr));
+    auto* window = dynamic_cast<Window*>(made.get());
+    EXPECT_NE(window, nullptr);
+    if (!window) return nullptr;
+    made.release();
+    ModuleRecord record;
+    record.TableId = tableId;
+    record.Kind = kind;
+    record.SourceTableId = sourceTableId;
+    window->ApplyModule(record, CModuleWindow::Moment::EveryTime);
+    window->ApplyModule(record, CModuleWindow::Moment::BeforeCreation);
+    window->ApplyModule(record, CModuleWindow::Moment::AfterCreation);
+    window->resize(1000, 700);
+    window->show();
+    window->FirstShown();
+    return std::unique_ptr<Window>(window);
+  }
+
+  // A left click on the grid's cell, as the operator clicks it.
+  static void Click(ui::FlexGrid& grid, int row, int col);
+
+  Lines Query(const std::string& sql, const db::Params& params = {}) const;
+  void Exec(const std::string& sql, const db::Params& params = {}) const;
+  // The texts of the messages shown since the last call, and forgets them.
+  Lines Shown();
+  // The operation log's texts, oldest first.
+  Lines Logged() const;
+
+  test::ClientInstall client_;
+  ui::MessageRecorder messages_;
+};
+
+}  // namespace koval::client::master

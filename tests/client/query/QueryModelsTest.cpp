@@ -1,0 +1,524 @@
+// What the query windows compute without a screen: condition texts, column layouts, grids laid
+// from answers, totals, summaries, sorting, the category tree's marks, account-book balances,
+// chart periods and labels, layout files and print jobs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/query/AccountBookModel.h"
+#include "client/query/BillQueryModel.h"
+#include "client/query/CategoryTree.h"
+#include "client/query/ChartModel.h"
+#include "client/query/HeadFilter.h"
+#include "client/query/LayoutFiles.h"
+#include "client/query/TreeQueryModel.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+#include "tests/support/TempFolder.h"
+
+namespace koval::client::query {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Variant Grid(int columns, const std::vector<std::vector<std::string>>& rows) {
+  PackedGridWriter writer(columns);
+  for (const auto& row : rows)
+    for (const std::string& cell : row) writer.AddCell(cell);
+  return writer.Finish();
+}
+
+// Head fields: id, state, name, kind, source table, source field.
+HeadFieldList Heads(
+    const std::vector<std::tuple<int, int, std::string, std::string, int, int>>& rows) {
+  std::vector<std::vector<std::string>> cells;
+  for (const auto& [id, state, name, kind, table, field] : rows)
+    cells.push_back({std::to_string(id), std::to_string(state), name, kind, std::to_string(table),
+                     std::to_string(field), "", "ll_" + std::to_string(id)});
+  HeadFieldList heads;
+  heads.Load(Grid(8, cells));
+  return heads;
+}
+
+ColumnEntry Column(int id, const std::string& caption, int type, int align, int total,
+                   int separator, int sourceTable = 0) {
+  ColumnEntry column;
+  column.fieldId = id;
+  column.caption = column.upperCaption = caption;
+  column.type = type;
+  column.width = 80;
+  column.align = align;
+  column.total = total;
+  column.separator = separator;
+  column.sourceTable = sourceTable;
+  column.decimals = 2;
+  return column;
+}
+
+Lines RowsOf(const QueryGrid& grid, int from = 0) {
+  return grid.Lines(from);
+}
+
+TEST(HeadFilter, EachConditionRowGivesItsClauseInRowOrder) {
+  HeadFieldList heads = Heads({{7, 1, "客户", "组合框", 70, 3011},
+                               {9, 1, "仓库", "编辑框", 72, 3013},
+                               {11, 1, "备注", "编辑框", 0, 0},
+                               {13, 0, "经手人", "编辑框", 0, 0}});
+  heads.chosenIds = {12, 33, 0, 0};
+  heads.chosenDetail = {0, 1, 0, 0};
+  ConditionTexts texts{"", "一号库", "abc", "ignored"};
+  // The window's own example: a combo clause, a detail-item clause and a contains clause.
+  EXPECT_EQ(BuildHeadFilter(heads, texts, FilterFlavour::BillQuery),
+            "and ll_7=12  and ll_9=33 and ll_11 like '%abc%'");
+  struct Case {
+    const char* why;
+    int row;
+    int chosen;
+    int detail;
+    std::string text;
+    FilterFlavour flavour;
+    std::string filter;
+  } cases[] = {
+      {"全部 on the combo adds nothing", 0, 0, 0, "", FilterFlavour::BillQuery,
+       " and ll_9=33 and ll_11 like '%abc%'"},
+      {"a chosen -1 adds nothing either", 0, -1, 0, "", FilterFlavour::BillQuery,
+       " and ll_9=33 and ll_11 like '%abc%'"},
+      {"an edit emptied after a choice adds nothing", 1, 33, 1, "", FilterFlavour::BillQuery,
+       "and ll_7=12 and ll_11 like '%abc%'"},
+      {"a chosen tree node takes its code and below", 1, 30000, 0, "饮料", FilterFlavour::BillQuery,
+       "and ll_7=12  and  ll_9 in ( select l_id from ta_id where  l_tablenameid= 72 \t\t\t\t\t     "
+       "  and l_code like (select l_code from ta_id where l_id =30000 and l_tablenameid=72 ) + "
+       "'%')\t\t\t\t\t      and ll_11 like '%abc%'"},
+      {"the locate dialog compares the node's id", 1, 30000, 0, "饮料", FilterFlavour::Locate,
+       "and ll_7=12  and ll_9=30000 and ll_11 like '%abc%'"},
+      {"a quote typed is a quote of the value", 2, 0, 0, "O'Neil", FilterFlavour::BillQuery,
+       "and ll_7=12  and ll_9=33 and ll_11 like '%O''Neil%'"},
+  };
+  for (const Case& c : cases) {
+    HeadFieldList changed = heads;
+    ConditionTexts typed = texts;
+    if (c.row != 2) {
+      changed.chosenIds[c.row] = c.chosen;
+      changed.chosenDetail[c.row] = c.detail;
+    }
+    if (c.row != 0) typed[c.row] = c.text;
+    EXPECT_EQ(BuildHeadFilter(changed, typed, c.flavour), c.filter) << c.why;
+  }
+}
+
+TEST(HeadFilter, RowsFiveToEightCountOnlyForMoreThanFourHeadFields) {
+  HeadFieldList heads = Heads({{1, 1, "a", "组合框", 70, 1},
+                               {2, 1, "b", "组合框", 70, 1},
+                               {3, 1, "c", "组合框", 70, 1},
+                               {4, 1, "d", "组合框", 70, 1},
+                               {5, 1, "e", "组合框", 70, 1}});
+  heads.chosenIds = {1, 2, 3, 4, 5};
+  // Row 1 and rows 5 to 8 carry no blank in front.
+  EXPECT_EQ(BuildHeadFilter(heads, {}, FilterFlavour::BillQuery),
+            "and ll_1=1  and ll_2=2  and ll_3=3  and ll_4=4 and ll_5=5 ");
+}
+
+TEST(HeadFilter, TheCategoryConditionIsTheDetailItemOrEveryRowUnderTheNode) {
+  EXPECT_EQ(TreeNodeFilter(230, 111, true, 9), " and l_230=111");
+  EXPECT_EQ(
+      TreeNodeFilter(230, 110, false, 9),
+      " and  l_230 in ( select l_id from ta_9 where l_firstid in \t\t\t\t\t( select l_id from "
+      "ta_id where  l_tablenameid= 8                  and l_code like (select l_code from "
+      "ta_id where l_id =110 and l_tablenameid=8 ) + '%') )\t\t        ");
+}
+
+// A sales query's columns: product (a lookup), quantity and amount totalled with separators,
+// and the partner head field shown as a condition.
+class BillQueryModelTest : public ::testing::Test {
+ protected:
+  std::vector<ColumnEntry> gridHead{Column(230, "产品", 1, 1, 0, 0, 9),
+                                    Column(236, "数量", 3, 7, 1, 1),
+                                    Column(247, "金额", 3, 7, 1, 1)};
+  HeadFieldList heads =
+      Heads({{145, 1, "购货单位", "组合框", 70, 3011}, {151, 0, "结算单号", "编辑框", 0, 0}});
+
+  // Three lines: two of bill 1 (audited, the second of order state 2), one of bill 2.
+  Variant Answer() {
+    return Grid(11, {{"1", "2024-02-05", "1", "1", "橙汁", "2.00000000", "1200.00000000", "甲公司",
+                      "111", "0", "0"},
+                     {"1", "2024-02-05", "1", "1", "苹果汁", "1.00000000", "4.00000000", "甲公司",
+                      "112", "0", "2"},
+                     {"2", "2024-02-06", "1", "0", "绿茶", "3.00000000", "30.00000000", "乙公司",
+                      "121", "0", "0"}});
+  }
+};
+
+TEST_F(BillQueryModelTest, ColumnsAndFieldListsFollowTheSetColumnFile) {
+  struct Case {
+    const char* why;
+    std::optional<std::vector<int>> shown;
+    std::string gridIds, headIds;
+    int cols;
+  } cases[] = {
+      {"without the file every column", std::nullopt, "230,236,247", "145", 6},
+      {"the file's ids and the first column", std::vector<int>{236}, "230,236", "", 4},
+      {"an id the query no longer has is ignored", std::vector<int>{999, 145}, "230", "145", 4},
+  };
+  for (const Case& c : cases) {
+    const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, c.shown);
+    EXPECT_EQ(columns.gridIds, c.gridIds) << c.why;
+    EXPECT_EQ(columns.headIds, c.headIds) << c.why;
+    EXPECT_EQ(columns.GridCols(), c.cols) << c.why;
+  }
+  const BillQueryColumns all = BuildBillQueryColumns(gridHead, heads, std::nullopt);
+  EXPECT_EQ(all.lookupCols, (std::vector<std::pair<int, int>>{{2, 1}}));
+  QueryGrid grid;
+  LayOutBillQueryGrid(grid, all, false);
+  EXPECT_EQ(RowsOf(grid),
+            (Lines{"制单日期\t单据号\t产品\t数量\t金额\t购货单位", "\t\t合    计\t\t\t"}));
+  EXPECT_EQ(grid.ColWidth(2), 1200);
+  LayOutBillQueryGrid(grid, all, true);
+  EXPECT_EQ(grid.FixedRows(), 2);
+  EXPECT_EQ(RowsOf(grid, 0)[0], "制单日期\t单号\t产品\t数量\t金额\t购货单位");
+}
+
+TEST_F(BillQueryModelTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) {
+  const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
+  QueryGrid grid;
+  LayOutBillQueryGrid(grid, columns, false);
+  BillQueryRun run;
+  FillBillQueryGrid(grid, columns, Answer(), run);
+  EXPECT_EQ(RowsOf(grid, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
+                                    " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
+                                    " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
+                                    "共2张单据\t\t合    计\t6.00\t1,234.00\t"}));
+  EXPECT_EQ(grid.CellColour(2, 1), Rgb(147, 205, 249));
+  EXPECT_EQ(grid.CellColour(2, 0), kNoColour);
+  EXPECT_EQ(grid.CellColour(1, 1), kNoColour);
+  EXPECT_EQ(run.rowValues[0], (std::vector<int32_t>{111, 112, 121}));
+  EXPECT_EQ(run.rowValues[2], (std::vector<int32_t>{0, 2, 0}));
+  EXPECT_EQ(CopiedRowValuesText(run)[0], "111;112;121;");
+  EXPECT_EQ(CopiedRowValuesText(run)[3], "");
+
+  const QueryGrid summary = BuildBillSummary(grid, columns, false);
+  EXPECT_EQ(RowsOf(summary),
+            (Lines{"制单日期\t单据号\t数量\t金额", " 2024-02-05 [审]\t1\t3.00\t1,204.00",
+                   " 2024-02-06 \t2\t3.00\t30.00", "共2张单据\t  合    计\t6.00\t1,234.00"}));
+
+  BillQueryRun empty;
+  FillBillQueryGrid(grid, columns, Grid(11, {}), empty);
+  // Zero totals show empty, as every zero of a separated column does.
+  EXPECT_EQ(RowsOf(grid, 1), (Lines{"共0张单据\t\t合    计\t\t\t"}));
+}
+
+TEST_F(BillQueryModelTest, AFirstColumnTotalledPutsTheLabelInColumnOne) {
+  gridHead[0].total = 1;
+  const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
+  QueryGrid grid;
+  LayOutBillQueryGrid(grid, columns, false);
+  BillQueryRun run;
+  FillBillQueryGrid(grid, columns, Answer(), run);
+  EXPECT_EQ(grid.Text(grid.Rows() - 1, 1), "合 计");
+  EXPECT_EQ(grid.Text(grid.Rows() - 1, 2), "");
+}
+
+TEST(BillQueryCopy, PastedRowsTakeTheirFieldsFromFixedColumns) {
+  QueryGrid grid;
+  grid.SetCols(14);
+  grid.SetRows(2);
+  for (int c = 0; c < 14; ++c) grid.SetText(1, c, "c" + std::to_string(c));
+  // Row 0 is a heading row of the grid: copying starts at row 1.
+  EXPECT_EQ(CopiedRowsText(grid), " \t1\tc2\tc3\tc4\tc5\tc6\tc8\t\tc7\t\t\tc10\tc12\tc13;");
+  grid.SetCols(5);
+  EXPECT_EQ(CopiedRowsText(grid), " \t1\tc2\tc3\tc4" + std::string(8, '\t') + ";");
+}
+
+class TreeQueryModelTest : public ::testing::Test {
+ protected:
+  TreeQueryColumns columns{{Column(1, "名称", 1, 1, 0, 0), Column(2, "数量", 3, 7, 1, 1),
+                            Column(3, "毛利率", 3, 7, 0, 0)},
+                           8};
+  // Two nodes (ids are multiples of 10000), an item of the first, the totals row.
+  std::string answer =
+      "10000\t0\t1\t饮料\t10.00\t0.50\t\t;"
+      "10001\t1\t2\t饮料\\橙汁\t4.00\t0.25\t\t;"
+      "20000\t0\t1\t食品\t6.00\t0.10\t\t;"
+      "0\t0\t1\t合   计\t16.00\t0.30\t\t;";
+
+  QueryGrid Run(int mode, const std::string& checked, int kind = 8, bool flat = false,
+                int* current = nullptr) {
+    QueryGrid summary, detail;
+    LayOutTreeQueryGrids(summary, detail, columns, false);
+    TreeRunOptions options;
+    options.displayMode = mode;
+    options.checkedIds = checked;
+    options.moduleKind = kind;
+    options.flatList = flat;
+    const int row = FillTreeQuerySummary(summary, columns, answer, options);
+    if (current) *current = row;
+    return summary;
+  }
+};
+
+TEST_F(TreeQueryModelTest, RowsFollowTheMarksAndTheDisplayMode) {
+  struct Case {
+    const char* why;
+    int mode;
+    std::string checked;
+    bool flat;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"全部 shows the marked rows and the totals row",
+       0,
+       ",10000,10001,",
+       false,
+       {"饮料", "饮料\\橙汁", "合   计"}},
+      {"总账 shows the first level", 1, ",10000,10001,20000,", false, {"饮料", "食品", "合   计"}},
+      {"明细 shows the detail rows", 2, ",10000,10001,20000,", false, {"饮料\\橙汁", "合   计"}},
+      {"nothing marked leaves the totals row", 0, "", false, {"合   计"}},
+      {"a flat list shows every row", 0, "", true, {"饮料", "饮料\\橙汁", "食品", "合   计"}},
+  };
+  for (const Case& c : cases) {
+    const QueryGrid grid = Run(c.mode, c.checked, 8, c.flat);
+    std::vector<std::string> names;
+    for (int r = 1; r < grid.Rows(); ++r) names.emplace_back(text::Trim(grid.Text(r, 2)));
+    EXPECT_EQ(names, c.names) << c.why;
+  }
+}
+
+TEST_F(TreeQueryModelTest, NumbersRatesAndPaddingOfTheSummary) {
+  int current = 0;
+  const QueryGrid grid = Run(0, ",10000,10001,", 8, false, &current);
+  // Running numbers, none on the totals row; node rows and the totals row show no rate; odd
+  // rows (from row 3) carry blanks by alignment.
+  EXPECT_EQ(RowsOf(grid, 1), (Lines{" \t1\t饮料\t10.00\t", " \t2\t饮料\\橙汁\t4.00\t0.25",
+                                    "  \t  \t合   计 \t 16.00\t "}));
+  EXPECT_EQ(grid.RowData(2), 10001);
+  EXPECT_EQ(current, 3);
+  // A tree query without detail keeps its rates.
+  EXPECT_EQ(Run(0, ",10000,", 9).Text(1, 4), "0.50");
+}
+
+TEST_F(TreeQueryModelTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
+  QueryGrid grid = Run(0, "", 8, true);
+  ASSERT_EQ(SortTreeQueryGrid(grid, columns, 3, true, false), 1);
+  Lines names;
+  for (int r = 1; r < grid.Rows(); ++r)
+    names.push_back(grid.Text(r, 1) + "|" + std::string(text::Trim(grid.Text(r, 2))));
+  EXPECT_EQ(names, (Lines{"1|饮料\\橙汁", "2|食品", "3|饮料", "|合   计"}));
+  EXPECT_EQ(grid.RowData(1), 10001);
+  ASSERT_EQ(SortTreeQueryGrid(grid, columns, 3, false, false), 1);
+  EXPECT_EQ(grid.Text(1, 2), "饮料");
+  EXPECT_EQ(SortTreeQueryGrid(grid, columns, 2, false, false), 0);
+}
+
+TEST_F(TreeQueryModelTest, StockDetailTakesTheDecimalsOfAColumnPair) {
+  TreeQueryColumns pairs;
+  for (int i = 0; i < 6; ++i) {
+    pairs.columns.push_back(Column(i, "c", 3, 7, 0, 0));
+    pairs.columns.back().decimals = i;
+  }
+  // Grid column c is definition column c - 2.
+  EXPECT_EQ(StockDetailDecimals(pairs, 5), (std::pair{3, 4}));
+  EXPECT_EQ(StockDetailDecimals(pairs, 6), (std::pair{3, 4}));
+}
+
+TEST(CategoryTree, MarksListLeavesAndTopLevelNodes) {
+  CategoryTree tree;
+  auto row = [](int node, int level, const char* name, int detail, const char* t1, const char* t2,
+                int number, const char* code, const char* mnemonic) {
+    return std::vector<std::string>{std::to_string(node),
+                                    std::to_string(level),
+                                    name,
+                                    std::to_string(detail),
+                                    t1,
+                                    t2,
+                                    "",
+                                    "",
+                                    std::to_string(number),
+                                    "产品资料",
+                                    code,
+                                    mnemonic};
+  };
+  ASSERT_TRUE(tree.Load(Grid(12, {row(100, 1, "饮料", 0, "", "", 0, "001", ""),
+                                  row(110, 2, "果汁", 0, "", "", 0, "001001", ""),
+                                  row(110, 2, "橙汁", 111, "大", "瓶", 1, "001001", "cz"),
+                                  row(110, 2, "苹果汁", 112, "", "", 2, "001001", "pgz"),
+                                  row(200, 1, "食品", 0, "", "", 0, "002", "")})));
+  Lines texts;
+  for (int item : tree.DisplayOrder()) texts.push_back(tree.Text(item));
+  EXPECT_EQ(texts, (Lines{"产品资料", "001 饮料", "001001 果汁", "001001001 橙汁 大 瓶  ",
+                          "001001 苹果汁", "002 食品"}));
+  const int root = CategoryTree::kRoot, drinks = 1, juice = 2, orange = 3, apple = 4;
+
+  tree.ClickMark(root);
+  EXPECT_EQ(tree.CollectCheckedIds(), "-1,100,110,111,112,200,");
+  EXPECT_EQ(tree.BuildTreeIdList(), ",100,111,112,200,");
+  tree.ClickMark(root);
+  EXPECT_EQ(tree.BuildTreeIdList(), ",");
+  EXPECT_EQ(tree.CollectCheckedIds(), "");
+
+  // Unmarking a leaf whose node is still marked keeps its id.
+  tree.ClickMark(juice);
+  tree.ClickMark(orange);
+  EXPECT_EQ(tree.BuildTreeIdList(), ",111,112,");
+  EXPECT_FALSE(tree.IsMarked(orange));
+
+  // The right button lists a top-level node each time it marks it; the left button's unmark
+  // takes one entry away.
+  tree.ClickMark(juice);
+  tree.RightClickMark(drinks);
+  tree.RightClickMark(drinks);
+  tree.RightClickMark(drinks);
+  EXPECT_EQ(tree.BuildTreeIdList(), ",100,100,");
+  tree.ClickMark(drinks);
+  EXPECT_EQ(tree.BuildTreeIdList(), ",100,");
+
+  // Picked ids are found from the last match on; every id is listed.
+  tree.MarkPicked({112, 111}, false);
+  EXPECT_TRUE(tree.IsMarked(apple));
+  EXPECT_FALSE(tree.IsMarked(orange));
+  EXPECT_EQ(tree.BuildTreeIdList(), ",112,111,");
+}
+
+TEST(CategoryTree, AnswerWithoutRowsLeavesTheRootWithAnEmptyText) {
+  CategoryTree tree;
+  ASSERT_TRUE(tree.Load(Grid(8, {})));
+  EXPECT_EQ(tree.Count(), 1);
+  EXPECT_EQ(tree.Text(CategoryTree::kRoot), "");
+  EXPECT_FALSE(tree.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(tree.Load(Grid(8, {{"7", "1", "仓库甲", "0", "仓库甲", "-2", "仓库", ""}})));
+  EXPECT_TRUE(tree.FlatList());
+}
+
+class AccountBookModelTest : public ::testing::Test {
+ protected:
+  static Variant Definitions() {
+    auto def = [](const char* name, const char* type, int align, int separator) {
+      std::vector<std::string> row(30);
+      row[5] = name;
+      row[6] = type;
+      row[8] = "40";
+      row[9] = std::to_string(align);
+      row[14] = std::to_string(separator);
+      row[24] = name;
+      return row;
+    };
+    return Grid(
+        30, {def("年", "varchar", 4, 0), def("月", "varchar", 4, 0), def("日", "varchar", 4, 0),
+             def("摘要", "varchar", 1, 0), def("借方", "float", 7, 1), def("贷方", "float", 7, 1),
+             def("余额", "float", 7, 1)});
+  }
+  static Variant Lines() {
+    return Grid(
+        8, {{"", "", "", "上年结转", "100.00000000", "0.00000000", "100.00000000", "0"},
+            {"2024", "2", "10", "销售出库单", "0.00000000", "80.00000000", "-80.00000000", "1"},
+            {"2024", "2", "", "本月合计", "0.00000000", "80.00000000", "-80.00000000", "0"},
+            {"", "", "", "累  计", "250.00000000", "80.00000000", "170.00000000", "0"}});
+  }
+};
+
+TEST_F(AccountBookModelTest, TheBalanceRunsAndTotalLinesRepeatIt) {
+  const LedgerColumns columns = ReadLedgerColumns(Definitions());
+  ASSERT_EQ(columns.columns.size(), 8u);
+  EXPECT_EQ(columns.columns[3].caption, "单据号");
+  QueryGrid grid;
+  LayOutLedgerGrid(grid, columns, false);
+  EXPECT_EQ(grid.Cols(), 9);
+  EXPECT_EQ(grid.Lines(0, 1)[0], "年\t月\t日\t单据号\t摘要\t借方\t贷方\t余额");
+  FillLedgerGrid(grid, columns, Lines(), true, false);
+  EXPECT_EQ(grid.Lines(1, 1),
+            (std::vector<std::string>{"\t\t\t\t上年结转\t\t\t100.00",
+                                      "2024\t2\t10\t1\t销售出库单\t\t80.00\t20.00",
+                                      " 2024 \t 2 \t  \t  \t本月合计 \t \t 80.00\t 20.00",
+                                      "\t\t\t\t累  计\t250.00\t80.00\t20.00"}));
+  EXPECT_EQ(grid.RowData(2), 1);
+  // The summary book leaves the bill-number column empty.
+  FillLedgerGrid(grid, columns, Lines(), false, false);
+  EXPECT_EQ(grid.Text(2, 4), "");
+}
+
+TEST_F(AccountBookModelTest, PrintJobCarriesTheConditionOrAll) {
+  const LedgerColumns columns = ReadLedgerColumns(Definitions());
+  QueryGrid grid;
+  LayOutLedgerGrid(grid, columns, false);
+  FillLedgerGrid(grid, columns, Grid(8, {{"2024", "2", "", "本月合计", "1", "0", "1", "0"}}), false,
+                 false);
+  LedgerPrintInput input{"/x/1/300.sam", "明细账", "2024-02-01", "2024-02-29", {}, "", 0, 1};
+  PrintRequest request = MakeLedgerPrintRequest(grid, columns, input);
+  EXPECT_EQ(request.settings, "/x/1/300.sam -2 -1");
+  EXPECT_EQ(request.topNote, "日期:2024-02-01至:2024-02-29");
+  EXPECT_EQ(request.labels, "日期:\t;");
+  EXPECT_EQ(request.values, "2024-02-01至:2024-02-29\t;");
+  EXPECT_EQ(request.aligns, "4,4,4,4,4,1,7,7,7");
+  EXPECT_TRUE(request.rows.ends_with("\t\t;"));
+  input.conditions = {{"供应商:", ""}};
+  request = MakeLedgerPrintRequest(grid, columns, input);
+  EXPECT_EQ(request.topNote, "日期:2024-02-01至:2024-02-29  供应商:全部");
+  EXPECT_EQ(request.values, "2024-02-01至:2024-02-29\t;全部\t;");
+}
+
+TEST(ChartModel, PeriodLimitsByPeriodType) {
+  struct Case {
+    int type;
+    const char *start, *end;
+    bool refused;
+  } cases[] = {
+      {0, "2005-03-10", "2006-03-10", false}, {0, "2005-03-10", "2006-03-11", true},
+      {2, "2005-03-20", "2006-03-01", false}, {2, "2005-03-20", "2006-04-01", true},
+      {1, "2005-03-20", "2006-03-31", false}, {3, "2005-03-20", "2008-03-31", false},
+      {3, "2005-03-20", "2008-04-01", true},  {4, "1990-01-01", "2024-12-31", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!PeriodRefusal(c.type, *ParseChartDate(c.start), *ParseChartDate(c.end)).empty(),
+              c.refused)
+        << c.type << " " << c.start << " " << c.end;
+  EXPECT_EQ(PeriodRefusal(2, *ParseChartDate("2005-03-20"), *ParseChartDate("2006-04-01")),
+            "按月显示只能选择12个月以内的期间段!");
+}
+
+TEST(ChartModel, LabelsAndUnits) {
+  EXPECT_EQ(RowLabels(0, {"2005-12-30", "2005-12-31", "2006-01-01", "2006-01-02", "2006-02-01"}),
+            (Lines{"2005-12-30", "31", "2006-01", "02", "02-01"}));
+  EXPECT_EQ(RowLabels(2, {"2005-11-30", "2005-12-31", "2006-01-31"}),
+            (Lines{"2005-11", "12", "2006-01"}));
+  EXPECT_EQ(RowLabels(1, {"2005-11-06", "2005-11-13"}), (Lines{"2005-11", "2005-11"}));
+  auto big = ReadChartSeries(
+      Grid(3, {{"2024-01-01", "500000", "1500000"}, {"2024-01-02", "1500000", "1500000"}}), 0);
+  ASSERT_TRUE(big);
+  EXPECT_TRUE(big->tenThousands);
+  EXPECT_DOUBLE_EQ(big->axisMaximum, 150);
+  EXPECT_EQ(big->values, (std::vector<double>{50, 150}));
+  auto plain = ReadChartSeries(Grid(3, {{"2024-01-01", "1000000", "1000000"}}), 0);
+  EXPECT_FALSE(plain->tenThousands);
+  EXPECT_DOUBLE_EQ(plain->axisMaximum, 1000000);
+  EXPECT_TRUE(ReadChartSeries(Grid(3, {}), 0)->values.empty());
+  EXPECT_FALSE(ReadChartSeries(Variant(), 0));
+}
+
+TEST(LayoutFiles, NamesAndItems) {
+  const LayoutFiles files("/inst", 2);
+  EXPECT_EQ(files.WidthFile(files.Name(88, "_Query")),
+            "/inst/Pelmarix/SysParameter/2/2_88_Query.z");
+  EXPECT_EQ(files.SetColFile(88), "/inst/Pelmarix/SysParameter/2/FilterCol/2_88_SetCol.z");
+  EXPECT_EQ(files.FixColFile(82), "/inst/Pelmarix/SysParameter/2/FixCol/2_82_FixCol.z");
+  EXPECT_EQ(files.PrintSettings(82), "/inst/Pelmarix/SysParameter/2/82.sam");
+  EXPECT_EQ(ReadItems("3;7;12;"), (std::vector<int>{3, 7, 12}));
+  EXPECT_EQ(ReadItems("1200;-1;x;5"), (std::vector<int>{1200, -1, 0}));
+  EXPECT_EQ(WriteItems({300, 900}), "300;900;");
+
+  test::TempFolder folder;
+  const std::string fixed = (folder.path() / "f.z").string();
+  EXPECT_FALSE(ReadFixedColumns(fixed));
+  ASSERT_TRUE(WriteFile(fixed, " 03 "));
+  EXPECT_EQ(ReadFixedColumns(fixed), 3);
+  QueryGrid grid;
+  grid.SetCols(3);
+  ApplyWidths(grid, {300, -1});
+  EXPECT_EQ(grid.ColWidth(0), 300);
+  EXPECT_EQ(grid.ColWidth(1), 1200);
+}
+
+TEST(ExportText, TitlePeriodAndRowsInTheClientCodePage) {
+  const std::string text = ExportText("销售", "2024-02-01", "2024-02-29", {"a\tb\tc", "d\te\tf"});
+  EXPECT_EQ(text, text::Utf8ToGbk("销售\r\n2024-02-01\t2024-02-29\t\r\na\tb\tc\r\nd\te\tf\r\n"));
+}
+
+}  // namespace
+}  // namespace koval::client::query

@@ -1,0 +1,302 @@
+// The start alarms and the alarm window: which alarm tables the operator sees, and how a page
+// lays out and fills its grid.
+#include <QLabel>
+#include <QTabWidget>
+#include <fstream>
+
+#include "client/shell/CTamselGrid.h"
+#include "client/shell/CWarnDlg.h"
+#include "client/shell/CWarnPage1Dlg.h"
+#include "client/shell/GridWidthFile.h"
+#include "client/shell/WarnPageModel.h"
+#include "common/PackedGrid.h"
+#include "platform/com/CreateObject.h"
+#include "server/admin/staffrights/ISetEmployeeWorn.h"
+#include "server/trees/ITreeQuery.h"
+#include "tests/client/shell/ConsoleFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/client/ModalDriver.h"
+
+namespace koval::client {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<WarnField> Fields() {
+  return {{.id = 1,
+           .caption = "名称",
+           .upperCaption = "产品",
+           .typeCode = 1,
+           .width = 10,
+           .align = kAlignLeft},
+          {.id = 2,
+           .caption = "数量",
+           .upperCaption = "库存",
+           .typeCode = 2,
+           .width = 8,
+           .align = kAlignRight},
+          {.id = 3,
+           .caption = "金额",
+           .upperCaption = "库存",
+           .typeCode = 3,
+           .width = 8,
+           .align = kAlignCentre,
+           .total = 1},
+          {.id = 4,
+           .caption = "毛利率",
+           .upperCaption = "库存",
+           .typeCode = 3,
+           .width = 6,
+           .align = kAlignRight},
+          {.id = 5,
+           .caption = "日期",
+           .upperCaption = "",
+           .typeCode = 4,
+           .width = 10,
+           .align = kAlignGeneral}};
+}
+
+// A tree query's answer: record id, flag, an unused cell, then the five fields.
+std::string Answer(std::initializer_list<std::vector<std::string>> rows) {
+  std::string text;
+  for (const std::vector<std::string>& row : rows) {
+    for (const std::string& cell : row) text += cell + "\t";
+    text += ";";
+  }
+  return text;
+}
+
+Lines RowTexts(const WarnPageModel& model, int row) {
+  Lines texts;
+  for (int c = 0; c < model.Cols(); ++c) texts.push_back(model.Text(row, c));
+  return texts;
+}
+
+TEST(WarnPageModel, TypeCodesComeFromTheSqlTypeName) {
+  EXPECT_EQ(WarnPageModel::TypeCodeOf("varchar"), 1);
+  EXPECT_EQ(WarnPageModel::TypeCodeOf("int"), 2);
+  EXPECT_EQ(WarnPageModel::TypeCodeOf("float"), 3);
+  EXPECT_EQ(WarnPageModel::TypeCodeOf("datetime"), 4);
+  EXPECT_EQ(WarnPageModel::TypeCodeOf("bytea"), 1);
+}
+
+TEST(WarnPageModel, OneHeaderRowPutsTheCaptionsOverTheNumberColumn) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), false);
+  EXPECT_EQ(model.Rows(), 2);
+  EXPECT_EQ(model.Cols(), 7);
+  EXPECT_EQ(model.FixedRows(), 1);
+  EXPECT_EQ(RowTexts(model, 0), (Lines{"", "序号", "名称", "数量", "金额", "毛利率", "日期"}));
+  EXPECT_EQ(model.ColWidth(0), 300);
+  EXPECT_EQ(model.ColWidth(1), 900);
+  EXPECT_EQ(model.ColWidth(2), 150);
+  EXPECT_EQ(model.ColAlignment(1), kAlignCentre);
+  EXPECT_EQ(model.ColAlignment(3), kAlignRight);
+  EXPECT_TRUE(model.MergeCol(0));
+  EXPECT_FALSE(model.MergeCol(2));
+}
+
+TEST(WarnPageModel, TwoHeaderRowsPutTheUpperCaptionsAbove) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), true);
+  EXPECT_EQ(model.Rows(), 3);
+  EXPECT_EQ(model.FixedRows(), 2);
+  EXPECT_EQ(RowTexts(model, 0), (Lines{"", "序号", "产品", "库存", "库存", "库存", ""}));
+  EXPECT_EQ(RowTexts(model, 1), (Lines{"", "序号", "名称", "数量", "金额", "毛利率", "日期"}));
+  EXPECT_EQ(model.ColWidth(1), 600);
+  EXPECT_TRUE(model.MergeCol(3));
+  EXPECT_TRUE(model.MergeRow(0));
+  EXPECT_EQ(model.ColAlignment(1), kAlignGeneral);
+}
+
+TEST(WarnPageModel, RowsAreNumberedTheLastRowWithoutNumberAndUnflaggedRowsHighlighted) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), false);
+  model.LoadRows(Answer({{"11", "1", "x", "甲", "1", "2", "0.5", "2024-01-01"},
+                         {"12", "0", "x", "乙", "3", "4", "0.6", "2024-01-02"},
+                         {"13", "1", "x", "合计", "4", "6", "0.7", ""}}));
+  ASSERT_EQ(model.Rows(), 4);
+  EXPECT_EQ(RowTexts(model, 1), (Lines{" ", "1", "甲", "1", "2", "0.5", "2024-01-01"}));
+  EXPECT_EQ(RowTexts(model, 2), (Lines{" ", "2", "乙", "3", "4", "0.6", "2024-01-02"}));
+  // The odd rows from row 3 on are padded by alignment, so equal neighbours do not merge.
+  EXPECT_EQ(RowTexts(model, 3), (Lines{" ", "  ", "合计 ", " 4", " 6 ", " 0.7", ""}));
+  EXPECT_EQ(model.RowData(2), 12);
+  EXPECT_TRUE(model.Highlighted(2));
+  EXPECT_FALSE(model.Highlighted(1));
+}
+
+TEST(WarnPageModel, GroupRowsLoseTheirUntotalledNumbersButNotRatesOrTotals) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), true);
+  model.LoadRows(Answer({{"3000", "1", "", "分组", "7", "8", "0.9", "d"},
+                         {"3001", "1", "", "明细", "7", "8", "0.9", "d"},
+                         {"4000", "1", "", "甲\\乙", "7", "8", "0.9", "d"},
+                         {"5000", "1", "", "末行", "7", "8", "0.9", "d"}}));
+  ASSERT_EQ(model.Rows(), 6);
+  EXPECT_EQ(model.Text(2, 3), "");     // group row: the untotalled count goes
+  EXPECT_EQ(model.Text(2, 4), "8");    // a total stays
+  EXPECT_EQ(model.Text(2, 5), "0.9");  // a rate stays
+  EXPECT_EQ(model.Text(2, 6), "d");    // a date is no number
+  EXPECT_EQ(model.Text(3, 3), " 7");   // not a whole thousand (and padded, odd row)
+  EXPECT_EQ(model.Text(4, 3), "7");    // a path in the first field
+  EXPECT_EQ(model.Text(5, 3), " ");    // blanked, then padded
+}
+
+TEST(WarnPageModel, SavedWidthsReplaceTheDefinitionWidthsWhereTheyAreGiven) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), false);
+  model.ApplySavedWidths({500, 0, 1200, -1});
+  EXPECT_EQ(model.ColWidth(0), 500);
+  EXPECT_EQ(model.ColWidth(1), 0);
+  EXPECT_EQ(model.ColWidth(2), 1200);
+  EXPECT_EQ(model.ColWidth(3), 120);  // a negative width changes nothing
+  EXPECT_EQ(model.ColWidth(4), 120);
+}
+
+TEST(WarnPageModel, TheMarkerGoesToTheChosenDataRowOnly) {
+  WarnPageModel model;
+  model.BuildHead(Fields(), false);
+  model.LoadRows(
+      Answer({{"1", "1", "", "a", "", "", "", ""}, {"2", "1", "", "b", "", "", "", ""}}));
+  model.MarkRow(2);
+  EXPECT_EQ(model.Text(2, 0), "★");
+  EXPECT_EQ(model.Text(1, 0), "");
+  model.MarkRow(1);
+  EXPECT_EQ(model.Text(2, 0), "");
+  EXPECT_EQ(model.Text(1, 0), "★");
+  model.MarkRow(0);
+  for (int r = 0; r < model.Rows(); ++r) EXPECT_EQ(model.Text(r, 0), "") << r;
+}
+
+TEST(GridWidthFile, WidthsRoundTripAndReadingStopsAtItsLimits) {
+  test::TempFolder folder;
+  const auto path = GridWidthFile::Path(folder.path().string(), 2, 82);
+  EXPECT_EQ(path, folder.path() / "Pelmarix" / "SysParameter" / "2" / "2_82.z");
+  EXPECT_FALSE(GridWidthFile::Read(path));
+  ASSERT_TRUE(GridWidthFile::Write(path, {500, 0, 1200}));
+  EXPECT_EQ(*GridWidthFile::Read(path), (std::vector<int32_t>{500, 0, 1200}));
+  {
+    std::ofstream file(path, std::ios::trunc);
+    for (int i = 0; i < 400; ++i) file << "1;";
+  }
+  EXPECT_EQ(GridWidthFile::Read(path)->size(), 300u);
+  {
+    std::ofstream file(path, std::ios::trunc);
+    for (int i = 0; i < 250; ++i) file << "1000;";  // 1250 bytes: 240 whole items in 1200
+  }
+  EXPECT_EQ(GridWidthFile::Read(path)->size(), 240u);
+}
+
+// The delivered account set with its stock-cost tree query (82) marked as an alarm table.
+class StartAlarmsTest : public ConsoleTest {
+ protected:
+  static constexpr int32_t kAlarmTable = 82;
+
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    client_.QueryAccountSet("UPDATE ta_tablename SET l_warn = 1 WHERE l_id = 82");
+    theApp.SessionRightsText = ",82,14,";
+    ASSERT_EQ(theApp.BuildModuleMenu(), 1);
+    ASSERT_EQ(theApp.AlarmTableIds, std::vector<int32_t>{kAlarmTable});
+  }
+  void SetAlarmText(const std::string& text) {
+    auto worn = com::CreateInstance<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+    ASSERT_TRUE(worn);
+    worn->SaveEmployeeWorm(clerk_, text);
+  }
+  int AlarmRows() const {
+    auto query = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
+    return TreeQueryRowCount(
+        query->FillData(kAlarmTable, 1, "2099-01-01", "2099-01-01", 0, "").str());
+  }
+};
+
+TEST_F(StartAlarmsTest, TheOperatorsAlarmTablesWithRowsGetAPageEach) {
+  ASSERT_GE(AlarmRows(), 2);
+  // A table the operator watches whose query answers no rows gets no page.
+  theApp.AlarmTableNames.insert(theApp.AlarmTableNames.begin(), "采购单");
+  theApp.AlarmTableIds.insert(theApp.AlarmTableIds.begin(), 14);
+  theApp.AlarmTwoHeaderRows.insert(theApp.AlarmTwoHeaderRows.begin(), 1);
+  SetAlarmText(";14;82;");
+  bool shown = false;
+  int dataRows = 0;
+  test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
+    shown = true;
+    EXPECT_EQ(warn.windowTitle(), "报警");
+    ASSERT_EQ(warn.Tabs->count(), 1);
+    EXPECT_EQ(warn.Tabs->tabText(0), "库存成本表");
+    dataRows = warn.Pages[0]->Grid->Rows() - warn.Pages[0]->Model().HeaderRows();
+    warn.reject();
+  });
+  theApp.ShowStartAlarms();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dataRows, AlarmRows());
+  EXPECT_EQ(theApp.AlarmTableIds, std::vector<int32_t>{kAlarmTable});
+  EXPECT_EQ(theApp.AlarmTableNames, Lines{"库存成本表"});
+}
+
+TEST_F(StartAlarmsTest, NoWindowWithoutTheTableInTheAlarmTextOrWithTheSetsAlarmsOff) {
+  SetAlarmText(";182;");
+  theApp.ShowStartAlarms();  // a modal window would wait for ever here
+  EXPECT_TRUE(theApp.AlarmTableIds.empty());
+
+  ASSERT_EQ(theApp.BuildModuleMenu(), 1);
+  SetAlarmText(";82;");
+  client_.ExecSystem("UPDATE TZ_ZtInfo SET l_warn = 1 WHERE l_ZtID = $1",
+                     {client_.accountSet().ztId()});
+  theApp.ShowStartAlarms();
+  // Switched off for the set: the lists are not even filtered.
+  EXPECT_EQ(theApp.AlarmTableIds, std::vector<int32_t>{kAlarmTable});
+  EXPECT_EQ(Texts(), Lines{});
+}
+
+TEST_F(StartAlarmsTest, ThePageShowsTheAlarmRowsAndMarksTheChosenRow) {
+  theApp.TwoHeaderRows = 0;
+  CWarnPage1Dlg page(kAlarmTable);
+  page.OnInitDialog();
+  const CTamselGrid& grid = *page.Grid;
+  ASSERT_EQ(grid.Rows(), 1 + AlarmRows());
+  EXPECT_EQ(grid.TextMatrix(0, 1), "序号");
+  EXPECT_EQ(grid.TextMatrix(1, 1), "1");
+  EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 1).trimmed(), "");
+  EXPECT_EQ(grid.Cols(), page.Model().Cols());
+  page.Grid->SetCurrent(2, 3);
+  EXPECT_EQ(page.Grid->TextMatrix(2, 0), "★");
+  page.Grid->SetCurrent(1, 3);
+  EXPECT_EQ(page.Grid->TextMatrix(2, 0), "");
+  EXPECT_EQ(page.Grid->TextMatrix(1, 0), "★");
+}
+
+TEST_F(StartAlarmsTest, TheWindowBlinksAndEnterDoesNotCloseIt) {
+  theApp.AlarmTableNames = {"库存成本表", "库存成本表二"};
+  theApp.AlarmTableIds = {kAlarmTable, kAlarmTable};
+  theApp.AlarmTwoHeaderRows = {0, 1};
+  CWarnDlg warn;
+  ASSERT_EQ(warn.Pages.size(), 2u);
+  EXPECT_EQ(warn.Pages[1]->Model().FixedRows(), 2);
+  EXPECT_EQ(theApp.TwoHeaderRows, 1);  // the last table's flag stays
+  warn.show();
+  warn.Tabs->setCurrentIndex(1);
+  EXPECT_FALSE(warn.Pages[0]->isVisible());
+  EXPECT_TRUE(warn.Pages[1]->isVisible());
+  const bool on = warn.SignOn->isVisible();
+  warn.OnTimer();
+  EXPECT_EQ(warn.SignOn->isVisible(), !on);
+  EXPECT_EQ(warn.SignOff->isVisible(), on);
+  warn.accept();
+  EXPECT_TRUE(warn.isVisible());
+}
+
+TEST_F(StartAlarmsTest, SavedWidthsOfTheAccountSetShapeThePage) {
+  const auto path = GridWidthFile::Path(theApp.SoftPath, client_.accountSet().ztId(), kAlarmTable);
+  ASSERT_TRUE(GridWidthFile::Write(path, {450, 0, 1500}));
+  theApp.TwoHeaderRows = 0;
+  CWarnPage1Dlg page(kAlarmTable);
+  page.OnInitDialog();
+  EXPECT_EQ(page.Grid->ColWidth(2), 100);
+  EXPECT_EQ(page.Model().ColWidth(0), 450);
+  EXPECT_EQ(page.Model().ColWidth(1), 0);
+}
+
+}  // namespace
+}  // namespace koval::client

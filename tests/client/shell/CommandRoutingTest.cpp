@@ -1,0 +1,118 @@
+// The routing table's enabling rules, context popups and routes, without widgets.
+#include <gtest/gtest.h>
+
+#include "client/shell/CommandIds.h"
+#include "client/shell/CommandRouting.h"
+
+namespace koval::client {
+namespace {
+
+using enum ViewSlot;
+namespace cmd = command;
+
+const ViewSlot kAllSlots[] = {None,        CodeTable,     Product, Bill,       BillQuery,
+                              TreeQuery,   AccountDetail, Bom,     CellReport, Log,
+                              AccountSets, Rights,        Wizard,  Backup,     Settle};
+
+TEST(CommandRouting, ToolbarButtonsAreEnabledForTheirWindowsOnly) {
+  struct Case {
+    int command;
+    std::vector<ViewSlot> enabledFor;
+  } cases[] = {
+      {cmd::kPrint,
+       {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log}},
+      {cmd::kPreview,
+       {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log}},
+      {cmd::kRefresh,
+       {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log,
+        AccountSets, Rights, Backup, Settle}},
+      {cmd::kExport,
+       {CodeTable, Product, Bill, BillQuery, TreeQuery, AccountDetail, Bom, CellReport, Log,
+        AccountSets}},
+      {cmd::kNew, {Bill, CellReport}},
+      {cmd::kSave, {Bill, CellReport}},
+      {cmd::kFirstBill, {Bill, CellReport}},
+      {cmd::kLastBill, {Bill, CellReport}},
+      {cmd::kAddRecord, {CodeTable, Bill}},
+      {cmd::kInsertRecord, {Bill}},
+      {cmd::kAudit, {Bill}},
+      {cmd::kDelete, {CodeTable, Bill, CellReport}},
+      {cmd::kShowQuery, {BillQuery, TreeQuery, AccountDetail, CellReport}},
+      {cmd::kFilterColumns, {BillQuery}},
+  };
+  for (const Case& c : cases)
+    for (ViewSlot slot : kAllSlots) {
+      const bool expected =
+          std::find(c.enabledFor.begin(), c.enabledFor.end(), slot) != c.enabledFor.end();
+      EXPECT_EQ(CommandEnabled(c.command, slot), expected)
+          << c.command << " with slot " << static_cast<int>(slot);
+    }
+  // Without an enabling rule a button stays enabled, on the home screen too.
+  for (int command : {cmd::kCalculator, cmd::kCloseModule})
+    for (ViewSlot slot : kAllSlots) EXPECT_TRUE(CommandEnabled(command, slot));
+}
+
+TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {
+  struct Case {
+    ViewSlot displayed;
+    int kind;
+    bool billWindow;
+    int billChoice;
+    int popup;
+  } cases[] = {
+      {None, 4, true, 7, 0},
+      {AccountSets, 4, true, 7, 0},
+      {Rights, 6, false, -1, 0},
+      {Wizard, 6, false, -1, 0},
+      {Backup, 6, false, -1, 0},
+      {Settle, 6, false, -1, 0},
+      {Log, 4, true, 7, 1},
+      {CodeTable, 1, false, -1, 2},
+      {Product, 2, false, -1, 1},
+      {Bom, 13, false, -1, 1},
+      {Bill, 4, true, -1, 7},
+      {Bill, 4, true, 8, 8},
+      {Bill, 4, true, 7, 7},
+      {Bill, 4, false, 8, 0},
+      {Bill, 11, true, 8, 4},
+      {BillQuery, 6, false, -1, 5},
+      {TreeQuery, 8, false, -1, 6},
+      {TreeQuery, 9, false, -1, 6},
+      {AccountDetail, 10, false, -1, 6},
+      {CellReport, 15, false, -1, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ContextPopupFor(c.displayed, c.kind, c.billWindow, c.billChoice), c.popup)
+        << static_cast<int>(c.displayed) << " kind " << c.kind;
+}
+
+TEST(CommandRouting, EachCommandKnowsItsWindowsCellActionAndGuards) {
+  const auto print = RouteOf(cmd::kMenuPrint);
+  ASSERT_TRUE(print);
+  EXPECT_EQ(print->cellFun, CellFun::Print);
+  EXPECT_EQ(print->windows.size(), 8u);
+  EXPECT_EQ(RouteOf(cmd::kPrint)->ids, print->ids);
+
+  const auto toolbarFirst = RouteOf(cmd::kFirstBill);
+  ASSERT_TRUE(toolbarFirst);
+  EXPECT_TRUE(toolbarFirst->focusFirst && toolbarFirst->saveQuestion && toolbarFirst->waitCursor);
+  EXPECT_EQ(toolbarFirst->cellFun, CellFun::First);
+  const auto menuFirst = RouteOf(cmd::kMenuFirst);
+  EXPECT_TRUE(menuFirst->saveQuestion);
+  EXPECT_FALSE(menuFirst->waitCursor || menuFirst->focusFirst || menuFirst->cellFun);
+  EXPECT_EQ(RouteOf(cmd::kPreviousRecord)->aliases,
+            (std::vector<int>{cmd::kPreviousBill, cmd::kMenuPrevious}));
+
+  EXPECT_TRUE(RouteOf(cmd::kMenuAudit)->saveQuestion);
+  EXPECT_FALSE(RouteOf(cmd::kAudit)->saveQuestion);
+  for (int id : {cmd::kImportOrder, cmd::kDiscountRate, cmd::kTurnCashier, cmd::kConfirm})
+    EXPECT_EQ(RouteOf(id)->presentWindow, Bill) << id;
+  EXPECT_EQ(RouteOf(cmd::kExtraFilter)->presentWindow, BillQuery);
+  EXPECT_EQ(RouteOf(cmd::kStockDetail)->presentWindow, TreeQuery);
+  EXPECT_EQ(RouteOf(cmd::kShowQuery)->cellFun, CellFun::Refresh);
+  EXPECT_FALSE(RouteOf(cmd::kScaleImportChosen));
+  EXPECT_FALSE(RouteOf(cmd::kCalculator));
+}
+
+}  // namespace
+}  // namespace koval::client

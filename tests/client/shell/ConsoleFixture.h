@@ -1,0 +1,190 @@
+#pragma once
+// A logged-in client with its main frame and view, and module windows of the test's own: every
+// module kind and system slot is served by TestWindow, which records what the view asks of it.
+// The module table is the test's own too: one module per kind, all of them among the rights.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QToolButton>
+#include <deque>
+#include <set>
+#include <vector>
+
+#include "client/shell/CMainFrame.h"
+#include "client/shell/CModuleWindow.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/CXPButton.h"
+#include "platform/ipc/NamedMutex.h"
+#include "tests/client/shell/LoginFixture.h"
+
+namespace koval::client {
+
+// A module or system window of the test: a real widget with a grid, answering the view's calls
+// as the test sets it up and keeping a record of them.
+class TestWindow : public CModuleWindow {
+ public:
+  explicit TestWindow(QWidget* parent) : CModuleWindow(parent), grid(new ui::FlexGrid(this)) {}
+
+  void ApplyModule(const ModuleRecord& record, Moment moment) override {
+    applied.emplace_back(moment, record.TableId);
+    tableId = record.TableId;
+  }
+  bool HandleCommand(int commandId) override {
+    if (!handles.empty() && !handles.count(commandId)) return false;
+    handled.push_back(commandId);
+    return true;
+  }
+  bool SaveForQuestion() override {
+    ++saveCalls;
+    return saves;
+  }
+  void Reused() override { ++reused; }
+  void FirstShown() override { ++firstShown; }
+  int ContextPopup() const override { return popup; }
+  bool HasGrid() const override { return hasGrid; }
+  void SaveColumnWidths() override;
+  const ui::FlexGrid* MainGrid() const override { return grid; }
+
+  std::vector<std::pair<Moment, int32_t>> applied;
+  std::vector<int> handled;
+  std::set<int> handles;  // empty: every command has a handler
+  int32_t tableId = 0;
+  bool saves = true;
+  int saveCalls = 0;
+  int reused = 0;
+  int firstShown = 0;
+  int popup = -1;
+  bool hasGrid = true;
+  ui::FlexGrid* grid;
+};
+
+// What the makers registered by the fixture have made, and how the next window comes out.
+struct TestWindows {
+  static std::vector<QPointer<TestWindow>>& Made() {
+    static std::vector<QPointer<TestWindow>> made;
+    return made;
+  }
+  // The table ids of the windows that saved their column widths, in order.
+  static std::vector<int32_t>& WidthsSaved() {
+    static std::vector<int32_t> saved;
+    return saved;
+  }
+  static bool& NextHasGrid() {
+    static bool hasGrid = true;
+    return hasGrid;
+  }
+  static CModuleWindow* Make(QWidget* parent) {
+    auto* window = new TestWindow(parent);
+    window->hasGrid = NextHasGrid();
+    Made().emplace_back(window);
+    return window;
+  }
+  static void RegisterAll() {
+    for (int kind : {1, 2, 4, 6, 7, 8, 9, 10, 11, 13}) RegisterModuleWindow(kind, &Make);
+    for (SystemWindow slot : {SystemWindow::Log, SystemWindow::AccountSets, SystemWindow::Rights,
+                              SystemWindow::Wizard, SystemWindow::Backup, SystemWindow::Settle})
+      RegisterSystemWindow(slot, &Make);
+    Made().clear();
+    WidthsSaved().clear();
+    NextHasGrid() = true;
+  }
+};
+
+// Answers the message boxes in turn with the answers given; Ok once they are used up.
+class ScriptedAnswers {
+ public:
+  explicit ScriptedAnswers(std::vector<ui::MessageResult> answers = {})
+      : answers_(answers.begin(), answers.end()) {
+    previous_ = ui::SetMessageHandler([this](const ui::Message& message) {
+      messages_.push_back(message.text);
+      if (answers_.empty()) return ui::MessageResult::Ok;
+      const ui::MessageResult answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    });
+  }
+  ~ScriptedAnswers() { ui::SetMessageHandler(previous_); }
+  ScriptedAnswers(const ScriptedAnswers&) = delete;
+  ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+  const std::vector<std::string>& Texts() const { return messages_; }
+
+ private:
+  std::deque<ui::MessageResult> answers_;
+  std::vector<std::string> messages_;
+  ui::MessageHandler previous_;
+};
+
+inline void TestWindow::SaveColumnWidths() {
+  TestWindows::WidthsSaved().push_back(tableId);
+}
+
+class ConsoleTest : public LoginTest {
+ protected:
+  // Table ids of the test's modules, by kind: 900 + kind.
+  static int32_t TableOf(int kind) { return 900 + kind; }
+  static int32_t CommandOf(int kind) { return 10000 + kind; }
+
+  void SetUp() override {
+    TestWindows::RegisterAll();
+    ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
+    theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
+    theApp.ConsoleGroupNames = {"系统设置", "测试模块"};
+    theApp.ConsoleGroupItems.assign(CTradedeskApp::kConsoleGroups, {});
+    theApp.ConsoleGroupPictures.assign(CTradedeskApp::kConsoleGroups, {});
+    theApp.ConsoleGroupItems[0] = {"建账向导", "账套管理", "权限设置",
+                                   "操作日志", "数据备份", "月末结账"};
+    theApp.ConsoleGroupPictures[0] = {484, 485, 483, 480, 482, 481};
+    theApp.ModuleTable.clear();
+    for (int kind = 1; kind <= 16; ++kind) {
+      ModuleRecord module;
+      module.CommandId = CommandOf(kind);
+      module.TableId = TableOf(kind);
+      module.Kind = kind;
+      module.Name = "模块" + std::to_string(kind);
+      module.DoubleGridHead = kind % 2;
+      module.SelectDetail = kind == 4 ? 1 : 0;
+      module.ShowChart = kind == 8 ? 1 : 0;
+      theApp.ModuleTable.push_back(module);
+      theApp.RightIdList.push_back(module.TableId);
+      if (kind == 4 || kind == 6 || kind == 8) {
+        theApp.ConsoleGroupItems[1].push_back(module.Name);
+        theApp.ConsoleGroupPictures[1].push_back(490 + kind);
+      }
+    }
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->OnCreate());
+    theApp.m_pMainWnd = frame_;
+    frame_->resize(1024, 700);
+    frame_->show();
+    view_ = frame_->View();
+    messages_.Clear();
+  }
+
+  TestWindow* Made(size_t i) const {
+    return i < TestWindows::Made().size() ? TestWindows::Made()[i].data() : nullptr;
+  }
+  TestWindow* Displayed() const { return dynamic_cast<TestWindow*>(view_->CurrentWindow.data()); }
+  bool ConsoleShown() const {
+    for (CXPButton* button : view_->GroupButtons)
+      if (!button->isVisibleTo(view_)) return false;
+    return !view_->GroupButtons.empty();
+  }
+  // The account set's operation log, oldest first.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    for (db::Recordset rs = client_.QueryAccountSet("SELECT l_Operate FROM TA_Log ORDER BY l_ID");
+         !rs.IsEOF(); rs.MoveNext())
+      lines.push_back(rs.Fields(0).AsText());
+    return lines;
+  }
+  static void DeleteClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QPointer<CMainFrame> frame_;
+  CTradedeskView* view_ = nullptr;
+};
+
+}  // namespace koval::client

@@ -1,0 +1,228 @@
+// The client's grids, report list and tree: wheel scrolling, the order grid's menu, column
+// sorting, the tree's click reports; and the context menus they draw on.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "client/shell/CMyListCtrl.h"
+#include "client/shell/CMytree.h"
+#include "client/shell/COrderGrid.h"
+#include "client/shell/CTamselGrid.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CommandIds.h"
+#include "client/shell/ContextMenus.h"
+
+namespace koval::client {
+namespace {
+
+TEST(CTamselGridWheel, TheWheelMovesWholeRowsAndStopsAtTheEnds) {
+  struct Case {
+    int fixed, rows, top;
+    bool allInView;
+    int delta;
+    std::optional<int> newTop;
+  } cases[] = {
+      {1, 1, 1, false, -120, std::nullopt},    // only the title row
+      {1, 30, 1, true, -120, std::nullopt},    // every row in view
+      {1, 30, 29, false, -120, std::nullopt},  // already at the last row
+      {1, 30, 5, false, -120, 6},
+      {1, 30, 27, false, -360, 29},  // three notches near the end stop at the last row
+      {1, 30, 26, false, -240, 28},
+      {1, 30, 5, false, 120, 4},
+      {1, 30, 1, false, 120, std::nullopt},  // already at the first data row
+      {2, 30, 3, false, 360, 2},             // never above the first data row
+      {1, 30, 5, false, -60, 5},             // less than a notch: the row stays
+      {1, 30, 5, false, 60, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CTamselGrid::WheelTopRow(c.fixed, c.rows, c.top, c.allInView, c.delta), c.newTop)
+        << c.fixed << "/" << c.rows << " top " << c.top << " delta " << c.delta;
+}
+
+TEST(CTamselGridWheel, AGridScrollsItsRowsOnTheWheelAndIgnoresItWhenAllRowsShow) {
+  CTamselGrid grid;
+  grid.resize(300, 200);
+  grid.SetRows(60);
+  grid.SetCols(3);
+  grid.show();
+  ASSERT_EQ(grid.TopRow(), 1);
+  EXPECT_TRUE(grid.OnMouseWheel(-240));
+  EXPECT_EQ(grid.TopRow(), 3);
+  EXPECT_TRUE(grid.OnMouseWheel(120));
+  EXPECT_EQ(grid.TopRow(), 2);
+  EXPECT_TRUE(grid.OnMouseWheel(1200));
+  EXPECT_EQ(grid.TopRow(), 1);
+  EXPECT_FALSE(grid.OnMouseWheel(120));
+
+  CTamselGrid small;
+  small.resize(300, 400);
+  small.SetRows(3);
+  small.show();
+  EXPECT_FALSE(small.OnMouseWheel(-120));
+  EXPECT_EQ(small.TopRow(), 1);
+  CTamselGrid titlesOnly;
+  titlesOnly.SetRows(1);
+  EXPECT_FALSE(titlesOnly.OnMouseWheel(-120));
+}
+
+std::vector<int> Commands(QMenu* menu) {
+  std::vector<int> ids;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) ids.push_back(action->data().toInt());
+  return ids;
+}
+
+TEST(COrderGrid, TheChartItemGoesForGoodOnceTheMenuShowsWithoutTheChartFlag) {
+  const std::vector<int> all = {command::kSortAscending, command::kSortDescending,
+                                command::kChartCompare};
+  const std::vector<int> sorts = {command::kSortAscending, command::kSortDescending};
+  theApp.ChartCompareFlag = 1;
+  COrderGrid grid;
+  EXPECT_EQ(Commands(grid.PrepareContextMenu()), all);
+  EXPECT_EQ(grid.ContextMenu()->actions()[2]->text(), "图表对比(&P)");
+  theApp.ChartCompareFlag = 0;
+  EXPECT_EQ(Commands(grid.PrepareContextMenu()), sorts);
+  theApp.ChartCompareFlag = 1;
+  EXPECT_EQ(Commands(grid.PrepareContextMenu()), sorts);
+  COrderGrid another;
+  EXPECT_EQ(Commands(another.PrepareContextMenu()), all);
+  theApp.ChartCompareFlag = 0;
+}
+
+TEST(COrderGrid, ItsMenuCommandsReachTheOwnerAsSortAndChartRequests) {
+  COrderGrid grid;
+  QSignalSpy up(&grid, &COrderGrid::GridSortAsc);
+  QSignalSpy down(&grid, &COrderGrid::GridSortDesc);
+  QSignalSpy chart(&grid, &COrderGrid::GridChart);
+  grid.ContextMenu()->actions()[0]->trigger();
+  grid.ContextMenu()->actions()[1]->trigger();
+  grid.ContextMenu()->actions()[1]->trigger();
+  grid.OnCommand(command::kChartCompare);
+  EXPECT_EQ(up.count(), 1);
+  EXPECT_EQ(down.count(), 2);
+  EXPECT_EQ(chart.count(), 1);
+}
+
+struct ListFixture {
+  ListFixture(std::initializer_list<const char*> keys, int columns = 3) {
+    list.InitStyle();
+    for (int c = 0; c < columns; ++c) list.InsertColumn(c, QString("列%1").arg(c));
+    int row = 0;
+    for (const char* key : keys) {
+      list.InsertItem(row, QString::fromUtf8(key));
+      for (int c = 1; c < columns; ++c)
+        list.SetItemText(row, c, QString("%1-%2").arg(QString::fromUtf8(key)).arg(c));
+      list.SetItemData(row, 100 + row);
+      ++row;
+    }
+  }
+  QStringList Column(int column) const {
+    QStringList texts;
+    for (int r = 0; r < list.GetItemCount(); ++r) texts << list.GetItemText(r, column);
+    return texts;
+  }
+  CMyListCtrl list;
+};
+
+TEST(CMyListCtrl, ClicksOnAHeadingSortUpThenDownAsPlainBytes) {
+  ListFixture f({"2", "10", "1"});
+  f.list.OnColumnClick(0);
+  EXPECT_EQ(f.Column(0), (QStringList{"1", "10", "2"}));
+  EXPECT_EQ(f.list.SortFlag(), 0);
+  f.list.OnColumnClick(0);
+  EXPECT_EQ(f.Column(0), (QStringList{"2", "10", "1"}));
+  EXPECT_EQ(f.list.SortFlag(), 1);
+  f.list.OnColumnClick(0);
+  EXPECT_EQ(f.Column(0), (QStringList{"1", "10", "2"}));
+  // Another column starts upwards again.
+  f.list.OnColumnClick(1);
+  EXPECT_EQ(f.list.SortedColumn(), 1);
+  EXPECT_EQ(f.list.SortFlag(), 0);
+  f.list.OnColumnClick(-1);
+  EXPECT_EQ(f.list.SortedColumn(), 1);
+}
+
+TEST(CMyListCtrl, RowsMoveWithAllTheirTextsAndDataWhileSelectionStaysPut) {
+  ListFixture f({"丙", "甲", "乙", "丁"}, 6);
+  f.list.setCurrentItem(f.list.topLevelItem(0));
+  f.list.SortColumn(0, 0);
+  // GBK orders these by their code-page bytes, not by Unicode.
+  QStringList expected = {"甲", "乙", "丙", "丁"};
+  std::sort(expected.begin(), expected.end(),
+            [](const QString& a, const QString& b) { return CMyListCtrl::TextAfter(b, a); });
+  EXPECT_EQ(f.Column(0), expected);
+  const QStringList original = {"丙", "甲", "乙", "丁"};
+  for (int r = 0; r < f.list.GetItemCount(); ++r) {
+    const QString key = f.list.GetItemText(r, 0);
+    for (int c = 1; c < 6; ++c) EXPECT_EQ(f.list.GetItemText(r, c), key + "-" + QString::number(c));
+    EXPECT_EQ(f.list.GetItemData(r), 100 + original.indexOf(key));
+  }
+  EXPECT_EQ(f.list.currentItem(), f.list.topLevelItem(0));
+}
+
+TEST(CMyListCtrl, ImagesTravelWithTheirRowsOnlyWhenTheListHasImages) {
+  ListFixture f({"b", "a"});
+  f.list.SetItemImage(0, 1);
+  f.list.SetItemImage(1, 0);
+  f.list.SortColumn(0, 0);
+  ASSERT_EQ(f.Column(0), (QStringList{"a", "b"}));
+  EXPECT_EQ(f.list.GetItemImage(0), 1);  // no images: the index stays with the position
+  f.list.SetSmallImages({QIcon(), QIcon()});
+  f.list.SetItemImage(0, 1);
+  f.list.SortColumn(1, 0);
+  EXPECT_EQ(f.Column(0), (QStringList{"b", "a"}));
+  EXPECT_EQ(f.list.GetItemImage(1), 1);
+  EXPECT_EQ(f.list.GetItemImage(0), 0);
+}
+
+TEST(CMytree, ClicksAreReportedWithTheirPointEvenOnAnEmptyPart) {
+  CMytree tree;
+  tree.resize(200, 200);
+  tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"节点"}));
+  tree.show();
+  QSignalSpy up(&tree, &CMytree::TreeLButtonUp);
+  QSignalSpy down(&tree, &CMytree::TreeRButtonDown);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(150, 170));
+  QTest::mousePress(tree.viewport(), Qt::RightButton, {}, QPoint(20, 5));
+  ASSERT_EQ(up.count(), 1);
+  EXPECT_EQ(up[0][0].toPoint(), QPoint(150, 170));
+  ASSERT_EQ(down.count(), 1);
+  EXPECT_EQ(down[0][0].toPoint(), QPoint(20, 5));
+}
+
+TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
+  struct Case {
+    int popup;
+    std::vector<int> commands;
+  } cases[] = {
+      {1, {32841, 32840, 32842, 32875}},
+      {2, {32841, 32840, 32842, 32834, 32837, 32875}},
+      {3,
+       {32841, 32840, 32842, 32825, 32834, 32919, 32836, 32837, 32838, 32875, 32877, 32878, 32843,
+        32844, 32845, 32846, 32888, 32890}},
+      {4,
+       {32841, 32840, 32842, 32825, 32834, 32919, 32836, 32837, 32838, 32875, 32877, 32878, 32843,
+        32844, 32845, 32846, 32889, 32890}},
+      {5, {32841, 32840, 32842, 32835, 32875, 32923}},
+      {7, {32841, 32840, 32842, 32825, 32834, 32919, 32836, 32837, 32838, 32875,
+           32877, 32878, 32843, 32844, 32845, 32846, 32888, 32890, 32893, 32894}},
+      {15, {32909, 32911, 32907, 32913}},
+      {18, {32914, 32915, 32922}},
+      {19, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> ids;
+    for (const ContextMenuItem& item : ContextPopupItems(c.popup))
+      if (item.command) ids.push_back(item.command);
+    EXPECT_EQ(ids, c.commands) << "popup " << c.popup;
+  }
+  std::unique_ptr<QMenu> provisional(MakeContextPopup(8, nullptr));
+  EXPECT_EQ(provisional->actions().size(), 21);  // 18 items and 3 separators
+  EXPECT_EQ(provisional->actions()[19]->text(), "引入暂估入库单(&Q)");
+}
+
+}  // namespace
+}  // namespace koval::client

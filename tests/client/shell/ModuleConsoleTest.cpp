@@ -1,0 +1,481 @@
+// The main view as module console: opening modules by kind, the kept windows, the save
+// question, the system windows, closing, and the console buttons.
+#include <QLabel>
+#include <QTest>
+
+#include "client/shell/CommandIds.h"
+#include "client/shell/ConsoleLayout.h"
+#include "platform/com/CreateObject.h"
+#include "tests/client/shell/ConsoleFixture.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval::client {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Moment = CModuleWindow::Moment;
+using ui::MessageResult;
+
+TEST_F(ConsoleTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
+  struct Case {
+    int kind;
+    QPointer<CModuleWindow> CTradedeskView::*slot;
+  } cases[] = {
+      {1, &CTradedeskView::CodeTableWindow}, {2, &CTradedeskView::ProductWindow},
+      {4, &CTradedeskView::BillWindow},      {6, &CTradedeskView::BillQueryWindow},
+      {7, &CTradedeskView::ProductWindow},   {8, &CTradedeskView::TreeQueryWindow},
+      {9, &CTradedeskView::TreeQueryWindow}, {10, &CTradedeskView::AccountDetailWindow},
+      {11, &CTradedeskView::BillWindow},     {13, &CTradedeskView::BomWindow},
+  };
+  TestWindow* previous = nullptr;
+  for (const Case& c : cases) {
+    ASSERT_EQ(view_->OnOpenModule(CommandOf(c.kind)), 1) << c.kind;
+    TestWindow* window = Displayed();
+    ASSERT_TRUE(window) << c.kind;
+    EXPECT_EQ((view_->*c.slot).data(), window) << c.kind;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), view_->rect());
+    EXPECT_EQ(window->applied,
+              (std::vector<std::pair<Moment, int32_t>>{{Moment::EveryTime, TableOf(c.kind)},
+                                                       {Moment::BeforeCreation, TableOf(c.kind)},
+                                                       {Moment::AfterCreation, TableOf(c.kind)}}));
+    EXPECT_EQ(window->firstShown, 1);
+    if (previous) {
+      EXPECT_FALSE(previous->isVisible()) << c.kind;
+    }
+    previous = window;
+    EXPECT_EQ(theApp.CurrentModuleKind, c.kind);
+    EXPECT_EQ(theApp.TwoHeaderRows, c.kind % 2);
+    EXPECT_EQ(theApp.ModuleOrderFlag, c.kind == 4 ? 1 : 0);
+    EXPECT_EQ(theApp.ChartCompareFlag, c.kind == 8 ? 1 : 0);
+    EXPECT_FALSE(ConsoleShown());
+    EXPECT_FALSE(view_->ConsolePicture->isVisible());
+  }
+  EXPECT_EQ(view_->ModuleWindowList.size(), std::size(cases));
+  EXPECT_EQ(LogLines().back(), "进入模块13模块");
+  EXPECT_EQ(LogLines().size(), std::size(cases));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(ConsoleTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepTwoWindows) {
+  ModuleRecord order = theApp.ModuleTable[3];  // a second bill type, kind 4
+  order.CommandId = 10100;
+  order.TableId = 950;
+  order.Name = "第二单据";
+  theApp.ModuleTable.push_back(order);
+  theApp.RightIdList.push_back(950);
+
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  TestWindow* first = Displayed();
+  ASSERT_EQ(view_->OnOpenModule(10100), 1);
+  TestWindow* second = Displayed();
+  ASSERT_NE(first, second);
+  EXPECT_EQ(view_->BillWindow.data(), second);
+  EXPECT_FALSE(first->isVisible());
+
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  EXPECT_EQ(Displayed(), first);
+  EXPECT_EQ(view_->BillWindow.data(), first);
+  EXPECT_EQ(first->reused, 1);
+  EXPECT_EQ(first->firstShown, 1);
+  EXPECT_EQ(first->applied.back(), std::make_pair(Moment::EveryTime, TableOf(4)));
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_EQ(view_->ModuleWindowList.size(), 2u);
+  EXPECT_EQ(TestWindows::Made().size(), 2u);
+}
+
+TEST_F(ConsoleTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
+  for (int kind : {3, 5, 12, 14, 16, 15}) {
+    EXPECT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
+    EXPECT_EQ(theApp.CurrentModuleKind, kind);
+    EXPECT_FALSE(view_->CurrentWindow) << kind;
+    EXPECT_TRUE(ConsoleShown()) << kind;
+  }
+  EXPECT_TRUE(TestWindows::Made().empty());
+  EXPECT_EQ(LogLines(), (Lines{"进入模块3模块", "进入模块5模块", "进入模块12模块", "进入模块14模块",
+                               "进入模块16模块", "进入模块15模块"}));
+}
+
+TEST_F(ConsoleTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  TestWindow* query = Displayed();
+  std::erase(theApp.RightIdList, TableOf(4));
+  EXPECT_EQ(view_->OnOpenModule(CommandOf(4)), 0);
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  EXPECT_EQ(Displayed(), query);
+  EXPECT_TRUE(query->isVisible());
+  EXPECT_EQ(theApp.CurrentModuleKind, 6);
+  EXPECT_EQ(LogLines().size(), 1u);
+}
+
+TEST_F(ConsoleTest, TheSuperUserEntersNoModuleOutsideTheRights) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  theApp.RightIdList = CTradedeskApp::RightIdsOf("10000,10001,10002,10003,10004,10005,");
+  EXPECT_EQ(view_->OnOpenModule(CommandOf(1)), 0);
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+}
+
+TEST_F(ConsoleTest, TheSaveQuestionSavesDropsOrKeepsTheEditAsAnswered) {
+  struct Case {
+    int editState;
+    MessageResult answer;
+    bool saveSucceeds;
+    bool opened;
+    int editStateAfter;
+    int saveCalls;
+    const char* question;
+  } cases[] = {
+      {1, MessageResult::Yes, true, true, 0, 1, "您正在增加单据,是否保存?"},
+      {1, MessageResult::Yes, false, false, 1, 1, "您正在增加单据,是否保存?"},
+      {3, MessageResult::Yes, false, false, 3, 1, "您正在修改单据,是否保存?"},
+      {3, MessageResult::No, true, true, 0, 0, "您正在修改单据,是否保存?"},
+      {1, MessageResult::Cancel, true, false, 1, 0, "您正在增加单据,是否保存?"},
+      {2, MessageResult::Yes, true, true, 0, 1, "您正在对物料组成进行改动,是否保存?"},
+      {2, MessageResult::Yes, false, false, 2, 1, "您正在对物料组成进行改动,是否保存?"},
+      {2, MessageResult::No, true, true, 0, 0, "您正在对物料组成进行改动,是否保存?"},
+      {2, MessageResult::Cancel, true, false, 2, 0, "您正在对物料组成进行改动,是否保存?"},
+  };
+  for (const Case& c : cases) {
+    // The edited window is on display: the bill window, or the bill of materials.
+    const int editedKind = c.editState == 2 ? 13 : 4;
+    ASSERT_EQ(view_->OnOpenModule(CommandOf(editedKind)), 1);
+    TestWindow* edited = Displayed();
+    edited->saves = c.saveSucceeds;
+    edited->saveCalls = 0;
+    theApp.EditState = c.editState;
+    messages_.Clear();
+    messages_.SetAnswer(c.answer);
+    EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), c.opened ? 1 : 0) << c.question;
+    EXPECT_EQ(Texts(), Lines{c.question});
+    EXPECT_EQ(theApp.EditState, c.editStateAfter) << c.question;
+    EXPECT_EQ(edited->saveCalls, c.saveCalls) << c.question;
+    EXPECT_EQ(Displayed() == edited, !c.opened) << c.question;
+    theApp.EditState = 0;
+  }
+}
+
+TEST_F(ConsoleTest, AWindowWithoutItsGridIsDiscardedAndTriedAgainNextTime) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(1)), 1);
+  TestWindow* codes = Displayed();
+  TestWindows::NextHasGrid() = false;
+  EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), 0);
+  EXPECT_EQ(Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
+  EXPECT_FALSE(TestWindows::Made().back());  // deleted
+  EXPECT_FALSE(view_->BillQueryWindow);
+  EXPECT_EQ(view_->ModuleWindowList.size(), 1u);
+  EXPECT_EQ(Displayed(), codes);
+  EXPECT_FALSE(codes->isVisible());
+  EXPECT_EQ(theApp.CurrentModuleKind, 6);
+
+  TestWindows::NextHasGrid() = true;
+  EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  EXPECT_EQ(view_->BillQueryWindow.data(), Displayed());
+  // The code-table editor is not asked for a grid.
+  view_->OnCloseModule();
+  TestWindows::NextHasGrid() = false;
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(1)), 1);
+  EXPECT_EQ(view_->CodeTableWindow.data(), codes);
+}
+
+TEST_F(ConsoleTest, SystemWindowsOpenOnceAfterTheSaveQuestionAndTheRightCheck) {
+  ASSERT_EQ(view_->OnRightsSetup(), 0);  // the clerk lacks 10001
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  theApp.RightIdList.push_back(10001);
+  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  TestWindow* rights = Displayed();
+  ASSERT_TRUE(rights);
+  EXPECT_EQ(view_->RightsWindow.data(), rights);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  EXPECT_FALSE(rights->isVisible());
+  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  EXPECT_EQ(Displayed(), rights);  // the same window, not a new one
+  EXPECT_EQ(LogLines(), (Lines{"进入权限设置模块", "进入模块4模块", "进入权限设置模块"}));
+
+  // The save question comes before the refusal.
+  theApp.EditState = 3;
+  messages_.Clear();
+  messages_.SetAnswer(MessageResult::No);
+  EXPECT_EQ(view_->OnAccountSets(), 0);
+  EXPECT_EQ(Texts(), (Lines{"您正在修改单据,是否保存?", "您没有进入此模块的权限"}));
+  EXPECT_EQ(theApp.EditState, 0);
+}
+
+TEST_F(ConsoleTest, TheSuperUserOpensEverySystemWindow) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  theApp.RightIdList.clear();
+  struct Case {
+    int (CTradedeskView::*command)();
+    QPointer<CModuleWindow> CTradedeskView::*slot;
+    const char* log;
+  } cases[] = {
+      {&CTradedeskView::OnAccountWizard, &CTradedeskView::WizardWindow, "进入建账向导模块"},
+      {&CTradedeskView::OnAccountSets, &CTradedeskView::AccountSetsWindow, "进入账套管理模块"},
+      {&CTradedeskView::OnRightsSetup, &CTradedeskView::RightsWindow, "进入权限设置模块"},
+      {&CTradedeskView::OnOperationLog, &CTradedeskView::LogWindow, "进入操作日志模块"},
+      {&CTradedeskView::OnBackup, &CTradedeskView::BackupWindow, "进入数据备份模块"},
+      {&CTradedeskView::OnMonthSettle, &CTradedeskView::SettleWindow, "进入月末结账模块"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ((view_->*c.command)(), 1) << c.log;
+    EXPECT_EQ(Displayed(), (view_->*c.slot).data()) << c.log;
+    EXPECT_EQ(LogLines().back(), c.log);
+  }
+  EXPECT_EQ(TestWindows::Made().size(), std::size(cases));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(ConsoleTest, TheAccountSetAndBackupWindowsNeedTheirGrid) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  TestWindows::NextHasGrid() = false;
+  ASSERT_EQ(view_->OnRightsSetup(), 1);  // no grid test
+  EXPECT_EQ(view_->OnBackup(), 0);
+  EXPECT_EQ(Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
+  EXPECT_FALSE(view_->BackupWindow);
+  EXPECT_EQ(Displayed(), view_->RightsWindow.data());
+}
+
+TEST_F(ConsoleTest, ClosingAModuleSavesItsWidthsAndReturnsToTheConsole) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  QPointer<TestWindow> bill = Displayed();
+  view_->OnCloseModule();
+  EXPECT_FALSE(bill);
+  EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
+  EXPECT_FALSE(view_->BillWindow);
+  EXPECT_FALSE(view_->CurrentWindow);
+  EXPECT_EQ(view_->ModuleWindowList.size(), 1u);
+  EXPECT_TRUE(view_->BillQueryWindow);
+  EXPECT_TRUE(ConsoleShown());
+
+  // A code table and a product window save no widths; a window without its grid neither.
+  for (int kind : {1, 2}) {
+    ASSERT_EQ(view_->OnOpenModule(CommandOf(kind)), 1);
+    view_->OnCloseModule();
+  }
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  Displayed()->hasGrid = false;
+  view_->OnCloseModule();
+  EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
+  EXPECT_TRUE(view_->ModuleWindowList.empty());
+}
+
+TEST_F(ConsoleTest, ClosingTheWindowOfAnEarlierModuleClearsItsOwnSlot) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  QPointer<TestWindow> bill = Displayed();
+  // A kind that opens nothing changes the module kind but leaves the bill window on display.
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(14)), 1);
+  ASSERT_EQ(Displayed(), bill.data());
+  view_->OnCloseModule();
+  EXPECT_FALSE(bill);
+  EXPECT_FALSE(view_->BillWindow);
+  EXPECT_TRUE(view_->ModuleWindowList.empty());
+  EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
+}
+
+TEST_F(ConsoleTest, ClosingASystemWindowDeletesItAndShowsTheConsole) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  ASSERT_EQ(view_->OnOperationLog(), 1);
+  QPointer<TestWindow> log = Displayed();
+  view_->OnCloseModule();
+  DeleteClosedWindows();
+  EXPECT_FALSE(log);
+  EXPECT_FALSE(view_->LogWindow);
+  EXPECT_FALSE(view_->CurrentWindow);
+  EXPECT_TRUE(ConsoleShown());
+}
+
+TEST_F(ConsoleTest, TheCloseButtonOnTheHomeScreenAsksToEndTheProgram) {
+  {
+    ipc::NamedMutex designer(kDesignerMutexName);
+    view_->OnCloseModule();
+    EXPECT_EQ(Texts(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
+  }
+  messages_.Clear();
+  messages_.SetAnswer(MessageResult::No);
+  view_->OnCloseModule();
+  view_->OnCloseModule();
+  EXPECT_EQ(Texts(), (Lines{"您真的要退出程序吗?", "您真的要退出程序吗?"}));
+  EXPECT_FALSE(theApp.DesignerProbe);
+  EXPECT_TRUE(ipc::NamedMutex(kDesignerMutexName).owned());
+  DeleteClosedWindows();
+  ASSERT_TRUE(frame_);
+
+  messages_.SetAnswer(MessageResult::Yes);
+  view_->OnCloseModule();
+  DeleteClosedWindows();
+  EXPECT_FALSE(frame_);
+  EXPECT_FALSE(theApp.RunMutex);
+  EXPECT_EQ(client_.SessionRows(), 0);
+}
+
+TEST_F(ConsoleTest, GroupButtonsShowTheirGroupsFunctionButtons) {
+  ASSERT_EQ(view_->GroupButtons.size(), 2u);
+  EXPECT_EQ(view_->GroupButtons[1]->text(), "测试模块");
+  EXPECT_EQ(view_->CurrentGroupIndex, 0);
+  ASSERT_EQ(view_->FunctionButtonCount, 6);
+  EXPECT_EQ(view_->FunctionButtons[2]->text(), "  权限设置");
+
+  QTest::mouseClick(view_->GroupButtons[1], Qt::LeftButton);
+  EXPECT_EQ(view_->CurrentGroupIndex, 1);
+  ASSERT_EQ(view_->FunctionButtonCount, 3);
+  EXPECT_EQ(view_->FunctionButtons[1]->text(), "  模块6");
+  EXPECT_EQ(view_->FunctionButtons[1]->geometry(), view_->FunctionButtonRects[1]);
+
+  // A group without pictured modules clears the function buttons.
+  theApp.ConsoleGroupNames.push_back("空组");
+  view_->OnModuleGroup(command::kFirstGroupButton + 2);
+  EXPECT_EQ(view_->CurrentGroupIndex, 2);
+  EXPECT_EQ(view_->FunctionButtonCount, 0);
+  EXPECT_TRUE(view_->FunctionButtons.empty());
+  // A group index beyond the groups changes nothing.
+  view_->OnModuleGroup(command::kFirstGroupButton + 9);
+  EXPECT_EQ(view_->CurrentGroupIndex, 2);
+}
+
+TEST_F(ConsoleTest, FunctionButtonsOpenTheirModuleByNameOrRunTheSystemCommand) {
+  // Two modules of that name: the first in the module table opens.
+  ModuleRecord twin = theApp.ModuleTable[5];
+  twin.CommandId = 10200;
+  twin.TableId = 960;
+  theApp.ModuleTable.push_back(twin);
+  view_->OnModuleGroup(command::kFirstGroupButton + 1);
+  QTest::mouseClick(view_->FunctionButtons[1], Qt::LeftButton);
+  ASSERT_TRUE(Displayed());
+  EXPECT_EQ(Displayed()->tableId, TableOf(6));
+  EXPECT_FALSE(ConsoleShown());
+  view_->OnCloseModule();
+  EXPECT_TRUE(ConsoleShown());
+
+  // "系统设置": position 4 is the backup, refused here, and the console stays.
+  view_->OnModuleGroup(command::kFirstGroupButton);
+  view_->OnFunctionButton(command::kFirstFunctionButton + 4);
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  EXPECT_TRUE(ConsoleShown());
+  theApp.RightIdList.push_back(10002);
+  view_->OnFunctionButton(command::kFirstFunctionButton + 4);
+  EXPECT_EQ(Displayed(), view_->BackupWindow.data());
+  EXPECT_FALSE(ConsoleShown());
+  view_->OnFunctionButton(command::kFirstFunctionButton + 6);  // nothing there
+  EXPECT_EQ(Displayed(), view_->BackupWindow.data());
+}
+
+TEST_F(ConsoleTest, ResizingRespacesTheGroupButtonsOnlyOnTheHomeScreen) {
+  frame_->resize(900, 800);
+  QCoreApplication::processEvents();
+  view_->OnSize();
+  const int height = view_->height();
+  EXPECT_EQ(view_->GroupButtons[1]->geometry(), ConsoleLayout::SpacedGroupButtonRect(1, 2, height));
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  const QRect before = view_->GroupButtons[1]->geometry();
+  frame_->resize(1000, 600);
+  QCoreApplication::processEvents();
+  view_->OnSize();
+  EXPECT_EQ(view_->GroupButtons[1]->geometry(), before);
+  EXPECT_FALSE(view_->GroupButtons[1]->isVisibleTo(view_));
+  EXPECT_EQ(Displayed()->geometry(), view_->rect());
+}
+
+TEST_F(ConsoleTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
+  view_->BannerMode = 0;
+  view_->BannerTextX = 500;
+  std::vector<int> xs;
+  for (int i = 0; i < 7; ++i) {
+    view_->StepBanner();
+    xs.push_back(view_->BannerTextX);
+  }
+  EXPECT_EQ(xs, (std::vector<int>{490, 480, 470, 460, 450, 610, 600}));
+  view_->BannerMode = 1;
+  view_->StepBanner();
+  EXPECT_EQ(view_->BannerTextX, 600);
+  view_->BannerMode = 0;
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  view_->StepBanner();
+  EXPECT_EQ(view_->BannerTextX, 600);
+
+  EXPECT_EQ(CTradedeskView::BannerModeFor(QSize(1024, 768), -1), 0);
+  EXPECT_EQ(CTradedeskView::BannerModeFor(QSize(800, 600), 0), 1);
+  EXPECT_EQ(CTradedeskView::BannerModeFor(QSize(1280, 1024), 0), 0);
+  EXPECT_EQ(CTradedeskView::BannerModeFor(QSize(1280, 1024), -1), -1);
+}
+
+TEST_F(ConsoleTest, TheHomeScreenPaintsItsPanelsAndDarkensWithoutTheResourceLibrary) {
+  const QImage image = view_->grab().toImage();
+  EXPECT_EQ(image.pixelColor(100, view_->height() - 5), QColor(151, 151, 193));
+  const QColor area = image.pixelColor(view_->width() - 5, view_->height() - 5);
+  // No resource library here: at the two banner sizes the area turns dark grey.
+  const QSize screen = view_->screen()->size();
+  if (screen == QSize(800, 600) || screen == QSize(1024, 768))
+    EXPECT_EQ(area, QColor(90, 90, 90));
+  else
+    EXPECT_EQ(area, QColor(236, 240, 252));
+  EXPECT_FALSE(view_->ConsolePicture->isVisible());
+}
+
+TEST_F(ConsoleTest, TeardownDeletesEveryKeptWindow) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  theApp.RightIdList = {TableOf(4), TableOf(6)};
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  view_->OnDestroy();
+  for (const QPointer<TestWindow>& window : TestWindows::Made()) EXPECT_FALSE(window);
+  EXPECT_TRUE(view_->ModuleWindowList.empty());
+  EXPECT_FALSE(view_->CurrentWindow);
+}
+
+// With Gridbook on the workstation: the cell-report modules share its one window.
+class CellReportTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath("Gridbook"), &whyNot), 0)
+        << whyNot;
+    ConsoleTest::SetUp();
+    ModuleRecord second = theApp.ModuleTable[14];  // kind 15
+    second.CommandId = 10300;
+    second.TableId = 970;
+    second.Name = "第二报表";
+    theApp.ModuleTable.push_back(second);
+    theApp.RightIdList.push_back(970);
+    theApp.CellReportTableIds = {TableOf(15), 970};
+  }
+};
+
+TEST_F(CellReportTest, CellReportModulesShareGridbooksWindowAndTakeItsCommands) {
+  ASSERT_TRUE(view_->CellReportDriver.connected());
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(15)), 1);
+  QPointer<QWidget> cells = view_->CellReportWindow;
+  ASSERT_TRUE(cells);
+  EXPECT_EQ(view_->CurrentWindow, cells);
+  EXPECT_EQ(cells->parentWidget(), view_);
+  EXPECT_TRUE(cells->isVisible());
+  EXPECT_EQ(view_->DisplayedSlot(), ViewSlot::CellReport);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  EXPECT_FALSE(cells->isVisible());
+  ASSERT_EQ(view_->OnOpenModule(10300), 1);
+  EXPECT_EQ(view_->CurrentWindow, cells);
+  EXPECT_TRUE(cells->isVisible());
+  ASSERT_EQ(view_->ModuleWindowList.size(), 2u);
+  EXPECT_EQ(view_->ModuleWindowList[0].first, TableOf(15));
+
+  // A new document, delete refused while it is new, a save ends the edit.
+  view_->OnCommand(command::kNew);
+  EXPECT_EQ(theApp.EditState, 1);
+  view_->OnCommand(command::kDelete);
+  EXPECT_EQ(theApp.EditState, 1);
+  view_->OnCommand(command::kSave);
+  EXPECT_EQ(theApp.EditState, 0);
+  for (int id : {command::kNew, command::kSave, command::kDelete, command::kShowQuery})
+    EXPECT_TRUE(frame_->CommandAction(id)->isEnabled()) << id;
+  EXPECT_EQ(view_->ContextPopupNumber(), 0);
+
+  view_->OnCloseModule();
+  EXPECT_FALSE(cells);
+  EXPECT_FALSE(view_->CellReportWindow);
+  EXPECT_EQ(view_->ModuleWindowList.size(), 1u);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(15)), 1);
+  EXPECT_TRUE(view_->CellReportWindow);
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,32 @@
+#include "designer/shell/CAboutDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "client/shell/CXPButton.h"
+#include "platform/ui/MessageHook.h"
+
+namespace koval::designer {
+namespace {
+
+TEST(CAboutDlg, TheBoxNamesThePlatformLinksToItsMakerAndToleratesAMissingInfoProgram) {
+  ui::MessageRecorder messages;
+  CAboutDlg about;
+  about.show();
+  EXPECT_EQ(about.windowTitle(), "关于Koval设计平台");
+  EXPECT_TRUE(about.MailLink->text().contains("mailto:"));
+  EXPECT_TRUE(about.MailLink->text().contains("给我们写信"));
+  EXPECT_TRUE(about.WebLink->text().contains("与我们联系"));
+  EXPECT_TRUE(about.SysInfoButton->toolTip().contains("显示当前计算机的系统信息"));
+  EXPECT_TRUE(about.OkButton->toolTip().contains("退出关于对话框"));
+  // The system information program is not on this machine: nothing is told, the box stays.
+  about.SysInfoButton->click();
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_TRUE(about.isVisible());
+  about.OkButton->click();
+  EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace koval::designer

@@ -1,0 +1,92 @@
+// A bill print as the client runs one, from a program that loads Pressroom only by its ProgID
+// (as the client does) beside Billcore and Gatehouse: the printed mark lands in the bill's head
+// row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "platform/com/CreateObject.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MessageHook.h"
+#include "print/IShow.h"
+#include "tests/print/PdfFacts.h"
+#include "tests/print/ScopedEnvironment.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Workstation.h"
+
+namespace koval::pressroom::test {
+namespace {
+
+// Clicks the print button of the page-range dialog once it runs.
+void WhenRangeDialogRunsPrint(int rounds = 100000) {
+  QTimer::singleShot(0, [rounds] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && QString(dialog->metaObject()->className()).endsWith("CBeginPrint")) {
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("打印(&P)")) button->click();
+      return;
+    }
+    if (rounds > 0)
+      WhenRangeDialogRunsPrint(rounds - 1);
+    else
+      ADD_FAILURE() << "the page-range dialog never opened";
+  });
+}
+
+class PrintBill : public ::testing::Test {
+ protected:
+  PrintBill() {
+    accountSet.Exec(
+        "insert into ta_28 (l_billid, l_tableDetail, l_date, l_recordmen) values (7, 29, "
+        "'2024-03-05', '张三'), (8, 29, '2024-03-05', '张三')");
+  }
+  std::vector<int> PrintedMarks() {
+    db::Connection connection;
+    accountSet.Open(connection);
+    db::Recordset rs =
+        connection.Execute("select coalesce(l_UNAid, 0) from ta_28 order by l_billid", {});
+    std::vector<int> marks;
+    for (; !rs.IsEOF(); rs.MoveNext()) marks.push_back(rs.Fields(0).AsInt());
+    return marks;
+  }
+  void PrintDirectly(IShow& show) {
+    WhenRangeDialogRunsPrint();
+    show.Print(layout + " -1", "销售单", "品名\t数量\t", "a\t1\t\t;", "1,2,", "", "", "", 0,
+               accountSet.ztId(), "", "", "", "");
+  }
+
+  koval::test::AccountSet accountSet;
+  koval::test::Workstation workstation{koval::test::Workstation::Login{.ztId = accountSet.ztId()},
+                                       {"Billcore", "Gatehouse", "Pressroom"}};
+  std::filesystem::path pdf = workstation.install().folder() / "bill.pdf";
+  ScopedEnvironment printer{"KOVAL_PDF_PRINTER", pdf.string()};
+  std::string layout = (workstation.install().folder() / "Pelmarix" / "12.sam").string();
+  ui::MessageRecorder messages;
+};
+
+TEST_F(PrintBill, EveryPrintRunMarksTheBillAsPrinted) {
+  auto show = com::CreateInstance<IShow>("Pressroom.Show");
+  ASSERT_TRUE(show);
+  show->IsTaoDa(0);
+  show->SetBillFlag(0, 28, 7);
+  show->SetRanQiDbD(0, 1, 1, 1);
+  PrintDirectly(*show);
+  EXPECT_EQ(show->GetIsDaYin(), Variant::Int(1));
+  EXPECT_EQ(PrintedMarks(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(ReadPdf(pdf).Pages(), 1);
+
+  // A later job in the same process without SetBillFlag marks the same bill again.
+  accountSet.Exec("update ta_28 set l_UNAid = 0");
+  auto again = com::CreateInstance<IShow>("Pressroom.Show");
+  ASSERT_TRUE(again);
+  PrintDirectly(*again);
+  EXPECT_EQ(PrintedMarks(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::pressroom::test

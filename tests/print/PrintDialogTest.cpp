@@ -1,0 +1,318 @@
+#include "print/CPrint3Dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "print/CBeginPrint.h"
+#include "print/CIsPrinting.h"
+#include "print/CPrintWnd.h"
+#include "print/CWhichDefaultDialog.h"
+#include "print/DevModeRecord.h"
+#include "print/SetupFiles.h"
+#include "print/WindowMessages.h"
+#include "tests/print/PrintFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/client/ModalDriver.h"
+
+namespace koval::pressroom::test {
+namespace {
+
+using koval::test::FileBytes;
+using koval::test::WhenModal;
+
+void Click(CPrint3Dlg& dialog, int id) {
+  static_cast<QPushButton*>(dialog.Control(id))->click();
+}
+
+void ClickButton(QWidget* button) {
+  static_cast<QAbstractButton*>(button)->click();
+}
+
+class PrintDialog : public PrintFixture {
+ protected:
+  PrintDialog() { FillJob(); }
+};
+
+TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesTheActiveOne) {
+  WriteSetup(1, 80, 5);
+  WriteSetup(2, 120, 10);
+  job.ActivePageSetup = 2;  // an earlier job of the process chose the second setup
+  const std::string first = FileBytes(SetupFile("sty"));
+  messages.SetAnswer(ui::MessageResult::Yes);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 80);
+    EXPECT_EQ(dialog.m_pDraw->m_nPages, 6);
+    EXPECT_EQ(job.ActivePageSetup, 2);
+    dialog.m_pDraw->m_page.doubleBorder = 1;
+    Click(dialog, CPrint3Dlg::kLeave);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "是否保存当前打印设置?");
+  EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
+  EXPECT_EQ(messages.Messages()[0].buttons, ui::MessageButtons::YesNoCancel);
+  // Saved into the second setup, the first one untouched.
+  EXPECT_EQ(FileBytes(SetupFile("sty")), first);
+  const PageRecord second = PageRecord::FromBytes(FileBytes(SetupFile("ssy")));
+  EXPECT_EQ(second.zoomPercent, 80);
+  EXPECT_EQ(second.doubleBorder, 1);
+  EXPECT_EQ(second.rowsPerForm, 5);
+  const std::string printer = FileBytes(SetupFile("PRT"));
+  ASSERT_EQ(printer.size(), DevModeRecord::kSize);
+  EXPECT_EQ(DevModeRecord::FromBytes(printer).DeviceName(), "Koval PDF");
+}
+
+TEST_F(PrintDialog, LeavingWithoutSavingOrNotLeavingAtAll) {
+  const struct {
+    ui::MessageResult answer;
+    bool stays;
+  } cases[] = {{ui::MessageResult::No, false}, {ui::MessageResult::Cancel, true}};
+  for (const auto& c : cases) {
+    messages.SetAnswer(c.answer);
+    RunPreview([&](CPrint3Dlg& dialog) {
+      Click(dialog, CPrint3Dlg::kLeave);
+      EXPECT_EQ(dialog.isVisible(), c.stays);
+    });
+    EXPECT_FALSE(std::filesystem::exists(SetupFile("sty")));
+    EXPECT_FALSE(std::filesystem::exists(SetupFile("PRT")));
+  }
+}
+
+TEST_F(PrintDialog, TheCloseBoxAsksBeforeItCloses) {
+  const struct {
+    ui::MessageResult answer;
+    bool stays;
+  } cases[] = {{ui::MessageResult::No, true}, {ui::MessageResult::Yes, false}};
+  for (const auto& c : cases) {
+    messages.Clear();
+    messages.SetAnswer(c.answer);
+    RunPreview([&](CPrint3Dlg& dialog) {
+      dialog.close();
+      EXPECT_EQ(dialog.isVisible(), c.stays);
+    });
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "您真的要退出打印吗?");
+    EXPECT_FALSE(std::filesystem::exists(SetupFile("sty")));
+  }
+}
+
+TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    QEvent enter(QEvent::Enter);
+    const std::pair<int, QString> cases[] = {
+        {CPrint3Dlg::kNextPage, "预览下一页打印效果"},
+        {CPrint3Dlg::kZoom, "调整缩放比例:调整后的结果就是打印的结果"},
+        {CPrintWnd::kControlId,
+         "                      第 1 页，共 3 页                打印纸尺寸：210 mm * 297 mm"},
+        {CPrint3Dlg::kStatusLine, "祝您使用愉快"},
+    };
+    for (const auto& [id, text] : cases) {
+      QApplication::sendEvent(dialog.Control(id), &enter);
+      EXPECT_EQ(dialog.StatusText(), text) << id;
+    }
+    EXPECT_EQ(static_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom))->currentText(), "100%");
+
+    // The setup access dialog's buttons are told about through the print dialog.
+    WhenModal<CWhichDefaultDialog>([&](CWhichDefaultDialog& access) {
+      QApplication::sendEvent(access.Control(CWhichDefaultDialog::kSaveFirst), &enter);
+      EXPECT_EQ(dialog.StatusText(), "保存当前设置");
+      QApplication::sendEvent(access.Control(CWhichDefaultDialog::kLoadSecond), &enter);
+      EXPECT_EQ(dialog.StatusText(), "祝您使用愉快");
+      access.reject();
+    });
+    Click(dialog, CPrint3Dlg::kSetupAccess);
+  });
+}
+
+TEST_F(PrintDialog, PreviousAndNextPageStayWithinTheJob) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    const std::pair<int, int> steps[] = {{CPrint3Dlg::kPreviousPage, 0},
+                                         {CPrint3Dlg::kNextPage, 1},
+                                         {CPrint3Dlg::kNextPage, 2},
+                                         {CPrint3Dlg::kNextPage, 2},
+                                         {CPrint3Dlg::kPreviousPage, 1}};
+    for (auto [button, page] : steps) {
+      Click(dialog, button);
+      EXPECT_EQ(dialog.m_pPrintWnd->m_nCurPage, page);
+    }
+    // A request to disable a navigation button disables that one only.
+    DisableNavEvent disableNext(CPrint3Dlg::kNextPage);
+    DisableNavEvent disablePrint(CPrint3Dlg::kStartPrint);
+    QApplication::sendEvent(&dialog, &disableNext);
+    QApplication::sendEvent(&dialog, &disablePrint);
+    EXPECT_FALSE(dialog.Control(CPrint3Dlg::kNextPage)->isEnabled());
+    EXPECT_TRUE(dialog.Control(CPrint3Dlg::kStartPrint)->isEnabled());
+  });
+}
+
+TEST_F(PrintDialog, TheWholePageViewShowsAllAndPrintsNothing) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    EXPECT_GT(preview.verticalScrollBar()->maximum(), 0);
+    Click(dialog, CPrint3Dlg::kWholePage);
+    EXPECT_TRUE(preview.m_bWholePage);
+    EXPECT_EQ(static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kWholePage))->text(),
+              "原样显示(&F)");
+    EXPECT_EQ(preview.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(preview.horizontalScrollBar()->maximum(), 0);
+    ModalWatch<CBeginPrint> watch;
+    Click(dialog, CPrint3Dlg::kStartPrint);
+    QApplication::processEvents();
+    EXPECT_FALSE(watch.opened);
+
+    // The right button switches back.
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(preview.viewport(), &right);
+    EXPECT_FALSE(preview.m_bWholePage);
+    EXPECT_EQ(static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kWholePage))->text(),
+              "预览整页(&F)");
+  });
+  EXPECT_FALSE(std::filesystem::exists(PdfFile()));
+}
+
+TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    const int width = preview.m_rcPage.Width();
+    auto* zoom = static_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
+    zoom->setCurrentIndex(0);
+    emit zoom->activated(0);
+    EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 50);
+    EXPECT_EQ(preview.m_nZoom, 50);
+    EXPECT_NEAR(preview.m_rcPage.Width(), 2 * width, 2);
+  });
+}
+
+TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
+  std::vector<PaintLog> printed;
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.m_pPrintWnd->SetPrintRecorder(&printed);
+    WhenModal<CBeginPrint>([](CBeginPrint& range) {
+      EXPECT_FALSE(range.Control(CBeginPrint::kSetupGroup)->isVisibleTo(&range));
+      ClickButton(range.Control(CBeginPrint::kRangeRadio));
+      static_cast<QSpinBox*>(range.Control(CBeginPrint::kFromField))->setValue(2);
+      static_cast<QSpinBox*>(range.Control(CBeginPrint::kToField))->setValue(3);
+      static_cast<QSpinBox*>(range.Control(CBeginPrint::kCopiesField))->setValue(2);
+      ClickButton(range.Control(CBeginPrint::kOk));
+    });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+    EXPECT_TRUE(dialog.isVisible());
+  });
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 4);
+  // Pages 2 and 3 (from 1), twice: their first rows are r12 and r24.
+  ASSERT_EQ(printed.size(), 4u);
+  const char* firstRows[] = {"r12 ", "r24 ", "r12 ", "r24 "};
+  for (size_t i = 0; i < printed.size(); ++i) {
+    EXPECT_TRUE(HasText(printed[i], firstRows[i])) << i;
+    EXPECT_FALSE(HasText(printed[i], "r0 ")) << i;
+  }
+  EXPECT_EQ(job.IsDaYin, 0);
+}
+
+TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
+  std::vector<PaintLog> printed;
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.m_pPrintWnd->SetPrintRecorder(&printed);
+    WhenModal<CBeginPrint>([](CBeginPrint& range) {
+      // Once the run is on, the printing dialog's cancel is pressed.
+      WhenModal<CIsPrinting>([](CIsPrinting& printing) { ClickButton(printing.CancelButton()); });
+      ClickButton(range.Control(CBeginPrint::kOk));
+    });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  EXPECT_EQ(printed.size(), 1u);
+}
+
+TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CDraw& drawer = *dialog.m_pDraw;
+    auto press = [&](int button) {
+      WhenModal<CWhichDefaultDialog>([button](CWhichDefaultDialog& access) {
+        ClickButton(access.Control(button));
+        EXPECT_FALSE(access.isVisible());
+      });
+      Click(dialog, CPrint3Dlg::kSetupAccess);
+    };
+    drawer.m_page.zoomPercent = 90;
+    press(CWhichDefaultDialog::kSaveSecond);
+    EXPECT_EQ(job.ActivePageSetup, 2);
+    EXPECT_EQ(PageRecord::FromBytes(FileBytes(SetupFile("ssy"))).zoomPercent, 90);
+    EXPECT_EQ(FileBytes(SetupFile("mmv")).size(), NoteOffsetRecord::kSize);
+    EXPECT_EQ(FileBytes(SetupFile("PRT")).size(), DevModeRecord::kSize);
+
+    drawer.m_page.zoomPercent = 70;
+    drawer.m_nRowsPerForm = 5;
+    press(CWhichDefaultDialog::kSaveFirst);
+    EXPECT_EQ(job.ActivePageSetup, 1);
+
+    press(CWhichDefaultDialog::kLoadSecond);
+    EXPECT_EQ(drawer.m_page.zoomPercent, 90);
+    EXPECT_EQ(dialog.m_pPrintWnd->m_nZoom, 90);
+    EXPECT_EQ(drawer.m_nPages, 3);
+    press(CWhichDefaultDialog::kLoadFirst);
+    EXPECT_EQ(drawer.m_page.zoomPercent, 70);
+    EXPECT_EQ(drawer.m_nPages, 6);
+    press(CWhichDefaultDialog::kLoadDefaults);
+    EXPECT_EQ(drawer.m_page.zoomPercent, 100);
+    EXPECT_EQ(drawer.m_nRowsPerForm, 12);
+    EXPECT_EQ(drawer.m_nPages, 3);
+    // Loading reads no printer file and writes nothing.
+    EXPECT_EQ(PageRecord::FromBytes(FileBytes(SetupFile("sty"))).zoomPercent, 70);
+  });
+}
+
+TEST_F(PrintDialog, ThePaperOfThePageSetupDialogShowsAndIsKeptWithTheSetup) {
+  messages.SetAnswer(ui::MessageResult::Yes);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    WhenModal<QPageSetupDialog>([](QPageSetupDialog& setup) {
+      // The margins are the layout's own, set in the preview.
+      EXPECT_FALSE(setup.findChild<QWidget*>("topMargin")->isVisibleTo(&setup));
+      auto* sizes = setup.findChild<QComboBox*>("pageSizeCombo");
+      ASSERT_NE(sizes, nullptr);
+      const int a5 = sizes->findText("A5", Qt::MatchStartsWith);
+      ASSERT_GE(a5, 0);
+      sizes->setCurrentIndex(a5);
+      setup.accept();
+    });
+    Click(dialog, CPrint3Dlg::kPageSetup);
+    EXPECT_FALSE(std::filesystem::exists(SetupFile("PRT")));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(dialog.m_pPrintWnd, &enter);
+    EXPECT_TRUE(dialog.StatusText().endsWith("148 mm * 210 mm"))
+        << dialog.StatusText().toStdString();
+    Click(dialog, CPrint3Dlg::kLeave);
+  });
+  const DevModeRecord printer = DevModeRecord::FromBytes(FileBytes(SetupFile("PRT")));
+  EXPECT_EQ(printer.PaperWidth(), 1480);
+  EXPECT_EQ(printer.PaperLength(), 2100);
+}
+
+TEST_F(PrintDialog, ADirectJobPrintsWithTheSetupChosenForIt) {
+  WriteSetup(1, 100, 5);
+  WriteSetup(2, 100, 10);
+  job.Preview = 0;
+  CPrint3Dlg dialog(job);
+  dialog.m_strSettingsPath = SettingsPath();
+  WhenModal<CBeginPrint>([](CBeginPrint& range) {
+    EXPECT_EQ(range.m_nPageCount, 6);
+    ClickButton(range.Control(CBeginPrint::kSecondSetupRadio));
+    ClickButton(range.Control(CBeginPrint::kOk));
+  });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(job.ActivePageSetup, 2);
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 3);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::pressroom::test

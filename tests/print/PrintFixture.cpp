@@ -1,0 +1,104 @@
+#include "tests/print/PrintFixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "print/CDrawAccountBook1.h"
+#include "print/CPrintWnd.h"
+
+namespace koval::pressroom::test {
+
+bool HasText(const PaintLog& log, const std::string& text) {
+  for (const DrawnText& drawn : log.texts)
+    if (drawn.text == text) return true;
+  return false;
+}
+
+PrintFixture::PrintFixture() {
+  job = PrintJob{};
+  PressroomApp().InitInstance();
+  std::filesystem::create_directories(install.folder() / "Pelmarix" / "SysParameter" / "1");
+}
+
+std::string PrintFixture::SettingsPath() const {
+  return (install.folder() / "Pelmarix" / "SysParameter" / "1" / "12.sam").string();
+}
+
+std::filesystem::path PrintFixture::SetupFile(const char* extension) const {
+  return install.folder() / "Pelmarix" / "SysParameter" / "1" / (std::string("12.") + extension);
+}
+
+std::string PrintFixture::Rows(int count) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    rows += "r" + n + "\t" + n + "\t" + n + "0\t\t;";
+  }
+  return rows;
+}
+
+void PrintFixture::FillJob(int rows) {
+  job.Mode = 1;
+  job.Extra = -1;
+  job.Preview = 1;
+  job.AccountSet = 1;
+  job.Title = "销售单";
+  job.Heads = "品名\t数量\t金额\t";
+  job.Rows = Rows(rows);
+  job.SetAlignments("1,2,2,");
+  job.Today = "2024-05-06";
+  job.SetHeaderItems("单号:\t;", "0001\t;");
+}
+
+bool PrintFixture::ProcessUntil(const std::function<bool()>& done, int rounds) {
+  for (int i = 0; i < rounds && !done(); ++i) QApplication::processEvents();
+  return done();
+}
+
+namespace {
+
+// Runs act once the print dialog runs and its preview has initialised (which it does from the
+// event loop, so the check comes round with the loop).
+void WhenPreviewReady(std::function<void(CPrint3Dlg&)> act, int rounds = 100000) {
+  QTimer::singleShot(0, [act = std::move(act), rounds]() mutable {
+    auto* dialog = qobject_cast<CPrint3Dlg*>(QApplication::activeModalWidget());
+    if (dialog && dialog->m_pPrintWnd && !dialog->m_pPrintWnd->m_bNeedInit) {
+      act(*dialog);
+      return;
+    }
+    if (rounds > 0)
+      WhenPreviewReady(std::move(act), rounds - 1);
+    else
+      ADD_FAILURE() << "the preview never became ready";
+  });
+}
+
+}  // namespace
+
+void PrintFixture::RunPreview(const std::function<void(CPrint3Dlg&)>& act) {
+  job.Preview = 1;
+  CPrint3Dlg dialog(job);
+  dialog.m_strSettingsPath = SettingsPath();
+  dialog.m_nMode = job.Mode;
+  bool ran = false;
+  WhenPreviewReady([&](CPrint3Dlg& shown) {
+    ran = true;
+    act(shown);
+    if (shown.isVisible()) shown.done(QDialog::Rejected);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(ran);
+}
+
+void PrintFixture::WriteSetup(int which, int zoom, int rowsPerForm) {
+  PrintJob other = job;
+  CDrawAccountBook1 drawer(other);
+  drawer.m_rcPage = {0, 0, 700, 1000};
+  drawer.LoadSettings(0, "");
+  drawer.m_page.zoomPercent = zoom;
+  drawer.m_page.rowsPerForm = drawer.m_nRowsPerForm = rowsPerForm;
+  drawer.m_strSettingsPath = SettingsPath();
+  ASSERT_TRUE(drawer.SaveSettings(which == 1 ? 1 : 5, ""));
+}
+
+}  // namespace koval::pressroom::test

@@ -1,0 +1,72 @@
+#pragma once
+// What the tests of the print object, the print dialog and its pages share: a workstation folder
+// of the test's own (registry with FilePath, Pressroom registered), the stand-in printer writing
+// to a PDF file in it, the library's print job reset, and a message recorder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MessageHook.h"
+#include "print/CPressroomApp.h"
+#include "print/CPrint3Dlg.h"
+#include "print/DeviceContext.h"
+#include "print/PrintJob.h"
+#include "tests/print/PdfFacts.h"
+#include "tests/print/ScopedEnvironment.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval::pressroom::test {
+
+// Rejects a modal dialog of class D should one open now; answers whether one did.
+template <class D>
+class ModalWatch {
+ public:
+  ModalWatch() {
+    QTimer::singleShot(0, [this] {
+      if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        opened = true;
+        dialog->reject();
+      }
+    });
+  }
+  bool opened = false;
+};
+
+// Whether a text was drawn exactly so.
+bool HasText(const PaintLog& log, const std::string& text);
+
+class PrintFixture : public ::testing::Test {
+ protected:
+  PrintFixture();
+
+  // The layout file of the job, in the account set's folder of the install.
+  std::string SettingsPath() const;
+  std::filesystem::path SetupFile(const char* extension) const;
+  std::filesystem::path PdfFile() const { return install.folder() / "printed.pdf"; }
+  // Rows of three cells: "r<i>", "<i>", "<i>0".
+  static std::string Rows(int count);
+  // The job as Print leaves it for 30 rows of three columns.
+  void FillJob(int rows = 30);
+  // Lets the event loop come round until done() holds; false when it never did.
+  static bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
+  // Runs a preview job of FillJob's rows in the print dialog: act works in the shown dialog once
+  // its preview is ready; the dialog is closed after it unless act closed it.
+  void RunPreview(const std::function<void(CPrint3Dlg&)>& act);
+  // Writes a stored page setup (1 the first, 2 the second) with the given zoom and rows per form,
+  // as a drawer of the job saves it.
+  void WriteSetup(int which, int zoom, int rowsPerForm);
+
+  koval::test::TempInstall install{
+      {.writeConnectData = false, .writeSystemSettings = false, .libraries = {"Pressroom"}}};
+  ScopedEnvironment pdfPrinter{"KOVAL_PDF_PRINTER", PdfFile().string()};
+  ui::MessageRecorder messages;
+  PrintJob& job = PressroomApp().m_job;
+};
+
+}  // namespace koval::pressroom::test

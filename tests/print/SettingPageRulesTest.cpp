@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <Qt>
+
+#include "print/FontPageRules.h"
+#include "print/NoteGridRules.h"
+#include "print/PageStyleForm.h"
+
+namespace koval::pressroom {
+namespace {
+
+TEST(PageStyleForm, MarksSwitchAndTheCapitalsColumnIsOneAtATime) {
+  EXPECT_EQ(PageStyleForm::Toggled("X 数量"), "  数量");
+  EXPECT_EQ(PageStyleForm::Toggled(PageStyleForm::Toggled("  数量")), "  数量");
+
+  std::vector<std::string> list = {"  品名", "X 数量", "  金额"};
+  int chosen = 1;
+  PageStyleForm::ChooseCapitalsColumn(list, 2, chosen);
+  EXPECT_EQ(list, (std::vector<std::string>{"  品名", "  数量", "X 金额"}));
+  EXPECT_EQ(chosen, 2);
+  // Choosing the marked entry unmarks it but keeps the chosen column.
+  PageStyleForm::ChooseCapitalsColumn(list, 2, chosen);
+  EXPECT_EQ(list, (std::vector<std::string>{"  品名", "  数量", "  金额"}));
+  EXPECT_EQ(chosen, 2);
+  PageStyleForm::ChooseCapitalsColumn(list, 5, chosen);
+  EXPECT_EQ(chosen, 2);
+}
+
+TEST(PageStyleForm, OpeningCorrectsFinanceLinesAndTheStartPage) {
+  PageStyleValues values;
+  values.financeLines = 1;
+  values.startPage = -3;
+  PageStyleForm::Opening(values);
+  EXPECT_EQ(values.unitCaptions, 1);
+  EXPECT_EQ(values.startPage, 1);
+}
+
+TEST(PageStyleForm, PrintDatesAreReadAndWrittenWithTwoDigits) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"2005-9-2", "2005-09-02"},     {"2005/09/20", "2005-09-20"}, {" 2024.2.29 ", "2024-02-29"},
+      {"2024年3月1日", "2024-03-01"}, {"2023-2-29", std::nullopt},  {"2005-13-01", std::nullopt},
+      {"20050920", std::nullopt},     {"明天", std::nullopt},       {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(PageStyleForm::ParsePrintDate(text), expected) << text;
+}
+
+TEST(NoteGridRules, KeysMoveAroundTheNotes) {
+  using A = NoteGridRules::KeyAction;
+  const int rows = 4;  // the caption row and three notes
+  const struct {
+    int key;
+    GridCell at;
+    NoteGridRules::KeyResult expected;
+  } cases[] = {
+      {Qt::Key_Up, {1, 2}, {A::Reopen, {1, 2}}},     {Qt::Key_Up, {3, 3}, {A::Move, {2, 3}}},
+      {Qt::Key_Down, {3, 2}, {A::Reopen, {3, 2}}},   {Qt::Key_Down, {1, 4}, {A::Move, {2, 4}}},
+      {Qt::Key_Left, {2, 2}, {A::Move, {2, 1}}},     {Qt::Key_Left, {1, 0}, {A::Reopen, {1, 0}}},
+      {Qt::Key_Left, {2, 0}, {A::Move, {1, 4}}},     {Qt::Key_Right, {2, 3}, {A::Move, {2, 4}}},
+      {Qt::Key_Right, {2, 4}, {A::Move, {3, 1}}},    {Qt::Key_Right, {3, 4}, {A::Reopen, {3, 4}}},
+      {Qt::Key_Return, {2, 2}, {A::Move, {2, 3}}},   {Qt::Key_Enter, {2, 4}, {A::Move, {3, 1}}},
+      {Qt::Key_Return, {3, 4}, {A::AddRow, {3, 4}}}, {Qt::Key_Home, {2, 3}, {A::Move, {2, 1}}},
+      {Qt::Key_End, {2, 2}, {A::Move, {2, 4}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NoteGridRules::OnKey(c.key, c.at, rows), c.expected)
+        << c.key << " at " << c.at.row << "," << c.at.col;
+}
+
+TEST(NoteGridRules, TheRowAfterADeleteAndTheFirstBlankCell) {
+  EXPECT_EQ(NoteGridRules::RowAfterDelete(1, 1), std::nullopt);
+  EXPECT_EQ(NoteGridRules::RowAfterDelete(1, 2), 0);
+  EXPECT_EQ(NoteGridRules::RowAfterDelete(3, 4), 2);
+  EXPECT_EQ(NoteGridRules::RowAfterDelete(2, 4), 2);
+  EXPECT_EQ(NoteGridRules::RowAfterDelete(0, 4), std::nullopt);
+
+  EXPECT_EQ(NoteGridRules::FirstIncompleteCell({{"a", "居左", "显示"}, {"b", "居中", "显示"}}),
+            std::nullopt);
+  EXPECT_EQ(NoteGridRules::FirstIncompleteCell({{"a", "居左", "显示"}, {"b", "  ", "显示"}}),
+            (GridCell{2, 3}));
+  // A line read with fewer pieces blocks the save until it is completed.
+  EXPECT_EQ(NoteGridRules::FirstIncompleteCell({{"a", "居左"}}), (GridCell{1, 4}));
+  EXPECT_EQ(NoteGridRules::FirstIncompleteCell({}), std::nullopt);
+}
+
+TEST(FontPageRules, StylesSizesAndFamilies) {
+  const struct {
+    int weight;
+    int italic;
+    int style;
+  } styles[] = {{400, 0, 0}, {700, 0, 1}, {300, 0, 1}, {400, 1, 2}, {800, 1, 3}};
+  for (const auto& s : styles) {
+    LogFont font;
+    font.weight = s.weight;
+    font.italic = static_cast<uint8_t>(s.italic);
+    EXPECT_EQ(FontPageRules::StyleIndex(font), s.style) << s.weight << " " << s.italic;
+  }
+  LogFont font;
+  font.weight = 300;
+  FontPageRules::ApplyStyle(font, 2);
+  EXPECT_EQ(font.weight, 400);
+  EXPECT_EQ(font.italic, 1);
+  FontPageRules::ApplyStyle(font, 1);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.italic, 0);
+
+  // A 9-point font on a 96 pixels-per-inch screen is 12 high and shows as "9".
+  FontPageRules::ApplySize(font, 2, 96);
+  EXPECT_EQ(font.height, -12);
+  EXPECT_EQ(FontPageRules::SizeIndex(font, 96), 2);
+  font.height = -13;  // 9.75 points: the next size up
+  EXPECT_EQ(FontPageRules::SizeIndex(font, 96), 3);
+  font.height = -200;
+  EXPECT_EQ(FontPageRules::SizeIndex(font, 96), -1);
+
+  EXPECT_EQ(FontPageRules::MulDiv(-7, 3, 2), -11);
+  EXPECT_EQ(FontPageRules::MulDiv(5, 1, 2), 3);
+  EXPECT_EQ(FontPageRules::FamilyIndex({"黑体", "宋体"}, "宋体"), 1);
+  EXPECT_EQ(FontPageRules::FamilyIndex({"黑体", "宋体"}, "宋"), 0);
+}
+
+}  // namespace
+}  // namespace koval::pressroom

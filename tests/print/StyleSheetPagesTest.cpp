@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "print/CPage4.h"
+#include "print/CPrintStyleSheet.h"
+#include "print/CPrintWnd.h"
+#include "print/CPropertyPage1.h"
+#include "print/CPropertyPage4.h"
+#include "print/FontPageRules.h"
+#include "tests/print/PrintFixture.h"
+#include "tests/support/client/ModalDriver.h"
+
+namespace koval::pressroom::test {
+namespace {
+
+using koval::test::WhenModal;
+
+class StyleSheetPages : public PrintFixture {
+ protected:
+  StyleSheetPages() { FillJob(); }
+
+  // Opens the style sheet of a preview job; edit works in the shown sheet and answers whether to
+  // confirm it.
+  void EditSheet(const std::function<bool(CPrint3Dlg&, CPrintStyleSheet&)>& edit,
+                 const std::function<void(CPrint3Dlg&)>& check) {
+    RunPreview([&](CPrint3Dlg& dialog) {
+      WhenModal<CPrintStyleSheet>([&](CPrintStyleSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "打印风格设置");
+        if (edit(dialog, sheet))
+          sheet.accept();
+        else
+          sheet.reject();
+      });
+      static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kStyleSheet))->click();
+      check(dialog);
+    });
+  }
+  static QComboBox* List(CPropertyPage1& page, int id) {
+    return static_cast<QComboBox*>(page.Control(id));
+  }
+  static void Choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+  }
+  static std::vector<QString> Items(QComboBox* list) {
+    std::vector<QString> items;
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->itemText(i));
+    return items;
+  }
+};
+
+TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.m_pPrintWnd->m_bNeedInit = true;
+    ModalWatch<CPrintStyleSheet> watch;
+    static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kStyleSheet))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(watch.opened);
+    dialog.m_pPrintWnd->m_bNeedInit = false;
+  });
+}
+
+TEST_F(StyleSheetPages, ThePageStylePageSwitchesColumnsAndRows) {
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        EXPECT_EQ(sheet.Tabs()->count(), 4);
+        EXPECT_EQ(sheet.Tabs()->tabText(0), "表页风格设置");
+        CPropertyPage1& page = *dialog.m_page1;
+        // A job of mode 1 has no totals, capitals row or capitals column to show.
+        for (int id : {CPropertyPage1::kTotalsInLastRow, CPropertyPage1::kCapitalsRow,
+                       CPropertyPage1::kCapitalsList, CPropertyPage1::kFormsPerPage})
+          EXPECT_FALSE(page.Control(id)->isVisibleTo(&page)) << id;
+        QComboBox* columns = List(page, CPropertyPage1::kPrintList);
+        EXPECT_EQ(Items(columns), (std::vector<QString>{"  品名", "  数量", "  金额"}));
+        Choose(columns, 1);
+        Choose(columns, 1);
+        Choose(columns, 0);
+        EXPECT_EQ(Items(columns), (std::vector<QString>{"X 品名", "  数量", "  金额"}));
+        EXPECT_EQ(columns->currentIndex(), 0);
+        static_cast<QSpinBox*>(page.Control(CPropertyPage1::kRowsPerForm))->setValue(5);
+        static_cast<QCheckBox*>(page.Control(CPropertyPage1::kDoubleBorder))->setChecked(true);
+        return true;
+      },
+      [&](CPrint3Dlg& dialog) {
+        const CDraw& drawer = *dialog.m_pDraw;
+        EXPECT_EQ(drawer.m_page.columnWidths[0], 0);
+        EXPECT_GT(drawer.m_page.columnWidths[1], 0);
+        EXPECT_EQ(drawer.m_nRowsPerForm, 5);
+        EXPECT_EQ(drawer.m_nPages, 6);
+        EXPECT_EQ(drawer.m_page.doubleBorder, 1);
+      });
+}
+
+TEST_F(StyleSheetPages, CancellingTheSheetChangesNothing) {
+  std::array<int32_t, kMaxColumns> widths{};
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
+        widths = dialog.m_pDraw->m_page.columnWidths;
+        Choose(List(*dialog.m_page1, CPropertyPage1::kPrintList), 0);
+        static_cast<QSpinBox*>(dialog.m_page1->Control(CPropertyPage1::kRowsPerForm))->setValue(5);
+        return false;
+      },
+      [&](CPrint3Dlg& dialog) {
+        EXPECT_EQ(dialog.m_pDraw->m_page.columnWidths, widths);
+        EXPECT_EQ(dialog.m_pDraw->m_nRowsPerForm, 12);
+        EXPECT_EQ(dialog.m_pDraw->m_nPages, 3);
+      });
+}
+
+TEST_F(StyleSheetPages, TheCapitalsColumnOfATotalsJobNeedsItsBox) {
+  job.Mode = 2;
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
+        CPropertyPage1& page = *dialog.m_page1;
+        QComboBox* capitals = List(page, CPropertyPage1::kCapitalsList);
+        EXPECT_TRUE(capitals->isVisibleTo(&page));
+        EXPECT_FALSE(capitals->isEnabled());
+        static_cast<QCheckBox*>(page.Control(CPropertyPage1::kCapitalsRow))->click();
+        EXPECT_TRUE(capitals->isEnabled());
+        Choose(capitals, 2);
+        EXPECT_EQ(Items(capitals), (std::vector<QString>{"  品名", "  数量", "X 金额"}));
+        return true;
+      },
+      [&](CPrint3Dlg& dialog) {
+        EXPECT_EQ(dialog.m_pDraw->m_page.capitalsRow, 1);
+        EXPECT_EQ(dialog.m_pDraw->m_page.capitalsColumn, 2);
+      });
+}
+
+TEST_F(StyleSheetPages, AGoodPrintDateBecomesTheJobsDateAtOnce) {
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        CPropertyPage1& page = *dialog.m_page1;
+        QApplication::setActiveWindow(&sheet);
+        auto* date = static_cast<QLineEdit*>(page.Control(CPropertyPage1::kPrintDate));
+        EXPECT_EQ(date->text(), "2024-05-06");
+        const struct {
+          const char* typed;
+          const char* shown;
+        } cases[] = {{"2024-5-7", "2024-05-07"}, {"明天", "2024-05-07"}};
+        for (const auto& c : cases) {
+          date->setFocus();
+          date->setText(QString::fromUtf8(c.typed));
+          page.Control(CPropertyPage1::kRowsPerForm)->setFocus();
+          EXPECT_EQ(date->text(), c.shown) << c.typed;
+          EXPECT_EQ(job.Today, c.shown);
+          EXPECT_EQ(job.HeadValues[1], c.shown);
+        }
+        // The refused text leaves the focus in the field.
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        return false;
+      },
+      [](CPrint3Dlg&) {});
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "日期格式错误,应为'2005-09-20'");
+  // The date passed the check: the cancelled sheet leaves it with the job.
+  EXPECT_EQ(job.Today, "2024-05-07");
+}
+
+TEST_F(StyleSheetPages, TheFontsPageEditsOneKindOfTextOrTheGridLines) {
+  FontRecord title, body;
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        title = dialog.m_pDraw->m_fontTitle;
+        body = dialog.m_pDraw->m_fontBody;
+        EXPECT_TRUE(sheet.SetActivePage(1));
+        CPropertyPage4& page = *dialog.m_page4;
+        auto* options = static_cast<QListWidget*>(page.Control(CPropertyPage4::kOption));
+        auto* styles = static_cast<QListWidget*>(page.Control(CPropertyPage4::kStyle));
+        auto* sizes = static_cast<QListWidget*>(page.Control(CPropertyPage4::kSize));
+        auto* colours = static_cast<QComboBox*>(page.Control(CPropertyPage4::kColour));
+        EXPECT_EQ(options->currentRow(), -1);
+        options->setCurrentRow(2);  // 表头
+        styles->setCurrentRow(1);   // 粗体
+        sizes->setCurrentRow(6);    // 14
+        colours->setCurrentIndex(9);
+        emit colours->activated(9);  // 红色
+        static_cast<QCheckBox*>(page.Control(CPropertyPage4::kUnderline))->click();
+        EXPECT_EQ(static_cast<QLabel*>(page.Control(CPropertyPage4::kSample))->text(),
+                  "中文字体ABC");
+        options->setCurrentRow(FontPageRules::kGridLinesOption);
+        EXPECT_FALSE(styles->isEnabled());
+        colours->setCurrentIndex(12);
+        emit colours->activated(12);  // 蓝色
+        return true;
+      },
+      [&](CPrint3Dlg& dialog) {
+        const CDraw& drawer = *dialog.m_pDraw;
+        EXPECT_EQ(drawer.m_fontHead.font.weight, 700);
+        EXPECT_EQ(drawer.m_fontHead.font.italic, 0);
+        EXPECT_EQ(drawer.m_fontHead.font.height,
+                  -FontPageRules::MulDiv(14, dialog.m_page4->logicalDpiY(), 72));
+        EXPECT_EQ(drawer.m_fontHead.font.underline, 1);
+        EXPECT_EQ(drawer.m_fontHead.textColour, 0x0000FFu);
+        EXPECT_EQ(drawer.m_page.gridColour, 0xFF0000u);
+        EXPECT_EQ(drawer.m_fontTitle, title);
+        EXPECT_EQ(drawer.m_fontBody, body);
+      });
+}
+
+TEST_F(StyleSheetPages, NotePositionsReachTheDrawerOnlyAfterApply) {
+  const struct {
+    bool apply;
+    NoteOffsetRecord::Places first;
+    int inUse;
+  } cases[] = {{false, {1, 1, 0, 0, 0}, 0}, {true, {0, 2, 0, 0, 0}, 1}};
+  for (const auto& c : cases) {
+    EditSheet(
+        [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+          dialog.m_pDraw->m_noteOffsets.first = {1, 1, 0, 0, 0};
+          EXPECT_TRUE(sheet.SetActivePage(3));
+          CPage4& page = *dialog.m_pagePositions;
+          QComboBox* place = page.List(14011);
+          EXPECT_EQ(place->count(), 3);
+          EXPECT_EQ(place->itemText(2), "单号:");
+          EXPECT_EQ(place->currentIndex(), 0);  // positions not in use show "空"
+          EXPECT_FALSE(page.List(14020)->isVisibleTo(&page));
+          place->setCurrentIndex(2);
+          if (c.apply) page.ApplyButton()->click();
+          return true;
+        },
+        [&](CPrint3Dlg& dialog) {
+          EXPECT_EQ(dialog.m_pDraw->m_noteOffsets.headerPositionsOn, c.inUse);
+          EXPECT_EQ(dialog.m_pDraw->m_noteOffsets.first, c.first);
+        });
+  }
+}
+
+}  // namespace
+}  // namespace koval::pressroom::test

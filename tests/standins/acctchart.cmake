@@ -1,0 +1,3 @@
+koval_test(acctchart_tests acctchart/SubjectTest.cpp)
+target_link_libraries(acctchart_tests PRIVATE koval_financedb)
+add_dependencies(acctchart_tests Acctchart Gatehouse)

@@ -1,0 +1,90 @@
+#include "tools/linkpicker/LinkpickerDlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/MessageHook.h"
+#include "tools/linkpicker/ConnectDataFile.h"
+
+namespace koval::linkpicker {
+namespace {
+
+void Tell(const std::string& text) {
+  ui::ShowMessage("提示", text, ui::MessageIcon::Warning);
+}
+
+void Fill(QComboBox& combo, const std::vector<std::string>& items) {
+  for (const std::string& item : items) combo.addItem(QString::fromStdString(item));
+  combo.setCurrentIndex(0);
+}
+
+}  // namespace
+
+LinkpickerDlg::LinkpickerDlg(QWidget* parent)
+    : QDialog(parent),
+      ProviderCombo(new QComboBox(this)),
+      LibraryCombo(new QComboBox(this)),
+      WriteButton(new QPushButton(QStringLiteral("写文件"), this)),
+      CancelButton(new QPushButton(QStringLiteral("取消"), this)) {
+  setWindowTitle(QStringLiteral("数据库连接配置工具"));
+  QFont dialogFont(QStringLiteral("宋体"));
+  dialogFont.setPointSize(9);
+  setFont(dialogFont);
+  WriteButton->setDefault(true);
+  Fill(*ProviderCombo, Providers());
+  Fill(*LibraryCombo, NetworkLibraries());
+
+  auto* fields = new QFormLayout;
+  fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
+  fields->addRow(QStringLiteral("ADO使用的 OLE DB供给程序类型:"), ProviderCombo);
+  fields->addRow(QStringLiteral("网络类型库类型:"), LibraryCombo);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(WriteButton);
+  buttons->addWidget(CancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+
+  // The window menu's About, as a context menu of the dialog.
+  auto* about = new QAction(QStringLiteral("关于 Koval配置工具(&A)..."), this);
+  addAction(about);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  connect(WriteButton, &QPushButton::clicked, this, &LinkpickerDlg::OnOK);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(about, &QAction::triggered, this, [this] {
+    QMessageBox::about(this, QStringLiteral("关于 Koval配置工具"),
+                       QStringLiteral("数据库连接配置工具"));
+  });
+}
+
+void LinkpickerDlg::OnOK() {
+  if (LibraryCombo->currentIndex() < 0) {
+    Tell("选择网络类型库错误!");
+    return;
+  }
+  if (ProviderCombo->currentIndex() < 0) {
+    Tell("选择ADO供应程序错误!");
+    return;
+  }
+  switch (WriteConnectData(ProviderCombo->currentText().toStdString(),
+                           LibraryCombo->currentText().toStdString())) {
+    case WriteResult::NoInstallFolder:
+      Tell("请安装Tovrane2.0系列产品!");
+      return;
+    case WriteResult::FileNotWritten:
+      Tell("写配置文件失败!");
+      return;
+    case WriteResult::Written:
+      Tell("写配置文件成功!");
+      return;
+  }
+}
+
+}  // namespace koval::linkpicker

@@ -1,0 +1,46 @@
+#pragma once
+// The rebuild behind "创建数据": a new system database and a first account set on the database
+// server, in place of every account set and the system database it held. Both are made under
+// names of their own first; only when they are complete are the old databases dropped and the
+// new ones renamed, so a rebuild that fails leaves the server as it found it.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace koval::seedmaker {
+
+// The databases a rebuild makes, and what it replaces: the system database and every database
+// whose name starts with the account-set prefix.
+struct SeedTarget {
+  std::string systemDatabase;
+  std::string accountSetPrefix;
+  int firstAccountSet = 1;
+
+  // The installation's: the system database of this workstation, account sets "Nadrel%04d".
+  static SeedTarget Installation();
+  // The first account set's database: the prefix and the number in four digits.
+  std::string FirstAccountSetName() const;
+};
+
+// Where the database server is, how to log in, and what the account-set directory is told of it
+// (the server's address and the user; never the password).
+struct SeedLogin {
+  std::string connectionString;
+  std::string server;
+  std::string user;
+  std::string password;
+};
+
+// The backup in the install folder's data folder that the first account set is restored from: a
+// backup of that set (named after its database) or else the account-set template; nullopt when
+// there is neither, and the set is built from the delivered bill set instead.
+std::optional<std::filesystem::path> AccountSetBackup(const std::string& installFolder,
+                                                      const SeedTarget& target);
+
+// The whole rebuild; the directory's account sets all point at the new first set, on this server
+// for this user, starting on 1 January of this year. A database that cannot be dropped is left
+// as it is. Throws db::Error.
+void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
+                      const std::string& installFolder);
+
+}  // namespace koval::seedmaker
