@@ -98,13 +98,16 @@ const DispatchMethod* DispatchTable::Find(int dispid) const {
 }
 
 Variant DispatchTable::Invoke(Object& object, std::string_view name,
-                              const std::vector<Variant>& args) const {
+                              const std::vector<Variant>& args, CallStatus* status) const {
   const DispatchMethod* method = Find(name);
   if (!method) throw DispatchError("unknown method: " + std::string(name));
   if (args.size() != method->params.size())
     throw DispatchError(method->name + " takes " + std::to_string(method->params.size()) +
                         " arguments, got " + std::to_string(args.size()));
-  return method->invoke(object, args);
+  CallScope call;
+  Variant answer = method->invoke(object, args);
+  if (status) *status = call.Status();
+  return answer;
 }
 
 void* QueryInterfaceOf(Object& object, std::string_view iid) {

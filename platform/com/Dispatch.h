@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/CallStatus.h"
 #include "platform/com/Variant.h"
 
 namespace koval::com {
@@ -44,8 +45,10 @@ class DispatchTable {
   const DispatchMethod* Find(int dispid) const;
   const std::vector<DispatchMethod>& Methods() const { return methods_; }
 
-  // Invokes by name; throws DispatchError for an unknown name or unusable arguments.
-  Variant Invoke(Object& object, std::string_view name, const std::vector<Variant>& args) const;
+  // Invokes by name; throws DispatchError for an unknown name or unusable arguments. The call's
+  // status goes to *status when given.
+  Variant Invoke(Object& object, std::string_view name, const std::vector<Variant>& args,
+                 CallStatus* status = nullptr) const;
 
   void Add(DispatchMethod method) { methods_.push_back(std::move(method)); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/com/CallStatus.h"
 #include "platform/com/Dispatch.h"
 
 namespace koval::com {
@@ -36,7 +37,27 @@ struct ObjectReleaser {
 };
 using ObjectPtr = std::unique_ptr<Object, ObjectReleaser>;
 
+template <class I>
+class Ref;
+
+// One call through a Ref: lives for the whole expression `ref->Method(...)` and leaves the
+// call's status in the Ref when it ends.
+template <class I>
+class CallThrough {
+ public:
+  explicit CallThrough(const Ref<I>& ref) : ref_(ref) {}
+  ~CallThrough();
+  CallThrough(const CallThrough&) = delete;
+  CallThrough& operator=(const CallThrough&) = delete;
+  I* operator->() const;
+
+ private:
+  const Ref<I>& ref_;
+  CallScope scope_;
+};
+
 // A created object seen through interface I; empty when creation failed or I is not offered.
+// Each call made with `->` records its status: Failed() tells whether the latest one completed.
 template <class I>
 class Ref {
  public:
@@ -47,13 +68,29 @@ class Ref {
     if (!iface_) object_.reset();
   }
   explicit operator bool() const { return iface_ != nullptr; }
-  I* operator->() const { return iface_; }
+  CallThrough<I> operator->() const { return CallThrough<I>(*this); }
   I& operator*() const { return *iface_; }
   Object* object() const { return object_.get(); }
 
+  // The status of the latest call made through this reference.
+  CallStatus LastStatus() const { return status_; }
+  bool Failed() const { return status_ == CallStatus::Failed; }
+
  private:
+  friend class CallThrough<I>;
   ObjectPtr object_;
   I* iface_ = nullptr;
+  mutable CallStatus status_ = CallStatus::Succeeded;
 };
+
+template <class I>
+CallThrough<I>::~CallThrough() {
+  ref_.status_ = scope_.Status();
+}
+
+template <class I>
+I* CallThrough<I>::operator->() const {
+  return ref_.iface_;
+}
 
 }  // namespace koval::com

@@ -1,5 +1,6 @@
 #include "server/base/MethodFrame.h"
 
+#include "platform/com/CallStatus.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ConnectData.h"
@@ -39,8 +40,11 @@ bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& wor
   } catch (const std::exception&) {
     host.reset();
   }
-  // No login on this workstation: nothing to connect to, and nothing to say.
-  if (!host) return false;
+  // No login on this workstation: nothing to connect to, and nothing to say; the call failed.
+  if (!host) {
+    com::FailCall();
+    return false;
+  }
   return RunFrameWithHost(helper, *host, answer, options, work);
 }
 
@@ -73,6 +77,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
     if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);
     RollBackOwnTransaction(connection);
   }
+  com::FailCall();
   return false;
 }
 

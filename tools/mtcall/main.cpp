@@ -1,5 +1,5 @@
 // mtcall: calls one middle-tier method by name, for tests and support.
-//   mtcall <ProgID> <Method> [args...]     call and print the answer
+//   mtcall <ProgID> <Method> [args...]     call and print the answer; exit 5 when the call failed
 //   mtcall --list <ProgID>                 the methods the object offers
 #include <cstdio>
 #include <cstring>
@@ -61,8 +61,13 @@ int main(int argc, char** argv) {
           index < method->params.size() ? method->params[index] : com::ParamType::Variant;
       args.push_back(mtcall::ParseArgument(argv[i], type));
     }
-    Variant answer = object->Dispatch().Invoke(*object, method->name, args);
+    com::CallStatus status = com::CallStatus::Succeeded;
+    Variant answer = object->Dispatch().Invoke(*object, method->name, args, &status);
     std::fputs(mtcall::FormatAnswer(answer).c_str(), stdout);
+    if (status == com::CallStatus::Failed) {
+      std::fprintf(stderr, "%s.%s: the call failed\n", argv[1], method->name.c_str());
+      return 5;
+    }
   } catch (const com::DispatchError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 4;

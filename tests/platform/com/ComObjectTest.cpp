@@ -6,6 +6,7 @@
 #include "platform/com/ServerModule.h"
 #include "platform/registry/Registry.h"
 #include "server/base/ICheckDataCounts.h"
+#include "server/base/IShowTable.h"
 #include "server/session/IDataBase.h"
 #include "tests/support/TempInstall.h"
 
@@ -25,6 +26,41 @@ TEST(ComObject, CreatedByProgIdWithoutRegardToCase) {
     ASSERT_TRUE(object) << progId;
     EXPECT_TRUE(object->CheckData().isEmpty());
   }
+}
+
+TEST(ComObject, EachCallRecordsWhetherItCompleted) {
+  test::TempInstall install;  // no login on this workstation: account-set calls cannot complete
+  auto tables = CreateInstance<IShowTable>("Billcore.ShowTable");
+  auto counts = CreateInstance<ICheckDataCounts>("Billcore.CheckDataCounts");
+  ASSERT_TRUE(tables && counts);
+  tables->ISUse(1, 1);
+  EXPECT_TRUE(tables.Failed());
+  counts->CheckData();
+  EXPECT_FALSE(counts.Failed());
+  EXPECT_TRUE(tables.Failed()) << "a call through another object changes nothing here";
+
+  CallStatus status = CallStatus::Failed;
+  counts.object()->Dispatch().Invoke(*counts.object(), "CheckData", {}, &status);
+  EXPECT_EQ(status, CallStatus::Succeeded);
+  tables.object()->Dispatch().Invoke(*tables.object(), "ISUse", {Variant::Int(1), Variant::Int(1)},
+                                     &status);
+  EXPECT_EQ(status, CallStatus::Failed);
+}
+
+TEST(ComObject, AFailedInnerCallLeavesTheOuterCallsStatusAlone) {
+  CallScope outer;
+  {
+    CallScope inner;
+    FailCall();
+    EXPECT_EQ(inner.Status(), CallStatus::Failed);
+  }
+  EXPECT_EQ(outer.Status(), CallStatus::Succeeded);
+  FailCall();
+  {
+    CallScope inner;
+    EXPECT_EQ(inner.Status(), CallStatus::Succeeded);
+  }
+  EXPECT_EQ(outer.Status(), CallStatus::Failed);
 }
 
 TEST(ComObject, UnknownOrBrokenRegistrationsCreateNothing) {

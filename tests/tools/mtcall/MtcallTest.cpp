@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 
@@ -53,6 +55,10 @@ TEST(Mtcall, CallsAMethodByName) {
       RunCommand(std::string(KOVAL_MTCALL) + " Billcore.CheckDataCounts CheckData", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "empty\n");
+  // No login on this workstation: the account-set call cannot complete, and says so.
+  out = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.ShowTable ISUse 1 1 2>&1", status);
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_NE(out.find("the call failed"), std::string::npos);
   out = RunCommand(std::string(KOVAL_MTCALL) + " Billcore.Missing CheckData 2>&1", status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("创建中间层组件失败!"), std::string::npos);
