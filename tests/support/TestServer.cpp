@@ -43,7 +43,8 @@ void TestServer::CreateDatabase(const std::string& name, const std::string& temp
   Open(admin);
   admin.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(name));
   admin.Execute("CREATE DATABASE " + db::Connection::QuoteIdentifier(name) + " TEMPLATE " +
-                db::Connection::QuoteIdentifier(templateName) + " ENCODING 'UTF8'");
+                db::Connection::QuoteIdentifier(templateName) +
+                " ENCODING 'UTF8' STRATEGY FILE_COPY");  // a file copy is faster for small sets
 }
 
 void TestServer::DropDatabase(const std::string& name) const {
