@@ -16,7 +16,7 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
   if (!employee) return Result::Failed;
   Variant oldAccepted =
       employee->CheckPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
-  if (!oldAccepted.isInt()) {
+  if (employee.Failed() || !oldAccepted.isInt()) {
     Prompt("修改密码失败!", MessageIcon::Warning);
     return Result::Failed;
   }
@@ -30,7 +30,7 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
   }
   Variant stored = employee->AlterPassword(theApp.HostID, Service, ServiceUser, DataName,
                                            ServicePassword, UserID, newPassword);
-  if (stored.asInt() == 1) {
+  if (!employee.Failed() && stored.asInt() == 1) {
     Prompt("修改密码成功!", MessageIcon::Warning);
     return Result::Changed;
   }

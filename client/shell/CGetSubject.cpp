@@ -29,7 +29,9 @@ void CGetSubject::LoadSubjects() {
   DispatchDriver subjects;
   if (!subjects.CreateDispatch("Acctchart.Subject")) return;
   const Variant answer = subjects.Invoke("FillSubjectTree", {Variant::Int(1), Variant::Int(7)});
+  const bool failed = subjects.Failed();
   subjects.ReleaseDispatch();
+  if (failed) return;
   if (std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer)) FillFrom(*grid);
 }
 
@@ -37,7 +39,10 @@ void CGetSubject::FillFrom(const PackedGrid& answer) {
   subjects_.clear();
   for (int r = 0; r < answer.Rows(); ++r) {
     SubjectRecord record;
-    record.levelCount = std::clamp(IntCell(answer, r, 0), 0, kMaxLevels);
+    // A subject of more levels than a code can hold is refused, not cut to a wrong code.
+    const int32_t levels = IntCell(answer, r, 0);
+    if (levels > kMaxLevels) continue;
+    record.levelCount = std::max(levels, 0);
     record.id = IntCell(answer, r, 1);
     for (int k = 0; k < kMaxLevels; ++k) record.levelCodes[k] = IntCell(answer, r, 2 + k);
     record.column8 = IntCell(answer, r, 8);

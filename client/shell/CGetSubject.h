@@ -27,10 +27,11 @@ struct SubjectRecord {
 
 class CGetSubject {
  public:
-  // Reads the chart from the subject service; when the service cannot be created or answers no
-  // chart, the list stays as it was.
+  // Reads the chart from the subject service; when the service cannot be created, its call fails
+  // or it answers no chart, the list stays as it was.
   void LoadSubjects();
-  // Replaces the list with the subjects of a FillSubjectTree answer, in its order.
+  // Replaces the list with the subjects of a FillSubjectTree answer, in its order; a subject of
+  // more than six levels is left out.
   void FillFrom(const PackedGrid& answer);
 
   // The id of the first subject with that code when it is a detail subject; 0 otherwise.

@@ -216,9 +216,12 @@ void CMainFrame::paintEvent(QPaintEvent* event) {
 
 void CMainFrame::OnPaint() {
   titlePending_ = false;
+  // A dropped session names nobody, whatever row the failed login left behind.
+  if (!theApp.HasSession()) return;
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!info) return;
-  auto grid = PackedGrid::FromVariant(info->GetTextInfo(sys::ComputerName()));
+  const Variant answer = info->GetTextInfo(sys::ComputerName());
+  auto grid = info.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
   if (!grid) {
     // Told once until the session row can be read again, not at every paint.
     if (!titleFailureTold_) Prompt("数据库没有打开", ui::MessageIcon::Warning);
@@ -298,6 +301,8 @@ void CMainFrame::ShrinkAway() {
 void CMainFrame::OnDestroy() {
   clock_.stop();
   SaveBarState();
+  // The row goes with the window; a failed removal has been told by Gatehouse, and the next login
+  // of this workstation replaces the row anyway.
   if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo"))
     info->DelInfo(sys::ComputerName());
   theApp.SessionHostInfo.reset();

@@ -26,21 +26,25 @@ void RegisterSystemWindow(SystemWindow slot, ModuleWindowMaker maker) {
 }
 
 CModuleWindow* MakeModuleWindow(int kind, QWidget* parent) {
-  auto it = ModuleMakers().find(kind);
-  return it == ModuleMakers().end() ? nullptr : it->second(parent);
+  return HasModuleWindow(kind) ? ModuleMakers()[kind](parent) : nullptr;
 }
 
 CModuleWindow* MakeSystemWindow(SystemWindow slot, QWidget* parent) {
-  auto it = SystemMakers().find(slot);
-  return it == SystemMakers().end() ? nullptr : it->second(parent);
+  return HasSystemWindow(slot) ? SystemMakers()[slot](parent) : nullptr;
 }
 
 bool HasModuleWindow(int kind) {
-  return ModuleMakers().count(kind) > 0;
+  auto it = ModuleMakers().find(kind);
+  return it != ModuleMakers().end() && it->second;
 }
 
 bool HasSystemWindow(SystemWindow slot) {
-  return SystemMakers().count(slot) > 0;
+  auto it = SystemMakers().find(slot);
+  return it != SystemMakers().end() && it->second;
+}
+
+std::string WindowNotBuiltText(const std::string& name) {
+  return name + "的窗口尚未提供,暂时不能打开!";
 }
 
 ModuleWindowRegistration::ModuleWindowRegistration(std::initializer_list<int> kinds,

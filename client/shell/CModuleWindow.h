@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -63,7 +64,8 @@ enum class SystemWindow { Log, AccountSets, Rights, Wizard, Backup, Settle };
 using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;
 
 // Registered by each window's library (through a ModuleWindowRegistration object in one of its
-// sources); the view asks for a window by module kind or system slot.
+// sources); the view asks for a window by module kind or system slot. An empty maker takes a
+// registration back.
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker);
 void RegisterSystemWindow(SystemWindow slot, ModuleWindowMaker maker);
 // nullptr when no library registered a window for it.
@@ -71,6 +73,10 @@ CModuleWindow* MakeModuleWindow(int kind, QWidget* parent);
 CModuleWindow* MakeSystemWindow(SystemWindow slot, QWidget* parent);
 bool HasModuleWindow(int kind);
 bool HasSystemWindow(SystemWindow slot);
+
+// What the operator is told when a module or system window that no library offers yet is chosen:
+// "<name>的窗口尚未提供,暂时不能打开!".
+std::string WindowNotBuiltText(const std::string& name);
 
 struct ModuleWindowRegistration {
   ModuleWindowRegistration(std::initializer_list<int> kinds, const ModuleWindowMaker& maker);

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QObject>
 #include <algorithm>
 #include <cstdlib>
 
 #include "addins/sitecard/IClientGloble.h"
+#include "client/shell/CAppInfoDlg.h"
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CSettingDlg.h"
@@ -105,6 +107,8 @@ bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!info) return false;
   Variant probe = info->GetTextInfo(computerName);
+  // A call that did not complete answers nothing to go on, whatever it left in the answer.
+  if (info.Failed()) probe = Variant();
   if (!probe.isString()) {
     std::optional<server::SystemSettings> settings = server::ReadSystemSettings(SoftPath);
     if (!settings) {
@@ -117,6 +121,7 @@ bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
     CSettingDlg setting;
     if (setting.exec() != QDialog::Accepted) return false;
     probe = info->GetTextInfo(computerName);
+    if (info.Failed()) probe = Variant();
   }
   if (probe.isEmpty()) {
     Prompt("您所选择的服务器的数据库并没有打开,请重新设置服务器!", MessageIcon::Warning);
@@ -129,8 +134,10 @@ void CTradedeskApp::UpgradeSystemSchema() {
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return;
   // Without an answer the object is not asked again: the server date stays unknown.
-  if (!TellSchemaUpgrade(upgrade->AddField1(0))) return;
-  ServerDate = ServerDateOf(upgrade->DataBaseDate());
+  const Variant upgraded = upgrade->AddField1(0);
+  if (!TellSchemaUpgrade(upgraded, upgrade.Failed())) return;
+  const Variant now = upgrade->DataBaseDate();
+  if (!upgrade.Failed()) ServerDate = ServerDateOf(now);
 }
 
 bool CTradedeskApp::TakeRunMutex() {
@@ -168,6 +175,7 @@ int CTradedeskApp::ExitInstance() {
   ConsoleGroupNames.clear();
   ConsoleGroupItems.clear();
   ConsoleGroupPictures.clear();
+  ConsoleGroupCommands.clear();
   ModuleMenus.clear();
   moduleMenuPlan_.clear();
   ModuleTable.clear();
@@ -182,6 +190,11 @@ int CTradedeskApp::ExitInstance() {
   return 0;
 }
 
+void CTradedeskApp::ShowAppInfo() {
+  CAppInfoDlg about(m_pMainWnd);
+  about.exec();
+}
+
 bool CTradedeskApp::PreTranslateMessage(QObject*, QEvent* event) {
   return CSplash::FilterAppMessage(event);
 }
@@ -189,7 +202,12 @@ bool CTradedeskApp::PreTranslateMessage(QObject*, QEvent* event) {
 int CTradedeskApp::FetchSoftPath() {
   auto card = CreateServerObject<IClientGloble>("sitecard.ClientGloble");
   if (!card) return 0;
-  SoftPath = card->GetSoftPath().str();
+  const Variant folder = card->GetSoftPath();
+  if (card.Failed()) {
+    Prompt("数据不正确!", MessageIcon::Error);
+    return 0;
+  }
+  SoftPath = folder.str();
   return 1;
 }
 
@@ -198,13 +216,14 @@ bool CTradedeskApp::ReadSessionRecord() {
   if (!card) return false;
   Variant info = card->GetGlobleInfo();
   std::optional<HostInfoRecord> record =
-      info.isString() ? HostInfoRecord::FromBytes(info.str()) : std::nullopt;
-  if (!record) {
+      info.isString() && !card.Failed() ? HostInfoRecord::FromBytes(info.str()) : std::nullopt;
+  const Variant hostId = record ? card->GetHostID() : Variant();
+  if (!record || card.Failed()) {
     Prompt("数据不正确!", MessageIcon::Error);
     return false;
   }
   SessionHostInfo = std::make_unique<HostInfoRecord>(*record);
-  HostID = card->GetHostID().asInt();
+  HostID = hostId.asInt();
   return true;
 }
 
@@ -212,10 +231,13 @@ bool CTradedeskApp::ReadSessionRights(const std::string& computerName,
                                       const CreationFailure& failure) {
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo", failure);
   if (!info) return false;
-  // Nothing of an earlier session survives an answer without rows.
+  // Nothing of an earlier session survives an answer without rows, nor a failed reading.
   SessionRightsText.clear();
   SessionProperty = 0;
-  if (auto grid = PackedGrid::FromVariant(info->getNewOutInfo1(computerName))) {
+  RightIdList.clear();
+  const Variant answer = info->getNewOutInfo1(computerName);
+  if (info.Failed()) return false;
+  if (auto grid = PackedGrid::FromVariant(answer)) {
     for (int row = 0; row < grid->Rows(); ++row) {
       SessionRightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
       SessionProperty = text::LeadingInt(grid->Cell(row, 1));
@@ -230,7 +252,29 @@ bool CTradedeskApp::HasRight(int32_t rightId) const {
 }
 
 bool CTradedeskApp::HasSystemRight(int32_t rightId) const {
+  if (!HasSession()) return false;
   return OperatorId() == 0 || HasRight(rightId);
+}
+
+void CTradedeskApp::DropSession() {
+  SessionRightsText.clear();
+  RightIdList.clear();
+  SessionProperty = 0;
+  SessionHostInfo.reset();
+  HostID = 0;
+  for (QPointer<QMenu>& menu : ModuleMenus) delete menu.data();
+  ModuleMenus.clear();
+  moduleMenuPlan_.clear();
+  ConsoleGroupNames.clear();
+  ConsoleGroupItems.assign(kConsoleGroups, {});
+  ConsoleGroupPictures.assign(kConsoleGroups, {});
+  ConsoleGroupCommands.assign(kConsoleGroups, {});
+  ModuleTable.clear();
+  CellReportTableIds.clear();
+  AlarmTableNames.clear();
+  AlarmTableIds.clear();
+  AlarmTwoHeaderRows.clear();
+  CurrentModuleKind = TwoHeaderRows = ModuleOrderFlag = ChartCompareFlag = 0;
 }
 
 int32_t CTradedeskApp::OperatorId() const {
@@ -288,7 +332,8 @@ int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
   // Without its log the client may not go on; it ends at once, saving and asking nothing.
   if (!loc) std::_Exit(EXIT_FAILURE);
   loc->AddToLog(1, SessionHostInfo ? SessionHostInfo->userId : 0, text, computerName, flag);
-  return 1;
+  // The log service has told the operator why its line was not written.
+  return loc.Failed() ? 0 : 1;
 }
 
 }  // namespace koval::client

@@ -48,6 +48,9 @@ class CTradedeskApp {
   int ExitInstance();
   // Every event of the program is offered to the splash window first: true when it took it.
   bool PreTranslateMessage(QObject* receiver, QEvent* event);
+  // The framework's About box (CAppInfoDlg), modal over the main window. No menu, button or key
+  // of the client asks for it: the "系统" menu's About is the frame's own.
+  void ShowAppInfo();
 
   // The install folder from Sitecard into SoftPath: 1, or 0 after telling the operator that
   // Sitecard cannot be created.
@@ -63,8 +66,19 @@ class CTradedeskApp {
   // The alarm window at the start of a session, for the operator's alarm tables that raise
   // alarms, unless the account set has its alarms switched off.
   void ShowStartAlarms();
-  // Keeps only the alarm tables of the operator's alarm list.
-  void FilterAlarmTables();
+  // Keeps only the alarm tables of the operator's alarm list; false when that list could not be
+  // read (its call failed), and no alarm window is to be offered.
+  bool FilterAlarmTables();
+  // The module of a module command (10001 to 10500), or null.
+  const ModuleRecord* ModuleOfCommand(int32_t commandId) const;
+
+  // The module data of the session's rights (console groups, module table, cell-report and alarm
+  // lists) before the main window exists, then the module menus on its menu bar from that one
+  // reading of the module titles: the start-up's two passes, which a re-login also makes. The
+  // first is false when Billcore's module titles cannot be read (the operator has been told), the
+  // second without a main window.
+  bool BuildConsoleGroups();
+  bool BuildModuleMenus();
 
   // The session as the middle tier sees it, read after a login (start-up and re-login):
   // SessionHostInfo and HostID through Sitecard; false after telling the operator.
@@ -74,10 +88,17 @@ class CTradedeskApp {
   // created.
   bool ReadSessionRights(const std::string& computerName, const CreationFailure& failure = {});
 
+  // A re-login that failed after the new login was stored: the session's rights, host record,
+  // modules, module menus and console groups go, so nothing of either login can be used until
+  // the operator logs in again.
+  void DropSession();
+  // Whether a session was read after a login and not dropped since.
+  bool HasSession() const { return SessionHostInfo != nullptr; }
+
   // Whether the operator holds the right (RightIdList holds it).
   bool HasRight(int32_t rightId) const;
   // The same for a system function (10000 to 10006), which the super user (operator 0) always
-  // holds.
+  // holds; without a session nobody holds it.
   bool HasSystemRight(int32_t rightId) const;
   // The session's operator id (l_UserID of the host record), 0 without a session.
   int32_t OperatorId() const;
@@ -106,6 +127,9 @@ class CTradedeskApp {
   std::vector<std::string> ConsoleGroupNames;               // "系统设置" first
   std::vector<std::vector<std::string>> ConsoleGroupItems;  // 15 groups
   std::vector<std::vector<int32_t>> ConsoleGroupPictures;   // 15 groups
+  // Per group, the module command of each item, parallel to ConsoleGroupItems: a function button
+  // opens its own module, whatever other module has the same name (empty for "系统设置").
+  std::vector<std::vector<int32_t>> ConsoleGroupCommands;  // 15 groups
   std::vector<QPointer<QMenu>> ModuleMenus;
   std::vector<ModuleRecord> ModuleTable;
   std::vector<int32_t> CellReportTableIds;
@@ -133,10 +157,6 @@ class CTradedeskApp {
   bool ProbeSystemDatabase(const std::string& computerName);
   void UpgradeSystemSchema();
   bool TakeRunMutex();
-  // Start-up: the module data before the main window exists, then the module menus on its menu
-  // bar, from one reading of the module titles.
-  bool BuildConsoleGroups();
-  bool BuildModuleMenus();
   void ApplyCatalog(ModuleCatalog catalog);
   // Every end of the start-up after the single-instance guard releases it first.
   bool EndStartup();

@@ -30,6 +30,7 @@ void CTradedeskApp::ApplyCatalog(ModuleCatalog catalog) {
   ConsoleGroupNames = std::move(catalog.groupNames);
   ConsoleGroupItems = std::move(catalog.groupItems);
   ConsoleGroupPictures = std::move(catalog.groupPictures);
+  ConsoleGroupCommands = std::move(catalog.groupCommands);
   ModuleTable = std::move(catalog.modules);
   CellReportTableIds = std::move(catalog.cellReportTableIds);
   AlarmTableNames = std::move(catalog.alarms.names);
@@ -48,12 +49,19 @@ bool CTradedeskApp::BuildConsoleGroups() {
 bool CTradedeskApp::BuildModuleMenus() {
   if (!m_pMainWnd) return false;
   QMenuBar* bar = m_pMainWnd->menuBar();
+  CTradedeskView* view = m_pMainWnd->View();
   for (const ModuleGroupMenu& group : moduleMenuPlan_) {
     QMenu* popup = bar->addMenu(QString::fromStdString(group.title));
     ModuleMenus.emplace_back(popup);
     for (const ModuleMenuItem& item : group.items) {
       QAction* action = popup->addAction(QString::fromStdString(item.text));
       action->setData(item.commandId);
+      // A module whose window no library offers yet cannot be chosen, and says why.
+      const ModuleRecord* module = ModuleOfCommand(item.commandId);
+      if (view && module && !view->CanOpenModule(*module)) {
+        action->setEnabled(false);
+        action->setStatusTip(QString::fromStdString(WindowNotBuiltText(module->Name)));
+      }
       QObject::connect(action, &QAction::triggered, popup, [this, id = item.commandId] {
         if (m_pMainWnd && m_pMainWnd->View()) m_pMainWnd->View()->OnOpenModule(id);
       });
@@ -83,23 +91,31 @@ int CTradedeskApp::BuildModuleMenu() {
   return BuildModuleMenus() ? 1 : 0;
 }
 
+const ModuleRecord* CTradedeskApp::ModuleOfCommand(int32_t commandId) const {
+  for (const ModuleRecord& record : ModuleTable)
+    if (record.CommandId == commandId) return &record;
+  return nullptr;
+}
+
 void CTradedeskApp::ShowStartAlarms() {
-  if (AlarmTableNames.empty()) return;
+  if (AlarmTableNames.empty() || !HasSession()) return;
   {
     auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
     if (!enter) return;
-    auto info = PackedGrid::FromVariant(
-        enter->SingleZtInformation(SessionHostInfo ? SessionHostInfo->ztId : 0));
+    const Variant answer = enter->SingleZtInformation(SessionHostInfo->ztId);
+    // Whether the account set wants its alarms is not known: none are offered.
+    if (enter.Failed()) return;
+    auto info = PackedGrid::FromVariant(answer);
     if (info && info->Rows() > 0 && text::LeadingInt(info->Cell(0, 4)) == kAlarmsOff) return;
   }
-  FilterAlarmTables();
+  if (!FilterAlarmTables()) return;
   AlarmTables alarms{AlarmTableNames, AlarmTableIds, AlarmTwoHeaderRows};
   {
     auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery");
     if (!query) return;
     alarms.KeepIf([&query](int32_t id) {
       const Variant rows = query->FillData(id, 1, kAlarmDate, kAlarmDate, 0, "");
-      return rows.isString() && TreeQueryRowCount(rows.str()) >= 2;
+      return !query.Failed() && rows.isString() && TreeQueryRowCount(rows.str()) >= 2;
     });
   }
   if (alarms.empty()) return;
@@ -110,20 +126,24 @@ void CTradedeskApp::ShowStartAlarms() {
   warn.exec();
 }
 
-void CTradedeskApp::FilterAlarmTables() {
+bool CTradedeskApp::FilterAlarmTables() {
   auto worn = CreateServerObject<ISetEmployeeWorn>("staffrights.SetEmployeeWorn",
                                                    CreationFailure::Text("创建中间层组件失败"));
-  if (!worn) return;
-  auto answer =
-      PackedGrid::FromVariant(worn->EmployeeWorn(SessionHostInfo ? SessionHostInfo->userId : 0));
+  if (!worn) return true;
+  const Variant list = worn->EmployeeWorn(OperatorId());
+  // The operator's alarm list could not be read: offering every alarm table of the modules
+  // would show tables the operator never chose.
+  if (worn.Failed()) return false;
+  auto answer = PackedGrid::FromVariant(list);
   // An answer that is no list leaves the tables as they were, like an object that cannot be made.
-  if (!answer) return;
+  if (!answer) return true;
   const std::string alarmText = answer->Rows() > 0 ? answer->CellString(0, 0) : std::string();
   AlarmTables alarms{AlarmTableNames, AlarmTableIds, AlarmTwoHeaderRows};
   alarms.KeepIf([&alarmText](int32_t id) { return AlarmTextHolds(alarmText, id); });
   AlarmTableNames = std::move(alarms.names);
   AlarmTableIds = std::move(alarms.ids);
   AlarmTwoHeaderRows = std::move(alarms.twoHeaderRows);
+  return true;
 }
 
 }  // namespace koval::client

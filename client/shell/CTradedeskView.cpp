@@ -93,6 +93,7 @@ void CTradedeskView::OnInitialUpdate() {
   for (CXPButton* button : GroupButtons) button->hide();
   OnModuleGroup(command::kFirstGroupButton);
   ConnectFrameCommands();
+  EnableSystemCommands();
   UpdateCommandStates();
   BannerTimer.start(kBannerTimerMs);
 }

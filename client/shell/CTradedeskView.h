@@ -59,6 +59,11 @@ class CTradedeskView : public QWidget {
   // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
   // kind opens nothing, 0 when it stopped.
   int OnOpenModule(int commandId);
+  // Whether the module's window can be made here: a library offers the window of its kind (for
+  // the cell report: Gridbook answered). Kinds that open no window at all can be chosen.
+  bool CanOpenModule(const ModuleRecord& module) const;
+  // Whether a library offers the system window, or it is open already.
+  bool CanOpenSystemWindow(SystemWindow which) const;
 
   // --- System windows and closing ---
   int OnAccountWizard();
@@ -81,6 +86,8 @@ class CTradedeskView : public QWidget {
   void ShowConsoleButtons();
   void HideConsoleButtons();
   void OnSize();
+  // The system menu's commands whose window no library offers are disabled, saying why.
+  void EnableSystemCommands();
   void OnTimer();
   void StepBanner();
 
@@ -145,7 +152,9 @@ class CTradedeskView : public QWidget {
 
  private:
   // The slot of a kind's module window; nullptr for kinds without one (the cell report too).
+  static QPointer<CModuleWindow> CTradedeskView::*SlotMemberOf(int kind);
   QPointer<CModuleWindow>* KindSlot(int kind);
+  static QPointer<CModuleWindow> CTradedeskView::*SystemSlotMember(SystemWindow slot);
   QPointer<CModuleWindow>& SystemSlot(SystemWindow slot);
   // Which slot holds `window`.
   ViewSlot SlotOf(const QWidget* window) const;
@@ -160,6 +169,10 @@ class CTradedeskView : public QWidget {
   // Ends the program on the operator's word; false when it goes on.
   bool ConfirmExit(bool askSaveQuestion);
   void DeleteSessionWindows();
+  // A re-login that failed after the new login: no rights, menus or console remain (the
+  // operator has been told why); the "系统" menu's login is the way on.
+  void DropSession();
+  void RemoveModuleMenus();
   // Gridbook destroys its window; the view only lets go of it.
   void DestroyCellReport();
   void RebuildGroupButtons();

@@ -128,14 +128,13 @@ void CTradedeskView::OnFunctionButton(int commandId) {
         return;
     }
   } else {
-    if (CurrentGroupIndex < 0 || k < 0 ||
-        k >= static_cast<int>(theApp.ConsoleGroupItems[CurrentGroupIndex].size()))
+    // Each button opens the module it was made for, even where another module has its name.
+    if (CurrentGroupIndex < 0 ||
+        CurrentGroupIndex >= static_cast<int>(theApp.ConsoleGroupCommands.size()))
       return;
-    const std::string& name = theApp.ConsoleGroupItems[CurrentGroupIndex][k];
-    const auto module = std::find_if(theApp.ModuleTable.begin(), theApp.ModuleTable.end(),
-                                     [&name](const ModuleRecord& m) { return m.Name == name; });
-    if (module == theApp.ModuleTable.end()) return;
-    answer = OnOpenModule(module->CommandId);
+    const std::vector<int32_t>& commands = theApp.ConsoleGroupCommands[CurrentGroupIndex];
+    if (k < 0 || k >= static_cast<int>(commands.size())) return;
+    answer = OnOpenModule(commands[k]);
   }
   // A module whose kind opens nothing leaves the console shown.
   if (answer == 1 && CurrentWindow) HideConsoleButtons();

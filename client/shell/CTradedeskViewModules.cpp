@@ -16,12 +16,6 @@ using ui::MessageResult;
 constexpr int kCodeTableKind = 1;
 constexpr int kCellReportKind = 15;
 
-const ModuleRecord* ModuleOfCommand(int commandId) {
-  for (const ModuleRecord& record : theApp.ModuleTable)
-    if (record.CommandId == commandId) return &record;
-  return nullptr;
-}
-
 }  // namespace
 
 bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
@@ -36,7 +30,7 @@ bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
         if (!BillWindow->SaveForQuestion()) return false;
       } else if (CurrentWindow == CellReportWindow.data()) {
         CellReportDriver.EmployeeID(theApp.OperatorId());
-        CellReportDriver.UseCellFun(static_cast<int32_t>(CellFun::Save));
+        if (!CellReportDriver.UseCellFun(static_cast<int32_t>(CellFun::Save))) return false;
       }
     }
     theApp.EditState = 0;
@@ -55,11 +49,16 @@ int CTradedeskView::OnOpenModule(int commandId) {
   // An in-place editor of the window on display commits its edit first.
   setFocus();
   if (!SaveQuestion(true)) return 0;
-  const ModuleRecord* found = ModuleOfCommand(commandId);
+  const ModuleRecord* found = theApp.ModuleOfCommand(commandId);
   if (!found) return 0;
   const ModuleRecord module = *found;
   if (!theApp.HasRight(module.TableId)) {
     Prompt("您没有进入此模块的权限", MessageIcon::Warning);
+    return 0;
+  }
+  // Nothing is hidden or logged for a module that cannot open.
+  if (!CanOpenModule(module)) {
+    Prompt(WindowNotBuiltText(module.Name), MessageIcon::Warning);
     return 0;
   }
   setUpdatesEnabled(false);
@@ -75,7 +74,7 @@ int CTradedeskView::OnOpenModule(int commandId) {
   bool shown = false;
   if (module.Kind == kCellReportKind) {
     shown = ShowCellReport(module);
-  } else if (KindSlot(module.Kind) && HasModuleWindow(module.Kind)) {
+  } else if (KindSlot(module.Kind)) {
     if (!ShowKindWindow(module)) return 0;
     shown = true;
   }
@@ -83,6 +82,12 @@ int CTradedeskView::OnOpenModule(int commandId) {
   if (!shown && !CurrentWindow) ShowConsoleButtons();
   UpdateCommandStates();
   return 1;
+}
+
+bool CTradedeskView::CanOpenModule(const ModuleRecord& module) const {
+  if (module.Kind == kCellReportKind) return CellReportDriver.connected();
+  if (SlotMemberOf(module.Kind)) return HasModuleWindow(module.Kind);
+  return true;
 }
 
 bool CTradedeskView::ShowKindWindow(const ModuleRecord& module) {
@@ -152,46 +157,55 @@ bool CTradedeskView::ShowCellReport(const ModuleRecord& module) {
   return true;
 }
 
-QPointer<CModuleWindow>* CTradedeskView::KindSlot(int kind) {
+QPointer<CModuleWindow> CTradedeskView::*CTradedeskView::SlotMemberOf(int kind) {
   switch (kind) {
     case 1:
-      return &CodeTableWindow;
+      return &CTradedeskView::CodeTableWindow;
     case 2:
     case 7:
-      return &ProductWindow;
+      return &CTradedeskView::ProductWindow;
     case 4:
     case 11:
-      return &BillWindow;
+      return &CTradedeskView::BillWindow;
     case 6:
-      return &BillQueryWindow;
+      return &CTradedeskView::BillQueryWindow;
     case 8:
     case 9:
-      return &TreeQueryWindow;
+      return &CTradedeskView::TreeQueryWindow;
     case 10:
-      return &AccountDetailWindow;
+      return &CTradedeskView::AccountDetailWindow;
     case 13:
-      return &BomWindow;
+      return &CTradedeskView::BomWindow;
     default:
       return nullptr;
   }
 }
 
-QPointer<CModuleWindow>& CTradedeskView::SystemSlot(SystemWindow slot) {
+QPointer<CModuleWindow>* CTradedeskView::KindSlot(int kind) {
+  QPointer<CModuleWindow> CTradedeskView::*member = SlotMemberOf(kind);
+  return member ? &(this->*member) : nullptr;
+}
+
+QPointer<CModuleWindow> CTradedeskView::*CTradedeskView::SystemSlotMember(SystemWindow slot) {
   switch (slot) {
     case SystemWindow::Log:
-      return LogWindow;
+      return &CTradedeskView::LogWindow;
     case SystemWindow::AccountSets:
-      return AccountSetsWindow;
+      return &CTradedeskView::AccountSetsWindow;
     case SystemWindow::Rights:
-      return RightsWindow;
+      return &CTradedeskView::RightsWindow;
     case SystemWindow::Wizard:
-      return WizardWindow;
+      return &CTradedeskView::WizardWindow;
     case SystemWindow::Backup:
-      return BackupWindow;
+      return &CTradedeskView::BackupWindow;
     case SystemWindow::Settle:
       break;
   }
-  return SettleWindow;
+  return &CTradedeskView::SettleWindow;
+}
+
+QPointer<CModuleWindow>& CTradedeskView::SystemSlot(SystemWindow slot) {
+  return this->*SystemSlotMember(slot);
 }
 
 ViewSlot CTradedeskView::SlotOf(const QWidget* window) const {

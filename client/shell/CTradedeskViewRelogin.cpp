@@ -3,28 +3,17 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <optional>
 
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/shell/SessionReload.h"
 #include "client/shell/WaitingProgram.h"
-#include "common/PackedGrid.h"
 #include "platform/system/ComputerName.h"
-#include "server/session/ICNewInfo.h"
 
 namespace koval::client {
-namespace {
-
-using ui::MessageIcon;
-
-constexpr const char* kGatehouseFailed = "创建中间层组建失败!";
-
-}  // namespace
 
 void CTradedeskView::OnRelogin() {
   setFocus();
@@ -34,75 +23,70 @@ void CTradedeskView::OnRelogin() {
     enter.ReloginFlag = 1;
     if (enter.exec() != QDialog::Accepted) return;
   }
-  std::optional<WaitingProgram> waiting(std::in_place, "装载数据");
-  // Each stop ends the waiting program before it tells the operator why.
-  auto stop = [&waiting](const char* text, MessageIcon icon) {
-    waiting.reset();
-    if (text) Prompt(text, icon);
-  };
-  auto* frame = qobject_cast<CMainFrame*>(window());
-  try {
-    HideDisplayedWindow();
-    DestroyCellReport();
-    DeleteSessionWindows();
-    SetCurrentWindow(nullptr);
-
-    const std::string computerName = sys::ComputerName();
-    QString ztName, userName;
-    {
-      auto info = CreateServerObject<ICNewInfo>("gatehouse.CNewInfo", CreationFailure::Silent());
-      if (!info) return stop(kGatehouseFailed, MessageIcon::Error);
-      const std::optional<PackedGrid> session =
-          PackedGrid::FromVariant(info->GetTextInfo(computerName));
-      if (!session) return stop("数据不正确!", MessageIcon::Warning);
-      for (int row = 0; row < session->Rows(); ++row) {
-        ztName = QString::fromStdString(session->CellString(row, 0));
-        userName = QString::fromStdString(session->CellString(row, 1));
-        theApp.LoginDate = session->CellString(row, 2);
+  WaitingProgram waiting("装载数据");
+  bool read = false;
+  {
+    // A step that fails tells why once the waiting window has gone.
+    EndWaitingBeforeMessages endFirst(waiting);
+    try {
+      HideDisplayedWindow();
+      DestroyCellReport();
+      DeleteSessionWindows();
+      SetCurrentWindow(nullptr);
+      setUpdatesEnabled(false);
+      RemoveModuleMenus();
+      DeleteConsoleButtons();
+      CurrentGroupIndex = -1;
+      FunctionButtonCount = 0;
+      SessionReload reload;
+      read = reload.Read(sys::ComputerName()) && theApp.BuildModuleMenus();
+      if (read) {
+        const SessionReload::Names& names = reload.SessionNames();
+        if (auto* frame = qobject_cast<CMainFrame*>(window()))
+          frame->setWindowTitle(CMainFrame::TitleText(QString::fromStdString(names.ztName),
+                                                      QString::fromStdString(names.userName),
+                                                      QString::fromStdString(names.loginDate)));
+        RebuildGroupButtons();
       }
+    } catch (...) {
+      read = false;
     }
-    if (frame)
-      frame->setWindowTitle(
-          CMainFrame::TitleText(ztName, userName, QString::fromStdString(theApp.LoginDate)));
-    if (!theApp.ReadSessionRecord()) return stop(nullptr, MessageIcon::None);
-    if (!theApp.ReadSessionRights(computerName,
-                                  CreationFailure::Text(kGatehouseFailed, MessageIcon::Error)))
-      return stop(nullptr, MessageIcon::None);
-
-    // The module popups after "系统" go; the fixed menu stays.
-    if (frame) {
-      const QList<QAction*> items = frame->menuBar()->actions();
-      for (qsizetype i = items.size() - 1; i >= 1; --i) frame->menuBar()->removeAction(items[i]);
-    }
-    for (QPointer<QMenu>& menu : theApp.ModuleMenus) delete menu.data();
-    theApp.ModuleMenus.clear();
-
-    setUpdatesEnabled(false);
-    DeleteConsoleButtons();
-    theApp.ConsoleGroupNames.clear();
-    theApp.ConsoleGroupItems.assign(CTradedeskApp::kConsoleGroups, {});
-    theApp.ConsoleGroupPictures.assign(CTradedeskApp::kConsoleGroups, {});
-    CurrentGroupIndex = -1;
-    FunctionButtonCount = 0;
-    if (!theApp.BuildModuleMenu()) {
-      waiting.reset();
-      setUpdatesEnabled(true);
-      return;
-    }
-    RebuildGroupButtons();
-    setUpdatesEnabled(true);
-    if (frame) {
-      frame->showNormal();
-      frame->showMaximized();
-      frame->repaint();
-    }
-    waiting.reset();
-  } catch (...) {
-    waiting.reset();
+  }
+  waiting.End();
+  setUpdatesEnabled(true);
+  // Neither login's rights, menus or console remain after a failed step.
+  if (!read) return DropSession();
+  if (auto* frame = qobject_cast<CMainFrame*>(window())) {
+    frame->showNormal();
+    frame->showMaximized();
+    frame->repaint();
   }
   OnModuleGroup(command::kFirstGroupButton);
   update();
   theApp.ShowStartAlarms();
+}
+
+void CTradedeskView::RemoveModuleMenus() {
+  // The module popups after "系统" go; the fixed menu stays.
+  if (auto* frame = qobject_cast<CMainFrame*>(window())) {
+    const QList<QAction*> items = frame->menuBar()->actions();
+    for (qsizetype i = items.size() - 1; i >= 1; --i) frame->menuBar()->removeAction(items[i]);
+  }
+  for (QPointer<QMenu>& menu : theApp.ModuleMenus) delete menu.data();
+  theApp.ModuleMenus.clear();
+}
+
+void CTradedeskView::DropSession() {
+  RemoveModuleMenus();
+  theApp.DropSession();
+  DeleteConsoleButtons();
+  CurrentGroupIndex = -1;
+  FunctionButtonCount = 0;
+  setUpdatesEnabled(true);
+  if (auto* frame = qobject_cast<CMainFrame*>(window()))
+    frame->setWindowTitle(QString::fromUtf8(kProductTitle.data(), kProductTitle.size()));
+  UpdateCommandStates();
+  update();
 }
 
 }  // namespace koval::client

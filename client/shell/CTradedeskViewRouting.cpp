@@ -139,7 +139,8 @@ void CTradedeskView::RunCellFun(const CommandRoute& route) {
   if (fun == CellFun::Delete && theApp.EditState == 1) return;
   CellReportDriver.EmployeeID(theApp.OperatorId());
   if (fun == CellFun::NewBill) CellReportDriver.AlterAppFlag(2);
-  CellReportDriver.UseCellFun(static_cast<int32_t>(fun));
+  // The edit state follows only what the cell report did.
+  if (!CellReportDriver.UseCellFun(static_cast<int32_t>(fun))) return;
   if (fun == CellFun::NewBill) theApp.EditState = 1;
   if (fun == CellFun::Save) theApp.EditState = 0;
 }

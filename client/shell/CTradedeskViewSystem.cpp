@@ -5,6 +5,7 @@
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
+#include "client/shell/CommandIds.h"
 #include "client/shell/Prompt.h"
 
 namespace koval::client {
@@ -34,6 +35,27 @@ bool IsSystemSlot(ViewSlot slot) {
     default:
       return false;
   }
+}
+
+// The system windows by the name their menu item, console item and log text give them.
+struct SystemCommand {
+  SystemWindow window;
+  int commandId;
+  const char* name;
+};
+constexpr SystemCommand kSystemCommands[] = {
+    {SystemWindow::Wizard, command::kAccountWizard, "建账向导"},
+    {SystemWindow::AccountSets, command::kAccountSets, "账套管理"},
+    {SystemWindow::Rights, command::kRightsSetup, "权限设置"},
+    {SystemWindow::Log, command::kOperationLog, "操作日志"},
+    {SystemWindow::Backup, command::kBackup, "数据备份"},
+    {SystemWindow::Settle, command::kMonthSettle, "月末结账"},
+};
+
+const SystemCommand& SystemCommandOf(SystemWindow window) {
+  for (const SystemCommand& entry : kSystemCommands)
+    if (entry.window == window) return entry;
+  return kSystemCommands[0];
 }
 
 bool SavesColumnWidths(ViewSlot slot) {
@@ -75,8 +97,10 @@ int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridT
     return 0;
   }
   QPointer<CModuleWindow>& slot = SystemSlot(which);
-  // A window no library offers opens nothing.
-  if (!slot && !HasSystemWindow(which)) return 0;
+  if (!CanOpenSystemWindow(which)) {
+    Prompt(WindowNotBuiltText(SystemCommandOf(which).name), MessageIcon::Warning);
+    return 0;
+  }
   setUpdatesEnabled(false);
   HideConsoleButtons();
   setUpdatesEnabled(true);
@@ -96,6 +120,21 @@ int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridT
   ShowFilling(slot);
   theApp.WriteOperationLog(logText, 1);
   return 1;
+}
+
+bool CTradedeskView::CanOpenSystemWindow(SystemWindow which) const {
+  return HasSystemWindow(which) || this->*SystemSlotMember(which);
+}
+
+void CTradedeskView::EnableSystemCommands() {
+  auto* frame = qobject_cast<CMainFrame*>(parentWidget());
+  if (!frame) return;
+  for (const SystemCommand& entry : kSystemCommands) {
+    QAction* action = frame->CommandAction(entry.commandId);
+    if (!action || CanOpenSystemWindow(entry.window)) continue;
+    action->setEnabled(false);
+    action->setStatusTip(QString::fromStdString(WindowNotBuiltText(entry.name)));
+  }
 }
 
 void CTradedeskView::OnCloseModule() {

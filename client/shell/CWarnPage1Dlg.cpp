@@ -48,7 +48,10 @@ void CWarnPage1Dlg::FillGrid() {
   ShowModel();
   auto table = CreateServerObject<IShowTable>("billcore.ShowTable");
   if (!table) return;
-  std::optional<PackedGrid> head = PackedGrid::FromVariant(table->GridHead(tableId_, 1));
+  const Variant answer = table->GridHead(tableId_, 1);
+  // A head that could not be read leaves the page empty, as an object that cannot be made does.
+  if (table.Failed()) return;
+  std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
   model_.BuildHead(head ? WarnPageModel::FieldsOf(*head) : std::vector<WarnField>{},
                    theApp.TwoHeaderRows != 0);
   const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
@@ -69,7 +72,7 @@ void CWarnPage1Dlg::LoadRows() {
     if (auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery")) {
       const Variant rows =
           query->FillData(tableId_, model_.Cols() + 1, kAlarmDate, kAlarmDate, 0, "");
-      if (rows.isString()) model_.LoadRows(rows.str());
+      if (!query.Failed() && rows.isString()) model_.LoadRows(rows.str());
     }
     ShowModel();
   }

@@ -12,10 +12,12 @@ bool DispatchDriver::CreateDispatch(std::string_view progId) {
 }
 
 Variant DispatchDriver::Invoke(std::string_view method, std::initializer_list<Variant> args) {
+  status_ = com::CallStatus::Failed;
   if (!object_) return {};
   try {
-    return object_->Dispatch().Invoke(*object_, method, std::vector<Variant>(args));
+    return object_->Dispatch().Invoke(*object_, method, std::vector<Variant>(args), &status_);
   } catch (const com::DispatchError&) {
+    status_ = com::CallStatus::Failed;
     return {};
   }
 }

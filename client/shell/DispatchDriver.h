@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/com/Variant.h"
 
@@ -20,9 +21,13 @@ class DispatchDriver {
   // The method's answer; empty when the driver is not connected or the object has no such
   // method or cannot take the arguments.
   Variant Invoke(std::string_view method, std::initializer_list<Variant> args);
+  // Whether the latest Invoke did not complete: no object, no such method, arguments it cannot
+  // take, or the object failed the call.
+  bool Failed() const { return status_ == com::CallStatus::Failed; }
 
  private:
   com::ObjectPtr object_;
+  com::CallStatus status_ = com::CallStatus::Succeeded;
 };
 
 }  // namespace koval::client

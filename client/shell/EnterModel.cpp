@@ -76,7 +76,9 @@ const UserItem* EnterModel::CurrentUser() const {
 bool EnterModel::LastLogin(std::string& ztName, std::string& userName) {
   auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
   if (!login) return false;
-  auto grid = PackedGrid::FromVariant(login->LoginInfo(computerName_));
+  const Variant answer = login->LoginInfo(computerName_);
+  if (login.Failed()) return false;
+  auto grid = PackedGrid::FromVariant(answer);
   if (!grid || grid->Rows() == 0) return false;
   ztName = grid->CellString(0, 1);
   userName = grid->CellString(0, 2);
@@ -88,8 +90,8 @@ void EnterModel::FillAccountSets(int flag) {
   selectedSet_ = -1;
   auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
   if (!enter) return;
-  if (auto grid =
-          PackedGrid::FromVariant(flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse()))
+  const Variant sets = flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse();
+  if (auto grid = enter.Failed() ? std::nullopt : PackedGrid::FromVariant(sets))
     accountSets_ = AccountSetsOf(*grid);
   if (!accountSets_.empty()) selectedSet_ = 0;
 
@@ -112,8 +114,9 @@ void EnterModel::FillUsers() {
     auto employee =
         CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
     if (employee) {
-      if (auto grid = PackedGrid::FromVariant(employee->ZtOperate(
-              set->Service, set->ServiceUser, set->Database(), set->ServicePassword))) {
+      const Variant operators = employee->ZtOperate(set->Service, set->ServiceUser, set->Database(),
+                                                    set->ServicePassword);
+      if (auto grid = employee.Failed() ? std::nullopt : PackedGrid::FromVariant(operators)) {
         for (int row = 0; row < grid->Rows(); ++row)
           users_.push_back(
               UserItem{text::LeadingInt(grid->Cell(row, 0)), grid->CellString(row, 1)});
@@ -168,8 +171,9 @@ void EnterModel::OnUserChanged() {
   auto employee =
       CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
   if (!employee) return;
-  auto grid = PackedGrid::FromVariant(employee->OperateInfo(
-      set->Service, set->ServiceUser, set->Database(), set->ServicePassword, user->id));
+  const Variant info = employee->OperateInfo(set->Service, set->ServiceUser, set->Database(),
+                                             set->ServicePassword, user->id);
+  auto grid = employee.Failed() ? std::nullopt : PackedGrid::FromVariant(info);
   if (grid && grid->Rows() > 0) block_.rights = grid->CellString(0, 1);
 }
 
@@ -226,10 +230,17 @@ bool EnterModel::DataVersionReady() {
   }
   auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
   if (!login) return false;
-  if (login->Ver(block_.ztId, version).asInt() == 0) return true;
+  const Variant behind = login->Ver(block_.ztId, version);
+  // A version that could not be compared is no version to log in with.
+  if (login.Failed()) {
+    Prompt("更新数据库过程中出现异常!", MessageIcon::Error);
+    return false;
+  }
+  if (behind.asInt() == 0) return true;
   auto upgrade = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
   if (!upgrade) return false;
-  if (upgrade->UpdateData(block_.ztId).asInt() == 0 || upgrade->UpdateSystemData().asInt() == 0) {
+  const bool dataUpgraded = upgrade->UpdateData(block_.ztId).asInt() != 0 && !upgrade.Failed();
+  if (!dataUpgraded || upgrade->UpdateSystemData().asInt() == 0 || upgrade.Failed()) {
     Prompt("更新数据库过程中出现异常!", MessageIcon::Error);
     return false;
   }
@@ -242,7 +253,7 @@ EnterModel::LoginResult EnterModel::CheckPassword(const std::string& typed) {
   if (!employee) return LoginResult::Refused;
   Variant accepted = employee->CheckPassword(set.Service, set.ServiceUser, set.Database(),
                                              set.ServicePassword, CurrentUser()->id, typed);
-  if (!accepted.isInt()) {
+  if (employee.Failed() || !accepted.isInt()) {
     // The password could not be checked: no login without it.
     Prompt("数据库没有打开", MessageIcon::Warning);
     return LoginResult::Refused;
@@ -263,7 +274,8 @@ bool EnterModel::DatesAllowLogin(int loginYear) {
                                                  CreationFailure::Text("创建中间层组件失败"));
   if (!settle) return false;
   const Variant closed = settle->IsCanEnter(loginYear);
-  if (!closed.isInt()) return false;
+  // Billcore has told why the closing of the earlier years could not be read.
+  if (settle.Failed() || !closed.isInt()) return false;
   if (closed.asInt() != 0) return true;
   Prompt("本年度不能登录,请把之前所有年份的数据进行结账!", MessageIcon::Warning);
   return false;
@@ -272,18 +284,20 @@ bool EnterModel::DatesAllowLogin(int loginYear) {
 void EnterModel::RememberLogin() {
   auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
   if (!login) return;
-  if (login->AddToLoginInfo(computerName_, block_.ztName, block_.userName, block_.loginTime) !=
-      Variant::Int(1))
-    Prompt("更新失败", MessageIcon::Error);
+  const Variant remembered =
+      login->AddToLoginInfo(computerName_, block_.ztName, block_.userName, block_.loginTime);
+  if (login.Failed() || remembered != Variant::Int(1)) Prompt("更新失败", MessageIcon::Error);
 }
 
 bool EnterModel::StoreSession() {
   auto old = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!old) return false;
+  // An earlier row that cannot be removed would stand beside the new one: no session then.
   old->DelInfo(computerName_);
+  if (old.Failed()) return false;
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!info) return false;
-  if (info->AddInfo(block_.ToVariant()) == Variant::Int(1)) return true;
+  if (info->AddInfo(block_.ToVariant()) == Variant::Int(1) && !info.Failed()) return true;
   if (block_.userId == 0)
     ui::ShowMessage("错误", "写入数据失败", MessageIcon::Warning);
   else
@@ -292,6 +306,7 @@ bool EnterModel::StoreSession() {
 }
 
 void EnterModel::RemoveSession() {
+  // A row that cannot be removed now has been told by Gatehouse; the next login replaces it.
   if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo")) info->DelInfo(computerName_);
 }
 
@@ -309,7 +324,8 @@ void EnterModel::PublishSession() {
 bool EnterModel::UpgradeAccountSet() {
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return false;
-  TellSchemaUpgrade(upgrade->AddField(0));
+  const Variant upgraded = upgrade->AddField(0);
+  TellSchemaUpgrade(upgraded, upgrade.Failed());
   return true;
 }
 

@@ -61,6 +61,7 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
   ModuleCatalog catalog;
   catalog.groupItems.assign(kConsoleGroups, {});
   catalog.groupPictures.assign(kConsoleGroups, {});
+  catalog.groupCommands.assign(kConsoleGroups, {});
   catalog.groupNames.emplace_back(kSystemGroup);
   for (size_t i = 0; i < std::size(kSystemItems); ++i) {
     catalog.groupItems[0].emplace_back(kSystemItems[i]);
@@ -72,6 +73,7 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
     ModuleGroupMenu menu{group, {}};
     std::vector<std::string> items;
     std::vector<int32_t> pictures;
+    std::vector<int32_t> commands;
     if (std::optional<PackedGrid> rows = modulesOf(group)) {
       for (int r = 0; r < rows->Rows(); ++r) {
         const int32_t tableId = IntCell(*rows, r, 0);
@@ -79,6 +81,7 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
         if (const int32_t picture = IntCell(*rows, r, 8); picture != 0) {
           items.push_back(rows->CellString(r, 1));
           pictures.push_back(picture);
+          commands.push_back(nextCommand);
         }
         menu.items.push_back(
             {rows->CellString(r, 1), nextCommand, (r + 1) % kRowsPerMenuBlock == 0});
@@ -96,6 +99,7 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
     catalog.groupNames.push_back(group);
     catalog.groupItems[index] = std::move(items);
     catalog.groupPictures[index] = std::move(pictures);
+    catalog.groupCommands[index] = std::move(commands);
   }
   return catalog;
 }
@@ -104,14 +108,22 @@ std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText) {
   auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle");
   if (!titles) return std::nullopt;
   std::vector<std::string> groups;
-  if (std::optional<PackedGrid> answer = PackedGrid::FromVariant(titles->Title()))
+  const Variant titleAnswer = titles->Title();
+  if (titles.Failed()) return std::nullopt;
+  if (std::optional<PackedGrid> answer = PackedGrid::FromVariant(titleAnswer))
     for (int r = 0; r < answer->Rows(); ++r) groups.push_back(answer->CellString(r, 0));
-  return BuildModuleCatalog(
+  // A group whose modules could not be read would look like a group without modules.
+  bool failed = false;
+  ModuleCatalog catalog = BuildModuleCatalog(
       groups,
-      [&titles](const std::string& group) {
-        return PackedGrid::FromVariant(titles->ChileTitle(group));
+      [&titles, &failed](const std::string& group) -> std::optional<PackedGrid> {
+        const Variant rows = titles->ChileTitle(group);
+        if (titles.Failed()) failed = true;
+        return failed ? std::nullopt : PackedGrid::FromVariant(rows);
       },
       rightsText);
+  if (failed) return std::nullopt;
+  return catalog;
 }
 
 bool AlarmTextHolds(std::string_view alarmText, int32_t tableId) {

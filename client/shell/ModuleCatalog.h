@@ -49,6 +49,7 @@ struct ModuleCatalog {
   std::vector<std::string> groupNames;               // "系统设置" first, at most 15
   std::vector<std::vector<std::string>> groupItems;  // 15 lists
   std::vector<std::vector<int32_t>> groupPictures;   // 15 lists
+  std::vector<std::vector<int32_t>> groupCommands;   // 15 lists: each item's module command
   std::vector<ModuleGroupMenu> menus;                // one per group with a permitted module
   std::vector<ModuleRecord> modules;                 // in command-id order
   std::vector<int32_t> cellReportTableIds;
@@ -69,8 +70,8 @@ ModuleRecord ModuleRecordOf(const PackedGrid& rows, int row, int32_t commandId);
 ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
                                  const ModuleRowsReader& modulesOf, std::string_view rightsText);
 
-// The same from Billcore's "billcore.ShowTitle"; nullopt when it cannot be created (the operator
-// has been told). Answers that are no grid count as empty.
+// The same from Billcore's "billcore.ShowTitle"; nullopt when it cannot be created or one of its
+// calls did not complete (the operator has been told). Answers that are no grid count as empty.
 std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText);
 
 // Whether the alarm text (";" then "%d;" per table) holds the table.

@@ -19,4 +19,10 @@ bool TellSchemaUpgrade(const Variant& answer) {
   return true;
 }
 
+bool TellSchemaUpgrade(const Variant& answer, bool failed) {
+  if (!failed) return TellSchemaUpgrade(answer);
+  Prompt("更新数据库字段失败", ui::MessageIcon::Warning);
+  return false;
+}
+
 }  // namespace koval::client

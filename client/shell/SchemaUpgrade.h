@@ -12,5 +12,8 @@ com::Ref<IAddDataBaseField> CreateSchemaUpgrade();
 // Tells the operator what a failed upgrade answered: no integer ("创建中间层组件失败") or 0
 // ("更新数据库字段失败"). True when the answer was an integer.
 bool TellSchemaUpgrade(const Variant& answer);
+// The same for a call whose status is known: a call that did not complete did not upgrade
+// ("更新数据库字段失败") and answers false.
+bool TellSchemaUpgrade(const Variant& answer, bool failed);
 
 }  // namespace koval::client

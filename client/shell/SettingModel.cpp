@@ -23,8 +23,9 @@ SettingModel::Values SettingModel::Load() const {
 bool SettingModel::CheckServer(const Values& values) const {
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!info) return false;
-  if (info->IsCanEnter(computerName_, values.service, values.user, values.password).isString())
-    return true;
+  const Variant answer =
+      info->IsCanEnter(computerName_, values.service, values.user, values.password);
+  if (!info.Failed() && answer.isString()) return true;
   Prompt(values.service + "的数据库没有打开!请选择SQL服务器!", MessageIcon::Warning);
   return false;
 }
@@ -38,6 +39,8 @@ SettingModel::SaveResult SettingModel::Save(const Values& values) const {
 
   auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
   if (!info) return SaveResult::Refused;
+  // The row of the old settings goes when their server answers; when it does not (the reason to
+  // change the settings) the next login replaces the row.
   info->DelInfo(computerName_);
 
   if (!server::WriteSystemSettings(
@@ -50,11 +53,14 @@ SettingModel::SaveResult SettingModel::Save(const Values& values) const {
 
   auto database = CreateServerObject<IDataBase>("gatehouse.DataBase");
   if (!database) return SaveResult::Refused;
+  // Only empties the password fields the directory kept; a failure has been told by Gatehouse and
+  // changes nothing the new settings need.
   database->AlterServerPassword();
 
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return SaveResult::Refused;
-  TellSchemaUpgrade(upgrade->AddField1(0));
+  const Variant upgraded = upgrade->AddField1(0);
+  TellSchemaUpgrade(upgraded, upgrade.Failed());
   return SaveResult::Saved;
 }
 

@@ -3,7 +3,8 @@
 namespace koval::client {
 
 int32_t ShowCellDllDriver::ShowDlg(int32_t parentWindow) {
-  return driver_.Invoke("ShowDlg", {Variant::Int(parentWindow)}).asInt();
+  const Variant handle = driver_.Invoke("ShowDlg", {Variant::Int(parentWindow)});
+  return driver_.Failed() ? 0 : handle.asInt();
 }
 
 void ShowCellDllDriver::ShowCellMainDlg(const std::string& moduleName) {
@@ -18,8 +19,9 @@ void ShowCellDllDriver::AlterAppFlag(int32_t flag) {
   driver_.Invoke("AlterAppFlag", {Variant::Int(flag)});
 }
 
-void ShowCellDllDriver::UseCellFun(int32_t code) {
+bool ShowCellDllDriver::UseCellFun(int32_t code) {
   driver_.Invoke("UseCellFun", {Variant::Int(code)});
+  return !driver_.Failed();
 }
 
 void ShowCellDllDriver::EmployeeID(int32_t operatorId) {

@@ -16,12 +16,14 @@ class ShowCellDllDriver {
   bool connected() const { return driver_.connected(); }
   void ReleaseDispatch() { driver_.ReleaseDispatch(); }
 
-  // Creates Gridbook's cell window as a child of the window with that handle: its handle.
+  // Creates Gridbook's cell window as a child of the window with that handle: its handle, 0 when
+  // the call did not complete.
   int32_t ShowDlg(int32_t parentWindow);
   void ShowCellMainDlg(const std::string& moduleName);
   void TurnCellBill(int32_t tableId);
   void AlterAppFlag(int32_t flag);
-  void UseCellFun(int32_t code);
+  // False when the call did not complete (a save that did not happen stops the command).
+  bool UseCellFun(int32_t code);
   void EmployeeID(int32_t operatorId);
   void DestroyWindow();
 

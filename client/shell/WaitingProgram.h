@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/MessageHook.h"
+
 namespace koval::client {
 
 class WaitingProgram {
@@ -33,6 +35,19 @@ class WaitingProgram {
 
  private:
   pid_t pid_ = -1;
+};
+
+// While it lives, any message the client shows ends the waiting program first, so that no
+// message opens behind the waiting window of a long step.
+class EndWaitingBeforeMessages {
+ public:
+  explicit EndWaitingBeforeMessages(WaitingProgram& waiting);
+  ~EndWaitingBeforeMessages();
+  EndWaitingBeforeMessages(const EndWaitingBeforeMessages&) = delete;
+  EndWaitingBeforeMessages& operator=(const EndWaitingBeforeMessages&) = delete;
+
+ private:
+  ui::MessageHandler previous_;
 };
 
 }  // namespace koval::client

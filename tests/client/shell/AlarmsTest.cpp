@@ -16,6 +16,7 @@
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -250,6 +251,27 @@ TEST_F(StartAlarmsTest, NoWindowWithoutTheTableInTheAlarmTextOrWithTheSetsAlarms
   EXPECT_EQ(Texts(), Lines{});
 }
 
+TEST_F(StartAlarmsTest, AlarmSettingsThatCannotBeReadOfferNoWindowAndPagesStayEmpty) {
+  SetAlarmText(";82;");
+  {
+    test::ClientInstall::ServerOutage outage(client_);
+    theApp.ShowStartAlarms();  // a modal window would wait for ever here
+    theApp.TwoHeaderRows = 0;
+    CWarnPage1Dlg page(kAlarmTable);
+    page.OnInitDialog();
+    EXPECT_EQ(page.Grid->Rows(), 1);
+    EXPECT_EQ(page.Grid->Cols(), 1);
+  }
+  // The same settings, read: the operator's table raises its alarms.
+  bool shown = false;
+  test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
+    shown = true;
+    warn.reject();
+  });
+  theApp.ShowStartAlarms();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(StartAlarmsTest, ThePageShowsTheAlarmRowsAndMarksTheChosenRow) {
   theApp.TwoHeaderRows = 0;
   CWarnPage1Dlg page(kAlarmTable);
@@ -276,6 +298,7 @@ TEST_F(StartAlarmsTest, TheWindowBlinksAndEnterDoesNotCloseIt) {
   EXPECT_EQ(warn.Pages[1]->Model().FixedRows(), 2);
   EXPECT_EQ(theApp.TwoHeaderRows, 1);  // the last table's flag stays
   warn.show();
+  test::GrabScreen(warn, "CWarnDlg");
   warn.Tabs->setCurrentIndex(1);
   EXPECT_FALSE(warn.Pages[0]->isVisible());
   EXPECT_TRUE(warn.Pages[1]->isVisible());

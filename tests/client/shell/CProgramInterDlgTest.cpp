@@ -13,6 +13,7 @@
 #include "platform/ui/MessageHook.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -65,6 +66,8 @@ TEST_F(CProgramInterDlgTest, TheProgramsLieInTheInstallFolder) {
   EXPECT_EQ(CProgramInterDlg::ProgramPath("/k", Program::CashScale), "/k/Pelmarix/SE86.exe");
   // A program that is not there starts nothing and says nothing.
   CProgramInterDlg dialog;
+  dialog.adjustSize();
+  test::GrabScreen(dialog, "CProgramInterDlg");
   dialog.OnScaleLink();
   dialog.OnCashScale();
   EXPECT_EQ(messages_.Count(), 0u);

@@ -80,6 +80,9 @@ struct TestWindows {
     Made().emplace_back(window);
     return window;
   }
+  // Takes back what the fixture registered for a kind or slot: its window is not built then.
+  static void Unregister(int kind) { RegisterModuleWindow(kind, {}); }
+  static void Unregister(SystemWindow slot) { RegisterSystemWindow(slot, {}); }
   static void RegisterAll() {
     for (int kind : {1, 2, 4, 6, 7, 8, 9, 10, 11, 13}) RegisterModuleWindow(kind, &Make);
     for (SystemWindow slot : {SystemWindow::Log, SystemWindow::AccountSets, SystemWindow::Rights,
@@ -130,9 +133,22 @@ class ConsoleTest : public LoginTest {
     TestWindows::RegisterAll();
     ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
     theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
+    UseTestModules();
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->OnCreate());
+    theApp.m_pMainWnd = frame_;
+    frame_->resize(1024, 700);
+    frame_->show();
+    view_ = frame_->View();
+    messages_.Clear();
+  }
+
+  // The test's module groups and module table, and the rights on all of its modules.
+  static void UseTestModules() {
     theApp.ConsoleGroupNames = {"系统设置", "测试模块"};
     theApp.ConsoleGroupItems.assign(CTradedeskApp::kConsoleGroups, {});
     theApp.ConsoleGroupPictures.assign(CTradedeskApp::kConsoleGroups, {});
+    theApp.ConsoleGroupCommands.assign(CTradedeskApp::kConsoleGroups, {});
     theApp.ConsoleGroupItems[0] = {"建账向导", "账套管理", "权限设置",
                                    "操作日志", "数据备份", "月末结账"};
     theApp.ConsoleGroupPictures[0] = {484, 485, 483, 480, 482, 481};
@@ -151,15 +167,9 @@ class ConsoleTest : public LoginTest {
       if (kind == 4 || kind == 6 || kind == 8) {
         theApp.ConsoleGroupItems[1].push_back(module.Name);
         theApp.ConsoleGroupPictures[1].push_back(490 + kind);
+        theApp.ConsoleGroupCommands[1].push_back(module.CommandId);
       }
     }
-    frame_ = new CMainFrame;
-    ASSERT_TRUE(frame_->OnCreate());
-    theApp.m_pMainWnd = frame_;
-    frame_->resize(1024, 700);
-    frame_->show();
-    view_ = frame_->View();
-    messages_.Clear();
   }
 
   TestWindow* Made(size_t i) const {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
+#include "client/shell/CFocusButton.h"
+#include "client/shell/CHoverEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
@@ -17,6 +20,61 @@
 
 namespace koval::client {
 namespace {
+
+// Counts the hover calls the edit makes on itself.
+class CountingHoverEdit : public CHoverEdit {
+ public:
+  using CHoverEdit::CHoverEdit;
+  int entered = 0;
+  int left = 0;
+
+ protected:
+  void HoverEntered() override {
+    ++entered;
+    CHoverEdit::HoverEntered();
+  }
+  void HoverLeft() override {
+    ++left;
+    CHoverEdit::HoverLeft();
+  }
+};
+
+TEST(CHoverEdit, TheFrameIsABoxUnderTheMouseAndASunkenEdgeOtherwise) {
+  CountingHoverEdit edit;
+  edit.resize(120, 24);
+  edit.show();
+  const QRgb box = edit.palette().color(QPalette::WindowText).rgb();
+  const QRgb sunken = edit.palette().color(QPalette::Dark).rgb();
+  ASSERT_NE(box, sunken);
+  EXPECT_EQ(edit.FrameNow(), CHoverEdit::Frame::SunkenFlat);
+  EXPECT_EQ(edit.grab().toImage().pixel(0, 10), sunken);
+
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&edit, &enter);
+  EXPECT_TRUE(edit.Hovered());
+  EXPECT_EQ(edit.entered, 1);
+  const QImage hovered = edit.grab().toImage();
+  EXPECT_EQ(hovered.pixel(0, 10), box);
+  EXPECT_EQ(hovered.pixel(119, 10), box);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&edit, &leave);
+  EXPECT_FALSE(edit.Hovered());
+  EXPECT_EQ(edit.left, 1);
+  EXPECT_EQ(edit.grab().toImage().pixel(0, 10), sunken);
+}
+
+TEST(CFocusButton, TheButtonHidesWhenItLosesTheFocus) {
+  CFocusButton button(QStringLiteral("..."));
+  button.show();
+  ASSERT_TRUE(button.isVisible());
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(&button, &in);
+  EXPECT_TRUE(button.isVisible());
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(&button, &out);
+  EXPECT_FALSE(button.isVisible());
+}
 
 TEST(CXPButton, TheGradientDarkensDownwardsAndLightensBlueWithHoverAndFocus) {
   struct Case {

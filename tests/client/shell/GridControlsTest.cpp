@@ -14,6 +14,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ContextMenus.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -161,6 +162,8 @@ TEST(CMyListCtrl, RowsMoveWithAllTheirTextsAndDataWhileSelectionStaysPut) {
     EXPECT_EQ(f.list.GetItemData(r), 100 + original.indexOf(key));
   }
   EXPECT_EQ(f.list.currentItem(), f.list.topLevelItem(0));
+  f.list.resize(480, 160);
+  test::GrabScreen(f.list, "CMyListCtrl");
 }
 
 TEST(CMyListCtrl, ImagesTravelWithTheirRowsOnlyWhenTheListHasImages) {

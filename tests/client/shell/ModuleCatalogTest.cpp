@@ -2,6 +2,7 @@
 // titles and the operator's rights.
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
 
 #include "client/shell/CommandIds.h"
 #include "client/shell/ModuleCatalog.h"
@@ -86,6 +87,49 @@ TEST(ModuleCatalog, OnlyPermittedModulesGetItemsRecordsAndCommandIds) {
   EXPECT_EQ(catalog.alarms.names, (Lines{"丁", "己"}));
   EXPECT_EQ(catalog.alarms.ids, (std::vector<int32_t>{21, 23}));
   EXPECT_EQ(catalog.alarms.twoHeaderRows, (std::vector<int32_t>{1, 0}));
+}
+
+TEST(ModuleCatalog, ModulesOfEveryKindKeepTheirKindAndEachConsoleItemItsOwnCommand) {
+  // One module of each kind the module groups answer, a second group with a module of the same
+  // name as one of the first, and a rights text that leaves two modules out.
+  const ModuleCatalog catalog =
+      BuildModuleCatalog({"全部", "另组"},
+                         Reader({{"全部", Rows({{101, "代码表", 1, 480},
+                                                {102, "产品", 2, 481},
+                                                {104, "单据", 4, 482},
+                                                {106, "单据查询", 6, 483},
+                                                {107, "简单树", 7, 0},
+                                                {108, "树查询", 8, 484},
+                                                {109, "无明细树查询", 9, 485},
+                                                {110, "明细账", 10, 486},
+                                                {111, "订单", 11, 487},
+                                                {113, "物料组成", 13, 488},
+                                                {114, "十四", 14, 489},
+                                                {115, "报表", 15, 490}})},
+                                 {"另组", Rows({{204, "单据", 4, 491}, {215, "报表二", 15, 0}})}}),
+                         ",101,102,104,106,107,108,109,110,111,113,115,204,215,");
+  const Lines names = {"代码表", "产品", "单据",     "单据查询", "简单树", "树查询", "无明细树查询",
+                       "明细账", "订单", "物料组成", "报表",     "单据",   "报表二"};
+  const std::vector<int32_t> kinds = {1, 2, 4, 6, 7, 8, 9, 10, 11, 13, 15, 4, 15};
+  ASSERT_EQ(catalog.modules.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(catalog.modules[i].Name, names[i]) << i;
+    EXPECT_EQ(catalog.modules[i].Kind, kinds[i]) << i;
+    EXPECT_EQ(catalog.modules[i].CommandId, 10001 + static_cast<int32_t>(i)) << i;
+  }
+  EXPECT_EQ(catalog.groupNames, (Lines{"系统设置", "全部", "另组"}));
+  // Pictured modules only, each with the command of its own record.
+  EXPECT_EQ(catalog.groupItems[1], (Lines{"代码表", "产品", "单据", "单据查询", "树查询",
+                                          "无明细树查询", "明细账", "订单", "物料组成", "报表"}));
+  EXPECT_EQ(catalog.groupCommands[1], (std::vector<int32_t>{10001, 10002, 10003, 10004, 10006,
+                                                            10007, 10008, 10009, 10010, 10011}));
+  EXPECT_EQ(catalog.groupItems[2], Lines{"单据"});
+  EXPECT_EQ(catalog.groupCommands[2], std::vector<int32_t>{10012});
+  EXPECT_TRUE(catalog.groupCommands[0].empty());
+  EXPECT_EQ(catalog.cellReportTableIds, (std::vector<int32_t>{115, 215}));
+  ASSERT_EQ(catalog.menus.size(), 2u);
+  EXPECT_EQ(catalog.menus[0].items.size(), 11u);
+  EXPECT_EQ(catalog.menus[1].items[1].commandId, 10013);
 }
 
 TEST(ModuleCatalog, ASeparatorFollowsEveryFifthRowOfTheAnswerCountedOverAllRows) {
@@ -199,6 +243,33 @@ TEST_F(DeliveredModulesTest, TheSuperUserSeesOnlyTheSystemMenuAndGroup) {
   EXPECT_EQ(MenuBarTitles(), Lines{"系统"});
   EXPECT_EQ(theApp.ConsoleGroupNames, Lines{"系统设置"});
   EXPECT_TRUE(theApp.ModuleTable.empty());
+}
+
+TEST_F(DeliveredModulesTest, AModuleWhoseWindowIsNotBuiltHasItsMenuItemDisabled) {
+  TestWindows::Unregister(4);
+  theApp.SessionRightsText = ",14,1,";
+  ASSERT_EQ(theApp.BuildModuleMenu(), 1);
+  std::map<std::string, std::pair<bool, std::string>> items;
+  for (QMenu* menu : theApp.ModuleMenus)
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator())
+        items[action->text().toStdString()] = {action->isEnabled(),
+                                               action->statusTip().toStdString()};
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items["采购入库单"],
+            std::make_pair(false, std::string("采购入库单的窗口尚未提供,暂时不能打开!")));
+  EXPECT_TRUE(items["计量单位"].first);
+}
+
+TEST_F(DeliveredModulesTest, AFailedReadingOfTheModuleTitlesKeepsOnlyTheFixedGroup) {
+  theApp.SessionRightsText = ",14,";
+  ASSERT_EQ(theApp.BuildModuleMenu(), 1);
+  ASSERT_FALSE(theApp.ModuleTable.empty());
+  test::ClientInstall::ServerOutage outage(client_);
+  EXPECT_EQ(theApp.BuildModuleMenu(), 0);
+  EXPECT_EQ(theApp.ConsoleGroupNames, Lines{"系统设置"});
+  EXPECT_TRUE(theApp.ModuleTable.empty());
+  EXPECT_TRUE(theApp.ModuleMenus.empty());
 }
 
 TEST_F(DeliveredModulesTest, WithoutBillcoreTheRebuildKeepsOnlyTheFixedGroup) {

@@ -2,6 +2,7 @@
 // question, the system windows, closing, and the console buttons.
 #include <QLabel>
 #include <QTest>
+#include <functional>
 
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
@@ -85,7 +86,7 @@ TEST_F(ConsoleTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepTwoWi
 }
 
 TEST_F(ConsoleTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
-  for (int kind : {3, 5, 12, 14, 16, 15}) {
+  for (int kind : {3, 5, 12, 14, 16}) {
     EXPECT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
     EXPECT_EQ(theApp.CurrentModuleKind, kind);
     EXPECT_FALSE(view_->CurrentWindow) << kind;
@@ -93,7 +94,43 @@ TEST_F(ConsoleTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
   }
   EXPECT_TRUE(TestWindows::Made().empty());
   EXPECT_EQ(LogLines(), (Lines{"进入模块3模块", "进入模块5模块", "进入模块12模块", "进入模块14模块",
-                               "进入模块16模块", "进入模块15模块"}));
+                               "进入模块16模块"}));
+}
+
+TEST_F(ConsoleTest, AWindowNotBuiltYetOpensNothingAndSaysSo) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  TestWindow* bill = Displayed();
+  TestWindows::Unregister(6);
+  TestWindows::Unregister(SystemWindow::Settle);
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  theApp.RightIdList = {TableOf(4), TableOf(6), TableOf(15)};
+  struct Case {
+    std::function<int()> choose;
+    const char* text;
+  } cases[] = {
+      {[this] { return view_->OnOpenModule(CommandOf(6)); }, "模块6的窗口尚未提供,暂时不能打开!"},
+      // The cell report's window is Gridbook's, which this workstation does not have.
+      {[this] { return view_->OnOpenModule(CommandOf(15)); }, "模块15的窗口尚未提供,暂时不能打开!"},
+      {[this] { return view_->OnMonthSettle(); }, "月末结账的窗口尚未提供,暂时不能打开!"},
+  };
+  const size_t logged = LogLines().size();
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(c.choose(), 0) << c.text;
+    EXPECT_EQ(Texts(), Lines{c.text});
+    EXPECT_EQ(Displayed(), bill) << c.text;
+    EXPECT_TRUE(bill->isVisible()) << c.text;
+    EXPECT_EQ(theApp.CurrentModuleKind, 4) << c.text;
+  }
+  EXPECT_EQ(LogLines().size(), logged);
+  EXPECT_EQ(TestWindows::Made().size(), 1u);
+
+  // The menu command of a window that is not built is disabled and says why.
+  view_->EnableSystemCommands();
+  QAction* settle = frame_->CommandAction(command::kMonthSettle);
+  EXPECT_FALSE(settle->isEnabled());
+  EXPECT_EQ(settle->statusTip().toStdString(), "月末结账的窗口尚未提供,暂时不能打开!");
+  EXPECT_TRUE(frame_->CommandAction(command::kBackup)->isEnabled());
 }
 
 TEST_F(ConsoleTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
@@ -332,12 +369,13 @@ TEST_F(ConsoleTest, GroupButtonsShowTheirGroupsFunctionButtons) {
   EXPECT_EQ(view_->CurrentGroupIndex, 2);
 }
 
-TEST_F(ConsoleTest, FunctionButtonsOpenTheirModuleByNameOrRunTheSystemCommand) {
-  // Two modules of that name: the first in the module table opens.
+TEST_F(ConsoleTest, FunctionButtonsOpenTheirOwnModuleOrRunTheSystemCommand) {
+  // Another module of the same name, earlier in the module table: the button still opens its own.
   ModuleRecord twin = theApp.ModuleTable[5];
   twin.CommandId = 10200;
   twin.TableId = 960;
-  theApp.ModuleTable.push_back(twin);
+  theApp.ModuleTable.insert(theApp.ModuleTable.begin(), twin);
+  theApp.RightIdList.push_back(960);
   view_->OnModuleGroup(command::kFirstGroupButton + 1);
   QTest::mouseClick(view_->FunctionButtons[1], Qt::LeftButton);
   ASSERT_TRUE(Displayed());

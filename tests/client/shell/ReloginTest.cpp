@@ -3,10 +3,19 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include <cstdio>
+#include <functional>
+#include <optional>
+
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CommandIds.h"
+#include "client/shell/SessionReload.h"
+#include "platform/com/CreateObject.h"
+#include "platform/registry/Registry.h"
 #include "tests/client/shell/ConsoleFixture.h"
+#include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -21,14 +30,22 @@ class ReloginTest : public ConsoleTest {
     // The delivered purchase bill (14) and the stock-cost query (82).
     other_ = client_.AddOperator("李四", "other", ",14,82,10001,");
   }
-  // The operator answers the login dialog as `userName`.
-  static void LogInWhenAsked(const QString& userName, const QString& password) {
-    test::WhenModal<CEnterDlg>([userName, password](CEnterDlg& login) {
+  // The operator answers the login dialog as `userName`; `afterwards` runs once the login is
+  // stored, before the view reads the new session.
+  static void LogInWhenAsked(const QString& userName, const QString& password,
+                             std::function<void()> afterwards = {}) {
+    test::WhenModal<CEnterDlg>([userName, password, afterwards](CEnterDlg& login) {
       EXPECT_EQ(login.ReloginFlag, 1);
       login.UserBox->setCurrentIndex(login.UserBox->findText(userName));
       login.PasswordEdit->setText(password);
       login.OkButton->click();
+      if (afterwards) afterwards();
     });
+  }
+  std::vector<std::string> GroupButtonTexts() const {
+    std::vector<std::string> texts;
+    for (CXPButton* button : view_->GroupButtons) texts.push_back(button->text().toStdString());
+    return texts;
   }
   std::vector<std::string> MenuBarTitles() const {
     std::vector<std::string> titles;
@@ -73,6 +90,159 @@ TEST_F(ReloginTest, TheNewSessionGetsItsRightsMenusAndConsoleAndTheOldWindowsGo)
   // The next command opens a fresh window.
   ASSERT_EQ(view_->OnRightsSetup(), 1);
   EXPECT_EQ(TestWindows::Made().size(), 3u);
+}
+
+TEST_F(ReloginTest, AnOperatorWithRightsOnTwoBillsSeesThemAndOpensEach) {
+  // The delivered purchase stock-in bill (14) and department requisition (16).
+  client_.AddOperator("赵六", "six", ",14,16,");
+  LogInWhenAsked("赵六", "six");
+  view_->OnRelogin();
+  EXPECT_EQ(MenuBarTitles(), (Lines{"系统", "采购管理", "库存管理"}));
+  EXPECT_EQ(GroupButtonTexts(), (Lines{"系统设置", "采购管理", "库存管理"}));
+  ASSERT_EQ(theApp.ModuleTable.size(), 2u);
+  EXPECT_EQ(theApp.ModuleMenus[0]->actions()[0]->text().toStdString(), "采购入库单");
+  EXPECT_EQ(theApp.ModuleMenus[1]->actions()[0]->text().toStdString(), "部门领用单");
+
+  // Each group's function button opens its own bill.
+  for (int group : {1, 2}) {
+    QTest::mouseClick(view_->GroupButtons[group], Qt::LeftButton);
+    ASSERT_EQ(view_->FunctionButtonCount, 1);
+    if (group == 1) test::GrabScreen(*frame_, "Tradedesk-console-operator");
+    QTest::mouseClick(view_->FunctionButtons[0], Qt::LeftButton);
+    ASSERT_TRUE(Displayed()) << group;
+    EXPECT_EQ(Displayed()->tableId, group == 1 ? 14 : 16);
+    view_->OnCloseModule();
+  }
+  // And so does the menu item.
+  theApp.ModuleMenus[1]->actions()[0]->trigger();
+  ASSERT_TRUE(Displayed());
+  EXPECT_EQ(Displayed()->tableId, 16);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(ReloginTest, TheSuperUserGetsTheSystemGroupAndNoModule) {
+  LogInWhenAsked("超级用户", "");
+  view_->OnRelogin();
+  EXPECT_EQ(MenuBarTitles(), Lines{"系统"});
+  EXPECT_EQ(GroupButtonTexts(), Lines{"系统设置"});
+  EXPECT_EQ(view_->FunctionButtonCount, 6);
+  EXPECT_TRUE(theApp.ModuleTable.empty());
+  test::GrabScreen(*frame_, "Tradedesk-console-superuser");
+}
+
+TEST_F(ReloginTest, AFailedReadingOfTheNewSessionLeavesNoRightsMenusOrConsole) {
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  QPointer<TestWindow> bill = Displayed();
+  messages_.Clear();
+  std::optional<test::ClientInstall::ServerOutage> outage;
+  LogInWhenAsked("李四", "other", [&] { outage.emplace(client_); });
+  view_->OnRelogin();
+  outage.reset();
+  EXPECT_EQ(Texts(), Lines{"数据不正确!"});
+  EXPECT_FALSE(bill);
+  EXPECT_FALSE(theApp.HasSession());
+  EXPECT_TRUE(theApp.RightIdList.empty());
+  EXPECT_EQ(MenuBarTitles(), Lines{"系统"});
+  EXPECT_TRUE(view_->GroupButtons.empty());
+  EXPECT_EQ(view_->FunctionButtonCount, 0);
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Koval运行平台");
+  // Neither login's rights open anything now.
+  messages_.Clear();
+  EXPECT_EQ(view_->OnRightsSetup(), 0);
+  EXPECT_EQ(view_->OnOpenModule(CommandOf(4)), 0);
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+
+  // Logging in again is the way on.
+  LogInWhenAsked("李四", "other");
+  view_->OnRelogin();
+  EXPECT_EQ(theApp.RightIdList, (std::vector<int32_t>{0, 14, 82, 10001}));
+  EXPECT_EQ(GroupButtonTexts(), (Lines{"系统设置", "采购管理", "查询报表"}));
+  EXPECT_EQ(view_->OnRightsSetup(), 1);
+}
+
+// The re-login's reading of the new session, without the view: the model the view binds.
+class SessionReloadTest : public LoginTest {
+ protected:
+  void SetUp() override { other_ = client_.AddOperator("李四", "other", ",14,82,10001,"); }
+  int other_ = 0;
+};
+
+TEST_F(SessionReloadTest, TheNewSessionsNamesRightsAndModulesComeFromItsRow) {
+  ASSERT_TRUE(client_.LogIn(other_, "other"));
+  theApp.RightIdList.clear();
+  theApp.SessionHostInfo.reset();
+  SessionReload reload;
+  ASSERT_TRUE(reload.Read(client_.computerName()));
+  const test::ClientInstall::Date today = test::ClientInstall::Today();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+  EXPECT_EQ(reload.SessionNames().ztName, "测试账套");
+  EXPECT_EQ(reload.SessionNames().userName, "李四");
+  EXPECT_EQ(reload.SessionNames().loginDate, date);
+  EXPECT_EQ(theApp.LoginDate, date);
+  ASSERT_TRUE(theApp.HasSession());
+  EXPECT_EQ(theApp.OperatorId(), other_);
+  EXPECT_EQ(theApp.RightIdList, (std::vector<int32_t>{0, 14, 82, 10001}));
+  ASSERT_EQ(theApp.ModuleTable.size(), 2u);
+  EXPECT_EQ(theApp.ModuleTable[0].Name, "采购入库单");
+  EXPECT_EQ(theApp.ModuleTable[1].Name, "库存成本表");
+  EXPECT_EQ(theApp.ConsoleGroupNames, (Lines{"系统设置", "采购管理", "查询报表"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(SessionReloadTest, AStepThatFailsTellsWhyAndDropsTheSession) {
+  std::optional<test::ClientInstall::ServerOutage> outage;
+  auto unregister = [](const char* library) {
+    ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath(library)), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    Lines texts;
+    const char* restore;  // the library to register again afterwards
+  } cases[] = {
+      {"the server refuses the login", [&] { outage.emplace(client_); }, {"数据不正确!"}, nullptr},
+      {"the session row is gone",
+       [&] {
+         client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1",
+                            {client_.computerName()});
+       },
+       {"数据不正确!"},
+       nullptr},
+      {"Gatehouse cannot be created",
+       [&] { unregister("Gatehouse"); },
+       {"创建中间层组建失败!"},
+       "Gatehouse"},
+      {"the host record cannot be read",
+       [&] { unregister("Sitecard"); },
+       {"创建中间层组件失败!"},
+       "Sitecard"},
+      {"the module titles cannot be read",
+       [&] { unregister("Billcore"); },
+       {"创建中间层组件失败!"},
+       "Billcore"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(client_.LogIn(other_, "other")) << c.what;
+    ASSERT_FALSE(theApp.RightIdList.empty()) << c.what;
+    messages_.Clear();
+    c.fail();
+    SessionReload reload;
+    EXPECT_FALSE(reload.Read(client_.computerName())) << c.what;
+    outage.reset();
+    if (c.restore) {
+      std::string whyNot;
+      ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath(c.restore), &whyNot), 0)
+          << whyNot;
+    }
+    EXPECT_EQ(Texts(), c.texts) << c.what;
+    EXPECT_FALSE(theApp.HasSession()) << c.what;
+    EXPECT_TRUE(theApp.RightIdList.empty()) << c.what;
+    EXPECT_TRUE(theApp.SessionRightsText.empty()) << c.what;
+    EXPECT_TRUE(theApp.ModuleTable.empty()) << c.what;
+    EXPECT_TRUE(theApp.ConsoleGroupNames.empty()) << c.what;
+    EXPECT_FALSE(theApp.HasSystemRight(10001)) << c.what;
+  }
 }
 
 TEST_F(ReloginTest, ACancelledLoginKeepsEveryWindowAndTheSession) {

@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QTest>
 
+#include "client/shell/CAppInfoDlg.h"
 #include "client/shell/CHelpDlg.h"
 #include "client/shell/ClientToolTip.h"
+#include "platform/registry/Registry.h"
+#include "tests/support/TempInstall.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -16,6 +20,30 @@ TEST(CHelpDlg, AClickOnThePictureClosesTheNotice) {
   QTest::mouseClick(notice.Picture, Qt::LeftButton);
   EXPECT_EQ(notice.result(), QDialog::Accepted);
   EXPECT_FALSE(notice.isVisible());
+}
+
+TEST(CAppInfoDlg, TheRegisteredNamesComeFromTheWindowsKeyElseFromTheNtKey) {
+  test::TempInstall install(
+      {.writeConnectData = false, .writeSystemSettings = false, .libraries = {}});
+  const std::string windows = "HKEY_LOCAL_MACHINE\\software\\microsoft\\windows\\currentversion";
+  const std::string nt = "HKEY_LOCAL_MACHINE\\software\\microsoft\\windows nt\\currentversion";
+  ASSERT_TRUE(registry::SetValue(nt, "RegisteredOrganization", "北方商贸有限公司"));
+  ASSERT_TRUE(registry::SetValue(nt, "RegisteredOwner", "张三"));
+  RegisteredNames names = RegisteredNames::Read();
+  EXPECT_EQ(names.organization, "北方商贸有限公司");
+  EXPECT_EQ(names.owner, "张三");
+  {
+    CAppInfoDlg about;
+    EXPECT_EQ(about.OrganizationText->text(), "北方商贸有限公司");
+    EXPECT_EQ(about.OwnerText->text(), "张三");
+    about.show();
+    test::GrabScreen(about, "CAppInfoDlg");
+  }
+  // Once the first key is there, it alone is read.
+  ASSERT_TRUE(registry::SetValue(windows, "RegisteredOwner", "李四"));
+  names = RegisteredNames::Read();
+  EXPECT_EQ(names.organization, "");
+  EXPECT_EQ(names.owner, "李四");
 }
 
 TEST(ClientToolTip, TheTipHasABlueCentredBoldTitleARuleAndALine) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "client/shell/CTradedeskApp.h"
@@ -15,8 +17,8 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
+#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
-#include "server/session/SessionRowChanges.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -127,7 +129,6 @@ bool ClientInstall::LogIn(int userId, const std::string& password) {
 
 void ClientInstall::ExecSystem(const std::string& sql, const db::Params& params) const {
   workstation_->systemDatabase().Exec(sql, params);
-  gatehouse::SessionRowChanges().Increment();
 }
 
 db::Recordset ClientInstall::QuerySystem(const std::string& sql, const db::Params& params) const {
@@ -141,6 +142,23 @@ db::Recordset ClientInstall::QueryAccountSet(const std::string& sql,
   db::Connection connection;
   accountSet_.Open(connection);
   return connection.Execute(sql, params);
+}
+
+ClientInstall::ServerOutage::ServerOutage(const ClientInstall& client)
+    : file_(server::SystemSettingsPath(client.folder().string())) {
+  std::ifstream in(file_, std::ios::binary);
+  saved_.assign(std::istreambuf_iterator<char>(in), {});
+  std::optional<server::SystemSettings> settings =
+      server::ReadSystemSettings(client.folder().string());
+  if (!settings) throw std::runtime_error("the workstation has no SysSet.DAT");
+  settings->password += "-refused";
+  if (!server::WriteSystemSettings(client.folder().string(), *settings))
+    throw std::runtime_error("SysSet.DAT cannot be written");
+}
+
+ClientInstall::ServerOutage::~ServerOutage() {
+  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  out << saved_;
 }
 
 int ClientInstall::SessionRows() const {

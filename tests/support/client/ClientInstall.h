@@ -56,6 +56,20 @@ class ClientInstall {
   // This workstation's session rows.
   int SessionRows() const;
 
+  // While one lives, the workstation's SysSet.DAT names a wrong database password: every
+  // middle-tier call of the client fails, as when the database server refuses the login.
+  class ServerOutage {
+   public:
+    explicit ServerOutage(const ClientInstall& client);
+    ~ServerOutage();
+    ServerOutage(const ServerOutage&) = delete;
+    ServerOutage& operator=(const ServerOutage&) = delete;
+
+   private:
+    std::filesystem::path file_;
+    std::string saved_;
+  };
+
  private:
   AccountSet accountSet_;
   std::filesystem::path runtimeFolder_;

@@ -1,0 +1,54 @@
+#include "client/shell/SessionReload.h"
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "server/session/ICNewInfo.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+// The re-login's own wording when Gatehouse cannot be created.
+constexpr const char* kGatehouseFailed = "创建中间层组建失败!";
+
+}  // namespace
+
+bool SessionReload::Read(const std::string& computerName) {
+  if (!ReadNames(computerName)) return false;
+  theApp.LoginDate = names_.loginDate;
+  if (!theApp.ReadSessionRecord()) return Fail(nullptr);
+  if (!theApp.ReadSessionRights(computerName,
+                                CreationFailure::Text(kGatehouseFailed, MessageIcon::Error)))
+    return Fail(nullptr);
+  if (!theApp.BuildConsoleGroups()) return Fail(nullptr);
+  return true;
+}
+
+bool SessionReload::ReadNames(const std::string& computerName) {
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.CNewInfo", CreationFailure::Silent());
+  if (!info) {
+    Prompt(kGatehouseFailed, MessageIcon::Error);
+    return Fail(nullptr);
+  }
+  const Variant answer = info->GetTextInfo(computerName);
+  const std::optional<PackedGrid> session =
+      info.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  // The login has just stored this workstation's row: without it there is no session.
+  if (!session || session->Rows() == 0) return Fail("数据不正确!");
+  // Later rows overwrite earlier ones.
+  for (int row = 0; row < session->Rows(); ++row)
+    names_ = {session->CellString(row, 0), session->CellString(row, 1),
+              session->CellString(row, 2)};
+  return true;
+}
+
+bool SessionReload::Fail(const char* text) {
+  if (text) Prompt(text, MessageIcon::Warning);
+  theApp.DropSession();
+  return false;
+}
+
+}  // namespace koval::client
