@@ -1,11 +1,10 @@
 #pragma once
 // What the grids of the administration windows share: columns laid out from widths in twips, a
 // heading row, rows 300 twips high, the "★" marker of the current row in column 0, rows leaving
-// the list, and the text export of a list to a tab-separated ".xls" file.
+// the list, and the box that chooses an export file.
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -37,21 +36,7 @@ int RowAfterRemoval(int row, int dataRows);
 // Takes a data row out: the grid is cut back to its heading when it was the only one.
 void RemoveGridRow(ui::FlexGrid& grid, int row);
 
-// The cells of columns first to last of every row, the heading row included.
-std::vector<std::vector<std::string>> GridTexts(const ui::FlexGrid& grid, int first, int last);
-// An export file's text: the title line, then one line per row, its cells joined by TAB; every
-// line ends with CR LF.
-std::string ExportText(const std::string& title, const std::vector<std::vector<std::string>>& rows);
-
 // The save-file box of the exports ("存放文件夹", "*.xls"); nullopt when cancelled.
 std::optional<std::string> ChooseExportFile(QWidget* parent);
-// Exports columns first to last of the grid under the title to a file the operator chooses,
-// telling "创建文件失败或文件正被使用!" or "导出成功!".
-void ExportGrid(QWidget* parent, const ui::FlexGrid& grid, const std::string& title, int first,
-                int last);
-
-// Writes a text file in the files' code page (GBK), replacing what was there; false when it
-// cannot be created.
-bool WriteGbkFile(const std::string& path, const std::string& utf8);
 
 }  // namespace koval::client

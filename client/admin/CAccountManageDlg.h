@@ -1,8 +1,9 @@
 #pragma once
-// The account-set management panel (账套管理): the installation's account sets, with delete,
-// refresh, modify (through the information dialog) and export.
+// The account-set management panel (账套管理): the view of AccountManageModel. The list of account
+// sets with delete, refresh, modify (through the information dialog) and export.
 #include <cstdint>
 
+#include "client/admin/AccountManageModel.h"
 #include "client/admin/SystemPanel.h"
 #include "client/shell/CTamselGrid.h"
 
@@ -32,9 +33,7 @@ class CAccountManageDlg : public SystemPanel {
   void OnShowAll();
   void OnCurrentRowChange();
 
-  int32_t ExportRight = 0;
-  int32_t DeleteRight = 0;
-  int32_t ModifyRight = 0;
+  AccountManageModel& Model() { return model_; }
 
   CTamselGrid* Grid;         // 1007
   CXPButton* DeleteButton;   // 1101 "删除账套(&D)"
@@ -52,6 +51,9 @@ class CAccountManageDlg : public SystemPanel {
  private:
   // The current data row; 0 when the heading or nothing is current.
   int CurrentDataRow() const;
+  void ShowRows();
+
+  AccountManageModel model_;
 };
 
 }  // namespace koval::client

@@ -11,28 +11,14 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "client/admin/FineRight.h"
 #include "client/admin/WaitCursor.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "client/shell/WaitingProgram.h"
-#include "common/PackedGrid.h"
-#include "platform/system/ComputerName.h"
-#include "platform/text/Trim.h"
-#include "server/admin/booksetup/ICreateDatabase.h"
-#include "server/session/IDataBase.h"
-#include "server/session/IEnter.h"
 
 namespace koval::client {
 namespace {
 
-using ui::MessageIcon;
-
-constexpr int32_t kWizardFunction = 10000;
 constexpr int kNameLimit = 200;
 constexpr int kServerLimit = 21;
 
@@ -100,9 +86,9 @@ int CCreateZTDlg::OnInitDialog() {
   SetClientToolTip(ExitButton, QStringLiteral("退出"), QStringLiteral("退出"));
   CopyCheck->setChecked(true);
   OnCopyStructure();
+  const int answer = model_.OnInitDialog();
   FillCopySourceCombo();
-  rightKnown_ = ReadFineRights(kWizardFunction, {{"新建帐套", &CreateRight}});
-  return rightKnown_ ? 1 : 0;
+  return answer;
 }
 
 void CCreateZTDlg::OnCopyStructure() {
@@ -113,12 +99,8 @@ void CCreateZTDlg::OnCopyStructure() {
 
 void CCreateZTDlg::FillCopySourceCombo() {
   SourceBox->clear();
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
-  if (!enter) return;
-  if (auto sets = PackedGrid::FromVariant(enter->NewAccountIsUse()))
-    for (int r = 0; r < sets->Rows(); ++r)
-      SourceBox->addItem(QString::fromStdString(sets->CellString(r, 1)),
-                         text::LeadingInt(sets->Cell(r, 5)));
+  for (const AccountSetSource& set : model_.Sources())
+    SourceBox->addItem(QString::fromStdString(set.name), set.ztId);
   if (SourceBox->count() > 0) SourceBox->setCurrentIndex(0);
 }
 
@@ -131,61 +113,15 @@ NewAccountSetInput CCreateZTDlg::Input() const {
   input.user = UserEdit->text().toStdString();
   input.password = PasswordEdit->text().toStdString();
   input.start = {start.year(), start.month(), start.day()};
-  // An empty list has no selection, whose value is -1: the template backup then.
-  input.sourceSet = !CopyCheck->isChecked()         ? 0
-                    : SourceBox->currentIndex() < 0 ? -1
-                                                    : SourceBox->currentData().toInt();
+  input.sourceSet = model_.SourceValue(CopyCheck->isChecked(), SourceBox->currentIndex());
   input.keepBasicInformation = KeepBasicCheck->isChecked() ? 1 : 0;
   input.costing = costing_->checkedId() == 1 ? 1 : 0;
   return input;
 }
 
 void CCreateZTDlg::OnOK() {
-  // Without the fine-right service the right is unknown: only the super user goes on.
-  const bool superUser = !theApp.SessionHostInfo || theApp.SessionHostInfo->userId == 0;
-  if (!rightKnown_ && !superUser) {
-    TellNoFineRight();
-    return;
-  }
-  if (!CheckFineRight(CreateRight)) return;
-  const NewAccountSetInput input = Input();
   WaitCursor cursor;
-  WaitingProgram waiting("建立账套");
-  std::vector<std::string> problems = EmptyInputProblems(input);
-  if (!input.server.empty()) {
-    auto database =
-        CreateServerObject<IDataBase>("gatehouse.Database.1", CreationFailure::Silent());
-    if (!database)
-      problems.push_back("创建中间层组件失败1");
-    else if (database->DataBase(input.server, input.user, input.password) != Variant::Int(0))
-      problems.push_back("与制定的数据库连接失败");
-  }
-  if (!problems.empty()) {
-    cursor.End();
-    waiting.End();
-    Prompt(ProblemsMessage(problems), MessageIcon::Warning);
-    return;
-  }
-  auto creator =
-      CreateServerObject<ICreateDatabase>("booksetup.CreateDatabase", CreationFailure::Silent());
-  if (!creator) {
-    cursor.End();
-    waiting.End();
-    TellCreationFailed({});
-    return;
-  }
-  const CreateZtArguments a = CreateZtArgumentsOf(input, sys::ComputerName().substr(0, 255));
-  const Variant answer =
-      creator->CreateZt(a.HostName, a.ZtName, a.UnitName, a.ServerAddress, a.ServerUser,
-                        a.ServerPassword, a.Trade, a.IsBuildSubject, a.StartSession, a.Session,
-                        a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
-  cursor.End();
-  waiting.End();
-  if (answer == Variant::Int(1))
-    Prompt("创建新账套成功!", MessageIcon::Warning);
-  else
-    Prompt("创建新账套失败!", MessageIcon::Error);
-  theApp.WriteOperationLog("执行建新账套操作", 1);
+  model_.OnOK(Input());
 }
 
 void CCreateZTDlg::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,9 @@
 #pragma once
-// The account-set wizard (建账向导): the names of a new account set, the database server that
-// will hold it, its start date and costing mode; it tests the server and has the creation
-// service make the set, from the template backup or as a copy of an existing set.
+// The account-set wizard (建账向导): the view of CreateZtModel. The names of a new account set,
+// the database server that will hold it, its start date, costing mode and the set to copy.
 #include <cstdint>
 
-#include "client/admin/NewAccountSet.h"
+#include "client/admin/CreateZtModel.h"
 #include "client/admin/SystemPanel.h"
 
 class QButtonGroup;
@@ -36,7 +35,7 @@ class CCreateZTDlg : public SystemPanel {
   // The fields as they stand.
   NewAccountSetInput Input() const;
 
-  int32_t CreateRight = 0;
+  CreateZtModel& Model() { return model_; }
 
   CMyedit* SetNameEdit;        // 1002
   CMyedit* UnitNameEdit;       // 1012
@@ -60,7 +59,7 @@ class CCreateZTDlg : public SystemPanel {
 
  private:
   QButtonGroup* costing_;
-  bool rightKnown_ = false;
+  CreateZtModel model_;
 };
 
 }  // namespace koval::client

@@ -1,9 +1,9 @@
 #pragma once
-// The backup panel (数据备份): backups of the current account set's database to files the operator
-// chooses, their catalogue, restores from a catalogued backup or from any backup file, deleting
-// backups, and the clearing of bills.
+// The backup panel (数据备份): the view of BackupModel. The catalogue of the current account set's
+// backups, with create, restore, restore from a file, delete and the clearing of bills.
 #include <cstdint>
 
+#include "client/admin/BackupModel.h"
 #include "client/admin/SystemPanel.h"
 #include "client/shell/CTamselGrid.h"
 
@@ -13,7 +13,6 @@ class QLabel;
 namespace koval::client {
 
 class CXPButton;
-class WaitCursor;
 
 class CDATABASEDlg : public SystemPanel {
   Q_OBJECT
@@ -35,13 +34,8 @@ class CDATABASEDlg : public SystemPanel {
   void OnRestoreFromFile();
   void OnClearBills();
 
-  // "Nadrel%04d" of the current login's account set.
-  std::string CurrentDatabase() const;
+  BackupModel& Model() { return model_; }
 
-  int32_t CreateRight = 0;
-  int32_t RestoreRight = 0;
-  int32_t DeleteRight = 0;
-  int32_t ClearRight = 0;
   int32_t CurRow = 0;
   int32_t RowCount = 0;
   int32_t CurCol = 0;
@@ -62,13 +56,9 @@ class CDATABASEDlg : public SystemPanel {
  private:
   // The chosen row while it is a data row of the list; 0 otherwise.
   int ChosenRow() const;
-  // One row of the list: its number, the set's name, the file, the database, the time, the
-  // catalogue row's id.
-  void AddBackupRow(int number, const std::string& setName, const std::string& file,
-                    const std::string& databaseName, const std::string& time, int32_t id);
-  // Restores the database from the backup file, telling the operator and logging logText.
-  void Restore(WaitCursor& cursor, const std::string& databaseName, const std::string& file,
-               const std::string& dataName, const std::string& logText);
+  void ShowRows();
+
+  BackupModel model_;
 };
 
 }  // namespace koval::client

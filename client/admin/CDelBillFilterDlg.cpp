@@ -13,15 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
 
 namespace koval::client {
 namespace {
@@ -104,65 +97,45 @@ CDelBillFilterDlg::CDelBillFilterDlg(QWidget* parent)
 }
 
 void CDelBillFilterDlg::OnInitDialog() {
-  EnableConditions(0);
-  {
-    const QSignalBlocker quiet(BillTypeBox);
-    BillTypeBox->addItem(QStringLiteral("全部类型"), 0);
-  }
-  FillBillTypes();
   SetClientToolTip(OkButton, QStringLiteral("确定"), QStringLiteral("确定"));
   SetClientToolTip(CancelButton, QStringLiteral("取消"), QStringLiteral("取消"));
-  numbers_ = BillNumberRange{};
-  Initialised = 1;
+  model_.OnInitDialog();
+  {
+    const QSignalBlocker quiet(BillTypeBox);
+    BillTypeBox->clear();
+    for (const BillTypeItem& type : model_.BillTypes())
+      BillTypeBox->addItem(QString::fromStdString(type.name), type.headId);
+    BillTypeBox->setCurrentIndex(model_.SelectedType());
+  }
+  ShowControls();
   ShowNumbers();
 }
 
-int CDelBillFilterDlg::Mode() const {
-  return modes_->checkedId() == 1 ? 1 : 0;
-}
-
-bool CDelBillFilterDlg::AllTypesSelected() const {
-  return BillTypeBox->currentIndex() <= 0;
-}
-
-void CDelBillFilterDlg::FillBillTypes() {
-  auto title = CreateServerObject<IShowTitle>(
-      "billcore.ShowTitle", CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
-  if (title) {
-    const QSignalBlocker quiet(BillTypeBox);
-    if (auto types = PackedGrid::FromVariant(title->FillComboxBill(5)))
-      for (int r = 0; r < types->Rows(); ++r)
-        BillTypeBox->addItem(QString::fromStdString(types->CellString(r, 1)),
-                             text::LeadingInt(types->Cell(r, 0)) - 1);
-  }
-  const QSignalBlocker quiet(BillTypeBox);
-  BillTypeBox->setCurrentIndex(0);
-  BillTypeId = 0;
-}
-
 void CDelBillFilterDlg::ShowControls() {
+  const BillClearControls& controls = model_.Controls();
   for (QWidget* date : {static_cast<QWidget*>(FromDate), static_cast<QWidget*>(ToDate)})
-    date->setEnabled(controls_.datesEnabled);
-  DateBox->setEnabled(controls_.dateBoxEnabled);
-  DateBox->setChecked(controls_.dateBoxChecked);
-  FromNumber->setEnabled(controls_.numbersEnabled);
-  ToNumber->setEnabled(controls_.numbersEnabled);
-  NumberBox->setEnabled(controls_.numberBoxEnabled);
-  NumberBox->setChecked(controls_.numberBoxChecked);
-  BillTypeBox->setEnabled(controls_.typeListEnabled);
+    date->setEnabled(controls.datesEnabled);
+  DateBox->setEnabled(controls.dateBoxEnabled);
+  DateBox->setChecked(controls.dateBoxChecked);
+  FromNumber->setEnabled(controls.numbersEnabled);
+  ToNumber->setEnabled(controls.numbersEnabled);
+  NumberBox->setEnabled(controls.numberBoxEnabled);
+  NumberBox->setChecked(controls.numberBoxChecked);
+  BillTypeBox->setEnabled(controls.typeListEnabled);
 }
 
 void CDelBillFilterDlg::ShowNumbers() {
+  const BillNumberRange& numbers = model_.Numbers();
   const QSignalBlocker quietFrom(FromNumber);
   const QSignalBlocker quietTo(ToNumber);
-  FromNumber->setRange(numbers_.fromLow, numbers_.fromHigh);
-  ToNumber->setRange(numbers_.toLow, numbers_.toHigh);
-  FromNumber->setValue(numbers_.from);
-  ToNumber->setValue(numbers_.to);
+  FromNumber->setRange(numbers.fromLow, numbers.fromHigh);
+  ToNumber->setRange(numbers.toLow, numbers.toHigh);
+  FromNumber->setValue(numbers.from);
+  ToNumber->setValue(numbers.to);
 }
 
 void CDelBillFilterDlg::EnableConditions(int mode) {
-  controls_.EnableConditions(mode, AllTypesSelected());
+  model_.SetMode(mode);
   ShowControls();
 }
 
@@ -175,50 +148,29 @@ void CDelBillFilterDlg::OnDeleteByCondition() {
 }
 
 void CDelBillFilterDlg::OnBillTypeChange() {
-  controls_.BillTypeChanged(AllTypesSelected());
-  if (!AllTypesSelected()) {
-    BillTypeId = BillTypeBox->currentData().toInt();
-    UpdateNumberRange();
-  }
+  model_.SelectType(BillTypeBox->currentIndex());
   ShowControls();
+  ShowNumbers();
 }
 
 void CDelBillFilterDlg::OnDateRangeCheck() {
-  controls_.DateBoxClicked(DateBox->isChecked());
+  model_.DateBoxClicked(DateBox->isChecked());
   ShowControls();
 }
 
 void CDelBillFilterDlg::OnNumberRangeCheck() {
-  controls_.NumberBoxClicked(NumberBox->isChecked());
+  model_.NumberBoxClicked(NumberBox->isChecked());
   ShowControls();
 }
 
-void CDelBillFilterDlg::UpdateNumberRange() {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return;
-  const int32_t lowest = bills->MaxMinNumber(BillTypeId, 0, theApp.LoginDate).asInt();
-  const int32_t highest = bills->MaxMinNumber(BillTypeId, 1, theApp.LoginDate).asInt();
-  numbers_.SetBills(lowest, highest);
-  ShowNumbers();
-}
-
 void CDelBillFilterDlg::OnNumberEditUpdate() {
-  if (!Initialised) return;
-  numbers_.from = FromNumber->value();
-  numbers_.to = ToNumber->value();
-  numbers_.NumbersEdited();
+  model_.NumbersEdited(FromNumber->value(), ToNumber->value());
   ShowNumbers();
 }
 
 void CDelBillFilterDlg::OnOK() {
-  const int32_t typeId = BillTypeBox->currentIndex() < 0 ? 0 : BillTypeBox->currentData().toInt();
-  std::optional<BillClearRequest> request =
-      BillClearRequestOf(Mode(), typeId, controls_, numbers_, DayOf(FromDate), DayOf(ToDate));
-  if (!request) {
-    Prompt("请选择条件!", ui::MessageIcon::Warning);
-    return;
-  }
+  std::optional<BillClearRequest> request = model_.OnOK(DayOf(FromDate), DayOf(ToDate));
+  if (!request) return;
   Request = *request;
   accept();
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The conditions of clearing bills (清除单据): every bill, order and costing row at once, or the
-// bills of one bill type (or of every type) within a range of dates and of bill numbers.
+// The conditions of clearing bills (清除单据): the view of BillClearModel. Every bill at once, or
+// the bills of one type (or of every type) within a range of dates and of bill numbers.
 #include <cstdint>
-#include "client/admin/AdminDialog.h"
 
-#include "client/admin/BillClearConditions.h"
+#include "client/admin/AdminDialog.h"
+#include "client/admin/BillClearModel.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -31,14 +31,11 @@ class CDelBillFilterDlg : public AdminDialog {
   void OnDateRangeCheck();
   void OnNumberRangeCheck();
   void OnNumberEditUpdate();
-  void FillBillTypes();
-  void UpdateNumberRange();
   void OnOK();
 
+  BillClearModel& Model() { return model_; }
   // Read by the caller after IDOK.
   BillClearRequest Request;
-  int32_t Initialised = 0;
-  int32_t BillTypeId = 0;
 
   QRadioButton* AllButton;        // 1053 "删除全部单据"
   QRadioButton* ConditionButton;  // 1054 "条件删除单据"
@@ -52,19 +49,12 @@ class CDelBillFilterDlg : public AdminDialog {
   CXPButton* OkButton;            // 1 "确   定(&O)"
   CXPButton* CancelButton;        // 2 "取   消(&C)"
 
-  const BillClearControls& Controls() const { return controls_; }
-  const BillNumberRange& Numbers() const { return numbers_; }
-
- protected:
  private:
-  int Mode() const;
-  bool AllTypesSelected() const;
   // The state of the conditions into the controls.
   void ShowControls();
   void ShowNumbers();
 
-  BillClearControls controls_;
-  BillNumberRange numbers_;
+  BillClearModel model_;
   QButtonGroup* modes_;
 };
 

@@ -4,15 +4,8 @@
 #include <QKeyEvent>
 
 #include "client/admin/AdminGrid.h"
-#include "client/admin/AlarmTableText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/admin/staffrights/ISetEmployeeWorn.h"
 
 namespace koval::client {
 namespace {
@@ -20,13 +13,11 @@ namespace {
 using ui::FlexGrid;
 
 constexpr int kTickColumn = 2;
-// The room the operator's alarm choice has where it is kept.
-constexpr size_t kAlarmTextLimit = 300;
-const QString kTick = QStringLiteral("√");
 
 }  // namespace
 
-CEmployeeWornSetDlg::CEmployeeWornSetDlg(QWidget* parent)
+CEmployeeWornSetDlg::CEmployeeWornSetDlg(int32_t operatorId, std::string operatorName,
+                                         QWidget* parent)
     : AdminDialog(QString(), parent),
       Grid(new CTamselGrid(this)),
       SaveButton(new CXPButton(QStringLiteral("保存(&A)"), this)),
@@ -34,7 +25,8 @@ CEmployeeWornSetDlg::CEmployeeWornSetDlg(QWidget* parent)
       ClearButton(new CXPButton(QStringLiteral("清除(&D)"), this)),
       RefreshButton(new CXPButton(QStringLiteral("刷新(R)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
-      Frame(new QGroupBox(this)) {
+      Frame(new QGroupBox(this)),
+      model_(operatorId, std::move(operatorName)) {
   resize(480, 360);
   Frame->lower();
   connect(SaveButton, &QPushButton::clicked, this, &CEmployeeWornSetDlg::OnSave);
@@ -56,70 +48,49 @@ void CEmployeeWornSetDlg::OnInitDialog() {
                     {"是否报警", 1500, FlexGrid::Align::Center}});
   Grid->SetMergeCol(0, true);
   FillGrid();
-  setWindowTitle(QString::fromStdString("操作员" + OperatorName + "报警设置"));
+  setWindowTitle(QString::fromStdString(model_.Caption()));
   resizeEvent(nullptr);
 }
 
 void CEmployeeWornSetDlg::FillGrid() {
+  model_.FillGrid();
   Grid->SetRows(1);
-  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
-  if (!worn) return;
-  if (auto modules = PackedGrid::FromVariant(worn->FillWornTable()))
-    for (int r = 0; r < modules->Rows(); ++r) {
-      Grid->AddItem(QStringLiteral("%1\t%2\t")
-                        .arg(Grid->Rows())
-                        .arg(QString::fromStdString(modules->CellString(r, 1))),
-                    Grid->Rows());
-      Grid->SetRowData(Grid->Rows() - 1, text::LeadingInt(modules->Cell(r, 0)));
-    }
+  for (const AlarmModuleRow& module : model_.Rows()) {
+    const int row = Grid->Rows();
+    Grid->AddItem(QStringLiteral("%1\t%2\t").arg(row).arg(QString::fromStdString(module.name)),
+                  row);
+    Grid->SetRowData(row, module.id);
+  }
   SetRowHeights(*Grid);
   if (Grid->Rows() > 1) Grid->SetCurrent(1, 1);
-  std::string chosen;
-  if (auto rows = PackedGrid::FromVariant(worn->EmployeeWorn(OperatorId)))
-    for (int r = 0; r < rows->Rows(); ++r) chosen = rows->CellString(r, 0);
-  for (int row = 1; row < Grid->Rows(); ++row)
-    if (AlarmTableChosen(chosen, static_cast<int32_t>(Grid->RowData(row))))
-      Grid->SetTextMatrix(row, kTickColumn, kTick);
+  ShowTicks();
+}
+
+void CEmployeeWornSetDlg::ShowTicks() {
+  const std::vector<AlarmModuleRow>& rows = model_.Rows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    Grid->SetTextMatrix(static_cast<int>(i) + 1, kTickColumn,
+                        rows[i].ticked ? QStringLiteral("√") : QString());
 }
 
 void CEmployeeWornSetDlg::OnGridDblClick() {
-  const int row = Grid->Row();
-  if (row < 1 || Grid->Col() != kTickColumn) return;
-  Grid->SetTextMatrix(row, kTickColumn, Grid->TextMatrix(row, kTickColumn).isEmpty() ? kTick : "");
-}
-
-void CEmployeeWornSetDlg::SetAllTicks(const QString& tick) {
-  for (int row = 1; row < Grid->Rows(); ++row) Grid->SetTextMatrix(row, kTickColumn, tick);
+  if (Grid->Row() < 1 || Grid->Col() != kTickColumn) return;
+  model_.Toggle(Grid->Row() - 1);
+  ShowTicks();
 }
 
 void CEmployeeWornSetDlg::OnSelectAll() {
-  SetAllTicks(kTick);
+  model_.SetAll(true);
+  ShowTicks();
 }
 
 void CEmployeeWornSetDlg::OnClearAll() {
-  SetAllTicks(QString());
-}
-
-std::vector<int32_t> CEmployeeWornSetDlg::ChosenIds() const {
-  std::vector<int32_t> ids;
-  for (int row = 1; row < Grid->Rows(); ++row)
-    if (Grid->TextMatrix(row, kTickColumn) == kTick)
-      ids.push_back(static_cast<int32_t>(Grid->RowData(row)));
-  return ids;
+  model_.SetAll(false);
+  ShowTicks();
 }
 
 void CEmployeeWornSetDlg::OnSave() {
-  if (Grid->Rows() < 2) return;
-  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
-  if (!worn) return;
-  const std::string chosen = AlarmTableText(ChosenIds());
-  if (chosen.size() > kAlarmTextLimit) {
-    Prompt("选择的报警模块太多,请减少后再保存!", ui::MessageIcon::Warning);
-    return;
-  }
-  worn->SaveEmployeeWorm(OperatorId, chosen);
-  Prompt("保存成功!", ui::MessageIcon::Warning);
-  theApp.WriteOperationLog("执行更改报警设置操作", 1);
+  model_.Save();
 }
 
 void CEmployeeWornSetDlg::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,11 @@
 #pragma once
-// The operator alarm settings: which alarm modules (tables defined with the alarm flag) one
-// operator is shown at login. Nothing is stored until 保存.
+// The operator alarm settings: the view of EmployeeWornModel. The alarm modules with a tick
+// column; a double click on a tick cell flips it, 全选 and 清除 tick or clear all, 保存 stores.
 #include <cstdint>
 #include <string>
-#include "client/admin/AdminDialog.h"
 
+#include "client/admin/AdminDialog.h"
+#include "client/admin/EmployeeWornModel.h"
 #include "client/shell/CTamselGrid.h"
 
 class QGroupBox;
@@ -17,11 +18,7 @@ class CEmployeeWornSetDlg : public AdminDialog {
   Q_OBJECT
 
  public:
-  explicit CEmployeeWornSetDlg(QWidget* parent = nullptr);
-
-  // Set by the caller before the dialog runs.
-  int32_t OperatorId = 0;
-  std::string OperatorName;
+  CEmployeeWornSetDlg(int32_t operatorId, std::string operatorName, QWidget* parent = nullptr);
 
   void OnInitDialog() override;
   void FillGrid();
@@ -29,8 +26,8 @@ class CEmployeeWornSetDlg : public AdminDialog {
   void OnSelectAll();
   void OnClearAll();
   void OnSave();
-  // The ids of the ticked rows, in row order.
-  std::vector<int32_t> ChosenIds() const;
+
+  EmployeeWornModel& Model() { return model_; }
 
   CTamselGrid* Grid;         // 1007
   CXPButton* SaveButton;     // 1030 "保存(&A)"
@@ -45,7 +42,9 @@ class CEmployeeWornSetDlg : public AdminDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void SetAllTicks(const QString& tick);
+  void ShowTicks();
+
+  EmployeeWornModel model_;
 };
 
 }  // namespace koval::client

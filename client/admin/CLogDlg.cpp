@@ -2,34 +2,19 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <filesystem>
-#include <fstream>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CSearchOptionDlg.h"
-#include "client/admin/FineRight.h"
 #include "client/admin/GridKeyMoves.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "client/shell/WaitingProgram.h"
-#include "platform/com/CreateObject.h"
-#include "server/admin/rightsdesk/ILoc.h"
 
 namespace koval::client {
 namespace {
 
-using ui::FlexGrid;
-using ui::MessageIcon;
-
-constexpr int32_t kLogFunction = 10003;
 constexpr int kMarkColumn = 5;
-const QString kMarked = QStringLiteral("√");
 const QColor kMarkedBack(210, 230, 255);
-const CreationFailure kLocFailed = CreationFailure::Text("打开中间层组件失败!");
 
 ModuleWindowRegistration registration(SystemWindow::Log,
                                       [](QWidget* parent) { return new CLogDlg(parent); });
@@ -91,112 +76,83 @@ void CLogDlg::OnInitDialog() {
   SetClientToolTip(DeleteButton, QStringLiteral("删除日志"), QStringLiteral("删除日志"));
   SetClientToolTip(MarkButton, QStringLiteral("全部选择"), QStringLiteral("全部选择"));
   SetClientToolTip(ExitButton, QStringLiteral("退出日志"), QStringLiteral("退出日志"));
-  SetUpGrid(*Grid, {{"序号", 600},
-                    {"操作员", 1050},
-                    {"执行内容", 2400},
-                    {"执行时间", 2400},
-                    {"站点名称", 1200},
-                    {"选择", 1200}});
+  const std::vector<std::string>& h = LogModel::Headings();
+  SetUpGrid(*Grid, {{h[0].c_str(), 600},
+                    {h[1].c_str(), 1050},
+                    {h[2].c_str(), 2400},
+                    {h[3].c_str(), 2400},
+                    {h[4].c_str(), 1200},
+                    {h[5].c_str(), 1200}});
   Grid->SetMergeCol(0, true);
-  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
-  if (!loc) return;
-  // The service warns by itself when the log has grown too long.
-  loc->IsDataTooMuch(1);
-  ReadFineRights(kLogFunction, {{"查询", &QueryRight},
-                                {"删除", &DeleteRight},
-                                {"打印", &PrintRight},
-                                {"导出", &ExportRight}});
+  model_.OnInitDialog();
 }
 
-void CLogDlg::RunQuery() {
-  WaitingProgram waiting("装载数据");
-  WaitCursor cursor;
-  Grid->SetRows(1);
+void CLogDlg::ShowRows() {
   Grid->SetRedraw(false);
-  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Silent());
-  if (!loc) {
-    waiting.End();
-    Grid->SetRedraw(true);
-    TellCreationFailed(kLocFailed);
-    return;
-  }
-  const Variant answer = loc->SearchInfo(1, Conditions.ToVariant());
-  if (auto rows = answer.isString() ? PackedGrid::FromVariant(answer) : std::nullopt) {
-    for (const LogLine& line : LogLinesOf(*rows)) {
-      const int row = Grid->Rows();
-      Grid->AddItem(
-          QStringLiteral("%1\t%2\t%3\t%4\t%5\t ")
-              .arg(row)
-              .arg(QString::fromStdString(line.operatorName), QString::fromStdString(line.operate),
-                   QString::fromStdString(line.date), QString::fromStdString(line.computerName)),
-          row);
-      Grid->SetRowData(row, line.id);
-      Grid->SetRowHeight(row, Twips(300));
-    }
+  Grid->SetRows(1);
+  for (const LogModel::Row& r : model_.Rows()) {
+    const int row = Grid->Rows();
+    const LogLine& line = r.line;
+    Grid->AddItem(
+        QStringLiteral("%1\t%2\t%3\t%4\t%5\t ")
+            .arg(row)
+            .arg(QString::fromStdString(line.operatorName), QString::fromStdString(line.operate),
+                 QString::fromStdString(line.date), QString::fromStdString(line.computerName)),
+        row);
+    Grid->SetRowData(row, line.id);
+    Grid->SetRowHeight(row, Twips(300));
+    ShowMark(row);
   }
   Grid->SetRedraw(true);
 }
 
-void CLogDlg::OnQuery() {
-  if (!CheckFineRight(QueryRight)) return;
-  Conditions.byOperator = Conditions.byOperate = Conditions.byComputer = 0;
-  Conditions.byExecuteTime = Conditions.byExitTime = 0;
-  RunQuery();
-}
-
-void CLogDlg::OnRefresh() {
-  if (!CheckFineRight(QueryRight)) return;
-  RunQuery();
-}
-
-void CLogDlg::OnConditions() {
-  if (!CheckFineRight(QueryRight)) return;
-  CSearchOptionDlg options(this);
-  if (options.exec() != QDialog::Accepted) return;
-  Conditions = options.Record;
-  RunQuery();
-}
-
-bool CLogDlg::IsMarked(int row) const {
-  return Grid->TextMatrix(row, kMarkColumn) == kMarked;
-}
-
-void CLogDlg::Mark(int row, bool marked) {
-  Grid->SetTextMatrix(row, kMarkColumn, marked ? kMarked : QStringLiteral(" "));
+void CLogDlg::ShowMark(int row) {
+  const bool marked = model_.Rows()[row - 1].marked;
+  Grid->SetTextMatrix(row, kMarkColumn, marked ? QStringLiteral("√") : QStringLiteral(" "));
   for (int col = 1; col <= kMarkColumn; ++col)
     Grid->SetCellBackColor(row, col, marked ? kMarkedBack : QColor(Qt::white));
 }
 
+void CLogDlg::OnQuery() {
+  WaitCursor cursor;
+  if (model_.OnQuery()) ShowRows();
+}
+
+void CLogDlg::OnRefresh() {
+  WaitCursor cursor;
+  if (model_.OnRefresh()) ShowRows();
+}
+
+void CLogDlg::OnConditions() {
+  if (!model_.MayQuery()) return;
+  CSearchOptionDlg options(this);
+  if (options.exec() != QDialog::Accepted) return;
+  WaitCursor cursor;
+  model_.SetConditions(options.Record);
+  ShowRows();
+}
+
+bool CLogDlg::IsMarked(int row) const {
+  return Grid->TextMatrix(row, kMarkColumn) == QStringLiteral("√");
+}
+
 void CLogDlg::OnGridClick() {
   const int row = Grid->Row();
-  if (row < 1) return;
-  Mark(row, !IsMarked(row));
+  if (row < 1 || row >= Grid->Rows()) return;
+  model_.ToggleMark(row - 1);
+  ShowMark(row);
 }
 
 void CLogDlg::OnMarkAll() {
-  if (!CheckFineRight(DeleteRight)) return;
-  AllMarked = !AllMarked;
-  for (int row = 1; row < Grid->Rows(); ++row)
-    if (!AllMarked || !IsMarked(row)) Mark(row, AllMarked);
+  if (!model_.OnMarkAll()) return;
+  for (int row = 1; row < Grid->Rows(); ++row) ShowMark(row);
 }
 
 void CLogDlg::OnDelete() {
-  if (!CheckFineRight(DeleteRight)) return;
   WaitCursor cursor;
-  std::vector<int32_t> ids;
-  for (int row = 1; row < Grid->Rows(); ++row)
-    if (IsMarked(row)) ids.push_back(static_cast<int32_t>(Grid->RowData(row)));
-  if (ids.empty()) {
-    Prompt("请选择要删除的记录!", MessageIcon::Warning);
-  } else if (Prompt("您真的要删除这些记录吗?", MessageIcon::Question,
-                    ui::MessageButtons::OkCancel) == ui::MessageResult::Ok) {
-    if (auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed)) {
-      loc->NewDelRecord(1, LogDeleteIds(ids));
-      RunQuery();
-    }
-  }
-  cursor.End();
-  theApp.WriteOperationLog("执行删除操作日志操作", 1);
+  // The list is read again after any deletion attempt that reached the service.
+  model_.OnDelete();
+  ShowRows();
 }
 
 void CLogDlg::OnGridKeyDown(int key) {
@@ -220,80 +176,19 @@ bool CLogDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CLogDlg::OnExport() {
-  if (!CheckFineRight(ExportRight)) return;
-  ExportGrid(this, *Grid, "操作日志", 1, 4);
+  if (!model_.MayExport()) return;
+  std::optional<std::string> path = ChooseExportFile(this);
+  if (!path) return;
+  WaitCursor cursor;
+  model_.Export(*path);
 }
 
 void CLogDlg::OnPreview(int) {
-  if (auto refusal = EditStateRefusal(theApp.EditState, true)) {
-    Prompt(*refusal, MessageIcon::Warning);
-    return;
-  }
-  Previewing = 1;
-  if (!CheckFineRight(PrintRight)) {
-    Previewing = 0;
-    return;
-  }
-  OnPrint(1);
-}
-
-std::string CLogDlg::PrintLayoutPath() const {
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  return theApp.SoftPath + "/Pelmarix/SysParameter/" + std::to_string(ztId) + "/rizhi.sam";
+  model_.OnPreview();
 }
 
 void CLogDlg::OnPrint(int preview) {
-  if (auto refusal = EditStateRefusal(theApp.EditState, false)) {
-    Prompt(*refusal, MessageIcon::Warning);
-    return;
-  }
-  const int32_t previewFlag = Previewing == 1 ? preview : 0;
-  if (!CheckFineRight(PrintRight)) {
-    Previewing = 0;
-    return;
-  }
-  if (Grid->Rows() < 2) {
-    Prompt("没有打印数据!", MessageIcon::Warning);
-    Previewing = 0;
-    return;
-  }
-  WaitingProgram waiting("装载数据");
-  // Pressroom finds its page setups beside an empty layout file of the log's own.
-  const std::string layout = PrintLayoutPath();
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(layout).parent_path(), ignored);
-  if (!std::ofstream(layout, std::ios::trunc)) {
-    waiting.End();
-    Prompt(layout + "\nopen file failed.", MessageIcon::Warning);
-    Previewing = 0;
-    return;
-  }
-  std::vector<std::string> headings;
-  for (int col = 0; col <= 4; ++col) headings.push_back(Grid->TextMatrix(0, col).toStdString());
-  std::vector<std::vector<std::string>> rows = GridTexts(*Grid, 0, 4);
-  rows.erase(rows.begin());
-  const LogPrintTexts texts = LogPrintTextsOf(headings, rows);
-  com::ObjectPtr show = com::CreateObject("Pressroom.Show");
-  if (!show) {
-    waiting.End();
-    Prompt("创建中间层组件失败", MessageIcon::Error);
-    Previewing = 0;
-    return;
-  }
-  waiting.End();
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  try {
-    show->Dispatch().Invoke(
-        *show, "Print",
-        {Variant::Text(layout + " -1"), Variant::Text("操作日志"), Variant::Text(texts.heads),
-         Variant::Text(texts.body), Variant::Text(texts.widths), Variant::Text(""),
-         Variant::Text(""), Variant::Text(""), Variant::Int(previewFlag), Variant::Int(ztId),
-         Variant::Text(""), Variant::Text(""), Variant::Text(""), Variant::Text("")});
-  } catch (const com::DispatchError&) {
-    // A printing engine that offers no such call cannot print the log.
-    Prompt("创建中间层组件失败", MessageIcon::Error);
-  }
-  Previewing = 0;
+  model_.OnPrint(preview);
 }
 
 void CLogDlg::resizeEvent(QResizeEvent* event) {

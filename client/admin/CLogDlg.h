@@ -1,7 +1,6 @@
 #pragma once
-// The operation-log window (操作日志): who did what, when, on which workstation. The operator
-// lists all rows or those matching chosen conditions, marks rows and deletes them, exports the
-// list, and prints or previews it.
+// The operation-log window (操作日志): the view of LogModel. The grid shows the lines of the last
+// query with their marks; a click marks or unmarks a line.
 #include <cstdint>
 
 #include "client/admin/LogModel.h"
@@ -24,7 +23,6 @@ class CLogDlg : public SystemPanel {
   int ContextPopup() const override { return 1; }
 
   void OnInitDialog();
-  void RunQuery();
   void OnQuery();
   void OnRefresh();
   void OnConditions();
@@ -37,16 +35,7 @@ class CLogDlg : public SystemPanel {
   void OnPrint(int preview);
 
   bool IsMarked(int row) const;
-  // The print layout file, "<install>/Pelmarix/SysParameter/<set>/rizhi.sam".
-  std::string PrintLayoutPath() const;
-
-  int32_t Previewing = 0;
-  int32_t QueryRight = 0;
-  int32_t DeleteRight = 0;
-  int32_t PrintRight = 0;
-  int32_t ExportRight = 0;
-  bool AllMarked = false;
-  LogSearchRecord Conditions;
+  LogModel& Model() { return model_; }
 
   CTamselGrid* Grid;            // 1076
   CXPButton* QueryButton;       // 1041 "查询(&Q)"
@@ -65,7 +54,11 @@ class CLogDlg : public SystemPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Mark(int row, bool marked);
+  // The grid anew from the model's lines, and one row's mark.
+  void ShowRows();
+  void ShowMark(int row);
+
+  LogModel model_;
 };
 
 }  // namespace koval::client

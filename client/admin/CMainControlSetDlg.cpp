@@ -10,18 +10,11 @@
 #include <QSignalBlocker>
 
 #include "client/admin/ConsolePictures.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "server/base/IAlterMainControl.h"
-#include "server/base/IShowTitle.h"
 
 namespace koval::client {
 namespace {
-
-using ui::MessageIcon;
 
 QListWidget* MakePictureList(QWidget* parent) {
   auto* list = new QListWidget(parent);
@@ -75,54 +68,31 @@ void CMainControlSetDlg::OnInitDialog() {
   SetClientToolTip(SaveButton, QStringLiteral("保存"), QStringLiteral("保存"));
   SetClientToolTip(DefaultButton, QStringLiteral("默认设置"), QStringLiteral("默认设置"));
   SetClientToolTip(LeaveButton, QStringLiteral("退出"), QStringLiteral("退出"));
-  if (!FillGroups()) {
-    Prompt("此账套内容为空,请进入设计平台设计!", MessageIcon::Warning);
-    return;
+  model_.OnInitDialog();
+  {
+    const QSignalBlocker quiet(GroupBox);
+    GroupBox->clear();
+    for (const std::string& group : model_.Groups())
+      GroupBox->addItem(QString::fromStdString(group));
+    GroupBox->setCurrentIndex(model_.SelectedGroup());
   }
-  LoadModules();
+  if (model_.Groups().empty()) return;
+  ShowModules();
   FillGallery();
 }
 
-bool CMainControlSetDlg::FillGroups() {
-  const QSignalBlocker quiet(GroupBox);
-  GroupBox->clear();
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!title) return false;
-  auto groups = PackedGrid::FromVariant(title->Title());
-  if (!groups || groups->Rows() == 0) return false;
-  for (int r = 0; r < groups->Rows(); ++r)
-    GroupBox->addItem(QString::fromStdString(groups->CellString(r, 0)));
-  GroupBox->setCurrentIndex(0);
-  return true;
-}
-
-void CMainControlSetDlg::AskToSaveChanges() {
-  for (int module : layout_.ChangedModules()) {
-    (void)module;
-    if (Prompt("您已经改变了主控台的设置,是否保存?", MessageIcon::Question,
-               ui::MessageButtons::YesNo) == ui::MessageResult::Yes) {
-      OnSave();
-      return;
-    }
-  }
-}
-
 void CMainControlSetDlg::LoadModules() {
-  AskToSaveChanges();
-  ModuleList->clear();
-  layout_.Load(std::nullopt);
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!title) return;
-  layout_.Load(PackedGrid::FromVariant(title->ChileTitle(GroupBox->currentText().toStdString())));
+  model_.SelectGroup(GroupBox->currentIndex());
   ShowModules();
 }
 
 void CMainControlSetDlg::ShowModules() {
+  const ConsolePictureChoice& layout = model_.Layout();
   ModuleList->clear();
-  for (int i = 0; i < layout_.Count(); ++i) {
-    auto* item = new QListWidgetItem(ConsolePicture(layout_.CurrentPictures[i]),
-                                     QString::fromStdString(layout_.ModuleNames[i]), ModuleList);
-    item->setData(Qt::UserRole, layout_.ModuleIds[i]);
+  for (int i = 0; i < layout.Count(); ++i) {
+    auto* item = new QListWidgetItem(ConsolePicture(layout.CurrentPictures[i]),
+                                     QString::fromStdString(layout.ModuleNames[i]), ModuleList);
+    item->setData(Qt::UserRole, layout.ModuleIds[i]);
   }
 }
 
@@ -137,35 +107,18 @@ void CMainControlSetDlg::FillGallery() {
 void CMainControlSetDlg::OnChange() {
   QListWidgetItem* chosen = GalleryList->currentItem();
   if (!chosen) return;
-  const int32_t picture = chosen->data(Qt::UserRole).toInt();
-  if (!layout_.RoomFor(picture)) {
-    Prompt("主控台最多只能显示8个模块!", MessageIcon::Warning);
-    return;
-  }
   const int module = ModuleList->currentRow();
-  if (module < 0 || module >= layout_.Count()) return;
-  layout_.SetPicture(module, picture);
+  if (!model_.Change(module, chosen->data(Qt::UserRole).toInt())) return;
   ShowModules();
   ModuleList->setCurrentRow(module);
 }
 
 void CMainControlSetDlg::OnSave() {
-  auto console = CreateServerObject<IAlterMainControl>("Billcore.AlterMainControl",
-                                                       CreationFailure::Text("创建中间层组件失败"));
-  if (!console) return;
-  const Variant answer = console->AlterPic(Variant::Bytes(layout_.PicIdBytes()),
-                                           Variant::Bytes(layout_.ModuleIdBytes()));
-  if (answer != Variant::Int(0)) {
-    Prompt("保存失败!", MessageIcon::Warning);
-    return;
-  }
-  layout_.MarkSaved();
-  Prompt("保存成功!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行更改主控制台设置操作", 1);
+  model_.Save();
 }
 
 void CMainControlSetDlg::OnLeave() {
-  AskToSaveChanges();
+  model_.AskToSaveChanges();
   reject();
 }
 
@@ -179,7 +132,7 @@ void CMainControlSetDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMainControlSetDlg::closeEvent(QCloseEvent* event) {
-  AskToSaveChanges();
+  model_.AskToSaveChanges();
   QDialog::closeEvent(event);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// The main-console settings (主控台设置): the modules of one module group with their console
-// pictures, and the gallery of the pictures the client carries. A module gets another picture
-// from the gallery; the pictures are stored for the whole group and reach the console at the next
-// login.
+// The main-console settings (主控台设置): the view of MainControlModel. The chosen group's modules
+// with their pictures on the left, the gallery of the 39 pictures on the right; 更改 or a double
+// click gives the selected module the selected picture.
 
 #include "client/admin/AdminDialog.h"
-#include "client/admin/ConsolePictureChoice.h"
+#include "client/admin/MainControlModel.h"
 
 class QComboBox;
 class QListWidget;
@@ -21,15 +20,13 @@ class CMainControlSetDlg : public AdminDialog {
   explicit CMainControlSetDlg(QWidget* parent = nullptr);
 
   void OnInitDialog() override;
-  // False when the account set has no module group.
-  bool FillGroups();
   void LoadModules();
   void FillGallery();
   void OnChange();
   void OnSave();
   void OnLeave();
 
-  const ConsolePictureChoice& Layout() const { return layout_; }
+  MainControlModel& Model() { return model_; }
 
   QComboBox* GroupBox;       // 1113
   QListWidget* ModuleList;   // 1063
@@ -44,11 +41,9 @@ class CMainControlSetDlg : public AdminDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Asks, module by module, whether changed pictures are to be saved.
-  void AskToSaveChanges();
   void ShowModules();
 
-  ConsolePictureChoice layout_;
+  MainControlModel model_;
 };
 
 }  // namespace koval::client

@@ -1,20 +1,14 @@
 #pragma once
-// The rights window (权限设置): the administrator picks an operator, sees every right of the
-// account set as a tree of tick boxes, switches editing on, ticks or clears items and stores the
-// operator's rights text. It also makes the modules' fine rights (权限细分) and opens the
-// operators, alarm and console dialogs. What is stored takes effect at the next login.
-#include <cstdint>
-#include <string>
+// The rights window (权限设置): the view of PurviewModel. An operator is picked in the combo box,
+// every right of the account set shows as a tree of tick boxes, and the buttons start editing,
+// store the ticks, subdivide fine rights and open the operators, alarm and console dialogs.
+#include <vector>
 
-#include "client/admin/RightsTree.h"
+#include "client/admin/PurviewModel.h"
 #include "client/admin/SystemPanel.h"
 
 class QLabel;
 class QTreeWidgetItem;
-
-namespace koval {
-class IShowTitle;
-}
 
 namespace koval::client {
 
@@ -34,8 +28,6 @@ class CPurviewDlg : public SystemPanel {
   void OnInitDialog();
   void FillOperators();
   void LoadOperatorRights();
-  void FillRightsTree();
-  void ShowRights();
   void OnTreeLButtonUp(const QPoint& point);
   void OnTreeRButtonDown(const QPoint& point);
   void OnSaveRights();
@@ -46,18 +38,10 @@ class CPurviewDlg : public SystemPanel {
   void OnRefresh();
   void OnSubdivideRights();
 
+  PurviewModel& Model() { return model_; }
   // The tree item of a model item, and back.
   QTreeWidgetItem* TreeItem(int index) const;
   int ModelIndex(QTreeWidgetItem* item) const;
-  const RightsTree& Rights() const { return rights_; }
-
-  int32_t OperatorRight = 0;
-  int32_t ModifyRight = 0;
-  int32_t ConsoleRight = 0;
-  int32_t AlarmRight = 0;
-  int32_t SubdivideRight = 0;
-  std::string OperatorRights;
-  int32_t Editing = 0;
 
   CMycombobox* OperatorBox;    // 1000
   TickTree* RightsTreeView;    // 1049
@@ -74,18 +58,11 @@ class CPurviewDlg : public SystemPanel {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The selected operator's id (-1 without one).
-  int32_t SelectedOperator() const;
-  // Before the buttons that need operators: false after telling the operator there are none.
-  bool OperatorsExist();
-  // The tree's pictures from the model.
+  // The tree anew from the model, and its tick pictures.
+  void ShowTree();
   void ShowTicks();
-  // Stores the rows through SetPurview, reloads and logs.
-  void StoreFineRights(IShowTitle& title, const std::string& rows, int32_t flag);
-  void SubdivideGroup(int groupIndex);
-  void SubdivideModule(int moduleIndex);
 
-  RightsTree rights_;
+  PurviewModel model_;
   std::vector<QTreeWidgetItem*> treeItems_;
 };
 

@@ -11,9 +11,6 @@
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "platform/text/Trim.h"
-#include "server/admin/rightsdesk/ILoc.h"
 
 namespace koval::client {
 namespace {
@@ -102,19 +99,11 @@ void CSearchOptionDlg::OnInitDialog() {
                            static_cast<QWidget*>(ExitFromEdit), static_cast<QWidget*>(ExitToEdit),
                            static_cast<QWidget*>(ComputerBox)})
     control->setEnabled(false);
-  auto loc =
-      CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Text("打开中间层组件失败!"));
-  if (!loc) return;
-  if (auto computers = PackedGrid::FromVariant(loc->AddToComputerCombo(1)))
-    for (int r = 0; r < computers->Rows(); ++r)
-      ComputerBox->addItem(QString::fromStdString(computers->CellString(r, 0)));
-  if (auto operators = PackedGrid::FromVariant(loc->AddToOperatorCombo(1)))
-    for (int r = 0; r < operators->Rows(); ++r) {
-      const int32_t id = text::LeadingInt(operators->Cell(r, 0));
-      OperatorBox->addItem(id == 0 ? QStringLiteral("超级用户")
-                                   : QString::fromStdString(operators->CellString(r, 1)),
-                           id);
-    }
+  model_.OnInitDialog();
+  for (const std::string& computer : model_.Computers())
+    ComputerBox->addItem(QString::fromStdString(computer));
+  for (const LogOperatorItem& op : model_.Operators())
+    OperatorBox->addItem(QString::fromStdString(op.name), op.id);
   // Nothing is chosen until the operator chooses.
   ComputerBox->setCurrentIndex(-1);
   OperatorBox->setCurrentIndex(-1);

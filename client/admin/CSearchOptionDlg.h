@@ -1,9 +1,9 @@
 #pragma once
-// The conditions of a log search (查询条件): operator, workstation, a part of the action text and
-// a range of days; each condition is used only while its box is ticked.
+// The conditions of a log search (查询条件): the view of SearchOptionModel. Operator, workstation,
+// a part of the action text and a range of days; each box enables its controls.
 
 #include "client/admin/AdminDialog.h"
-#include "client/admin/LogModel.h"
+#include "client/admin/SearchOptionModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +27,7 @@ class CSearchOptionDlg : public AdminDialog {
 
   // The conditions chosen, read by the caller after IDOK.
   LogSearchRecord Record;
+  SearchOptionModel& Model() { return model_; }
 
   QCheckBox* OperatorCheck;  // 1009 "操作员"
   QCheckBox* ComputerCheck;  // 7011 "工作站"
@@ -43,8 +44,8 @@ class CSearchOptionDlg : public AdminDialog {
   CXPButton* OkButton;       // 1 "确定(&O)"
   CXPButton* CancelButton;   // 2 "取消(&C)"
 
- protected:
  private:
+  SearchOptionModel model_;
 };
 
 }  // namespace koval::client

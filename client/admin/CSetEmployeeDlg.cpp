@@ -7,28 +7,15 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/GridKeyMoves.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/admin/staffrights/ISetEmployee.h"
 
 namespace koval::client {
 namespace {
 
 using ui::FlexGrid;
-using ui::MessageIcon;
 
-constexpr int kNameColumn = 2;
-constexpr int kRemarkColumn = 3;
 constexpr int kTextLimit = 200;
-
-QString Number(std::string_view cell) {
-  return QString::number(text::LeadingInt(cell));
-}
 
 }  // namespace
 
@@ -44,6 +31,7 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
   resize(520, 380);
   Frame->lower();
   Editor->hide();
+  Editor->setMaxLength(kTextLimit);
   Editor->installEventFilter(this);
   connect(AddButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnAdd);
   connect(DeleteButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnDelete);
@@ -69,24 +57,21 @@ void CSetEmployeeDlg::OnInitDialog() {
   resizeEvent(nullptr);
 }
 
-void CSetEmployeeDlg::AddGridRow(const QString& rowText, int32_t id) {
-  Grid->AddItem(rowText, Grid->Rows());
-  Grid->SetRowData(Grid->Rows() - 1, id);
-  Grid->SetRowHeight(Grid->Rows() - 1, Twips(300));
+void CSetEmployeeDlg::AddGridRow(const OperatorRow& op) {
+  const int row = Grid->Rows();
+  Grid->AddItem(QStringLiteral(" \t%1\t%2\t%3")
+                    .arg(op.number)
+                    .arg(QString::fromStdString(op.name), QString::fromStdString(op.brief)),
+                row);
+  Grid->SetRowData(row, op.id);
+  Grid->SetRowHeight(row, Twips(300));
 }
 
 void CSetEmployeeDlg::FillGrid() {
   Editor->hide();
+  model_.FillGrid();
   Grid->SetRows(1);
-  auto employee = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!employee) return;
-  if (auto operators = PackedGrid::FromVariant(employee->Employee(theApp.HostID)))
-    for (int r = 0; r < operators->Rows(); ++r)
-      AddGridRow(QStringLiteral(" \t%1\t%2\t%3")
-                     .arg(Number(operators->Cell(r, 1)),
-                          QString::fromStdString(operators->CellString(r, 2)),
-                          QString::fromStdString(operators->CellString(r, 3))),
-                 text::LeadingInt(operators->Cell(r, 0)));
+  for (const OperatorRow& op : model_.Rows()) AddGridRow(op);
   SetRowHeights(*Grid);
   if (Grid->Rows() > 1) Grid->SetCurrent(1, 1);
 }
@@ -96,35 +81,22 @@ void CSetEmployeeDlg::OnRefresh() {
 }
 
 void CSetEmployeeDlg::OnAdd() {
-  auto employee = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!employee) return;
-  auto added = PackedGrid::FromVariant(employee->NewEmployee(theApp.HostID));
-  if (!added || added->Rows() < 1) return;
-  AddGridRow(QStringLiteral("\t%1\t%2\t%3")
-                 .arg(Number(added->Cell(0, 1)), QString::fromStdString(added->CellString(0, 2)),
-                      QString::fromStdString(added->CellString(0, 3))),
-             text::LeadingInt(added->Cell(0, 0)));
-  Grid->SetCurrent(Grid->Rows() - 1, kNameColumn);
-  theApp.WriteOperationLog("执行增加操作员操作", 1);
+  const std::optional<int> added = model_.Add();
+  if (!added) return;
+  AddGridRow(model_.Rows()[*added]);
+  Grid->SetCurrent(Grid->Rows() - 1, SetEmployeeModel::kNameColumn);
 }
 
 void CSetEmployeeDlg::OnDelete() {
   const int dataRows = Grid->Rows() - 1;
   if (dataRows < 1 || CurRow < 1) return;
-  if (Prompt("您真的要删除这个操作员吗?如果删除的话可能会造成已经\n"
-             "录完的单据查询不到该操作员的相关信息，强烈建议您确认后再删除!",
-             MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
-    return;
-  auto employee = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!employee) return;
-  employee->Delete(theApp.HostID, static_cast<int32_t>(Grid->RowData(CurRow)));
-  const int next = RowAfterRemoval(CurRow, dataRows);
   const int col = CurCol;
   Editor->hide();
+  if (!model_.Delete(CurRow - 1)) return;
+  const int next = RowAfterRemoval(CurRow, dataRows);
   RemoveGridRow(*Grid, CurRow);
   Grid->SetCurrent(next, col);
   OnCellChange();
-  theApp.WriteOperationLog("执行删除操作员操作", 1);
 }
 
 void CSetEmployeeDlg::OnCellChange() {
@@ -137,10 +109,9 @@ void CSetEmployeeDlg::OnCellChange() {
 
 void CSetEmployeeDlg::ShowEditor() {
   if (CurRow < 1 || CurRow >= Grid->Rows()) return;
-  if (CurCol != kNameColumn && CurCol != kRemarkColumn) return;
+  if (CurCol != SetEmployeeModel::kNameColumn && CurCol != SetEmployeeModel::kRemarkColumn) return;
   const QRect cell = Grid->CellRect(CurRow, CurCol);
   Editor->setGeometry(QRect(Grid->mapTo(this, cell.topLeft()), cell.size()));
-  Editor->setMaxLength(kTextLimit);
   Editor->setText(Grid->TextMatrix(CurRow, CurCol));
   Editor->show();
   Editor->raise();
@@ -160,25 +131,22 @@ void CSetEmployeeDlg::OnKillFocusEditor() {
 }
 
 int CSetEmployeeDlg::SaveEdit() {
-  if (CurRow < 1 || CurCol < 1 || Grid->Rows() < 2 || CurRow >= Grid->Rows()) return 0;
-  if (CurCol != kNameColumn && CurCol != kRemarkColumn) return 0;
-  const QString text =
-      QString::fromStdString(std::string(text::Trim(Editor->text().toStdString())));
-  if (text == Grid->TextMatrix(CurRow, CurCol)) return 0;
-  if (CurCol == kNameColumn) {
-    for (int row = 1; row < Grid->Rows(); ++row)
-      if (Grid->TextMatrix(row, kNameColumn) == text) {
-        Prompt("已有此名称,请重新输入!", MessageIcon::Warning);
-        Grid->SetCurrent(CurRow, 1);
-        return 0;
-      }
+  if (CurRow < 1 || CurRow >= Grid->Rows()) return 0;
+  switch (model_.SaveEdit(CurRow - 1, CurCol, Editor->text().toStdString())) {
+    case SetEmployeeModel::Edit::Stored: {
+      const OperatorRow& op = model_.Rows()[CurRow - 1];
+      Grid->SetTextMatrix(
+          CurRow, CurCol,
+          QString::fromStdString(CurCol == SetEmployeeModel::kNameColumn ? op.name : op.brief));
+      return 1;
+    }
+    case SetEmployeeModel::Edit::Refused:
+      Grid->SetCurrent(CurRow, 1);
+      return 0;
+    case SetEmployeeModel::Edit::Unchanged:
+      return 0;
   }
-  auto employee = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!employee) return 0;
-  employee->AlterEmployee(theApp.HostID, static_cast<int32_t>(Grid->RowData(CurRow)), CurCol,
-                          text.toStdString());
-  Grid->SetTextMatrix(CurRow, CurCol, text);
-  return 1;
+  return 0;
 }
 
 void CSetEmployeeDlg::OnKeyDown(int key) {

@@ -1,9 +1,10 @@
 #pragma once
-// The operators dialog (操作员设置): the account set's operators with their numbers, names and
-// remarks, edited in place. Every added or deleted operator and every changed name or remark is
-// stored at once; passwords and rights are not handled here.
+// The operators dialog (操作员设置): the view of SetEmployeeModel. The operators' grid is edited
+// in place: an editor over the name or remark cell stores its text when it loses the focus.
 #include <cstdint>
+
 #include "client/admin/AdminDialog.h"
+#include "client/admin/SetEmployeeModel.h"
 
 #include "client/shell/CTamselGrid.h"
 
@@ -32,6 +33,8 @@ class CSetEmployeeDlg : public AdminDialog {
   void OnKeyDown(int key);
   void OnRefresh();
 
+  SetEmployeeModel& Model() { return model_; }
+
   int32_t CurRow = 0;
   int32_t CurCol = 0;
   int32_t RowCount = 0;
@@ -51,7 +54,9 @@ class CSetEmployeeDlg : public AdminDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void AddGridRow(const QString& rowText, int32_t id);
+  void AddGridRow(const OperatorRow& row);
+
+  SetEmployeeModel model_;
 };
 
 }  // namespace koval::client

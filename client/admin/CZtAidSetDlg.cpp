@@ -6,16 +6,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "client/admin/AccountSetList.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "server/session/IEnter.h"
 
 namespace koval::client {
 
-CZtAidSetDlg::CZtAidSetDlg(QWidget* parent)
+CZtAidSetDlg::CZtAidSetDlg(ZtAidModel& model, QWidget* parent)
     : AdminDialog(QStringLiteral("账套信息设置"), parent),
       LogCheck(new QCheckBox(QStringLiteral("是否记录操作日志"), this)),
       AlarmCheck(new QCheckBox(QStringLiteral("是  否  报  警"), this)),
@@ -26,7 +22,8 @@ CZtAidSetDlg::CZtAidSetDlg(QWidget* parent)
       OkButton(new CXPButton(QStringLiteral("确认修改(Q)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
       ModifyButton(new CXPButton(QStringLiteral("修改(&A)"), this)),
-      ShowHideButton(new QPushButton(this)) {
+      ShowHideButton(new QPushButton(this)),
+      model_(model) {
   HiddenCheck->hide();
   ShowHideButton->hide();
   OkButton->setDefault(true);
@@ -65,50 +62,29 @@ void CZtAidSetDlg::EnableFields(bool on) {
 }
 
 void CZtAidSetDlg::ShowStoredValues() {
-  const AidChecks checks = AidChecksOf(IsUse, Warn, Property);
+  const AidChecks checks = model_.StoredChecks();
   HiddenCheck->setChecked(checks.hidden);
   AlarmCheck->setChecked(checks.alarm);
   LogCheck->setChecked(checks.log);
-  UnitEdit->setText(QString::fromStdString(Extern));
-  NameEdit->setText(QString::fromStdString(ZtName));
+  UnitEdit->setText(QString::fromStdString(model_.Stored().unitName));
+  NameEdit->setText(QString::fromStdString(model_.Stored().ztName));
   EnableFields(false);
 }
 
 void CZtAidSetDlg::OnModify() {
   EnableFields(true);
-  EditFlag = 1;
+  model_.OnModify();
 }
 
 void CZtAidSetDlg::OnGiveUp() {
   ShowStoredValues();
-  EditFlag = 0;
+  model_.OnGiveUp();
 }
 
 void CZtAidSetDlg::OnOK() {
-  if (EditFlag == 0) return;
-  if (Prompt("您确认修改如下信息吗?一旦修改,以前的信息将被覆盖,请慎重!", ui::MessageIcon::Question,
-             ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
-    return;
-  const std::string unitName = UnitEdit->text().toStdString();
-  const std::string setName = NameEdit->text().toStdString();
   const AidChecks checks{HiddenCheck->isChecked(), AlarmCheck->isChecked(), LogCheck->isChecked()};
-  const AidValues values = AidValuesOf(checks);
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
-  if (!enter) return;
-  const Variant answer = enter->AlterAidInformation(ZtID, unitName, setName, values.isUse,
-                                                    values.warn, values.property, "");
-  if (!answer.isInt()) {
-    Prompt("更新程序过程中出现问题,请关闭程序!", ui::MessageIcon::Error);
-    return;
-  }
-  Prompt("修改账套信息成功,重新登录后设置将生效!", ui::MessageIcon::Warning);
-  Extern = unitName;
-  ZtName = setName;
-  IsUse = values.isUse;
-  Warn = std::stoi(values.warn);
-  Property = std::stoi(values.property);
-  EnableFields(false);
-  EditFlag = 0;
+  if (model_.OnOK(UnitEdit->text().toStdString(), NameEdit->text().toStdString(), checks))
+    EnableFields(false);
 }
 
 void CZtAidSetDlg::OnShowHideCheck() {

@@ -1,10 +1,8 @@
 #pragma once
-// The account-set information dialog (账套信息设置): one set's unit name, set name and the flags
-// that hide it, open the alarm window after login and write the operation log. 修改 unlocks the
-// fields, 确认修改 stores them; they take effect at the next login.
-#include <cstdint>
-#include <string>
+// The account-set information dialog (账套信息设置): the view of ZtAidModel. The unit name, the
+// set name and the log, alarm and hidden boxes, locked until 修改.
 #include "client/admin/AdminDialog.h"
+#include "client/admin/ZtAidModel.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,22 +16,16 @@ class CZtAidSetDlg : public AdminDialog {
   Q_OBJECT
 
  public:
-  explicit CZtAidSetDlg(QWidget* parent = nullptr);
-
-  // Set by the caller from the directory before the dialog runs.
-  int32_t ZtID = 0;
-  int32_t Warn = 0;      // l_warn
-  int32_t Property = 0;  // l_Property
-  std::string ZtName;    // l_ZtName
-  std::string Extern;    // l_Extern, the unit name
-  int32_t IsUse = 0;     // l_IsUse
-  int32_t EditFlag = 0;
+  // The model outlives the dialog: its caller reads it afterwards.
+  explicit CZtAidSetDlg(ZtAidModel& model, QWidget* parent = nullptr);
 
   void OnInitDialog() override;
   void OnModify();
   void OnGiveUp();
   void OnOK();
   void OnShowHideCheck();
+
+  ZtAidModel& Model() { return model_; }
 
   QCheckBox* LogCheck;          // 1056 "是否记录操作日志"
   QCheckBox* AlarmCheck;        // 1055 "是  否  报  警"
@@ -46,11 +38,12 @@ class CZtAidSetDlg : public AdminDialog {
   CXPButton* ModifyButton;      // 1103 "修改(&A)"
   QPushButton* ShowHideButton;  // 1016, hidden
 
- protected:
  private:
   // The stored values into the five controls, which are then locked.
   void ShowStoredValues();
   void EnableFields(bool on);
+
+  ZtAidModel& model_;
 };
 
 }  // namespace koval::client

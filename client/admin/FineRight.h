@@ -10,6 +10,10 @@
 
 namespace koval::client {
 
+// The id a right keeps when it could not be read: only the super user passes it, so a guard
+// never opens because Billcore was out of reach.
+inline constexpr int32_t kUnknownFineRight = -1;
+
 // One fine right a window reads: its name and the member that keeps its id.
 struct FineRightSlot {
   std::string_view name;
@@ -17,17 +21,16 @@ struct FineRightSlot {
 };
 
 // Reads the ids of the named fine rights of one function (a system function 10000 to 10006 or a
-// module). False, after telling the operator, when Billcore cannot be created: the ids are 0.
+// module). False when Billcore cannot be created (the operator is told) or a read failed: the
+// ids not read are kUnknownFineRight.
 bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> rights,
                     const CreationFailure& failure = {});
 
-// Whether the logged-in operator may use the right: the super user, a right the account set does
-// not define (0) and a right in the operator's list pass.
+// Whether the logged-in operator may use the right: the super user always; others a right the
+// account set does not define (0) or one in their list.
 bool HoldsFineRight(int32_t rightId);
 
-// HoldsFineRight, telling the operator when not.
+// HoldsFineRight, telling the operator "您没有操作此功能的权限!" when not.
 bool CheckFineRight(int32_t rightId);
-// "您没有操作此功能的权限!"
-void TellNoFineRight();
 
 }  // namespace koval::client

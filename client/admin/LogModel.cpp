@@ -1,8 +1,27 @@
 #include "client/admin/LogModel.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "client/admin/FineRight.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
+#include "server/admin/rightsdesk/ILoc.h"
 
 namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kLogFunction = 10003;
+const CreationFailure kLocFailed = CreationFailure::Text("打开中间层组件失败!");
+
+}  // namespace
 
 std::vector<LogLine> LogLinesOf(const PackedGrid& answer) {
   std::vector<LogLine> lines;
@@ -48,34 +67,176 @@ std::optional<std::string> EditStateRefusal(int32_t editState, bool preview) {
   }
 }
 
-std::variant<LogSearchRecord, std::string> LogSearchConditions(const LogSearchChoices& choices) {
-  LogSearchRecord record;
-  if (choices.byOperator) {
-    if (!choices.operatorId) return std::string("请选择操作员!");
-    record.byOperator = 1;
-    record.operatorId = *choices.operatorId;
+const std::vector<std::string>& LogModel::Headings() {
+  static const std::vector<std::string> headings = {"序号",     "操作员",   "执行内容",
+                                                    "执行时间", "站点名称", "选择"};
+  return headings;
+}
+
+void LogModel::OnInitDialog() {
+  QueryRight = DeleteRight = PrintRight = ExportRight = kUnknownFineRight;
+  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
+  if (!loc) return;
+  // The service warns by itself when the log has grown too long.
+  loc->IsDataTooMuch(1);
+  ReadFineRights(kLogFunction, {{"查询", &QueryRight},
+                                {"删除", &DeleteRight},
+                                {"打印", &PrintRight},
+                                {"导出", &ExportRight}});
+}
+
+void LogModel::RunQuery() {
+  WaitingProgram waiting("装载数据");
+  rows_.clear();
+  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Silent());
+  if (!loc) {
+    waiting.End();
+    TellCreationFailed(kLocFailed);
+    return;
   }
-  if (choices.byContent) {
-    if (choices.content.empty()) return std::string("所输内容不能为空!");
-    record.byOperate = 1;
-    record.operate = choices.content;
+  const Variant answer = loc->SearchInfo(1, Conditions.ToVariant());
+  if (auto grid = ListAnswer(answer, loc.Failed()))
+    for (LogLine& line : LogLinesOf(*grid)) rows_.push_back({std::move(line)});
+}
+
+bool LogModel::OnQuery() {
+  if (!CheckFineRight(QueryRight)) return false;
+  Conditions.byOperator = Conditions.byOperate = Conditions.byComputer = 0;
+  Conditions.byExecuteTime = Conditions.byExitTime = 0;
+  RunQuery();
+  return true;
+}
+
+bool LogModel::OnRefresh() {
+  if (!CheckFineRight(QueryRight)) return false;
+  RunQuery();
+  return true;
+}
+
+bool LogModel::MayQuery() const {
+  return CheckFineRight(QueryRight);
+}
+
+void LogModel::SetConditions(const LogSearchRecord& conditions) {
+  Conditions = conditions;
+  RunQuery();
+}
+
+void LogModel::ToggleMark(int row) {
+  if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row].marked = !rows_[row].marked;
+}
+
+bool LogModel::OnMarkAll() {
+  if (!CheckFineRight(DeleteRight)) return false;
+  AllMarked = !AllMarked;
+  for (Row& row : rows_) row.marked = AllMarked;
+  return true;
+}
+
+bool LogModel::OnDelete() {
+  if (!CheckFineRight(DeleteRight)) return false;
+  std::vector<int32_t> ids;
+  for (const Row& row : rows_)
+    if (row.marked) ids.push_back(row.line.id);
+  if (ids.empty()) {
+    Prompt("请选择要删除的记录!", MessageIcon::Warning);
+    return false;
   }
-  if (choices.byComputer) {
-    if (!choices.computerName) return std::string("请选择机器名称!");
-    record.byComputer = 1;
-    record.computerName = *choices.computerName;
+  if (Prompt("您真的要删除这些记录吗?", MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return false;
+  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
+  if (!loc) return false;
+  const Variant answer = loc->NewDelRecord(1, LogDeleteIds(ids));
+  const bool deleted = !loc.Failed() && answer != Variant::Int(1);
+  RunQuery();
+  if (deleted) theApp.WriteOperationLog("执行删除操作日志操作", 1);
+  return deleted;
+}
+
+bool LogModel::MayExport() const {
+  return CheckFineRight(ExportRight);
+}
+
+ExportRowTexts LogModel::ExportTexts() const {
+  const std::vector<std::string>& h = Headings();
+  ExportRowTexts rows = {{h[1], h[2], h[3], h[4]}};
+  for (const Row& row : rows_)
+    rows.push_back({row.line.operatorName, row.line.operate, row.line.date, row.line.computerName});
+  return rows;
+}
+
+bool LogModel::Export(const std::string& path) {
+  return ExportRows(path, "操作日志", ExportTexts());
+}
+
+bool LogModel::OnPreview() {
+  if (auto refusal = EditStateRefusal(theApp.EditState, true)) {
+    Prompt(*refusal, MessageIcon::Warning);
+    return false;
   }
-  if (choices.byExecuteTime) {
-    record.byExecuteTime = 1;
-    record.executeFrom = DayText(choices.executeFrom);
-    record.executeTo = DayText(choices.executeTo);
+  Previewing = 1;
+  if (!CheckFineRight(PrintRight)) {
+    Previewing = 0;
+    return false;
   }
-  if (choices.byExitTime) {
-    record.byExitTime = 1;
-    record.exitFrom = DayText(choices.exitFrom);
-    record.exitTo = DayText(choices.exitTo);
+  return OnPrint(1);
+}
+
+std::string LogModel::PrintLayoutPath() const {
+  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  return theApp.SoftPath + "/Pelmarix/SysParameter/" + std::to_string(ztId) + "/rizhi.sam";
+}
+
+bool LogModel::OnPrint(int preview) {
+  if (auto refusal = EditStateRefusal(theApp.EditState, false)) {
+    Prompt(*refusal, MessageIcon::Warning);
+    return false;
   }
-  return record;
+  const int32_t previewFlag = Previewing == 1 ? preview : 0;
+  Previewing = 0;
+  if (!CheckFineRight(PrintRight)) return false;
+  if (rows_.empty()) {
+    Prompt("没有打印数据!", MessageIcon::Warning);
+    return false;
+  }
+  WaitingProgram waiting("装载数据");
+  // Pressroom finds its page setups beside an empty layout file of the log's own.
+  const std::string layout = PrintLayoutPath();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(layout).parent_path(), ignored);
+  if (!std::ofstream(layout, std::ios::trunc)) {
+    waiting.End();
+    Prompt(layout + "\nopen file failed.", MessageIcon::Warning);
+    return false;
+  }
+  const std::vector<std::string> headings(Headings().begin(), Headings().begin() + 5);
+  std::vector<std::vector<std::string>> body;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const LogLine& l = rows_[i].line;
+    body.push_back({std::to_string(i + 1), l.operatorName, l.operate, l.date, l.computerName});
+  }
+  const LogPrintTexts texts = LogPrintTextsOf(headings, body);
+  com::ObjectPtr show = com::CreateObject("Pressroom.Show");
+  waiting.End();
+  if (!show) {
+    Prompt("创建中间层组件失败", MessageIcon::Error);
+    return false;
+  }
+  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  try {
+    show->Dispatch().Invoke(
+        *show, "Print",
+        {Variant::Text(layout + " -1"), Variant::Text("操作日志"), Variant::Text(texts.heads),
+         Variant::Text(texts.body), Variant::Text(texts.widths), Variant::Text(""),
+         Variant::Text(""), Variant::Text(""), Variant::Int(previewFlag), Variant::Int(ztId),
+         Variant::Text(""), Variant::Text(""), Variant::Text(""), Variant::Text("")});
+  } catch (const com::DispatchError&) {
+    // A printing engine that offers no such call cannot print the log.
+    Prompt("创建中间层组件失败", MessageIcon::Error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace koval::client

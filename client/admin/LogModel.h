@@ -1,24 +1,20 @@
 #pragma once
-// What the operation-log window computes: the grid rows of a search answer, the conditions of
-// the condition dialog, the ids of the rows to delete, the texts handed to the printer, and the
-// refusal to print while a bill is being edited.
+// What the operation-log window CLogDlg computes and does, without widgets: the log lines of the
+// last query (all, or those meeting the conditions of the condition dialog), marking and
+// deleting lines, the export, and the texts handed to the printer. Every action checks its fine
+// right of the log function first.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "client/admin/DayText.h"
+#include "client/admin/ExportFile.h"
+#include "client/admin/SearchOptionModel.h"
 #include "common/PackedGrid.h"
-#include "server/admin/rightsdesk/LogQueryRecord.h"
 
 namespace koval::client {
 
-// The 424-byte record of log search conditions; Rightsdesk reads it at the same offsets.
-using LogSearchRecord = LogQueryRecord;
-
-// One row of the log grid: the log row's id and the texts of columns 1 to 4 (operator, action,
-// time, workstation).
+// One log line: its id and the texts of the operator, the action, the time and the workstation.
 struct LogLine {
   int32_t id = 0;
   std::string operatorName;
@@ -31,7 +27,7 @@ struct LogLine {
 // l_ComputerName, operator id); the super user (operator 0) shows as "超级用户".
 std::vector<LogLine> LogLinesOf(const PackedGrid& answer);
 
-// The ids of the rows to delete, each followed by ",".
+// The ids of the lines to delete, each followed by ",".
 std::string LogDeleteIds(const std::vector<int32_t>& ids);
 
 // What IShow::Print gets for the log: the headings and the rows of columns 0 to 4 (序号 to
@@ -48,22 +44,56 @@ LogPrintTexts LogPrintTextsOf(const std::vector<std::string>& headings,
 // nothing is being edited.
 std::optional<std::string> EditStateRefusal(int32_t editState, bool preview);
 
-// The condition dialog's choices, as the operator left its controls.
-struct LogSearchChoices {
-  using Date = Day;
-  bool byOperator = false;
-  std::optional<int32_t> operatorId;  // none selected
-  bool byContent = false;
-  std::string content;
-  bool byComputer = false;
-  std::optional<std::string> computerName;  // none selected
-  bool byExecuteTime = false;
-  Date executeFrom, executeTo;
-  bool byExitTime = false;
-  Date exitFrom, exitTo;
-};
+class LogModel {
+ public:
+  // 序号, 操作员, 执行内容, 执行时间, 站点名称, 选择.
+  static const std::vector<std::string>& Headings();
 
-// The conditions of the choices, or the message that sends the operator back to the dialog.
-std::variant<LogSearchRecord, std::string> LogSearchConditions(const LogSearchChoices& choices);
+  struct Row {
+    LogLine line;
+    bool marked = false;
+  };
+
+  // Start-up: the log service's warning about a long log, the ids of the fine rights.
+  void OnInitDialog();
+  // The list with the conditions as they are.
+  void RunQuery();
+  // 查询: every line.
+  bool OnQuery();
+  // 刷新: the last conditions again.
+  bool OnRefresh();
+  // Before the condition dialog (guarded like a query), and its conditions afterwards.
+  bool MayQuery() const;
+  void SetConditions(const LogSearchRecord& conditions);
+
+  const std::vector<Row>& Rows() const { return rows_; }
+  void ToggleMark(int row);
+  // 选择: marks every line, then at the next use clears every one.
+  bool OnMarkAll();
+  // 删除 of the marked lines, after the question; true when lines were deleted.
+  bool OnDelete();
+
+  bool MayExport() const;
+  // The title "操作日志", the headings and the lines, without number and mark.
+  ExportRowTexts ExportTexts() const;
+  bool Export(const std::string& path);
+
+  // Printing (preview 0) and previewing through the printing engine.
+  bool OnPrint(int preview);
+  bool OnPreview();
+  // "<install>/Pelmarix/SysParameter/<set>/rizhi.sam".
+  std::string PrintLayoutPath() const;
+
+  int32_t Previewing = 0;
+  int32_t QueryRight = 0;
+  int32_t DeleteRight = 0;
+  int32_t PrintRight = 0;
+  int32_t ExportRight = 0;
+  bool AllMarked = false;
+  LogSearchRecord Conditions;
+
+ private:
+  std::vector<Row> rows_;
+};
 
 }  // namespace koval::client

@@ -1,7 +1,5 @@
 #include "client/admin/RightsTree.h"
 
-#include <functional>
-
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -73,9 +71,9 @@ void RightsTree::ShowRights(const std::string& rightsText) {
   }
 }
 
-void RightsTree::SetCheckDown(int index, bool ticked) {
-  items_[index].ticked = ticked;
-  for (int child : items_[index].children) SetCheckDown(child, ticked);
+void RightsTree::SetCheckDown(int index, bool ticked, const std::function<bool(int)>& changes) {
+  if (!changes || changes(index)) items_[index].ticked = ticked;
+  for (int child : items_[index].children) SetCheckDown(child, ticked, changes);
 }
 
 void RightsTree::Toggle(int index) {

@@ -4,6 +4,7 @@
 // not. An operator's rights text is "," followed by "%d," per ticked item; the window shows it,
 // lets the administrator tick and clear items and makes the text to store again.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,12 +53,14 @@ class RightsTree {
   // Ticks every item whose id the rights text holds as ",%d,"; a module that is not ticked clears
   // its group and the root, so they show ticked only when nothing below them is missing.
   void ShowRights(const std::string& rightsText);
-  // The item and everything below it.
-  void SetCheckDown(int index, bool ticked);
+  // The item and everything below it that `changes` lets change (all when it is empty).
+  void SetCheckDown(int index, bool ticked, const std::function<bool(int)>& changes = {});
   // A left click on the tick box: the item flips and everything below it follows.
   void Toggle(int index);
   // A right click on the tick box: the item alone flips.
   void ToggleAlone(int index);
+  // One item's tick, nothing else.
+  void SetTicked(int index, bool ticked) { items_.at(index).ticked = ticked; }
   // "," followed by "%d," for every ticked item, in pre-order from the root.
   std::string RightsText() const;
 

@@ -117,6 +117,13 @@ class AdminTest : public ::testing::Test {
             .at(0));
   }
 
+  // The workstation's login ends behind the client's back (another session took the computer
+  // over): every call that needs the login fails from here on.
+  void LoseLogin() const {
+    client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1",
+                       {client_.computerName()});
+  }
+
   // The operation log's texts, oldest first.
   Lines LogTexts() const { return Query("SELECT l_Operate FROM TA_Log ORDER BY l_ID"); }
 

@@ -6,6 +6,7 @@
 #include "client/admin/AlarmTableText.h"
 #include "client/admin/BackupFiles.h"
 #include "client/admin/ConsolePictureChoice.h"
+#include "client/admin/ExportFile.h"
 #include "client/admin/NewAccountSet.h"
 #include "tests/support/TempFolder.h"
 

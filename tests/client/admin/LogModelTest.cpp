@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "client/shell/CTradedeskApp.h"
+#include "tests/client/admin/AdminFixture.h"
+#include "tests/support/TempFolder.h"
+
 namespace koval::client {
 namespace {
+
+using ui::MessageResult;
 
 TEST(LogModelTest, TheSuperUserShowsByNameAndADeletedOperatorWithout) {
   PackedGridWriter writer(6);
@@ -119,6 +127,185 @@ TEST(LogModelTest, TickedConditionsNeedTheirValuesAndOthersStayOff) {
   ASSERT_EQ(bytes.size(), 424u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\1\0\0\0", 4));
   EXPECT_EQ(bytes.substr(379, 11), std::string("2005-03-01\0", 11));
+}
+
+// Five lines: the super user's, 王五's, and one of an operator that is gone; on 2005-03-01 and
+// around it, with the flags 1 (actions) and -1 (exits).
+class LogWindowTest : public AdminTest {
+ protected:
+  LogWindowTest() {
+    clerk_ = client_.AddOperator("王五", "");
+    LogIn();
+    const struct {
+      int op;
+      const char *text, *date, *computer;
+      int flag;
+    } lines[] = {
+        {0, "执行结账操作", "2005-02-28 23:59:59", "WS1", 1},
+        {clerk_, "执行保存 1 号采购入库单操作", "2005-03-01 00:00:00", "WS2", 1},
+        {0, "进入权限设置模块", "2005-03-01 23:59:59", "WS1", 1},
+        {999, "执行删除操作员操作", "2005-03-01 12:00:00", "WS2", -1},
+        {clerk_, "执行审核操作", "2005-03-02 00:00:00", "WS1", 1},
+    };
+    for (const auto& l : lines)
+      Exec(
+          "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+          "VALUES ($1, $2, $3::timestamp, $4, $5)",
+          {l.op, l.text, l.date, l.computer, l.flag});
+    model_.OnInitDialog();
+  }
+
+  Lines Shown() const {
+    Lines rows;
+    for (const LogModel::Row& r : model_.Rows())
+      rows.push_back(r.line.operatorName + "|" + r.line.operate + "|" + r.line.date + "|" +
+                     r.line.computerName + (r.marked ? "|√" : ""));
+    return rows;
+  }
+
+  static LogSearchRecord Record(const LogSearchChoices& choices) {
+    return std::get<LogSearchRecord>(LogSearchConditions(choices));
+  }
+
+  int clerk_ = 0;
+  LogModel model_;
+};
+
+TEST_F(LogWindowTest, AQueryListsEveryLineNewestFirst) {
+  EXPECT_TRUE(model_.Rows().empty());
+  ASSERT_TRUE(model_.OnQuery());
+  EXPECT_EQ(Shown(), (Lines{"王五|执行审核操作|2005-03-02 00:00:00|WS1",
+                            "超级用户|进入权限设置模块|2005-03-01 23:59:59|WS1",
+                            "|执行删除操作员操作|2005-03-01 12:00:00|WS2",
+                            "王五|执行保存 1 号采购入库单操作|2005-03-01 00:00:00|WS2",
+                            "超级用户|执行结账操作|2005-02-28 23:59:59|WS1"}));
+  EXPECT_TRUE(answers_.Texts().empty());
+}
+
+TEST_F(LogWindowTest, AnActionIsFoundByPartOfItsTextAndItsDay) {
+  SearchOptionModel options;
+  options.OnInitDialog();
+  EXPECT_EQ(options.Computers(), (Lines{"WS1", "WS2"}));
+  Lines operators;
+  for (const LogOperatorItem& op : options.Operators()) operators.push_back(op.name);
+  EXPECT_NE(std::find(operators.begin(), operators.end(), "超级用户"), operators.end());
+  EXPECT_NE(std::find(operators.begin(), operators.end(), "王五"), operators.end());
+
+  LogSearchChoices choices;
+  choices.byContent = true;
+  choices.content = "操作员";
+  model_.SetConditions(Record(choices));
+  EXPECT_EQ(Shown(), Lines{"|执行删除操作员操作|2005-03-01 12:00:00|WS2"});
+
+  // The day's actions, from 00:00:00 to 23:59:59: the exit line of that day has the flag -1.
+  choices = {};
+  choices.byExecuteTime = true;
+  choices.executeFrom = choices.executeTo = {2005, 3, 1};
+  model_.SetConditions(Record(choices));
+  EXPECT_EQ(Shown(), (Lines{"超级用户|进入权限设置模块|2005-03-01 23:59:59|WS1",
+                            "王五|执行保存 1 号采购入库单操作|2005-03-01 00:00:00|WS2"}));
+  choices.byContent = true;
+  choices.content = "保存";
+  model_.SetConditions(Record(choices));
+  EXPECT_EQ(Shown(), Lines{"王五|执行保存 1 号采购入库单操作|2005-03-01 00:00:00|WS2"});
+
+  // 刷新 keeps the conditions; 查询 drops them.
+  model_.OnRefresh();
+  EXPECT_EQ(model_.Rows().size(), 1u);
+  model_.OnQuery();
+  EXPECT_EQ(model_.Rows().size(), 5u);
+}
+
+TEST_F(LogWindowTest, MarkedLinesAreDeletedAndTheDeletionIsLogged) {
+  model_.OnQuery();
+  // Nothing marked: the operator is told, and nothing happened to log.
+  EXPECT_FALSE(model_.OnDelete());
+  EXPECT_EQ(answers_.Texts(), Lines{"请选择要删除的记录!"});
+  EXPECT_EQ(LogTexts().size(), 5u);
+
+  model_.OnMarkAll();
+  EXPECT_TRUE(model_.Rows()[0].marked && model_.Rows()[4].marked);
+  model_.OnMarkAll();
+  EXPECT_FALSE(model_.Rows()[0].marked || model_.Rows()[4].marked);
+
+  // The gone operator's line and 王五's of 2005-03-01; a line marked twice is no longer marked.
+  model_.ToggleMark(2);
+  model_.ToggleMark(3);
+  model_.ToggleMark(1);
+  model_.ToggleMark(1);
+  answers_.Clear();
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(model_.OnDelete());
+  EXPECT_EQ(LogTexts().size(), 5u);
+  answers_.Next({MessageResult::Ok});
+  EXPECT_TRUE(model_.OnDelete());
+  EXPECT_EQ(Query("SELECT l_Operate FROM TA_Log ORDER BY l_Date, l_ID"),
+            (Lines{"执行结账操作", "进入权限设置模块", "执行审核操作", "执行删除操作日志操作"}));
+  // The list was read again before the new line was written.
+  EXPECT_EQ(model_.Rows().size(), 3u);
+}
+
+TEST_F(LogWindowTest, TheExportHoldsTheTitleTheHeadingsAndTheLinesWithoutNumberAndMark) {
+  test::TempFolder folder;
+  model_.OnQuery();
+  ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
+  EXPECT_EQ(answers_.Texts(), Lines{"导出成功!"});
+  const std::string text = test::FileBytes((folder / "log.xls").string());
+  EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
+            "\xb2\xd9\xd7\xf7\xc8\xd5\xd6\xbe\r\n"  // 操作日志
+            "\xb2\xd9\xd7\xf7\xd4\xb1\t\xd6\xb4\xd0\xd0\xc4\xda\xc8\xdd\t"
+            "\xd6\xb4\xd0\xd0\xca\xb1\xbc\xe4\t\xd5\xbe\xb5\xe3\xc3\xfb\xb3\xc6\r\n");
+  EXPECT_NE(text.find("\tWS1\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+  // A file that cannot be made is said so.
+  answers_.Clear();
+  EXPECT_FALSE(model_.Export((folder / "no" / "such.xls").string()));
+  EXPECT_EQ(answers_.Texts(), Lines{"创建文件失败或文件正被使用!"});
+}
+
+TEST_F(LogWindowTest, PrintingNeedsLinesAndASavedBillAndWritesTheLayoutFile) {
+  const std::filesystem::path layout = model_.PrintLayoutPath();
+  EXPECT_EQ(layout, client_.folder() / "Pelmarix" / "SysParameter" /
+                        std::to_string(client_.accountSet().ztId()) / "rizhi.sam");
+  EXPECT_FALSE(model_.OnPrint(0));
+  EXPECT_EQ(answers_.Texts(), Lines{"没有打印数据!"});
+  EXPECT_FALSE(std::filesystem::exists(layout));
+
+  model_.OnQuery();
+  theApp.EditState = 3;
+  answers_.Clear();
+  EXPECT_FALSE(model_.OnPreview());
+  EXPECT_FALSE(model_.OnPrint(0));
+  EXPECT_EQ(answers_.Texts(),
+            (Lines{"您正在修改单据,只有保存后才能预览!", "您正在修改单据,只有保存后才能打印!"}));
+  EXPECT_FALSE(std::filesystem::exists(layout));
+
+  // The printing engine is not installed on this workstation.
+  theApp.EditState = 0;
+  answers_.Clear();
+  EXPECT_FALSE(model_.OnPreview());
+  EXPECT_EQ(answers_.Texts(), Lines{"创建中间层组件失败"});
+  EXPECT_TRUE(std::filesystem::exists(layout));
+  EXPECT_EQ(std::filesystem::file_size(layout), 0u);
+  EXPECT_EQ(model_.Previewing, 0);
+}
+
+TEST_F(LogWindowTest, EachActionNeedsItsFineRight) {
+  Exec(
+      "INSERT INTO TA_SmallPurview VALUES (5009, 1, '查询', 10003), (5010, 2, '删除', 10003), "
+      "(5011, 3, '打印', 10003), (5012, 4, '导出', 10003)");
+  Exec("UPDATE TA_EnterEmployee SET l_Purview = ',10003,5009,5012,' WHERE l_ID = $1", {clerk_});
+  LogIn(clerk_);
+  LogModel model;
+  model.OnInitDialog();
+  answers_.Clear();
+  EXPECT_TRUE(model.OnQuery());
+  EXPECT_TRUE(model.MayExport());
+  EXPECT_TRUE(answers_.Texts().empty());
+  EXPECT_FALSE(model.OnMarkAll());
+  EXPECT_FALSE(model.OnDelete());
+  EXPECT_FALSE(model.OnPrint(0));
+  EXPECT_EQ(answers_.Texts(), Lines(3, "您没有操作此功能的权限!"));
 }
 
 }  // namespace

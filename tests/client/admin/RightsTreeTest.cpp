@@ -179,5 +179,21 @@ TEST(FineRightRowsTest, EachKindHasItsOwnRights) {
   EXPECT_EQ(next, 6003);
 }
 
+TEST(FineRightRowsTest, ARightsTextLosesItsFineRightsAndKeepsTheRest) {
+  const struct {
+    const char* held;
+    const char* kept;
+  } cases[] = {
+      {",5005,14,10001,", ",14,10001,"},
+      {",4999,5000,9999,10000,", ",4999,10000,"},
+      {",0,-1,-2,6000,", ",0,-1,-2,"},
+      {",5001,", ","},
+      {"", ""},
+      // What follows the last comma is not an id; it stays as it was.
+      {",14,5001", ",14,5001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutFineRights(c.held), c.kept) << c.held;
+}
+
 }  // namespace
 }  // namespace koval::client

@@ -1,0 +1,105 @@
+#include "client/admin/AccountManageModel.h"
+
+#include "client/admin/FineRight.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "server/session/IEnter.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kAccountSetsFunction = 10004;
+
+com::Ref<IEnter> CreateEnter() {
+  return CreateServerObject<IEnter>("gatehouse.Enter");
+}
+
+}  // namespace
+
+const std::vector<std::string>& AccountManageModel::Headings() {
+  static const std::vector<std::string> headings = {"",         "账套编码",   "单位名称",
+                                                    "账套名称", "所在服务器", "创建日期"};
+  return headings;
+}
+
+void AccountManageModel::OnInitDialog() {
+  LoadList(0);
+  ReadFineRights(kAccountSetsFunction,
+                 {{"导出", &ExportRight}, {"删除", &DeleteRight}, {"修改", &ModifyRight}});
+}
+
+void AccountManageModel::LoadList(int flag) {
+  ++loads_;
+  rows_.clear();
+  auto enter = CreateEnter();
+  if (!enter) return;
+  const Variant answer = flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse();
+  if (auto grid = ListAnswer(answer, enter.Failed())) rows_ = AccountSetRowsOf(*grid);
+}
+
+bool AccountManageModel::OnDeleteSet(int row) {
+  if (!CheckFineRight(DeleteRight) || !ValidRow(row)) return false;
+  auto enter = CreateEnter();
+  if (!enter) return false;
+  const Variant total = enter->ZtTotal();
+  if (enter.Failed()) return false;
+  if (total.asInt() == 1) {
+    Prompt("最后一个账套不能删除!否则您将无法登录程序!", MessageIcon::Warning);
+    return false;
+  }
+  if (Prompt("您确认删除此账套吗,一旦删除,此账套将永远消失,请慎重!", MessageIcon::Question,
+             ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+    return false;
+  const AccountSetRow set = rows_[row];
+  enter->Delete(set.ztId);
+  // A set whose database cannot be dropped stays in the directory: the list then shows the
+  // directory as it is.
+  const bool failed = enter.Failed();
+  const Variant left = enter->SingleZtInformation(set.ztId);
+  auto rows = ListAnswer(left, enter.Failed());
+  if (failed || !rows || rows->Rows() > 0) {
+    Prompt("删除账套失败!", MessageIcon::Error);
+    LoadList(0);
+    return false;
+  }
+  rows_.erase(rows_.begin() + row);
+  theApp.WriteOperationLog(AccountSetLogText("删除", set.number, set.unitName), 1);
+  return true;
+}
+
+std::optional<AccountManageModel::Modification> AccountManageModel::StartModify(int row) {
+  if (!CheckFineRight(ModifyRight) || !ValidRow(row)) return std::nullopt;
+  const AccountSetRow& set = rows_[row];
+  std::optional<ZtAidValues> values = ZtAidModel::Read(set.ztId);
+  if (!values) return std::nullopt;
+  return Modification{set.number, set.unitName, ZtAidModel(set.ztId, *values)};
+}
+
+void AccountManageModel::FinishModify(const Modification& modification) {
+  LoadList(0);
+  if (modification.information.Changed())
+    theApp.WriteOperationLog(AccountSetLogText("修改", modification.number, modification.unitName),
+                             1);
+}
+
+bool AccountManageModel::MayExport() const {
+  return CheckFineRight(ExportRight);
+}
+
+ExportRowTexts AccountManageModel::ExportTexts() const {
+  const std::vector<std::string>& h = Headings();
+  ExportRowTexts rows = {{h.begin() + 1, h.end()}};
+  for (const AccountSetRow& set : rows_)
+    rows.push_back({set.number, set.unitName, set.name, set.server, set.startDate});
+  return rows;
+}
+
+bool AccountManageModel::Export(const std::string& path) {
+  return ExportRows(path, "账套管理", ExportTexts());
+}
+
+}  // namespace koval::client

@@ -1,0 +1,255 @@
+#include "client/admin/BackupModel.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "client/admin/BackupFiles.h"
+#include "client/admin/FineRight.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+#include "server/admin/vaultkeep/IDatabase.h"
+#include "server/base/ConnectData.h"
+#include "server/base/ICreateTable.h"
+#include "server/base/IDeleteTable.h"
+#include "server/session/ICNewInfo.h"
+#include "server/trees/IQueryBill.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kBackupFunction = 10002;
+
+const HostInfoRecord& Login() {
+  static const HostInfoRecord none;
+  return theApp.SessionHostInfo ? *theApp.SessionHostInfo : none;
+}
+
+com::Ref<IDatabase> CreateVaultkeep() {
+  return CreateServerObject<IDatabase>("vaultkeep.Database");
+}
+
+// The day range a count covers when the clearing has none.
+constexpr const char* kFirstDay = "1900-01-01";
+constexpr const char* kLastDay = "9999-12-31";
+
+}  // namespace
+
+const std::vector<std::string>& BackupModel::Headings() {
+  static const std::vector<std::string> headings = {"",         "备份编码",   "账套名称",
+                                                    "备份地址", "数据库名称", "备份时间"};
+  return headings;
+}
+
+void BackupModel::OnInitDialog() {
+  LoadList();
+  ReadFineRights(kBackupFunction, {{"创建备份", &CreateRight},
+                                   {"恢复备份", &RestoreRight},
+                                   {"删除备份", &DeleteRight},
+                                   {"清除单据", &ClearRight}});
+}
+
+void BackupModel::LoadList() {
+  rows_.clear();
+  auto database = CreateVaultkeep();
+  if (!database) return;
+  const Variant answer = database->Fillbill(theApp.HostID);
+  if (auto grid = ListAnswer(answer, database.Failed()))
+    for (int r = 0; r < grid->Rows(); ++r)
+      rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 2),
+                       grid->CellString(r, 3), grid->CellString(r, 5), grid->CellString(r, 4)});
+}
+
+std::string BackupModel::CurrentDatabase() const {
+  return server::AccountSetDatabaseName(Login().ztId);
+}
+
+bool BackupModel::MayCreateBackup() const {
+  return CheckFineRight(CreateRight);
+}
+
+bool BackupModel::MayRestore() const {
+  return CheckFineRight(RestoreRight);
+}
+
+bool BackupModel::MayClearBills() const {
+  return CheckFineRight(ClearRight);
+}
+
+bool BackupModel::CreateBackup(const std::string& chosenPath) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string time = BackupTimeText(local);
+  const std::string file = BackupFileOf(chosenPath);
+  const std::string databaseName = CurrentDatabase();
+  // The number is the list's count with the new backup, as the list shows it.
+  const auto number = static_cast<int32_t>(rows_.size()) + 1;
+  auto database = CreateVaultkeep();
+  if (!database) return false;
+  const std::optional<FileIdentity> before = IdentityOf(file);
+  database->data(theApp.HostID, databaseName, file, BackupFileName(file));
+  if (database.Failed() || !BackupWritten(before, file)) {
+    Prompt("创建备份失败!", MessageIcon::Error);
+    LoadList();
+    return false;
+  }
+  database->SaveData(theApp.HostID, number, Login().ztName, file, time, databaseName);
+  const bool catalogued = !database.Failed();
+  LoadList();
+  if (!catalogued) return false;
+  Prompt("创建备份成功!", MessageIcon::Warning);
+  theApp.WriteOperationLog("执行创建备份操作", 1);
+  return true;
+}
+
+std::vector<std::string> BackupModel::OtherWorkstations() const {
+  std::vector<std::string> others;
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo", CreationFailure::Silent());
+  if (!info) return others;
+  const Variant answer = info->OutInfo();
+  // The session rows: l_ZtID first, l_ComputerName in column 13.
+  if (auto sessions = ListAnswer(answer, info.Failed()))
+    for (int r = 0; r < sessions->Rows(); ++r) {
+      const std::string computer(text::Trim(sessions->Cell(r, 13)));
+      if (text::LeadingInt(sessions->Cell(r, 0)) == Login().ztId &&
+          !text::EqualsNoCase(computer, sys::ComputerName()))
+        others.push_back(computer);
+    }
+  return others;
+}
+
+bool BackupModel::Restore(const std::string& file, const std::string& logText) {
+  auto database = CreateVaultkeep();
+  if (!database) return false;
+  if (!std::filesystem::is_regular_file(file)) {
+    Prompt("备份文件不存在或被移动，恢复失败!", MessageIcon::Warning);
+    return false;
+  }
+  std::string question = "恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?";
+  if (const std::vector<std::string> others = OtherWorkstations(); !others.empty()) {
+    std::string names;
+    for (const std::string& name : others) names += (names.empty() ? "" : ",") + name;
+    question = "工作站 " + names + " 正在使用当前账套,请先让其退出!\n" + question;
+  }
+  if (Prompt(question, MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return false;
+  // Always the current set's database, whatever a catalogue row names: the service replaces it
+  // whole, or leaves it as it was when it fails.
+  database->RestoreData(theApp.HostID, CurrentDatabase(), file, BackupFileName(file));
+  if (database.Failed()) {
+    Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
+    return false;
+  }
+  Prompt("恢复成功!请立即重新登录软件!", MessageIcon::Warning);
+  theApp.WriteOperationLog(logText, 1);
+  return true;
+}
+
+bool BackupModel::RestoreBackup(int row) {
+  if (!MayRestore()) return false;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) {
+    Prompt("请选择所要恢复的备份", MessageIcon::Warning);
+    return false;
+  }
+  return Restore(rows_[row].file, "执行恢复备份操作");
+}
+
+bool BackupModel::RestoreFromFile(const std::string& path) {
+  return Restore(path, "执行从指定文件恢复账套操作");
+}
+
+bool BackupModel::DeleteBackup(int row) {
+  if (!CheckFineRight(DeleteRight)) return false;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (Prompt("您真的要删除此备份吗?", MessageIcon::Question, ui::MessageButtons::YesNo) !=
+      ui::MessageResult::Yes)
+    return false;
+  auto database = CreateVaultkeep();
+  if (!database) return false;
+  const BackupRow backup = rows_[row];
+  // The catalogue row first: a file that stays behind is harmless, a row without its file is not.
+  database->Delete(theApp.HostID, backup.id);
+  if (database.Failed()) return false;
+  rows_.erase(rows_.begin() + row);
+  std::error_code failed;
+  if (std::filesystem::exists(backup.file, failed) && !std::filesystem::remove(backup.file, failed))
+    Prompt("备份文件无法删除: " + backup.file, MessageIcon::Warning);
+  theApp.WriteOperationLog("执行删除备份操作", 1);
+  return true;
+}
+
+std::optional<int> BackupModel::CountBills(const BillClearRequest& request) const {
+  const bool byCondition = request.mode == 1;
+  std::vector<int32_t> heads;
+  if (byCondition && request.billTypeId != 0) {
+    heads.push_back(request.billTypeId);
+  } else {
+    auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable");
+    if (!tables) return std::nullopt;
+    const Variant answer = tables->TableNameByType("4,11");
+    auto grid = ListAnswer(answer, tables.Failed());
+    if (!grid) return std::nullopt;
+    for (int r = 0; r < grid->Rows(); ++r) heads.push_back(text::LeadingInt(grid->Cell(r, 0)));
+  }
+  const bool byDate = byCondition && request.dateRangeFlag != 0;
+  const bool byNumber = byCondition && request.numberRangeFlag != 0;
+  // Bill numbers start at 1; a range that ends below it holds none.
+  if (byNumber && request.toNumber < std::max(request.fromNumber, 1)) return 0;
+  auto query = CreateServerObject<IQueryBill>("Billcore.QueryBill");
+  if (!query) return std::nullopt;
+  int count = 0;
+  for (int32_t head : heads) {
+    const Variant bills =
+        query->FillDataID(byDate ? request.fromDate : kFirstDay, byDate ? request.toDate : kLastDay,
+                          "", byNumber ? std::max(request.fromNumber, 0) : 0,
+                          byNumber ? request.toNumber : 0, head + 1, "");
+    auto grid = ListAnswer(bills, query.Failed());
+    if (!grid) return std::nullopt;
+    count += grid->Rows();
+  }
+  return count;
+}
+
+bool BackupModel::ClearBills(const BillClearRequest& request) {
+  const std::optional<int> count = CountBills(request);
+  if (!count) return false;
+  if (request.mode == 1 && *count == 0) {
+    Prompt("没有符合条件的单据!", MessageIcon::Warning);
+    return false;
+  }
+  if (Prompt("此操作将删除当前账套内指定的单据内容(不包含基本数据),共" + std::to_string(*count) +
+                 "张单据,\r\n 一旦执行该操作将不可恢复,请提前做好备份!是否继续?",
+             MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return false;
+  WaitingProgram waiting("删除单据");
+  auto deleter =
+      CreateServerObject<IDeleteTable>("billcore.DeleteTable", CreationFailure::Silent());
+  if (!deleter) {
+    waiting.End();
+    TellCreationFailed({});
+    return false;
+  }
+  const BillClearRequest& r = request;
+  const Variant answer =
+      r.mode == 1 ? deleter->DelFilterBillData(r.billTypeId, r.numberRangeFlag, r.fromNumber,
+                                               r.toNumber, r.dateRangeFlag, r.fromDate, r.toDate)
+                  : deleter->DelBillData();
+  waiting.End();
+  // The service clears in one transaction: a failure leaves every bill in place.
+  if (deleter.Failed() || !answer.isInt()) {
+    Prompt("删除数据失败!", MessageIcon::Error);
+    return false;
+  }
+  Prompt("删除数据成功!请重新登录!", MessageIcon::Warning);
+  theApp.WriteOperationLog("执行删除账套单据内容操作", 1);
+  return true;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,88 @@
+#include "client/admin/CreateZtModel.h"
+
+#include "client/admin/FineRight.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+#include "server/admin/booksetup/ICreateDatabase.h"
+#include "server/session/IDataBase.h"
+#include "server/session/IEnter.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kWizardFunction = 10000;
+
+}  // namespace
+
+int CreateZtModel::OnInitDialog() {
+  FillCopySourceCombo();
+  return ReadFineRights(kWizardFunction, {{"新建帐套", &CreateRight}}) ? 1 : 0;
+}
+
+void CreateZtModel::FillCopySourceCombo() {
+  sources_.clear();
+  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  if (!enter) return;
+  const Variant answer = enter->NewAccountIsUse();
+  if (auto sets = ListAnswer(answer, enter.Failed()))
+    for (int r = 0; r < sets->Rows(); ++r)
+      sources_.push_back({text::LeadingInt(sets->Cell(r, 5)), sets->CellString(r, 1)});
+}
+
+int32_t CreateZtModel::SourceValue(bool copying, int chosen) const {
+  if (!copying) return 0;
+  if (chosen < 0 || chosen >= static_cast<int>(sources_.size())) return -1;
+  return sources_[static_cast<size_t>(chosen)].ztId;
+}
+
+std::vector<std::string> CreateZtModel::Problems(const NewAccountSetInput& input) const {
+  std::vector<std::string> problems = EmptyInputProblems(input);
+  if (input.server.empty()) return problems;
+  auto database = CreateServerObject<IDataBase>("gatehouse.Database.1", CreationFailure::Silent());
+  if (!database) {
+    problems.push_back("创建中间层组件失败1");
+    return problems;
+  }
+  const Variant reached = database->DataBase(input.server, input.user, input.password);
+  if (database.Failed() || reached != Variant::Int(0)) problems.push_back("与制定的数据库连接失败");
+  return problems;
+}
+
+bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
+  if (!CheckFineRight(CreateRight)) return false;
+  WaitingProgram waiting("建立账套");
+  if (const std::vector<std::string> problems = Problems(input); !problems.empty()) {
+    waiting.End();
+    Prompt(ProblemsMessage(problems), MessageIcon::Warning);
+    return false;
+  }
+  auto creator =
+      CreateServerObject<ICreateDatabase>("booksetup.CreateDatabase", CreationFailure::Silent());
+  if (!creator) {
+    waiting.End();
+    TellCreationFailed({});
+    return false;
+  }
+  const CreateZtArguments a = CreateZtArgumentsOf(input, sys::ComputerName().substr(0, 255));
+  const Variant answer =
+      creator->CreateZt(a.HostName, a.ZtName, a.UnitName, a.ServerAddress, a.ServerUser,
+                        a.ServerPassword, a.Trade, a.IsBuildSubject, a.StartSession, a.Session,
+                        a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
+  waiting.End();
+  if (creator.Failed() || answer != Variant::Int(1)) {
+    Prompt("创建新账套失败!", MessageIcon::Error);
+    return false;
+  }
+  Prompt("创建新账套成功!", MessageIcon::Warning);
+  theApp.WriteOperationLog("执行建新账套操作", 1);
+  return true;
+}
+
+}  // namespace koval::client

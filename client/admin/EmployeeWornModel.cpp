@@ -1,0 +1,67 @@
+#include "client/admin/EmployeeWornModel.h"
+
+#include "client/admin/AlarmTableText.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/ISetEmployeeWorn.h"
+
+namespace koval::client {
+
+EmployeeWornModel::EmployeeWornModel(int32_t operatorId, std::string operatorName)
+    : OperatorId(operatorId), OperatorName(std::move(operatorName)) {}
+
+std::string EmployeeWornModel::Caption() const {
+  return "操作员" + OperatorName + "报警设置";
+}
+
+void EmployeeWornModel::FillGrid() {
+  rows_.clear();
+  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+  if (!worn) return;
+  const Variant modules = worn->FillWornTable();
+  if (auto grid = ListAnswer(modules, worn.Failed()))
+    for (int r = 0; r < grid->Rows(); ++r)
+      rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1)});
+  const Variant stored = worn->EmployeeWorn(OperatorId);
+  std::string chosen;
+  if (auto grid = ListAnswer(stored, worn.Failed()))
+    for (int r = 0; r < grid->Rows(); ++r) chosen = grid->CellString(r, 0);
+  for (AlarmModuleRow& row : rows_) row.ticked = AlarmTableChosen(chosen, row.id);
+}
+
+void EmployeeWornModel::Toggle(int row) {
+  if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row].ticked = !rows_[row].ticked;
+}
+
+void EmployeeWornModel::SetAll(bool ticked) {
+  for (AlarmModuleRow& row : rows_) row.ticked = ticked;
+}
+
+std::string EmployeeWornModel::ChosenText() const {
+  std::vector<int32_t> ids;
+  for (const AlarmModuleRow& row : rows_)
+    if (row.ticked) ids.push_back(row.id);
+  return AlarmTableText(ids);
+}
+
+bool EmployeeWornModel::Save() {
+  if (rows_.empty()) return false;
+  const std::string chosen = ChosenText();
+  // Cut short, the choice would name other tables than the ones ticked.
+  if (chosen.size() > kAlarmTextLimit) {
+    Prompt("选择的报警模块太多,请减少后再保存!", ui::MessageIcon::Warning);
+    return false;
+  }
+  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+  if (!worn) return false;
+  const Variant answer = worn->SaveEmployeeWorm(OperatorId, chosen);
+  if (worn.Failed() || answer == Variant::Int(1)) return false;
+  Prompt("保存成功!", ui::MessageIcon::Warning);
+  theApp.WriteOperationLog("执行更改报警设置操作", 1);
+  return true;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,16 @@
+#pragma once
+// A list a window asks a server for: the rows of its PackedGrid answer, none when the call
+// failed (the server has told the operator) or answered no grid.
+#include <optional>
+
+#include "common/PackedGrid.h"
+#include "platform/com/Variant.h"
+
+namespace koval::client {
+
+inline std::optional<PackedGrid> ListAnswer(const Variant& answer, bool failed) {
+  if (failed || !answer.isString()) return std::nullopt;
+  return PackedGrid::FromVariant(answer);
+}
+
+}  // namespace koval::client

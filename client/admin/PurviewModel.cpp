@@ -1,0 +1,279 @@
+#include "client/admin/PurviewModel.h"
+
+#include <optional>
+
+#include "client/admin/FineRight.h"
+#include "client/admin/FineRightRows.h"
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/ModuleCatalog.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/ISetEmployee.h"
+#include "server/base/IShowTitle.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr int32_t kRightsFunction = 10001;
+constexpr const char* kNoOperators = "你还没有设置操作员，请设置操作员";
+constexpr const char* kSubdivided = "执行细分权限操作";
+
+com::Ref<ISetEmployee> CreateStaffrights() {
+  return CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
+}
+
+// A fine-right store that completed: the call went through and did not answer the failure 1. (A
+// call's status is known once its statement has ended.)
+bool Stored(const com::Ref<IShowTitle>& title, const Variant& answer) {
+  return !title.Failed() && answer != Variant::Int(1);
+}
+
+// The next free fine-right id; nullopt when it cannot be read.
+std::optional<int32_t> NextFineRightId() {
+  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  if (!title) return std::nullopt;
+  const Variant greatest = title->GetMaxPurview();
+  if (title.Failed() || !greatest.isInt()) return std::nullopt;
+  return greatest.asInt() + 1;
+}
+
+}  // namespace
+
+void PurviewModel::OnInitDialog() {
+  WaitingProgram waiting("装载数据");
+  Editing = 0;
+  FillOperators();
+  if (operators_.empty()) {
+    waiting.End();
+    Prompt(kNoOperators, MessageIcon::Warning);
+  }
+  LoadOperatorRights();
+  waiting.End();
+  ReadFineRights(kRightsFunction, {{"操作员设置", &OperatorRight},
+                                   {"修改权限", &ModifyRight},
+                                   {"控制台设置", &ConsoleRight},
+                                   {"报警设置", &AlarmRight},
+                                   {"权限细分", &SubdivideRight}});
+}
+
+void PurviewModel::FillOperators() {
+  operators_.clear();
+  selected_ = -1;
+  auto employee = CreateStaffrights();
+  if (!employee) return;
+  const Variant answer = employee->Employee(theApp.HostID);
+  if (auto rows = ListAnswer(answer, employee.Failed()))
+    for (int r = 0; r < rows->Rows(); ++r)
+      operators_.push_back({text::LeadingInt(rows->Cell(r, 0)), rows->CellString(r, 2)});
+  if (operators_.empty()) return;
+  const std::string loggedIn = theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : "";
+  selected_ = 0;
+  for (size_t i = 0; i < operators_.size(); ++i)
+    if (operators_[i].name == loggedIn) {
+      selected_ = static_cast<int>(i);
+      break;
+    }
+}
+
+int32_t PurviewModel::SelectedOperatorId() const {
+  return selected_ >= 0 && selected_ < static_cast<int>(operators_.size())
+             ? operators_[static_cast<size_t>(selected_)].id
+             : -1;
+}
+
+void PurviewModel::SelectOperator(int index) {
+  selected_ = index >= 0 && index < static_cast<int>(operators_.size()) ? index : -1;
+  LoadOperatorRights();
+}
+
+void PurviewModel::LoadOperatorRights() {
+  // An operator that is gone shows no rights, never those of the operator chosen before.
+  OperatorRights.clear();
+  rightsRead_ = false;
+  auto employee = CreateStaffrights();
+  if (!employee) return;
+  if (const int32_t id = SelectedOperatorId(); id >= 0) {
+    const Variant answer = employee->Purview(theApp.HostID, id);
+    if (auto rows = ListAnswer(answer, employee.Failed())) {
+      for (int r = 0; r < rows->Rows(); ++r) OperatorRights = rows->CellString(r, 0);
+      rightsRead_ = rows->Rows() > 0;
+    }
+  }
+  FillRightsTree();
+  if (!OperatorRights.empty()) rights_.ShowRights(OperatorRights);
+}
+
+bool PurviewModel::FillRightsTree() {
+  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle",
+                                              CreationFailure::Text("创建中间层组件失败"));
+  if (!title) return false;
+  const Variant answer = title->NewTitle();
+  if (auto rows = ListAnswer(answer, title.Failed()))
+    rights_.Build(rows);
+  else
+    rights_.Clear();
+  return true;
+}
+
+bool PurviewModel::MayChange(int index) const {
+  if (index < 0 || index >= rights_.Count()) return false;
+  return theApp.OperatorId() == 0 || theApp.HasRight(rights_.Item(index).id);
+}
+
+bool PurviewModel::OperatorsExist() const {
+  auto employee = CreateStaffrights();
+  if (!employee) return false;
+  const Variant answer = employee->Employee(theApp.HostID);
+  if (employee.Failed()) return false;
+  auto rows = ListAnswer(answer, false);
+  if (rows && rows->Rows() > 0) return true;
+  Prompt(kNoOperators, MessageIcon::Warning);
+  return false;
+}
+
+bool PurviewModel::StartEditing() {
+  if (!OperatorsExist() || !CheckFineRight(ModifyRight)) return false;
+  Editing = 1;
+  return true;
+}
+
+bool PurviewModel::Toggle(int index) {
+  if (Editing != 1 || !MayChange(index)) return false;
+  rights_.SetCheckDown(index, !rights_.Item(index).ticked, [this](int i) { return MayChange(i); });
+  return true;
+}
+
+bool PurviewModel::ToggleAlone(int index) {
+  if (Editing != 1 || !MayChange(index)) return false;
+  rights_.ToggleAlone(index);
+  return true;
+}
+
+bool PurviewModel::SaveRights() {
+  if (Editing != 1) return false;
+  const int32_t id = SelectedOperatorId();
+  if (id < 0 || !rightsRead_) return false;
+  // What the logged-in operator may not change stays as the chosen operator holds it.
+  for (int index : rights_.PreOrder())
+    if (!MayChange(index))
+      rights_.SetTicked(index, RightsAllow(OperatorRights, rights_.Item(index).id));
+  const std::string rightsText = rights_.RightsText();
+  auto employee = CreateStaffrights();
+  if (!employee) return false;
+  const Variant answer = employee->AddToPurview(theApp.HostID, id, rightsText);
+  if (employee.Failed() || answer == Variant::Int(1)) return false;
+  Editing = 0;
+  OperatorRights = rightsText;
+  Prompt("修改成功!", MessageIcon::Warning);
+  theApp.WriteOperationLog("执行修改权限操作", 1);
+  return true;
+}
+
+bool PurviewModel::MayOpenOperators() const {
+  return CheckFineRight(OperatorRight);
+}
+
+bool PurviewModel::MayOpenConsole() const {
+  return OperatorsExist() && CheckFineRight(ConsoleRight);
+}
+
+bool PurviewModel::MayOpenAlarms() const {
+  return OperatorsExist() && CheckFineRight(AlarmRight);
+}
+
+bool PurviewModel::Subdivide(int selected) {
+  if (!OperatorsExist() || !CheckFineRight(SubdivideRight)) return false;
+  if (rights_.Modules().empty()) {
+    Prompt("帐套内容为空,请使用设计平台进行设计!", MessageIcon::Warning);
+    return false;
+  }
+  const bool item = selected > 0 && selected < rights_.Count();
+  if (selected == RightsTree::kRoot && !rights_.Empty()) return SubdivideWholeSet();
+  if (item && rights_.Item(selected).name == "系统设置") {
+    Prompt("您不能单独划分系统设置模块权限!", MessageIcon::Warning);
+    return false;
+  }
+  if (item && rights_.Item(selected).parent == RightsTree::kRoot) return SubdivideGroup(selected);
+  return SubdivideModule(item ? selected : -1);
+}
+
+bool PurviewModel::SubdivideWholeSet() {
+  if (Prompt("此功能将细分全部模块权限，一旦执行请您重新设置操作员的权限!是否要细分权限?",
+             MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return false;
+  WaitingProgram waiting("细分权限");
+  const std::string rows = WholeSetFineRightRows(rights_.Modules());
+  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle", CreationFailure::Silent());
+  if (!title) {
+    waiting.End();
+    TellCreationFailed({});
+    return false;
+  }
+  const Variant answer = title->SetPurview(rows, 1);
+  if (!Stored(title, answer)) return false;
+  DropFineRightsOfOperators();
+  LoadOperatorRights();
+  waiting.End();
+  theApp.WriteOperationLog(kSubdivided, 1);
+  return true;
+}
+
+void PurviewModel::DropFineRightsOfOperators() {
+  auto employee = CreateStaffrights();
+  if (!employee) return;
+  const Variant answer = employee->Employee(theApp.HostID);
+  auto operators = ListAnswer(answer, employee.Failed());
+  if (!operators) return;
+  for (int r = 0; r < operators->Rows(); ++r) {
+    const int32_t id = text::LeadingInt(operators->Cell(r, 0));
+    const Variant purview = employee->Purview(theApp.HostID, id);
+    auto rights = ListAnswer(purview, employee.Failed());
+    if (!rights || rights->Rows() == 0) continue;
+    const std::string held = rights->CellString(rights->Rows() - 1, 0);
+    const std::string kept = WithoutFineRights(held);
+    // A store that fails is reported by the server; the other operators still get theirs.
+    if (kept != held) employee->AddToPurview(theApp.HostID, id, kept);
+  }
+}
+
+bool PurviewModel::StoreFineRights(const std::string& rows, int32_t flag) {
+  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  if (!title) return false;
+  const Variant answer = title->SetPurview(rows, flag);
+  if (!Stored(title, answer)) return false;
+  LoadOperatorRights();
+  theApp.WriteOperationLog(kSubdivided, 1);
+  return true;
+}
+
+bool PurviewModel::SubdivideGroup(int group) {
+  std::optional<int32_t> nextId = NextFineRightId();
+  if (!nextId) return false;
+  std::string rows;
+  // Only the modules that have no fine rights yet.
+  for (int child : rights_.Item(group).children) {
+    const RightsItem& module = rights_.Item(child);
+    if (module.children.empty())
+      rows += ModuleFineRightRows(rights_.KindOf(module.id), module.id, *nextId);
+  }
+  return !rows.empty() && StoreFineRights(rows, 0);
+}
+
+bool PurviewModel::SubdivideModule(int module) {
+  std::optional<int32_t> nextId = NextFineRightId();
+  if (!nextId) return false;
+  const int32_t id = module >= 0 ? rights_.Item(module).id : 0;
+  if (id <= 0 || id >= kFirstFineRight) {
+    Prompt("不能细分此权限!", MessageIcon::Warning);
+    return false;
+  }
+  if (!rights_.Item(module).children.empty()) return false;
+  const std::string rows = ModuleFineRightRows(rights_.KindOf(id), id, *nextId);
+  return !rows.empty() && StoreFineRights(rows, 0);
+}
+
+}  // namespace koval::client

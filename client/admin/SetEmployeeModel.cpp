@@ -1,0 +1,85 @@
+#include "client/admin/SetEmployeeModel.h"
+
+#include "client/admin/ListAnswer.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "platform/text/Trim.h"
+#include "server/admin/staffrights/ISetEmployee.h"
+
+namespace koval::client {
+namespace {
+
+com::Ref<ISetEmployee> CreateStaffrights() {
+  return CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
+}
+
+OperatorRow RowOf(const PackedGrid& grid, int r) {
+  return {text::LeadingInt(grid.Cell(r, 0)), text::LeadingInt(grid.Cell(r, 1)),
+          grid.CellString(r, 2), grid.CellString(r, 3)};
+}
+
+// A store that completed: the call went through and did not answer the failure 1. (A call's
+// status is known once its statement has ended.)
+bool Done(const com::Ref<ISetEmployee>& employee, const Variant& answer) {
+  return !employee.Failed() && answer != Variant::Int(1);
+}
+
+}  // namespace
+
+void SetEmployeeModel::FillGrid() {
+  rows_.clear();
+  auto employee = CreateStaffrights();
+  if (!employee) return;
+  const Variant answer = employee->Employee(theApp.HostID);
+  if (auto grid = ListAnswer(answer, employee.Failed()))
+    for (int r = 0; r < grid->Rows(); ++r) rows_.push_back(RowOf(*grid, r));
+}
+
+std::optional<int> SetEmployeeModel::Add() {
+  auto employee = CreateStaffrights();
+  if (!employee) return std::nullopt;
+  const Variant answer = employee->NewEmployee(theApp.HostID);
+  auto added = ListAnswer(answer, employee.Failed());
+  if (!added || added->Rows() < 1) return std::nullopt;
+  rows_.push_back(RowOf(*added, 0));
+  theApp.WriteOperationLog("执行增加操作员操作", 1);
+  return static_cast<int>(rows_.size()) - 1;
+}
+
+bool SetEmployeeModel::Delete(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (Prompt("您真的要删除这个操作员吗?如果删除的话可能会造成已经\n"
+             "录完的单据查询不到该操作员的相关信息，强烈建议您确认后再删除!",
+             ui::MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+    return false;
+  auto employee = CreateStaffrights();
+  if (!employee) return false;
+  const Variant answer = employee->Delete(theApp.HostID, rows_[row].id);
+  if (!Done(employee, answer)) return false;
+  rows_.erase(rows_.begin() + row);
+  theApp.WriteOperationLog("执行删除操作员操作", 1);
+  return true;
+}
+
+SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std::string& typed) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return Edit::Unchanged;
+  if (column != kNameColumn && column != kRemarkColumn) return Edit::Unchanged;
+  const std::string text(text::Trim(typed));
+  std::string& cell = column == kNameColumn ? rows_[row].name : rows_[row].brief;
+  if (text == cell) return Edit::Unchanged;
+  if (column == kNameColumn)
+    for (const OperatorRow& other : rows_)
+      if (other.name == text) {
+        Prompt("已有此名称,请重新输入!", ui::MessageIcon::Warning);
+        return Edit::Refused;
+      }
+  auto employee = CreateStaffrights();
+  if (!employee) return Edit::Refused;
+  const Variant answer = employee->AlterEmployee(theApp.HostID, rows_[row].id, column, text);
+  if (!Done(employee, answer)) return Edit::Refused;
+  cell = text;
+  return Edit::Stored;
+}
+
+}  // namespace koval::client

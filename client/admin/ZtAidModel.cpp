@@ -1,0 +1,54 @@
+#include "client/admin/ZtAidModel.h"
+
+#include "client/admin/ListAnswer.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "platform/text/Trim.h"
+#include "server/session/IEnter.h"
+
+namespace koval::client {
+
+std::optional<ZtAidValues> ZtAidModel::Read(int32_t ztId) {
+  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  if (!enter) return std::nullopt;
+  const Variant answer = enter->SingleZtInformation(ztId);
+  auto rows = ListAnswer(answer, enter.Failed());
+  if (!rows) return std::nullopt;
+  ZtAidValues values;
+  // Columns l_ZtName, l_ZtID, l_Extern, l_IsUse, l_warn, l_Property; the last row wins.
+  for (int r = 0; r < rows->Rows(); ++r)
+    values = {rows->CellString(r, 0), rows->CellString(r, 2), text::LeadingInt(rows->Cell(r, 3)),
+              text::LeadingInt(rows->Cell(r, 4)), text::LeadingInt(rows->Cell(r, 5))};
+  return values;
+}
+
+ZtAidModel::ZtAidModel(int32_t ztId, ZtAidValues stored)
+    : ztId_(ztId), stored_(std::move(stored)) {}
+
+AidChecks ZtAidModel::StoredChecks() const {
+  return AidChecksOf(stored_.isUse, stored_.warn, stored_.property);
+}
+
+bool ZtAidModel::OnOK(const std::string& unitName, const std::string& setName,
+                      const AidChecks& checks) {
+  if (EditFlag == 0) return false;
+  if (Prompt("您确认修改如下信息吗?一旦修改,以前的信息将被覆盖,请慎重!", ui::MessageIcon::Question,
+             ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+    return false;
+  const AidValues values = AidValuesOf(checks);
+  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  if (!enter) return false;
+  const Variant answer = enter->AlterAidInformation(ztId_, unitName, setName, values.isUse,
+                                                    values.warn, values.property, "");
+  if (enter.Failed() || !answer.isInt()) {
+    Prompt("更新程序过程中出现问题,请关闭程序!", ui::MessageIcon::Error);
+    return false;
+  }
+  Prompt("修改账套信息成功,重新登录后设置将生效!", ui::MessageIcon::Warning);
+  stored_ = {setName, unitName, values.isUse, std::stoi(values.warn), std::stoi(values.property)};
+  EditFlag = 0;
+  changed_ = true;
+  return true;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,152 @@
+#include "client/admin/AccountManageModel.h"
+
+#include "tests/client/admin/AdminFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageResult;
+
+// The test's own set (number 2, in use) and the delivered set 1 (hidden) are listed.
+class AccountManageModelTest : public AdminTest {
+ protected:
+  AccountManageModelTest() {
+    LogIn();
+    model_.OnInitDialog();
+  }
+
+  Lines Shown() const {
+    Lines rows;
+    for (const AccountSetRow& set : model_.Rows())
+      rows.push_back(std::to_string(set.ztId) + "|" + set.number + "|" + set.unitName + "|" +
+                     set.name);
+    return rows;
+  }
+
+  // A set of the reserved number, in use, listed third.
+  void AddSet(const ReservedSetNumber& reserved) const {
+    client_.ExecSystem(
+        "INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_Extern, l_DatabaseName, "
+        "l_IsUse, l_warn, l_Property) VALUES ($1, 3, '旧账套', '旧公司', $2, 0, 0, 1)",
+        {reserved.number(), reserved.Database()});
+  }
+
+  Lines Directory() const {
+    return SystemQuery(
+        "SELECT l_Extern, l_ZtName, l_IsUse, l_warn, l_Property FROM TZ_ZtInfo WHERE l_ZtID = $1",
+        {client_.accountSet().ztId()});
+  }
+
+  std::string Set() const { return std::to_string(client_.accountSet().ztId()); }
+
+  AccountManageModel model_;
+};
+
+TEST_F(AccountManageModelTest, TheListShowsTheSetsInUseAndAllOnRequest) {
+  EXPECT_EQ(Shown(), Lines{Set() + "|2|测试公司|测试账套"});
+  EXPECT_EQ(model_.Rows()[0].startDate.substr(0, 4),
+            std::to_string(test::ClientInstall::Today().year));
+  model_.LoadList(1);
+  EXPECT_EQ(model_.Rows().size(), 2u);
+}
+
+TEST_F(AccountManageModelTest, TheInformationIsStoredAfterModifyAndConfirmAndLogged) {
+  auto modification = model_.StartModify(0);
+  ASSERT_TRUE(modification);
+  ZtAidModel& info = modification->information;
+  // The set logs and shows the alarm window (l_warn 0).
+  const AidChecks shown = info.StoredChecks();
+  EXPECT_TRUE(shown.alarm && shown.log && !shown.hidden);
+  EXPECT_EQ(info.Stored().unitName, "测试公司");
+  // Confirming before 修改 does nothing.
+  EXPECT_FALSE(info.OnOK("新公司", "新账套名", {false, false, true}));
+  EXPECT_EQ(answers_.Questions(), 0);
+  info.OnModify();
+  answers_.Next({MessageResult::Ok});
+  ASSERT_TRUE(info.OnOK("新公司", "新账套名", {false, false, true}));
+  EXPECT_EQ(info.EditFlag, 0);
+  EXPECT_EQ(Directory(), Lines{"新公司|新账套名|0|1|1"});
+  EXPECT_EQ(answers_.Texts(), (Lines{"您确认修改如下信息吗?一旦修改,以前的信息将被覆盖,请慎重!",
+                                     "修改账套信息成功,重新登录后设置将生效!"}));
+  model_.FinishModify(*modification);
+  // The list is read again; the log names the set as the list showed it.
+  EXPECT_EQ(Shown(), Lines{Set() + "|2|新公司|新账套名"});
+  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试公司] 操作"});
+}
+
+TEST_F(AccountManageModelTest, AModificationThatStoredNothingIsNotLogged) {
+  auto modification = model_.StartModify(0);
+  ASSERT_TRUE(modification);
+  modification->information.OnModify();
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(modification->information.OnOK("x", "y", {}));
+  modification->information.OnGiveUp();
+  model_.FinishModify(*modification);
+  EXPECT_EQ(Directory(), Lines{"测试公司|测试账套|0|0|1"});
+  EXPECT_TRUE(LogTexts().empty());
+}
+
+TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryAndItsDatabase) {
+  ReservedSetNumber reserved;
+  test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
+  AddSet(reserved);
+  model_.LoadList(0);
+  ASSERT_EQ(model_.Rows().size(), 2u);
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(model_.OnDeleteSet(1));
+  answers_.Next({MessageResult::Ok});
+  ASSERT_TRUE(model_.OnDeleteSet(1));
+  EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
+            Lines{"0"});
+  EXPECT_EQ(
+      SystemQuery("SELECT count(*) FROM pg_database WHERE datname = $1", {reserved.Database()}),
+      Lines{"0"});
+  EXPECT_EQ(Shown(), Lines{Set() + "|2|测试公司|测试账套"});
+  EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧公司] 操作"});
+}
+
+TEST_F(AccountManageModelTest, ASetWhoseDatabaseCannotBeDroppedStaysListedAndIsNotLogged) {
+  ReservedSetNumber reserved;
+  test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
+  AddSet(reserved);
+  model_.LoadList(0);
+  // Someone works in that set.
+  db::Connection user;
+  test::TestServer::Get().Open(user, reserved.Database());
+  answers_.Next({MessageResult::Ok});
+  EXPECT_FALSE(model_.OnDeleteSet(1));
+  EXPECT_EQ(answers_.Texts().back(), "删除账套失败!");
+  EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
+            Lines{"1"});
+  EXPECT_EQ(model_.Rows().size(), 2u);
+  EXPECT_TRUE(LogTexts().empty());
+}
+
+TEST_F(AccountManageModelTest, TheLastSetCannotBeDeleted) {
+  client_.ExecSystem("DELETE FROM TZ_ZtInfo WHERE l_ZtID <> $1", {client_.accountSet().ztId()});
+  EXPECT_FALSE(model_.OnDeleteSet(0));
+  EXPECT_EQ(answers_.Texts(), Lines{"最后一个账套不能删除!否则您将无法登录程序!"});
+  EXPECT_EQ(model_.Rows().size(), 1u);
+}
+
+TEST_F(AccountManageModelTest, TheExportHoldsTheTitleTheHeadingsAndTheSets) {
+  test::TempFolder folder;
+  const std::string file = (folder / "sets.xls").string();
+  ASSERT_TRUE(model_.Export(file));
+  const std::string text = test::FileBytes(file);
+  const std::string heading = text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2);
+  // 账套管理, then 账套编码 单位名称 账套名称 所在服务器 创建日期.
+  EXPECT_EQ(heading,
+            "\xd5\xcb\xcc\xd7\xb9\xdc\xc0\xed\r\n"
+            "\xd5\xcb\xcc\xd7\xb1\xe0\xc2\xeb\t\xb5\xa5\xce\xbb\xc3\xfb\xb3\xc6\t"
+            "\xd5\xcb\xcc\xd7\xc3\xfb\xb3\xc6\t\xcb\xf9\xd4\xda\xb7\xfe\xce\xf1\xc6\xf7\t"
+            "\xb4\xb4\xbd\xa8\xc8\xd5\xc6\xda\r\n");
+  EXPECT_EQ(text.substr(heading.size(), 2), "2\t");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  EXPECT_EQ(answers_.Texts(), Lines{"导出成功!"});
+}
+
+}  // namespace
+}  // namespace koval::client

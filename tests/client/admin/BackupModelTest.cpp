@@ -1,0 +1,232 @@
+#include "client/admin/BackupModel.h"
+
+#include <filesystem>
+
+#include "client/admin/CreateZtModel.h"
+#include "client/shell/EnterModel.h"
+#include "server/admin/booksetup/AccountSetTemplate.h"
+#include "server/admin/vaultkeep/DatabaseDump.h"
+#include "server/base/ConnectData.h"
+#include "tests/client/admin/AdminFixture.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestServer.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageResult;
+namespace fs = std::filesystem;
+
+class BackupModelTest : public AdminTest {
+ protected:
+  BackupModelTest() { LogIn(); }
+
+  Lines Catalogue() const {
+    return SystemQuery(
+        "SELECT l_number, l_name, l_address, l_dataname, l_dataid FROM ta_dabase "
+        "WHERE l_dataid = $1 ORDER BY l_id",
+        {client_.accountSet().ztId()});
+  }
+
+  Lines Operators() const { return Query("SELECT l_Name FROM TA_EnterEmployee ORDER BY l_ID"); }
+
+  BackupModel Opened() const {
+    BackupModel model;
+    model.OnInitDialog();
+    return model;
+  }
+
+  // Another workstation logged in to the test's set.
+  void AnotherWorkstationLogsIn(const std::string& computer) const {
+    client_.ExecSystem("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, $2)",
+                       {client_.accountSet().ztId(), computer});
+  }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(BackupModelTest, ABackupIsWrittenCataloguedAndRestoredOverLaterChanges) {
+  AddOperatorRow("甲");
+  BackupModel model = Opened();
+  EXPECT_TRUE(model.Rows().empty());
+  ASSERT_TRUE(model.CreateBackup((folder_ / "set1").string()));
+  const std::string file = (folder_ / "set1.DAT").string();
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(answers_.Texts(), Lines{"创建备份成功!"});
+  EXPECT_EQ(Catalogue(), Lines{"1|测试账套|" + file + "|" + model.CurrentDatabase() + "|" +
+                               std::to_string(client_.accountSet().ztId())});
+  ASSERT_EQ(model.Rows().size(), 1u);
+  EXPECT_EQ(model.Rows()[0].file, file);
+  EXPECT_EQ(LogTexts(), Lines{"执行创建备份操作"});
+
+  AddOperatorRow("乙");
+  answers_.Clear();
+  EXPECT_FALSE(model.RestoreBackup(-1));
+  EXPECT_EQ(answers_.Texts(), Lines{"请选择所要恢复的备份"});
+  // The question comes first; No leaves the set alone.
+  answers_.Next({MessageResult::No});
+  EXPECT_FALSE(model.RestoreBackup(0));
+  EXPECT_EQ(Operators(), (Lines{"甲", "乙"}));
+  answers_.Clear();
+  answers_.Next({MessageResult::Yes});
+  ASSERT_TRUE(model.RestoreBackup(0));
+  EXPECT_EQ(answers_.Texts(), (Lines{"恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?",
+                                     "恢复成功!请立即重新登录软件!"}));
+  EXPECT_EQ(Operators(), Lines{"甲"});
+  EXPECT_EQ(LogTexts(), Lines{"执行恢复备份操作"});
+}
+
+TEST_F(BackupModelTest, ABackupThatCannotBeWrittenIsSaidAndNotCatalogued) {
+  BackupModel model = Opened();
+  EXPECT_FALSE(model.CreateBackup((folder_ / "gone" / "set2").string()));
+  EXPECT_EQ(answers_.Texts().back(), "创建备份失败!");
+  EXPECT_TRUE(Catalogue().empty());
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_TRUE(LogTexts().empty());
+}
+
+TEST_F(BackupModelTest, ABackupIsDeletedRowFirstAndAMissingFileIsNotRestored) {
+  BackupModel model = Opened();
+  for (const char* name : {"a", "b"}) ASSERT_TRUE(model.CreateBackup((folder_ / name).string()));
+  ASSERT_EQ(model.Rows().size(), 2u);
+  const std::string first = (folder_ / "a.DAT").string();
+  const std::string second = (folder_ / "b.DAT").string();
+
+  // A catalogued file that was moved is not restored, and nothing is asked.
+  fs::rename(second, second + ".moved");
+  answers_.Clear();
+  EXPECT_FALSE(model.RestoreBackup(1));
+  EXPECT_EQ(answers_.Texts(), Lines{"备份文件不存在或被移动，恢复失败!"});
+
+  answers_.Next({MessageResult::No});
+  EXPECT_FALSE(model.DeleteBackup(0));
+  EXPECT_TRUE(fs::exists(first));
+  answers_.Next({MessageResult::Yes});
+  ASSERT_TRUE(model.DeleteBackup(0));
+  EXPECT_FALSE(fs::exists(first));
+  // The file already gone: only the catalogue row goes.
+  ASSERT_TRUE(model.DeleteBackup(0));
+  EXPECT_TRUE(Catalogue().empty());
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_EQ(LogTexts(), (Lines{"执行创建备份操作", "执行创建备份操作", "执行删除备份操作",
+                               "执行删除备份操作"}));
+}
+
+TEST_F(BackupModelTest, AnyBackupFileRestoresTheCurrentSet) {
+  AddOperatorRow("甲");
+  BackupModel model = Opened();
+  ASSERT_TRUE(model.CreateBackup((folder_ / "x.DAT").string()));
+  AddOperatorRow("乙");
+  const fs::path copy = folder_ / "elsewhere.bak";
+  fs::copy_file(folder_ / "x.DAT", copy);
+  answers_.Next({MessageResult::Yes});
+  ASSERT_TRUE(model.RestoreFromFile(copy.string()));
+  EXPECT_EQ(Operators(), Lines{"甲"});
+  EXPECT_EQ(LogTexts().back(), "执行从指定文件恢复账套操作");
+}
+
+TEST_F(BackupModelTest, ARestoreOverASetInUseNamesTheOthersAndNeverLeavesItHalfRestored) {
+  AddOperatorRow("甲");
+  BackupModel model = Opened();
+  ASSERT_TRUE(model.CreateBackup((folder_ / "set").string()));
+  AddOperatorRow("乙");
+  AnotherWorkstationLogsIn("WS-OTHER");
+  answers_.Clear();
+  answers_.Next({MessageResult::No});
+  EXPECT_FALSE(model.RestoreBackup(0));
+  ASSERT_EQ(answers_.Texts().size(), 1u);
+  EXPECT_NE(answers_.Texts()[0].find("WS-OTHER"), std::string::npos) << answers_.Texts()[0];
+
+  // The other workstation really works in the set: the service cannot replace it.
+  std::vector<std::string> before;
+  {
+    db::Connection c;
+    client_.accountSet().Open(c);
+    before = test::DatabaseSnapshot(c);
+  }
+  db::Connection other;
+  client_.accountSet().Open(other);
+  other.Execute("SELECT 1");
+  answers_.Clear();
+  answers_.Next({MessageResult::Yes});
+  EXPECT_FALSE(model.RestoreBackup(0));
+  EXPECT_EQ(answers_.Texts().back(), "恢复备份失败,账套未被改动!");
+  other.Close();
+  db::Connection c;
+  client_.accountSet().Open(c);
+  EXPECT_EQ(test::DatabaseSnapshot(c), before);
+  EXPECT_EQ(Operators(), (Lines{"甲", "乙"}));
+}
+
+// An account set made from the template, logged in to, backed up, changed and restored holds
+// again exactly what it held when it was backed up: every table, row for row.
+class BackupRoundTripTest : public AdminTest {
+ protected:
+  static std::vector<std::string> Snapshot(const ReservedSetNumber& set) {
+    db::Connection c;
+    test::TestServer::Get().Open(c, set.Database());
+    return test::DatabaseSnapshot(c);
+  }
+  static void Change(const ReservedSetNumber& set) {
+    db::Connection c;
+    test::TestServer::Get().Open(c, set.Database());
+    c.Execute("INSERT INTO TA_EnterEmployee (l_Number, l_Name) VALUES (7, '新人')");
+    c.Execute("INSERT INTO ta_14 (l_billid, l_date) VALUES (1, '2026-05-01')");
+    c.Execute("UPDATE ta_tablename SET l_name = l_name || '改' WHERE l_id = 14");
+    c.Execute("DELETE FROM ta_tablestruct WHERE l_id = (SELECT max(l_id) FROM ta_tablestruct)");
+  }
+};
+
+TEST_F(BackupRoundTripTest, ASetMadeFromTheTemplateIsRestoredIdentical) {
+  const test::TestServer& s = test::TestServer::Get();
+  const fs::path templateFile = booksetup::TemplateBackupPath(client_.folder().string());
+  fs::create_directories(templateFile.parent_path());
+  server::ConnectData helper;
+  vaultkeep::DumpDatabase(vaultkeep::ServerLoginFor(helper, s.Address(), s.user, s.password),
+                          test::AccountSet::TemplateName(), templateFile.string());
+  ReservedSetNumber reserved;
+  NextSetGets(reserved);
+  LogIn();
+  CreateZtModel creation;
+  creation.OnInitDialog();
+  NewAccountSetInput input;
+  input.setName = "往返账套";
+  input.unitName = "往返公司";
+  input.server = s.Address();
+  input.user = s.user;
+  input.password = s.password;
+  input.start = {2026, 1, 1};
+  ASSERT_TRUE(creation.OnOK(input)) << ::testing::PrintToString(answers_.Texts());
+
+  // The new set's login, as the login dialog makes it.
+  EnterModel login;
+  login.FillAccountSets(0);
+  for (size_t i = 0; i < login.AccountSets().size(); ++i)
+    if (login.AccountSets()[i].ZtID == reserved.number())
+      login.SelectAccountSet(static_cast<int>(i));
+  ASSERT_EQ(login.CurrentSet()->ZtID, reserved.number());
+  login.SelectUser(0);
+  const test::ClientInstall::Date today = test::ClientInstall::Today();
+  ASSERT_EQ(login.OnLogin({"", today.year, today.month, today.day}),
+            EnterModel::LoginResult::Accepted);
+  ASSERT_TRUE(theApp.ReadSessionRecord() && theApp.ReadSessionRights(client_.computerName()));
+
+  test::TempFolder folder;
+  BackupModel backup;
+  backup.OnInitDialog();
+  ASSERT_TRUE(backup.CreateBackup((folder / "round").string()));
+  EXPECT_EQ(backup.CurrentDatabase(), server::AccountSetDatabaseName(reserved.number()));
+  const std::vector<std::string> backedUp = Snapshot(reserved);
+
+  Change(reserved);
+  ASSERT_NE(Snapshot(reserved), backedUp);
+
+  answers_.Next({MessageResult::Yes});
+  ASSERT_TRUE(backup.RestoreBackup(0)) << ::testing::PrintToString(answers_.Texts());
+  EXPECT_EQ(Snapshot(reserved), backedUp);
+}
+
+}  // namespace
+}  // namespace koval::client

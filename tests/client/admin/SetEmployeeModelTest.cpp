@@ -1,0 +1,72 @@
+#include "client/admin/SetEmployeeModel.h"
+
+#include "tests/client/admin/AdminFixture.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageResult;
+using Edit = SetEmployeeModel::Edit;
+
+class SetEmployeeModelTest : public AdminTest {
+ protected:
+  SetEmployeeModelTest() { LogIn(); }
+
+  static Lines Shown(const SetEmployeeModel& model) {
+    Lines rows;
+    for (const OperatorRow& op : model.Rows())
+      rows.push_back(std::to_string(op.number) + "|" + op.name + "|" + op.brief);
+    return rows;
+  }
+
+  Lines Stored() const {
+    return Query(
+        "SELECT l_Number, l_Name, coalesce(l_Brief, '') FROM TA_EnterEmployee "
+        "ORDER BY l_Number");
+  }
+};
+
+TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
+  SetEmployeeModel model;
+  model.FillGrid();
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_FALSE(model.Delete(0));
+  EXPECT_EQ(answers_.Questions(), 0);
+
+  ASSERT_EQ(model.Add(), 0);
+  EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kNameColumn, "  张三 "), Edit::Stored);
+  EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kRemarkColumn, " 仓库 "), Edit::Stored);
+  EXPECT_EQ(Stored(), Lines{"1|张三|仓库"});
+  EXPECT_EQ(Shown(model), Lines{"1|张三|仓库"});
+
+  ASSERT_EQ(model.Add(), 1);
+  // Another operator's name is refused; the row and the table keep theirs.
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "张三"), Edit::Refused);
+  EXPECT_EQ(answers_.Texts(), Lines{"已有此名称,请重新输入!"});
+  EXPECT_EQ(Stored(), (Lines{"1|张三|仓库", "2||"}));
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "李四"), Edit::Stored);
+  // The own name again stores nothing; an empty remark is stored; the number is never edited.
+  EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kNameColumn, "张三 "), Edit::Unchanged);
+  EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kRemarkColumn, ""), Edit::Stored);
+  EXPECT_EQ(model.SaveEdit(0, 1, "9"), Edit::Unchanged);
+  EXPECT_EQ(Stored(), (Lines{"1|张三|", "2|李四|"}));
+  EXPECT_EQ(LogTexts(), (Lines{"执行增加操作员操作", "执行增加操作员操作"}));
+}
+
+TEST_F(SetEmployeeModelTest, DeletingAsksFirst) {
+  for (const char* name : {"甲", "乙"}) AddOperatorRow(name);
+  SetEmployeeModel model;
+  model.FillGrid();
+  ASSERT_EQ(Shown(model), (Lines{"1|甲|", "2|乙|"}));
+  answers_.Next({MessageResult::Cancel});
+  EXPECT_FALSE(model.Delete(1));
+  EXPECT_EQ(Stored().size(), 2u);
+  answers_.Next({MessageResult::Ok});
+  EXPECT_TRUE(model.Delete(1));
+  EXPECT_EQ(Stored(), Lines{"1|甲|"});
+  EXPECT_EQ(Shown(model), Lines{"1|甲|"});
+  EXPECT_EQ(LogTexts(), Lines{"执行删除操作员操作"});
+}
+
+}  // namespace
+}  // namespace koval::client
