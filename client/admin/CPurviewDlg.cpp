@@ -147,8 +147,10 @@ void CPurviewDlg::OnOperators() {
   if (!model_.MayOpenOperators()) return;
   CSetEmployeeDlg operators(this);
   if (operators.exec() != QDialog::Accepted) return;
-  model_.FillOperators();
+  const int32_t chosen = model_.SelectedOperatorId();
+  model_.RefillOperators();
   FillOperators();
+  if (model_.SelectedOperatorId() != chosen) ShowTree();
 }
 
 void CPurviewDlg::OnMainConsole() {

@@ -79,6 +79,17 @@ void PurviewModel::FillOperators() {
     }
 }
 
+void PurviewModel::RefillOperators() {
+  const int32_t chosen = SelectedOperatorId();
+  FillOperators();
+  for (size_t i = 0; i < operators_.size(); ++i)
+    if (operators_[i].id == chosen) {
+      selected_ = static_cast<int>(i);
+      return;
+    }
+  LoadOperatorRights();
+}
+
 int32_t PurviewModel::SelectedOperatorId() const {
   return selected_ >= 0 && selected_ < static_cast<int>(operators_.size())
              ? operators_[static_cast<size_t>(selected_)].id

@@ -24,6 +24,10 @@ class PurviewModel {
   void OnInitDialog();
   // The operators, the logged-in one chosen (else the first); the rights are not loaded.
   void FillOperators();
+  // After the operators dialog: the operators anew, the chosen one kept while still listed;
+  // otherwise the new choice's rights are loaded, so the ticks shown are always the chosen
+  // operator's.
+  void RefillOperators();
   // Chooses an operator and loads their rights.
   void SelectOperator(int index);
   // The chosen operator's rights text and the tree ticked with it.

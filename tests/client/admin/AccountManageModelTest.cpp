@@ -148,5 +148,21 @@ TEST_F(AccountManageModelTest, TheExportHoldsTheTitleTheHeadingsAndTheSets) {
   EXPECT_EQ(answers_.Texts(), Lines{"导出成功!"});
 }
 
+TEST_F(AccountManageModelTest, EachActionNeedsItsFineRight) {
+  Exec(
+      "INSERT INTO TA_SmallPurview VALUES (5001, 1, '导出', 10004), (5002, 2, '删除', 10004), "
+      "(5003, 3, '修改', 10004)");
+  LogIn(client_.AddOperator("王五", "", ",10004,5003,"));
+  AccountManageModel model;
+  model.OnInitDialog();
+  answers_.Clear();
+  EXPECT_TRUE(model.StartModify(0));
+  EXPECT_TRUE(answers_.Texts().empty());
+  EXPECT_FALSE(model.OnDeleteSet(0));
+  EXPECT_FALSE(model.MayExport());
+  EXPECT_EQ(answers_.Texts(), Lines(2, "您没有操作此功能的权限!"));
+  EXPECT_EQ(model.Rows().size(), 1u);
+}
+
 }  // namespace
 }  // namespace koval::client

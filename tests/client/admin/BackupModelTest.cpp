@@ -160,6 +160,28 @@ TEST_F(BackupModelTest, ARestoreOverASetInUseNamesTheOthersAndNeverLeavesItHalfR
   EXPECT_EQ(Operators(), (Lines{"甲", "乙"}));
 }
 
+TEST_F(BackupModelTest, EachActionNeedsItsFineRight) {
+  Exec(
+      "INSERT INTO TA_SmallPurview VALUES (5013, 1, '创建备份', 10002), "
+      "(5014, 2, '恢复备份', 10002), (5015, 3, '删除备份', 10002), (5016, 4, '清除单据', 10002)");
+  {
+    BackupModel model = Opened();
+    ASSERT_TRUE(model.CreateBackup((folder_ / "set").string()));
+  }
+  LogIn(client_.AddOperator("王五", "", ",10002,5013,5016,"));
+  BackupModel model = Opened();
+  ASSERT_EQ(model.Rows().size(), 1u);
+  answers_.Clear();
+  EXPECT_TRUE(model.MayCreateBackup());
+  EXPECT_TRUE(model.MayClearBills());
+  EXPECT_TRUE(answers_.Texts().empty());
+  EXPECT_FALSE(model.MayRestore());
+  EXPECT_FALSE(model.RestoreBackup(0));
+  EXPECT_FALSE(model.DeleteBackup(0));
+  EXPECT_EQ(answers_.Texts(), Lines(3, "您没有操作此功能的权限!"));
+  EXPECT_EQ(Catalogue().size(), 1u);
+}
+
 // An account set made from the template, logged in to, backed up, changed and restored holds
 // again exactly what it held when it was backed up: every table, row for row.
 class BackupRoundTripTest : public AdminTest {

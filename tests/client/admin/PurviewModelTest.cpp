@@ -124,6 +124,25 @@ TEST_F(PurviewModelTest, AnOperatorWhoseRowIsGoneShowsNoRightsAndGetsNone) {
   EXPECT_EQ(StoredRights(clerk_), ",10001,14,");
 }
 
+// The Part's refill chose the logged-in operator again but kept the ticks of the one chosen
+// before, which 确认 would then store onto the wrong operator.
+TEST_F(PurviewModelTest, AfterTheOperatorsDialogTheTicksShownAreTheChosenOperatorsOwn) {
+  const int other = client_.AddOperator("赵六", "");
+  Exec("UPDATE TA_EnterEmployee SET l_Purview = ',14,' WHERE l_ID = $1", {other});
+  LogIn();
+  PurviewModel model = Opened();
+  Choose(model, "赵六");
+  model.RefillOperators();
+  EXPECT_EQ(model.SelectedOperatorId(), other);
+  EXPECT_EQ(Ticks(model, {14}), "1");
+  // The chosen operator went meanwhile: the new choice shows its own rights.
+  Exec("DELETE FROM TA_EnterEmployee WHERE l_ID = $1", {other});
+  model.RefillOperators();
+  EXPECT_EQ(model.SelectedOperatorId(), clerk_);
+  EXPECT_EQ(model.OperatorRights, "");
+  EXPECT_EQ(Ticks(model, {14}), "0");
+}
+
 TEST_F(PurviewModelTest, SubdividingTheWholeSetMakesEveryRightAnewAndClearsTheOldOnesOfOperators) {
   Exec("INSERT INTO TA_SmallPurview VALUES (5005, 2, '修改权限', 10001)");
   Exec("UPDATE TA_EnterEmployee SET l_Purview = ',5005,14,' WHERE l_ID = $1", {clerk_});
