@@ -1,8 +1,9 @@
-#include "client/query/BillQueryModel.h"
+#include "client/query/BillQueryGrid.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
@@ -10,8 +11,6 @@
 
 namespace koval::client::query {
 namespace {
-
-constexpr int kRowValueLists = 30;
 
 std::string Printf(const char* format, double value) {
   char text[64];
@@ -30,12 +29,13 @@ int FirstDataRow(bool twoHeaderRows) {
   return twoHeaderRows ? 2 : 1;
 }
 
-double NumberOf(const std::string& cell, bool separated) {
-  const std::string text = separated ? MyClass().RemoveCommas(cell) : cell;
+}  // namespace
+
+double CellNumber(std::string_view cell, bool separated) {
+  std::string text(cell);
+  if (separated) text = MyClass().RemoveCommas(text);
   return std::atof(text.c_str());
 }
-
-}  // namespace
 
 uint32_t OrderStateColour(int state) {
   switch (state) {
@@ -163,93 +163,7 @@ std::string FormatSeparated(const std::string& text, const ColumnEntry& column, 
   return shown;
 }
 
-std::string SumColumn(const QueryGrid& grid, const ColumnEntry& column, int col,
-                      bool twoHeaderRows) {
-  const bool separated = column.separator == 1;
-  std::string text;
-  if (column.type == 2 || column.type == 3) {
-    double total = 0;
-    long long whole = 0;
-    for (int r = FirstDataRow(twoHeaderRows); r < grid.Rows() - 1; ++r) {
-      const double value = NumberOf(grid.Text(r, col), separated);
-      total += value;
-      whole += static_cast<long long>(value);
-    }
-    text = column.type == 2 ? std::to_string(whole) : Printf("%.8f", total);
-  }
-  if (separated) text = FormatSeparated(text, column, false);
-  return text;
-}
-
-void ShowBillCount(QueryGrid& grid, bool twoHeaderRows) {
-  const int start = twoHeaderRows ? 3 : 2;
-  int count = 0;
-  for (int i = start; i < grid.Rows(); ++i)
-    if (text::LeadingInt(grid.Text(i, 1)) != text::LeadingInt(grid.Text(i - 1, 1))) ++count;
-  grid.SetText(grid.Rows() - 1, 0, "共" + std::to_string(count) + "张单据");
-}
-
-void SeparateOddRows(QueryGrid& grid) {
-  for (int r = grid.Rows() - 1; r >= 2; --r)
-    for (int c = 0; c < grid.Cols(); ++c) {
-      std::string cell = grid.Text(r, c);
-      if (c >= 2) cell = std::string(text::Trim(cell));
-      if (r % 2 == 1) cell = PadForAlignment(std::move(cell), grid.ColAlignment(c));
-      grid.SetText(r, c, std::move(cell));
-    }
-}
-
-void FillBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, const Variant& answer,
-                       BillQueryRun& run) {
-  const int headerRows = FirstDataRow(run.twoHeaderRows);
-  grid.SetRows(headerRows);
-  for (auto& list : run.rowValues) list.clear();
-  const int C = grid.Cols();
-  if (auto rows = PackedGrid::FromVariant(answer)) {
-    const int N = rows->Columns();
-    for (int r = 0; r < rows->Rows(); ++r) {
-      std::string rowText;
-      for (int c = 4; c <= C + 1 && c < N; ++c) rowText += "\t" + rows->CellString(r, c);
-      const std::string mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
-      grid.AddItem(" " + rows->CellString(r, 1) + " " + mark + "\t" +
-                   std::to_string(text::LeadingInt(rows->Cell(r, 0))) + rowText);
-      const int row = grid.Rows() - 1;
-      for (int c = C + 2; c < N; ++c) {
-        const int list = c - C - 2;
-        if (list >= kRowValueLists) break;
-        auto& values = run.rowValues[list];
-        values.resize(row, 0);
-        values[row - 1] = text::LeadingInt(rows->Cell(r, c));
-      }
-      if (N > 0)
-        grid.SetRowColour(row, 1, OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))));
-    }
-  }
-
-  grid.SetRows(grid.Rows() + 1);
-  const int totals = grid.Rows() - 1;
-  if (!columns.columns.empty()) {
-    if (columns.columns.front().total == 1)
-      grid.SetText(totals, 1, "合 计");
-    else
-      grid.SetText(totals, 2, "合    计");
-    ShowBillCount(grid, run.twoHeaderRows);
-  }
-  for (int c = 2; c <= C - 2; ++c)
-    if (const ColumnEntry* column = columns.OfGridColumn(c); column && column->total == 1)
-      grid.SetText(totals, c, SumColumn(grid, *column, c, run.twoHeaderRows));
-  for (int c = 2; c <= C - 1; ++c) {
-    const ColumnEntry* column = columns.OfGridColumn(c);
-    if (!column || column->separator != 1) continue;
-    for (int r = headerRows; r <= totals; ++r)
-      grid.SetText(r, c, FormatSeparated(grid.Text(r, c), *column, true));
-  }
-  if (grid.Text(totals, 2) != "合    计") grid.SetText(totals, 1, "合 计");
-  grid.SetRowData(totals, 0);
-  if (run.twoHeaderRows) SeparateOddRows(grid);
-}
-
-QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& columns,
+QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns,
                            bool twoHeaderRows) {
   std::vector<int> summaryCols{0, 1};
   for (int c = 2; c <= list.Cols() - 2; ++c)
@@ -263,12 +177,12 @@ QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& column
   for (int j = 0; j < m; ++j) {
     summary.SetColAlignment(j, 4);
     summary.SetColWidth(j, j == 0 ? 1800 : j == 1 ? 1200 : 1950);
-    summary.SetText(0, j, j == 0 ? "制单日期" : list.Text(headingRow, summaryCols[j]));
+    summary.SetText(0, j, j == 0 ? "制单日期" : std::string(list.Text(headingRow, summaryCols[j])));
   }
   auto copyRow = [&](int r) {
     summary.SetRows(summary.Rows() + 1);
     const int row = summary.Rows() - 1;
-    for (int j = 0; j < m; ++j) summary.SetText(row, j, list.Text(r, summaryCols[j]));
+    for (int j = 0; j < m; ++j) summary.SetText(row, j, std::string(list.Text(r, summaryCols[j])));
     summary.SetRowData(row, list.RowData(r));
   };
   const int first = FirstDataRow(twoHeaderRows);
@@ -278,16 +192,22 @@ QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& column
     if (text::LeadingInt(list.Text(r, 1)) != text::LeadingInt(summary.Text(summary.Rows() - 1, 1)))
       copyRow(r);
 
+  // Each bill's sums over all its lines, gathered in one pass.
+  std::unordered_map<int, std::vector<double>> sums;
+  for (int r = first; r <= lastData; ++r) {
+    std::vector<double>& bill = sums[text::LeadingInt(list.Text(r, 1))];
+    bill.resize(m, 0);
+    for (int j = 2; j < m; ++j)
+      bill[j] += CellNumber(list.Text(r, summaryCols[j]),
+                            columns.OfGridColumn(summaryCols[j])->separator == 1);
+  }
   for (int row = 1; row < summary.Rows(); ++row) {
-    const int bill = text::LeadingInt(summary.Text(row, 1));
-    for (int j = 2; j < m; ++j) {
+    const std::vector<double>& bill = sums[text::LeadingInt(summary.Text(row, 1))];
+    for (int j = 2; j < m && j < static_cast<int>(bill.size()); ++j) {
+      // A zero sum leaves the cell of the bill's first line.
+      if (bill[j] == 0) continue;
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
-      double sum = 0;
-      for (int r = first; r <= lastData; ++r)
-        if (text::LeadingInt(list.Text(r, 1)) == bill)
-          sum += NumberOf(list.Text(r, summaryCols[j]), column.separator == 1);
-      if (sum == 0) continue;
-      std::string text = Printf("%.8f", sum);
+      std::string text = Printf("%.8f", bill[j]);
       if (column.separator == 1) text = FormatSeparated(text, column, true);
       summary.SetText(row, j, text);
     }
@@ -295,37 +215,37 @@ QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& column
   summary.SetRows(summary.Rows() + 1);
   const int totals = summary.Rows() - 1;
   summary.SetText(totals, 1, "  合    计");
-  summary.SetText(totals, 0, list.Text(list.Rows() - 1, 0));
+  summary.SetText(totals, 0, std::string(list.Text(list.Rows() - 1, 0)));
   for (int j = 2; j < m; ++j)
-    summary.SetText(totals, j, list.Text(list.Rows() - 1, summaryCols[j]));
+    summary.SetText(totals, j, std::string(list.Text(list.Rows() - 1, summaryCols[j])));
   return summary;
 }
 
-std::string CopiedRowsText(const QueryGrid& grid) {
+std::string CopiedRowsText(const GridRows& grid) {
   // Field order of a pasted row: the row number, columns 2 to 6, 8, (empty), 7, (empty, empty),
   // 10, then 12 to the last.
   std::string text;
   for (int i = 1; i < grid.Rows(); ++i) {
     std::vector<std::string> fields{" ", std::to_string(i)};
-    for (int c = 2; c <= 6; ++c) fields.push_back(grid.Text(i, c));
-    fields.push_back(grid.Text(i, 8));
+    auto cell = [&](int c) { return std::string(grid.Text(i, c)); };
+    for (int c = 2; c <= 6; ++c) fields.push_back(cell(c));
+    fields.push_back(cell(8));
     fields.emplace_back();
-    fields.push_back(grid.Text(i, 7));
+    fields.push_back(cell(7));
     fields.emplace_back();
     fields.emplace_back();
-    fields.push_back(grid.Text(i, 10));
-    for (int c = 12; c < grid.Cols(); ++c) fields.push_back(grid.Text(i, c));
+    fields.push_back(cell(10));
+    for (int c = 12; c < grid.Cols(); ++c) fields.push_back(cell(c));
     for (size_t f = 0; f < fields.size(); ++f) text += (f ? "\t" : "") + fields[f];
     text += ";";
   }
   return text;
 }
 
-std::array<std::string, 6> CopiedRowValuesText(const BillQueryRun& run) {
-  std::array<std::string, 6> texts;
-  for (size_t n = 0; n < texts.size(); ++n)
-    for (int32_t value : run.rowValues[n]) texts[n] += std::to_string(value) + ";";
-  return texts;
+std::string CopiedValuesText(const std::vector<int32_t>& values) {
+  std::string text;
+  for (int32_t value : values) text += std::to_string(value) + ";";
+  return text;
 }
 
 }  // namespace koval::client::query

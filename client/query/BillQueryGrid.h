@@ -1,10 +1,7 @@
 #pragma once
-// What the bill query window computes, without a screen: its columns from the bill's
-// definitions and the operator's layout files, the field lists it sends, the grid laid out from
-// the bill-list answer (audit marks, order-state colours, the lookup ids kept per row, totals,
-// bill count, number formats), the per-bill summary grid, the rows copied for a bill's paste,
-// and the print job and export of what it shows.
-#include <array>
+// The bill query window's grids as data: its columns from the bill's definitions and the
+// operator's layout files, the field lists it sends, the headings of the list grid, the per-bill
+// summary grid and the rows copied for a bill's paste. The list's lines are BillList's.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,35 +46,19 @@ BillQueryColumns BuildBillQueryColumns(const std::vector<ColumnEntry>& gridHead,
 // The list grid's headings, widths and totals label before any run.
 void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool twoHeaderRows);
 
-// The numbers of a run.
-struct BillQueryRun {
-  bool twoHeaderRows = false;
-  // m_arrRowValues: 30 lists; entry r - 1 belongs to grid row r.
-  std::array<std::vector<int32_t>, 30> rowValues;
-};
-
-// Lays a FillData answer into the grid (header rows kept): a row per bill line, the totals row
-// with its label, bill count, column sums and number formats; with two header rows the odd rows
-// are padded.
-void FillBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, const Variant& answer,
-                       BillQueryRun& run);
-
-// The total of a grid column over the data rows, as the totals row shows it.
-std::string SumColumn(const QueryGrid& grid, const ColumnEntry& column, int col,
-                      bool twoHeaderRows);
-// "共%d张单据" into the totals row: the number of changes of the bill id (column 1).
-void ShowBillCount(QueryGrid& grid, bool twoHeaderRows);
-// Trims and pads the cells of the odd rows by their column's alignment (rows 2 on).
-void SeparateOddRows(QueryGrid& grid);
+// A cell read as a number, its "," separators removed first when the column has them.
+double CellNumber(std::string_view cell, bool separated);
 // A number as a column with thousands separators shows it; "0.00" becomes empty when asked.
 std::string FormatSeparated(const std::string& text, const ColumnEntry& column, bool blankZero);
 
-// The summary grid: one row per bill with the sums of the totalled columns.
-QueryGrid BuildBillSummary(const QueryGrid& list, const BillQueryColumns& columns,
+// The summary grid: one row per bill of the list (whose lines are all in) with the sums of the
+// totalled columns, and the list's totals row.
+QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns,
                            bool twoHeaderRows);
 
-// The rows a bill's paste takes (CopiedRows) and the six id lists (CopiedRowValues).
-std::string CopiedRowsText(const QueryGrid& grid);
-std::array<std::string, 6> CopiedRowValuesText(const BillQueryRun& run);
+// The rows a bill's paste takes (CopiedRows), from grid row 1 to the last.
+std::string CopiedRowsText(const GridRows& grid);
+// "%d;" for every entry of a list (CopiedRowValues).
+std::string CopiedValuesText(const std::vector<int32_t>& values);
 
 }  // namespace koval::client::query

@@ -1,6 +1,5 @@
 #include "client/query/CAccountDetailDlg.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
 #include <QHBoxLayout>
@@ -10,31 +9,17 @@
 
 #include "client/query/FocusWatch.h"
 #include "client/query/GridDisplay.h"
-#include "client/query/LayoutFiles.h"
 #include "client/query/OtherWindows.h"
-#include "client/query/QueryCommands.h"
-#include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "client/shell/WaitingProgram.h"
-#include "platform/text/Trim.h"
-#include "server/base/IAccountDetail.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
+#include "client/query/QueryViewCommands.h"
 
 namespace koval::client {
 namespace {
 
 const QColor kBackground(240, 236, 240);
-constexpr char kMiddleTierFailed[] = "创建中间层失败!";
-
-std::string DateOf(const QDate& date) {
-  return query::DateText(date.year(), date.month(), date.day());
-}
 
 }  // namespace
+
+using query::WaitCursor;
 
 CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
     : CModuleWindow(parent),
@@ -62,9 +47,6 @@ CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
   line->addWidget(m_dtEnd);
   line->addWidget(m_radioSummary);
   line->addWidget(m_radioDetail);
-  m_condition.label = new QLabel(conditions_);
-  m_condition.label->hide();
-  line->addWidget(m_condition.label);
   line->addStretch();
   m_gridSecond->hide();
   auto* layout = new QVBoxLayout(this);
@@ -82,9 +64,9 @@ CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
 
 void CAccountDetailDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   if (moment == Moment::EveryTime) {
-    const bool otherTable = initialised_ && record.TableId != m_nTableID;
-    m_nTableID = record.TableId;
-    m_strTitle = record.Name;
+    const bool otherTable = initialised_ && record.TableId != model_.m_nTableID;
+    model_.m_nTableID = record.TableId;
+    model_.m_strTitle = record.Name;
     if (otherTable) ReloadForTable();
     update();
   } else if (moment == Moment::AfterCreation) {
@@ -97,85 +79,33 @@ void CAccountDetailDlg::FirstShown() {
 }
 
 bool CAccountDetailDlg::HandleCommand(int commandId) {
-  using query::command::Shared;
-  switch (query::command::SharedCommand(commandId)) {
-    case Shared::Print:
-      OnPrint(0);
-      return true;
-    case Shared::Preview:
-      OnPreview(1);
-      return true;
-    case Shared::Refresh:
-      OnRefresh();
-      return true;
-    case Shared::Export:
-      OnExport();
-      return true;
-    case Shared::Query:
-      OnQuery();
-      return true;
-    case Shared::None:
-      return false;
-  }
-  return false;
-}
-
-bool CAccountDetailDlg::twoHeaderRows() const {
-  return theApp.TwoHeaderRows != 0;
+  return query::RouteSharedCommand(*this, model_, commandId).value_or(false);
 }
 
 void CAccountDetailDlg::OnInitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  const QDate today = QDate::currentDate();
-  m_dtBegin->setDate(QDate(today.year(), today.month(), 1));
-  m_dtEnd->setDate(today);
-  m_nConditionID = 0;
-  BuildGrid();
-  LoadHeadFields();
+  model_.OnInitDialog(QDate::currentDate());
+  m_dtBegin->setDate(model_.m_dtBegin);
+  m_dtEnd->setDate(model_.m_dtEnd);
   CreateConditionControls();
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!titles) return;
-  m_heads.texts.resize(std::max<size_t>(m_heads.texts.size(), 4));
-  m_nQueryRightID = titles->SingleSmallPurview(m_nTableID, "查询").asInt();
-  m_nPrintRightID = titles->SingleSmallPurview(m_nTableID, "打印").asInt();
-  m_nExportRightID = titles->SingleSmallPurview(m_nTableID, "导出").asInt();
-}
-
-void CAccountDetailDlg::LoadHeadFields() {
-  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
-                                              CreationFailure::Text(kMiddleTierFailed));
-  if (!bills) return;
-  m_heads.Load(bills->BillHead(m_nTableID));
-  for (int i = 0; i < 4; ++i) m_heads.states.push_back(0);
-  m_heads.chosenIds.push_back(0);
-  m_heads.chosenDetail.push_back(0);
-}
-
-void CAccountDetailDlg::BuildGrid() {
-  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable",
-                                               CreationFailure::Text(kMiddleTierFailed));
-  if (!tables) return;
-  m_columns = query::ReadLedgerColumns(tables->GridHead(m_nTableID, 1));
-  query::LayOutLedgerGrid(m_ledger, m_columns, twoHeaderRows());
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  if (files.ztId() > 0)
-    query::ApplyWidths(m_ledger, query::ReadWidths(files.WidthFile(files.Name(m_nTableID))));
-  query::ShowGrid(m_ledger, *m_gridLedger);
+  ShowModel();
 }
 
 void CAccountDetailDlg::ReloadForTable() {
-  BuildGrid();
+  query::TakeWidths(model_.Ledger(), *m_gridLedger);
+  model_.ReloadForTable();
+  m_condition.Destroy();
+  CreateConditionControls();
+  ShowModel();
 }
 
 void CAccountDetailDlg::CreateConditionControls() {
-  if (m_heads.states.empty() || m_heads.states[0] == 0 || m_heads.Count() == 0) return;
-  query::CreateConditionControls(m_condition, m_heads, 0, conditions_);
-  m_condition.label->show();
+  if (!query::CreateConditionControls(m_condition, model_.Conditions(), 0, conditions_)) return;
   auto* line = static_cast<QHBoxLayout*>(conditions_->layout());
   for (QWidget* w :
-       {static_cast<QWidget*>(m_condition.edit), static_cast<QWidget*>(m_condition.combo),
-        static_cast<QWidget*>(m_condition.button)})
+       {static_cast<QWidget*>(m_condition.label), static_cast<QWidget*>(m_condition.edit),
+        static_cast<QWidget*>(m_condition.combo), static_cast<QWidget*>(m_condition.button)})
     if (w) {
       line->insertWidget(line->count() - 1, w);
       w->show();
@@ -184,211 +114,100 @@ void CAccountDetailDlg::CreateConditionControls() {
     query::OnFocusLost(m_condition.edit, [this] { OnConditionEditKillFocus(); });
   if (m_condition.button)
     connect(m_condition.button, &QPushButton::clicked, this, &CAccountDetailDlg::OnPickCondition);
-  if (m_condition.combo) {
+  if (m_condition.combo)
     query::OnFocusLost(m_condition.combo, [this] { OnConditionComboKillFocus(); });
-    FillConditionCombo();
-  }
 }
 
-void CAccountDetailDlg::FillConditionCombo() {
-  if (!m_condition.combo) return;
-  if (m_heads.Count() == 0) {
-    m_condition.combo->clear();
-    m_condition.combo->addItem(QString::fromUtf8("全部"), 0);
-    return;
-  }
-  query::FillConditionCombo(*m_condition.combo, m_heads.sourceTables[0], m_heads.sourceFields[0],
-                            kMiddleTierFailed);
+void CAccountDetailDlg::ReadControls() {
+  model_.m_dtBegin = m_dtBegin->date();
+  model_.m_dtEnd = m_dtEnd->date();
+  model_.m_nBookKind = m_radioDetail->isChecked() ? 1 : 0;
+  query::TakeConditionText(m_condition, model_.Conditions(), 0);
+  query::TakeWidths(model_.Ledger(), *m_gridLedger);
 }
 
-void CAccountDetailDlg::OnConditionComboKillFocus() {
-  if (!m_condition.combo) return;
-  m_condition.combo->setEditText(QString::fromStdString(
-      std::string(text::Trim(m_condition.combo->currentText().toStdString()))));
-  if (query::ResolveConditionCombo(*m_condition.combo, m_heads, 0)) OnRefresh();
-}
-
-void CAccountDetailDlg::OnConditionEditKillFocus() {
-  if (m_condition.edit) query::ResolveConditionEdit(*m_condition.edit, m_heads, 0);
-}
-
-void CAccountDetailDlg::OnPickCondition() {
-  if (query::PickCondition(this, m_condition.edit, m_heads, 0, m_nTableID)) OnRefresh();
-}
-
-void CAccountDetailDlg::TakeConditionText(bool trimmed) {
-  if (m_heads.chosenIds.empty() || m_heads.chosenIds[0] == 0 || m_heads.Count() == 0) return;
-  std::string typed = m_condition.Text();
-  if (trimmed) typed = std::string(text::Trim(typed));
-  if (typed.empty()) m_heads.chosenIds[0] = 0;
+void CAccountDetailDlg::ShowModel() {
+  if (m_condition.HasControl()) query::ShowConditionRow(m_condition, model_.Conditions(), 0);
+  query::ShowGrid(model_.Ledger(), *m_gridLedger);
+  m_gridLedger->show();
+  m_gridSecond->hide();
 }
 
 void CAccountDetailDlg::OnQuery() {
-  if (!query::CheckRight(m_nQueryRightID)) return;
-  setFocus();
-  if (m_dtBegin->date() > m_dtEnd->date()) {
-    Prompt(std::string(query::kDatesReversed), ui::MessageIcon::Warning);
-    return;
+  ReadControls();
+  {
+    WaitCursor wait;
+    model_.OnQuery();
   }
-  m_nBookKind = m_radioDetail->isChecked() ? 1 : 0;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TakeConditionText(true);
-  if (!m_heads.chosenIds.empty()) {
-    m_nConditionID = m_heads.chosenIds[0];
-    FillData();
-    m_gridLedger->show();
-    m_gridLedger->raise();
-    m_gridSecond->hide();
-    theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
-  }
-  QApplication::restoreOverrideCursor();
+  ShowModel();
 }
 
 void CAccountDetailDlg::OnBookKindChanged() {
-  if (!query::CheckRight(m_nQueryRightID)) return;
-  if (m_heads.chosenIds.empty()) return;
-  TakeConditionText(false);
-  m_nConditionID = m_heads.chosenIds[0];
-  m_nBookKind = m_radioDetail->isChecked() ? 1 : 0;
-  FillData();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
-}
-
-void CAccountDetailDlg::FillData() {
-  WaitingProgram waiting("装载数据");
-  query::TakeWidths(m_ledger, *m_gridLedger);
-  m_ledger.SetRows(m_ledger.FixedRows());
-  query::ShowGrid(m_ledger, *m_gridLedger);
-  auto ledgers = CreateServerObject<IAccountDetail>("Billcore.AccountDetail",
-                                                    CreationFailure::Text(kMiddleTierFailed));
-  if (!ledgers) return;
-  const Variant answer =
-      ledgers->FillData(m_nTableID, m_ledger.Cols() - 2, DateOf(m_dtBegin->date()),
-                        DateOf(m_dtEnd->date()), m_nConditionID, m_nBookKind);
-  if (!answer.isString()) return;
-  query::FillLedgerGrid(m_ledger, m_columns, answer, m_nBookKind == 1, twoHeaderRows());
-  query::ShowGrid(m_ledger, *m_gridLedger);
-  waiting.End();
-  activateWindow();
+  ReadControls();
+  model_.OnBookKindChanged(model_.m_nBookKind);
+  ShowModel();
 }
 
 void CAccountDetailDlg::OnRefresh() {
-  if (!query::CheckRight(m_nQueryRightID)) return;
-  if (m_heads.Shown(0) && m_heads.kinds[0] == query::kComboKind) {
-    if (!m_condition.combo) return;
-    const int selected = m_condition.combo->currentIndex();
-    FillConditionCombo();
-    if (selected != -1) m_condition.combo->setCurrentIndex(selected);
+  ReadControls();
+  {
+    WaitCursor wait;
+    model_.OnRefresh();
   }
-  OnQuery();
+  ShowModel();
 }
 
-query::PrintRequest CAccountDetailDlg::MakePrintRequest(int preview) const {
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  query::LedgerPrintInput input;
-  input.settingsPath = files.PrintSettings(m_nTableID);
-  input.title = m_strTitle;
-  input.start = DateOf(m_dtBegin->date());
-  input.end = DateOf(m_dtEnd->date());
-  const std::string label = m_condition.label ? m_condition.label->text().toStdString() : "";
-  if (m_condition.edit)
-    input.conditions.emplace_back(label, m_condition.edit->text().toStdString());
-  if (m_condition.combo)
-    input.conditions.emplace_back(label, m_condition.combo->currentText().toStdString());
-  input.extern_ = query::SessionExtern();
-  input.preview = preview;
-  input.ztId = files.ztId();
-  return query::MakeLedgerPrintRequest(m_ledger, m_columns, input);
+void CAccountDetailDlg::OnConditionComboKillFocus() {
+  ReadControls();
+  model_.LeaveConditionCombo();
+  ShowModel();
 }
 
-void CAccountDetailDlg::OnPreview(int) {
-  if (const std::string refusal = query::EditStateRefusal(theApp.EditState, "预览");
-      !refusal.empty()) {
-    Prompt(refusal, ui::MessageIcon::Warning);
-    return;
-  }
-  m_bPreview = 1;
-  if (!query::CheckRight(m_nPrintRightID)) return;
-  OnPrint(1);
+void CAccountDetailDlg::OnConditionEditKillFocus() {
+  query::TakeConditionText(m_condition, model_.Conditions(), 0);
+  model_.LeaveConditionEdit();
+  query::ShowConditionRow(m_condition, model_.Conditions(), 0);
+}
+
+void CAccountDetailDlg::OnPickCondition() {
+  ReadControls();
+  auto picked =
+      query::PickItem(this, model_.Conditions().Fields().sourceTables[0], model_.m_nTableID);
+  if (!picked) return;
+  model_.PickCondition(*picked);
+  ShowModel();
 }
 
 void CAccountDetailDlg::OnPrint(int preview) {
-  if (const std::string refusal = query::EditStateRefusal(theApp.EditState, "打印");
-      !refusal.empty()) {
-    Prompt(refusal, ui::MessageIcon::Warning);
-    return;
-  }
-  if (m_bPreview != 1) preview = 0;
-  if (!query::CheckRight(m_nPrintRightID)) {
-    m_bPreview = 0;
-    return;
-  }
-  if (m_ledger.Rows() == 0) {
-    Prompt("没有打印数据!", ui::MessageIcon::Warning);
-    m_bPreview = 0;
-    return;
-  }
-  WaitingProgram waiting("装载数据");
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  query::EnsureFolder(files.Folder());
-  const std::string settings = files.PrintSettings(m_nTableID);
-  if (!query::WriteFile(settings, "")) {
-    waiting.End();
-    Prompt(settings + "\nopen file failed.", ui::MessageIcon::Warning);
-    m_bPreview = 0;
-    return;
-  }
-  const query::PrintRequest request = MakePrintRequest(preview);
-  waiting.End();
-  if (query::SendPrintRequest(request, kMiddleTierFailed))
-    theApp.WriteOperationLog((preview ? "执行预览" : "执行打印") + m_strTitle + "操作", 1);
-  m_bPreview = 0;
+  ReadControls();
+  model_.OnPrint(preview);
+}
+
+void CAccountDetailDlg::OnPreview(int preview) {
+  ReadControls();
+  model_.OnPreview(preview);
 }
 
 void CAccountDetailDlg::OnExport() {
-  if (!query::CheckRight(m_nExportRightID)) return;
-  const std::string path = query::AskExportPath(this);
-  if (path.empty()) return;
-  query::WriteExport(path,
-                     query::ExportText(m_strTitle, DateOf(m_dtBegin->date()),
-                                       DateOf(m_dtEnd->date()), m_ledger.Lines(0, 1)),
-                     m_strTitle, true);
+  ReadControls();
+  query::ExportThroughDialog(this, model_);
 }
 
 void CAccountDetailDlg::SaveColumnWidths() {
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  if (files.ztId() <= 0) return;
-  query::EnsureFolder(files.Folder());
-  if (!query::WriteFile(files.WidthFile(files.Name(m_nTableID)),
-                        query::WriteItems(query::ViewWidths(*m_gridLedger))))
-    Prompt("创建文件失败!", ui::MessageIcon::Error);
+  model_.SaveColumnWidths(query::ViewWidths(*m_gridLedger));
 }
 
 void CAccountDetailDlg::OnGridDblClick() {
-  m_nBookKind = m_radioDetail->isChecked() ? 1 : 0;
-  if (m_nBookKind != 1) return;
-  const int row = m_gridLedger->Row();
-  const int32_t billId = static_cast<int32_t>(m_ledger.RowData(row));
-  if (billId == 0) return;
-  const std::string name(text::Trim(m_ledger.Text(row, 5)));
-  auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable",
-                                                 CreationFailure::Text(kMiddleTierFailed));
-  if (!tables) return;
-  const Variant table = tables->tableID(name, 4);
-  if (!table.isInt() || table.asInt() == 0) return;
-  query::ShowBillCard(this, table.asInt(), billId, name);
+  ReadControls();
+  query::AccountDetailModel::BillCard card;
+  if (model_.OnGridDblClick(m_gridLedger->Row(), card))
+    query::ShowBillCard(this, card.headTable, card.billId, card.name);
 }
 
 void CAccountDetailDlg::OnGridRowColChange() {
-  const int row = m_gridLedger->Row();
-  for (int r = 0; r < m_ledger.Rows(); ++r) {
-    m_ledger.SetText(r, 0, "");
-    m_gridLedger->SetTextMatrix(r, 0, QString());
-  }
-  if (row > 0 && row < m_ledger.Rows()) {
-    m_ledger.SetText(row, 0, "★");
-    m_gridLedger->SetTextMatrix(row, 0, QStringLiteral("★"));
-  }
+  model_.OnGridRowColChange(m_gridLedger->Row());
+  for (int r = 0; r < model_.Ledger().Rows() && r < m_gridLedger->Rows(); ++r)
+    m_gridLedger->SetTextMatrix(r, 0, QString::fromStdString(model_.Ledger().Text(r, 0)));
 }
 
 void CAccountDetailDlg::paintEvent(QPaintEvent* event) {
@@ -400,7 +219,8 @@ void CAccountDetailDlg::paintEvent(QPaintEvent* event) {
   title.setWeight(QFont::DemiBold);
   title.setItalic(true);
   painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter, QString::fromStdString(m_strTitle));
+  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
+                   QString::fromStdString(model_.m_strTitle));
 }
 
 void CAccountDetailDlg::keyPressEvent(QKeyEvent* event) {

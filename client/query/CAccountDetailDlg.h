@@ -1,13 +1,12 @@
 #pragma once
-// The account-book window (module kind 10): the lines of one detail ledger for a period, as the
-// summary book (总账) or the detail book (明细, one line per bill), with month totals, cumulative
-// lines and a running balance; the ledger's first head field as its condition; refresh, print,
-// preview, export and the column-width file. What it computes lives in AccountBookModel.
+// The account-book window (module kind 10) on screen: the period, the book-kind buttons, the
+// head condition and the ledger grid under the painted title. What it does is
+// AccountDetailModel's; this class hands the controls to the model and shows it again.
 #include <QRadioButton>
 #include <cstdint>
 #include <string>
 
-#include "client/query/AccountBookModel.h"
+#include "client/query/AccountDetailModel.h"
 #include "client/query/ConditionControls.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CModuleWindow.h"
@@ -24,42 +23,25 @@ class CAccountDetailDlg : public CModuleWindow {
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
   void FirstShown() override;
+  void SaveColumnWidths() override;
   // The main grid (control 1007), which the view reads.
-  const ui::FlexGrid* MainGrid() const { return m_gridLedger; }
+  const ui::FlexGrid* MainGrid() const override { return m_gridLedger; }
+
+  query::AccountDetailModel& Model() { return model_; }
 
   void OnInitDialog();
-  void BuildGrid();
-  void LoadHeadFields();
   void ReloadForTable();
   void OnQuery();
   void OnBookKindChanged();
-  void FillData();
   void OnRefresh();
   void OnPrint(int preview);
   void OnPreview(int preview);
   void OnExport();
-  void SaveColumnWidths();
   void OnGridDblClick();
   void OnGridRowColChange();
-  void FillConditionCombo();
   void OnConditionComboKillFocus();
   void OnConditionEditKillFocus();
   void OnPickCondition();
-
-  query::PrintRequest MakePrintRequest(int preview) const;
-
-  int32_t m_nTableID = 0;
-  std::string m_strTitle;
-  int32_t m_bPreview = 0;
-  int32_t m_nQueryRightID = 0;
-  int32_t m_nPrintRightID = 0;
-  int32_t m_nExportRightID = 0;
-  int32_t m_nConditionID = 0;
-  int32_t m_nBookKind = 0;  // 0 总账, 1 明细
-
-  query::HeadFieldList m_heads;
-  query::LedgerColumns m_columns;
-  query::QueryGrid m_ledger;
 
   CFlatDatetime1* m_dtBegin;        // 1020
   CFlatDatetime1* m_dtEnd;          // 1038
@@ -75,9 +57,10 @@ class CAccountDetailDlg : public CModuleWindow {
 
  private:
   void CreateConditionControls();
-  void TakeConditionText(bool trimmed);
-  bool twoHeaderRows() const;
+  void ReadControls();
+  void ShowModel();
 
+  query::AccountDetailModel model_;
   bool initialised_ = false;
   QWidget* conditions_;
 };

@@ -86,7 +86,8 @@ void CDanJuListDlg::FillGrid() {
   auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
                                               CreationFailure::Text("创建中间层组件失败"));
   if (bills) {
-    if (auto rows = PackedGrid::FromVariant(bills->DWHKD(m_nBillID, m_nGYSID, m_nKind))) {
+    const Variant answer = bills->DWHKD(m_nBillID, m_nGYSID, m_nKind);
+    if (auto rows = bills.Failed() ? std::nullopt : PackedGrid::FromVariant(answer)) {
       const MyClass number;
       for (int r = 0; r < rows->Rows(); ++r) {
         auto cell = [&](int c) { return rows->CellString(r, c); };

@@ -54,9 +54,4 @@ void CDisCountDlg::OnCancelDiscount() {
   accept();
 }
 
-void CDisCountDlg::reject() {
-  // The Escape key is the single-line button (they share an id).
-  OnApply(0);
-}
-
 }  // namespace koval::client

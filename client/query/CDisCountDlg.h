@@ -1,6 +1,6 @@
 #pragma once
-// "打折比率": the discount rate of a bill, for the whole bill (全单), the current line (单一打折,
-// also the Escape key) or none (取消打折). The opener reads the mode and the rate after OK.
+// "打折比率": the discount rate of a bill, for the whole bill (全单), the current line (单一打折)
+// or none (取消打折). The opener reads the mode and the rate after OK; Escape cancels.
 #include <QDialog>
 #include <QLineEdit>
 #include <cstdint>
@@ -30,7 +30,6 @@ class CDisCountDlg : public QDialog {
   CXPButton* CancelDiscountButton;  // 3 "取消打折(&C)"
 
  protected:
-  void reject() override;
 };
 
 }  // namespace koval::client

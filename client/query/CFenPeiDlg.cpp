@@ -70,11 +70,16 @@ void CFenPeiDlg::OnOK() {
   auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
                                               CreationFailure::Text("创建中间层组件失败"));
   if (!bills) return;
-  if (bills->BillTableID(kDeliveryBill, number).asInt() == 0) {
+  // A check that did not complete lets nothing in: the dialog stays.
+  const Variant stored = bills->BillTableID(kDeliveryBill, number);
+  if (bills.Failed()) return;
+  if (stored.asInt() == 0) {
     Prompt("无此单据!", ui::MessageIcon::Warning);
     return;
   }
-  if (bills->CheckAid(kDeliveryBill, number).asInt() < 1) {
+  const Variant audited = bills->CheckAid(kDeliveryBill, number);
+  if (bills.Failed()) return;
+  if (audited.asInt() < 1) {
     Prompt("此单据未审核，请审核后进行引入!", ui::MessageIcon::Warning);
     return;
   }

@@ -8,25 +8,12 @@
 #include <QVBoxLayout>
 
 #include "client/query/FocusWatch.h"
-#include "client/query/HeadFilter.h"
-#include "client/query/QueryCommon.h"
-#include "client/shell/CTradedeskApp.h"
+#include "client/query/OtherWindows.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/admin/staffrights/ISetEmployee.h"
-#include "server/bills/IBillTable.h"
-#include "server/trees/IQueryBill.h"
 
 namespace koval::client {
 namespace {
-
-std::string DateOf(const QDate& date) {
-  return query::DateText(date.year(), date.month(), date.day());
-}
 
 QLineEdit* NumberEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -88,44 +75,24 @@ int CFilterDlg::exec() {
 void CFilterDlg::OnInitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  const QDate from = FromDate->date();
-  FromDate->setDate(QDate(from.year(), from.month(), 1));
-  LoadHeadFields();
-  LoadOperators();
-  CreateConditionRows();
-}
-
-void CFilterDlg::LoadHeadFields() {
-  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable");
-  if (!bills) return;
-  m_heads.Load(bills->BillHead(m_nBillTableID));
-}
-
-void CFilterDlg::LoadOperators() {
-  auto staff = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!staff || !theApp.SessionHostInfo) return;
-  const HostInfoRecord& host = *theApp.SessionHostInfo;
-  char database[32];
-  std::snprintf(database, sizeof database, "Nadrel%04d", host.ztId);
-  auto operators = PackedGrid::FromVariant(
-      staff->ZtOperate(host.server, host.serverUser, database, host.serverPassword));
-  if (!operators) return;
-  for (int r = 0; r < operators->Rows(); ++r) {
-    const QString name = QString::fromStdString(operators->CellString(r, 1));
-    AuditorCombo->addItem(name);
-    RecorderCombo->addItem(name);
+  model_.m_nBillTableID = m_nBillTableID;
+  model_.OnInitDialog(QDate::currentDate());
+  FromDate->setDate(model_.m_dtFrom);
+  ToDate->setDate(model_.m_dtTo);
+  for (const std::string& name : model_.m_arrOperators) {
+    AuditorCombo->addItem(QString::fromStdString(name));
+    RecorderCombo->addItem(QString::fromStdString(name));
   }
-  AuditorCombo->model()->sort(0);
-  RecorderCombo->model()->sort(0);
   RecorderCombo->setCurrentIndex(-1);
+  CreateConditionRows();
 }
 
 void CFilterDlg::CreateConditionRows() {
   auto* rowsBox = static_cast<QGridLayout*>(findChild<QGroupBox*>()->layout());
-  for (int k = 0; k < 8; ++k) {
-    if (!m_heads.Shown(k)) continue;
+  for (int k = 0; k < static_cast<int>(m_rows.size()); ++k) {
+    if (!model_.Conditions().Shown(k)) continue;
     query::ConditionRow& row = m_rows[k];
-    query::CreateConditionControls(row, m_heads, k, this);
+    if (!query::CreateConditionControls(row, model_.Conditions(), k, this)) continue;
     rowsBox->addWidget(row.label, 3 + k, 0);
     if (row.edit) {
       rowsBox->addWidget(row.edit, 3 + k, 1);
@@ -138,55 +105,44 @@ void CFilterDlg::CreateConditionRows() {
     if (row.combo) {
       rowsBox->addWidget(row.combo, 3 + k, 1);
       query::OnFocusLost(row.combo, [this, k] { OnConditionComboKillFocus(k); });
-      FillConditionCombo(k);
     }
   }
 }
 
-void CFilterDlg::FillConditionCombo(int k) {
-  if (m_rows[k].combo)
-    query::FillConditionCombo(*m_rows[k].combo, m_heads.sourceTables[k], m_heads.sourceFields[k],
-                              k < 4 ? "创建中间层组件失败!" : "创建中间层组件失败");
-}
-
 void CFilterDlg::OnPickCondition(int k) {
-  query::PickCondition(this, m_rows[k].edit, m_heads, k, m_nBillTableID);
+  const query::HeadFieldList& heads = model_.Conditions().Fields();
+  auto picked = query::PickItem(this, heads.sourceTables[k], m_nBillTableID);
+  if (!picked) return;
+  model_.Conditions().Pick(k, *picked);
+  query::ShowConditionRow(m_rows[k], model_.Conditions(), k);
 }
 
 void CFilterDlg::OnConditionComboKillFocus(int k) {
-  if (m_rows[k].combo) query::ResolveConditionCombo(*m_rows[k].combo, m_heads, k);
+  query::TakeConditionText(m_rows[k], model_.Conditions(), k);
+  model_.Conditions().LeaveCombo(k);
+  query::ShowConditionRow(m_rows[k], model_.Conditions(), k);
 }
 
 void CFilterDlg::OnConditionEditKillFocus(int k) {
-  if (m_rows[k].edit) query::ResolveConditionEdit(*m_rows[k].edit, m_heads, k);
+  query::TakeConditionText(m_rows[k], model_.Conditions(), k);
+  model_.Conditions().LeaveEdit(k);
+  query::ShowConditionRow(m_rows[k], model_.Conditions(), k);
 }
 
-std::string CFilterDlg::BuildLocateFilter() const {
-  query::ConditionTexts texts;
-  for (size_t k = 0; k < texts.size(); ++k)
-    if (m_rows[k].edit) texts[k] = m_rows[k].edit->text().toStdString();
-  return query::BuildHeadFilter(m_heads, texts, query::FilterFlavour::Locate);
+void CFilterDlg::ReadControls() {
+  model_.m_dtFrom = FromDate->date();
+  model_.m_dtTo = ToDate->date();
+  model_.m_strRecorder = RecorderCombo->currentText().toStdString();
+  model_.m_strNumberFrom = FromNumber->text().toStdString();
+  model_.m_strNumberTo = ToNumber->text().toStdString();
+  for (size_t k = 0; k < m_rows.size(); ++k)
+    query::TakeConditionText(m_rows[k], model_.Conditions(), k);
 }
 
 void CFilterDlg::OnOK() {
-  if (FromDate->date() > ToDate->date()) {
-    Prompt(std::string(query::kDatesReversed), ui::MessageIcon::Warning);
-    return;
-  }
-  auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
-  if (!bills) return;
-  const Variant answer = bills->FillDataID(
-      DateOf(FromDate->date()), DateOf(ToDate->date()), RecorderCombo->currentText().toStdString(),
-      text::LeadingInt(FromNumber->text().toStdString()),
-      text::LeadingInt(ToNumber->text().toStdString()), m_nBillTableID + 1, BuildLocateFilter());
-  auto found = PackedGrid::FromVariant(answer);
-  if (!found) return;
-  for (int r = 0; r < found->Rows(); ++r)
-    m_arrFoundBillIds.push_back(text::LeadingInt(found->Cell(r, 0)));
-  if (m_arrFoundBillIds.empty()) {
-    Prompt("没有符合您要定位的项目!", ui::MessageIcon::Warning);
-    return;
-  }
+  ReadControls();
+  if (!model_.OnOK()) return;
+  m_arrFoundBillIds = model_.m_arrFoundBillIds;
   accept();
 }
 

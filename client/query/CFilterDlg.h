@@ -1,16 +1,15 @@
 #pragma once
-// "定位条件": narrows a source-bill picker's list by entry date, bill number, recorder and up to
-// eight head-field conditions of the bill type; OK asks the bill-list service for the matching
-// bills (IQueryBill::FillDataID) and gives their numbers back.
+// "定位条件" on screen: the date, number and recorder controls and the condition rows of
+// FilterModel, which does the work; OK ends the dialog when the model found bills.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "client/query/ConditionControls.h"
+#include "client/query/FilterModel.h"
 #include "client/shell/CFlatDatetime1.h"
 
 namespace koval::client {
@@ -25,19 +24,16 @@ class CFilterDlg : public QDialog {
 
   int exec() override;
   void OnInitDialog();
-  void LoadHeadFields();
-  void LoadOperators();
-  void FillConditionCombo(int k);
   void OnPickCondition(int k);
   void OnConditionComboKillFocus(int k);
   void OnConditionEditKillFocus(int k);
-  std::string BuildLocateFilter() const;
   void OnOK();
 
-  std::vector<int32_t> m_arrFoundBillIds;
+  query::FilterModel& Model() { return model_; }
+  // Set by the opener before the dialog runs; read after OK.
   int32_t m_nBillTableID = 0;
+  std::vector<int32_t> m_arrFoundBillIds;
 
-  query::HeadFieldList m_heads;
   std::array<query::ConditionRow, 8> m_rows;
   CFlatDatetime1* FromDate;  // 1093
   CFlatDatetime1* ToDate;    // 1094
@@ -50,6 +46,9 @@ class CFilterDlg : public QDialog {
 
  private:
   void CreateConditionRows();
+  void ReadControls();
+
+  query::FilterModel model_;
   bool initialised_ = false;
 };
 

@@ -53,15 +53,15 @@ void CKcMingXiDlg::FillGrid() {
   if (auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill",
                                                   CreationFailure::Text("打开中间层组件失败!"))) {
     const MyClass number;
-    if (auto rows = PackedGrid::FromVariant(
-            bills->DWKC_ShowDanJu(m_nTag, m_nCPID, m_strBTime, m_strETime, m_nCKID))) {
+    const Variant answer = bills->DWKC_ShowDanJu(m_nTag, m_nCPID, m_strBTime, m_strETime, m_nCKID);
+    if (auto rows = bills.Failed() ? std::nullopt : PackedGrid::FromVariant(answer)) {
       for (int r = 0; r < rows->Rows(); ++r)
         m_rows.AddItem(rows->CellString(r, 0) + "\t" +
                        number.FormatDecimal(rows->Cell(r, 1), m_nMainDecimals) + "\t" +
                        number.FormatDecimal(rows->Cell(r, 2), m_nAuxDecimals));
     }
-    // The answer's last row is its total.
-    m_rows.SetText(m_rows.Rows() - 1, 0, "合 计");
+    // The answer's last row is its total; without rows the heading keeps "单号".
+    if (m_rows.Rows() > 1) m_rows.SetText(m_rows.Rows() - 1, 0, "合 计");
   }
   QApplication::restoreOverrideCursor();
   query::ShowGrid(m_rows, *m_grid);

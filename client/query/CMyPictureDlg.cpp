@@ -118,7 +118,7 @@ void CMyPictureDlg::LoadChartData(int chartType) {
   if (!queries) return;
   const Variant answer = queries->FillTBData(m_nTableID, m_strBTime, m_strETime, m_nID1,
                                              m_strTreeID, m_nDetailTreeID, m_nType, period);
-  auto series = query::ReadChartSeries(answer, period);
+  auto series = queries.Failed() ? std::nullopt : query::ReadChartSeries(answer, period);
   // A failed server call has told the operator already; the chart keeps what it showed.
   if (!series) return;
   if (series->values.empty()) {

@@ -1,40 +1,25 @@
-// The tree query window: construction, initialisation, the head condition, the grids and the
-// runs. Print, export, the category tree's handlers and the grid commands are in
-// CQueryTreeDlgCommands.cpp.
+// The tree query window: construction, the module's values, the head condition's controls,
+// painting, and showing the model. The command handlers are in CQueryTreeDlgCommands.cpp.
 #include "client/query/CQueryTreeDlg.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "client/query/FocusWatch.h"
 #include "client/query/GridDisplay.h"
-#include "client/query/LayoutFiles.h"
-#include "client/query/QueryCommands.h"
+#include "client/query/QueryViewCommands.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "client/shell/WaitingProgram.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
-#include "server/trees/ITree.h"
-#include "server/trees/ITreeQuery.h"
 
 namespace koval::client {
 namespace {
 
 const QColor kBackground(240, 236, 240);
-
-std::string DateOf(const QDate& date) {
-  return query::DateText(date.year(), date.month(), date.day());
-}
+// The mark image is the 16 pixels left of an item's text.
+constexpr int kMarkWidth = 16;
 
 }  // namespace
 
@@ -43,7 +28,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
       m_dtStart(new CFlatDatetime1(this)),
       m_dtEnd(new CFlatDatetime1(this)),
       m_tree(new QTreeWidget(this)),
-      m_btnPick(new QPushButton(QStringLiteral("弹出查询窗口(&Z)"), this)),
+      m_btnPick(new QPushButton(QStringLiteral("弹出查询窗口(&Z)"))),
       m_gridSummary(new ui::FlexGrid(this)),
       m_gridDetail(new ui::FlexGrid(this)),
       splitter_(new QSplitter(this)),
@@ -68,9 +53,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   line->addWidget(new QLabel(QStringLiteral("至"), conditions_));
   line->addWidget(m_dtEnd);
   for (QRadioButton* radio : m_radioMode) line->addWidget(radio);
-  m_head.label = new QLabel(conditions_);
-  m_head.label->hide();
-  line->addWidget(m_head.label);
+  line->addWidget(m_btnPick);
   line->addStretch();
   m_btnPick->hide();
 
@@ -89,6 +72,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   splitter_->addWidget(m_tree);
   splitter_->addWidget(grids);
   splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({200, 800});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 50, 10, 10);
   layout->addWidget(conditions_);
@@ -110,8 +94,10 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& at) { ShowGridMenu(grid, at); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int, int, int, int) {
-      query::QueryGrid& model = grid == m_gridSummary ? m_summary : m_detail;
-      SetCurrentRow(*grid, model, grid->Row());
+      query::QueryGrid& model = grid == m_gridSummary ? model_.SummaryGrid() : model_.DetailGrid();
+      query::QueryTreeModel::SetCurrentRow(model, grid->Row());
+      for (int r = 0; r < model.Rows() && r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 0, QString::fromStdString(model.Text(r, 0)));
     });
   }
 }
@@ -119,13 +105,13 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
 void CQueryTreeDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   switch (moment) {
     case Moment::EveryTime: {
-      const bool otherTable = initialised_ && record.TableId != m_nTableID;
+      const bool otherTable = initialised_ && record.TableId != model_.m_nTableID;
       if (initialised_) {
-        m_strDoublePrint = record.DoublePrint;
-        m_strDoublePrintData = record.DoublePrintData;
+        model_.m_strDoublePrint = record.DoublePrint;
+        model_.m_strDoublePrintData = record.DoublePrintData;
       }
-      m_nTableID = record.TableId;
-      if (!m_bShowingDetail) m_strTitle = record.Name;
+      model_.m_nTableID = record.TableId;
+      if (!model_.m_bShowingDetail) model_.m_strTitle = record.Name;
       if (otherTable) ReloadForTable();
       update();
       break;
@@ -133,8 +119,8 @@ void CQueryTreeDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
     case Moment::BeforeCreation:
       break;
     case Moment::AfterCreation:
-      m_strDoublePrint = record.DoublePrint;
-      m_strDoublePrintData = record.DoublePrintData;
+      model_.m_strDoublePrint = record.DoublePrint;
+      model_.m_strDoublePrintData = record.DoublePrintData;
       OnInitDialog();
       break;
   }
@@ -145,26 +131,8 @@ void CQueryTreeDlg::FirstShown() {
 }
 
 bool CQueryTreeDlg::HandleCommand(int commandId) {
-  using query::command::Shared;
-  switch (query::command::SharedCommand(commandId)) {
-    case Shared::Print:
-      OnPrint(0);
-      return true;
-    case Shared::Preview:
-      OnPreview(1);
-      return true;
-    case Shared::Refresh:
-      OnRefresh();
-      return true;
-    case Shared::Export:
-      OnExport();
-      return true;
-    case Shared::Query:
-      OnQuery();
-      return true;
-    case Shared::None:
-      break;
-  }
+  if (const std::optional<bool> shared = query::RouteSharedCommand(*this, model_, commandId))
+    return *shared;
   if (commandId == query::command::kSetFixedColumns) {
     OnSetFixCol();
     return true;
@@ -176,276 +144,120 @@ bool CQueryTreeDlg::HandleCommand(int commandId) {
   return false;
 }
 
-bool CQueryTreeDlg::twoHeaderRows() const {
-  return theApp.TwoHeaderRows != 0;
-}
-
 void CQueryTreeDlg::OnInitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  const QDate today = QDate::currentDate();
-  m_dtStart->setDate(QDate(today.year(), today.month(), 1));
-  m_dtEnd->setDate(today);
-  m_nTreeDetailFlag = m_nFirstHeadId = m_nTreeTableID = 0;
-  BuildGrids();
-  if (m_nTreeTableID != 0) LoadCategoryTree();
-  LoadHeadFields();
+  model_.OnInitDialog(QDate::currentDate());
+  m_dtStart->setDate(model_.m_dtStart);
+  m_dtEnd->setDate(model_.m_dtEnd);
   CreateHeadControls();
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!titles) return;
-  m_nRightQuery = titles->SingleSmallPurview(m_nTableID, "查询").asInt();
-  m_nRightPrint = titles->SingleSmallPurview(m_nTableID, "打印").asInt();
-  m_nRightExport = titles->SingleSmallPurview(m_nTableID, "导出").asInt();
-}
-
-void CQueryTreeDlg::BuildGrids() {
-  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
-  if (!tables) return;
-  m_columns = query::ReadTreeQueryColumns(tables->GridHead(m_nTableID, 1));
-  m_nTreeTableID = m_columns.treeTableId;
-  query::LayOutTreeQueryGrids(m_summary, m_detail, m_columns, twoHeaderRows());
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  if (files.ztId() > 0) {
-    query::EnsureFolder(files.Folder());
-    query::ApplyWidths(m_summary, query::ReadWidths(files.WidthFile(files.Name(m_nTableID))));
-    query::ApplyWidths(m_detail,
-                       query::ReadWidths(files.WidthFile(files.Name(m_nTableID, "-detail"))));
-    query::EnsureFolder(files.FixFolder());
-    if (auto fixed = query::ReadFixedColumns(files.FixColFile(m_nTableID))) {
-      if (m_summary.Cols() > *fixed) {
-        m_summary.SetFixedCols(*fixed);
-        m_detail.SetFixedCols(*fixed);
-      }
-      m_nFixedCols = *fixed;
-    }
+  ShowTree();
+  if (!treeItems_.empty()) {
+    m_tree->expandItem(treeItems_.front());
+    m_tree->setCurrentItem(treeItems_.front());
   }
-  query::ShowGrid(m_summary, *m_gridSummary);
-  query::ShowGrid(m_detail, *m_gridDetail);
-}
-
-void CQueryTreeDlg::LoadHeadFields() {
-  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable");
-  if (!bills) return;
-  m_heads.Load(bills->BillHead(m_nTableID));
-  // Entry 0 exists, with the value 0, also for a definition without head fields.
-  for (int i = 0; i < 4; ++i) m_heads.states.push_back(0);
-  m_heads.chosenIds.push_back(0);
-  m_heads.chosenDetail.push_back(0);
-  m_heads.texts.resize(std::max<size_t>(m_heads.texts.size(), 4));
-}
-
-void CQueryTreeDlg::CreateHeadControls() {
-  if (m_heads.states.empty() || m_heads.states[0] == 0 || m_heads.Count() == 0) return;
-  const bool visible = (theApp.CurrentModuleKind == 8 || m_heads.sourceTables[0] != m_nTreeTableID);
-  query::CreateConditionControls(m_head, m_heads, 0, conditions_);
-  auto* line = static_cast<QHBoxLayout*>(conditions_->layout());
-  for (QWidget* w : {static_cast<QWidget*>(m_head.edit), static_cast<QWidget*>(m_head.combo),
-                     static_cast<QWidget*>(m_head.button)})
-    if (w) line->insertWidget(line->count() - 1, w);
-  const bool show = m_head.combo ? m_nTreeDetailFlag != -2 : visible;
-  m_head.label->setVisible(visible && m_nTreeDetailFlag != -2);
-  if (m_head.combo) m_head.label->setVisible(show);
-  for (QWidget* w : {static_cast<QWidget*>(m_head.edit), static_cast<QWidget*>(m_head.combo),
-                     static_cast<QWidget*>(m_head.button)})
-    if (w) w->setVisible(show);
-  if (m_head.edit) query::OnFocusLost(m_head.edit, [this] { OnFirstHeadEditKillFocus(); });
-  if (m_head.button)
-    connect(m_head.button, &QPushButton::clicked, this, &CQueryTreeDlg::OnHeadLookup);
-  if (m_head.combo) {
-    query::OnFocusLost(m_head.combo, [this] { OnHeadComboKillFocus(); });
-    FillHeadCombo();
-  }
+  ShowModel();
 }
 
 void CQueryTreeDlg::ReloadForTable() {
-  BuildGrids();
+  TakeWidths();
+  model_.ReloadForTable();
+  m_head.Destroy();
+  CreateHeadControls();
+  treeItems_.clear();
+  ShowTree();
+  ShowModel();
 }
 
-int CQueryTreeDlg::DetailTreeID() const {
-  return theApp.CurrentModuleKind == 8 && m_nTreeDetailFlag != -2 ? m_nTreeTableID + 1
-                                                                  : m_nTreeTableID;
+void CQueryTreeDlg::CreateHeadControls() {
+  const query::HeadConditions& conditions = model_.Conditions();
+  if (!query::CreateConditionControls(m_head, conditions, 0, conditions_)) return;
+  auto* line = static_cast<QHBoxLayout*>(conditions_->layout());
+  for (QWidget* w : {static_cast<QWidget*>(m_head.label), static_cast<QWidget*>(m_head.edit),
+                     static_cast<QWidget*>(m_head.combo), static_cast<QWidget*>(m_head.button)})
+    if (w) line->insertWidget(line->count() - 1, w);
+  if (m_head.edit) query::OnFocusLost(m_head.edit, [this] { OnFirstHeadEditKillFocus(); });
+  if (m_head.button)
+    connect(m_head.button, &QPushButton::clicked, this, &CQueryTreeDlg::OnHeadLookup);
+  if (m_head.combo) query::OnFocusLost(m_head.combo, [this] { OnHeadComboKillFocus(); });
 }
 
-query::TreeRunOptions CQueryTreeDlg::RunOptions() const {
-  query::TreeRunOptions options;
-  options.displayMode = m_nDisplayMode;
-  options.flatList = m_nTreeDetailFlag == -2;
-  options.checkedIds = m_strCheckedIds;
-  options.moduleKind = theApp.CurrentModuleKind == 9 ? 9 : 8;
-  options.twoHeaderRows = twoHeaderRows();
-  return options;
+void CQueryTreeDlg::ReadControls() {
+  model_.m_dtStart = m_dtStart->date();
+  model_.m_dtEnd = m_dtEnd->date();
+  model_.m_nDisplayMode = std::max(0, m_radioMode[0]->group()->checkedId());
+  query::TakeConditionText(m_head, model_.Conditions(), 0);
+  TakeWidths();
 }
 
-void CQueryTreeDlg::RebuildTreeIds() {
-  m_strCheckedIds = m_categories.CollectCheckedIds();
-  m_strTreeIdList = m_categories.BuildTreeIdList();
+void CQueryTreeDlg::TakeWidths() {
+  query::TakeWidths(model_.SummaryGrid(), *m_gridSummary);
+  query::TakeWidths(model_.DetailGrid(), *m_gridDetail);
 }
 
-void CQueryTreeDlg::ReadFirstHeadId(bool clearDetailOfCombo) {
-  if (m_heads.Count() == 0) {
-    m_nFirstHeadId = 0;
-    return;
-  }
-  if (m_heads.kinds[0] == query::kEditKind && (!m_head.edit || m_head.edit->text().isEmpty()))
-    m_heads.chosenIds[0] = m_heads.chosenDetail[0] = 0;
-  if (m_heads.kinds[0] == query::kComboKind &&
-      (!m_head.combo || m_head.combo->currentText().isEmpty())) {
-    m_heads.chosenIds[0] = 0;
-    if (clearDetailOfCombo) m_heads.chosenDetail[0] = 0;
-  }
-  m_nFirstHeadId = m_heads.chosenIds[0];
-}
-
-void CQueryTreeDlg::OnQuery() {
-  if (!query::CheckRight(m_nRightQuery)) return;
-  setFocus();
-  m_nDisplayMode = std::max(0, m_radioMode[0]->group()->checkedId());
-  if (m_dtStart->date() > m_dtEnd->date()) {
-    Prompt(std::string(query::kDatesReversed), ui::MessageIcon::Warning);
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReadFirstHeadId(false);
-  RunQuery();
-  ShowSummaryView();
-  QApplication::restoreOverrideCursor();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
-}
-
-void CQueryTreeDlg::ShowSummaryView() {
-  m_gridSummary->show();
-  m_gridSummary->raise();
-  for (QRadioButton* radio : m_radioMode) radio->show();
-  m_gridDetail->hide();
-  if (m_bShowingDetail) {
-    m_strTitle = m_strSummaryTitle;
-    m_bShowingDetail = 0;
-    update();
-  }
-}
-
-void CQueryTreeDlg::OnDisplayModeClicked() {
-  if (!query::CheckRight(m_nRightQuery)) return;
-  ReadFirstHeadId(true);
-  m_nDisplayMode = m_radioMode[0]->group()->checkedId();
-  RunQuery();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
-}
-
-void CQueryTreeDlg::RunQuery() {
-  WaitingProgram waiting("装载数据");
-  const std::string start = DateOf(m_dtStart->date()), end = DateOf(m_dtEnd->date());
-  query::TakeWidths(m_summary, *m_gridSummary);
-  m_summary.SetRows(m_summary.FixedRows());
-  query::ShowGrid(m_summary, *m_gridSummary);
-  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
-  if (!queries) return;
-  RebuildTreeIds();
-  if (m_strCheckedIds.empty() || m_strTreeIdList == ",") return;
-  const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
-  const Variant answer = queries->FillDataNew(m_nTableID, m_summary.Cols() + 1, start, end,
-                                              m_nFirstHeadId, treeIds, DetailTreeID(), "");
-  m_strCheckedIds = "," + m_strCheckedIds;
-  if (!answer.isString()) return;
-  const int current = query::FillTreeQuerySummary(m_summary, m_columns, answer.str(), RunOptions());
-  query::ShowGrid(m_summary, *m_gridSummary);
-  if (current > 0) SetCurrentRow(*m_gridSummary, m_summary, current);
-  waiting.End();
-  activateWindow();
-}
-
-int CQueryTreeDlg::RunDetailQuery() {
-  WaitingProgram waiting("装载数据");
-  const std::string start = DateOf(m_dtStart->date()), end = DateOf(m_dtEnd->date());
-  query::TakeWidths(m_detail, *m_gridDetail);
-  m_detail.SetRows(m_detail.FixedRows());
-  query::ShowGrid(m_detail, *m_gridDetail);
-  RebuildTreeIds();
-  if (m_strCheckedIds.empty() || m_strTreeIdList == ",") return 0;
-  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
-  if (!queries) return 0;
-  const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
-  const int32_t id = static_cast<int32_t>(m_summary.RowData(m_gridSummary->Row()));
-  const Variant answer =
-      queries->FillDetailDataNew(m_nTableID, m_summary.Cols() + 1, start, end, id, m_nFirstHeadId,
-                                 treeIds, DetailTreeID(), "");
-  m_strCheckedIds = "," + m_strCheckedIds;
-  if (!answer.isString()) return 0;
-  const int totals = query::FillTreeQueryDetail(m_detail, m_columns, answer.str(), RunOptions());
-  query::ShowGrid(m_detail, *m_gridDetail);
-  if (totals > 0) SetCurrentRow(*m_gridDetail, m_detail, totals);
-  return 1;
-}
-
-void CQueryTreeDlg::OnRefresh() {
-  if (!query::CheckRight(m_nRightQuery)) return;
-  if (!m_heads.states.empty() && m_heads.states[0] != 0 && m_heads.Count() > 0 &&
-      m_heads.kinds[0] == query::kComboKind) {
-    if (!m_head.combo) return;
-    const int selected = m_head.combo->currentIndex();
-    FillHeadCombo();
-    if (selected >= 0) m_head.combo->setCurrentIndex(selected);
-  }
-  OnQuery();
-}
-
-void CQueryTreeDlg::SetCurrentRow(ui::FlexGrid& view, query::QueryGrid& grid, int row) {
-  for (int r = 0; r < grid.Rows(); ++r) {
-    grid.SetText(r, 0, "");
-    view.SetTextMatrix(r, 0, QString());
-  }
-  if (row <= 0 || row >= grid.Rows()) return;
-  grid.SetText(row, 0, "★");
-  view.SetTextMatrix(row, 0, QStringLiteral("★"));
-  if (view.Row() != row) view.SetCurrent(row, std::max(1, view.Col()));
-}
-
-void CQueryTreeDlg::OnSummaryGridDblClick() {
-  if (theApp.CurrentModuleKind == 9 || m_summary.Rows() <= 2) return;
-  const int row = m_gridSummary->Row();
-  if (row < m_summary.FixedRows() || row == m_summary.Rows() - 1) return;
-  m_nDetailMarkedRow = 0;
-  const std::string name = m_summary.Text(row, 2);
-  if (RunDetailQuery() == 0) return;
-  m_strSummaryTitle = m_strTitle;
-  m_strTitle += " ─" + name;
-  m_bShowingDetail = 1;
+void CQueryTreeDlg::ShowModel() {
+  const bool shown = model_.HeadConditionShown();
+  for (QWidget* w : {static_cast<QWidget*>(m_head.label), static_cast<QWidget*>(m_head.edit),
+                     static_cast<QWidget*>(m_head.combo), static_cast<QWidget*>(m_head.button)})
+    if (w) w->setVisible(shown);
+  if (m_head.HasControl()) query::ShowConditionRow(m_head, model_.Conditions(), 0);
+  m_btnPick->setVisible(model_.CategoryPickerTable() != 0 && model_.Categories().Count() > 1);
+  ShowGrids();
   update();
-  m_gridDetail->show();
-  m_gridDetail->raise();
-  m_gridSummary->hide();
-  for (QRadioButton* radio : m_radioMode) radio->hide();
 }
 
-void CQueryTreeDlg::OnDetailGridDblClick() {
-  RebuildTreeIds();
-  if (m_strCheckedIds.empty() || m_strTreeIdList == ",") return;
-  if (m_summary.Rows() <= (twoHeaderRows() ? 3 : 2)) return;
-  m_gridSummary->show();
-  m_gridSummary->raise();
-  m_strTitle = m_strSummaryTitle;
-  m_bShowingDetail = 0;
-  update();
-  m_gridDetail->hide();
-  for (QRadioButton* radio : m_radioMode) radio->show();
+void CQueryTreeDlg::ShowGrids() {
+  query::ShowGrid(model_.SummaryGrid(), *m_gridSummary);
+  query::ShowGrid(model_.DetailGrid(), *m_gridDetail);
+  const bool detail = model_.m_bShowingDetail != 0;
+  m_gridDetail->setVisible(detail);
+  m_gridSummary->setVisible(!detail);
+  for (QRadioButton* radio : m_radioMode) radio->setVisible(!detail);
 }
 
-void CQueryTreeDlg::FillHeadCombo() {
-  if (m_head.combo)
-    query::FillConditionCombo(*m_head.combo, m_heads.sourceTables[0], m_heads.sourceFields[0],
-                              "创建中间层组件失败!");
+void CQueryTreeDlg::ShowTree() {
+  const query::CategoryTree& categories = model_.Categories();
+  if (static_cast<int>(treeItems_.size()) != categories.Count()) {
+    m_tree->clear();
+    treeItems_.assign(categories.Count(), nullptr);
+    for (int item : categories.DisplayOrder()) {
+      const int parent = categories.Parent(item);
+      treeItems_[item] =
+          parent < 0 ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(treeItems_[parent]);
+      treeItems_[item]->setData(0, Qt::UserRole, item);
+    }
+  }
+  for (int item = 0; item < categories.Count(); ++item) {
+    treeItems_[item]->setText(0, QString::fromStdString(categories.Text(item)));
+    treeItems_[item]->setCheckState(0, categories.IsMarked(item) ? Qt::Checked : Qt::Unchecked);
+  }
 }
 
-void CQueryTreeDlg::OnHeadLookup() {
-  if (query::PickCondition(this, m_head.edit, m_heads, 0, m_nTableID)) OnRefresh();
-}
-
-void CQueryTreeDlg::OnHeadComboKillFocus() {
-  if (m_head.combo && query::ResolveConditionCombo(*m_head.combo, m_heads, 0)) OnRefresh();
-}
-
-void CQueryTreeDlg::OnFirstHeadEditKillFocus() {
-  if (m_head.edit) query::ResolveConditionEdit(*m_head.edit, m_heads, 0);
+bool CQueryTreeDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tree->viewport() &&
+      (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QTreeWidgetItem* hit = m_tree->itemAt(mouse->position().toPoint());
+    if (hit) {
+      const QRect rect = m_tree->visualItemRect(hit);
+      const int x = mouse->position().toPoint().x();
+      // The check indicator stands where the original drew its mark image.
+      const bool onMark = x >= rect.left() && x <= rect.left() + kMarkWidth + 8;
+      const int item = hit->data(0, Qt::UserRole).toInt();
+      if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+          onMark) {
+        OnTreeMarkClicked(item);
+        return true;
+      }
+      if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
+          onMark) {
+        m_tree->setCurrentItem(hit);
+        OnTreeRightMarkClicked(item);
+        return true;
+      }
+    }
+  }
+  return CModuleWindow::eventFilter(watched, event);
 }
 
 void CQueryTreeDlg::paintEvent(QPaintEvent* event) {
@@ -457,7 +269,8 @@ void CQueryTreeDlg::paintEvent(QPaintEvent* event) {
   title.setWeight(QFont::DemiBold);
   title.setItalic(true);
   painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter, QString::fromStdString(m_strTitle));
+  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
+                   QString::fromStdString(model_.m_strTitle));
 }
 
 void CQueryTreeDlg::keyPressEvent(QKeyEvent* event) {

@@ -156,28 +156,33 @@ bool CategoryTree::ClickMark(int item) {
 }
 
 void CategoryTree::RightClickMark(int item) {
-  if (!items_[item].marked)
+  if (!items_[item].marked) {
     Mark(item);
-  else
-    Unmark(item);
+    return;
+  }
+  Unmark(item);
+  // An unmarked top-level node leaves the list as the left button's unmark takes it out, so
+  // what is sent never holds an item that shows unmarked.
+  if (item != kRoot && !IsLeaf(item) && items_[item].parent == kRoot) {
+    auto it = std::find(treeIds_.begin(), treeIds_.end(), items_[item].node.nodeId);
+    if (it != treeIds_.end()) treeIds_.erase(it);
+  }
 }
 
 void CategoryTree::MarkPicked(const std::vector<int32_t>& ids, bool byNodeId) {
   for (Item& item : items_) item.marked = false;
   treeIds_.clear();
+  // Every picked id is looked for from the root, whatever order the picker gave them in, so
+  // every id listed is also marked.
   const std::vector<int> order = DisplayOrder();
-  size_t cursor = 0;
   for (int32_t id : ids) {
     treeIds_.push_back(id);
-    for (size_t i = cursor; i < order.size(); ++i) {
-      const int item = order[i];
+    for (int item : order) {
       const CategoryNode& node = items_[item].node;
       if (item != kRoot && (byNodeId ? node.nodeId : node.detailId) == id) {
         items_[item].marked = true;
-        cursor = i;
         break;
       }
-      cursor = order.size();
     }
   }
 }

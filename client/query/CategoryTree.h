@@ -45,10 +45,10 @@ class CategoryTree {
   // The mark image clicked with the left button: the item and its subtree. False when the root
   // has no children.
   bool ClickMark(int item);
-  // The right button: the item alone.
+  // The right button: the item alone (unmarking a top-level node takes its id off the list).
   void RightClickMark(int item);
-  // The picker's choice: every mark goes, then each id is looked for from the last match on (by
-  // node id for a tree query without detail, else by detail id) and marked; every id is listed.
+  // The picker's choice: every mark goes, then each id is looked for (by node id for a tree
+  // query without detail, else by detail id), marked and listed.
   void MarkPicked(const std::vector<int32_t>& ids, bool byNodeId);
 
   // "-1," for a marked root, the leaf or node id with "," of every marked item, in display order.

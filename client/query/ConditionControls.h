@@ -1,15 +1,15 @@
 #pragma once
-// The head-condition controls the query windows and the locate-conditions dialog share: a row is
+// The head-condition controls the query windows and the locate-conditions dialog show: a row is
 // a caption with either an edit (a lookup button beside it when the field has a source table)
-// or an editable combo box of the source table's items, whose item data is the item's id. What
-// the operator chooses lands in the row's entry of the HeadFieldList.
+// or an editable combo box of the source table's items. The rows only mirror HeadConditions:
+// what the operator types goes to the model, and after each model call the controls show the
+// model's row again.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <cstdint>
 #include <string>
 
-#include "client/query/QueryCommon.h"
+#include "client/query/HeadConditions.h"
 #include "client/shell/CFlatEdit.h"
 
 namespace koval::client::query {
@@ -23,34 +23,20 @@ struct ConditionRow {
   // The text of whichever control the row has ("" for none).
   std::string Text() const;
   bool HasControl() const { return edit || combo; }
+  // Deletes the controls (a window reused for another definition builds its rows anew).
+  void Destroy();
 };
 
-// Makes the row's controls for head field k (an edit limited to 100 characters, or a combo box)
-// as children of `parent`; the caller places them.
-void CreateConditionControls(ConditionRow& row, const HeadFieldList& heads, size_t k,
+// Makes the row's controls for condition row k (an edit limited to 100 characters, or an
+// editable combo box) as children of `parent`; the caller places and connects them. A field of
+// another kind gets no control and no caption: false.
+bool CreateConditionControls(ConditionRow& row, const HeadConditions& conditions, size_t k,
                              QWidget* parent);
 
-// "全部" with item data 0, then the source table's items; `failure` is told when
-// "Billcore.ShowTable" cannot be created.
-void FillConditionCombo(QComboBox& combo, int32_t sourceTable, int32_t sourceField,
-                        const std::string& failure);
+// The row's controls show the model's row k: the combo box's list and entry, the edit's text.
+void ShowConditionRow(ConditionRow& row, const HeadConditions& conditions, size_t k);
 
-// The combo box left with a text: an item of that text, else the item whose id the help-code
-// lookup names; true when an item was chosen (id and text then in entry k). Otherwise the
-// previous choice comes back, or the text is cleared. An empty text chooses nothing (id 0) and
-// answers false.
-bool ResolveConditionCombo(QComboBox& combo, HeadFieldList& heads, size_t k);
-
-// The edit of a field with a source table left with a typed text: the help-code lookup's item
-// (id, name, detail flag into entry k), else the previous choice or nothing.
-void ResolveConditionEdit(QLineEdit& edit, HeadFieldList& heads, size_t k);
-
-// The item picker on the row's source table: true when an item was picked (into entry k and
-// the edit).
-bool PickCondition(QWidget* parent, QLineEdit* edit, HeadFieldList& heads, size_t k,
-                   int32_t showTableId);
-
-// Selects the item with this item data; false when none has it.
-bool SelectItemData(QComboBox& combo, int32_t id);
+// What the operator left in the row's control goes to the model's row k.
+void TakeConditionText(const ConditionRow& row, HeadConditions& conditions, size_t k);
 
 }  // namespace koval::client::query

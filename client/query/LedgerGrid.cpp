@@ -1,9 +1,9 @@
-#include "client/query/AccountBookModel.h"
+#include "client/query/LedgerGrid.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/query/TreeQueryModel.h"
+#include "client/query/TreeQueryGrids.h"
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -102,7 +102,7 @@ PrintRequest MakeLedgerPrintRequest(const QueryGrid& grid, const LedgerColumns& 
   PrintRequest request;
   request.settings = input.settingsPath + " -2" + " -1";
   request.title = input.title;
-  request.TakeGrid(grid, 0, 1);
+  request.TakeGrid(QueryGridRows(grid), 0, 1);
   request.aligns = "4";
   for (const ColumnEntry& column : columns.columns)
     request.aligns += "," + std::to_string(column.align);

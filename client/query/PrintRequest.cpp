@@ -5,12 +5,12 @@
 
 namespace koval::client::query {
 
-void PrintRequest::TakeGrid(const QueryGrid& grid, int headRow, int firstCol) {
+void PrintRequest::TakeGrid(const GridRows& grid, int headRow, int firstCol) {
   heads.clear();
   rows.clear();
-  for (int c = firstCol; c < grid.Cols(); ++c) heads += grid.Text(headRow, c) + "\t";
+  for (int c = firstCol; c < grid.Cols(); ++c) (heads += grid.Text(headRow, c)) += '\t';
   for (int r = headRow + 1; r < grid.Rows(); ++r) {
-    for (int c = firstCol; c < grid.Cols(); ++c) rows += grid.Text(r, c) + "\t";
+    for (int c = firstCol; c < grid.Cols(); ++c) (rows += grid.Text(r, c)) += '\t';
     rows += "\t;";
   }
 }
@@ -27,6 +27,10 @@ void PrintRequest::SetPeriodHeader(
     labels += label + "\t;";
     values += value + "\t;";
   }
+}
+
+bool PrintEngineAvailable() {
+  return com::CreateObject("Pressroom.Show") != nullptr;
 }
 
 bool SendPrintRequest(const PrintRequest& request, const std::string& creationFailure) {
@@ -48,14 +52,15 @@ bool SendPrintRequest(const PrintRequest& request, const std::string& creationFa
     args.push_back(Variant::Text(*request.secondNote));
     method = "MulHeadPrint";
   }
+  com::CallStatus status = com::CallStatus::Succeeded;
   try {
-    engine->Dispatch().Invoke(*engine, method, args);
+    engine->Dispatch().Invoke(*engine, method, args, &status);
   } catch (const com::DispatchError&) {
     // An engine without the job method is no engine for this window.
     Prompt(creationFailure, ui::MessageIcon::Error);
     return false;
   }
-  return true;
+  return status == com::CallStatus::Succeeded;
 }
 
 }  // namespace koval::client::query

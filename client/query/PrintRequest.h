@@ -29,15 +29,20 @@ struct PrintRequest {
 
   // Heads from one grid row and the body from the rows after it to the last, columns firstCol
   // on: every cell followed by TAB, every body row closed by "\t;".
-  void TakeGrid(const QueryGrid& grid, int headRow, int firstCol);
+  void TakeGrid(const GridRows& grid, int headRow, int firstCol);
   // The header block: "日期:" start "至:" end, then each condition (label, text; "全部" for an
   // empty text) in the top note, the labels and the values.
   void SetPeriodHeader(const std::string& start, const std::string& end,
                        const std::vector<std::pair<std::string, std::string>>& conditions);
 };
 
+// Whether the printing engine ("Pressroom.Show") can be created on this workstation: until it
+// can, the windows' print and preview commands are off.
+bool PrintEngineAvailable();
+
 // Creates "Pressroom.Show" and runs the job (it returns when the print dialog or preview
-// closes). False after telling the operator `creationFailure` when the engine cannot be created.
+// closes). False after telling the operator `creationFailure` when the engine cannot be created,
+// or when the call did not complete.
 bool SendPrintRequest(const PrintRequest& request, const std::string& creationFailure);
 
 }  // namespace koval::client::query

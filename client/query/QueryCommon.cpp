@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "client/query/LayoutFiles.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/base/IShowTitle.h"
 
 namespace koval::client::query {
 
@@ -69,6 +73,27 @@ bool CheckRight(int32_t rightId) {
   return false;
 }
 
+FineRights ReadFineRights(int32_t tableId) {
+  FineRights rights;
+  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  if (!titles) return rights;
+  auto read = [&](const char* name) {
+    const Variant answer = titles->SingleSmallPurview(tableId, name);
+    return titles.Failed() || !answer.isInt() ? kRightUnread : answer.asInt();
+  };
+  rights.query = read("查询");
+  rights.print = read("打印");
+  rights.exportFile = read("导出");
+  return rights;
+}
+
+bool SaveWidthFile(const std::string& path, const std::vector<int>& widths,
+                   const std::string& failure) {
+  if (WriteFile(path, WriteItems(widths))) return true;
+  Prompt(failure, ui::MessageIcon::Error);
+  return false;
+}
+
 std::string DateText(int year, int month, int day) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
@@ -89,30 +114,33 @@ std::string EditStateRefusal(int editState, std::string_view action) {
   }
 }
 
-std::string ExportText(std::string_view title, std::string_view start, std::string_view end,
-                       const std::vector<std::string>& lines) {
-  std::string text =
-      std::string(title) + "\r\n" + std::string(start) + "\t" + std::string(end) + "\t\r\n";
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text::Utf8ToGbk(text);
+bool WriteExportFile(const std::string& path, std::string_view title, std::string_view start,
+                     std::string_view end, const GridRows& rows, int firstCol) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  auto put = [&](const std::string& line) { file << text::Utf8ToGbk(line + "\r\n"); };
+  put(std::string(title));
+  put(std::string(start) + "\t" + std::string(end) + "\t");
+  for (int r = 0; r < rows.Rows() && file; ++r) {
+    std::string line;
+    for (int c = firstCol; c < rows.Cols(); ++c) {
+      if (c > firstCol) line += '\t';
+      line += rows.Text(r, c);
+    }
+    put(line);
+  }
+  file.close();
+  if (!file) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+  }
+  return true;
 }
 
-std::string AskExportPath(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(
-      parent, QStringLiteral("存放文件夹"), QStringLiteral("*.xls"),
-      QStringLiteral("Text files(*.xls)"), nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return {};
-  QString chosen = path;
-  if (!chosen.contains('.')) chosen += QStringLiteral(".xls");
-  return chosen.toStdString();
-}
-
-bool WriteExport(const std::string& path, const std::string& bytes, const std::string& title,
-                 bool failureIsError) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool written = WriteFile(path, bytes);
-  QApplication::restoreOverrideCursor();
-  if (!written) {
+bool ExportGrid(const std::string& path, const std::string& title, std::string_view start,
+                std::string_view end, const GridRows& rows, int firstCol, bool failureIsError) {
+  if (!WriteExportFile(path, title, start, end, rows, firstCol)) {
     Prompt("创建文件失败或文件正被使用!",
            failureIsError ? ui::MessageIcon::Error : ui::MessageIcon::Warning);
     return false;
@@ -120,6 +148,16 @@ bool WriteExport(const std::string& path, const std::string& bytes, const std::s
   Prompt("导出成功!", ui::MessageIcon::Warning);
   theApp.WriteOperationLog("执行导出" + title + "操作", 1);
   return true;
+}
+
+std::string AskExportPath(QWidget* parent) {
+  const QString path =
+      QFileDialog::getSaveFileName(parent, QStringLiteral("存放文件夹"), QStringLiteral("*.xls"),
+                                   QStringLiteral("Text files(*.xls)"));
+  if (path.isEmpty()) return {};
+  QString chosen = path;
+  if (!chosen.contains('.')) chosen += QStringLiteral(".xls");
+  return chosen.toStdString();
 }
 
 std::optional<double> ParseAmount(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/query/QueryGrid.h"
 #include "platform/com/Variant.h"
 
 class QWidget;
@@ -56,6 +57,22 @@ std::vector<std::pair<int32_t, std::string>> ReadComboRows(const Variant& answer
 // "您没有操作此功能的权限!" when it is refused.
 bool HasRight(int32_t rightId, const std::vector<int32_t>& granted);
 bool CheckRight(int32_t rightId);
+// A right id that no operator holds: what a window keeps when its rights could not be read, so
+// that its guarded commands refuse rather than run unchecked.
+inline constexpr int32_t kRightUnread = -1;
+
+// The fine rights "查询", "打印" and "导出" of a module (IShowTitle::SingleSmallPurview); each
+// that cannot be read (the object not created, the call failed) is kRightUnread.
+struct FineRights {
+  int32_t query = kRightUnread;
+  int32_t print = kRightUnread;
+  int32_t exportFile = kRightUnread;
+};
+FineRights ReadFineRights(int32_t tableId);
+
+// A width file written on close: "%d;" per column; `failure` is told when it cannot be made.
+bool SaveWidthFile(const std::string& path, const std::vector<int>& widths,
+                   const std::string& failure);
 
 // A date as "%04d-%02d-%02d".
 std::string DateText(int year, int month, int day);
@@ -64,19 +81,22 @@ std::string DateText(int year, int month, int day);
 // EditState allows. `action` is "打印" or "预览".
 std::string EditStateRefusal(int editState, std::string_view action);
 
-// The export file of a query window: the title, the period line (start, TAB, end, TAB) and the
-// given lines, each line closed by CR LF, in the client's code page (GBK).
-std::string ExportText(std::string_view title, std::string_view start, std::string_view end,
-                       const std::vector<std::string>& lines);
+// The export file of a query window: the title, the period line (start, TAB, end, TAB), then the
+// grid's rows, columns `firstCol` on joined by TAB; every line closed by CR LF, in the client's
+// code page (GBK). False, and no file left behind, when the file cannot be created or a write or
+// its closing fails.
+bool WriteExportFile(const std::string& path, std::string_view title, std::string_view start,
+                     std::string_view end, const GridRows& rows, int firstCol);
 
-// The save dialog of the exports ("存放文件夹", "*.xls"); empty when the operator cancels.
+// An export as the windows make it: writes the file; tells "创建文件失败或文件正被使用!" (with
+// the given icon) when it could not, else "导出成功!" and logs "执行导出%s操作". False when
+// nothing was written.
+bool ExportGrid(const std::string& path, const std::string& title, std::string_view start,
+                std::string_view end, const GridRows& rows, int firstCol, bool failureIsError);
+
+// The save dialog of the exports ("存放文件夹", "*.xls", asking before it replaces a file);
+// empty when the operator cancels.
 std::string AskExportPath(QWidget* parent);
-
-// Writes an export the way the windows do: creates the file, tells "创建文件失败或文件正被使用!"
-// with the given icon when it cannot, else writes, tells "导出成功!" and logs
-// "执行导出%s操作". False when nothing was written.
-bool WriteExport(const std::string& path, const std::string& bytes, const std::string& title,
-                 bool failureIsError);
 
 // A text that reads as a currency amount (blanks around, a sign, digits with optional ","
 // groups, an optional decimal part); nullopt otherwise.

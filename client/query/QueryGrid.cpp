@@ -79,10 +79,17 @@ void QueryGrid::SetRowColour(int row, int firstCol, uint32_t colour) {
 }
 
 std::vector<std::string> QueryGrid::Lines(int from, int firstCol) const {
+  return GridLines(QueryGridRows(*this), from, firstCol);
+}
+
+std::vector<std::string> GridLines(const GridRows& grid, int from, int firstCol) {
   std::vector<std::string> lines;
-  for (int r = from; r < Rows(); ++r) {
+  for (int r = from; r < grid.Rows(); ++r) {
     std::string line;
-    for (int c = firstCol; c < cols_; ++c) line += (c > firstCol ? "\t" : "") + cells_[r][c];
+    for (int c = firstCol; c < grid.Cols(); ++c) {
+      if (c > firstCol) line += '\t';
+      line += grid.Text(r, c);
+    }
     lines.push_back(std::move(line));
   }
   return lines;

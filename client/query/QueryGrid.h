@@ -70,6 +70,51 @@ class QueryGrid {
   int fixedCols_ = 1;
 };
 
+// What a grid shows, read cell by cell: a QueryGrid, or the lines of a bill query fetched so far.
+// Rows and columns count the fixed ones; a paged source tells the grid on view that more rows
+// can come and fetches them when it asks.
+class GridRows {
+ public:
+  virtual ~GridRows() = default;
+  virtual int Rows() const = 0;
+  virtual int Cols() const = 0;
+  virtual int FixedRows() const = 0;
+  virtual int FixedCols() const = 0;
+  // Empty outside the grid.
+  virtual std::string_view Text(int row, int col) const = 0;
+  virtual uint32_t CellColour(int row, int col) const = 0;
+  virtual int64_t RowData(int row) const = 0;
+  virtual int ColWidth(int col) const = 0;
+  virtual int ColAlignment(int col) const = 0;
+  virtual bool CanFetchMore() const { return false; }
+  // Fetches about `rows` more rows; answers how many came.
+  virtual int FetchMore(int rows) {
+    (void)rows;
+    return 0;
+  }
+};
+
+// A QueryGrid seen as GridRows.
+class QueryGridRows : public GridRows {
+ public:
+  explicit QueryGridRows(const QueryGrid& grid) : grid_(grid) {}
+  int Rows() const override { return grid_.Rows(); }
+  int Cols() const override { return grid_.Cols(); }
+  int FixedRows() const override { return grid_.FixedRows(); }
+  int FixedCols() const override { return grid_.FixedCols(); }
+  std::string_view Text(int row, int col) const override { return grid_.Text(row, col); }
+  uint32_t CellColour(int row, int col) const override { return grid_.CellColour(row, col); }
+  int64_t RowData(int row) const override { return grid_.RowData(row); }
+  int ColWidth(int col) const override { return grid_.ColWidth(col); }
+  int ColAlignment(int col) const override { return grid_.ColAlignment(col); }
+
+ private:
+  const QueryGrid& grid_;
+};
+
+// Every row from `from` on as TAB-joined texts of columns `firstCol` on.
+std::vector<std::string> GridLines(const GridRows& grid, int from = 0, int firstCol = 0);
+
 // Widths from a width file: item i (0 or more) sets column i; other items are ignored.
 void ApplyWidths(QueryGrid& grid, const std::vector<int>& widths);
 

@@ -1,4 +1,4 @@
-#include "client/query/TreeQueryModel.h"
+#include "client/query/TreeQueryGrids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -225,13 +225,13 @@ int SortTreeQueryGrid(QueryGrid& grid, const TreeQueryColumns& columns, int col,
 }
 
 std::pair<int, int> StockDetailDecimals(const TreeQueryColumns& columns, int col) {
-  // An odd column and the next one, an even column and the one before: main and auxiliary.
+  // An odd column and the next one, an even column and the one before: main and auxiliary. The
+  // last column, odd, has no pair: its own decimals serve for both.
   const int main = col % 2 == 1 ? col : col - 1;
-  auto decimals = [&](int c) {
-    const ColumnEntry* column = columns.OfGridColumn(c);
-    return column ? column->decimals : 2;
-  };
-  return {decimals(main), decimals(main + 1)};
+  const ColumnEntry* first = columns.OfGridColumn(main);
+  const ColumnEntry* second = columns.OfGridColumn(main + 1);
+  const int mainDecimals = first ? first->decimals : 2;
+  return {mainDecimals, second ? second->decimals : mainDecimals};
 }
 
 PrintRequest MakeTreePrintRequest(const QueryGrid& grid, const TreeQueryColumns& columns,
@@ -241,7 +241,7 @@ PrintRequest MakeTreePrintRequest(const QueryGrid& grid, const TreeQueryColumns&
   request.title = input.title;
   if (input.summaryShown && input.displayMode == 1) request.title += "-总账";
   if (input.summaryShown && input.displayMode == 2) request.title += "-明细账";
-  request.TakeGrid(grid, input.twoHeaderRows ? 1 : 0, 1);
+  request.TakeGrid(QueryGridRows(grid), input.twoHeaderRows ? 1 : 0, 1);
   request.aligns = "4";
   for (const ColumnEntry& column : columns.columns)
     request.aligns += "," + std::to_string(column.align);

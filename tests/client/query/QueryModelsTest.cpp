@@ -5,13 +5,14 @@
 
 #include <filesystem>
 
-#include "client/query/AccountBookModel.h"
-#include "client/query/BillQueryModel.h"
+#include "client/query/BillList.h"
+#include "client/query/BillQueryGrid.h"
 #include "client/query/CategoryTree.h"
 #include "client/query/ChartModel.h"
 #include "client/query/HeadFilter.h"
 #include "client/query/LayoutFiles.h"
-#include "client/query/TreeQueryModel.h"
+#include "client/query/LedgerGrid.h"
+#include "client/query/TreeQueryGrids.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -130,7 +131,7 @@ TEST(HeadFilter, TheCategoryConditionIsTheDetailItemOrEveryRowUnderTheNode) {
 
 // A sales query's columns: product (a lookup), quantity and amount totalled with separators,
 // and the partner head field shown as a condition.
-class BillQueryModelTest : public ::testing::Test {
+class BillListTest : public ::testing::Test {
  protected:
   std::vector<ColumnEntry> gridHead{Column(230, "产品", 1, 1, 0, 0, 9),
                                     Column(236, "数量", 3, 7, 1, 1),
@@ -139,17 +140,42 @@ class BillQueryModelTest : public ::testing::Test {
       Heads({{145, 1, "购货单位", "组合框", 70, 3011}, {151, 0, "结算单号", "编辑框", 0, 0}});
 
   // Three lines: two of bill 1 (audited, the second of order state 2), one of bill 2.
-  Variant Answer() {
-    return Grid(11, {{"1", "2024-02-05", "1", "1", "橙汁", "2.00000000", "1200.00000000", "甲公司",
-                      "111", "0", "0"},
-                     {"1", "2024-02-05", "1", "1", "苹果汁", "1.00000000", "4.00000000", "甲公司",
-                      "112", "0", "2"},
-                     {"2", "2024-02-06", "1", "0", "绿茶", "3.00000000", "30.00000000", "乙公司",
-                      "121", "0", "0"}});
+  std::vector<std::vector<std::string>> lines{{"1", "2024-02-05", "1", "1", "橙汁", "2.00000000",
+                                               "1200.00000000", "甲公司", "111", "0", "0"},
+                                              {"1", "2024-02-05", "1", "1", "苹果汁", "1.00000000",
+                                               "4.00000000", "甲公司", "112", "0", "2"},
+                                              {"2", "2024-02-06", "1", "0", "绿茶", "3.00000000",
+                                               "30.00000000", "乙公司", "121", "0", "0"}};
+  // The periods the list asked for, in order.
+  std::vector<std::pair<QDate, QDate>> asked;
+
+  // Answers each slice with the lines dated in it, as the bill-list service does; the call
+  // numbered `failing` (from 1) does not complete.
+  BillList::SliceFetch Service(int failing = 0) {
+    return [this, failing](const QDate& from, const QDate& until) -> std::optional<Variant> {
+      asked.emplace_back(from, until);
+      if (static_cast<int>(asked.size()) == failing) return std::nullopt;
+      std::vector<std::vector<std::string>> rows;
+      for (const auto& line : lines) {
+        const QDate date = QDate::fromString(QString::fromStdString(line[1]), Qt::ISODate);
+        if (date >= from && date < until) rows.push_back(line);
+      }
+      return Grid(11, rows);
+    };
+  }
+
+  BillList Run(bool twoHeaderRows, int failing = 0) {
+    const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
+    QueryGrid layout;
+    LayOutBillQueryGrid(layout, columns, twoHeaderRows);
+    BillList list;
+    list.Reset(columns, layout, twoHeaderRows);
+    list.Start(QDate(2024, 2, 1), QDate(2024, 2, 29), Service(failing));
+    return list;
   }
 };
 
-TEST_F(BillQueryModelTest, ColumnsAndFieldListsFollowTheSetColumnFile) {
+TEST_F(BillListTest, ColumnsAndFieldListsFollowTheSetColumnFile) {
   struct Case {
     const char* why;
     std::optional<std::vector<int>> shown;
@@ -178,44 +204,98 @@ TEST_F(BillQueryModelTest, ColumnsAndFieldListsFollowTheSetColumnFile) {
   EXPECT_EQ(RowsOf(grid, 0)[0], "制单日期\t单号\t产品\t数量\t金额\t购货单位");
 }
 
-TEST_F(BillQueryModelTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) {
-  const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
-  QueryGrid grid;
-  LayOutBillQueryGrid(grid, columns, false);
-  BillQueryRun run;
-  FillBillQueryGrid(grid, columns, Answer(), run);
-  EXPECT_EQ(RowsOf(grid, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
-                                    " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
-                                    " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
-                                    "共2张单据\t\t合    计\t6.00\t1,234.00\t"}));
-  EXPECT_EQ(grid.CellColour(2, 1), Rgb(147, 205, 249));
-  EXPECT_EQ(grid.CellColour(2, 0), kNoColour);
-  EXPECT_EQ(grid.CellColour(1, 1), kNoColour);
-  EXPECT_EQ(run.rowValues[0], (std::vector<int32_t>{111, 112, 121}));
-  EXPECT_EQ(run.rowValues[2], (std::vector<int32_t>{0, 2, 0}));
-  EXPECT_EQ(CopiedRowValuesText(run)[0], "111;112;121;");
-  EXPECT_EQ(CopiedRowValuesText(run)[3], "");
+TEST_F(BillListTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) {
+  BillList list = Run(false);
+  list.FetchAll();
+  ASSERT_TRUE(list.Complete());
+  EXPECT_FALSE(list.Failed());
+  EXPECT_EQ(GridLines(list, 1), (Lines{" 2024-02-05 [审]\t1\t橙汁\t2.00\t1,200.00\t甲公司",
+                                       " 2024-02-05 [审]\t1\t苹果汁\t1.00\t4.00\t甲公司",
+                                       " 2024-02-06 \t2\t绿茶\t3.00\t30.00\t乙公司",
+                                       "共2张单据\t\t合    计\t6.00\t1,234.00\t"}));
+  EXPECT_EQ(list.CellColour(2, 1), Rgb(147, 205, 249));
+  EXPECT_EQ(list.CellColour(2, 0), kNoColour);
+  EXPECT_EQ(list.CellColour(1, 1), kNoColour);
+  EXPECT_EQ(list.RowValues(0), (std::vector<int32_t>{111, 112, 121}));
+  EXPECT_EQ(list.RowValues(2), (std::vector<int32_t>{0, 2, 0}));
+  EXPECT_EQ(CopiedValuesText(list.RowValues(0)), "111;112;121;");
+  EXPECT_EQ(CopiedValuesText(list.RowValues(3)), "");
 
-  const QueryGrid summary = BuildBillSummary(grid, columns, false);
+  const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
+  const QueryGrid summary = BuildBillSummary(list, columns, false);
   EXPECT_EQ(RowsOf(summary),
             (Lines{"制单日期\t单据号\t数量\t金额", " 2024-02-05 [审]\t1\t3.00\t1,204.00",
                    " 2024-02-06 \t2\t3.00\t30.00", "共2张单据\t  合    计\t6.00\t1,234.00"}));
 
-  BillQueryRun empty;
-  FillBillQueryGrid(grid, columns, Grid(11, {}), empty);
+  lines.clear();
+  BillList empty = Run(false);
+  empty.FetchAll();
   // Zero totals show empty, as every zero of a separated column does.
-  EXPECT_EQ(RowsOf(grid, 1), (Lines{"共0张单据\t\t合    计\t\t\t"}));
+  EXPECT_EQ(GridLines(empty, 1), (Lines{"共0张单据\t\t合    计\t\t\t"}));
 }
 
-TEST_F(BillQueryModelTest, AFirstColumnTotalledPutsTheLabelInColumnOne) {
+TEST_F(BillListTest, LinesArriveSliceBySliceInTheServicesOrder) {
+  // Bills on many days: the list asks for a part of the period at a time, each part where the
+  // one before ended, and shows every line once, in order, whatever the slices were.
+  lines.clear();
+  for (int day = 1; day <= 29; ++day)
+    for (int bill : {2 * day - 1, 2 * day}) {
+      char date[16];
+      std::snprintf(date, sizeof date, "2024-02-%02d", day);
+      lines.push_back({std::to_string(bill), date, "1", "0", "橙汁", "1.00000000", "2.00000000",
+                       "甲公司", "111", "0", "0"});
+    }
+  BillList list = Run(false);
+  EXPECT_EQ(list.Rows(), 1);
+  EXPECT_TRUE(list.CanFetchMore());
+  // The first screen's worth: more lines than asked for only as far as one day brings them.
+  list.FetchMore(5);
+  EXPECT_FALSE(list.Complete());
+  EXPECT_GE(list.LineCount(), 5);
+  EXPECT_LT(list.LineCount(), 58);
+  EXPECT_EQ(list.Text(list.Rows() - 1, 0).find("共"), std::string_view::npos);
+  list.FetchMore(500);
+  ASSERT_TRUE(list.Complete());
+  EXPECT_EQ(list.LineCount(), 58);
+  EXPECT_EQ(list.Text(list.Rows() - 1, 0), "共58张单据");
+  for (int r = 1; r <= 58; ++r) EXPECT_EQ(list.Text(r, 1), std::to_string(r)) << r;
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked.front().first, QDate(2024, 2, 1));
+  EXPECT_EQ(asked.back().second, QDate(2024, 3, 1));
+  for (size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(asked[i].first, asked[i - 1].second);
+  EXPECT_EQ(list.Calls(), static_cast<int>(asked.size()));
+}
+
+TEST_F(BillListTest, AFailedSliceEndsTheRunWithoutTotals) {
+  // The first slice (one day) finds nothing; the second does not complete.
+  BillList list = Run(false, 2);
+  list.FetchAll();
+  EXPECT_TRUE(list.Complete());
+  EXPECT_TRUE(list.Failed());
+  EXPECT_FALSE(list.CanFetchMore());
+  // Neither lines nor a totals row claiming "共0张单据" for a period that was never read.
+  EXPECT_EQ(list.Rows(), list.FixedRows());
+}
+
+TEST_F(BillListTest, TwoHeaderRowsPadOddRowsAndShiftTheRowValues) {
+  BillList list = Run(true);
+  list.FetchAll();
+  ASSERT_EQ(list.Rows(), 6);
+  // Rows 3 and 5 are odd: a blank by alignment (left-aligned product after, right-aligned
+  // numbers before).
+  EXPECT_EQ(list.Text(3, 2), "苹果汁 ");
+  EXPECT_EQ(list.Text(3, 3), " 1.00");
+  EXPECT_EQ(list.Text(2, 2), "橙汁");
+  // Entry r - 1 belongs to grid row r: the first line's value is entry 1.
+  EXPECT_EQ(list.RowValues(0), (std::vector<int32_t>{0, 111, 112, 121}));
+}
+
+TEST_F(BillListTest, AFirstColumnTotalledPutsTheLabelInColumnOne) {
   gridHead[0].total = 1;
-  const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
-  QueryGrid grid;
-  LayOutBillQueryGrid(grid, columns, false);
-  BillQueryRun run;
-  FillBillQueryGrid(grid, columns, Answer(), run);
-  EXPECT_EQ(grid.Text(grid.Rows() - 1, 1), "合 计");
-  EXPECT_EQ(grid.Text(grid.Rows() - 1, 2), "");
+  BillList list = Run(false);
+  list.FetchAll();
+  EXPECT_EQ(list.Text(list.Rows() - 1, 1), "合 计");
+  EXPECT_EQ(list.Text(list.Rows() - 1, 2), "");
 }
 
 TEST(BillQueryCopy, PastedRowsTakeTheirFieldsFromFixedColumns) {
@@ -224,12 +304,13 @@ TEST(BillQueryCopy, PastedRowsTakeTheirFieldsFromFixedColumns) {
   grid.SetRows(2);
   for (int c = 0; c < 14; ++c) grid.SetText(1, c, "c" + std::to_string(c));
   // Row 0 is a heading row of the grid: copying starts at row 1.
-  EXPECT_EQ(CopiedRowsText(grid), " \t1\tc2\tc3\tc4\tc5\tc6\tc8\t\tc7\t\t\tc10\tc12\tc13;");
+  EXPECT_EQ(CopiedRowsText(QueryGridRows(grid)),
+            " \t1\tc2\tc3\tc4\tc5\tc6\tc8\t\tc7\t\t\tc10\tc12\tc13;");
   grid.SetCols(5);
-  EXPECT_EQ(CopiedRowsText(grid), " \t1\tc2\tc3\tc4" + std::string(8, '\t') + ";");
+  EXPECT_EQ(CopiedRowsText(QueryGridRows(grid)), " \t1\tc2\tc3\tc4" + std::string(8, '\t') + ";");
 }
 
-class TreeQueryModelTest : public ::testing::Test {
+class TreeQueryGridsTest : public ::testing::Test {
  protected:
   TreeQueryColumns columns{{Column(1, "名称", 1, 1, 0, 0), Column(2, "数量", 3, 7, 1, 1),
                             Column(3, "毛利率", 3, 7, 0, 0)},
@@ -256,7 +337,7 @@ class TreeQueryModelTest : public ::testing::Test {
   }
 };
 
-TEST_F(TreeQueryModelTest, RowsFollowTheMarksAndTheDisplayMode) {
+TEST_F(TreeQueryGridsTest, RowsFollowTheMarksAndTheDisplayMode) {
   struct Case {
     const char* why;
     int mode;
@@ -282,7 +363,7 @@ TEST_F(TreeQueryModelTest, RowsFollowTheMarksAndTheDisplayMode) {
   }
 }
 
-TEST_F(TreeQueryModelTest, NumbersRatesAndPaddingOfTheSummary) {
+TEST_F(TreeQueryGridsTest, NumbersRatesAndPaddingOfTheSummary) {
   int current = 0;
   const QueryGrid grid = Run(0, ",10000,10001,", 8, false, &current);
   // Running numbers, none on the totals row; node rows and the totals row show no rate; odd
@@ -295,7 +376,7 @@ TEST_F(TreeQueryModelTest, NumbersRatesAndPaddingOfTheSummary) {
   EXPECT_EQ(Run(0, ",10000,", 9).Text(1, 4), "0.50");
 }
 
-TEST_F(TreeQueryModelTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
+TEST_F(TreeQueryGridsTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
   QueryGrid grid = Run(0, "", 8, true);
   ASSERT_EQ(SortTreeQueryGrid(grid, columns, 3, true, false), 1);
   Lines names;
@@ -308,7 +389,7 @@ TEST_F(TreeQueryModelTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
   EXPECT_EQ(SortTreeQueryGrid(grid, columns, 2, false, false), 0);
 }
 
-TEST_F(TreeQueryModelTest, StockDetailTakesTheDecimalsOfAColumnPair) {
+TEST_F(TreeQueryGridsTest, StockDetailTakesTheDecimalsOfAColumnPair) {
   TreeQueryColumns pairs;
   for (int i = 0; i < 6; ++i) {
     pairs.columns.push_back(Column(i, "c", 3, 7, 0, 0));
@@ -360,20 +441,23 @@ TEST(CategoryTree, MarksListLeavesAndTopLevelNodes) {
   EXPECT_EQ(tree.BuildTreeIdList(), ",111,112,");
   EXPECT_FALSE(tree.IsMarked(orange));
 
-  // The right button lists a top-level node each time it marks it; the left button's unmark
-  // takes one entry away.
+  // The right button's unmark takes the top-level node off the list as the left button's does,
+  // so an item that shows unmarked is never sent.
   tree.ClickMark(juice);
   tree.RightClickMark(drinks);
   tree.RightClickMark(drinks);
+  EXPECT_FALSE(tree.IsMarked(drinks));
+  EXPECT_EQ(tree.BuildTreeIdList(), ",");
   tree.RightClickMark(drinks);
-  EXPECT_EQ(tree.BuildTreeIdList(), ",100,100,");
-  tree.ClickMark(drinks);
   EXPECT_EQ(tree.BuildTreeIdList(), ",100,");
+  tree.ClickMark(drinks);
+  EXPECT_EQ(tree.BuildTreeIdList(), ",");
 
-  // Picked ids are found from the last match on; every id is listed.
+  // Picked ids are each looked for in the whole tree, whatever their order: every id listed is
+  // marked.
   tree.MarkPicked({112, 111}, false);
   EXPECT_TRUE(tree.IsMarked(apple));
-  EXPECT_FALSE(tree.IsMarked(orange));
+  EXPECT_TRUE(tree.IsMarked(orange));
   EXPECT_EQ(tree.BuildTreeIdList(), ",112,111,");
 }
 
@@ -387,7 +471,7 @@ TEST(CategoryTree, AnswerWithoutRowsLeavesTheRootWithAnEmptyText) {
   EXPECT_TRUE(tree.FlatList());
 }
 
-class AccountBookModelTest : public ::testing::Test {
+class LedgerGridTest : public ::testing::Test {
  protected:
   static Variant Definitions() {
     auto def = [](const char* name, const char* type, int align, int separator) {
@@ -414,7 +498,7 @@ class AccountBookModelTest : public ::testing::Test {
   }
 };
 
-TEST_F(AccountBookModelTest, TheBalanceRunsAndTotalLinesRepeatIt) {
+TEST_F(LedgerGridTest, TheBalanceRunsAndTotalLinesRepeatIt) {
   const LedgerColumns columns = ReadLedgerColumns(Definitions());
   ASSERT_EQ(columns.columns.size(), 8u);
   EXPECT_EQ(columns.columns[3].caption, "单据号");
@@ -434,7 +518,7 @@ TEST_F(AccountBookModelTest, TheBalanceRunsAndTotalLinesRepeatIt) {
   EXPECT_EQ(grid.Text(2, 4), "");
 }
 
-TEST_F(AccountBookModelTest, PrintJobCarriesTheConditionOrAll) {
+TEST_F(LedgerGridTest, PrintJobCarriesTheConditionOrAll) {
   const LedgerColumns columns = ReadLedgerColumns(Definitions());
   QueryGrid grid;
   LayOutLedgerGrid(grid, columns, false);
@@ -515,9 +599,25 @@ TEST(LayoutFiles, NamesAndItems) {
   EXPECT_EQ(grid.ColWidth(1), 1200);
 }
 
-TEST(ExportText, TitlePeriodAndRowsInTheClientCodePage) {
-  const std::string text = ExportText("销售", "2024-02-01", "2024-02-29", {"a\tb\tc", "d\te\tf"});
-  EXPECT_EQ(text, text::Utf8ToGbk("销售\r\n2024-02-01\t2024-02-29\t\r\na\tb\tc\r\nd\te\tf\r\n"));
+TEST(ExportFile, TitlePeriodAndRowsInTheClientCodePageOrNoFileAtAll) {
+  QueryGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(2);
+  for (int c = 0; c < 3; ++c) {
+    grid.SetText(0, c, std::string(1, static_cast<char>('a' + c)));
+    grid.SetText(1, c, "销" + std::to_string(c));
+  }
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "sales.xls").string();
+  ASSERT_TRUE(WriteExportFile(path, "销售", "2024-02-01", "2024-02-29", QueryGridRows(grid), 1));
+  EXPECT_EQ(test::FileBytes(path),
+            text::Utf8ToGbk("销售\r\n2024-02-01\t2024-02-29\t\r\nb\tc\r\n销1\t销2\r\n"));
+  // A file that cannot be made, or a disk that refuses the bytes: no file claims to be the
+  // export.
+  EXPECT_FALSE(WriteExportFile((folder.path() / "missing" / "x.xls").string(), "销售", "", "",
+                               QueryGridRows(grid), 0));
+  if (std::filesystem::exists("/dev/full"))
+    EXPECT_FALSE(WriteExportFile("/dev/full", "销售", "", "", QueryGridRows(grid), 0));
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include "client/query/BillList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "client/shell/MyClass.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::query {
+namespace {
+
+// How many times longer than the one before a slice may be.
+constexpr int kLongestGrowth = 8;
+
+std::string Printf(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string_view Field(std::string_view text, int index) {
+  for (int i = 0; i < index; ++i) {
+    const size_t tab = text.find('\t');
+    if (tab == std::string_view::npos) return {};
+    text.remove_prefix(tab + 1);
+  }
+  return text.substr(0, text.find('\t'));
+}
+
+}  // namespace
+
+void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, bool twoHeaderRows) {
+  columns_ = columns;
+  layout_ = layout;
+  twoHeaderRows_ = twoHeaderRows;
+  started_ = false;
+  fetch_ = nullptr;
+  complete_ = true;
+  failed_ = false;
+  calls_ = 0;
+  lines_.clear();
+  hidden_.clear();
+  hiddenPerLine_ = 0;
+  totals_.clear();
+  billCount_ = 0;
+}
+
+void BillList::Start(const QDate& first, const QDate& last, SliceFetch fetch) {
+  layout_.SetRows(layout_.FixedRows());
+  started_ = true;
+  fetch_ = std::move(fetch);
+  next_ = first;
+  last_ = last;
+  windowDays_ = 1;
+  complete_ = false;
+  failed_ = false;
+  calls_ = 0;
+  lines_.clear();
+  hidden_.clear();
+  hiddenPerLine_ = 0;
+  sums_.assign(layout_.Cols(), Sum{});
+  billCount_ = 0;
+  totals_.clear();
+  if (!next_.isValid() || !last_.isValid() || next_ > last_) Finish();
+}
+
+int BillList::FetchMore(int rows) {
+  const int before = Rows();
+  const int wanted = std::max(rows, 1);
+  for (int got = 0; !complete_ && got < wanted; got = Rows() - before)
+    if (!FetchSlice(wanted - got)) break;
+  return Rows() - before;
+}
+
+void BillList::FetchAll() {
+  while (!complete_ && FetchSlice(std::numeric_limits<int>::max())) {
+  }
+}
+
+bool BillList::FetchSlice(int wanted) {
+  const QDate until = std::min(next_.addDays(windowDays_ - 1), last_).addDays(1);
+  const int days = static_cast<int>(next_.daysTo(until));
+  ++calls_;
+  const std::optional<Variant> answer = fetch_(next_, until);
+  if (!answer || !answer->isString()) {
+    // A failed call ends the run: what came before it stays, and no totals are made up.
+    failed_ = true;
+    complete_ = true;
+    return false;
+  }
+  const int before = LineCount();
+  AddAnswer(*answer);
+  const int got = LineCount() - before;
+  next_ = until;
+  // The next slice is sized by the lines a day brought so far, to bring about what is still
+  // wanted; it grows at most kLongestGrowth times.
+  const int64_t longest = static_cast<int64_t>(days) * kLongestGrowth;
+  const int64_t sized = got == 0 ? longest : static_cast<int64_t>(days) * (wanted - got) / got;
+  windowDays_ =
+      static_cast<int>(std::clamp<int64_t>(sized, 1, std::min<int64_t>(longest, 1 << 20)));
+  if (next_ > last_) Finish();
+  return true;
+}
+
+void BillList::AddAnswer(const Variant& answer) {
+  auto rows = PackedGrid::FromVariant(answer);
+  if (!rows) return;
+  const int N = rows->Columns();
+  const int C = Cols();
+  hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
+  for (int r = 0; r < rows->Rows(); ++r) {
+    std::vector<std::string> cells(C);
+    const std::string mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
+    const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
+    if (C > 0) cells[0] = " " + rows->CellString(r, 1) + " " + mark;
+    if (C > 1) cells[1] = std::to_string(billId);
+    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2] = rows->CellString(r, c);
+    for (int n = 0; n < hiddenPerLine_; ++n)
+      hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
+    const uint32_t colour =
+        N > 0 ? OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))) : kNoColour;
+    AddLine(std::move(cells), billId, colour);
+  }
+}
+
+void BillList::AddLine(std::vector<std::string> cells, int32_t billId, uint32_t colour) {
+  const int C = Cols();
+  // Totals are taken from the cells as the answer gives them, before they are formatted.
+  for (int c = 2; c <= C - 2; ++c)
+    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->total == 1) {
+      const double value = CellNumber(cells[c], column->separator == 1);
+      sums_[c].real += value;
+      sums_[c].whole += static_cast<long long>(value);
+    }
+  for (int c = 2; c <= C - 1; ++c)
+    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->separator == 1)
+      cells[c] = FormatSeparated(cells[c], *column, true);
+  const int row = FirstDataRow() + LineCount();
+  if (twoHeaderRows_ && row >= 2)
+    for (int c = 0; c < C; ++c) {
+      if (c >= 2) cells[c] = std::string(text::Trim(cells[c]));
+      if (row % 2 == 1) cells[c] = PadForAlignment(std::move(cells[c]), layout_.ColAlignment(c));
+    }
+  // The bill count: every change of the bill number from one line to the next, and the last
+  // bill, which the totals row (no number) ends.
+  if (!lines_.empty() && lines_.back().billId != billId) ++billCount_;
+  Line line;
+  line.billId = billId;
+  line.colour = colour;
+  for (int c = 0; c < C; ++c) {
+    if (c > 0) line.text += '\t';
+    line.text += cells[c];
+  }
+  lines_.push_back(std::move(line));
+}
+
+void BillList::Finish() {
+  complete_ = true;
+  if (!started_) return;
+  const int C = Cols();
+  totals_.assign(C, std::string());
+  if (!columns_.columns.empty()) {
+    if (columns_.columns.front().total == 1)
+      totals_[1] = "合 计";
+    else if (C > 2)
+      totals_[2] = "合    计";
+    const int count = billCount_ + (!lines_.empty() && lines_.back().billId != 0 ? 1 : 0);
+    totals_[0] = "共" + std::to_string(count) + "张单据";
+  }
+  for (int c = 2; c <= C - 2; ++c) {
+    const ColumnEntry* column = columns_.OfGridColumn(c);
+    if (!column || column->total != 1) continue;
+    std::string text;
+    if (column->type == 2) text = std::to_string(sums_[c].whole);
+    if (column->type == 3) text = Printf("%.8f", sums_[c].real);
+    if (column->separator == 1) text = FormatSeparated(text, *column, false);
+    totals_[c] = text;
+  }
+  for (int c = 2; c <= C - 1; ++c)
+    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->separator == 1)
+      totals_[c] = FormatSeparated(totals_[c], *column, true);
+  if (C > 2 && totals_[2] != "合    计") totals_[1] = "合 计";
+  const int row = FirstDataRow() + LineCount();
+  if (twoHeaderRows_ && row >= 2)
+    for (int c = 0; c < C; ++c) {
+      if (c >= 2) totals_[c] = std::string(text::Trim(totals_[c]));
+      if (row % 2 == 1)
+        totals_[c] = PadForAlignment(std::move(totals_[c]), layout_.ColAlignment(c));
+    }
+}
+
+int BillList::Rows() const {
+  if (!started_) return layout_.Rows();
+  return FixedRows() + LineCount() + (complete_ && !failed_ ? 1 : 0);
+}
+
+std::string_view BillList::Text(int row, int col) const {
+  if (!started_ || row < FixedRows()) return layout_.Text(row, col);
+  if (col < 0 || col >= Cols()) return {};
+  const int line = row - FixedRows();
+  if (line < LineCount()) return Field(lines_[line].text, col);
+  if (line == LineCount() && complete_ && !failed_) return totals_[col];
+  return {};
+}
+
+uint32_t BillList::CellColour(int row, int col) const {
+  if (!started_ || row < FixedRows()) return layout_.CellColour(row, col);
+  const int line = row - FixedRows();
+  // Column 0 keeps its colour.
+  if (line < LineCount() && col >= 1 && col < Cols()) return lines_[line].colour;
+  return kNoColour;
+}
+
+int64_t BillList::RowData(int row) const {
+  // The rows of a run keep no data of their own (the totals row's is 0).
+  return started_ ? 0 : layout_.RowData(row);
+}
+
+int32_t BillList::RowValue(int list, int row) const {
+  const int line = row - FixedRows();
+  if (list < 0 || list >= hiddenPerLine_ || line < 0 || line >= LineCount()) return 0;
+  return hidden_[static_cast<size_t>(line) * hiddenPerLine_ + list];
+}
+
+std::vector<int32_t> BillList::RowValues(int list) const {
+  // Entry r - 1 belongs to grid row r, so a second heading row holds entry 0 at 0.
+  std::vector<int32_t> values;
+  if (list < 0 || list >= hiddenPerLine_) return values;
+  for (int row = 1; row < FixedRows() + LineCount(); ++row) values.push_back(RowValue(list, row));
+  return values;
+}
+
+}  // namespace koval::client::query

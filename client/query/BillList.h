@@ -1,0 +1,107 @@
+#pragma once
+// The list grid of a bill query as data: its heading rows, one row per bill line laid from the
+// bill-list answer (date and audit mark, bill number, the field columns, number formats, the
+// order-state colour, the lookup ids kept per row), and the totals row with its label, sums and
+// bill count once the last line is in.
+//
+// The lines are asked for one slice of the period at a time, each slice starting where the one
+// before ended, and the answers are strung together in the order the service sorts (date first),
+// so the grid shows its first screen after one short call and fetches the rest as the operator
+// scrolls. A slice that finds few lines makes the next one longer.
+#include <QDate>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/query/BillQueryGrid.h"
+#include "client/query/QueryGrid.h"
+#include "platform/com/Variant.h"
+
+namespace koval::client::query {
+
+class BillList : public GridRows {
+ public:
+  static constexpr int kRowValueLists = 30;
+
+  // The answer for the lines dated from `from` up to (not including) `until`; nullopt when the
+  // call did not complete.
+  using SliceFetch = std::function<std::optional<Variant>(const QDate& from, const QDate& until)>;
+
+  // The grid as built for the columns: the heading rows of `layout` (LayOutBillQueryGrid) and
+  // its totals row with the label, before any run.
+  void Reset(const BillQueryColumns& columns, const QueryGrid& layout, bool twoHeaderRows);
+  // A new run over the days first to last; the lines go, none is fetched yet.
+  void Start(const QDate& first, const QDate& last, SliceFetch fetch);
+  // The widths the operator left on the grid on view.
+  void SetColWidth(int col, int twips) { layout_.SetColWidth(col, twips); }
+  void SetFixedCols(int cols) { layout_.SetFixedCols(cols); }
+
+  bool CanFetchMore() const override { return fetch_ && !complete_; }
+  int FetchMore(int rows) override;
+  void FetchAll();
+  // Every line is in (the totals row with it), or the run stopped on a failed call.
+  bool Complete() const { return complete_; }
+  // The run stopped because a call did not complete; the lines before it stay, without totals.
+  bool Failed() const { return failed_; }
+
+  int Rows() const override;
+  int Cols() const override { return layout_.Cols(); }
+  int FixedRows() const override { return layout_.FixedRows(); }
+  int FixedCols() const override { return layout_.FixedCols(); }
+  std::string_view Text(int row, int col) const override;
+  uint32_t CellColour(int row, int col) const override;
+  int64_t RowData(int row) const override;
+  int ColWidth(int col) const override { return layout_.ColWidth(col); }
+  int ColAlignment(int col) const override { return layout_.ColAlignment(col); }
+
+  int LineCount() const { return static_cast<int>(lines_.size()); }
+  // List n of the values after the grid's cells (CQueryBillDlg::m_arrHidden) at grid row r:
+  // the n-th value of that row's answer row; 0 where the row carried none.
+  int32_t RowValue(int list, int row) const;
+  // The entries of list n, entry r - 1 for grid row r, up to the last line so far; empty for a
+  // list the answer rows did not reach.
+  std::vector<int32_t> RowValues(int list) const;
+  int BillCount() const { return billCount_; }
+  // Calls made for the current run.
+  int Calls() const { return calls_; }
+
+ private:
+  struct Line {
+    std::string text;  // the cells, TAB-joined
+    int32_t billId = 0;
+    uint32_t colour = kNoColour;
+  };
+  struct Sum {
+    long long whole = 0;
+    double real = 0;
+  };
+
+  int FirstDataRow() const { return layout_.FixedRows(); }
+  bool FetchSlice(int wanted);
+  void AddAnswer(const Variant& answer);
+  void AddLine(std::vector<std::string> cells, int32_t billId, uint32_t colour);
+  void Finish();
+
+  BillQueryColumns columns_;
+  QueryGrid layout_;  // the heading rows (and, before a run, the totals row)
+  bool twoHeaderRows_ = false;
+  bool started_ = false;
+  SliceFetch fetch_;
+  QDate next_, last_;
+  int windowDays_ = 1;
+  bool complete_ = true;
+  bool failed_ = false;
+  int calls_ = 0;
+
+  std::vector<Line> lines_;
+  int hiddenPerLine_ = 0;
+  std::vector<int32_t> hidden_;  // hiddenPerLine_ values per line
+  std::vector<Sum> sums_;        // per grid column
+  int billCount_ = 0;
+  std::vector<std::string> totals_;  // the totals row once complete
+};
+
+}  // namespace koval::client::query

@@ -1,0 +1,263 @@
+// The bill query window's model: initialisation, the grid, the runs and the grids' clicks.
+// Print, export, layout files and the other commands are in QueryBillModelCommands.cpp.
+#include "client/query/QueryBillModel.h"
+
+#include "client/query/LayoutFiles.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/text/Trim.h"
+#include "server/base/IShowTable.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+#include "server/trees/IQueryBill.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr char kRowFailure[] = "创建中间层组件失败!";
+constexpr char kLateRowFailure[] = "创建中间层组件失败";
+
+// The lines dated in [from, until): a condition of the bill-list filter on the head's date.
+std::string SliceClause(const std::string& from, const std::string& until) {
+  return " and a.l_date >= " + QuotedText(from) + " and a.l_date < " + QuotedText(until);
+}
+
+}  // namespace
+
+bool QueryBillModel::TwoHeaderRows() const {
+  return theApp.TwoHeaderRows != 0;
+}
+
+std::string QueryBillModel::DateOf(const QDate& date) const {
+  return DateText(date.year(), date.month(), date.day());
+}
+
+int QueryBillModel::IsOrderQuery() {
+  m_bOrderQuery = 0;
+  auto orders =
+      CreateServerObject<ICreateDD>("Billcore.CreateDD", CreationFailure::Text("创建中间层失败!"));
+  if (!orders) return 0;
+  const Variant answer = orders->ISDDQuery(m_nSourceTableID);
+  m_bOrderQuery = !orders.Failed() && answer.isInt() ? answer.asInt() : 0;
+  return m_bOrderQuery;
+}
+
+void QueryBillModel::OnInitDialog(const QDate& today) {
+  m_dtStart = QDate(today.year(), today.month(), 1);
+  m_dtEnd = today;
+  m_nProductID = 0;
+  m_strProductName.clear();
+  m_strProductText.clear();
+  LoadHeadFields();
+  BuildGrid();
+  m_bProductDetail = 1;
+  ReadRights();
+}
+
+void QueryBillModel::ReadRights() {
+  const FineRights rights = ReadFineRights(m_nQueryTableID);
+  m_nQueryRightID = rights.query;
+  m_nPrintRightID = rights.print;
+  m_nExportRightID = rights.exportFile;
+}
+
+void QueryBillModel::LoadHeadFields() {
+  conditions_.Load(m_nSourceTableID - 1, kRowFailure);
+  for (size_t k = 0; k < HeadConditions::kRows; ++k)
+    if (conditions_.IsCombo(k)) conditions_.FillCombo(k, k < 4 ? kRowFailure : kLateRowFailure);
+}
+
+int QueryBillModel::LateConditions() const {
+  const HeadFieldList& heads = conditions_.Fields();
+  int late = 0;
+  for (size_t k = 4; k < heads.Count(); ++k) late += heads.states[k];
+  return late;
+}
+
+void QueryBillModel::BuildGrid() {
+  columns_ = BillQueryColumns();
+  QueryGrid layout;
+  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
+  if (tables) {
+    const Variant head = tables->GridHead(m_nSourceTableID, 1);
+    const LayoutFiles files = LayoutFiles::OfSession();
+    EnsureFolder(files.FilterFolder());
+    if (!tables.Failed())
+      columns_ = BuildBillQueryColumns(ReadGridHead(head), conditions_.Fields(),
+                                       ReadShownColumns(files.SetColFile(m_nQueryTableID)));
+    LayOutBillQueryGrid(layout, columns_, TwoHeaderRows());
+    if (files.ztId() > 0) {
+      ApplyWidths(layout, ReadWidths(files.WidthFile(files.Name(m_nQueryTableID, "_Query"))));
+      EnsureFolder(files.FixFolder());
+      if (auto fixed = ReadFixedColumns(files.FixColFile(m_nQueryTableID))) {
+        m_nFixedCols = *fixed;
+        if (*fixed < layout.Cols()) layout.SetFixedCols(*fixed);
+      }
+    }
+  }
+  list_.Reset(columns_, layout, TwoHeaderRows());
+  summaryShown_ = false;
+}
+
+void QueryBillModel::ReloadForTable() {
+  // Another module reads its own head fields and rights: the first module's would send that
+  // bill's head columns and guard this module's commands with its rights.
+  LoadHeadFields();
+  BuildGrid();
+  ReadRights();
+  m_nProductID = 0;
+  m_strProductText.clear();
+  m_strRecorder.clear();
+  m_strNumberFrom.clear();
+  m_strNumberTo.clear();
+}
+
+std::string QueryBillModel::HeadFilter() const {
+  std::string filter = conditions_.Filter(FilterFlavour::BillQuery);
+  if (m_nProductID != 0 && columns_.treeFieldId != 0)
+    filter += TreeNodeFilter(columns_.treeFieldId, m_nProductID, m_bProductDetail == 1,
+                             columns_.treeTableId);
+  if (const int32_t amount = AmountFieldId(); amount != 0 && !amountFrom_.empty())
+    filter += " and l_" + std::to_string(amount) + " >= " + amountFrom_ + " and l_" +
+              std::to_string(amount) + " <= " + amountTo_;
+  return filter;
+}
+
+bool QueryBillModel::OnQuery() {
+  if (!CheckRight(m_nQueryRightID)) return false;
+  if (m_dtStart > m_dtEnd) {
+    Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
+    return false;
+  }
+  RunQuery();
+  summaryShown_ = false;
+  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  return true;
+}
+
+void QueryBillModel::RunQuery() {
+  WaitingProgram waiting("装载数据");
+  StartRun();
+  list_.FetchMore(firstScreenRows);
+}
+
+void QueryBillModel::StartRun() {
+  const std::string begin = DateOf(m_dtStart), end = DateOf(m_dtEnd);
+  const std::string filter = HeadFilter();
+  const int32_t firstBill = text::LeadingInt(m_strNumberFrom);
+  const int32_t lastBill = text::LeadingInt(m_strNumberTo);
+  // Every slice of the run asks with the conditions the run started with.
+  auto fetch = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
+                table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds](
+                   const QDate& from, const QDate& until) -> std::optional<Variant> {
+    auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
+    if (!bills) return std::nullopt;
+    const std::string slice = SliceClause(DateText(from.year(), from.month(), from.day()),
+                                          DateText(until.year(), until.month(), until.day()));
+    Variant answer = bills->FillData(begin, end, recorder, firstBill, lastBill, table,
+                                     filter + slice, headIds, gridIds);
+    if (bills.Failed()) return std::nullopt;
+    return answer;
+  };
+  list_.Start(m_dtStart, m_dtEnd, fetch);
+}
+
+bool QueryBillModel::FetchEverything() {
+  if (list_.Complete()) return !list_.Failed();
+  WaitingProgram waiting("装载数据");
+  list_.FetchAll();
+  return !list_.Failed();
+}
+
+bool QueryBillModel::OnRefresh() {
+  if (!CheckRight(m_nQueryRightID)) return false;
+  for (size_t k = 0; k < 4; ++k) {
+    if (!conditions_.IsCombo(k)) continue;
+    const int selected = conditions_.RowAt(k).selected;
+    conditions_.FillCombo(k, kRowFailure);
+    if (selected >= 0) conditions_.Select(k, selected);
+  }
+  return OnQuery();
+}
+
+const GridRows& QueryBillModel::ShownGrid() const {
+  if (summaryShown_) return summaryRows_;
+  return list_;
+}
+
+void QueryBillModel::ShowSummary() {
+  FetchEverything();
+  summary_ = BuildBillSummary(list_, columns_, TwoHeaderRows());
+  const LayoutFiles files = LayoutFiles::OfSession();
+  if (files.ztId() > 0)
+    ApplyWidths(summary_,
+                ReadWidths(files.WidthFile(files.Name(m_nQueryTableID, "_Query-detail"))));
+  summaryShown_ = true;
+}
+
+QueryBillModel::Click QueryBillModel::OnGridDblClick(int row, int col, BillCard& card) {
+  if (list_.Rows() <= (TwoHeaderRows() ? 3 : 2)) return Click::Nothing;
+  if (col == 0 || col == 1) {
+    ShowSummary();
+    return Click::SwitchedGrids;
+  }
+  // A heading row or the totals row opens nothing.
+  if (row < list_.FixedRows() || row >= list_.FixedRows() + list_.LineCount())
+    return Click::Nothing;
+  return BillCardOf(text::LeadingInt(list_.Text(row, 1)), card);
+}
+
+QueryBillModel::Click QueryBillModel::BillCardOf(int32_t billId, BillCard& card) const {
+  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
+                                              CreationFailure::Text("创建中间层失败!"));
+  if (!bills) return Click::Nothing;
+  const Variant name = bills->BillName(m_nSourceTableID);
+  if (bills.Failed() || !name.isString()) return Click::Nothing;
+  card.headTable = m_nSourceTableID - 1;
+  card.billId = billId;
+  card.name = name.str();
+  return Click::OpenBill;
+}
+
+QueryBillModel::Click QueryBillModel::OnSummaryGridDblClick(int row, int col, BillCard& card) {
+  if (col == 0 || col == 1) {
+    ShowList();
+    return Click::SwitchedGrids;
+  }
+  if (row <= 0 || row >= summary_.Rows() - 1) return Click::Nothing;
+  return BillCardOf(text::LeadingInt(summary_.Text(row, 1)), card);
+}
+
+void QueryBillModel::PickProduct(const PickedItem& item) {
+  m_strProductText = item.name;
+  m_nProductID = item.id;
+  m_strProductName = item.name;
+  m_bProductDetail = item.detail;
+}
+
+void QueryBillModel::LeaveProductEdit() {
+  if (m_strProductText.empty()) {
+    m_nProductID = 0;
+    return;
+  }
+  auto tree =
+      CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
+  if (!tree) return;
+  // The first grid-head column's source, as the window has always looked products up.
+  const ColumnEntry first = columns_.columns.empty() ? ColumnEntry() : columns_.columns.front();
+  const Variant answer = tree->HelpCodeNew(first.sourceTable, m_strProductText, first.sourceField);
+  const auto item = tree.Failed() ? std::nullopt : ReadHelpCode(answer);
+  if (!item) {
+    m_strProductText = m_nProductID != 0 ? m_strProductName : std::string();
+    return;
+  }
+  m_bProductDetail = item->detail;
+  m_strProductText = item->name;
+  m_nProductID = item->id;
+  m_strProductName = item->name;
+}
+
+}  // namespace koval::client::query

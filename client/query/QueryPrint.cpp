@@ -1,0 +1,58 @@
+#include "client/query/QueryPrint.h"
+
+#include "client/query/LayoutFiles.h"
+#include "client/query/QueryCommon.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
+
+namespace koval::client::query {
+namespace {
+
+bool RefusedWhileEditing(std::string_view action) {
+  const std::string refusal = EditStateRefusal(theApp.EditState, action);
+  if (refusal.empty()) return false;
+  Prompt(refusal, ui::MessageIcon::Warning);
+  return true;
+}
+
+}  // namespace
+
+void PreviewCommand(int32_t& previewFlag, int32_t printRight,
+                    const std::function<void(int)>& print) {
+  if (RefusedWhileEditing("预览")) return;
+  previewFlag = 1;
+  if (!CheckRight(printRight)) return;
+  print(1);
+}
+
+std::optional<int> PrintChecks(int32_t& previewFlag, int32_t printRight, int preview) {
+  if (RefusedWhileEditing("打印")) return std::nullopt;
+  if (previewFlag != 1) preview = 0;
+  if (!CheckRight(printRight)) {
+    previewFlag = 0;
+    return std::nullopt;
+  }
+  return preview;
+}
+
+void RunPrintJob(int32_t tableId, const std::string& title, int preview, int32_t& previewFlag,
+                 const std::function<PrintRequest()>& makeJob, const std::string& creationFailure) {
+  WaitingProgram waiting("装载数据");
+  const LayoutFiles files = LayoutFiles::OfSession();
+  EnsureFolder(files.Folder());
+  const std::string settings = files.PrintSettings(tableId);
+  if (!WriteFile(settings, "")) {
+    waiting.End();
+    Prompt(settings + "\nopen file failed.", ui::MessageIcon::Warning);
+    previewFlag = 0;
+    return;
+  }
+  const PrintRequest request = makeJob();
+  waiting.End();
+  if (SendPrintRequest(request, creationFailure))
+    theApp.WriteOperationLog((preview ? "执行预览" : "执行打印") + title + "操作", 1);
+  previewFlag = 0;
+}
+
+}  // namespace koval::client::query

@@ -1,0 +1,137 @@
+#include "client/query/QueryTable.h"
+
+#include <QColor>
+#include <QHeaderView>
+
+namespace koval::client::query {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Rows 300 twips high.
+constexpr int kRowPixels = 20;
+const QColor kFixedBack(212, 208, 200);
+
+Qt::Alignment AlignmentOf(int code) {
+  switch (code) {
+    case 4:
+      return Qt::AlignCenter;
+    case 7:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void GridRowsModel::Show(GridRows* rows) {
+  beginResetModel();
+  rows_ = rows;
+  shown_ = rows_ ? std::max(0, rows_->Rows() - rows_->FixedRows()) : 0;
+  endResetModel();
+}
+
+void GridRowsModel::Refresh() {
+  if (!rows_) return;
+  const int now = std::max(0, rows_->Rows() - rows_->FixedRows());
+  if (now > shown_) {
+    beginInsertRows(QModelIndex(), shown_, now - 1);
+    shown_ = now;
+    endInsertRows();
+  } else if (now < shown_) {
+    Show(rows_);
+    return;
+  }
+  if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+}
+
+int GridRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_;
+}
+
+int GridRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !rows_ ? 0 : rows_->Cols();
+}
+
+QVariant GridRowsModel::data(const QModelIndex& index, int role) const {
+  if (!rows_ || !index.isValid()) return {};
+  const int row = index.row() + rows_->FixedRows(), col = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      return Q(rows_->Text(row, col));
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(AlignmentOf(rows_->ColAlignment(col)));
+    case Qt::BackgroundRole: {
+      const uint32_t colour = rows_->CellColour(row, col);
+      if (colour != kNoColour)
+        return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+      if (col < rows_->FixedCols()) return kFixedBack;
+      return {};
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant GridRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (!rows_ || orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  QStringList lines;
+  for (int r = 0; r < rows_->FixedRows(); ++r) lines << Q(rows_->Text(r, section));
+  return lines.join('\n');
+}
+
+bool GridRowsModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && rows_ && rows_->CanFetchMore();
+}
+
+void GridRowsModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  rows_->FetchMore(kFetchRows);
+  Refresh();
+}
+
+QueryTable::QueryTable(QWidget* parent) : QTableView(parent) {
+  setModel(&model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(kRowPixels);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    emit CellDoubleClicked(index.row() + (rows_ ? rows_->FixedRows() : 0), index.column());
+  });
+}
+
+void QueryTable::Show(GridRows* rows) {
+  rows_ = rows;
+  model_.Show(rows);
+  if (!rows) return;
+  for (int c = 0; c < rows->Cols(); ++c) setColumnWidth(c, rows->ColWidth(c) / kTwipsPerPixel);
+}
+
+void QueryTable::Refresh() {
+  model_.Refresh();
+}
+
+std::vector<int> QueryTable::Widths() const {
+  std::vector<int> widths;
+  for (int c = 0; c < model_.columnCount(); ++c) widths.push_back(columnWidth(c) * kTwipsPerPixel);
+  return widths;
+}
+
+int QueryTable::GridRow() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() && rows_ ? current.row() + rows_->FixedRows() : -1;
+}
+
+int QueryTable::GridCol() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.column() : -1;
+}
+
+}  // namespace koval::client::query

@@ -1,0 +1,68 @@
+#pragma once
+// The grid on view of a query window whose rows may be many: a table view over a model's
+// GridRows, read cell by cell as they scroll into view. The heading rows show as the column
+// header, fixed columns grey, cells in their colours and alignments; widths are the grid's twips
+// at 15 a pixel. When the operator scrolls to the end of a paged list the view asks it for the
+// next rows.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <vector>
+
+#include "client/query/QueryGrid.h"
+
+namespace koval::client::query {
+
+class GridRowsModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // The rows a scroll to the end asks for.
+  static constexpr int kFetchRows = 500;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // Shows `rows` (nullptr: nothing) afresh.
+  void Show(GridRows* rows);
+  // The source's rows changed in place (for example its totals row arrived).
+  void Refresh();
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+ private:
+  GridRows* rows_ = nullptr;
+  int shown_ = 0;  // data rows the view knows of
+};
+
+class QueryTable : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit QueryTable(QWidget* parent = nullptr);
+
+  // Shows the rows and takes their widths.
+  void Show(GridRows* rows);
+  // The source grew or changed without the view asking (a fetch for a print or an export).
+  void Refresh();
+  // Every column's width in twips, from column 0.
+  std::vector<int> Widths() const;
+  // The current cell in grid rows (heading rows counted); -1 without one.
+  int GridRow() const;
+  int GridCol() const;
+  // The data rows the view holds now.
+  int ShownRows() const { return model_.rowCount(); }
+
+ signals:
+  // A double click on a cell, in grid rows and columns.
+  void CellDoubleClicked(int row, int col);
+
+ private:
+  GridRowsModel model_;
+  GridRows* rows_ = nullptr;
+};
+
+}  // namespace koval::client::query

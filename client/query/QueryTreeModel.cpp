@@ -1,0 +1,283 @@
+// The tree query window's model: initialisation, the grids, the runs, the head condition and the
+// category tree. Print, export, layout files and the grid commands are in
+// QueryTreeModelCommands.cpp.
+#include "client/query/QueryTreeModel.h"
+
+#include "client/query/LayoutFiles.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "client/shell/WaitingProgram.h"
+#include "server/base/IShowTable.h"
+#include "server/trees/ITree.h"
+#include "server/trees/ITreeQuery.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr char kCreationFailed[] = "创建中间层组件失败!";
+
+}  // namespace
+
+bool QueryTreeModel::TwoHeaderRows() const {
+  return theApp.TwoHeaderRows != 0;
+}
+
+std::string QueryTreeModel::DateOf(const QDate& date) const {
+  return DateText(date.year(), date.month(), date.day());
+}
+
+void QueryTreeModel::OnInitDialog(const QDate& today) {
+  m_dtStart = QDate(today.year(), today.month(), 1);
+  m_dtEnd = today;
+  m_nTreeDetailFlag = m_nFirstHeadId = m_nTreeTableID = 0;
+  BuildGrids();
+  if (m_nTreeTableID != 0) LoadCategoryTree();
+  LoadHeadFields();
+  ReadRights();
+}
+
+void QueryTreeModel::ReadRights() {
+  const FineRights rights = ReadFineRights(m_nTableID);
+  m_nRightQuery = rights.query;
+  m_nRightPrint = rights.print;
+  m_nRightExport = rights.exportFile;
+}
+
+void QueryTreeModel::BuildGrids() {
+  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
+  if (!tables) return;
+  const Variant head = tables->GridHead(m_nTableID, 1);
+  columns_ = tables.Failed() ? TreeQueryColumns() : ReadTreeQueryColumns(head);
+  m_nTreeTableID = columns_.treeTableId;
+  LayOutTreeQueryGrids(summary_, detail_, columns_, TwoHeaderRows());
+  const LayoutFiles files = LayoutFiles::OfSession();
+  if (files.ztId() <= 0) return;
+  EnsureFolder(files.Folder());
+  ApplyWidths(summary_, ReadWidths(files.WidthFile(files.Name(m_nTableID))));
+  ApplyWidths(detail_, ReadWidths(files.WidthFile(files.Name(m_nTableID, "-detail"))));
+  EnsureFolder(files.FixFolder());
+  if (auto fixed = ReadFixedColumns(files.FixColFile(m_nTableID))) {
+    if (summary_.Cols() > *fixed) {
+      summary_.SetFixedCols(*fixed);
+      detail_.SetFixedCols(*fixed);
+    }
+    m_nFixedCols = *fixed;
+  }
+}
+
+void QueryTreeModel::LoadCategoryTree() {
+  m_nSummaryMarkedRow = m_nDetailMarkedRow = 0;
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant answer = tree->ShowTreeDlgNew(m_nTreeTableID, 2, m_nTableID, 0);
+  if (tree.Failed() || !categories_.Load(answer)) return;
+  if (categories_.FlatList()) m_nTreeDetailFlag = -2;
+}
+
+void QueryTreeModel::LoadHeadFields() {
+  conditions_.Load(m_nTableID, kCreationFailed);
+  if (conditions_.IsCombo(0)) conditions_.FillCombo(0, kCreationFailed);
+}
+
+void QueryTreeModel::ReloadForTable() {
+  const int32_t tree = m_nTreeTableID;
+  BuildGrids();
+  // Another module reads its own head field and rights; its category tree too when it runs
+  // over another tree.
+  LoadHeadFields();
+  ReadRights();
+  if (m_nTreeTableID != tree) {
+    categories_ = CategoryTree();
+    m_nTreeDetailFlag = 0;
+    if (m_nTreeTableID != 0) LoadCategoryTree();
+  }
+}
+
+bool QueryTreeModel::HeadConditionShown() const {
+  if (!conditions_.Shown(0) || m_nTreeDetailFlag == -2) return false;
+  if (conditions_.IsCombo(0)) return true;
+  return theApp.CurrentModuleKind == 8 || conditions_.Fields().sourceTables[0] != m_nTreeTableID;
+}
+
+int QueryTreeModel::DetailTreeID() const {
+  return theApp.CurrentModuleKind == 8 && m_nTreeDetailFlag != -2 ? m_nTreeTableID + 1
+                                                                  : m_nTreeTableID;
+}
+
+TreeRunOptions QueryTreeModel::RunOptions() const {
+  TreeRunOptions options;
+  options.displayMode = m_nDisplayMode;
+  options.flatList = m_nTreeDetailFlag == -2;
+  options.checkedIds = m_strCheckedIds;
+  options.moduleKind = theApp.CurrentModuleKind == 9 ? 9 : 8;
+  options.twoHeaderRows = TwoHeaderRows();
+  return options;
+}
+
+void QueryTreeModel::RebuildTreeIds() {
+  m_strCheckedIds = categories_.CollectCheckedIds();
+  m_strTreeIdList = categories_.BuildTreeIdList();
+}
+
+bool QueryTreeModel::NothingMarked() const {
+  return m_strCheckedIds.empty() || m_strTreeIdList == ",";
+}
+
+void QueryTreeModel::ReadFirstHeadId(bool clearDetailOfCombo) {
+  if (conditions_.Fields().Count() == 0) {
+    m_nFirstHeadId = 0;
+    return;
+  }
+  const std::string& shown = conditions_.RowAt(0).text;
+  if (conditions_.Fields().kinds[0] == kEditKind && shown.empty()) {
+    conditions_.SetChosenId(0, 0);
+    conditions_.SetChosenDetail(0, 0);
+  }
+  if (conditions_.Fields().kinds[0] == kComboKind && shown.empty()) {
+    conditions_.SetChosenId(0, 0);
+    if (clearDetailOfCombo) conditions_.SetChosenDetail(0, 0);
+  }
+  m_nFirstHeadId = conditions_.ChosenId(0);
+}
+
+bool QueryTreeModel::OnQuery() {
+  if (!CheckRight(m_nRightQuery)) return false;
+  if (!m_dtStart.isValid() || !m_dtEnd.isValid()) return false;
+  if (m_dtStart > m_dtEnd) {
+    Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
+    return false;
+  }
+  ReadFirstHeadId(false);
+  RunQuery();
+  ShowSummaryView();
+  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  return true;
+}
+
+bool QueryTreeModel::OnDisplayModeClicked(int mode) {
+  if (!CheckRight(m_nRightQuery)) return false;
+  ReadFirstHeadId(true);
+  m_nDisplayMode = mode;
+  RunQuery();
+  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  return true;
+}
+
+bool QueryTreeModel::OnRefresh() {
+  if (!CheckRight(m_nRightQuery)) return false;
+  if (conditions_.IsCombo(0)) {
+    const int selected = conditions_.RowAt(0).selected;
+    conditions_.FillCombo(0, kCreationFailed);
+    if (selected >= 0) conditions_.Select(0, selected);
+  }
+  return OnQuery();
+}
+
+void QueryTreeModel::ShowSummaryView() {
+  if (!m_bShowingDetail) return;
+  m_strTitle = m_strSummaryTitle;
+  m_bShowingDetail = 0;
+}
+
+void QueryTreeModel::RunQuery() {
+  WaitingProgram waiting("装载数据");
+  summary_.SetRows(summary_.FixedRows());
+  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
+  if (!queries) return;
+  RebuildTreeIds();
+  // Nothing marked: no rows, and no call.
+  if (NothingMarked()) return;
+  const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
+  const Variant answer =
+      queries->FillDataNew(m_nTableID, summary_.Cols() + 1, DateOf(m_dtStart), DateOf(m_dtEnd),
+                           m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  m_strCheckedIds = "," + m_strCheckedIds;
+  if (queries.Failed() || !answer.isString()) return;
+  const int current = FillTreeQuerySummary(summary_, columns_, answer.str(), RunOptions());
+  if (current > 0) SetCurrentRow(summary_, current);
+}
+
+int QueryTreeModel::RunDetailQuery(int row) {
+  WaitingProgram waiting("装载数据");
+  detail_.SetRows(detail_.FixedRows());
+  RebuildTreeIds();
+  if (NothingMarked()) return 0;
+  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
+  if (!queries) return 0;
+  const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
+  const int32_t id = static_cast<int32_t>(summary_.RowData(row));
+  const Variant answer =
+      queries->FillDetailDataNew(m_nTableID, summary_.Cols() + 1, DateOf(m_dtStart),
+                                 DateOf(m_dtEnd), id, m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  m_strCheckedIds = "," + m_strCheckedIds;
+  if (queries.Failed() || !answer.isString()) return 0;
+  const int totals = FillTreeQueryDetail(detail_, columns_, answer.str(), RunOptions());
+  if (totals > 0) SetCurrentRow(detail_, totals);
+  return 1;
+}
+
+bool QueryTreeModel::OnSummaryGridDblClick(int row) {
+  if (theApp.CurrentModuleKind == 9 || summary_.Rows() <= 2) return false;
+  if (row < summary_.FixedRows() || row == summary_.Rows() - 1) return false;
+  m_nDetailMarkedRow = 0;
+  const std::string name = summary_.Text(row, 2);
+  if (RunDetailQuery(row) == 0) return false;
+  m_strSummaryTitle = m_strTitle;
+  m_strTitle += " ─" + name;
+  m_bShowingDetail = 1;
+  return true;
+}
+
+bool QueryTreeModel::OnDetailGridDblClick() {
+  RebuildTreeIds();
+  if (NothingMarked()) return false;
+  if (summary_.Rows() <= (TwoHeaderRows() ? 3 : 2)) return false;
+  m_strTitle = m_strSummaryTitle;
+  m_bShowingDetail = 0;
+  return true;
+}
+
+bool QueryTreeModel::LeaveHeadCombo() {
+  if (!conditions_.LeaveCombo(0)) return false;
+  return OnRefresh();
+}
+
+void QueryTreeModel::LeaveHeadEdit() {
+  conditions_.LeaveEdit(0);
+}
+
+bool QueryTreeModel::PickHead(const PickedItem& item) {
+  conditions_.Pick(0, item);
+  return OnRefresh();
+}
+
+void QueryTreeModel::OnTreeSelChanged(int item) {
+  HeadFieldList& heads = conditions_.Fields();
+  if (heads.chosenIds.empty()) {
+    heads.chosenIds.push_back(0);
+    heads.chosenDetail.push_back(1);
+  }
+  if (item == CategoryTree::kRoot || item < 0 || item >= categories_.Count()) return;
+  if (theApp.CurrentModuleKind != 9) return;
+  if (heads.Count() > 0 && heads.sourceTables[0] != m_nTreeTableID) return;
+  heads.chosenIds[0] = categories_.Node(item).nodeId;
+  heads.chosenDetail[0] = 1;
+}
+
+int32_t QueryTreeModel::CategoryPickerTable() const {
+  if (m_nTreeDetailFlag == -2) return 0;
+  return m_nTreeTableID + (theApp.CurrentModuleKind == 8 ? 1 : 0);
+}
+
+void QueryTreeModel::PickCategories(const std::vector<int32_t>& ids) {
+  if (m_nTreeDetailFlag == -2) return;
+  categories_.MarkPicked(ids, theApp.CurrentModuleKind == 9);
+}
+
+void QueryTreeModel::SetCurrentRow(QueryGrid& grid, int row) {
+  for (int r = 0; r < grid.Rows(); ++r) grid.SetText(r, 0, "");
+  if (row > 0 && row < grid.Rows()) grid.SetText(row, 0, "★");
+}
+
+}  // namespace koval::client::query

@@ -1,0 +1,149 @@
+// The tree query window's model: the grid commands (row highlight, sorting, the chart's and the
+// stock detail's inputs, frozen columns), print, preview, export and the width files.
+#include "client/query/LayoutFiles.h"
+#include "client/query/QueryPrint.h"
+#include "client/query/QueryTreeModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr uint32_t kHighlight = Rgb(210, 230, 255);
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
+
+}  // namespace
+
+void QueryTreeModel::Highlight(bool detail, int row) {
+  QueryGrid& grid = detail ? detail_ : summary_;
+  int32_t& marked = detail ? m_nDetailMarkedRow : m_nSummaryMarkedRow;
+  if (row < (TwoHeaderRows() ? 2 : 1) || row >= grid.Rows() || row == marked) return;
+  // A row remembered from before a run may no longer exist.
+  if (marked > 0 && marked < grid.Rows()) grid.SetRowColour(marked, 1, kWhite);
+  grid.SetRowColour(row, 1, kHighlight);
+  marked = row;
+}
+
+int QueryTreeModel::Sort(int col, bool ascending) {
+  return SortTreeQueryGrid(ShownGrid(), columns_, col, ascending, TwoHeaderRows());
+}
+
+std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
+  const ColumnEntry* column = columns_.OfGridColumn(col);
+  if (col <= 1 || !column || column->chartType == 0) return std::nullopt;
+  if (!CheckRight(m_nRightQuery)) return std::nullopt;
+  const bool two = TwoHeaderRows();
+  ChartInputs chart;
+  chart.rightId = m_nRightPrint;
+  chart.title = m_strTitle + "－" + summary_.Text(0, col);
+  if (two) chart.title += "·" + summary_.Text(1, col);
+  chart.columnCaption = summary_.Text(two ? 1 : 0, col);
+  chart.start = DateOf(m_dtStart);
+  chart.end = DateOf(m_dtEnd);
+  chart.id1 = m_nFirstHeadId;
+  chart.detailTreeId = DetailTreeID();
+  RebuildTreeIds();
+  if (NothingMarked()) {
+    Prompt("请在左侧树型列表中选择要显示的项!", ui::MessageIcon::Warning);
+    return std::nullopt;
+  }
+  chart.treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
+  m_strCheckedIds = "," + m_strCheckedIds;
+  chart.type = column->chartType;
+  theApp.WriteOperationLog("执行" + m_strTitle + "图表显示操作", 1);
+  return chart;
+}
+
+std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int row,
+                                                                            int col) const {
+  const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
+  if (row < 2 || row >= grid.Rows() || grid.Text(row, 2).find('\\') == std::string::npos ||
+      col < 5 || col > 22)
+    return std::nullopt;
+  StockInputs stock;
+  stock.caption = grid.Text(0, col);
+  stock.tag = col;
+  // The row's own id, which a sort keeps with it.
+  stock.productId = static_cast<int32_t>(grid.RowData(row));
+  stock.storeId = conditions_.ChosenId(0);
+  stock.start = DateOf(m_dtStart);
+  stock.end = DateOf(m_dtEnd);
+  const auto [main, aux] = StockDetailDecimals(columns_, col);
+  stock.mainDecimals = main;
+  stock.auxDecimals = aux;
+  return stock;
+}
+
+void QueryTreeModel::SetFixedColumns(int count) {
+  m_nFixedCols = count;
+  summary_.SetFixedCols(count);
+  detail_.SetFixedCols(count);
+}
+
+bool QueryTreeModel::PrintAvailable() const {
+  return PrintEngineAvailable();
+}
+
+PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
+  const LayoutFiles files = LayoutFiles::OfSession();
+  TreePrintInput input;
+  input.settingsPath = files.PrintSettings(m_nTableID);
+  input.title = m_strTitle;
+  input.summaryShown = !m_bShowingDetail;
+  input.displayMode = m_nDisplayMode;
+  input.twoHeaderRows = TwoHeaderRows();
+  input.start = DateOf(m_dtStart);
+  input.end = DateOf(m_dtEnd);
+  // The head condition goes on the page of a tree query with detail, when its control exists.
+  if (theApp.CurrentModuleKind == 8 && (conditions_.IsEdit(0) || conditions_.IsCombo(0)))
+    input.conditions.emplace_back(conditions_.Label(0), conditions_.RowAt(0).text);
+  input.extern_ = SessionExtern();
+  input.preview = preview;
+  input.ztId = files.ztId();
+  input.doublePrint = m_strDoublePrint;
+  input.doublePrintData = m_strDoublePrintData;
+  return MakeTreePrintRequest(m_bShowingDetail ? detail_ : summary_, columns_, input);
+}
+
+void QueryTreeModel::OnPrint(int preview) {
+  if (const std::optional<int> job = PrintChecks(m_bPreview, m_nRightPrint, preview))
+    PrintGrid(*job);
+}
+
+void QueryTreeModel::OnPreview(int) {
+  PreviewCommand(m_bPreview, m_nRightPrint, [this](int preview) { OnPrint(preview); });
+}
+
+void QueryTreeModel::PrintGrid(int preview) {
+  if (summary_.Rows() == 0) {
+    Prompt("没有打印数据!", ui::MessageIcon::Warning);
+    m_bPreview = 0;
+    return;
+  }
+  RunPrintJob(
+      m_nTableID, m_strTitle, preview, m_bPreview, [&] { return MakePrintRequest(preview); },
+      std::string(kCreateServerFailed));
+}
+
+bool QueryTreeModel::MayExport() const {
+  return CheckRight(m_nRightExport);
+}
+
+bool QueryTreeModel::OnExport(const std::string& path) {
+  const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
+  return ExportGrid(path, m_strTitle, DateOf(m_dtStart), DateOf(m_dtEnd), QueryGridRows(grid), 1,
+                    false);
+}
+
+void QueryTreeModel::SaveColumnWidths(const std::vector<int>& summaryWidths,
+                                      const std::vector<int>& detailWidths) {
+  const LayoutFiles files = LayoutFiles::OfSession();
+  if (files.ztId() <= 0) return;
+  EnsureFolder(files.Folder());
+  if (SaveWidthFile(files.WidthFile(files.Name(m_nTableID)), summaryWidths, "创建文件失败!"))
+    SaveWidthFile(files.WidthFile(files.Name(m_nTableID, "-detail")), detailWidths,
+                  "创建文件失败!");
+}
+
+}  // namespace koval::client::query

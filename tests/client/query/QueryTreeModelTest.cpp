@@ -1,0 +1,171 @@
+// The tree query window's model against the servers on the delivered account set: the stock
+// cost query (82) over sales entered through the bill service, run with the layout the operator
+// left (widths, frozen columns), over the marked categories, in its display modes, with the
+// detail of one node, sorted, exported and its widths kept.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "client/query/LayoutFiles.h"
+#include "client/query/QueryTreeModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "tests/client/query/QueryFixture.h"
+
+namespace koval::client::query {
+namespace {
+
+constexpr int32_t kStockCostQuery = 82;
+// Grid columns of the stock cost query: the name, then the sales quantity and cost.
+constexpr int kNameColumn = 2;
+constexpr int kSalesQuantityColumn = 13;
+constexpr int kSalesCostColumn = 14;
+
+class QueryTreeModelTest : public QueryFixture {
+ protected:
+  QueryTreeModelTest() { theApp.CurrentModuleKind = 8; }
+  ~QueryTreeModelTest() override { theApp.CurrentModuleKind = 0; }
+
+  void Open(QueryTreeModel& model) {
+    model.m_nTableID = kStockCostQuery;
+    model.m_strTitle = "库存成本表";
+    model.OnInitDialog(QDate(2024, 2, 20));
+    model.m_dtEnd = QDate(2024, 2, 29);
+  }
+  // The category tree's item of a node (detail 0) or a product.
+  static int Item(const QueryTreeModel& model, int32_t node, int32_t detail) {
+    const CategoryTree& tree = model.Categories();
+    for (int item = 1; item < tree.Count(); ++item)
+      if (tree.Node(item).nodeId == node && tree.Node(item).detailId == detail) return item;
+    return -1;
+  }
+  // Name, sales quantity and sales cost of every row below the heading.
+  static Lines Rows(const QueryGrid& grid) {
+    Lines rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+      rows.push_back(Trimmed(grid.Text(r, kNameColumn)) + "|" +
+                     Trimmed(grid.Text(r, kSalesQuantityColumn)) + "|" +
+                     Trimmed(grid.Text(r, kSalesCostColumn)));
+    return rows;
+  }
+  static int RowOf(const QueryGrid& grid, const std::string& name) {
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+      if (Trimmed(grid.Text(r, kNameColumn)) == name) return r;
+    return -1;
+  }
+};
+
+TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  Sale("2024-02-07", "张三", 8, {{111, 1, 2.5}});
+  Sale("2024-03-01", "张三", 7, {{111, 5, 2.5}});
+  // The layout the operator left: widths (-1 keeps a column's own) and three frozen columns.
+  const LayoutFiles files = LayoutFiles::OfSession();
+  ASSERT_TRUE(EnsureFolder(files.FixFolder()));
+  ASSERT_TRUE(WriteFile(files.WidthFile(files.Name(kStockCostQuery)), "300;900;2400;-1;"));
+  ASSERT_TRUE(WriteFile(files.FixColFile(kStockCostQuery), "03"));
+
+  QueryTreeModel model;
+  Open(model);
+  const QueryGrid& grid = model.SummaryGrid();
+  EXPECT_EQ(model.m_nTreeTableID, 8);
+  EXPECT_EQ(grid.ColWidth(kNameColumn), 2400);
+  EXPECT_EQ(grid.ColWidth(3), 90 * 15);
+  EXPECT_EQ(model.m_nFixedCols, 3);
+  EXPECT_EQ(grid.FixedCols(), 3);
+  EXPECT_EQ(grid.Text(0, kSalesCostColumn), "销售成本");
+
+  // Nothing marked: no rows, and no call.
+  ASSERT_TRUE(model.OnQuery());
+  EXPECT_EQ(grid.Rows(), grid.FixedRows());
+
+  // Everything marked: February's sales, the March one left out.
+  ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(model.OnQuery());
+  const Lines all = Rows(grid);
+  ASSERT_FALSE(all.empty());
+  // The nodes hold the sums of the items below them: 果汁 is 3 橙汁 at 2.5 and 1 苹果汁 at 4.
+  EXPECT_EQ(all, (Lines{"产成品|4.00|11.50", "果汁|4.00|11.50", "原材料|3.00|30.00", "辅助材料||",
+                        "其他||", "称重产品||", "合   计|7.00|41.50"}));
+  EXPECT_EQ(Messages(), Lines{});
+
+  // 总账: the first level only; 明细: the items.
+  ASSERT_TRUE(model.OnDisplayModeClicked(1));
+  for (const std::string& row : Rows(grid))
+    EXPECT_TRUE(row.starts_with("产成品") || row.starts_with("原材料") ||
+                row.find("合") != std::string::npos || row.starts_with("辅助材料") ||
+                row.starts_with("其他") || row.starts_with("称重"))
+        << row;
+  ASSERT_TRUE(model.OnDisplayModeClicked(0));
+
+  // Only 原材料 marked: its row alone, and the totals row.
+  ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(model.ClickMark(Item(model, 20000, 0)));
+  ASSERT_TRUE(model.OnQuery());
+  const Lines marked = Rows(grid);
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[0], "原材料|3.00|30.00");
+  EXPECT_TRUE(marked[1].starts_with("合   计|"));
+
+  // The detail of 果汁 on the second grid, and back.
+  ASSERT_TRUE(model.ClickMark(Item(model, 10000, 0)));
+  ASSERT_TRUE(model.OnQuery());
+  const int juice = RowOf(grid, "果汁");
+  ASSERT_GT(juice, 0);
+  ASSERT_TRUE(model.OnSummaryGridDblClick(juice));
+  EXPECT_TRUE(model.m_bShowingDetail);
+  EXPECT_EQ(model.m_strTitle.substr(0, model.m_strTitle.find(" ─")), "库存成本表");
+  const Lines items = Rows(model.DetailGrid());
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0], "橙汁|3.00|7.50");
+  EXPECT_EQ(items[1], "苹果汁|1.00|4.00");
+  ASSERT_TRUE(model.OnQuery());
+  EXPECT_FALSE(model.m_bShowingDetail);
+  EXPECT_EQ(model.m_strTitle, "库存成本表");
+
+  // Sorted by the sales cost, highest first; the totals row stays last.
+  model.ClickMark(Item(model, 20000, 0));
+  ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(model.OnQuery());
+  ASSERT_EQ(model.Sort(kSalesCostColumn, false), 1);
+  double previous = 1e18;
+  for (int r = grid.FixedRows(); r < grid.Rows() - 1; ++r) {
+    const double cost = std::atof(Trimmed(grid.Text(r, kSalesCostColumn)).c_str());
+    EXPECT_LE(cost, previous) << r;
+    previous = cost;
+    EXPECT_EQ(grid.Text(r, 1), std::to_string(r - grid.FixedRows() + 1));
+  }
+  EXPECT_NE(grid.Text(grid.Rows() - 1, kNameColumn).find("合"), std::string::npos);
+
+  // The export is the grid on view, columns 1 on.
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "cost.xls").string();
+  ASSERT_TRUE(model.OnExport(path));
+  const Lines exported = ExportedLines(path);
+  ASSERT_EQ(exported.size(), static_cast<size_t>(grid.Rows()) + 2);
+  EXPECT_EQ(exported[0], "库存成本表");
+  EXPECT_EQ(exported[2], grid.Lines(0, 1)[0]);
+  EXPECT_EQ(exported.back(), grid.Lines(0, 1).back());
+
+  // The widths on view are kept for the next window of the query.
+  std::vector<int> widths(grid.Cols(), 1200);
+  widths[kNameColumn] = 3000;
+  model.SaveColumnWidths(widths, widths);
+  QueryTreeModel again;
+  Open(again);
+  EXPECT_EQ(again.SummaryGrid().ColWidth(kNameColumn), 3000);
+  EXPECT_EQ(again.DetailGrid().ColWidth(kNameColumn), 3000);
+}
+
+TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {
+  QueryTreeModel model;
+  Open(model);
+  model.m_nRightQuery = model.m_nRightPrint = model.m_nRightExport = kRightUnread;
+  EXPECT_FALSE(model.OnQuery());
+  EXPECT_FALSE(model.OnDisplayModeClicked(1));
+  EXPECT_FALSE(model.MayExport());
+  EXPECT_EQ(Messages(), Lines(3, "您没有操作此功能的权限!"));
+}
+
+}  // namespace
+}  // namespace koval::client::query
