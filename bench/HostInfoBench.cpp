@@ -1,7 +1,6 @@
-// What every server call pays for the host record: IDataBase::HostInfo plus one Billcore frame
-// call, as RunFrame does it, against the frame call with the host record already in hand; and
-// HostInfo itself, answered from the last record while the session stands and read again after a
-// change.
+// What every server call pays for the host record and its check: IDataBase::HostInfo, which reads
+// the session row on every call, plus one Billcore frame call, as RunFrame does it, against the
+// frame call with the host record already in hand.
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +9,6 @@
 #include "server/base/ConnectData.h"
 #include "server/base/MethodFrame.h"
 #include "server/session/IDataBase.h"
-#include "server/session/SessionRowChanges.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -40,21 +38,14 @@ int main() {
     auto database = com::CreateInstance<IDataBase>("Gatehouse.DataBase");
     if (!database->HostInfo(1).isString()) std::abort();
   });
-  // After a change of the session rows the record is read from the system database again.
-  double hostInfoRead = bench::MicrosPerCall(n, [] {
-    gatehouse::SessionRowChanges().Increment();
-    auto database = com::CreateInstance<IDataBase>("Gatehouse.DataBase");
-    if (!database->HostInfo(1).isString()) std::abort();
-  });
   double everyCall = bench::MicrosPerCall(n, [&] {
     Variant answer;
     if (!server::RunFrame(answer, {}, trivial)) std::abort();
   });
 
-  std::printf("frame with the host record in hand    %8.1f us\n", frameAlone);
-  std::printf("HostInfo, session unchanged           %8.1f us\n", hostInfo);
-  std::printf("HostInfo, read again after a change   %8.1f us\n", hostInfoRead);
-  std::printf("HostInfo + frame (every server call)  %8.1f us   ratio %.2fx (target < 1.5x)\n",
+  std::printf("frame with the host record in hand      %8.1f us\n", frameAlone);
+  std::printf("HostInfo, the session row read          %8.1f us\n", hostInfo);
+  std::printf("host record + check + frame (each call) %8.1f us   ratio %.2fx (target <= 1.5x)\n",
               everyCall, everyCall / frameAlone);
   return 0;
 }

@@ -62,18 +62,6 @@ class LockedFile {
     }
   }
 
-  bool ReplaceAll(std::string_view data) const {
-    if (::ftruncate(fd_, 0) != 0) return false;
-    size_t written = 0;
-    while (written < data.size()) {
-      ssize_t n =
-          ::pwrite(fd_, data.data() + written, data.size() - written, static_cast<off_t>(written));
-      if (n <= 0) return false;
-      written += static_cast<size_t>(n);
-    }
-    return ::fsync(fd_) == 0;
-  }
-
  private:
   void Reset() {
     if (fd_ >= 0) ::close(fd_);
@@ -81,6 +69,36 @@ class LockedFile {
   }
   int fd_;
 };
+
+// True while the locked descriptor is still the file the path names: a writer that held the
+// lock before may have renamed a new file over it.
+bool StillThePath(const LockedFile& file, const std::filesystem::path& path) {
+  struct stat held {
+  }, named{};
+  return ::fstat(file.fd(), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The whole new content in a file of its own beside the old one, with the old one's permissions,
+// renamed over it once it is on disk: a crash or a full disk leaves the old file as it was.
+bool ReplaceFile(const std::filesystem::path& path, const LockedFile& old, std::string_view data) {
+  struct stat st {};
+  if (::fstat(old.fd(), &st) != 0) return false;
+  const std::string temporary = path.string() + ".new" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  for (size_t written = 0; ok && written < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+    ok = n > 0;
+    if (ok) written += static_cast<size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
 
 std::string Decode(std::string bytes, FileEncoding encoding) {
   return encoding == FileEncoding::Gbk ? text::GbkToUtf8(bytes) : bytes;
@@ -115,19 +133,24 @@ std::shared_ptr<const IniDocument> LoadIni(const std::filesystem::path& path,
 
 bool EditIni(const std::filesystem::path& path, FileEncoding encoding, std::string_view newline,
              const std::function<bool(IniDocument&)>& edit) {
-  LockedFile file(path, O_RDWR | O_CREAT, LOCK_EX);
-  if (!file.ok()) return false;
-  std::string bytes;
-  if (!file.ReadAll(bytes)) return false;
-  IniDocument doc = IniDocument::Parse(Decode(std::move(bytes), encoding));
-  if (!edit(doc)) return true;
-  {
-    // File time stamps are coarse; never trust a cached read of a file this process rewrites.
-    std::lock_guard lock(cacheMutex);
-    cache.erase(std::make_pair(path.string(), FileEncoding::Gbk));
-    cache.erase(std::make_pair(path.string(), FileEncoding::Utf8));
+  for (;;) {
+    LockedFile file(path, O_RDWR | O_CREAT, LOCK_EX);
+    if (!file.ok()) return false;
+    if (!StillThePath(file, path)) continue;
+    std::string bytes;
+    if (!file.ReadAll(bytes)) return false;
+    IniDocument doc = IniDocument::Parse(Decode(std::move(bytes), encoding));
+    if (!edit(doc)) return true;
+    {
+      // File time stamps are coarse; never trust a cached read of a file this process rewrites.
+      std::lock_guard lock(cacheMutex);
+      cache.erase(std::make_pair(path.string(), FileEncoding::Gbk));
+      cache.erase(std::make_pair(path.string(), FileEncoding::Utf8));
+    }
+    // The rename happens under the lock, so the next writer waiting on it finds it and starts
+    // again on the new file.
+    return ReplaceFile(path, file, Encode(doc.Serialize(newline), encoding));
   }
-  return file.ReplaceAll(Encode(doc.Serialize(newline), encoding));
 }
 
 }  // namespace koval::profile

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and rewriting whole ini files. Reads are cached by the file's identity and time stamp,
 // since every server call reads the same few settings files; writes lock the file so two
-// processes never interleave a rewrite.
+// processes never interleave a rewrite, and write a new file renamed over the old one, so a crash
+// or a full disk never leaves half a file.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -62,10 +62,10 @@ Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::
                                     int32_t tabletype, int32_t tableCols,
                                     const std::string& TableValue2, const std::string& CodeName,
                                     int32_t sourceid) {
-  Variant unused;
+  // The answer is never written: the call's status tells whether the ledger was made.
   const server::FrameOptions options{
       .transaction = true, .report = server::ErrorReport::FixedText, .fixedText = "创建失败!"};
-  const bool made = server::RunFrame(unused, options, [&](db::Connection& db, Variant&) {
+  return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant&) {
     const int32_t id = server::NextTableId(db, "ta_tablename");
     InsertLedgerDefinition(db, id, NewTableName, tabletype, CodeName);
     if (sourceid > 0) CopyFilterField(db, id, sourceid);
@@ -79,7 +79,6 @@ Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::
          ledger::ProcedureStatements(id, ledger::ReadLedgerItems(TableValue2), withCredit))
       db.Execute(statement);
   });
-  return made ? Variant() : Variant::Int(1);
 }
 
 Variant AccountDetail::FillData(int32_t tableID, int32_t cols, const std::string& BTime,

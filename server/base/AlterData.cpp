@@ -98,13 +98,12 @@ bool IsHelpCode(const std::string& tableName, int32_t type) {
   return tableName == "helpcode" && (type == kTextValue || type == kDateValue);
 }
 
-// Help codes compare as the original collation compared them: without regard to letter case and
-// to trailing blanks. The row's own code is no rival.
-bool HelpCodeTaken(db::Connection& db, int32_t tableID, int32_t rowID, const std::string& code) {
-  return !db.Execute(
-                "select 1 from ta_ID where l_tablenameid = $1 and l_id <> $2"
-                " and lower(rtrim(l_name)) = lower(rtrim($3)) limit 1",
-                {tableID, rowID, code})
+// A help code is taken when a registry entry of the table, the edited row's own included, holds
+// exactly that text once its trailing blanks are cut: a code that differs from a stored one only
+// in letter case or by trailing blanks of its own is another code.
+bool HelpCodeTaken(db::Connection& db, int32_t tableID, const std::string& code) {
+  return !db.Execute("select 1 from ta_ID where l_tablenameid = $1 and rtrim(l_name) = $2 limit 1",
+                     {tableID, code})
               .IsEOF();
 }
 
@@ -123,12 +122,12 @@ int32_t TreeNodeId(int32_t largestId) {
 
 Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
                          int32_t RowID, const std::string& NewStr, int32_t type) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ColumnCategory(db, table, column));
     if (IsHelpCode(TableName, type)) {
-      if (!NewStr.empty() && HelpCodeTaken(db, tableID, RowID, NewStr)) {
+      if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
         answer = Variant::Int(0);
         return;
       }
@@ -142,7 +141,7 @@ Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t 
 }
 
 Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
     const int32_t id = server::TreeNodeId(
@@ -155,7 +154,8 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
 }
 
 Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
-  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant&) {
+  // The answer is never written.
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
     db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
   });

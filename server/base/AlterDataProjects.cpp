@@ -102,7 +102,7 @@ constexpr int kWorksNodeCells = 3;
 }  // namespace
 
 Variant AlterData::RQ_GC(int32_t GCID, int32_t XMID, const std::string& RWID) {
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     // The text id wins over the project id, which wins over the works node.
     db::Recordset rs;
     int cells = kProjectRecordCells;
@@ -128,7 +128,7 @@ Variant AlterData::RQ_GC_CHECK(int32_t GCID) {
                           Table(kWorksTree) + " w join " + Table(kWorksTree) +
                           " n on starts_with(lower(w.l_code), lower(rtrim(n.l_code)))"
                           " where n.l_id = $1) limit 1";
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     answer = Variant::Int(db.Execute(sql, {GCID}).IsEOF() ? 0 : 1);
   });
 }

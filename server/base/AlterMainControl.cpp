@@ -29,22 +29,19 @@ std::vector<int32_t> ReadPackedIntList(const Variant& list) {
 
 }  // namespace
 
-// 0 only once every picture is committed; 1 for anything less.
+// 0 only once every picture is committed; the preset 1 for anything less.
 Variant AlterMainControl::AlterPic(const Variant& PicID, const Variant& ModuleID) {
-  Variant unused;
-  const bool stored = server::RunFrame(
-      unused, server::FrameOptions{.transaction = true}, [&](db::Connection& db, Variant&) {
-        const std::vector<int32_t> pictures = ReadPackedIntList(PicID);
-        const std::vector<int32_t> modules = ReadPackedIntList(ModuleID);
-        // Surplus pictures are ignored; a module without its picture would store a made-up one.
-        if (pictures.size() < modules.size()) throw db::Error("主控台图片的个数少于模块的个数");
-        for (size_t i = 0; i < modules.size(); ++i) {
-          const int32_t picture = pictures[i] == kNoConsolePicture ? 0 : pictures[i];
-          db.Execute("update ta_tablename set l_picture = $1 where l_id = $2",
-                     {picture, modules[i]});
-        }
-      });
-  return Variant::Int(stored ? 0 : 1);
+  return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+    const std::vector<int32_t> pictures = ReadPackedIntList(PicID);
+    const std::vector<int32_t> modules = ReadPackedIntList(ModuleID);
+    // Surplus pictures are ignored; a module without its picture would store a made-up one.
+    if (pictures.size() < modules.size()) throw db::Error("主控台图片的个数少于模块的个数");
+    for (size_t i = 0; i < modules.size(); ++i) {
+      const int32_t picture = pictures[i] == kNoConsolePicture ? 0 : pictures[i];
+      db.Execute("update ta_tablename set l_picture = $1 where l_id = $2", {picture, modules[i]});
+    }
+    answer = Variant::Int(0);
+  });
 }
 
 }  // namespace koval

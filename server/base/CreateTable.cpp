@@ -15,22 +15,12 @@ namespace {
 
 using server::DefinitionWriter;
 
-// Nothing was stored, and nothing is shown: the frame rolls back silently.
-class NothingStored : public std::runtime_error {
- public:
-  NothingStored() : std::runtime_error("nothing stored") {}
-};
-
-// Success leaves the answer empty, as the designers expect; every failure path answers the
-// status 1, which here travels in the answer.
+// The answer is never written: the call's status tells whether the definition was made.
 Variant Create(const std::function<void(DefinitionWriter&)>& write) {
-  Variant unused;
-  bool made = server::RunFrame(unused, server::FrameOptions{.transaction = true},
-                               [&](db::Connection& db, Variant&) {
-                                 DefinitionWriter writer(db);
-                                 write(writer);
-                               });
-  return made ? Variant() : Variant::Int(1);
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    DefinitionWriter writer(db);
+    write(writer);
+  });
 }
 
 void RequireKind(int32_t tabletype, std::initializer_list<int32_t> kinds) {
@@ -39,14 +29,14 @@ void RequireKind(int32_t tabletype, std::initializer_list<int32_t> kinds) {
   throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
 }
 
-// The model document at the workstation's path goes into TA_CustomizeModel; a file that cannot
-// be read stores nothing.
+// The model document at the workstation's path goes into TA_CustomizeModel. A file that cannot
+// be read stores no document and is no failure: the definition stays without one.
 void StoreModelFile(DefinitionWriter& writer, const std::string& name, int32_t id,
                     const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw NothingStored();
+  if (!file) return;
   std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  if (file.bad()) throw NothingStored();
+  if (file.bad()) return;
   writer.StoreModel(name, id, bytes);
 }
 
@@ -88,9 +78,9 @@ Variant CreateTable::CreateNewBill(const std::string& NewTableName, const std::s
 
 Variant CreateTable::CreateQueryBill(const std::string& NewTableName, const std::string& TableValue,
                                      int32_t tabletype, int32_t sourceid) {
+  // A source whose bill row does not exist makes no definition, and that is no failure.
   return Create([&](DefinitionWriter& writer) {
-    if (!writer.WriteQueryBill(NewTableName, TableValue, tabletype, sourceid))
-      throw NothingStored();
+    writer.WriteQueryBill(NewTableName, TableValue, tabletype, sourceid);
   });
 }
 

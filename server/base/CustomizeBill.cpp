@@ -90,12 +90,6 @@ void WriteContent(const fs::path& path, const db::Field& content) {
   if (!file) throw FileError("cannot write " + path.string());
 }
 
-// The answer the work set, once its transaction has committed; empty otherwise.
-Variant Committed(const server::FrameOptions& options, const server::FrameWork& work) {
-  Variant answer;
-  return server::RunFrame(answer, options, work) ? answer : Variant();
-}
-
 int32_t NextDocumentNumber(db::Connection& db, int32_t tableID) {
   return db
       .Execute("select coalesce(max(l_number), 0) + 1 from TA_CustomizeBill where l_tableid = $1",
@@ -154,31 +148,33 @@ fs::path DrawingFile(const std::string& number) {
 
 Variant CustomizeBill::Save(int32_t tableID, const std::string& MakeDate, int32_t EmployeeID) {
   const std::optional<std::string> content = ReadTempDocument();
-  if (!content) return Variant();
-  return Committed(kLibraryBoxInTransaction, [&](db::Connection& db, Variant& answer) {
-    server::LockTableIds(db, kDocuments);
-    const int32_t number = NextDocumentNumber(db, tableID);
-    InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
-    answer = Variant::Text(std::to_string(number) + ";" + std::to_string(LargestTableId(db)) + ";" +
-                           std::to_string(EmployeeID));
-  });
+  if (!content) return server::Refuse();
+  return server::frame::Run(
+      Variant(), kLibraryBoxInTransaction, [&](db::Connection& db, Variant& answer) {
+        server::LockTableIds(db, kDocuments);
+        const int32_t number = NextDocumentNumber(db, tableID);
+        InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
+        answer = Variant::Text(std::to_string(number) + ";" + std::to_string(LargestTableId(db)) +
+                               ";" + std::to_string(EmployeeID));
+      });
 }
 
 Variant CustomizeBill::UpdateSave(int32_t tableID, const std::string& MakeDate, int32_t EmployeeID,
                                   int32_t number) {
   const std::optional<std::string> content = ReadTempDocument();
-  if (!content) return Variant();
+  if (!content) return server::Refuse();
   // The old document goes only together with the new one's arrival.
-  return Committed(kLibraryBoxInTransaction, [&](db::Connection& db, Variant& answer) {
-    server::LockTableIds(db, kDocuments);
-    DeleteDocument(db, tableID, number);
-    InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
-    answer = Variant::Int(LargestTableId(db));
-  });
+  return server::frame::Run(Variant(), kLibraryBoxInTransaction,
+                            [&](db::Connection& db, Variant& answer) {
+                              server::LockTableIds(db, kDocuments);
+                              DeleteDocument(db, tableID, number);
+                              InsertDocument(db, tableID, number, MakeDate, EmployeeID, *content);
+                              answer = Variant::Int(LargestTableId(db));
+                            });
 }
 
 Variant CustomizeBill::Bill(int32_t tableID, int32_t CurrentBillID, int32_t Flag) {
-  if (Flag < 0 || Flag >= static_cast<int32_t>(std::size(kWantedNumbers))) return Variant();
+  if (Flag < 0 || Flag >= static_cast<int32_t>(std::size(kWantedNumbers))) return server::Refuse();
   const WantedNumber& wanted = kWantedNumbers[Flag];
   db::Params params{tableID};
   if (wanted.usesShown) params.emplace_back(CurrentBillID);
@@ -225,7 +221,7 @@ Variant CustomizeBill::GetReturnCheckRecord(int32_t tableID, int32_t number) {
 }
 
 Variant CustomizeBill::DeleteBill(int32_t tableID, int32_t billid) {
-  return Committed({.transaction = true}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     DeleteDocument(db, tableID, billid);
     answer = Variant::Int(0);
   });
@@ -245,7 +241,7 @@ Variant CustomizeBill::AllBill(int32_t tableID) {
 Variant CustomizeBill::SaveVMTuBiao(int32_t CPID, const std::string& FilePath,
                                     const std::string& NewValue, const std::string& Man) {
   const std::optional<std::string> drawing = ReadWholeFile(FilePath);
-  if (!drawing) return Variant();
+  if (!drawing) return server::Refuse();
   static const std::string update =
       "update " + server::SqlName(server::DataTableName(drawings::kProductTable)) + " set " +
       server::SqlName(server::FieldColumnName(drawings::kDrawingNumberField)) + " = $1, " +
@@ -253,7 +249,7 @@ Variant CustomizeBill::SaveVMTuBiao(int32_t CPID, const std::string& FilePath,
       server::SqlName(server::FieldColumnName(drawings::kUploaderField)) + " = $3, " +
       server::SqlName(server::FieldColumnName(drawings::kUploadDateField)) +
       " = $4, l_TuBiao = $5 where l_id = $6";
-  return Committed(kLibraryBox, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), kLibraryBox, [&](db::Connection& db, Variant& answer) {
     const std::string today = DateText(db.Execute("select localtimestamp").Fields(0).AsDate());
     int64_t updated = 0;
     db.Execute(update, {NewValue, kUploaded, Man, today, db::Param::Bytes(*drawing), CPID},

@@ -176,13 +176,14 @@ std::string DateParam(const std::string& text) {
 }  // namespace
 
 Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& Name) {
-  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant&) {
+  // The answer is never written: the call's status tells whether the definition went.
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
   });
 }
 
 Variant DeleteTable::FillGirdData() {
-  return server::AnswerIfCommitted(Variant(), [](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
     // The sort key: basic tables, simple trees, trees, then every other kind by its number.
     db.Execute(
         "update ta_tablename"
@@ -195,7 +196,7 @@ Variant DeleteTable::FillGirdData() {
 }
 
 Variant DeleteTable::DelBillData() {
-  return server::AnswerIfCommitted(Variant(), [](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
     std::vector<std::string> tables;
     for (db::Recordset rs = db.Execute(
              "select l_id from ta_tablename where l_type in (4, 5, 11, 12) order by l_id");
@@ -212,7 +213,7 @@ Variant DeleteTable::DelBillData() {
 Variant DeleteTable::DelFilterBillData(int32_t tableID, int32_t BillRangFlag, int32_t BNumber,
                                        int32_t ENumber, int32_t DateFlag, const std::string& BTime,
                                        const std::string& ETime) {
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     std::string condition = "true";
     db::Params params;
     const auto bind = [&](db::Param value) {

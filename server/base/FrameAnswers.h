@@ -1,8 +1,6 @@
 #pragma once
-// Answers that count only once the frame completed (its transaction committed): a frame that
-// stopped (a database error, a refused commit) answers its failure value, never what the work had
-// set. Also the readers whose whole work is one statement: its rows as a PackedGrid, or the
-// integer of its first row.
+// The readers whose whole work is one statement: its rows as a PackedGrid, or the integer of its
+// first row. Their answers, as every frame's, count only once the call completed (MethodFrame.h).
 #include <string_view>
 
 #include "common/CellText.h"
@@ -10,6 +8,9 @@
 
 namespace koval::server::frame {
 
+// A call that starts from an empty answer but answers `failed` when it did not complete: the
+// form of the services that still carry a failure in their answer. Everything else presets its
+// answer and uses frame::Run.
 inline Variant AnswerIfCompleted(const FrameOptions& options, const FrameWork& work,
                                  Variant failed = {}) {
   Variant answer;
@@ -19,7 +20,7 @@ inline Variant AnswerIfCompleted(const FrameOptions& options, const FrameWork& w
 // Every row, `columns` cells each, by Billcore's cell rule.
 inline Variant GridAnswer(std::string_view sql, const db::Params& params, int columns,
                           const FrameOptions& options = {.transaction = true}) {
-  return AnswerIfCompleted(options, [&](db::Connection& db, Variant& answer) {
+  return Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(sql, params);
     answer = GridFromRecordset(rs, columns, CellRule::Billcore);
   });
@@ -28,7 +29,7 @@ inline Variant GridAnswer(std::string_view sql, const db::Params& params, int co
 // The integer in the first column of the first row; 0 when there is no row.
 inline Variant IntAnswer(std::string_view sql, const db::Params& params,
                          const FrameOptions& options = {.transaction = true}) {
-  return AnswerIfCompleted(options, [&](db::Connection& db, Variant& answer) {
+  return Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(sql, params);
     answer = Variant::Int(rs.IsEOF() ? 0 : rs.Fields(0).AsInt());
   });
@@ -38,7 +39,7 @@ inline Variant IntAnswer(std::string_view sql, const db::Params& params,
 
 namespace koval::server {
 
-// A method in a transaction whose answer is `failed` unless its work committed.
+// The same in a transaction.
 inline Variant AnswerIfCommitted(Variant failed, const FrameWork& work) {
   return frame::AnswerIfCompleted({.transaction = true}, work, std::move(failed));
 }

@@ -16,19 +16,14 @@ using HostDatabase = std::function<std::string(const HostInfoRecord& host)>;
 
 // Reads this workstation's host record and runs the frame with it in hand, on the record's
 // account set, or on the database `database` names for it when one is given. Without a login
-// nothing runs and nothing is shown. Answers whether the work ran to its end.
+// nothing runs and nothing is shown, and the call fails. Answers whether the work ran to its end.
 inline bool RunFrameForHost(Variant& answer, const FrameOptions& options,
                             const HostDatabase& database, const HostWork& work) {
   ConnectData helper;
-  std::optional<HostInfoRecord> host;
-  try {
-    host = helper.GetHostInfo(1);
-  } catch (const std::exception&) {
-    host.reset();
-  }
+  const std::optional<HostInfoRecord> host = FrameHost(helper);
   if (!host) return false;
-  const FrameTarget target{host->server, host->serverUser, helper.DatabasePassword(),
-                           database ? database(*host) : AccountSetDatabaseName(host->ztId)};
+  FrameTarget target = HostTarget(helper, *host);
+  if (database) target.database = database(*host);
   return RunFrameOn(helper, target, answer, options,
                     [&](db::Connection& db, Variant& result) { work(db, result, *host); });
 }

@@ -28,12 +28,16 @@ void ShowSourceAndDescription(const FrameOptions& options, const std::string& de
 
 }  // namespace
 
+Variant Refuse(Variant answer) {
+  com::FailCall();
+  return answer;
+}
+
 void ReportDatabaseError(const std::string& text) {
   ui::ShowMessage("提示", text, ui::MessageIcon::Error);
 }
 
-bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work) {
-  ConnectData helper;
+std::optional<HostInfoRecord> FrameHost(ConnectData& helper) {
   std::optional<HostInfoRecord> host;
   try {
     host = helper.GetHostInfo(1);
@@ -41,22 +45,29 @@ bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& wor
     host.reset();
   }
   // No login on this workstation: nothing to connect to, and nothing to say; the call failed.
-  if (!host) {
-    com::FailCall();
-    return false;
-  }
-  return RunFrameWithHost(helper, *host, answer, options, work);
+  if (!host) com::FailCall();
+  return host;
+}
+
+bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work) {
+  ConnectData helper;
+  const std::optional<HostInfoRecord> host = FrameHost(helper);
+  return host && RunFrameWithHost(helper, *host, answer, options, work);
+}
+
+FrameTarget HostTarget(ConnectData& helper, const HostInfoRecord& host) {
+  return {host.server, host.serverUser, helper.DatabasePassword(),
+          AccountSetDatabaseName(host.ztId)};
 }
 
 bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
                       const FrameOptions& options, const FrameWork& work) {
-  FrameTarget target{host.server, host.serverUser, helper.DatabasePassword(),
-                     AccountSetDatabaseName(host.ztId)};
-  return RunFrameOn(helper, target, answer, options, work);
+  return RunFrameOn(helper, HostTarget(helper, host), answer, options, work);
 }
 
 bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
                 const FrameOptions& options, const FrameWork& work) {
+  const Variant preset = answer;
   db::Connection connection;
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
   try {
@@ -77,6 +88,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
     if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);
     RollBackOwnTransaction(connection);
   }
+  answer = preset;
   com::FailCall();
   return false;
 }

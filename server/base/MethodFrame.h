@@ -1,8 +1,8 @@
 #pragma once
 // The frame every account-set method runs in: fetch this workstation's host block, open a
 // connection to its account-set database, optionally in a transaction, run the method's own
-// work, and on a database error show the server's message ("提示"), roll back and answer what the
-// answer held. A method body holds only its own work:
+// work, and on a database error show the server's message ("提示") and roll back. A method body
+// holds only its own work:
 //
 //   Variant ShowTable::ISUse(int32_t id) {
 //     return frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
@@ -10,7 +10,13 @@
 //       answer = Variant::Int(0);
 //     });
 //   }
+//
+// One rule for every frame (Billcore's, Gatehouse's, the administration servers'): the answer
+// counts only when the call completed, its transaction committed. A call that did not complete
+// (no login, no connection, a statement or the commit refused, any other exception) is marked
+// failed (com::FailCall) and answers its preset, whatever the work had set by then.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/HostInfoRecord.h"
@@ -54,8 +60,17 @@ struct FrameTarget {
 using FrameWork = std::function<void(db::Connection&, Variant& answer)>;
 
 // The whole frame. Answers true when the work ran to its end (and its transaction committed);
-// answer holds whatever it held when the frame stopped.
+// otherwise answer holds its preset again and the call is marked failed.
 bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work);
+
+// This workstation's host block, read through Gatehouse; nullopt when there is no login here (or
+// Gatehouse cannot tell), which fails the call. Every frame that needs the host record reads it
+// here.
+std::optional<HostInfoRecord> FrameHost(ConnectData& helper);
+
+// Where a host block's frame connects: its server and login (the password from this
+// workstation's settings) and its account-set database.
+FrameTarget HostTarget(ConnectData& helper, const HostInfoRecord& host);
 
 // The frame from the connection on, for a host block already in hand.
 bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
@@ -67,6 +82,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
 
 namespace frame {
 
+// The answer of a call: what the work set once the call completed, the preset otherwise.
 inline Variant Run(Variant preset, const FrameOptions& options, const FrameWork& work) {
   RunFrame(preset, options, work);
   return preset;
@@ -81,6 +97,10 @@ inline Variant WithoutTransaction(Variant preset, const FrameWork& work) {
 }
 
 }  // namespace frame
+
+// A call refused before or without a frame (an argument, a file or a record that is not what it
+// must be): marked failed, answering `answer`.
+Variant Refuse(Variant answer = {});
 
 // Shows a database error as the servers do: no owner window, caption "提示", error icon.
 void ReportDatabaseError(const std::string& text);

@@ -27,9 +27,9 @@ constexpr std::array<TemplateColumn, 6> kColumns = {{
     {"update Ta_SaveBillMoBan set l_headText = $1 where l_ID = $2", false},
 }};
 
-// The writers answer nothing once stored and 1 when nothing was.
+// The writers never write their answer: the call's status tells whether the template was stored.
 Variant Write(const server::FrameWork& work) {
-  return server::AnswerIfCommitted(Variant::Int(1), work);
+  return server::frame::WithTransaction(Variant(), work);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ int DataStatement(Statement& statement, int32_t tableID, int32_t tabletype, int3
 }  // namespace
 
 Variant ShowTable::GridHead(int32_t tableID, int32_t /*tabletype*/) {
-  return showtable::Answer(showtable::kInTransaction, [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     const int32_t owner = FieldListOwner(db, tableID);
     db::Recordset rs = db.Execute(
         "select b.l_id, b.l_tablename, b.l_tabletype, b.L_tableCols, b.L_tablenameID,"
@@ -108,26 +108,25 @@ Variant ShowTable::GridHead(int32_t tableID, int32_t /*tabletype*/) {
 }
 
 Variant ShowTable::FillGrid(int32_t tableID, int32_t tabletype, int32_t firstID) {
-  return showtable::Answer(
-      showtable::kWithoutTransaction, [&](db::Connection& db, Variant& answer) {
-        const std::vector<showtable::ShownField> fields = ReadGridFields(db, tableID);
-        Statement statement;
-        const int fixed = DataStatement(statement, tableID, tabletype, firstID, FieldItems(fields));
-        db::Recordset rs = statement.Run(db);
-        answer = GridFromRecordset(rs, fixed + static_cast<int>(fields.size()), CellRule::Billcore);
-      });
+  return server::frame::WithoutTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::vector<showtable::ShownField> fields = ReadGridFields(db, tableID);
+    Statement statement;
+    const int fixed = DataStatement(statement, tableID, tabletype, firstID, FieldItems(fields));
+    db::Recordset rs = statement.Run(db);
+    answer = GridFromRecordset(rs, fixed + static_cast<int>(fields.size()), CellRule::Billcore);
+  });
 }
 
 Variant ShowTable::DeleteBill(int32_t tableID, int32_t billid) {
   // Head and body rows both name their bill by its number, l_billid.
-  return showtable::Answer(showtable::kInTransaction, [&](db::Connection& db, Variant&) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     db.Execute("delete from " + TableName(tableID) + " where l_billid = $1", {billid});
     db.Execute("delete from " + TableName(tableID + 1) + " where l_billid = $1", {billid});
   });
 }
 
 Variant ShowTable::ISUse(int32_t ID, int32_t tableID) {
-  return showtable::Answer(showtable::kInTransaction, [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(
         "select 1 from " + TableName(tableID + 1) + " where l_firstid = $1 limit 1", {ID});
     answer = Variant::Int(rs.IsEOF() ? 0 : 1);
@@ -135,7 +134,7 @@ Variant ShowTable::ISUse(int32_t ID, int32_t tableID) {
 }
 
 Variant ShowTable::TableInfo(const std::string& TableName) {
-  return showtable::Answer(showtable::kInTransaction, [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(
         "select l_id, l_type, l_name from ta_tablename "
         "where lower(rtrim(l_name)) = lower(rtrim($1)) order by l_id",
@@ -145,7 +144,7 @@ Variant ShowTable::TableInfo(const std::string& TableName) {
 }
 
 Variant ShowTable::FillFormula(int32_t tableID) {
-  return showtable::Answer(showtable::kInTransaction, [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     const int32_t owner = FieldListOwner(db, tableID);
     db::Recordset rs = db.Execute(
         "select coalesce(l_formula, '') from ta_tablestruct where L_tablenameID = $1 "

@@ -94,37 +94,36 @@ void NarrowDetailRows(db::Connection& db, Statement& statement, int32_t table,
 // source is.
 Variant Choices(int32_t tableID, int32_t fliedid, const Narrowing& narrowing,
                 std::optional<int32_t> project = std::nullopt) {
-  return showtable::Answer(
-      showtable::kWithoutTransaction, [&](db::Connection& db, Variant& answer) {
-        const Source source = FollowLookup(db, tableID, fliedid);
-        const std::optional<int32_t> kind = KindOf(db, source.table);
-        if (project) showtable::FillProjectItems(db, *project);
-        // A source without a definition offers nothing.
-        if (!kind) {
-          answer = PackedGridWriter(2).Finish();
-          return;
-        }
-        Statement statement;
-        statement << "select b.l_id, b." << ColumnName(source.field) << " from "
-                  << TableName(source.table) << " as b";
-        switch (*kind) {
-          case server::kind::kBasic:
-          case server::kind::kBill:
-            break;
-          case server::kind::kTree:
-          case server::kind::kSimpleTree:
-            statement << " where b.l_IsDetail = 1";
-            break;
-          case server::kind::kTreeDetail:
-            NarrowDetailRows(db, statement, source.table, narrowing);
-            break;
-          default:
-            throw db::Error("类型为 " + std::to_string(*kind) + " 的表不能提供选项");
-        }
-        statement << " order by b.l_id";
-        db::Recordset rs = statement.Run(db);
-        answer = GridFromRecordset(rs, 2, CellRule::Billcore);
-      });
+  return server::frame::WithoutTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const Source source = FollowLookup(db, tableID, fliedid);
+    const std::optional<int32_t> kind = KindOf(db, source.table);
+    if (project) showtable::FillProjectItems(db, *project);
+    // A source without a definition offers nothing.
+    if (!kind) {
+      answer = PackedGridWriter(2).Finish();
+      return;
+    }
+    Statement statement;
+    statement << "select b.l_id, b." << ColumnName(source.field) << " from "
+              << TableName(source.table) << " as b";
+    switch (*kind) {
+      case server::kind::kBasic:
+      case server::kind::kBill:
+        break;
+      case server::kind::kTree:
+      case server::kind::kSimpleTree:
+        statement << " where b.l_IsDetail = 1";
+        break;
+      case server::kind::kTreeDetail:
+        NarrowDetailRows(db, statement, source.table, narrowing);
+        break;
+      default:
+        throw db::Error("类型为 " + std::to_string(*kind) + " 的表不能提供选项");
+    }
+    statement << " order by b.l_id";
+    db::Recordset rs = statement.Run(db);
+    answer = GridFromRecordset(rs, 2, CellRule::Billcore);
+  });
 }
 
 }  // namespace

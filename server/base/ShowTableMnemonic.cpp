@@ -58,32 +58,31 @@ std::string DisplayText(db::Recordset& rs, size_t shown) {
 }
 
 Variant Lookup(int32_t tableID, const std::string& ZJF, const Keep& keep = {}) {
-  return showtable::Answer(
-      showtable::kWithoutTransaction, [&](db::Connection& db, Variant& answer) {
-        const std::vector<showtable::ShownField> fields = ReadTreeShowFields(db, tableID);
-        if (keep.project) showtable::FillProjectItems(db, *keep.project);
-        Statement statement;
-        statement << "select a.l_id, a.l_name";
-        for (const showtable::ShownField& field : fields)
-          statement << ", " << showtable::ShownValue(field);
-        statement << " from ta_ID as a join " << showtable::TableName(tableID)
-                  << " as b on a.l_id = b.l_id where a.l_tablenameid = " << statement.Bind(tableID)
-                  << " and a.l_name ilike " << statement.Bind(PrefixPattern(ZJF));
-        if (keep.department)
-          statement << " and coalesce(b." << showtable::ColumnName(billset::kDepartmentField)
-                    << ", 0) = " << statement.Bind(*keep.department);
-        if (keep.projectItems)
-          statement << " and a.l_id in (select l_id from "
-                    << server::SqlName(showtable::kProjectItems) << ")";
-        statement << " order by lower(a.l_name), a.l_name, a.l_id";
-        db::Recordset rs = statement.Run(db);
-        PackedGridWriter writer(2);
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-          writer.AddCell(CellText(rs.Fields(0), CellRule::Billcore));
-          writer.AddCell(DisplayText(rs, fields.size()));
-        }
-        answer = writer.Finish();
-      });
+  return server::frame::WithoutTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::vector<showtable::ShownField> fields = ReadTreeShowFields(db, tableID);
+    if (keep.project) showtable::FillProjectItems(db, *keep.project);
+    Statement statement;
+    statement << "select a.l_id, a.l_name";
+    for (const showtable::ShownField& field : fields)
+      statement << ", " << showtable::ShownValue(field);
+    statement << " from ta_ID as a join " << showtable::TableName(tableID)
+              << " as b on a.l_id = b.l_id where a.l_tablenameid = " << statement.Bind(tableID)
+              << " and a.l_name ilike " << statement.Bind(PrefixPattern(ZJF));
+    if (keep.department)
+      statement << " and coalesce(b." << showtable::ColumnName(billset::kDepartmentField)
+                << ", 0) = " << statement.Bind(*keep.department);
+    if (keep.projectItems)
+      statement << " and a.l_id in (select l_id from " << server::SqlName(showtable::kProjectItems)
+                << ")";
+    statement << " order by lower(a.l_name), a.l_name, a.l_id";
+    db::Recordset rs = statement.Run(db);
+    PackedGridWriter writer(2);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      writer.AddCell(CellText(rs.Fields(0), CellRule::Billcore));
+      writer.AddCell(DisplayText(rs, fields.size()));
+    }
+    answer = writer.Finish();
+  });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// What the files of ShowTable share: the answer of a call, statements put together from parts
+// What the files of ShowTable share: statements put together from parts
 // (each outside value bound at the placeholder it is given), how a field's value is shown, and
 // the item set of a project that the RQ_ variants restrict their choices to.
 #include <cstdint>
@@ -12,18 +12,6 @@
 #include "server/base/MethodFrame.h"
 
 namespace koval::showtable {
-
-// The frame's answer when the work ran to its end (and its transaction committed); empty when
-// the call failed, whatever the work had written by then.
-inline Variant Answer(bool transaction, const server::FrameWork& work) {
-  Variant answer;
-  return server::RunFrame(answer, server::FrameOptions{.transaction = transaction}, work)
-             ? answer
-             : Variant();
-}
-
-inline constexpr bool kInTransaction = true;
-inline constexpr bool kWithoutTransaction = false;
 
 class Statement {
  public:

@@ -8,18 +8,23 @@
 
 namespace koval {
 
-std::vector<std::string> ShowTitle::ModuleGroups(db::Connection& db) {
-  std::vector<std::string> groups;
-  // p_tilter may answer more columns; only the first names the group.
-  for (db::Recordset rs = db.Execute("select * from p_tilter()"); !rs.IsEOF(); rs.MoveNext())
-    groups.push_back(CellText(rs.Fields(0), CellRule::Billcore));
+std::vector<std::optional<std::string>> ShowTitle::ModuleGroups(db::Connection& db) {
+  std::vector<std::optional<std::string>> groups;
+  // p_tilter may answer more columns; only the first names the group (NULL: no name).
+  for (db::Recordset rs = db.Execute("select * from p_tilter()"); !rs.IsEOF(); rs.MoveNext()) {
+    if (rs.Fields(0).IsNull())
+      groups.emplace_back();
+    else
+      groups.push_back(CellText(rs.Fields(0), CellRule::Billcore));
+  }
   return groups;
 }
 
 Variant ShowTitle::Title() {
   return server::frame::WithoutTransaction(Variant(), [](db::Connection& db, Variant& answer) {
     PackedGridWriter grid(1);
-    for (const std::string& group : ModuleGroups(db)) grid.AddCell(group);
+    for (const std::optional<std::string>& group : ModuleGroups(db))
+      grid.AddCell(group.value_or(""));
     answer = grid.Finish();
   });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class ShowTitle final : public com::Component<IShowTitle> {
   Variant GetMaxPurview() override;
 
   // The names of the module groups in display order: the first column of p_tilter's rows.
-  static std::vector<std::string> ModuleGroups(db::Connection& db);
+  static std::vector<std::optional<std::string>> ModuleGroups(db::Connection& db);
 };
 
 }  // namespace koval

@@ -2,11 +2,12 @@
 // the module groups in display order, 10000 to 10006 the system functions, a module's definition
 // id, and the fine rights from 5000 upward.
 #include <charconv>
-#include <set>
+#include <optional>
 #include <string_view>
 
 #include "common/CellText.h"
 #include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
@@ -92,45 +93,22 @@ class ValueListReader {
   size_t pos_ = 0;
 };
 
-// Every value list closed by ";"; text after the last ";" is not used.
+// Every value list closed by ";". A last list without its ";" is not stored, but it must be a
+// value list all the same: a text that is no list of rights at all is refused whole, before the
+// old rights are touched.
 std::vector<FineRight> ReadFineRightRows(std::string_view text) {
   std::vector<FineRight> rights;
   for (size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
     rights.push_back(ValueListReader(text.substr(0, end)).Read());
     text.remove_prefix(end + 1);
   }
+  if (!text::Trim(text).empty()) ValueListReader(text).Read();
   return rights;
 }
 
 // The greatest fine-right id, one less than the first when there is none; bound with that.
 constexpr std::string_view kGreatestFineRight =
     "select coalesce(max(l_SmallPurivewID), $1) from TA_SmallPurview";
-
-int32_t GreatestFineRight(db::Connection& db) {
-  return db.Execute(kGreatestFineRight, {ShowTitle::kFirstFineRight - 1}).Fields(0).AsInt();
-}
-
-// True when an id of the list is stored already or given twice: another workstation numbered
-// its rights from the same greatest id in the meantime.
-bool IdsTaken(db::Connection& db, const std::vector<FineRight>& rights) {
-  std::vector<int32_t> ids;
-  std::set<int32_t> seen;
-  for (const FineRight& right : rights) {
-    if (!seen.insert(right.id).second) return true;
-    ids.push_back(right.id);
-  }
-  return !db.Execute("select 1 from TA_SmallPurview where l_SmallPurivewID = any($1) limit 1",
-                     {db::Param::IntArray(ids)})
-              .IsEOF();
-}
-
-// Under the table's id lock: ids that would clash are replaced by new ones after the greatest,
-// in the order of the list, so two workstations never store one id twice.
-void NumberAfterStored(db::Connection& db, std::vector<FineRight>& rights) {
-  if (rights.empty() || !IdsTaken(db, rights)) return;
-  int32_t next = GreatestFineRight(db);
-  for (FineRight& right : rights) right.id = ++next;
-}
 
 void StoreFineRight(db::Connection& db, const FineRight& right) {
   db.Execute(
@@ -140,18 +118,32 @@ void StoreFineRight(db::Connection& db, const FineRight& right) {
 }
 
 // The rights tree is built in a table of the call's own session, row by row as it is ordered.
+// Its names are texts of at most 40 bytes in the workstations' code page, never NULL, as the
+// tree has always held them: a name that does not fit fails the call.
 void CreateTreeTable(db::Connection& db) {
   db.Execute(
-      "create temp table ta_purview (l_name varchar, l_ID int, l_Grade int, l_Sort int,"
+      "create temp table ta_purview (l_name varchar not null, l_ID int, l_Grade int, l_Sort int,"
       " l_number int, l_number1 int, l_type int)");
   db.MarkSessionState();
 }
 
-// A group (grade 1) or a system function (grade 2).
-void AddTreeRow(db::Connection& db, const std::string& name, int32_t id, int32_t grade,
-                int32_t sort, int32_t number) {
+constexpr int kTreeNameBytes = 40;
+
+void RequireNamesFit(db::Connection& db) {
+  db::Recordset rs = db.Execute(
+      "select l_name from ta_purview where octet_length(convert_to(l_name, 'GBK')) > $1 limit 1",
+      {kTreeNameBytes});
+  if (!rs.IsEOF())
+    throw db::Error("value too long for type character varying(" + std::to_string(kTreeNameBytes) +
+                    "): " + rs.Fields(0).AsText());
+}
+
+// A group (grade 1) or a system function (grade 2); a group without a name is refused by the
+// table.
+void AddTreeRow(db::Connection& db, const std::optional<std::string>& name, int32_t id,
+                int32_t grade, int32_t sort, int32_t number) {
   db.Execute("insert into ta_purview values ($1, $2, $3, $4, $5, 0, 0)",
-             {name, id, grade, sort, number});
+             {name ? db::Param(*name) : db::Param::Null(), id, grade, sort, number});
 }
 
 constexpr int32_t kSystemGroup = -1;
@@ -176,7 +168,7 @@ void AddSystemGroup(db::Connection& db) {
 // The first group takes id -2 and place 2, the next -3 and 3, …; the system group has place 1.
 void AddModuleGroups(db::Connection& db) {
   int32_t place = 1;
-  for (const std::string& group : ShowTitle::ModuleGroups(db)) {
+  for (const std::optional<std::string>& group : ShowTitle::ModuleGroups(db)) {
     ++place;
     AddTreeRow(db, group, -place, 1, place, 0);
   }
@@ -218,18 +210,15 @@ Variant ShowTitle::SmallPurview(int32_t BigID) {
       {BigID}, 2);
 }
 
-// 0 only once the rights are committed; 1 for anything less.
+// The rights are stored as sent, ids included (the client numbers new ones from GetMaxPurview),
+// all or none. The answer is never written: the call's status tells whether they were stored.
 Variant ShowTitle::SetPurview(const std::string& PurviewStr, int32_t Flag) {
-  Variant unused;
-  const bool stored = server::RunFrame(
-      unused, server::FrameOptions{.transaction = true}, [&](db::Connection& db, Variant&) {
-        std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);
-        server::LockTableIds(db, kFineRights);
-        if (Flag != 0) db.Execute("delete from TA_SmallPurview");
-        NumberAfterStored(db, rights);
-        for (const FineRight& right : rights) StoreFineRight(db, right);
-      });
-  return Variant::Int(stored ? 0 : 1);
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const std::vector<FineRight> rights = ReadFineRightRows(PurviewStr);
+    server::LockTableIds(db, kFineRights);
+    if (Flag != 0) db.Execute("delete from TA_SmallPurview");
+    for (const FineRight& right : rights) StoreFineRight(db, right);
+  });
 }
 
 // Asked before every protected command of every window: one statement, no transaction.
@@ -250,6 +239,7 @@ Variant ShowTitle::NewTitle() {
     AddModuleGroups(db);
     AddModules(db);
     AddFineRights(db);
+    RequireNamesFit(db);
     db::Recordset rs = db.Execute(
         "select l_name, l_ID, l_Grade, l_type from ta_purview "
         "order by l_Sort, l_number, l_number1, l_Grade, l_ID");

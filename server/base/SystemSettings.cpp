@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 
 #include "platform/text/Gbk.h"
 
@@ -31,6 +33,38 @@ std::pair<std::string, std::string> TwoWords(std::string_view line) {
   return {words[0], words[1]};
 }
 
+// The bytes of a settings file. Every server call reads SysSet.DAT, so a file's bytes are kept
+// while its identity, size and time stamp stay the same: a rewritten file is read again.
+std::shared_ptr<const std::string> FileBytes(const std::filesystem::path& file) {
+  struct Entry {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    std::shared_ptr<const std::string> bytes;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry> kept;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return nullptr;
+  const auto same = [&](const Entry& e) {
+    return e.device == st.st_dev && e.inode == st.st_ino && e.size == st.st_size &&
+           e.modified.tv_sec == st.st_mtim.tv_sec && e.modified.tv_nsec == st.st_mtim.tv_nsec;
+  };
+  {
+    std::lock_guard lock(mutex);
+    auto it = kept.find(file.string());
+    if (it != kept.end() && same(it->second)) return it->second.bytes;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
+  std::lock_guard lock(mutex);
+  kept[file.string()] = Entry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, bytes};
+  return bytes;
+}
+
 }  // namespace
 
 std::filesystem::path SystemSettingsPath(const std::string& installFolder) {
@@ -39,9 +73,9 @@ std::filesystem::path SystemSettingsPath(const std::string& installFolder) {
 
 std::optional<std::map<std::string, std::string>> ReadKeyFile(
     const std::filesystem::path& file, std::initializer_list<std::string_view> keys) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::shared_ptr<const std::string> content = FileBytes(file);
+  if (!content) return std::nullopt;
+  const std::string& bytes = *content;
 
   std::map<std::string, std::string> values;
   size_t pos = 0;
@@ -79,9 +113,12 @@ bool WriteSystemSettings(const std::string& installFolder, const SystemSettings&
                         "\r\n#User\t\t" + settings.user + "\r\n#Password\t" + settings.password +
                         "\r\n";
   content = text::Utf8ToGbk(content);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A new file renamed over the old one: a reader sees the old settings or the new ones, never
+  // half of them, and a file of its own (owner-only from the start) replaces one an older
+  // version may have left readable by others.
+  const std::filesystem::path temporary = path.string() + ".new" + std::to_string(::getpid());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  // An older file may have been created readable by others.
   bool ok = ::fchmod(fd, 0600) == 0;
   size_t written = 0;
   while (ok && written < content.size()) {
@@ -91,7 +128,10 @@ bool WriteSystemSettings(const std::string& installFolder, const SystemSettings&
     else
       written += static_cast<size_t>(n);
   }
+  ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
   return ok;
 }
 

@@ -12,8 +12,6 @@
 #include "server/base/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
-#include "server/session/HostRecordCache.h"
-#include "server/session/SessionRowChanges.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -74,6 +72,23 @@ std::string GetInfoRecord(const db::Recordset& rs) {
   return w.bytes();
 }
 
+// What CreateZt shows of the statement that adds the set's first user, before it runs: the
+// statement as the directory's maintainers know it, the password's place empty.
+std::string FirstUserStatement(const std::string& user, int32_t ztId) {
+  return "INSERT INTO TZ_UserInfo (l_UserNumber,l_UserName,l_Password,l_ZtID,l_Property) "
+         "SELECT MAX(l_UserNumber)+1,'" +
+         user + "',''," + std::to_string(ztId) + ",1 FROM TZ_UserInfo";
+}
+
+// The command line of the script that would make the set's database on its server; shown, never
+// run, and without the password.
+std::string ScriptCommandLine(const std::string& server, const std::string& serverUser) {
+  server::ConnectData helper;
+  helper.GetInstallPath();
+  return "osql -S " + server + " -U " + serverUser + " -P  -i " + helper.InstallPath() +
+         "/CreateZt.SQL";
+}
+
 // Phase 1 of CreateZt: the directory row, its first user and its first year, all or nothing.
 void RegisterAccountSet(db::Connection& db, const std::string& ztName,
                         const std::string& startSession, int32_t trade, const std::string& server,
@@ -92,6 +107,7 @@ void RegisterAccountSet(db::Connection& db, const std::string& ztName,
           .AsInt();
   db.Execute("UPDATE TZ_ZtInfo SET l_DatabaseName = $1 WHERE l_ZtID = $2",
              {server::AccountSetDatabaseName(ztId), ztId});
+  ui::ShowMessage(startSession, FirstUserStatement(user, ztId));
   db.Execute(
       "INSERT INTO TZ_UserInfo (l_UserNumber, l_UserName, l_Password, l_ZtID, l_Property) "
       "SELECT coalesce(max(l_UserNumber), 0) + 1, $1, $2, $3, 1 FROM TZ_UserInfo",
@@ -108,27 +124,18 @@ Variant CDataBase::MainDatabase() {
 
 Variant CDataBase::HostInfo(int32_t) {
   std::optional<ServerLogin> login = ReadSystemLogin();
-  if (!login) return Variant();
-  server::ConnectData helper;
-  HostRecordCache::Key key{sys::ComputerName(), server::SystemDatabaseName(),
-                           helper.GetConnectString(login->server), login->user, login->password};
-  // Counted before reading: a change committed meanwhile moves the count past this one.
-  const uint64_t changes = SessionRowChanges().Value();
-  if (SessionRowChanges().IsShared())
-    if (std::optional<Variant> record = HostRecordCache::Find(key, changes)) return *record;
-
-  Variant answer;
-  bool ran = RunOnSystemDatabase(answer, kSilent, [](db::Connection& db, Variant& answer) {
-    db::Recordset rs = SessionRow(db);
-    if (rs.IsEOF()) return;
-    HostInfoRecord rec = RecordOf(rs);
-    rec.extern_ = RequiredText(rs, "l_Extern");
-    answer = rec.ToVariant();
-  });
-  // No row, or no way to read one: an integer, which every caller takes as "no login here".
-  if (!ran || !answer.isString()) return Variant::Int(0);
-  HostRecordCache::Store(key, changes, answer);
-  return answer;
+  if (!login) return server::Refuse(Variant::Int(0));
+  // The session row is read on every call: a row that another workstation or user deleted or
+  // replaced is never answered. No row, or no way to read one: an integer, which every caller
+  // takes as "no login here" (a failed read also fails the call).
+  return OnServer(*login, server::SystemDatabaseName(), Variant::Int(0), kSilent,
+                  [](db::Connection& db, Variant& answer) {
+                    db::Recordset rs = SessionRow(db);
+                    if (rs.IsEOF()) return;
+                    HostInfoRecord rec = RecordOf(rs);
+                    rec.extern_ = RequiredText(rs, "l_Extern");
+                    answer = rec.ToVariant();
+                  });
 }
 
 Variant CDataBase::GetInfo(int32_t) {
@@ -161,7 +168,7 @@ Variant CDataBase::EmInfo(const Variant& para) {
   // Five int32 user ids; a shorter record is refused.
   std::optional<RecordReader> ids;
   if (para.isString()) ids = RecordReader::Of(para.str(), 20);
-  if (!ids) return Variant();
+  if (!ids) return server::Refuse();
   std::vector<int32_t> userIds;
   for (size_t i = 0; i < 5; ++i) userIds.push_back(ids->Int32(4 * i));
   return OnSystemDatabase(Variant(), AppBox(server::ErrorReport::ProviderText),
@@ -213,7 +220,7 @@ Variant CDataBase::SuperUser() {
   auto values = server::ReadKeyFile(helper.InstallPath() + "/BookCost.DAT", {"#SuperUser"});
   if (!values) {
     ui::ShowMessage("提示", "系统参数载入失败，请找程序供应商", ui::MessageIcon::Error);
-    return Variant();
+    return server::Refuse();
   }
   // The super user's password keeps its place, empty: no answer carries a password.
   return Variant::Text((*values)["#SuperUser"] + "\t");
@@ -232,6 +239,7 @@ Variant CDataBase::CreateZt(const std::string& ztName, const std::string&,
         RegisterAccountSet(db, ztName, startSession, trade, server, serverUser, user, password);
       });
   if (!registered) return Variant();
+  ui::ShowMessage(kAppTitle, ScriptCommandLine(server, serverUser));
   // The second phase only proves the set's server takes the login.
   return OnServer(
       {server, serverUser, serverPassword}, "", Variant(),

@@ -5,7 +5,6 @@
 #include "server/base/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
-#include "server/session/SessionRowChanges.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -77,40 +76,34 @@ Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
 }
 
 Variant CNewInfo::DelInfo(const std::string& computerName) {
-  Variant answer =
-      OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
-        int64_t deleted = 0;
-        db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
-        if (deleted > 0) answer = Variant::Int(1);
-      });
-  SessionRowChanges().Increment();
-  return answer;
+  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+    int64_t deleted = 0;
+    db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
+    if (deleted > 0) answer = Variant::Int(1);
+  });
 }
 
 Variant CNewInfo::AddInfo(const Variant& var) {
   // A block that is no string or too short is refused before anything is written.
-  if (!var.isString()) return Variant::Int(0);
+  if (!var.isString()) return server::Refuse(Variant::Int(0));
   std::optional<GlobalInfoBlock> block = GlobalInfoBlock::FromBytes(var.str());
-  if (!block) return Variant::Int(0);
+  if (!block) return server::Refuse(Variant::Int(0));
   const GlobalInfoBlock& b = *block;
   // The password's column stays empty: servers take the password from SysSet.DAT.
-  Variant answer =
-      OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
-        int64_t inserted = 0;
-        db.Execute(
-            "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
-            "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
-            "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
-            "VALUES ($1, $2, $3, $4, '', $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-            "$17)",
-            {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, b.userName,
-             DateParam(b.loginTime), b.rights, b.managerId, b.managerName, DateParam(b.payBillDate),
-             b.computerName, b.bwb, b.tradeName, b.property, b.extern_},
-            &inserted);
-        if (inserted > 0) answer = Variant::Int(1);
-      });
-  SessionRowChanges().Increment();
-  return answer;
+  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+    int64_t inserted = 0;
+    db.Execute(
+        "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "
+        "l_StartDate, l_UserID, l_UserName, l_LoginTime, l_Right, l_ManagerID, l_ManagerName, "
+        "l_PayBillDate, l_ComputerName, l_Bwb, l_TradeName, l_Property, l_Extern) "
+        "VALUES ($1, $2, $3, $4, '', $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+        "$17)",
+        {b.ztId, b.ztName, b.server, b.serverUser, DateParam(b.startDate), b.userId, b.userName,
+         DateParam(b.loginTime), b.rights, b.managerId, b.managerName, DateParam(b.payBillDate),
+         b.computerName, b.bwb, b.tradeName, b.property, b.extern_},
+        &inserted);
+    if (inserted > 0) answer = Variant::Int(1);
+  });
 }
 
 Variant CNewInfo::CurrentComputerName(int32_t userId) {

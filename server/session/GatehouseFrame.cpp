@@ -25,7 +25,7 @@ std::optional<ServerLogin> ReadSystemLogin() {
 
 Variant SettingsAnswer() {
   auto login = ReadSystemLogin();
-  if (!login) return Variant();
+  if (!login) return server::Refuse();
   return Variant::Text(login->server + "\t" + login->user + "\t");
 }
 

@@ -128,13 +128,15 @@ class ClauseReader {
     }
     const std::string op = ReadOperator();
     const Token value = ReadValue();
-    // Texts compare without regard to case or trailing blanks, as the original collation did.
-    if (value.kind == TokenKind::Text && op == "=")
-      statement_ << "rtrim(lower(" << column.sql << "::text)) = rtrim(lower("
-                 << statement_.Bind(value.text) << "))";
-    else if (value.kind == TokenKind::Text && op == "<>")
-      statement_ << "rtrim(lower(" << column.sql << "::text)) <> rtrim(lower("
-                 << statement_.Bind(value.text) << "))";
+    // A quoted value is read as the column's own type, as the original database converted it: a
+    // date or a number compares as one. Only text columns compare as the original collation
+    // did, without regard to case or trailing blanks.
+    if (value.kind == TokenKind::Text && (op == "=" || op == "<>"))
+      statement_ << "(case when pg_typeof(" << column.sql << ") in ('text'::regtype,"
+                 << " 'character varying'::regtype, 'character'::regtype) then rtrim(lower("
+                 << column.sql << "::text)) " << op << " rtrim(lower("
+                 << statement_.Bind(value.text) << ")) else " << column.sql << " " << op << " "
+                 << statement_.Bind(value.text) << " end)";
     else
       statement_ << column.sql << " " << op << " " << statement_.Bind(value.text);
   }
@@ -172,36 +174,67 @@ class ClauseReader {
     return value;
   }
 
-  // The detail rows whose item hangs under the node, or under a node below it.
+  // The rows whose item lies under a node of a tree (the node itself included): a head field
+  // naming registry entries of the tree, or a detail field naming rows of the tree's detail
+  // table.
   void ReadSubtree(const Column& column) {
     ExpectSymbol("(");
     ExpectWords({"select", "l_id", "from"});
+    if (TakeWord("ta_id")) return ReadRegistrySubtree(column);
     const int32_t detailTable = ExpectNumberedWord("ta_");
     ExpectWords({"where", "l_firstid", "in"});
     ExpectSymbol("(");
-    ExpectWords({"select", "l_id", "from", "ta_id", "where", "l_tablenameid"});
-    ExpectSymbol("=");
-    const int32_t tree = ExpectInt();
-    ExpectWords({"and", "l_code", "like"});
-    ExpectSymbol("(");
-    ExpectWords({"select", "l_code", "from", "ta_id", "where", "l_id"});
-    ExpectSymbol("=");
-    const int32_t node = ExpectInt();
-    ExpectWords({"and", "l_tablenameid"});
-    ExpectSymbol("=");
-    const int32_t nodeTree = ExpectInt();
-    ExpectSymbol(")");
-    ExpectSymbol("+");
-    if (ExpectKind(TokenKind::Text) != "%") refuse_();
+    ExpectWords({"select", "l_id", "from", "ta_id", "where"});
+    const Node node = ReadNodeCode();
     ExpectSymbol(")");
     ExpectSymbol(")");
     statement_ << column.sql << " in (select l_id from "
                << server::SqlName(server::DataTableName(detailTable))
                << " where l_firstid in (select l_id from ta_ID where l_tablenameid = "
-               << statement_.Bind(tree)
-               << " and l_code like (select l_code from ta_ID where l_id = "
-               << statement_.Bind(node) << " and l_tablenameid = " << statement_.Bind(nodeTree)
-               << " limit 1) || '%'))";
+               << statement_.Bind(node.tree) << " and " << NodeCodeCondition(node) << "))";
+  }
+
+  // "where l_tablenameid = <tree> and l_code like (select l_code from ta_id where l_id = <node>
+  // and l_tablenameid = <tree>) + '%')", after "( select l_id from ta_id".
+  void ReadRegistrySubtree(const Column& column) {
+    ExpectWord("where");
+    const Node node = ReadNodeCode();
+    ExpectSymbol(")");
+    statement_ << column.sql
+               << " in (select l_id from ta_ID where l_tablenameid = " << statement_.Bind(node.tree)
+               << " and " << NodeCodeCondition(node) << ")";
+  }
+
+  struct Node {
+    int32_t tree;
+    int32_t id;
+    int32_t nodeTree;
+  };
+
+  // "l_tablenameid = <tree> and l_code like (select l_code from ta_id where l_id = <node> and
+  // l_tablenameid = <tree>) + '%'".
+  Node ReadNodeCode() {
+    Node node{};
+    ExpectWord("l_tablenameid");
+    ExpectSymbol("=");
+    node.tree = ExpectInt();
+    ExpectWords({"and", "l_code", "like"});
+    ExpectSymbol("(");
+    ExpectWords({"select", "l_code", "from", "ta_id", "where", "l_id"});
+    ExpectSymbol("=");
+    node.id = ExpectInt();
+    ExpectWords({"and", "l_tablenameid"});
+    ExpectSymbol("=");
+    node.nodeTree = ExpectInt();
+    ExpectSymbol(")");
+    ExpectSymbol("+");
+    if (ExpectKind(TokenKind::Text) != "%") refuse_();
+    return node;
+  }
+
+  std::string NodeCodeCondition(const Node& node) {
+    return "l_code like (select l_code from ta_ID where l_id = " + statement_.Bind(node.id) +
+           " and l_tablenameid = " + statement_.Bind(node.nodeTree) + " limit 1) || '%'";
   }
 
   bool TakeWord(std::string_view word) {

@@ -12,6 +12,10 @@
 //       ta_id where l_tablenameid= <tree> and l_code like (select l_code from ta_id where
 //       l_id =<node> and l_tablenameid=<tree> ) + '%') )
 //                                 the detail rows whose item lies under a node of a tree
+//   and ll_<id> in ( select l_id from ta_id where l_tablenameid= <tree> and l_code like (select
+//       l_code from ta_id where l_id =<node> and l_tablenameid=<tree> ) + '%')
+//                                 the bills whose head field names the node or an entry below
+//                                 it (the bill query window's head-field rows)
 #include <string>
 #include <string_view>
 

@@ -41,7 +41,8 @@ const ProcedureShape& ShapeOf(Procedure procedure) {
 
 // The chart body fills the run's table; the days after its first one up to the end of the
 // period that it left out count 0, and the rows of the period are summed by day, week, month,
-// quarter or year (each of its own year).
+// quarter or year, each of its own year. Weeks are counted as the original's week names counted
+// them: week 1 holds the first of January, and a week begins on a Sunday.
 constexpr std::string_view kChartPrologue =
     "drop table if exists pg_temp.tq_chart;\n"
     "create temp table tq_chart (l_date timestamp, l_sum double precision,"
@@ -55,8 +56,11 @@ constexpr std::string_view kChartTail =
     "  with periods as (\n"
     "    select max(l_date) as l_date, sum(coalesce(l_sum, 0)) as l_sum from tq_chart\n"
     "    where l_date <= enddate and monthtype between 0 and 4\n"
-    "    group by date_trunc(case monthtype when 0 then 'day' when 1 then 'week'"
-    " when 2 then 'month' when 3 then 'quarter' else 'year' end, l_date)),\n"
+    "    group by case monthtype\n"
+    "      when 1 then date_trunc('year', l_date) + ((extract(doy from l_date)::integer - 1\n"
+    "        + extract(dow from date_trunc('year', l_date))::integer) / 7) * interval '7 days'\n"
+    "      else date_trunc(case monthtype when 0 then 'day' when 2 then 'month'"
+    " when 3 then 'quarter' else 'year' end, l_date) end),\n"
     "  largest as (select coalesce(max(l_sum), 0) as l_max from periods)\n"
     "  select p.l_date,\n"
     "         case when m.l_max > 1000000 then round((p.l_sum / 10000)::numeric, 2)::double"

@@ -22,11 +22,11 @@ Variant GridOfAccountSet(std::string_view sql, const db::Params& params, int col
 
 // The changes answer the integer 1 once their statement ran and was committed.
 Variant ChangeAccountSet(std::string_view sql, const db::Params& params) {
-  return admin::OnAccountSet(Variant(), admin::kInTransaction,
-                             [&](db::Connection& db, Variant& answer) {
-                               db.Execute(sql, params);
-                               answer = Variant::Int(1);
-                             });
+  return server::frame::Run(Variant(), admin::kInTransaction,
+                            [&](db::Connection& db, Variant& answer) {
+                              db.Execute(sql, params);
+                              answer = Variant::Int(1);
+                            });
 }
 
 // A date of the record: NULL when it is empty.
@@ -148,7 +148,7 @@ Variant COperate::Operate(int32_t HostID, int32_t GroupID, int32_t EmployeeID) {
 Variant COperate::OperateName(int32_t HostID, const std::string& OperateIDs) {
   const std::string_view ids = text::Trim(OperateIDs);
   if (ids.empty()) return Variant();
-  return admin::OnAccountSet(
+  return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
         answer = admin::Grid(db,
                              "SELECT l_EmployeeID, coalesce(l_Name, '') FROM TA_Employee "

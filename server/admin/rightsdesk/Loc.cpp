@@ -87,11 +87,11 @@ Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
   // the list: the other lines keep their ids and lines added meanwhile stay.
   std::string_view ids = strID;
   if (!ids.empty() && ids.back() == ',') ids.remove_suffix(1);
-  return admin::OnAccountSet(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
-                             [&](db::Connection& db, Variant&) {
-                               db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
-                                          {db::Param::IntArray(server::ParseIntListText(ids))});
-                             });
+  return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
+                            [&](db::Connection& db, Variant&) {
+                              db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
+                                         {db::Param::IntArray(server::ParseIntListText(ids))});
+                            });
 }
 
 Variant Loc::SearchInfo(int32_t HostID, const Variant& para) {

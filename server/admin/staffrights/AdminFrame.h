@@ -1,7 +1,7 @@
 #pragma once
-// The frames of the operator services' methods (Staffrights and Rightsdesk). Their answers count
-// only once the work has run to its end and its transaction has committed: a frame that stopped
-// answers the `failed` value, never what the work had set before the stop.
+// The frames of the operator services' methods (Staffrights and Rightsdesk). Their answers, as
+// every frame's, count only once the call completed (server/base/MethodFrame.h): a call that
+// stopped answers its preset, never what the work had set before the stop.
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,6 @@ namespace koval::admin {
 
 inline const server::FrameOptions kInTransaction{.transaction = true};
 inline const server::FrameOptions kNoTransaction{};
-
-// On the account set of this workstation's login (the host record's).
-Variant OnAccountSet(Variant failed, const server::FrameOptions& options,
-                     const server::FrameWork& work);
 
 // Every row of one statement, `columns` cells each by the rule, as a PackedGrid.
 Variant Grid(db::Connection& db, std::string_view sql, const db::Params& params, int columns,
@@ -39,7 +35,7 @@ struct DatabaseLogin {
 };
 
 // On `database` of the login's server.
-Variant OnDatabase(const DatabaseLogin& login, const std::string& database, Variant failed,
+Variant OnDatabase(const DatabaseLogin& login, const std::string& database, Variant preset,
                    const server::FrameOptions& options, const server::FrameWork& work);
 
 }  // namespace koval::admin

@@ -54,7 +54,7 @@ Variant SetEmployee::Delete(int32_t HostID, int32_t BillID) {
 Variant SetEmployee::NewEmployee(int32_t HostID) {
   // The number is the largest plus one, taken under the table's lock so that two workstations
   // adding operators at once never share one; the id comes from the table's identity column.
-  return admin::OnAccountSet(
+  return server::frame::Run(
       Variant(), admin::kInTransaction, [&](db::Connection& db, Variant& answer) {
         server::LockTableIds(db, "TA_EnterEmployee");
         answer = admin::Grid(db,

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/profile/IniDocument.h"
 #include "platform/text/Gbk.h"
@@ -82,6 +87,52 @@ TEST_F(PrivateProfileTest, WritingCreatesReplacesAndDeletesKeepingOtherLines) {
 
   EXPECT_TRUE(DeleteSection(file_, "A"));
   EXPECT_EQ(GetString(file_, "a", "x", "none"), "none");
+}
+
+std::string Content(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A write that cannot finish (here: the process may not write files of that size, as on a full
+// disk) leaves the old file as it was, and nothing else beside it.
+TEST_F(PrivateProfileTest, AWriteThatCannotFinishLeavesTheOldFileWhole) {
+  Write("[a]\nx=1\n");
+  const std::string before = Content(file_);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteString(file_, "a", "y", std::string(200, 'v'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Content(file_), before);
+  for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path()))
+    EXPECT_FALSE(entry.path().string().starts_with(file_.string() + ".")) << entry.path();
+}
+
+// A reader that opened the file before a rewrite goes on reading the whole old file; writers in
+// several threads each find the others' keys.
+TEST_F(PrivateProfileTest, RewritesReplaceTheFileWholeAndLoseNoWriterChange) {
+  Write("[a]\nx=1\n");
+  std::ifstream early(file_, std::ios::binary);
+  EXPECT_TRUE(WriteString(file_, "a", "x", "2"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(early)), {}), "[a]\nx=1\n");
+
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t)
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(
+            WriteString(file_, "w", "k" + std::to_string(t) + "_" + std::to_string(i), "1"));
+    });
+  for (std::thread& writer : writers) writer.join();
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(GetString(file_, "w", "k" + std::to_string(t) + "_" + std::to_string(i), ""), "1");
 }
 
 TEST(IniDocument, FirstMatchingKeyWinsAndNewKeysGoBeforeTrailingBlankLines) {

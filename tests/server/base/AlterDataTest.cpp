@@ -159,6 +159,9 @@ TEST_F(AlterDataTest, AlterOfARowThatDoesNotExistChangesNothing) {
   EXPECT_EQ(Registry(table_), Lines{Row(row, table_, 1, "null")});
 }
 
+// A code is refused when a registry entry of the table, the row's own included, holds exactly that
+// text (its own trailing blanks cut); letter case and the new code's trailing blanks make it
+// another code.
 TEST_F(AlterDataTest, HelpCodesStayUniqueWithinTheTableAndInStepWithTheRegistry) {
   const int32_t first = Alterer()->NewRow(table_, 1).asInt();
   const int32_t second = Alterer()->NewRow(table_, 1).asInt();
@@ -174,13 +177,16 @@ TEST_F(AlterDataTest, HelpCodesStayUniqueWithinTheTableAndInStepWithTheRegistry)
     const char* secondCode;
   } cases[] = {
       {"a new code", first, "ABC", 1, "ABC", "null"},
-      {"a code of another table", second, "xyz", 1, "ABC", "xyz"},
-      {"the code of another row, in other letters", second, "abc", 0, "ABC", "xyz"},
-      {"the code of another row with trailing blanks", second, "ABC  ", 0, "ABC", "xyz"},
-      {"a code that only begins like another", second, "AB", 1, "ABC", "AB"},
-      {"the row's own code again", first, "ABC", 1, "ABC", "AB"},
-      {"the row's own code in other letters", first, "abc", 1, "abc", "AB"},
-      {"an empty code clears it", second, "", 1, "abc", ""},
+      {"a code of another table", second, "XYZ", 1, "ABC", "XYZ"},
+      {"the code of another row", second, "ABC", 0, "ABC", "XYZ"},
+      {"the code of another row in other letters", second, "abc", 1, "ABC", "abc"},
+      {"the row's own code again", first, "ABC", 0, "ABC", "abc"},
+      {"another row's code in the letters it is stored in", first, "abc", 0, "ABC", "abc"},
+      {"a stored code with trailing blanks of the new one", second, "ABC  ", 1, "ABC", "ABC  "},
+      {"a code without the stored one's trailing blanks", first, "ABD", 1, "ABD", "ABC  "},
+      {"the stored code cut of its trailing blanks", first, "ABC", 0, "ABD", "ABC  "},
+      {"a code that only begins like another", second, "AB", 1, "ABD", "AB"},
+      {"an empty code clears it", second, "", 1, "ABD", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Alterer()->Alter(table_, "helpcode", helpCode(), c.row, c.code, 1),
@@ -244,7 +250,10 @@ TEST_F(AlterDataTest, DeleteRowRemovesTheRowAndItsRegistryEntryOnly) {
   EXPECT_EQ(RowIds(), Lines{S(second)});
   EXPECT_EQ(messages_.Count(), 0u);
 
-  EXPECT_EQ(Alterer()->DeleteRow(99999, second), Variant::Int(1));
+  // A failed deletion answers nothing either: the call's status tells it.
+  auto alterer = Alterer();
+  EXPECT_EQ(alterer->DeleteRow(99999, second), Variant());
+  EXPECT_TRUE(alterer.Failed());
   EXPECT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(Registry(table_), Lines{Row(second, table_, 1, "null")});
 }

@@ -237,12 +237,18 @@ TEST_F(CreateTableTest, ABillQueryCopiesThePrintOptionsOfItsBill) {
   EXPECT_EQ(Objects(id), Lines{});
 }
 
-TEST_F(CreateTableTest, CreatorsThatWouldStoreNothingAnswerFailure) {
+// A query over a bill whose row does not exist makes no definition; a customised bill whose
+// model document cannot be read keeps its definition without a document. Neither is a failure.
+TEST_F(CreateTableTest, AMissingSourceOrModelFileIsNoFailure) {
   const int32_t id = NextId("ta_tablename");
-  EXPECT_EQ(Creator()->CreateQueryBill("无源查询", "查询报表", 6, 99999), Variant::Int(1));
-  EXPECT_EQ(Creator()->CreateMakeBill("无模板", "查询报表", "/nonexistent/模板.cll", 15),
-            Variant::Int(1));
+  auto creator = Creator();
+  EXPECT_EQ(creator->CreateQueryBill("无源查询", "查询报表", 6, 99999), Variant());
+  EXPECT_FALSE(creator.Failed());
   EXPECT_EQ(Definitions(id), Lines{});
+  EXPECT_EQ(creator->CreateMakeBill("无模板", "查询报表", "/nonexistent/模板.cll", 15), Variant());
+  EXPECT_FALSE(creator.Failed());
+  EXPECT_EQ(Definitions(id), Lines{Row(id, "无模板", 15, "ta_" + S(id), "查询报表", "null", "null",
+                                       "null", "null", "null")});
   EXPECT_EQ(Query("select count(*) from TA_CustomizeModel"), Lines{"0"});
   EXPECT_EQ(messages_.Count(), 0u);
 }
@@ -266,23 +272,25 @@ TEST_F(CreateTableTest, AFailureHalfWayLeavesNothingBehind) {
   struct Case {
     const char* why;
     std::string obstacle;  // an object already there that a late step of the creator makes
-    std::function<Variant(ICreateTable&)> create;
+    std::function<Variant(com::Ref<ICreateTable>&)> create;
   } cases[] = {
       {"the detail table of a tree", "create table ta_" + S(id + 1) + " (x int)",
-       [](ICreateTable& c) {
-         return c.CreateNewTable("物料", "类别\t字符型\t20\t居左\t\t;", 2, 1,
-                                 "名称\t字符型\t20\t居左\t0\t0\t0\t0\t\t;", "产品资料");
+       [](com::Ref<ICreateTable>& c) {
+         return c->CreateNewTable("物料", "类别\t字符型\t20\t居左\t\t;", 2, 1,
+                                  "名称\t字符型\t20\t居左\t0\t0\t0\t0\t\t;", "产品资料");
        }},
       {"the detail view of a bill",
        "create view \"ta_" + S(id + 1) + "领料单明细\" as select 1 as x",
-       [](ICreateTable& c) {
-         return c.CreateNewBill("领料单", kHead, 4, 2, kBody, "库存管理", "", "");
+       [](com::Ref<ICreateTable>& c) {
+         return c->CreateNewBill("领料单", kHead, 4, 2, kBody, "库存管理", "", "");
        }},
   };
   for (const Case& c : cases) {
     messages_.Clear();
     accountSet_.Exec(c.obstacle);
-    EXPECT_EQ(c.create(*Creator()), Variant::Int(1)) << c.why;
+    auto creator = Creator();
+    EXPECT_EQ(c.create(creator), Variant()) << c.why;
+    EXPECT_TRUE(creator.Failed()) << c.why;
     EXPECT_EQ(Definitions(id), Lines{}) << c.why;
     EXPECT_EQ(ListFields(f), Lines{}) << c.why;
     EXPECT_EQ(Query("select count(*) from ta_billstruct where l_id >= $1", {h}), Lines{"0"})
@@ -299,10 +307,12 @@ TEST_F(CreateTableTest, AFailureHalfWayLeavesNothingBehind) {
 
 TEST_F(CreateTableTest, AKindTheCreatorDoesNotMakeIsRefused) {
   const int32_t id = NextId("ta_tablename");
-  EXPECT_EQ(Creator()->CreateNewTable("表", "名称\t字符型\t20\t居左\t\t;", 5, 1, "", "基础资料"),
-            Variant::Int(1));
-  EXPECT_EQ(Creator()->CreateNewBill("单", kHead, 11, 2, kBody, "库存管理", "", ""),
-            Variant::Int(1));
+  auto creator = Creator();
+  EXPECT_EQ(creator->CreateNewTable("表", "名称\t字符型\t20\t居左\t\t;", 5, 1, "", "基础资料"),
+            Variant());
+  EXPECT_TRUE(creator.Failed());
+  EXPECT_EQ(creator->CreateNewBill("单", kHead, 11, 2, kBody, "库存管理", "", ""), Variant());
+  EXPECT_TRUE(creator.Failed());
   EXPECT_EQ(Definitions(id), Lines{});
   EXPECT_EQ(messages_.Count(), 2u);
 }
@@ -371,7 +381,8 @@ TEST(CreateTableWithoutLogin, AnswersFailureAndMakesNothing) {
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
   ASSERT_TRUE(creator);
   EXPECT_EQ(creator->CreateNewTable("表", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "基础资料"),
-            Variant::Int(1));
+            Variant());
+  EXPECT_TRUE(creator.Failed());
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(Rows(c, definitions), before);
 }

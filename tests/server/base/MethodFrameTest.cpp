@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/CallStatus.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ConnectData.h"
+#include "server/base/HostFrame.h"
 #include "server/base/SystemSettings.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::server {
 namespace {
@@ -163,6 +166,29 @@ TEST_F(MethodFrameTest, ReportVariants) {
   EXPECT_EQ(messages_.Messages()[0].text, "创建失败!");
 }
 
+// The answer counts only once the transaction committed: a commit the server refuses (here a
+// deferred check) answers the preset and fails the call, whatever the work had set.
+TEST_F(MethodFrameTest, ARefusedCommitAnswersThePresetAndFailsTheCall) {
+  ScratchDatabase db;
+  db.Exec(
+      "create table t (id int); create function refuse() returns trigger language plpgsql as"
+      " $body$ begin raise exception 'refused at commit'; end $body$; create constraint trigger"
+      " refuse after insert on t deferrable initially deferred for each row execute function"
+      " refuse()");
+  com::CallScope call;
+  Variant answer = Variant::Int(1);
+  EXPECT_FALSE(
+      Run(Host(db.ztId()), answer, {.transaction = true}, [](db::Connection& c, Variant& a) {
+        c.Execute("insert into t values (1)");
+        a = Variant::Int(0);
+      }));
+  EXPECT_EQ(answer, Variant::Int(1));
+  EXPECT_EQ(call.Status(), com::CallStatus::Failed);
+  EXPECT_EQ(Count(db), 0);
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("refused at commit"), std::string::npos);
+}
+
 TEST_F(MethodFrameTest, OtherExceptionsFailSilentlyAndRollBack) {
   ScratchDatabase db;
   db.Exec("create table t (id int)");
@@ -186,13 +212,66 @@ TEST_F(MethodFrameTest, CommandTimeoutIsSetBeforeTheWork) {
 TEST_F(MethodFrameTest, WithoutALoginOnThisWorkstationTheMethodEndsQuietly) {
   // No Gatehouse is registered: no host record can be had.
   bool workRan = false;
+  com::CallScope call;
   Variant answer = frame::WithTransaction(Variant::Int(1), [&](db::Connection&, Variant& a) {
     workRan = true;
     a = Variant::Int(0);
   });
   EXPECT_EQ(answer, Variant::Int(1));
   EXPECT_FALSE(workRan);
+  EXPECT_EQ(call.Status(), com::CallStatus::Failed);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Both frames that fetch the host record fail a call made without a login.
+TEST_F(MethodFrameTest, BothHostRecordFramesFailACallWithoutALogin) {
+  struct Case {
+    const char* frame;
+    std::function<bool(bool&)> run;
+  } cases[] = {
+      {"RunFrame",
+       [](bool& ran) {
+         Variant answer;
+         return RunFrame(answer, {}, [&](db::Connection&, Variant&) { ran = true; });
+       }},
+      {"RunFrameForHost",
+       [](bool& ran) {
+         Variant answer;
+         return RunFrameForHost(
+             answer, {}, nullptr,
+             [&](db::Connection&, Variant&, const HostInfoRecord&) { ran = true; });
+       }},
+  };
+  for (const Case& c : cases) {
+    com::CallScope call;
+    bool ran = false;
+    EXPECT_FALSE(c.run(ran)) << c.frame;
+    EXPECT_FALSE(ran) << c.frame;
+    EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.frame;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The host record is the session row as it stands: once another workstation or user deleted it,
+// this workstation's next call reaches nothing.
+TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
+  ScratchDatabase accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  ui::MessageRecorder messages;
+  const auto call = [](bool& ran) {
+    com::CallScope scope;
+    Variant answer;
+    RunFrame(answer, {}, [&](db::Connection&, Variant&) { ran = true; });
+    return scope.Status();
+  };
+  bool ran = false;
+  EXPECT_EQ(call(ran), com::CallStatus::Succeeded);
+  EXPECT_TRUE(ran);
+  workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
+  ran = false;
+  EXPECT_EQ(call(ran), com::CallStatus::Failed);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

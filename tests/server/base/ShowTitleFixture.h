@@ -26,7 +26,7 @@ class ShowTitleFixture : public DefinitionsFixture {
   Lines FineRights() {
     return Query(
         "select l_SmallPurivewID, l_Number, l_Name, l_PurivewID from TA_SmallPurview "
-        "order by l_SmallPurivewID");
+        "order by l_SmallPurivewID, l_Number");
   }
 };
 

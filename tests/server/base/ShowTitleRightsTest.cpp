@@ -79,8 +79,8 @@ TEST_F(ShowTitleRights, TheTreeOrdersGroupsModulesAndFineRights) {
   ReplaceTilter("l_name varchar", "values ('甲组'::varchar), ('O''Neil组'), ('乙组')");
   accountSet_.Exec("update ta_tablename set l_IsShow = 1");
   accountSet_.Exec("delete from TA_SmallPurview");
-  // 42 bytes in GBK: a name is kept whole however long it is.
-  const std::string longName = "一个名字很长很长的基本资料表用来看是否完整";
+  // 40 bytes in GBK, the most a name of the tree may have: kept whole.
+  const std::string longName = "一个名字很长很长的基本资料表用来看是否完";
   const int32_t other = NextId("ta_tablename");
   ASSERT_EQ(Creator()->CreateNewTable("乙表", "名称\t字符型\t20\t居左\t\t;", 1, 1, "", "乙组"),
             Variant());
@@ -94,10 +94,11 @@ TEST_F(ShowTitleRights, TheTreeOrdersGroupsModulesAndFineRights) {
   ASSERT_EQ(Creator()->CreateNewTable(longName, "", 1, 0, "", "o'neil组"), Variant());
   const int32_t lost = NextId("ta_tablename");
   ASSERT_EQ(Creator()->CreateNewTable("孤表", "", 1, 0, "", "无此组"), Variant());
-  ASSERT_EQ(Titles()->SetPurview("5000,2,'审核',"s + S(bill) + ";5001,1,'新建'," + S(bill) +
-                                     ";5002,1,'孤权',99999;5003,1,'打印',10005;",
-                                 1),
-            Variant::Int(0));
+  auto titles = Titles();
+  titles->SetPurview("5000,2,'审核',"s + S(bill) + ";5001,1,'新建'," + S(bill) +
+                         ";5002,1,'孤权',99999;5003,1,'打印',10005;",
+                     1);
+  ASSERT_FALSE(titles.Failed());
 
   Lines expected = {"columns 4", "孤权|5002|3|0", Row("孤表", lost, 2, 1)};
   for (const std::string& row : kSystemGroup)
@@ -109,6 +110,41 @@ TEST_F(ShowTitleRights, TheTreeOrdersGroupsModulesAndFineRights) {
     expected.push_back(row);
   EXPECT_EQ(GridLines(Titles()->NewTitle()), expected);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(ShowTitleRights, NamesTheTreeCannotHoldFailTheCall) {
+  const std::string module = "(select min(l_id) from ta_tablename where l_type = 1)";
+  struct Case {
+    const char* why;
+    std::string change;
+    std::string undo;
+  } cases[] = {
+      {"a module name of 41 bytes",
+       "update ta_tablename set l_name = '一个名字很长很长的基本资料表用来看是否完A' "
+       "where l_id = " +
+           module,
+       "update ta_tablename set l_name = '短名' where l_id = " + module},
+      {"a group name of 41 bytes",
+       "drop function p_tilter(); "
+       "create function p_tilter() returns table (l_name varchar) language sql as "
+       "$body$ values ('一个名字很长很长的基本资料表用来看是否完A'::varchar) $body$",
+       ""},
+      {"a group without a name",
+       "drop function p_tilter(); "
+       "create function p_tilter() returns table (l_name varchar) language sql as "
+       "$body$ values ('基础资料'::varchar), (null) $body$",
+       ""},
+  };
+  ASSERT_TRUE(Titles()->NewTitle().isString());
+  for (const Case& c : cases) {
+    messages_.Clear();
+    accountSet_.Exec(c.change);
+    auto titles = Titles();
+    EXPECT_EQ(titles->NewTitle(), Variant()) << c.why;
+    EXPECT_TRUE(titles.Failed()) << c.why;
+    EXPECT_EQ(messages_.Count(), 1u) << c.why;
+    if (!c.undo.empty()) accountSet_.Exec(c.undo);
+  }
 }
 
 TEST_F(ShowTitleRights, WithoutFineRights) {
@@ -185,14 +221,16 @@ TEST_F(ShowTitleRights, SetPurviewStoresTheValueLists) {
   for (const Case& c : cases) {
     accountSet_.Exec("delete from TA_SmallPurview");
     accountSet_.Exec("insert into TA_SmallPurview values (5000, 1, '新建帐套', 10000)");
-    EXPECT_EQ(Titles()->SetPurview(c.text, c.flag), Variant::Int(0)) << c.why;
+    auto titles = Titles();
+    EXPECT_EQ(titles->SetPurview(c.text, c.flag), Variant()) << c.why;
+    EXPECT_FALSE(titles.Failed()) << c.why;
     EXPECT_EQ(FineRights(), c.stored) << c.why;
   }
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(ShowTitleRights, SetPurviewGivesNewIdsWhereTheSentOnesAreTaken) {
-  // Two workstations both asked for the greatest id, and the first has stored its rights.
+TEST_F(ShowTitleRights, SetPurviewStoresTheIdsAsSent) {
+  // Two workstations both asked for the greatest id and numbered their rights from it.
   const int32_t max = Titles()->GetMaxPurview().asInt();
   auto rows = [](int32_t first, int32_t count, int32_t parent) {
     std::string text;
@@ -200,18 +238,22 @@ TEST_F(ShowTitleRights, SetPurviewGivesNewIdsWhereTheSentOnesAreTaken) {
       text += S(first + i) + "," + S(i + 1) + ",'权" + S(i + 1) + "'," + S(parent) + ";";
     return text;
   };
-  ASSERT_EQ(Titles()->SetPurview(rows(max + 1, 3, 900), 0), Variant::Int(0));
-  EXPECT_EQ(Titles()->SetPurview(rows(max + 1, 2, 901), 0), Variant::Int(0));
+  auto titles = Titles();
+  titles->SetPurview(rows(max + 1, 3, 900), 0);
+  ASSERT_FALSE(titles.Failed());
+  titles->SetPurview(rows(max + 1, 2, 901), 0);
+  EXPECT_FALSE(titles.Failed());
   EXPECT_EQ(
       Query("select l_SmallPurivewID, l_Number, l_Name, l_PurivewID from TA_SmallPurview "
-            "where l_SmallPurivewID > $1 order by l_SmallPurivewID",
+            "where l_SmallPurivewID > $1 order by l_SmallPurivewID, l_PurivewID",
             {max}),
-      (Lines{Row(max + 1, 1, "权1", 900), Row(max + 2, 2, "权2", 900), Row(max + 3, 3, "权3", 900),
-             Row(max + 4, 1, "权1", 901), Row(max + 5, 2, "权2", 901)}));
+      (Lines{Row(max + 1, 1, "权1", 900), Row(max + 1, 1, "权1", 901), Row(max + 2, 2, "权2", 900),
+             Row(max + 2, 2, "权2", 901), Row(max + 3, 3, "权3", 900)}));
 
   // One id twice in one text.
-  EXPECT_EQ(Titles()->SetPurview("5000,1,'甲',900;5000,2,'乙',900;", 1), Variant::Int(0));
-  EXPECT_EQ(FineRights(), (Lines{"5000|1|甲|900", "5001|2|乙|900"}));
+  titles->SetPurview("5000,1,'甲',900;5000,2,'乙',900;", 1);
+  EXPECT_FALSE(titles.Failed());
+  EXPECT_EQ(FineRights(), (Lines{"5000|1|甲|900", "5000|2|乙|900"}));
 }
 
 TEST_F(ShowTitleRights, SetPurviewStoresAllOrNothing) {
@@ -237,10 +279,15 @@ TEST_F(ShowTitleRights, SetPurviewStoresAllOrNothing) {
       good + "99999999999,2,'修改',900;",
       good + "5101,2,'一二三四五六七八九十一',900;",
       good + "5101,2,'修改',666;",
+      "' OR '1'='1",
+      good + "' OR '1'='1",
+      good + "5101,2,'修改'",
   };
   for (const std::string& text : refused) {
     messages_.Clear();
-    EXPECT_EQ(Titles()->SetPurview(text, 1), Variant::Int(1)) << text;
+    auto titles = Titles();
+    EXPECT_EQ(titles->SetPurview(text, 1), Variant()) << text;
+    EXPECT_TRUE(titles.Failed()) << text;
     auto shown = messages_.Messages();
     ASSERT_EQ(shown.size(), 1u) << text;
     EXPECT_EQ(shown[0].caption, "提示");

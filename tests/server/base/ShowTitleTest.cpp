@@ -176,13 +176,16 @@ TEST(ShowTitleWithoutLogin, EveryMethodAnswersAsPresetAndShowsNothing) {
       {"FillComboxBill", [&] { return titles->FillComboxBill(5); }, Variant()},
       {"SourceTable", [&] { return titles->SourceTable(88); }, Variant()},
       {"SmallPurview", [&] { return titles->SmallPurview(10001); }, Variant()},
-      {"SetPurview", [&] { return titles->SetPurview("", 1); }, Variant::Int(1)},
+      {"SetPurview", [&] { return titles->SetPurview("", 1); }, Variant()},
       {"SingleSmallPurview", [&] { return titles->SingleSmallPurview(10001, "权限细分"); },
        Variant()},
       {"NewTitle", [&] { return titles->NewTitle(); }, Variant()},
       {"GetMaxPurview", [&] { return titles->GetMaxPurview(); }, Variant()},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.call(), c.answer) << c.method;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(), c.answer) << c.method;
+    EXPECT_TRUE(titles.Failed()) << c.method;
+  }
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(Rows(connection, rights), before);
 }

@@ -74,6 +74,17 @@ TEST_F(CDataBaseTest, HostInfoIsReadAgainOnceTheSessionRowsOrTheSettingsChange) 
   EXPECT_TRUE(database_->HostInfo(1).isInt());
 }
 
+// What another workstation or user did to the session row is what the next call answers.
+TEST_F(CDataBaseTest, HostInfoAnswersTheSessionRowAsItStandsNow) {
+  Login(Block());
+  ASSERT_TRUE(database_->HostInfo(1).isBytes());
+  Exec("UPDATE l_CurrUser SET l_ZtID = 9");
+  EXPECT_EQ(HostInfoRecord::FromBytes(database_->HostInfo(1).str())->ztId, 9);
+  Exec("DELETE FROM l_CurrUser");
+  EXPECT_TRUE(database_->HostInfo(1).isInt());
+  EXPECT_FALSE(database_.Failed());
+}
+
 TEST_F(CDataBaseTest, HostInfoWithoutAUsableRowAnswersAnInteger) {
   EXPECT_TRUE(database_->HostInfo(1).isInt());
   Login(Block());
@@ -94,8 +105,10 @@ TEST_F(CDataBaseTest, HostInfoWithoutSettingsOrServerAnswersNoStringAndSaysNothi
   const TestServer& s = TestServer::Get();
   server::WriteSystemSettings(folder, {"SQLSERVER", s.Address(), s.user, "wrong"});
   EXPECT_TRUE(database_->HostInfo(1).isInt());
+  EXPECT_TRUE(database_.Failed());
   std::filesystem::remove(server::SystemSettingsPath(folder));
   EXPECT_FALSE(database_->HostInfo(1).isString());
+  EXPECT_TRUE(database_.Failed());
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -201,12 +214,27 @@ TEST_F(CDataBaseTest, CreateZtRegistersASetWithItsFirstUserAndYearAllOrNothing) 
   EXPECT_EQ(user.Fields(0).AsInt(), 1);
   EXPECT_TRUE(user.Fields(1).AsText().starts_with("$argon2")) << user.Fields(1).AsText();
   EXPECT_EQ(Int("SELECT l_Year FROM TZ_SessionInfo WHERE l_ZtID = 2"), 2026);
-  // No message shows the statement or a password.
-  EXPECT_EQ(messages_.Count(), 0u);
+  // The statement of the first user, under the first year as its caption, and the script's
+  // command line; neither shows a password.
+  auto shown = messages_.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "2026-03-01");
+  EXPECT_EQ(shown[0].text,
+            "INSERT INTO TZ_UserInfo (l_UserNumber,l_UserName,l_Password,l_ZtID,l_Property) "
+            "SELECT MAX(l_UserNumber)+1,'管理员','',2,1 FROM TZ_UserInfo");
+  EXPECT_EQ(shown[1].caption, "Gatehouse");
+  EXPECT_EQ(shown[1].text, "osql -S " + s.Address() + " -U " + s.user + " -P  -i " +
+                               workstation_.install().folder().string() + "/CreateZt.SQL");
+  for (const auto& message : shown) {
+    EXPECT_EQ(message.text.find("pw"), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.find(s.password), std::string::npos) << message.text;
+  }
 
-  // A failing step leaves nothing of the set behind.
+  // A failing step leaves nothing of the set behind, and fails the call.
+  messages_.Clear();
   database_->CreateZt("坏账套", "", s.Address(), s.user, s.password, 0, 1, "not a date", "", "u",
                       "p", "HOST2");
+  EXPECT_TRUE(database_.Failed());
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtName = '坏账套'"), 0);
   EXPECT_EQ(messages_.Count(), 1u);
 }

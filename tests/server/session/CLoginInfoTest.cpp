@@ -1,4 +1,5 @@
 #include "server/session/ICLoginInfo.h"
+#include "server/session/IEnter.h"
 
 #include <chrono>
 #include <fstream>
@@ -88,6 +89,31 @@ TEST_F(CLoginInfoTest, AFailingVersionLeavesTheEditionAndNoTraceOfTheOthers) {
   EXPECT_EQ(AccountSetInt("SELECT edition FROM TA_Version"), 3);
   EXPECT_EQ(AccountSetInt("SELECT count(*) FROM t"), 0);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A version whose statements pass but whose commit the server refuses (a deferred check): the
+// upgrade did not happen, and neither Gatehouse frame answers it as done.
+TEST_F(CLoginInfoTest, AnUpgradeWhoseCommitIsRefusedAnswersFailure) {
+  const std::string refusedAtCommit =
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $b$ BEGIN RAISE EXCEPTION "
+      "'refused'; END $b$; CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON t DEFERRABLE "
+      "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse(); INSERT INTO t VALUES ('x')";
+  WriteUpdateFile("[dataVer]\r\nver=1\r\n[1]\r\nData=" + refusedAtCommit + "\r\n");
+  SetAccountSetEdition(0);
+  EXPECT_EQ(login_->UpdateData(accountSet_.ztId()), Variant::Int(0));
+  EXPECT_TRUE(login_.Failed());
+  EXPECT_EQ(AccountSetInt("SELECT edition FROM TA_Version"), 0);
+  EXPECT_EQ(AccountSetInt("SELECT count(*) FROM t"), 0);
+
+  // The same for the session directory's own transaction.
+  auto enter = Create<IEnter>("Gatehouse.Enter");
+  Exec(
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $b$ BEGIN RAISE EXCEPTION "
+      "'refused'; END $b$; CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON TZ_HostInfo "
+      "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse()");
+  EXPECT_EQ(enter->Enter("HOST-B", 8, 1, 3, "2026"), Variant::Int(-1));
+  EXPECT_TRUE(enter.Failed());
+  EXPECT_EQ(Int("SELECT count(*) FROM TZ_HostInfo WHERE l_HostName = 'HOST-B'"), 0);
 }
 
 TEST_F(CLoginInfoTest, NothingRunsWithoutAnUpdateFileOrANumber) {

@@ -9,7 +9,6 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
-#include "server/session/SessionRowChanges.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -24,11 +23,10 @@ class GatehouseTest : public ::testing::Test {
     return object;
   }
 
-  // Statements on the system database from outside Gatehouse count as session-row changes, as
-  // every writer's must, so no host record read before them is answered after.
+  // Statements on the system database from outside Gatehouse, as another workstation or user
+  // would run them.
   void Exec(const std::string& sql, const db::Params& params = {}) const {
     workstation_.systemDatabase().Exec(sql, params);
-    gatehouse::SessionRowChanges().Increment();
   }
   db::Recordset Query(const std::string& sql, const db::Params& params = {}) const {
     db::Connection connection;

@@ -123,6 +123,14 @@ TEST_F(QueryBillTest, ConditionsChooseTheBills) {
       " and  l_88 in ( select l_id from ta_9 where l_firstid in \t\t\t\t\t( select l_id from ta_id"
       " where  l_tablenameid= 8                  and l_code like (select l_code from ta_id where"
       " l_id =100 and l_tablenameid=8 ) + '%') )\t\t        ";
+  // The clause the bill query window builds for a head field whose chosen item is a tree node.
+  const std::string supplierUnder5 =
+      " and  ll_1 in ( select l_id from ta_id where  l_tablenameid= 70 \t\t\t\t\t       and l_code"
+      " like (select l_code from ta_id where l_id =5 and l_tablenameid=70 ) + '%')\t\t\t\t\t      ";
+  for (auto [id, code] : {std::pair{5, "01"}, {7, "01001"}, {8, "02001"}})
+    accountSet_.Exec(
+        "insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values ($1, 70, 1, $2)",
+        {id, code});
   struct Case {
     const char* why;
     std::string filter;
@@ -151,6 +159,10 @@ TEST_F(QueryBillTest, ConditionsChooseTheBills) {
        0,
        {"3"}},
       {"a negative number", " and a.l_aid != -1", "", 0, 0, {"1", "2"}},
+      {"a head field naming an entry under a node", supplierUnder5, "", 0, 0, {"1", "3"}},
+      {"a date equal to the bills' date", " and a.l_date = '2024-02-03'", "", 0, 0, {"2", "3"}},
+      {"a date other than the bills' date", " and a.l_date <> '2024-02-03'", "", 0, 0, {"1"}},
+      {"a number given as a quoted text", " and ll_1 = '8'", "", 0, 0, {"2"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Found(c.filter, c.recorder, c.first, c.last), c.bills) << c.why;

@@ -232,9 +232,11 @@ TEST_F(TreeQueryChartTest, ChartSumsTheDaysByPeriodAndFillsTheDaysWithout) {
   EXPECT_EQ(Chart(id, "2024-01-03", "2024-01-06", 0),
             (Lines{"columns 3", "2024-01-03|5.00000000|7", "2024-01-04|0.00000000|7",
                    "2024-01-05|7.00000000|7", "2024-01-06|0.00000000|7"}));
-  // Weeks from Monday: 1 to 7 January and 8 to 14 January.
+  // Weeks from Sunday, the first one holding 1 January (a Monday): 1 to 6 January, 7 to 13
+  // January, then 14 January.
   EXPECT_EQ(Chart(id, "2024-01-01", "2024-01-14", 1),
-            (Lines{"columns 3", "2024-01-07|12.00000000|12", "2024-01-14|2.00000000|12"}));
+            (Lines{"columns 3", "2024-01-06|12.00000000|12", "2024-01-13|2.00000000|12",
+                   "2024-01-14|0.00000000|12"}));
   EXPECT_EQ(Chart(id, "2024-01-01", "2024-02-29", 2),
             (Lines{"columns 3", "2024-01-31|14.00000000|14", "2024-02-29|4.00000000|14"}));
   EXPECT_EQ(Chart(id, "2024-01-01", "2024-02-29", 3),
@@ -244,6 +246,18 @@ TEST_F(TreeQueryChartTest, ChartSumsTheDaysByPeriodAndFillsTheDaysWithout) {
   EXPECT_EQ(Chart(id, "2024-01-01", "2024-02-29", 5), Lines{"columns 3"});
   EXPECT_EQ(Chart(id, "2024-01-01", "2024-02-29", 2, "112"),
             (Lines{"columns 3", "2024-01-31|100.00000000|100", "2024-02-29|0.00000000|100"}));
+}
+
+// A week never runs into the next year: 31 December and 2 January are two weeks, though both lie
+// between the same Sunday and Saturday.
+TEST_F(TreeQueryChartTest, WeeksEndWithTheirYear) {
+  Sale(1, "2024-12-31", {{111, 3}});
+  Sale(2, "2025-01-02", {{111, 4}});
+  const int32_t id = Define(Rows("select 1, 0, 1"), "", "", "", kChart);
+  EXPECT_EQ(Chart(id, "2024-12-29", "2025-01-04", 1),
+            (Lines{"columns 3", "2024-12-31|3.00000000|4", "2025-01-04|4.00000000|4"}));
+  EXPECT_EQ(Chart(id, "2024-12-29", "2025-01-04", 4),
+            (Lines{"columns 3", "2024-12-31|3.00000000|4", "2025-01-04|4.00000000|4"}));
 }
 
 TEST_F(TreeQueryChartTest, SumsAboveAMillionAreShownInTenThousands) {
