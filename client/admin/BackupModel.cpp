@@ -94,7 +94,10 @@ bool BackupModel::CreateBackup(const std::string& chosenPath) {
   auto database = CreateVaultkeep();
   if (!database) return false;
   const std::optional<FileIdentity> before = IdentityOf(file);
+  // A backup takes a while: the waiting program shows meanwhile.
+  WaitingProgram waiting("创建备份");
   database->data(theApp.HostID, databaseName, file, BackupFileName(file));
+  waiting.End();
   if (database.Failed() || !BackupWritten(before, file)) {
     Prompt("创建备份失败!", MessageIcon::Error);
     LoadList();
@@ -142,7 +145,9 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
     return false;
   // Always the current set's database, whatever a catalogue row names: the service replaces it
   // whole, or leaves it as it was when it fails.
+  WaitingProgram waiting("恢复备份");
   database->RestoreData(theApp.HostID, CurrentDatabase(), file, BackupFileName(file));
+  waiting.End();
   if (database.Failed()) {
     Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
     return false;

@@ -77,7 +77,8 @@ void LogModel::OnInitDialog() {
   QueryRight = DeleteRight = PrintRight = ExportRight = kUnknownFineRight;
   auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
   if (!loc) return;
-  // The service warns by itself when the log has grown too long.
+  // The service warns by itself when the log has grown too long; a count that failed was
+  // reported by the service and changes nothing here.
   loc->IsDataTooMuch(1);
   ReadFineRights(kLogFunction, {{"查询", &QueryRight},
                                 {"删除", &DeleteRight},
