@@ -8,6 +8,7 @@
 #include "delivered/account/DeliveredQueries.h"
 #include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -150,19 +151,55 @@ int32_t FieldCount(const std::vector<FieldSpec>& fields) {
   return static_cast<int32_t>(fields.size());
 }
 
+namespace stock = billset::billstorage;
+
 // l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it.
-db::Param CostingGroup(Costing costing) {
-  if (costing == Costing::Inbound) return 1;
-  if (costing == Costing::Outbound) return -1;
+db::Param CostingGroup(stock::Costing costing) {
+  if (costing == stock::Costing::Inbound) return 1;
+  if (costing == stock::Costing::Outbound) return -1;
   return db::Param::Null();
 }
 
 // l_FliedProperty: the stock sign of the rows; 2 for rows whose amount receives the cost.
-db::Param CostingSign(Costing costing) {
-  if (costing == Costing::Inbound) return 1;
-  if (costing == Costing::Outbound) return -1;
-  if (costing == Costing::CostValued) return 2;
-  return db::Param::Null();
+int32_t CostingSign(stock::Costing costing) {
+  if (costing == stock::Costing::Inbound) return 1;
+  if (costing == stock::Costing::Outbound) return -1;
+  return 2;
+}
+
+// The costing roles of the fields (ta_tablestruct.l_FliedProperty) and head controls
+// (ta_billstruct.l_FliedProperty).
+constexpr int32_t kProductRole = 1;
+constexpr int32_t kQuantityRole = 2;
+constexpr int32_t kPriceRole = 3;
+constexpr int32_t kAmountRole = 4;
+constexpr int32_t kReceivingRole = 5;
+constexpr int32_t kIssuingRole = 6;
+
+const DefinitionSpec& SpecOf(int32_t id) {
+  if (const DefinitionSpec* spec = DefinitionOf(id)) return *spec;
+  throw db::Error("bill-set profile: stock bill " + std::to_string(id) + " is not defined");
+}
+
+bool Declares(const std::vector<FieldSpec>& fields, int32_t id) {
+  for (const FieldSpec& field : fields)
+    if (field.id == id) return true;
+  return false;
+}
+
+bool Declares(const std::vector<HeadSpec>& head, int32_t id) {
+  for (const HeadSpec& control : head)
+    if (control.id == id) return true;
+  return false;
+}
+
+// A role the stock bills give to a field its definition does not declare would leave the
+// procedures and the costing reading different columns: the set is not built.
+template <class Fields>
+void CheckDeclared(const Fields& fields, int32_t bill, int32_t id) {
+  if (id != 0 && !Declares(fields, id))
+    throw db::Error("bill-set profile: stock bill " + std::to_string(bill) + " names field " +
+                    std::to_string(id) + " that its definition does not declare");
 }
 
 bool IsModule(int32_t definitionKind) {
@@ -197,9 +234,10 @@ void AccountSetBuilder::SeedDefinitions() {
   int32_t picture = kFirstPicture;
   for (const DefinitionSpec& spec : Definitions()) {
     WriteDefinition(spec);
-    SetDeliveredOptions(spec, picture <= kLastPicture ? picture++ : 0);
+    SetDeliveredOptions(spec, IsModule(spec.kind) && picture <= kLastPicture ? picture++ : 0);
     SetFieldRoles(spec);
   }
+  for (const stock::StockBill& bill : stock::kStockBills) SetStockRoles(bill);
 }
 
 void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
@@ -208,6 +246,11 @@ void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
   const std::string name(spec.name);
   const std::string group(spec.group);
   switch (spec.kind) {
+    case kind::kBillDetail:
+      // Its row, then its fields as a bill body's.
+      writer.WriteTable({.name = name, .kind = spec.kind, .module = group});
+      writer.WriteBodyFields(BodyRows(spec.fields), spec.id, spec.kind, FieldCount(spec.fields));
+      return;
     case kind::kBasic:
     case kind::kTree:
     case kind::kSimpleTree: {
@@ -255,28 +298,57 @@ void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
   }
 }
 
-// Shown in the module lists, a console picture, and the costing role of a bill's detail table.
+// Shown in the module lists, with a console picture.
 void AccountSetBuilder::SetDeliveredOptions(const DefinitionSpec& spec, int32_t picture) {
   db_.Execute("update ta_tablename set l_IsShow = 0, l_picture = $2 where l_id = $1",
               {spec.id, picture});
-  if (!HasDetail(spec)) return;
-  db_.Execute(
-      "update ta_tablename set l_IsShow = 0, l_cbpeoperty = $2, l_FliedProperty = $3 "
-      "where l_id = $1",
-      {spec.id + 1, CostingGroup(spec.costing), CostingSign(spec.costing)});
+  if (HasDetail(spec))
+    db_.Execute("update ta_tablename set l_IsShow = 0 where l_id = $1", {spec.id + 1});
 }
 
+// The column roles of the bill-of-material tables.
 void AccountSetBuilder::SetFieldRoles(const DefinitionSpec& spec) {
-  for (const HeadSpec& head : spec.head)
-    if (head.role)
-      db_.Execute(
-          "update ta_billstruct set l_FliedProperty = $2 where l_id = $1 and L_tablenameID = $3",
-          {head.id, head.role, spec.id});
-  for (const auto* fields : {&spec.fields, &spec.detail})
-    for (const FieldSpec& field : *fields)
-      if (field.role)
-        db_.Execute("update ta_tablestruct set l_FliedProperty = $2 where l_id = $1",
-                    {field.id, field.role});
+  for (const FieldSpec& field : spec.fields)
+    if (field.role) SetFieldRole(spec.id, field.id, field.role);
+}
+
+void AccountSetBuilder::SetFieldRole(int32_t owner, int32_t field, int32_t role) {
+  db_.Execute(
+      "update ta_tablestruct set l_FliedProperty = $3 where l_id = $1 and L_tablenameID = $2",
+      {field, owner, role});
+}
+
+void AccountSetBuilder::SetHeadRole(int32_t owner, int32_t control, int32_t role) {
+  db_.Execute(
+      "update ta_billstruct set l_FliedProperty = $3 where l_id = $1 and L_tablenameID = $2",
+      {control, owner, role});
+}
+
+// A stock bill's costing: its detail table's group and sign, the roles of its product,
+// quantity, price, amount and warehouse fields, and its warehouse head controls (receiving 5,
+// issuing 6). A warehouse of the rows takes role 5, which every costing group reads.
+void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
+  const DefinitionSpec& spec = SpecOf(bill.bill);
+  const int32_t rows = bill.bill + 1;
+  for (int32_t field : {bill.product, bill.quantity, bill.secondQuantity, bill.price, bill.amount})
+    CheckDeclared(spec.detail, bill.bill, field);
+  if (bill.warehouseInRow)
+    CheckDeclared(spec.detail, bill.bill, bill.warehouse);
+  else
+    CheckDeclared(spec.head, bill.bill, bill.warehouse);
+  CheckDeclared(spec.head, bill.bill, bill.issuing);
+
+  db_.Execute("update ta_tablename set l_cbpeoperty = $2, l_FliedProperty = $3 where l_id = $1",
+              {rows, CostingGroup(bill.costing), CostingSign(bill.costing)});
+  SetFieldRole(rows, bill.product, kProductRole);
+  SetFieldRole(rows, bill.quantity, kQuantityRole);
+  SetFieldRole(rows, bill.price, kPriceRole);
+  SetFieldRole(rows, bill.amount, kAmountRole);
+  if (bill.warehouseInRow)
+    SetFieldRole(rows, bill.warehouse, kReceivingRole);
+  else
+    SetHeadRole(bill.bill, bill.warehouse, bill.BringsIn() ? kReceivingRole : kIssuingRole);
+  if (bill.IsTransfer()) SetHeadRole(bill.bill, bill.issuing, kIssuingRole);
 }
 
 void AccountSetBuilder::MaterialiseAll() {
@@ -288,6 +360,7 @@ void AccountSetBuilder::AddBillSetColumns() {
   for (const DefinitionSpec& spec : Definitions()) {
     AddColumns(spec.id, spec.compat);
     AddColumns(spec.id + 1, spec.detailCompat);
+    if (spec.kind == kind::kBillDetail) AddColumns(spec.id, DetailColumns());
     if (!IsBillTable(spec)) continue;
     AddColumns(spec.id, HeadColumns());
     AddColumns(spec.id + 1, DetailColumns());

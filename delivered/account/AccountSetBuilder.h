@@ -5,6 +5,7 @@
 // statements name besides, the seed rows and p_tilter.
 #include "delivered/account/BillSetProfile.h"
 #include "platform/db/Connection.h"
+#include "server/base/BillSetNumbers.h"
 
 namespace koval::delivered {
 
@@ -21,6 +22,9 @@ class AccountSetBuilder {
   void WriteDefinition(const DefinitionSpec& spec);
   void SetDeliveredOptions(const DefinitionSpec& spec, int32_t picture);
   void SetFieldRoles(const DefinitionSpec& spec);
+  void SetFieldRole(int32_t owner, int32_t field, int32_t role);
+  void SetHeadRole(int32_t owner, int32_t control, int32_t role);
+  void SetStockRoles(const billset::billstorage::StockBill& bill);
   void MaterialiseAll();
   void AddColumns(int32_t tableId, std::span<const ColumnSpec> columns);
   void AddBillSetColumns();

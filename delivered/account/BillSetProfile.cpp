@@ -47,13 +47,11 @@ constexpr Shown kProject{34, 223};
 constexpr Shown kPartner{70, 3011};
 constexpr Shown kWarehouse{72, 3013};
 
-// Costing roles of body fields (and BOM column roles) and of head controls.
+// The column roles of the bill-of-material tables. The costing roles of the stock bills are not
+// given here: the builder takes them from the bill set's stock bills.
 constexpr int32_t kProductRole = 1;
 constexpr int32_t kQuantityRole = 2;
 constexpr int32_t kPriceRole = 3;
-constexpr int32_t kAmountRole = 4;
-constexpr int32_t kReceivingRole = 5;
-constexpr int32_t kIssuingRole = 6;
 
 FieldSpec Text(int32_t id, std::string_view name) {
   return {.id = id, .name = name};
@@ -89,13 +87,12 @@ HeadSpec Number(int32_t id, std::string_view caption) {
 HeadSpec DateControl(int32_t id, std::string_view caption) {
   return {.id = id, .caption = caption, .control = Control::Date};
 }
-HeadSpec Pick(int32_t id, std::string_view caption, Shown shown, int32_t role = 0) {
+HeadSpec Pick(int32_t id, std::string_view caption, Shown shown) {
   return {.id = id,
           .caption = caption,
           .control = Control::Combo,
           .sourceTable = shown.table,
-          .sourceField = shown.field,
-          .role = role};
+          .sourceField = shown.field};
 }
 
 ColumnSpec TextColumn(std::string_view name) {
@@ -108,11 +105,16 @@ ColumnSpec RealColumn(std::string_view name) {
   return {name, "double precision"};
 }
 
-// The body of the product, quantity, price and amount bills: the four costing roles.
+// The bill tables that FillBillGridVM reads as the rows of its bill types 39, 41 and 43, whose
+// heads are detail tables here: they carry the row columns and the product column it names.
+const std::vector<ColumnSpec> kVmRows39 = {IntColumn("l_fathertableid"), IntColumn("l_114")};
+const std::vector<ColumnSpec> kVmRows41 = {IntColumn("l_fathertableid"), IntColumn("l_122")};
+const std::vector<ColumnSpec> kVmRows43 = {IntColumn("l_fathertableid"), IntColumn("l_130")};
+
+// The body of the product, quantity, price and amount bills.
 std::vector<FieldSpec> StockBody(FieldSpec product, FieldSpec quantity, FieldSpec price,
                                  FieldSpec amount) {
-  return {Role(product, kProductRole), Role(quantity, kQuantityRole), Role(price, kPriceRole),
-          Role(amount, kAmountRole)};
+  return {product, quantity, price, amount};
 }
 
 // The body of the scale bills: the scale imports fill the item into grid column 2, the price
@@ -120,30 +122,28 @@ std::vector<FieldSpec> StockBody(FieldSpec product, FieldSpec quantity, FieldSpe
 // field c - 1.
 std::vector<FieldSpec> ScaleBody(int32_t item, int32_t spec, int32_t unit, int32_t price,
                                  int32_t quantity, int32_t amount, int32_t note, int32_t weight) {
-  return {Role(Lookup(item, "产品", kProduct), kProductRole),
+  return {Lookup(item, "产品", kProduct),
           Text(spec, "规格"),
           Text(unit, "单位"),
-          Role(Real(price, "单价"), kPriceRole),
-          Role(Real(quantity, "数量"), kQuantityRole),
-          Role(Real(amount, "金额"), kAmountRole),
+          Real(price, "单价"),
+          Real(quantity, "数量"),
+          Real(amount, "金额"),
           Text(note, "备注"),
           Text(weight, "重量")};
 }
 
-std::vector<HeadSpec> ScaleHead(int32_t partner, std::string_view caption, int32_t warehouse,
-                                int32_t role) {
-  return {Pick(partner, caption, kPartner), Pick(warehouse, "仓库", kWarehouse, role)};
+std::vector<HeadSpec> ScaleHead(int32_t partner, std::string_view caption, int32_t warehouse) {
+  return {Pick(partner, caption, kPartner), Pick(warehouse, "仓库", kWarehouse)};
 }
 
 DefinitionSpec ScaleBill(int32_t id, std::string_view name, std::string_view group,
-                         std::vector<HeadSpec> head, std::vector<FieldSpec> body, Costing costing) {
+                         std::vector<HeadSpec> head, std::vector<FieldSpec> body) {
   return {.id = id,
           .kind = kind::kBill,
           .name = name,
           .group = group,
           .head = std::move(head),
-          .detail = std::move(body),
-          .costing = costing};
+          .detail = std::move(body)};
 }
 
 std::vector<DefinitionSpec> MakeDefinitions() {
@@ -225,19 +225,16 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   RealColumn("l_52"), RealColumn("l_53"), IntColumn("l_2212")}});
 
   // Purchase.
-  d.push_back(
-      {.id = 14,
-       .kind = kind::kBill,
-       .name = "采购入库单",
-       .group = kPurchase,
-       .head = {Pick(1, "供应商", kPartner), Pick(2, "仓库", kWarehouse, kReceivingRole),
-                Pick(13, "项目", kProject)},
-       .detail = {Role(Lookup(88, "产品", kProduct), kProductRole),
-                  Role(Real(72, "数量"), kQuantityRole), Real(75, "辅数量"),
-                  Role(Real(3017, "单价"), kPriceRole), Role(Real(2017, "金额"), kAmountRole)},
-       .compat = {IntColumn("l_62"), TextColumn("al_67")},
-       .detailCompat = {IntColumn("l_69"), IntColumn("l_57")},
-       .costing = Costing::Inbound});
+  d.push_back({.id = 14,
+               .kind = kind::kBill,
+               .name = "采购入库单",
+               .group = kPurchase,
+               .head = {Pick(1, "供应商", kPartner), Pick(2, "仓库", kWarehouse),
+                        Pick(13, "项目", kProject)},
+               .detail = {Lookup(88, "产品", kProduct), Real(72, "数量"), Real(75, "辅数量"),
+                          Real(3017, "单价"), Real(2017, "金额")},
+               .compat = {IntColumn("l_62"), TextColumn("al_67")},
+               .detailCompat = {IntColumn("l_69"), IntColumn("l_57")}});
   d.push_back(
       {.id = 18,
        .kind = kind::kBill,
@@ -259,13 +256,12 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .kind = kind::kBill,
                .name = "采购到货单",
                .group = kPurchase,
-               .head = {Pick(903, "仓库", kWarehouse, kReceivingRole)},
+               .head = {Pick(903, "仓库", kWarehouse)},
                .detail = StockBody(Lookup(118, "产品", kProduct), Real(129, "数量"),
                                    Real(3021, "单价"), Real(3022, "金额")),
                .compat = {IntColumn("l_56")},
                .detailCompat = {IntColumn("ll_13"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
-                                IntColumn("l_Aid")},
-               .costing = Costing::Inbound});
+                                IntColumn("l_Aid")}});
 
   // Sales.
   d.push_back(
@@ -289,21 +285,17 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .kind = kind::kBill,
                .name = "销售出库单",
                .group = kSales,
-               .head = {Pick(904, "仓库", kWarehouse, kIssuingRole)},
+               .head = {Pick(904, "仓库", kWarehouse)},
                .detail = StockBody(Lookup(163, "产品", kProduct), Real(174, "数量"),
-                                   Real(3023, "单价"), Real(3024, "金额")),
-               .costing = Costing::Outbound});
+                                   Real(3023, "单价"), Real(3024, "金额"))});
   d.push_back(
       {.id = 54,
        .kind = kind::kBill,
        .name = "销售发货单",
        .group = kSales,
        .head = {Pick(145, "购货单位", kPartner), Number(151, "结算单号")},
-       .detail = {Role(Lookup(230, "产品", kProduct), kProductRole),
-                  Role(Real(236, "数量"), kQuantityRole), Real(239, "辅数量"),
-                  Role(Real(3079, "单价"), kPriceRole), Role(Real(247, "金额"), kAmountRole),
-                  Role(Lookup(1074, "仓库", kWarehouse), kReceivingRole)},
-       .costing = Costing::Outbound});
+       .detail = {Lookup(230, "产品", kProduct), Real(236, "数量"), Real(239, "辅数量"),
+                  Real(3079, "单价"), Real(247, "金额"), Lookup(1074, "仓库", kWarehouse)}});
   // After its bill type, whose head and body it copies.
   d.push_back({.id = 52,
                .kind = kind::kOrder,
@@ -313,30 +305,25 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .source = 54,
                .itemField = 215,
                .quantityField = 221});
-  d.push_back(
-      {.id = 56,
-       .kind = kind::kBill,
-       .name = "销售退货单",
-       .group = kSales,
-       .head = {Pick(153, "退货单位", kPartner)},
-       .detail = {Role(Lookup(250, "产品", kProduct), kProductRole),
-                  Role(Real(256, "数量"), kQuantityRole), Real(259, "辅数量"),
-                  Role(Real(3080, "单价"), kPriceRole), Role(Real(267, "金额"), kAmountRole),
-                  Role(Lookup(1075, "仓库", kWarehouse), kReceivingRole)},
-       .compat = {IntColumn("ll_159")},
-       .costing = Costing::CostValued});
+  d.push_back({.id = 56,
+               .kind = kind::kBill,
+               .name = "销售退货单",
+               .group = kSales,
+               .head = {Pick(153, "退货单位", kPartner)},
+               .detail = {Lookup(250, "产品", kProduct), Real(256, "数量"), Real(259, "辅数量"),
+                          Real(3080, "单价"), Real(267, "金额"), Lookup(1075, "仓库", kWarehouse)},
+               .compat = {IntColumn("ll_159")}});
 
   // Stock.
   d.push_back({.id = 16,
                .kind = kind::kBill,
                .name = "部门领用单",
                .group = kStock,
-               .head = {Pick(26, "部门", kDepartment), Pick(902, "仓库", kWarehouse, kIssuingRole)},
+               .head = {Pick(26, "部门", kDepartment), Pick(902, "仓库", kWarehouse)},
                .detail = StockBody(Lookup(67, "产品", kProduct), Real(3018, "数量"),
                                    Real(3019, "单价"), Real(3020, "金额")),
                .detailCompat = {IntColumn("ll_5"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
-                                IntColumn("l_Aid")},
-               .costing = Costing::Outbound});
+                                IntColumn("l_Aid")}});
   d.push_back({.id = 24,
                .kind = kind::kBill,
                .name = "部门调拨单",
@@ -345,65 +332,52 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .compat = {IntColumn("l_60"), IntColumn("ll_10"), IntColumn("l_DWFHTableID"),
                           IntColumn("l_DWFHBillID")},
                .detailCompat = {IntColumn("l_45")}});
-  d.push_back({.id = 42,
-               .kind = kind::kBill,
-               .name = "产品出库单",
-               .group = kStock,
-               .head = {Pick(107, "仓库", kWarehouse, kIssuingRole)},
-               .detail = {Role(Lookup(166, "产品", kProduct), kProductRole),
-                          Role(Real(172, "数量"), kQuantityRole), Real(173, "辅数量"),
-                          Role(Real(175, "单价"), kPriceRole), Role(Real(176, "金额"), kAmountRole),
-                          Text(177, "备注")},
-               .compat = {IntColumn("l_130")},
-               .costing = Costing::Outbound});
-  d.push_back({.id = 44,
-               .kind = kind::kBill,
-               .name = "其他入库单",
-               .group = kStock,
-               .head = {Pick(114, "仓库", kWarehouse, kReceivingRole)},
-               .detail = {Role(Lookup(179, "产品", kProduct), kProductRole),
-                          Role(Real(182, "数量"), kQuantityRole), Real(183, "辅数量"),
-                          Role(Real(185, "单价"), kPriceRole), Role(Real(186, "金额"), kAmountRole),
-                          Text(187, "备注")},
-               .costing = Costing::Inbound});
+  d.push_back(
+      {.id = 42,
+       .kind = kind::kBill,
+       .name = "产品出库单",
+       .group = kStock,
+       .head = {Pick(107, "仓库", kWarehouse)},
+       .detail = {Lookup(166, "产品", kProduct), Real(172, "数量"), Real(173, "单价"),
+                  Real(175, "辅数量"), Real(176, "辅单价"), Real(177, "金额"), Text(3169, "备注")},
+       .compat = kVmRows41});
+  d.push_back(
+      {.id = 44,
+       .kind = kind::kBill,
+       .name = "其他入库单",
+       .group = kStock,
+       .head = {Pick(114, "仓库", kWarehouse)},
+       .detail = {Lookup(179, "产品", kProduct), Real(182, "数量"), Real(183, "单价"),
+                  Real(185, "辅数量"), Real(186, "辅单价"), Real(187, "金额"), Text(3170, "备注")},
+       .compat = kVmRows43});
   // A transfer: its receiving and issuing warehouses are head controls of roles 5 and 6, and
   // costing takes it in on one and out on the other.
-  d.push_back(
-      {.id = 48,
-       .kind = kind::kBill,
-       .name = "调拨单",
-       .group = kStock,
-       .head = {Pick(129, "调入仓库", kWarehouse, kReceivingRole),
-                Pick(130, "调出仓库", kWarehouse, kIssuingRole)},
-       .detail = {Role(Lookup(202, "产品", kItem), kProductRole), Lookup(3068, "幅宽", kItemWidth),
-                  Lookup(3069, "厚度", kItemThickness), Lookup(3070, "长度", kItemLength),
-                  Lookup(3071, "颜色", kItemColour), Role(Real(208, "数量"), kQuantityRole),
-                  Lookup(3072, "仓库", kWarehouse), Real(3073, "重量"), Real(209, "辅数量"),
-                  Role(Real(211, "单价"), kPriceRole), Role(Real(212, "金额"), kAmountRole),
-                  Lookup(3074, "规格", kItemSpec), Lookup(3075, "单位", kUnit), Text(213, "备注")},
-       .detailCompat = {IntColumn("l_313"), RealColumn("l_318"), RealColumn("l_319")},
-       .costing = Costing::Inbound});
-  d.push_back(
-      {.id = 58,
-       .kind = kind::kBill,
-       .name = "其他出库单",
-       .group = kStock,
-       .detail = {Role(Lookup(270, "产品", kProduct), kProductRole),
-                  Role(Real(276, "数量"), kQuantityRole), Real(279, "辅数量"),
-                  Role(Real(3081, "单价"), kPriceRole), Role(Real(3082, "金额"), kAmountRole),
-                  Role(Lookup(1076, "仓库", kWarehouse), kReceivingRole)},
-       .compat = {IntColumn("l_228")},
-       .costing = Costing::Outbound});
+  d.push_back({.id = 48,
+               .kind = kind::kBill,
+               .name = "调拨单",
+               .group = kStock,
+               .head = {Pick(129, "调入仓库", kWarehouse), Pick(130, "调出仓库", kWarehouse)},
+               .detail = {Lookup(202, "产品", kItem), Lookup(3068, "幅宽", kItemWidth),
+                          Lookup(3069, "厚度", kItemThickness), Lookup(3070, "长度", kItemLength),
+                          Lookup(3071, "颜色", kItemColour), Real(208, "数量"),
+                          Lookup(3072, "仓库", kWarehouse), Real(211, "重量"), Real(209, "单价"),
+                          Real(212, "辅单价"), Real(213, "金额"), Lookup(3074, "规格", kItemSpec),
+                          Lookup(3075, "单位", kUnit), Text(3073, "备注")},
+               .detailCompat = {IntColumn("l_313"), RealColumn("l_318"), RealColumn("l_319")}});
+  d.push_back({.id = 58,
+               .kind = kind::kBill,
+               .name = "其他出库单",
+               .group = kStock,
+               .detail = {Lookup(270, "产品", kProduct), Real(276, "数量"), Real(279, "辅数量"),
+                          Real(3081, "单价"), Real(3082, "金额"), Lookup(1076, "仓库", kWarehouse)},
+               .compat = {IntColumn("l_228")}});
   d.push_back(
       {.id = 60,
        .kind = kind::kBill,
        .name = "盘盈入库单",
        .group = kStock,
-       .detail = {Role(Lookup(291, "产品", kProduct), kProductRole),
-                  Role(Real(297, "数量"), kQuantityRole), Real(300, "辅数量"),
-                  Role(Real(3083, "单价"), kPriceRole), Role(Real(3084, "金额"), kAmountRole),
-                  Role(Lookup(1077, "仓库", kWarehouse), kReceivingRole)},
-       .costing = Costing::Inbound});
+       .detail = {Lookup(291, "产品", kProduct), Real(297, "数量"), Real(300, "辅数量"),
+                  Real(3083, "单价"), Real(3084, "金额"), Lookup(1077, "仓库", kWarehouse)}});
   // Stocktaking body: the terminal import places its cells by position.
   d.push_back(
       {.id = 32,
@@ -421,44 +395,42 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .name = "物品领用单",
                .group = kStock,
                .detail = {Lookup(128, "物品", kProduct)},
-               .detailCompat = {IntColumn("l_114"), IntColumn("l_143"), RealColumn("l_146"),
-                                RealColumn("l_147"), RealColumn("l_149"), RealColumn("l_151")}});
+               .detailCompat = {IntColumn("l_143"), RealColumn("l_146"), RealColumn("l_147"),
+                                RealColumn("l_149"), RealColumn("l_151")}});
 
   // Production.
   d.push_back({.id = 40,
                .kind = kind::kBill,
                .name = "产成品入库单",
                .group = kProduction,
-               .head = {Pick(99, "仓库", kWarehouse, kReceivingRole)},
-               .detail = {Role(Lookup(153, "产品", kItem), kProductRole),
-                          Lookup(3051, "幅宽", kItemWidth), Lookup(3052, "厚度", kItemThickness),
-                          Lookup(3053, "长度", kItemLength), Lookup(3054, "颜色", kItemColour),
-                          Role(Real(159, "数量"), kQuantityRole), Lookup(3055, "仓库", kWarehouse),
-                          Real(3056, "重量"), Role(Real(160, "单位成本"), kPriceRole),
-                          Role(Real(164, "金额"), kAmountRole), Lookup(3057, "规格", kItemSpec),
-                          Lookup(3058, "单位", kUnit), Text(3059, "备注"), Real(162, "辅数量")},
-               .compat = {IntColumn("l_122")},
-               .detailCompat = {IntColumn("l_163")},
-               .costing = Costing::Inbound});
+               .head = {Pick(99, "仓库", kWarehouse)},
+               .detail = {Lookup(153, "产品", kItem), Lookup(3051, "幅宽", kItemWidth),
+                          Lookup(3052, "厚度", kItemThickness), Lookup(3053, "长度", kItemLength),
+                          Lookup(3054, "颜色", kItemColour), Real(159, "数量"),
+                          Lookup(3055, "仓库", kWarehouse), Real(162, "重量"),
+                          Real(160, "单位成本"), Real(164, "金额"), Lookup(3057, "规格", kItemSpec),
+                          Lookup(3058, "单位", kUnit), Text(3059, "备注")},
+               .compat = kVmRows39,
+               .detailCompat = {RealColumn("l_163")}});
   d.push_back(
       {.id = 46,
        .kind = kind::kBill,
        .name = "半成品入库单",
        .group = kProduction,
-       .head = {Pick(122, "仓库", kWarehouse, kReceivingRole)},
-       .detail = {Role(Lookup(189, "产品", kItem), kProductRole), Lookup(3060, "幅宽", kItemWidth),
+       .head = {Pick(122, "仓库", kWarehouse)},
+       .detail = {Lookup(189, "产品", kItem), Lookup(3060, "幅宽", kItemWidth),
                   Lookup(3061, "厚度", kItemThickness), Lookup(3062, "长度", kItemLength),
-                  Lookup(3063, "颜色", kItemColour), Role(Real(195, "数量"), kQuantityRole),
-                  Lookup(3064, "仓库", kWarehouse), Real(3065, "重量"), Real(196, "辅数量"),
-                  Role(Real(198, "单价"), kPriceRole), Role(Real(199, "金额"), kAmountRole),
-                  Lookup(3066, "规格", kItemSpec), Lookup(3067, "单位", kUnit), Text(200, "备注")},
-       .costing = Costing::Inbound});
+                  Lookup(3063, "颜色", kItemColour), Real(195, "数量"),
+                  Lookup(3064, "仓库", kWarehouse), Real(198, "重量"), Real(196, "单位成本"),
+                  Real(199, "辅单价"), Real(200, "金额"), Lookup(3066, "规格", kItemSpec),
+                  Lookup(3067, "单位", kUnit), Text(3065, "备注")}});
   d.push_back({.id = 50,
                .kind = kind::kBill,
                .name = "生产计划单",
                .group = kProduction,
                .detail = {Lookup(3076, "产品", kProduct), Real(3077, "数量"), Text(3078, "备注")},
-               .compat = {IntColumn("ll_139")},
+               // The plan orders are listed with the head fields of the deliveries.
+               .compat = {IntColumn("ll_139"), IntColumn("ll_145"), IntColumn("ll_151")},
                .detailCompat = {IntColumn("l_215"), RealColumn("l_221"), IntColumn("l_321"),
                                 RealColumn("l_325")}});
   d.push_back({.id = 256,
@@ -466,7 +438,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .name = "产品成本调整单",
                .group = kProduction,
                .detail = {Lookup(2878, "产品", kProduct), Real(2881, "数量"), Real(2882, "单价"),
-                          Real(2884, "金额"), Text(2886, "备注")}});
+                          Real(2884, "辅数量"), Real(2886, "金额"), Text(3171, "备注")}});
   d.push_back({.id = 173,
                .kind = kind::kBillOfMaterials,
                .name = "物料组成",
@@ -511,32 +483,39 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                           Text(1176, "备注"),    Text(1478, "附加说明")},
                .compat = {TextColumn("l_230"), TextColumn("l_236"), TextColumn("l_239"),
                           IntColumn("l_billid"), IntColumn("ll_75")}});
+  // The material rows of the projects, read as the rows of a bill whose head is the project
+  // tree: a detail table of its own, no module. Field 129 is the arrivals' quantity, so the
+  // second quantity here is a column only.
+  d.push_back({.id = 35,
+               .kind = kind::kBillDetail,
+               .name = "项目物料",
+               .group = kProjects,
+               .fields = {Lookup(123, "产品", kProduct), Real(126, "数量"), Real(127, "单价"),
+                          Real(131, "金额")},
+               .compat = {RealColumn("l_129")}});
   d.push_back({.id = 12,
                .kind = kind::kBill,
                .name = "项目领料单",
                .group = kProjects,
-               .head = {Pick(4, "项目", kProject), Pick(901, "仓库", kWarehouse, kIssuingRole)},
+               .head = {Pick(4, "项目", kProject), Pick(901, "仓库", kWarehouse)},
                .detail = StockBody(Lookup(80, "产品", kProduct), Real(3014, "数量"),
                                    Real(3015, "单价"), Real(3016, "金额")),
-               .detailCompat = {IntColumn("l_57"), IntColumn("l_fatherid"), RealColumn("l_1152")},
-               .costing = Costing::Outbound});
+               .detailCompat = {IntColumn("l_57"), IntColumn("l_fatherid"), RealColumn("l_1152")}});
   d.push_back(
       {.id = 36,
        .kind = kind::kBill,
        .name = "项目结算单",
        .group = kProjects,
        .head = {DateControl(89, "日期"), Pick(94, "对方单位", kProject), Number(96, "结算类型")},
-       .detail = {Role(Lookup(246, "产品", kItem), kProductRole), Lookup(3042, "幅宽", kItemWidth),
+       .detail = {Lookup(246, "产品", kItem), Lookup(3042, "幅宽", kItemWidth),
                   Lookup(3043, "厚度", kItemThickness), Lookup(3044, "长度", kItemLength),
-                  Lookup(3045, "颜色", kItemColour), Role(Real(2148, "数量"), kQuantityRole),
-                  Role(Lookup(3046, "仓库", kWarehouse), kReceivingRole), Real(3047, "重量"),
-                  Role(Real(257, "单价"), kPriceRole), Role(Real(258, "金额"), kAmountRole),
-                  Lookup(3048, "规格", kItemSpec), Lookup(3049, "单位", kUnit), Text(3050, "备注"),
-                  Real(2158, "结算数量")},
+                  Lookup(3045, "颜色", kItemColour), Real(2148, "数量"),
+                  Lookup(3046, "仓库", kWarehouse), Real(3047, "重量"), Real(257, "单价"),
+                  Real(258, "金额"), Lookup(3048, "规格", kItemSpec), Lookup(3049, "单位", kUnit),
+                  Text(3050, "备注"), Real(2158, "结算数量")},
        .compat = {IntColumn("ll_83")},
        .detailCompat = {IntColumn("l_133"), RealColumn("l_136"), RealColumn("l_137"),
-                        RealColumn("l_139"), RealColumn("l_141"), RealColumn("l_250")},
-       .costing = Costing::Inbound});
+                        RealColumn("l_139"), RealColumn("l_141"), RealColumn("l_250")}});
 
   // Accounts.
   d.push_back({.id = 28,
@@ -598,45 +577,35 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .detail = {Lookup(753, "物品", kProduct), Real(3091, "数量")}});
 
   // Scale bills.
-  d.push_back(ScaleBill(68, "原料领用单", kStock, ScaleHead(908, "领用单位", 909, kIssuingRole),
-                        ScaleBody(3092, 3093, 3094, 3095, 3096, 3097, 3098, 3099),
-                        Costing::Outbound));
-  d.push_back(ScaleBill(127, "称重销售单", kSales, ScaleHead(910, "购货单位", 911, kIssuingRole),
-                        ScaleBody(3100, 3101, 3102, 3103, 3104, 3105, 3106, 3107),
-                        Costing::Outbound));
-  d.push_back(ScaleBill(131, "配货单", kSales, ScaleHead(912, "购货单位", 913, kIssuingRole),
-                        ScaleBody(3108, 3109, 3110, 3111, 3112, 3113, 3114, 3115),
-                        Costing::Outbound));
+  d.push_back(ScaleBill(68, "原料领用单", kStock, ScaleHead(908, "领用单位", 909),
+                        ScaleBody(3092, 3093, 3094, 3095, 3096, 3097, 3098, 3099)));
+  d.push_back(ScaleBill(127, "称重销售单", kSales, ScaleHead(910, "购货单位", 911),
+                        ScaleBody(3100, 3101, 3102, 3103, 3104, 3105, 3106, 3107)));
+  d.push_back(ScaleBill(131, "配货单", kSales, ScaleHead(912, "购货单位", 913),
+                        ScaleBody(3108, 3109, 3110, 3111, 3112, 3113, 3114, 3115)));
   // The receipt import fills received amount, difference and amount into grid columns 7 to 9.
   d.push_back(ScaleBill(
-      137, "产品回款单", kSales, ScaleHead(914, "购货单位", 915, kIssuingRole),
-      {Role(Lookup(3116, "产品", kProduct), kProductRole), Text(3117, "规格"), Text(3118, "单位"),
-       Role(Real(3119, "单价"), kPriceRole), Role(Real(3120, "数量"), kQuantityRole),
-       Real(3121, "实收金额"), Real(3122, "差额"), Role(Real(3123, "金额"), kAmountRole)},
-      Costing::Outbound));
-  d.push_back(ScaleBill(148, "报损返货单", kStock, ScaleHead(916, "单位", 917, kReceivingRole),
-                        ScaleBody(3124, 3125, 3126, 3127, 3128, 3129, 3130, 3131),
-                        Costing::Inbound));
+      137, "产品回款单", kSales, ScaleHead(914, "购货单位", 915),
+      {Lookup(3116, "产品", kProduct), Text(3117, "规格"), Text(3118, "单位"), Real(3119, "单价"),
+       Real(3120, "数量"), Real(3121, "实收金额"), Real(3122, "差额"), Real(3123, "金额")}));
+  d.push_back(ScaleBill(148, "报损返货单", kStock, ScaleHead(916, "单位", 917),
+                        ScaleBody(3124, 3125, 3126, 3127, 3128, 3129, 3130, 3131)));
   d.push_back(ScaleBill(
       183, "成本构成单", kProduction, {Pick(918, "单位", kPartner)},
       {Lookup(809, "产品", kProduct), Text(810, "颜色"), Text(811, "尺码"), Real(812, "单价"),
-       Real(813, "数量"), Real(3132, "金额"), Text(3133, "备注"), Text(3134, "重量")},
-      Costing::None));
-  d.push_back(ScaleBill(187, "原料出库单", kStock, ScaleHead(919, "领用单位", 920, kIssuingRole),
-                        ScaleBody(816, 3135, 3136, 819, 820, 821, 3137, 3138), Costing::Outbound));
-  d.push_back(ScaleBill(189, "原料消耗单", kStock, ScaleHead(921, "领用单位", 922, kIssuingRole),
-                        ScaleBody(823, 3139, 3140, 3141, 827, 3142, 3143, 3144),
-                        Costing::Outbound));
+       Real(813, "数量"), Real(3132, "金额"), Text(3133, "备注"), Text(3134, "重量")}));
+  d.push_back(ScaleBill(187, "原料出库单", kStock, ScaleHead(919, "领用单位", 920),
+                        ScaleBody(816, 3135, 3136, 819, 820, 821, 3137, 3138)));
+  d.push_back(ScaleBill(189, "原料消耗单", kStock, ScaleHead(921, "领用单位", 922),
+                        ScaleBody(823, 3139, 3140, 3141, 827, 3142, 3143, 3144)));
   // Its first head control is the product the import asks for.
   d.push_back(ScaleBill(200, "产品称重单", kSales,
                         {Pick(923, "产品", kProduct), Pick(924, "仓库", kWarehouse)},
-                        ScaleBody(3145, 3146, 3147, 3148, 3149, 3150, 3151, 3152), Costing::None));
-  d.push_back(ScaleBill(252, "辅料领用单", kStock, ScaleHead(925, "领用单位", 926, kIssuingRole),
-                        ScaleBody(3153, 3154, 3155, 3156, 3157, 3158, 3159, 3160),
-                        Costing::Outbound));
-  d.push_back(ScaleBill(254, "包装物领用单", kStock, ScaleHead(927, "领用单位", 928, kIssuingRole),
-                        ScaleBody(3161, 3162, 3163, 3164, 3165, 3166, 3167, 3168),
-                        Costing::Outbound));
+                        ScaleBody(3145, 3146, 3147, 3148, 3149, 3150, 3151, 3152)));
+  d.push_back(ScaleBill(252, "辅料领用单", kStock, ScaleHead(925, "领用单位", 926),
+                        ScaleBody(3153, 3154, 3155, 3156, 3157, 3158, 3159, 3160)));
+  d.push_back(ScaleBill(254, "包装物领用单", kStock, ScaleHead(927, "领用单位", 928),
+                        ScaleBody(3161, 3162, 3163, 3164, 3165, 3166, 3167, 3168)));
   return d;
 }
 
@@ -767,6 +736,12 @@ constexpr std::string_view kBomRights[] = {"修改", "打印", "导出"};
 const std::vector<DefinitionSpec>& Definitions() {
   static const std::vector<DefinitionSpec> definitions = MakeDefinitions();
   return definitions;
+}
+
+const DefinitionSpec* DefinitionOf(int32_t id) {
+  for (const DefinitionSpec& spec : Definitions())
+    if (spec.id == id) return &spec;
+  return nullptr;
 }
 
 std::span<const std::string_view> ModuleGroups() {

@@ -13,13 +13,15 @@ namespace koval::delivered {
 enum class FieldType { Text, Int, Real, Date };
 
 // A declared field (a ta_tablestruct row): list, tree, tree detail, bill body or BOM column.
+// The costing roles of the stock bills' fields come from the bill set's stock bills
+// (billset::billstorage::kStockBills), not from here.
 struct FieldSpec {
   int32_t id = 0;
   std::string_view name;
   FieldType type = FieldType::Text;
   int32_t sourceTable = 0;  // a lookup: the table it takes its values from
   int32_t sourceField = 0;  // and the field of that table it shows
-  int32_t role = 0;         // l_FliedProperty: costing role, or the BOM column role
+  int32_t role = 0;         // l_FliedProperty of a BOM column
   bool unchanged = false;   // 不改变: the detail table also carries Al_<id>
 };
 
@@ -32,7 +34,6 @@ struct HeadSpec {
   Control control = Control::Edit;
   int32_t sourceTable = 0;
   int32_t sourceField = 0;
-  int32_t role = 0;  // 5 receiving warehouse, 6 issuing warehouse
 };
 
 // A column that a statement of the bill set names but no field declares.
@@ -41,27 +42,25 @@ struct ColumnSpec {
   std::string_view type;  // SQL type
 };
 
-// How month-end costing treats a bill's detail table.
-enum class Costing { None, Inbound, Outbound, CostValued };
-
 struct DefinitionSpec {
   int32_t id = 0;
   int32_t kind = 0;
   std::string_view name;
   std::string_view group;
   std::vector<HeadSpec> head;     // bills
-  std::vector<FieldSpec> fields;  // lists, trees, BOM tables
+  std::vector<FieldSpec> fields;  // lists, trees, BOM tables, a detail table of its own
   std::vector<FieldSpec> detail;  // tree detail, bill body, an order's own body fields
   std::vector<ColumnSpec> compat;
   std::vector<ColumnSpec> detailCompat;
   int32_t source = 0;  // bill query: detail table; order: bill head; BOM: item tree
   int32_t itemField = 0;
   int32_t quantityField = 0;
-  Costing costing = Costing::None;
 };
 
 // In the order they are written: a definition's module position within its group follows it.
 const std::vector<DefinitionSpec>& Definitions();
+// The definition of that id; nullptr when the profile has none.
+const DefinitionSpec* DefinitionOf(int32_t id);
 
 // The module groups, in the order p_tilter answers them.
 std::span<const std::string_view> ModuleGroups();

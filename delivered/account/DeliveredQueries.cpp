@@ -12,6 +12,7 @@
 #include "delivered/account/BillSetProfile.h"
 #include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/trees/TreeQueryDefinition.h"
 
@@ -37,22 +38,14 @@ constexpr int32_t kOtherInboundBills[] = {44, 60, 148};
 constexpr int32_t kSalesBills[] = {26, 54, 127, 131, 137};
 constexpr int32_t kReturnBills[] = {56};
 
-constexpr int32_t kProductRole = 1;
-constexpr int32_t kQuantityRole = 2;
-
-const DefinitionSpec* SpecOf(int32_t id) {
-  for (const DefinitionSpec& spec : Definitions())
-    if (spec.id == id) return &spec;
-  return nullptr;
-}
-
-const FieldSpec* FieldWithRole(const DefinitionSpec& spec, int32_t role) {
+const FieldSpec* DetailField(const DefinitionSpec& spec, int32_t id) {
   for (const FieldSpec& field : spec.detail)
-    if (field.role == role) return &field;
+    if (field.id == id) return &field;
   return nullptr;
 }
 
-// A bill whose rows move products of the tree: its product and quantity fields.
+// A bill whose rows move products of the tree: its product and quantity fields, as the bill
+// set's stock bills name them.
 struct StockBill {
   const DefinitionSpec* spec;
   const FieldSpec* product;
@@ -61,11 +54,14 @@ struct StockBill {
 };
 
 std::optional<StockBill> StockBillOf(const DefinitionSpec& spec) {
-  if (spec.kind != server::kind::kBill || spec.costing == Costing::None) return std::nullopt;
-  const FieldSpec* product = FieldWithRole(spec, kProductRole);
-  const FieldSpec* quantity = FieldWithRole(spec, kQuantityRole);
-  if (!product || !quantity || product->sourceTable != kProductTree + 1) return std::nullopt;
-  return StockBill{&spec, product, quantity, spec.costing != Costing::Outbound};
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
+    if (bill.bill != spec.id) continue;
+    const FieldSpec* product = DetailField(spec, bill.product);
+    const FieldSpec* quantity = DetailField(spec, bill.quantity);
+    if (!product || !quantity || product->sourceTable != kProductTree + 1) return std::nullopt;
+    return StockBill{&spec, product, quantity, bill.BringsIn()};
+  }
+  return std::nullopt;
 }
 
 class CostQueryGrids {
@@ -97,7 +93,7 @@ class CostQueryGrids {
 
  private:
   static const DefinitionSpec& Spec(int32_t id) {
-    const DefinitionSpec* spec = SpecOf(id);
+    const DefinitionSpec* spec = DefinitionOf(id);
     if (!spec) throw db::Error("bill-set profile: no definition " + std::to_string(id));
     return *spec;
   }
@@ -153,7 +149,7 @@ class CostQueryGrids {
     const int column = Next();
     Number(name);
     for (int32_t id : bills)
-      if (const DefinitionSpec* spec = SpecOf(id))
+      if (const DefinitionSpec* spec = DefinitionOf(id))
         if (const std::optional<StockBill> bill = StockBillOf(*spec)) Item(column, true, *bill, "");
   }
   // The products' price: a column of its own, not shown (width 0).

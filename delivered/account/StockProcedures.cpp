@@ -1,6 +1,8 @@
-// Stock is what the stock bill types of the bill set have moved: each row of such a bill adds
-// its count and quantity to (or takes them from) its item in its warehouse, on the bill's date.
-// Products are kept by count, materials by quantity. The checks ask whether a bill's rows would
+// Stock is what the stock bills of the bill set (billset::billstorage::kStockBills, the bills
+// month-end costing costs) have moved: each row of such a bill adds its count (main quantity) and
+// quantity (the second quantity, or the main one where the bill has none) to, or takes them from,
+// its product in its warehouse, on the bill's date. Products are kept by count, materials by
+// quantity. The checks ask whether a bill's rows would
 // take more than is in stock (p_CPKC, p_YLKC: the bill's own stored rows left out), or whether a
 // change would leave the stock below zero on the bill's date (p_CPKC_rk, p_YLKC_rk) or over all
 // bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each answers one row, its first column the
@@ -31,14 +33,16 @@ std::string HeadColumn(int32_t field) {
   return server::SqlName(server::HeadColumnName(field));
 }
 
-// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression.
+// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression. The count is
+// the main quantity, the quantity the one materials are kept in.
 std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
                 std::string_view sign) {
-  std::string leg =
-      "select a." + Column(bill.itemField) + "::int, " + warehouse + "::int, a.l_date, " +
-      std::string(sign) + "coalesce(a." + Column(bill.countField) + ", 0)::double precision, " +
-      std::string(sign) + "coalesce(a." + Column(bill.quantityField) + ", 0)::double precision, " +
-      std::to_string(bill.bill + 1) + ", a.l_billid from " + Table(bill.bill + 1) + " as a";
+  std::string leg = "select a." + Column(bill.product) + "::int, " + warehouse +
+                    "::int, a.l_date, " + std::string(sign) + "coalesce(a." +
+                    Column(bill.quantity) + ", 0)::double precision, " + std::string(sign) +
+                    "coalesce(a." + Column(bill.MaterialQuantity()) + ", 0)::double precision, " +
+                    std::to_string(bill.bill + 1) + ", a.l_billid from " + Table(bill.bill + 1) +
+                    " as a";
   if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
   return leg;
 }
@@ -46,15 +50,10 @@ std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
 std::string Legs(const storage::StockBill& bill) {
   const std::string warehouse =
       bill.warehouseInRow ? "a." + Column(bill.warehouse) : "b." + HeadColumn(bill.warehouse);
-  switch (bill.move) {
-    case storage::StockMove::In:
-      return Leg(bill, warehouse, "");
-    case storage::StockMove::Out:
-      return Leg(bill, warehouse, "-");
-    default:
-      return Leg(bill, warehouse, "-") + " union all " +
-             Leg(bill, "b." + HeadColumn(bill.receiving), "");
-  }
+  if (bill.IsTransfer())
+    return Leg(bill, "b." + HeadColumn(bill.issuing), "-") + " union all " +
+           Leg(bill, warehouse, "");
+  return Leg(bill, warehouse, bill.BringsIn() ? "" : "-");
 }
 
 // Every stock movement of the stock bill types, of those whose tables the account set has: a

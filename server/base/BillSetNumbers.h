@@ -124,7 +124,7 @@ constexpr int32_t kUploadDateField = 733;
 // delivered account set that the checks call).
 namespace billstorage {
 // FillBillGridVM: the bill types whose rows it filters, with the row column holding the product
-// (a row of orderchains::kVmProductTable).
+// (a row of orderchains::kVmProductTable). Their rows lie in the next table.
 struct ProductRowBill {
   int32_t bill;
   int32_t productField;
@@ -138,33 +138,86 @@ constexpr int32_t kItemTable = 9;
 constexpr int32_t kItemCategoryTable = 8;
 inline constexpr int32_t kItemNameFields[] = {19, 20, 21, 22, 23};
 
-// The stock bill types: where their rows keep item, warehouse, count and quantity, and which way
-// they move stock. A transfer takes its rows out of `warehouse` and into `receiving`.
-enum class StockMove { In, Out, Transfer };
+// The stock bills of the delivered bill set: the one place that says which bill types move
+// stock, which way, and which fields of their rows hold product, quantities, price, amount and
+// warehouse. The builder of the account set gives the definitions their costing roles from it
+// (month-end costing reads those), the stock procedures count the rows by it and the quantity
+// checks read the rows by it, so the three always agree.
+//
+// A bill's rows lie in table bill + 1. Products are counted in the main quantity (the costing
+// quantity); materials are kept in the second quantity where the bill has one, in the main
+// quantity where it has none.
+enum class Costing {
+  Inbound,     // its rows bring stock in and feed the average cost
+  Outbound,    // its rows take stock out and receive the average cost
+  CostValued,  // its rows bring stock in valued at the average cost
+};
 struct StockBill {
-  int32_t bill;  // the head table; the rows lie in bill + 1
-  int32_t itemField;
+  int32_t bill;
+  int32_t product;
+  int32_t quantity;
+  int32_t secondQuantity;  // 0: none
+  int32_t price;
+  int32_t amount;
   int32_t warehouse;  // a head control, or a row field when warehouseInRow
   bool warehouseInRow;
-  int32_t countField;
-  int32_t quantityField;
-  StockMove move;
-  int32_t receiving = 0;  // a transfer's receiving warehouse, a head control
+  Costing costing;
+  // A transfer: the head control of the warehouse its rows leave; `warehouse` receives them.
+  int32_t issuing = 0;
+
+  constexpr int32_t MaterialQuantity() const {
+    return secondQuantity != 0 ? secondQuantity : quantity;
+  }
+  constexpr bool IsTransfer() const { return issuing != 0; }
+  constexpr bool BringsIn() const { return costing != Costing::Outbound; }
 };
+
+// The stock bills the month-end engines and other services name on their own.
+constexpr StockBill kPurchaseReceipt{
+    kPurchaseReceiptBill, kPurchaseReceiptItemField, 72, 75, 3017, 2017, 2, false,
+    Costing::Inbound};
+constexpr StockBill kProjectIssue{
+    kProjectIssueBill, kProjectIssueItemField, 3014, 0, 3015, 3016, 901, false, Costing::Outbound};
+constexpr StockBill kProjectSettlement{36, 246, 2148, 3047, 257, 258, 3046, true, Costing::Inbound};
+constexpr StockBill kFinishedReceipt{40, 153, 159, 162, 160, 164, 99, false, Costing::Inbound};
+constexpr StockBill kProductIssue{42, 166, 172, 175, 173, 177, 107, false, Costing::Outbound};
+constexpr StockBill kOtherReceipt{44, 179, 182, 185, 183, 187, 114, false, Costing::Inbound};
+constexpr StockBill kSemiFinishedReceipt{46, 189, 195, 198, 196, 200, 122, false, Costing::Inbound};
+constexpr StockBill kTransfer{48, 202, 208, 211, 209, 213, 129, false, Costing::Inbound, 130};
+
 inline constexpr StockBill kStockBills[] = {
-    {14, 69, 2, false, 72, 75, StockMove::In},
-    {18, 79, 10, false, 82, 85, StockMove::Out},
-    {34, 123, 75, false, 126, 129, StockMove::Out},
-    {36, 133, 83, false, 136, 139, StockMove::In},
-    {40, 153, 99, false, 159, 162, StockMove::In},
-    {42, 166, 107, false, 172, 175, StockMove::Out},
-    {44, 179, 114, false, 182, 185, StockMove::In},
-    {46, 189, 122, false, 195, 198, StockMove::In},
-    {48, 202, 130, false, 208, 211, StockMove::Transfer, 129},
-    {54, 230, 1074, true, 236, 239, StockMove::Out},
-    {56, 250, 1075, true, 256, 259, StockMove::In},
-    {58, 270, 1076, true, 276, 279, StockMove::Out},
-    {60, 291, 1077, true, 297, 300, StockMove::In},
+    kPurchaseReceipt,
+    kProjectIssue,
+    {16, 67, 3018, 0, 3019, 3020, 902, false, Costing::Outbound},
+    {20, 118, 129, 0, 3021, 3022, 903, false, Costing::Inbound},
+    {26, 163, 174, 0, 3023, 3024, 904, false, Costing::Outbound},
+    kProjectSettlement,
+    kFinishedReceipt,
+    kProductIssue,
+    kOtherReceipt,
+    kSemiFinishedReceipt,
+    kTransfer,
+    {54, 230, 236, 239, 3079, 247, 1074, true, Costing::Outbound},
+    {56, 250, 256, 259, 3080, 267, 1075, true, Costing::CostValued},
+    {58, 270, 276, 279, 3081, 3082, 1076, true, Costing::Outbound},
+    {60, 291, 297, 300, 3083, 3084, 1077, true, Costing::Inbound},
+    // The scale bills.
+    {68, 3092, 3096, 0, 3095, 3097, 909, false, Costing::Outbound},
+    {127, 3100, 3104, 0, 3103, 3105, 911, false, Costing::Outbound},
+    {131, 3108, 3112, 0, 3111, 3113, 913, false, Costing::Outbound},
+    {137, 3116, 3120, 0, 3119, 3123, 915, false, Costing::Outbound},
+    {148, 3124, 3128, 0, 3127, 3129, 917, false, Costing::Inbound},
+    {187, 816, 820, 0, 819, 821, 920, false, Costing::Outbound},
+    {189, 823, 827, 0, 3141, 3142, 922, false, Costing::Outbound},
+    {252, 3153, 3157, 0, 3156, 3158, 926, false, Costing::Outbound},
+    {254, 3161, 3165, 0, 3164, 3166, 928, false, Costing::Outbound},
+};
+
+// CheckCK_RKD also checks two tables of another layout that move no stock of the delivered set
+// (the purchase contract's rows and the rows of the project tree), as issues.
+inline constexpr StockBill kCheckedOnlyBills[] = {
+    {18, 79, 82, 85, 0, 0, 10, false, Costing::Outbound},
+    {34, 123, 126, 129, 0, 0, 75, false, Costing::Outbound},
 };
 
 // The plan check of a project: its quantities show the decimals of field 250; an item's plan is
@@ -175,7 +228,7 @@ constexpr int32_t kPlanBill = 50;
 constexpr int32_t kPlanProjectControl = 139;
 constexpr int32_t kPlanItemField = 3076;
 constexpr int32_t kPlanQuantityField = 3077;
-constexpr int32_t kProjectIssueQuantityField = 3014;
+constexpr int32_t kProjectIssueQuantityField = kProjectIssue.quantity;
 }  // namespace billstorage
 
 // BillTable's services of the bill set's own layouts.
@@ -382,7 +435,7 @@ constexpr int32_t kPriceLevelField = 2212;
 constexpr int32_t kLatestValueTable = 14;
 constexpr int32_t kLatestValueItemField = 62;
 constexpr int32_t kLatestValueField = 67;  // read in its companion column
-constexpr int32_t kPurchaseReceiptQuantityField = 72;
+constexpr int32_t kPurchaseReceiptQuantityField = billstorage::kPurchaseReceipt.quantity;
 }  // namespace treelookups
 
 // The stocktaking terminal (OperatPanDianJi): the item tree whose leaf categories' codes choose
@@ -435,13 +488,25 @@ struct ProductionRows {
   int32_t secondCost;
   bool produced;
 };
+constexpr ProductionRows Production(const billstorage::StockBill& bill, int32_t secondCost,
+                                    bool produced) {
+  return {bill.bill + 1, bill.product,        bill.quantity, bill.price,
+          bill.amount,   bill.secondQuantity, secondCost,    produced};
+}
+// The price per second quantity of the stock bills that keep one.
+constexpr int32_t kFinishedSecondCostField = 163;  // a column only: field 163 is bill 26's
+constexpr int32_t kProductIssueSecondPriceField = 176;
+constexpr int32_t kOtherReceiptSecondPriceField = 186;
+constexpr int32_t kSemiFinishedSecondCostField = 199;
+constexpr int32_t kTransferSecondCostField = 212;
 inline constexpr ProductionRows kProductionRows[] = {
-    {41, 153, 159, 160, 164, 162, 163, true},
-    {47, 189, 195, 196, 200, 198, 199, true},
-    {49, 202, 208, 209, 213, 211, 212, false},
+    Production(billstorage::kFinishedReceipt, kFinishedSecondCostField, true),
+    Production(billstorage::kSemiFinishedReceipt, kSemiFinishedSecondCostField, true),
+    Production(billstorage::kTransfer, kTransferSecondCostField, false),
 };
 // The ratio of main to second quantity of a product: its receipts' quantities, less (sign -1)
-// those of its purchase returns, over every row.
+// those of its purchase returns, over every row. The purchase returns are rows of another
+// layout, kept as columns of the purchase contract's rows.
 struct RatioSource {
   int32_t table;
   int32_t product;
@@ -449,9 +514,13 @@ struct RatioSource {
   int32_t secondQuantity;
   int32_t sign;
 };
-inline constexpr RatioSource kRatioSources[] = {{15, 69, 72, 75, 1}, {19, 79, 82, 85, -1}};
+inline constexpr RatioSource kRatioSources[] = {
+    {billstorage::kPurchaseReceipt.bill + 1, billstorage::kPurchaseReceipt.product,
+     billstorage::kPurchaseReceipt.quantity, billstorage::kPurchaseReceipt.secondQuantity, 1},
+    {19, 79, 82, 85, -1}};
 // After costing, in this order: Scale sets target := ratio(product of `from`) × `by`; Divide sets
-// target := `from` ÷ `by` where `by` is beyond the thresholds.
+// target := `from` ÷ `by` where `by` is beyond the thresholds. The rows of table 35 and the
+// project settlement's columns 133 to 141 are those of another layout, kept as columns.
 enum class Conversion { Scale, Divide };
 struct RatioStep {
   Conversion kind;
@@ -460,14 +529,31 @@ struct RatioStep {
   int32_t from;
   int32_t by;
 };
+namespace ratio {
+using billstorage::kOtherReceipt;
+using billstorage::kProductIssue;
+constexpr int32_t kIssueRows = kProductIssue.bill + 1;
+constexpr int32_t kReceiptRows = kOtherReceipt.bill + 1;
+}  // namespace ratio
 inline constexpr RatioStep kRatioSteps[] = {
-    {Conversion::Scale, 35, 126, 123, 129},     {Conversion::Scale, 37, 136, 133, 139},
-    {Conversion::Divide, 35, 127, 131, 126},    {Conversion::Divide, 37, 137, 141, 136},
-    {Conversion::Scale, 257, 2881, 2878, 2884}, {Conversion::Divide, 257, 2882, 2886, 2881},
-    {Conversion::Scale, 39, 146, 143, 149},     {Conversion::Divide, 39, 147, 151, 146},
-    {Conversion::Divide, 43, 173, 177, 172},    {Conversion::Divide, 43, 176, 177, 175},
-    {Conversion::Scale, 45, 182, 179, 185},     {Conversion::Divide, 45, 183, 187, 182},
-    {Conversion::Divide, 45, 186, 187, 185},
+    {Conversion::Scale, 35, 126, 123, 129},
+    {Conversion::Scale, 37, 136, 133, 139},
+    {Conversion::Divide, 35, 127, 131, 126},
+    {Conversion::Divide, 37, 137, 141, 136},
+    {Conversion::Scale, 257, 2881, 2878, 2884},
+    {Conversion::Divide, 257, 2882, 2886, 2881},
+    {Conversion::Scale, 39, 146, 143, 149},
+    {Conversion::Divide, 39, 147, 151, 146},
+    {Conversion::Divide, ratio::kIssueRows, ratio::kProductIssue.price, ratio::kProductIssue.amount,
+     ratio::kProductIssue.quantity},
+    {Conversion::Divide, ratio::kIssueRows, kProductIssueSecondPriceField,
+     ratio::kProductIssue.amount, ratio::kProductIssue.secondQuantity},
+    {Conversion::Scale, ratio::kReceiptRows, ratio::kOtherReceipt.quantity,
+     ratio::kOtherReceipt.product, ratio::kOtherReceipt.secondQuantity},
+    {Conversion::Divide, ratio::kReceiptRows, ratio::kOtherReceipt.price,
+     ratio::kOtherReceipt.amount, ratio::kOtherReceipt.quantity},
+    {Conversion::Divide, ratio::kReceiptRows, kOtherReceiptSecondPriceField,
+     ratio::kOtherReceipt.amount, ratio::kOtherReceipt.secondQuantity},
 };
 
 // Repricing (Settle with Version 1): the project settlement bill's rows take the price that
@@ -477,13 +563,13 @@ constexpr int32_t kPriceRecordRows = 49;
 constexpr int32_t kPriceRecordProductField = 313;
 constexpr int32_t kPriceRecordPriceField = 318;
 constexpr int32_t kPriceRecordFirstDayField = 319;
-constexpr int32_t kRepricedBill = 36;
+constexpr int32_t kRepricedBill = billstorage::kProjectSettlement.bill;
 constexpr int32_t kRepricedDateControl = 89;
 constexpr int32_t kRepricedCounterpartControl = 94;  // a row of kCounterpartTable
-constexpr int32_t kRepricedProductField = 246;
-constexpr int32_t kRepricedQuantityField = 2148;
-constexpr int32_t kRepricedPriceField = 257;
-constexpr int32_t kRepricedAmountField = 258;
+constexpr int32_t kRepricedProductField = billstorage::kProjectSettlement.product;
+constexpr int32_t kRepricedQuantityField = billstorage::kProjectSettlement.quantity;
+constexpr int32_t kRepricedPriceField = billstorage::kProjectSettlement.price;
+constexpr int32_t kRepricedAmountField = billstorage::kProjectSettlement.amount;
 constexpr int32_t kCounterpartTable = 34;
 constexpr int32_t kCounterpartKindField = 327;
 constexpr int32_t kPriceRecordKind = 20000;

@@ -124,6 +124,9 @@ class DefinitionWriter {
   // describe them, and those of its detail table when it has one. Kinds without objects of their
   // own (bill queries, tree queries, ledgers, customised bills) make nothing.
   void Materialise(int32_t id);
+  // The tables of an order written by WriteOrder, shaped as an order's whatever kind its rows
+  // were given.
+  void MaterialiseOrder(int32_t id);
 
   // Body field rows (bill body, BOM or order fields) of definition ownerId.
   void WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId, int32_t tableType,
@@ -141,9 +144,10 @@ class DefinitionWriter {
   void LinkDetail(int32_t headId, int32_t detailId);
   void CopyPrintOptions(int32_t fromId, int32_t toId);
 
-  void MaterialiseOne(int32_t id);
+  // shapeKind 0: the shape of the kind the definition row carries.
+  void MaterialiseOne(int32_t id, int32_t shapeKind = 0);
   std::vector<Column> OwnFieldColumns(int32_t ownerId, bool companions, bool inView);
-  std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView);
+  std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView, bool bySourceTable);
   void CreateDataTable(int32_t id, std::string_view fixedColumns,
                        const std::vector<Column>& columns);
   void CreateView(int32_t id, const std::string& name, std::string_view fixedColumns,

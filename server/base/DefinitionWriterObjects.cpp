@@ -65,7 +65,9 @@ constexpr std::array kShapes = {
     TableShape{kind::kBillDetail, kBillDetailColumns, "l_id, l_billid, l_fathertableid", "明细",
                FieldSource::Own, true},
     TableShape{kind::kOrder, kOrderHeadColumns, "", "", FieldSource::SourceBill, false},
-    TableShape{kind::kOrderDetail, kBillDetailColumns, "", "", FieldSource::SourceBillBody, false},
+    // An order's rows take the bill type's companion columns too: its rows are saved as the
+    // bill's are, with the texts of the fields marked 不改变.
+    TableShape{kind::kOrderDetail, kBillDetailColumns, "", "", FieldSource::SourceBillBody, true},
     TableShape{kind::kBillOfMaterials,
                "l_id int, l_TreeID int, l_number int, l_Fatherid int, l_chileid int",
                "l_id, l_number, l_Fatherid, l_chileid", "", FieldSource::Own, true},
@@ -91,12 +93,13 @@ std::string ColumnType(std::string_view dataType) {
   throw db::Error("字段类型不正确: " + std::string(dataType));
 }
 
-// A head control's column: text for an edit box that shows no field of another table, an
-// integer for everything else (lookups, numbers, combos, dates).
-std::string HeadColumnType(std::string_view controlWord, int32_t sourceField) {
-  return ControlTypeToSql(text::TrimRight(controlWord)) == "varchar" && sourceField == 0
-             ? "varchar(200)"
-             : "int";
+// A head control's column: text for an edit box that looks nothing up, an integer for
+// everything else (lookups, numbers, combos, dates). A bill's head asks whether the control shows
+// a field of another table (l_FliedID), an order's head whether it has a source table
+// (l_tableSouceID).
+std::string HeadColumnType(std::string_view controlWord, int32_t lookup) {
+  return ControlTypeToSql(text::TrimRight(controlWord)) == "varchar" && lookup == 0 ? "varchar(200)"
+                                                                                    : "int";
 }
 
 }  // namespace
@@ -112,12 +115,17 @@ void DefinitionWriter::Materialise(int32_t id) {
   if (HasDetailTable(kind) && hasDetail) MaterialiseOne(detailId);
 }
 
-void DefinitionWriter::MaterialiseOne(int32_t id) {
+void DefinitionWriter::MaterialiseOrder(int32_t id) {
+  MaterialiseOne(id, kind::kOrder);
+  MaterialiseOne(id + 1, kind::kOrderDetail);
+}
+
+void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind) {
   db::Recordset rs = db_.Execute(
       "select l_type, l_name, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
       {id});
   if (rs.IsEOF()) throw db::Error("定义不存在: " + DataTableName(id));
-  const TableShape* shape = ShapeOf(rs.Fields(0).AsInt());
+  const TableShape* shape = ShapeOf(shapeKind != 0 ? shapeKind : rs.Fields(0).AsInt());
   if (!shape) return;
   const std::string name = rs.Fields(1).AsText();
   const int32_t source = rs.Fields(2).AsInt();
@@ -129,13 +137,13 @@ void DefinitionWriter::MaterialiseOne(int32_t id) {
       columns = OwnFieldColumns(id, shape->companions, inView);
       break;
     case FieldSource::OwnHead:
-      columns = HeadFieldColumns(id, inView);
+      columns = HeadFieldColumns(id, inView, false);
       break;
     case FieldSource::SourceBill:
-      columns = HeadFieldColumns(source, false);
+      columns = HeadFieldColumns(source, false, true);
       break;
     case FieldSource::SourceBillBody: {
-      columns = OwnFieldColumns(source + 1, false, false);
+      columns = OwnFieldColumns(source + 1, shape->companions, false);
       std::vector<Column> own = OwnFieldColumns(id, false, false);
       columns.insert(columns.end(), own.begin(), own.end());
       break;
@@ -165,12 +173,14 @@ std::vector<DefinitionWriter::Column> DefinitionWriter::OwnFieldColumns(int32_t 
 }
 
 std::vector<DefinitionWriter::Column> DefinitionWriter::HeadFieldColumns(int32_t ownerId,
-                                                                         bool inView) {
+                                                                         bool inView,
+                                                                         bool bySourceTable) {
   std::vector<Column> columns;
-  db::Recordset rs = db_.Execute(
-      "select l_id, l_Name, l_property, coalesce(l_FliedID, 0) from ta_billstruct "
-      "where L_tablenameID = $1 order by l_number",
-      {ownerId});
+  db::Recordset rs =
+      db_.Execute(std::string("select l_id, l_Name, l_property, coalesce(") +
+                      (bySourceTable ? "l_tableSouceID" : "l_FliedID") +
+                      ", 0) from ta_billstruct where L_tablenameID = $1 order by l_number",
+                  {ownerId});
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const std::string column = HeadColumnName(rs.Fields(0).AsInt());
     columns.push_back({column, HeadColumnType(rs.Fields(2).AsText(), rs.Fields(3).AsInt()),

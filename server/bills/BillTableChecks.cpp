@@ -3,15 +3,16 @@
 // from the stock procedures of the account set (p_CPKC, p_YLKC, p_CPKC_rk, p_YLKC_rk, their rk1
 // forms and p_checkxmcount), called with bound arguments; each answers a row when the quantity
 // offends. The work tables of a check are TEMP tables of its own transaction.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/MyClass.h"
 #include "server/bills/BillTable.h"
@@ -22,8 +23,8 @@ namespace {
 
 namespace storage = billset::billstorage;
 using billtable::Column;
+using billtable::LeadingReal;
 using billtable::Table;
-using server::frame::WithTransaction;
 
 // One row of CPID: item, warehouse, count and quantity (a project check reads item and quantity
 // only).
@@ -34,32 +35,28 @@ struct QuantityRow {
   double quantity = 0;
 };
 
-bool ReadsAs(std::string_view text, auto& value) {
-  text = text::Trim(text);
-  if (text.empty()) return true;  // a part left empty reads as 0
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 // CPID: rows each closed by ";", their parts separated by ","; the leading integers, then one
-// real, and a part missing reads as 0. Parts after those are not read.
+// real, each read as the number it begins with, and a part missing reads as 0. A stock row's
+// real is the rest of the row; a plan row's parts after its second are not read.
 std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
   std::vector<QuantityRow> rows;
   for (size_t end; (end = CPID.find(';')) != std::string_view::npos; CPID.remove_prefix(end + 1)) {
-    std::vector<std::string_view> parts;
-    for (std::string_view row = CPID.substr(0, end);;) {
-      const size_t comma = row.find(',');
-      parts.push_back(row.substr(0, comma));
-      if (comma == std::string_view::npos) break;
-      row.remove_prefix(comma + 1);
-    }
-    parts.resize(withWarehouse ? 4 : 2);
+    std::string_view rest = CPID.substr(0, end);
+    auto next = [&rest] {
+      const size_t comma = rest.find(',');
+      const std::string_view part = rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      return part;
+    };
     QuantityRow row;
-    const bool read = withWarehouse
-                          ? ReadsAs(parts[0], row.item) && ReadsAs(parts[1], row.warehouse) &&
-                                ReadsAs(parts[2], row.count) && ReadsAs(parts[3], row.quantity)
-                          : ReadsAs(parts[0], row.item) && ReadsAs(parts[1], row.quantity);
-    if (!read) throw db::Error("第" + std::to_string(rows.size() + 1) + "行数量数据格式错误");
+    row.item = text::LeadingInt(next());
+    if (withWarehouse) {
+      row.warehouse = text::LeadingInt(next());
+      row.count = text::LeadingInt(next());
+      row.quantity = LeadingReal(rest);
+    } else {
+      row.quantity = LeadingReal(next());
+    }
     rows.push_back(row);
   }
   return rows;
@@ -104,26 +101,41 @@ void MakeWorkTable(db::Connection& db, std::string_view name, std::string_view c
   db.MarkSessionState();
 }
 
+// How a checked bill type moves stock: in, out, or both ways (a transfer).
+enum class StockMove { In, Out, Transfer };
+
+StockMove MoveOf(const storage::StockBill& bill) {
+  if (bill.IsTransfer()) return StockMove::Transfer;
+  return bill.BringsIn() ? StockMove::In : StockMove::Out;
+}
+
+// Every stock bill of the bill set, read with the roles the stock procedures count it by, and
+// the two tables of another layout checked as issues.
 const storage::StockBill& StockBillOf(int32_t tableID) {
-  for (const storage::StockBill& bill : storage::kStockBills)
-    if (bill.bill == tableID) return bill;
+  for (std::span<const storage::StockBill> bills :
+       {std::span<const storage::StockBill>(storage::kStockBills),
+        std::span<const storage::StockBill>(storage::kCheckedOnlyBills)})
+    for (const storage::StockBill& bill : bills)
+      if (bill.bill == tableID) return bill;
   throw db::Error("此单据类型不做库存检查: " + std::to_string(tableID));
 }
 
-// The stored rows of the bill enter the work table as taken away (the other side of a transfer
-// as they stand), each with its own row number when tag is 0.
+// The stored rows of the bill enter the work table as taken away (the receiving side of a
+// transfer as they stand), each with its own row number when tag is 0. A transfer's rows leave
+// their issuing warehouse when dbTag is 0.
 void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t billid, int32_t tag,
                    int32_t dbTag) {
-  const bool asStored = bill.move == storage::StockMove::Transfer && dbTag != 0;
+  const bool transfer = MoveOf(bill) == StockMove::Transfer;
+  const bool asStored = transfer && dbTag != 0;
   const std::string sign = asStored ? "" : "-";
   const std::string warehouse =
       bill.warehouseInRow
           ? "a." + Column(bill.warehouse)
-          : "b." + billtable::HeadColumn(asStored ? bill.receiving : bill.warehouse);
+          : "b." + billtable::HeadColumn(transfer && dbTag == 0 ? bill.issuing : bill.warehouse);
   db.Execute(
       "insert into stock_check_rows (l_id, l_CKID, l_Count, l_FSL, l_number) select a." +
-          Column(bill.itemField) + ", " + warehouse + ", " + sign + "trunc(a." +
-          Column(bill.countField) + "), " + sign + "a." + Column(bill.quantityField) + ", " +
+          Column(bill.product) + ", " + warehouse + ", " + sign + "trunc(a." +
+          Column(bill.quantity) + "), " + sign + "a." + Column(bill.MaterialQuantity()) + ", " +
           (tag == 0 ? "a.l_id" : "0") + " from " + Table(bill.bill + 1) + " as a" +
           (bill.warehouseInRow ? std::string()
                                : " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid") +
@@ -133,11 +145,11 @@ void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t b
 
 // Which summed change of an item and warehouse offends: less stock where the bill type brings
 // stock in, more taken where it takes stock out, any change on a transfer.
-std::string OffendingChange(storage::StockMove move) {
+std::string OffendingChange(StockMove move) {
   switch (move) {
-    case storage::StockMove::In:
+    case StockMove::In:
       return "sum(coalesce(l_Count, 0)) < 0 or sum(coalesce(l_FSL, 0)) < 0";
-    case storage::StockMove::Out:
+    case StockMove::Out:
       return "sum(coalesce(l_Count, 0)) > 0 or sum(coalesce(l_FSL, 0)) > 0";
     default:
       return "sum(coalesce(l_Count, 0)) <> 0 or sum(coalesce(l_FSL, 0)) <> 0";
@@ -151,7 +163,7 @@ struct StockChange {
   double quantity;
 };
 
-std::vector<StockChange> OffendingChanges(db::Connection& db, storage::StockMove move) {
+std::vector<StockChange> OffendingChanges(db::Connection& db, StockMove move) {
   db::Recordset rs = db.Execute(
       "select l_id, l_CKID, sum(coalesce(l_Count, 0)), sum(coalesce(l_FSL, 0)) "
       "from stock_check_rows group by l_id, l_CKID having " +
@@ -179,6 +191,15 @@ std::string NegativeStockLine(db::Connection& db, int32_t n, const StockChange& 
          "数量保存后将产生负库存,现有库存数量为" + std::to_string(stock.Fields(0).AsInt()) + "\n";
 }
 
+// A check that did not complete (a failed statement, a table it does not check) answers a line
+// as an offending row does, so the save it guards is refused; the call is marked failed.
+constexpr std::string_view kCheckFailed = "数量检查未能完成,不能保存单据!\n";
+
+Variant Checked(const server::FrameWork& work) {
+  return server::frame::AnswerIfCompleted({.transaction = true}, work,
+                                          Variant::Text(std::string(kCheckFailed)));
+}
+
 std::string Decimals8(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.8f", value);
@@ -189,7 +210,7 @@ std::string Decimals8(double value) {
 
 Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int32_t billid,
                            int32_t tableID) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return Checked([&](db::Connection& db, Variant& answer) {
     const std::string date = billtable::DateArgument(Date);
     std::string lines;
     int32_t n = 0;
@@ -211,7 +232,7 @@ Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int
 // place. Once a line is written, the rk1 procedures are no longer asked.
 Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID, int32_t billid,
                                int32_t tag, int32_t tableID, int32_t dbTag) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return Checked([&](db::Connection& db, Variant& answer) {
     const storage::StockBill& bill = StockBillOf(tableID);
     const std::string date = billtable::DateArgument(Date);
     MakeWorkTable(db, "stock_check_rows",
@@ -228,8 +249,9 @@ Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID,
 
     std::string lines;
     int32_t n = 0;
-    for (StockChange change : OffendingChanges(db, bill.move)) {
-      if (bill.move != storage::StockMove::In) {
+    const StockMove move = MoveOf(bill);
+    for (StockChange change : OffendingChanges(db, move)) {
+      if (move != StockMove::In) {
         change.count = -change.count;
         change.quantity = -change.quantity;
       }
@@ -241,7 +263,7 @@ Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID,
 
 // At most one line: the first row the plan procedure answers.
 Variant BillTable::RQ_CheckCK(const std::string& CPID, int32_t billid, int32_t XMID) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return Checked([&](db::Connection& db, Variant& answer) {
     MakeWorkTable(db, "plan_check_rows",
                   "l_id int, l_Count double precision, l_FSL double precision, l_number int");
     int32_t n = 0;

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/BillDataText.h"
 #include "common/CellText.h"
-#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/BillTable.h"
@@ -40,14 +39,14 @@ void ReleaseLinks(db::Connection& db, int32_t tableID, int32_t bill) {
   }
 }
 
-// A row-token list: one integer (or nothing, for 0) closed by ";" per row; rows past its end
-// read 0.
+// A row-token list: one token closed by ";" per row, read as the integer it begins with (0 for
+// anything else); rows past its end, and a last token left unclosed, read 0.
 class RowTokens {
  public:
-  explicit RowTokens(const std::string& text) {
-    auto tokens = ReadRowLinks(text, ';');
-    if (!tokens) throw db::Error("来源单据数据格式错误: \"" + text + "\"");
-    tokens_ = std::move(*tokens);
+  explicit RowTokens(std::string_view text) {
+    for (size_t close; (close = text.find(';')) != std::string_view::npos;
+         text.remove_prefix(close + 1))
+      tokens_.push_back(text::LeadingInt(text.substr(0, close)));
   }
   int32_t operator[](size_t row) const { return row < tokens_.size() ? tokens_[row] : 0; }
 

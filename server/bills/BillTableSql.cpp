@@ -1,5 +1,8 @@
 #include "server/bills/BillTableSql.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/MethodFrame.h"
@@ -30,6 +33,12 @@ ColumnKinds ColumnKinds::Of(db::Connection& db, int32_t tableId) {
                                                               : ValueKind::Text;
   }
   return columns;
+}
+
+double LeadingReal(std::string_view text) {
+  const std::string copy(text);
+  const double value = std::strtod(copy.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
 
 ValueKind ColumnKinds::Kind(std::string_view column) const {

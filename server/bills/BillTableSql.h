@@ -51,6 +51,10 @@ std::string ValueFor(ValueKind kind, std::string_view text);
 // A date argument: the empty text stands for 1900-01-01.
 std::string DateArgument(std::string_view text);
 
+// The C library's reading of a real: the number the text begins with (blanks first), 0 when it
+// begins with none or with no finite number.
+double LeadingReal(std::string_view text);
+
 // The highest bill number of ta_<tableID> plus one (1 for an empty table).
 int32_t NextBillNumber(db::Connection& db, int32_t tableID);
 // The readers' rule for billid: 1 means the lowest number stored (0 when none).

@@ -2,7 +2,6 @@
 // delivered bill set (a product's new id, the parts of several products added up).
 #include "server/bills/CreateBOM.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "common/CellText.h"
@@ -32,35 +31,23 @@ struct ProductCounts {
   std::string counts;  // a float8[] literal
 };
 
-[[noreturn]] void MalformedCounts(std::string_view text) {
-  throw db::Error("产品数量列表格式不正确: \"" + std::string(text) + "\"");
-}
-
-double ReadCount(std::string_view cell, std::string_view text) {
-  cell = text::Trim(cell);
-  double count = 0;
-  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), count);
-  if (cell.empty() || ec != std::errc() || end != cell.data() + cell.size()) MalformedCounts(text);
-  return count;
-}
-
-// "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";"; what
-// follows the second comma up to the ";" is not read.
+// "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";". Each is the
+// number its text begins with (0 for none); an item without its second comma counts 0, and what
+// follows the second comma up to the ";" is not read, nor is text after the last ";".
 ProductCounts ReadProductCounts(std::string_view text) {
   ProductCounts listed;
-  for (size_t start = 0; start < text.size();) {
-    const size_t close = text.find(';', start);
-    if (close == std::string_view::npos) MalformedCounts(text);
-    const std::string_view item = text.substr(start, close - start);
+  for (size_t close; (close = text.find(';')) != std::string_view::npos;
+       text.remove_prefix(close + 1)) {
+    const std::string_view item = text.substr(0, close);
     const size_t first = item.find(',');
     const size_t second = first == std::string_view::npos ? first : item.find(',', first + 1);
-    if (second == std::string_view::npos) MalformedCounts(text);
-    listed.products.push_back(server::ParseIntListText(item.substr(0, first)).front());
-    char count[32];
-    std::snprintf(count, sizeof count, "%.17g",
-                  ReadCount(item.substr(first + 1, second - first - 1), text));
-    listed.counts += (listed.counts.empty() ? "" : ",") + std::string(count);
-    start = close + 1;
+    const double count = second == std::string_view::npos
+                             ? 0
+                             : billtable::LeadingReal(item.substr(first + 1, second - first - 1));
+    listed.products.push_back(text::LeadingInt(item.substr(0, first)));
+    char written[32];
+    std::snprintf(written, sizeof written, "%.17g", count);
+    listed.counts += (listed.counts.empty() ? "" : ",") + std::string(written);
   }
   listed.counts = "{" + listed.counts + "}";
   return listed;
@@ -99,19 +86,19 @@ Variant CreateBOMDefinition::CreateBOM(const std::string& NewTableName, int32_t 
                                        const std::string& IsDoublePrint,
                                        const std::string& IsDoublePrintData) {
   return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant&) {
-    if (tabletype != server::kind::kBillOfMaterials)
-      throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
+    // Without a field list, or for another kind, the definition row stands alone.
+    const bool whole = !TableValue.empty() && tabletype == server::kind::kBillOfMaterials;
     server::DefinitionWriter writer(db);
-    const int32_t id = writer.WriteBom({.name = NewTableName,
-                                        .kind = tabletype,
-                                        .tableCols = tableCols,
-                                        .module = CodeName,
-                                        .treeId = TREEID,
-                                        .fields = ReadBillDetailRows(TableValue),
-                                        .doublePrint = IsDoublePrint,
-                                        .doublePrintData = IsDoublePrintData});
-    // Without a field list the definition row stands alone, as the creator always left it.
-    if (!TableValue.empty()) writer.Materialise(id);
+    const int32_t id = writer.WriteBom(
+        {.name = NewTableName,
+         .kind = tabletype,
+         .tableCols = tableCols,
+         .module = CodeName,
+         .treeId = TREEID,
+         .fields = whole ? ReadBillDetailRows(TableValue) : std::vector<BillDetailRow>{},
+         .doublePrint = IsDoublePrint,
+         .doublePrintData = IsDoublePrintData});
+    if (whole) writer.Materialise(id);
   });
 }
 

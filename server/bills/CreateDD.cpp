@@ -22,17 +22,17 @@ db::Error IncompleteOrderTable(int32_t tableID) {
 Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std::string& TableValue,
                                      int32_t tabletype, int32_t sourceid, int32_t ID, int32_t ID1,
                                      int32_t ischeck) {
+  // The designer sends kind 11; any other kind is written into the two rows as it comes, and the
+  // tables are an order's all the same.
   return Act([&](db::Connection& db, Variant&) {
-    if (tabletype != server::kind::kOrder)
-      throw db::Error("不能以类型 " + std::to_string(tabletype) + " 建立此定义");
     server::DefinitionWriter writer(db);
-    writer.Materialise(writer.WriteOrder({.name = NewTableName,
-                                          .kind = tabletype,
-                                          .module = TableValue,
-                                          .sourceBill = sourceid,
-                                          .itemField = ID,
-                                          .quantityField = ID1,
-                                          .checkQuantities = ischeck}));
+    writer.MaterialiseOrder(writer.WriteOrder({.name = NewTableName,
+                                               .kind = tabletype,
+                                               .module = TableValue,
+                                               .sourceBill = sourceid,
+                                               .itemField = ID,
+                                               .quantityField = ID1,
+                                               .checkQuantities = ischeck}));
   });
 }
 

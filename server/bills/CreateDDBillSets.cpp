@@ -53,14 +53,15 @@ CarryChain RqChain(int32_t orderTable) {
   throw db::Error(server::DataTableName(orderTable) + " 不是合同或订单表");
 }
 
-// Deliveries are the orders of returns and keep their state in l_DDTag; a saved return marks its
-// deliveries partly carried (one) or fully carried (a list without rows) without a recount.
+// Deliveries are the orders of returns and keep their state in l_DDTag: a saved return marks its
+// one delivery partly carried without a recount. A list without rows is marked fully carried in
+// l_DDTag1 of the returns' own tables, the list form's column and tables for every other order
+// table; a list with rows changes nothing.
 void DeliveriesAfterSave(db::Connection& db, int32_t billid, const OrderLists& lists) {
-  OrderStates states(db, numbers::kDwDeliveryBill, kStateColumn);
   if (lists.orders.empty())
-    states.Set(billid, kPartlyCarried);
+    OrderStates(db, numbers::kDwDeliveryBill, kStateColumn).Set(billid, kPartlyCarried);
   else if (!lists.rowsNamed)
-    states.Set(lists.orders, kFullyCarried);
+    OrderStates(db, numbers::kDwReturnBill, kSecondStateColumn).Set(lists.orders, kFullyCarried);
 }
 
 OrderListing BillSetListing(int32_t orders, int32_t headFieldsOf) {

@@ -187,6 +187,8 @@ Variant MonthSettle::JudgeIsCanSettle(int32_t Year, const Variant& MonthVar,
       [&](db::Connection& db, Variant& answer) {
         UnauditedQuestion question{.startDate = DateParam(Date), .year = Year};
         for (int32_t number : period::ReadMonthVar(MonthVar)) {
+          // A period that is none (month 13, a year 0) is refused, not found empty.
+          period::CostMonthOf(period::PeriodOf(Year, number), question.startDate);
           if (number == 0)
             question.opening = true;
           else

@@ -4,11 +4,11 @@
 // always bound), and the weighted-average cost engine's steps, which the production-cost engine
 // reuses between steps of its own.
 //
-// Rounding, as the engines state it at every conversion: a unit cost is rounded to 6 decimals,
-// a cost or an amount computed from a unit cost to 2 decimals, both half away from zero on the
-// value taken to 15 significant digits (the double's text); sums and the movements taken from
-// the bills are kept as they are. A count whose magnitude is at most 0.00000001 is no stock: no
-// unit cost is computed from it.
+// Rounding, as the weighted-average engine states it: an average unit cost is rounded to 6
+// decimals, a cost or a cost-valued amount to 2 decimals, both half away from zero on the value
+// taken to 15 significant digits (the double's text); sums, the movements taken from the bills,
+// and the amounts the production and repricing steps compute are kept as they are. A count whose
+// magnitude is at most 0.00000001 is no stock: no unit cost is computed from it.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -36,13 +36,16 @@ bool Contains(const std::vector<int32_t>& ordinals, int32_t ordinal) {
 }  // namespace
 
 std::vector<int32_t> ReadMonthVar(const Variant& monthVar) {
-  if (monthVar.isIntList()) return monthVar.intList();
-  if (!monthVar.isString()) return {};
-  const std::string& bytes = monthVar.str();
-  const size_t count = bytes.size() / 4;
   std::vector<int32_t> numbers;
-  if (auto reader = RecordReader::Of(bytes, count * 4))
-    for (size_t i = 0; i < count; ++i) numbers.push_back(reader->Int32(i * 4));
+  if (monthVar.isIntList()) {
+    numbers = monthVar.intList();
+  } else if (monthVar.isString()) {
+    const std::string& bytes = monthVar.str();
+    const size_t count = bytes.size() / 4;
+    if (auto reader = RecordReader::Of(bytes, count * 4))
+      for (size_t i = 0; i < count; ++i) numbers.push_back(reader->Int32(i * 4));
+  }
+  if (numbers.empty()) throw db::Error(std::string(kNoPeriods));
   return numbers;
 }
 

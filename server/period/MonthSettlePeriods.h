@@ -19,7 +19,9 @@ struct Period {
 };
 
 // The period numbers of MonthVar in order: its bytes as little-endian 32-bit values (a remainder
-// of fewer than four bytes is ignored), or an integer list as it stands; nothing else holds any.
+// of fewer than four bytes is ignored), or an integer list as it stands. A list that names no
+// period (anything else, or too short to hold one) is refused: throws db::Error(kNoPeriods).
+constexpr std::string_view kNoPeriods = "结账期间列表中没有任何期间!";
 std::vector<int32_t> ReadMonthVar(const Variant& monthVar);
 
 // Number n of MonthVar for the working year: (0, 0) for 0, else (year, n).

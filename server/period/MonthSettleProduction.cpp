@@ -82,8 +82,8 @@ void AllocateAmount(CostRun& run, double amount) {
              {std::string(factorText)});
 }
 
-// The unit cost of the month's production rows, their amount (to 2 decimals) and their cost per
-// second quantity where they have one.
+// The unit cost of the month's production rows, their amount (unit cost × quantity, as it
+// comes) and their cost per second quantity where they have one.
 void CostProduction(CostRun& run) {
   for (const monthend::ProductionRows& rows : monthend::kProductionRows) {
     const period::SlotNames names{
@@ -100,7 +100,7 @@ void CostProduction(CostRun& run) {
                      run.MonthParams());
     run.db().Execute(FillSlots(R"(
       update {table} as a
-         set {amount} = round((coalesce(a.{unitCost}, 0) * coalesce(a.{quantity}, 0))::numeric, 2)
+         set {amount} = coalesce(a.{unitCost}, 0) * coalesce(a.{quantity}, 0)
        where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)",
                                names),
                      run.MonthParams());

@@ -126,10 +126,10 @@ void MonthSettle::RepriceBills(db::Connection& db, const period::CostMonth& mont
   BuildPricePeriods(db);
   PriceFromRecords(db, month);
   PriceFromLists(db, month);
-  // Every row of the month: amount = quantity × unit price, to 2 decimals.
+  // Every row of the month: amount = quantity × unit price, as it comes.
   db.Execute(FillSlots(R"(
     update {rows} as a
-       set {amount} = round((a.{quantity} * a.{price})::numeric, 2)
+       set {amount} = a.{quantity} * a.{price}
      where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)",
                        RepricedNames()),
              {month.FirstDay(), month.NextFirstDay()});

@@ -14,7 +14,8 @@ namespace koval::test {
 const std::string& AccountSet::TemplateName() {
   static const std::string name = [] {
     const TestServer& s = TestServer::Get();
-    const std::string templateName = "koval_account_tpl";
+    // Named after what the builder makes, so an edited bill set never meets an older template.
+    const std::string templateName = "koval_account_tpl_" + delivered::AccountSetFingerprint();
     delivered::CreateAccountSetDatabase({s.ConnectionString(), s.user, s.password}, templateName);
     return templateName;
   }();

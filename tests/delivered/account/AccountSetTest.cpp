@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "delivered/account/BillSetProfile.h"
+#include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "server/base/ConnectData.h"
 #include "tests/support/AccountSet.h"
@@ -22,6 +23,11 @@ using Lines = std::vector<std::string>;
 class DeliveredAccountSet : public ::testing::Test {
  protected:
   void SetUp() override { TestServer::Get().Open(db_, AccountSet::TemplateName()); }
+  // Copies are made from the template, which takes a template nobody is connected to.
+  void TearDown() override {
+    db_.Close();
+    db::Pool::Instance().CloseDatabase(AccountSet::TemplateName());
+  }
   Lines Query(const std::string& sql, const db::Params& params = {}) {
     return Rows(db_, sql, params);
   }
@@ -99,6 +105,26 @@ TEST_F(DeliveredAccountSet, TablesCarryTheColumnsTheBillSetNames) {
       {"ta_53", "l_215 integer"},
       {"ta_6", "l_37 character varying(200)"},
       {"ta_54", "l_savedate timestamp without time zone"},
+      // What the production and repricing engines, the stock checks, the plan orders' picker and
+      // the finished-product rows reader name.
+      {"ta_35", "l_123 integer"},
+      {"ta_35", "l_129 double precision"},
+      {"ta_35", "l_131 double precision"},
+      {"ta_35", "l_billid integer"},
+      {"ta_35", "l_date timestamp without time zone"},
+      {"ta_34", "ll_75 integer"},
+      {"ta_41", "l_163 double precision"},
+      {"ta_43", "l_177 double precision"},
+      {"ta_45", "l_187 double precision"},
+      {"ta_47", "l_200 double precision"},
+      {"ta_49", "l_213 double precision"},
+      {"ta_257", "l_2886 double precision"},
+      {"ta_50", "ll_145 integer"},
+      {"ta_50", "ll_151 integer"},
+      {"ta_40", "l_114 integer"},
+      {"ta_42", "l_122 integer"},
+      {"ta_44", "l_130 integer"},
+      {"ta_44", "l_fathertableid integer"},
   };
   for (const Case& c : cases) {
     Lines columns = Columns(db_, c.table);
@@ -130,6 +156,65 @@ TEST_F(DeliveredAccountSet, CostingRolesComeWithTheDefinitions) {
   EXPECT_EQ(Query("select l_id || '|' || l_FliedProperty from ta_tablestruct "
                   "where L_tablenameID = 15 and l_FliedProperty is not null order by l_number"),
             (Lines{"88|1", "72|2", "3017|3", "2017|4"}));
+}
+
+// Stock is what month-end costing costs: every detail table the costing groups name moves its
+// product by its quantity field, in the warehouse the costing reads (a role-5 field of its rows,
+// else the head's receiving control for receipts and issuing control for issues; a transfer's
+// rows leave the issuing warehouse and enter the receiving one). The roles are read here as the
+// cost engine reads them, and the stock ledger must answer one movement per role.
+TEST(DeliveredStock, EveryCostedBillMovesStockByItsCostingRoles) {
+  AccountSet set;
+  db::Connection db;
+  set.Open(db);
+  constexpr int32_t kReceiving = 7, kIssuing = 8;
+  Lines expected;
+  const Lines costed = Rows(db,
+                            "select l_id || '|' || coalesce(l_cbpeoperty, 0) || '|' ||"
+                            " coalesce(l_FliedProperty, 0) from ta_tablename where l_type = 5"
+                            " and (l_cbpeoperty in (1, -1) or l_FliedProperty in (2, -2))"
+                            " order by l_id");
+  ASSERT_GE(costed.size(), 20u);
+  for (const std::string& line : costed) {
+    const int32_t rows = std::stoi(line);
+    const int32_t group = std::stoi(line.substr(line.find('|') + 1));
+    const int32_t sign = group == -1 ? -1 : 1;
+    auto role = [&](const std::string& table, int32_t owner, const std::string& roles) {
+      const Lines found = Rows(db,
+                               "select l_id from " + table + " where L_tablenameID = $1 and" +
+                                   " l_FliedProperty in (" + roles + ") order by l_number",
+                               {owner});
+      return found.empty() ? 0 : std::stoi(found.front());
+    };
+    const int32_t product = role("ta_tablestruct", rows, "1");
+    const int32_t quantity = role("ta_tablestruct", rows, "2");
+    const int32_t rowWarehouse = role("ta_tablestruct", rows, sign > 0 ? "5" : "5, 6");
+    const int32_t receiving = role("ta_billstruct", rows - 1, "5");
+    const int32_t issuing = role("ta_billstruct", rows - 1, "6");
+    ASSERT_TRUE(product && quantity && (rowWarehouse || receiving || issuing)) << rows;
+
+    db.Execute("insert into ta_" + std::to_string(rows - 1) +
+               " (l_billid, l_date) values (1, '2024-01-10')");
+    for (const auto& [control, warehouse] : {std::pair{receiving, kReceiving}, {issuing, kIssuing}})
+      if (control)
+        db.Execute("update ta_" + std::to_string(rows - 1) + " set ll_" + std::to_string(control) +
+                       " = $1",
+                   {warehouse});
+    const std::string item = std::to_string(100000 + rows);
+    db.Execute("insert into ta_" + std::to_string(rows) + " (l_id, l_billid, l_date, l_" +
+               std::to_string(product) + ", l_" + std::to_string(quantity) +
+               (rowWarehouse ? ", l_" + std::to_string(rowWarehouse) : "") +
+               ") values (1, 1, '2024-01-10', " + item + ", 3" +
+               (rowWarehouse ? ", " + std::to_string(kReceiving) : "") + ")");
+    const int32_t warehouse = rowWarehouse ? kReceiving : sign > 0 ? kReceiving : kIssuing;
+    expected.push_back(item + "|" + std::to_string(warehouse) + "|" + std::to_string(3 * sign));
+    if (receiving && issuing && sign > 0)
+      expected.push_back(item + "|" + std::to_string(kIssuing) + "|-3");
+  }
+  Lines moves = Rows(db, "select l_item || '|' || l_ck || '|' || l_count from p_stock_moves()");
+  std::sort(expected.begin(), expected.end());
+  std::sort(moves.begin(), moves.end());
+  EXPECT_EQ(moves, expected);
 }
 
 TEST_F(DeliveredAccountSet, SeedRowsAreThere) {

@@ -7,4 +7,4 @@ koval_test(billtable_tests
   BillTableStockCheckTest.cpp
 )
 target_compile_definitions(billtable_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
-add_dependencies(billtable_tests Billcore Gatehouse mtcall)
+add_dependencies(billtable_tests Billcore Gatehouse Quotawatch mtcall)

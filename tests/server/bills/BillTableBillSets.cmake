@@ -6,4 +6,4 @@ koval_test(billtablebillsets_tests
   BillTableRQTest.cpp
 )
 target_compile_definitions(billtablebillsets_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")
-add_dependencies(billtablebillsets_tests Billcore Gatehouse mtcall)
+add_dependencies(billtablebillsets_tests Billcore Gatehouse Quotawatch mtcall)

@@ -54,10 +54,10 @@ TEST_F(BillTableDWPayments, SavingAgainReleasesTheOldLinksFirst) {
 }
 
 TEST_F(BillTableDWPayments, AReceiptOfFinishedGoodsDropsRowsWithoutQuantities) {
-  // 14 fields: product, four item lookups, quantity, warehouse, weight, unit cost, amount, two
-  // lookups, note, second quantity.
+  // 13 fields: product, four item lookups, quantity, warehouse, weight (the second quantity),
+  // unit cost, amount, two lookups, note.
   const auto row = [](const std::string& quantity, const std::string& second) {
-    return "0,0,0,0,0,'" + quantity + "',0,'','','',0,0,'','" + second + "',\t;";
+    return "0,0,0,0,0,'" + quantity + "',0,'" + second + "','','',0,0,'',\t;";
   };
   EXPECT_EQ(
       SaveDW(Record(0, true), 0, "", "", "", 40, row("5", "1") + row("", "") + row("0", "2"), "1,"),
@@ -71,20 +71,29 @@ TEST_F(BillTableDWPayments, AFailedOrRefusedSaveChangesNothing) {
   struct Case {
     const char* why;
     int32_t number;
-    const char* tables;
+    std::string grid;
     size_t messages;
   } cases[] = {
-      {"a token that is no number", 1, "54;x;", 1},
-      {"a token without its closing ;", 1, "54;54", 1},
-      {"a saved bill numbered 0", 0, "54;54;", 0},
+      {"a saved bill numbered 0", 0, "", 0},
+      {"an amount the database cannot read", 1, "'十元','第1笔',\t;", 1},
   };
   for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(SaveDW(Record(c.number, false), 1, c.tables, "1;2;", "0;0;"), Variant::Int(0))
+    EXPECT_EQ(SaveDW(Record(c.number, false), 1, "54;54;", "1;2;", "0;0;", kReceipt, c.grid),
+              Variant::Int(0))
         << c.why;
     EXPECT_EQ(messages_.Count(), c.messages) << c.why;
     EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
   }
+}
+
+// Each token is the number it begins with (0 for none), and a last token without its closing ";"
+// reads 0, as rows past the end of a list do.
+TEST_F(BillTableDWPayments, TokensAreTheNumbersTheyBeginWith) {
+  EXPECT_EQ(SaveDW(Record(0, true), 3, "54;x;54", "1号;2;3;", "1;1;1;"), Variant::Int(1));
+  EXPECT_EQ(Links(), (Lines{"1|10|54|1", "2|20|0|2", "3|30|0|3"}));
+  EXPECT_EQ(Marks(), (Lines{"1|1", "2|null", "3|null"}));
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(BillTableDWPayments, LinksAndMarksAreReadAndReleased) {

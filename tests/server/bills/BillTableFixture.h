@@ -8,6 +8,7 @@
 #include "common/BillSaveRecord.h"
 #include "platform/com/CreateObject.h"
 #include "server/bills/IBillTable.h"
+#include "tests/server/bills/LoginUpgrade.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
@@ -71,7 +72,7 @@ class BillTableFixture : public DefinitionsFixture {
   }
 
   // The test's own bill type, with the columns the schema upgrade gives bill tables at the next
-  // login.
+  // login, and rows of the lookup tables it shows.
   TestBill DefineTestBill(const std::string& name = "领料单") {
     TestBill bill;
     bill.id = NextId("ta_tablename");
@@ -81,11 +82,7 @@ class BillTableFixture : public DefinitionsFixture {
     EXPECT_EQ(
         Creator()->CreateNewBill(name, kTestBillHead, 4, 6, kTestBillBody, "库存管理", "", ""),
         Variant());
-    accountSet_.Exec("alter table ta_" + S(bill.id) +
-                     " add l_UNAid int, add l_BillDateID int, add l_DDMoreBill varchar(300),"
-                     " add l_savedate timestamp, add l_pzInformation varchar(100),"
-                     " add l_DDDate timestamp, add l_stopDD int");
-    accountSet_.Exec("alter table ta_" + S(bill.id + 1) + " add l_pzInformation varchar(100)");
+    UpgradeAtLogin();
     accountSet_.Exec(
         "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库');"
         "insert into ta_4 (l_id, l_19) values (7, '销售部');"

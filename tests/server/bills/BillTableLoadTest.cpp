@@ -110,20 +110,27 @@ TEST_F(BillTableLoad, AnOrderReadsWithTheDefinitionsOfItsBillType) {
                                      "30.00000000", "成品库", kProduct, 1)}));
 }
 
-// The product rows of a bill type laid out as the VM bill set lays them out: heads in ta_39, rows
-// in ta_40 whose products (ta_8) hang under product-tree nodes (ta_7) of l_type 0.
+// The product rows of the bill types laid out as the VM bill set lays them out: heads in ta_39,
+// ta_41 and ta_43, rows in the next table, whose products (ta_8) hang under product-tree nodes
+// (ta_7) of l_type 0. The delivered set carries those columns, whatever the tables are in it.
 TEST_F(BillTableLoad, OnlyTheRowsOfFinishedProducts) {
   accountSet_.Exec(
-      "alter table ta_40 add l_fathertableid int, add l_114 int;"
       "insert into ta_7 (l_id, l_type) values (501, 0), (502, 1), (503, null);"
       "update ta_8 set l_firstid = 501 where l_id = 10000;"
       "update ta_8 set l_firstid = 502 where l_id = 20000;"
-      "update ta_8 set l_firstid = 503 where l_id = 30000;"
-      "insert into ta_39 (l_id, l_billid) values (1, 1), (2, 2);"
-      "insert into ta_40 (l_billid, l_fathertableid, l_114) values"
-      " (1, 39, 10000), (1, 39, 20000), (1, 39, 30000), (1, 39, 40000), (2, 39, 10000)");
-  EXPECT_EQ(GridLines(Bills()->FillBillGridVM(39, 1)),
-            (Lines{"columns 2", Row(1, 39), Row(1, 39)}));
+      "update ta_8 set l_firstid = 503 where l_id = 30000;");
+  for (const auto& [bill, product] : {std::pair{39, 114}, {41, 122}, {43, 130}}) {
+    accountSet_.Exec("insert into ta_" + S(bill) + " (l_id, l_billid) values (1, 1), (2, 2)");
+    accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_billid, l_fathertableid, l_" +
+                         S(product) +
+                         ") values ($1, $2, 10000), ($1, $2, 20000), ($1, $2, 30000)," +
+                         " ($1, $2, 40000), (2, $2, 10000)",
+                     {1, bill});
+    EXPECT_EQ(GridLines(Bills()->FillBillGridVM(bill, 1)),
+              (Lines{"columns 2", Row(1, bill), Row(1, bill)}))
+        << bill;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
   // Another bill type has no product column to filter on.
   EXPECT_EQ(Bills()->FillBillGridVM(28, 1), Variant());
   EXPECT_EQ(messages_.Count(), 1u);

@@ -81,7 +81,8 @@ namespace koval::test {
 namespace {
 
 // A workstation whose client has not logged in reaches no account set: every method ends at once,
-// shows nothing and answers as it presets its answer.
+// shows nothing and answers as it presets its answer; a quantity check answers so that the save
+// it guards is refused.
 TEST(BillTableWithoutLogin, MethodsEndQuietlyWithTheirPresetAnswers) {
   AccountSet accountSet;
   Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
@@ -105,7 +106,8 @@ TEST(BillTableWithoutLogin, MethodsEndQuietlyWithTheirPresetAnswers) {
       {"BillName", bills->BillName(kBill), Variant::Text("")},
       {"CheckAid", bills->CheckAid(kBill, 1), Variant::Int(0)},
       {"DDStop", bills->DDStop(kBill, 1, 1), Variant()},
-      {"CheckCK", bills->CheckCK("2024-03-05", "1,1,1,0;", 1, kBill), Variant()},
+      {"CheckCK", bills->CheckCK("2024-03-05", "1,1,1,0;", 1, kBill),
+       Variant::Text("数量检查未能完成,不能保存单据!\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.answer, c.preset) << c.method;
   EXPECT_EQ(messages.Count(), 0u);

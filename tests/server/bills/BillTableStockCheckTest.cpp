@@ -1,3 +1,6 @@
+#include <functional>
+
+#include "server/base/IDeleteTable.h"
 #include "tests/server/bills/BillTableFixture.h"
 
 namespace koval::test {
@@ -78,8 +81,11 @@ TEST_F(BillTableStockCheck, TheStockProceduresAnswerWhenAQuantityOffends) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Query("select * from " + std::string(c.call)), c.answer) << c.call;
-  // A stock bill type deleted leaves the others counted.
-  accountSet_.Exec("drop table ta_60, ta_61 cascade");
+  // A stock bill type the designer deletes leaves the others counted.
+  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_TRUE(deletion);
+  EXPECT_EQ(deletion->DelTable(60, 4, "盘盈入库单"), Variant());
+  EXPECT_EQ(Query("select count(*) from pg_class where relname in ('ta_60', 'ta_61')"), Lines{"0"});
   EXPECT_EQ(Query("select * from p_CPKC('2024-03-05', 10001, 1, 8, 0, 0)"), Lines{"7"});
 }
 
@@ -101,12 +107,42 @@ TEST_F(BillTableStockCheck, CheckCKListsTheRowsAboveStock) {
        "  第1行的产品数量大于现有库存数量,\n"},
       {"a part left out reads 0", "2024-03-05", "10001,1;", 0, ""},
       {"no row closed by ;", "2024-03-05", "10001,1,99,0", 0, ""},
+      {"each part is the number it begins with", "2024-03-05", "10001,1,8件,0;10001,1,x,0;", 0,
+       "  第1行的产品数量大于现有库存数量,\n"},
+      {"the quantity is the rest of the row", "2024-03-05", "20001, 1, 0, 5.6 kg,备注;", 0,
+       "  第1行的产品数量大于现有库存数量,\n"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Bills()->CheckCK(c.date, c.rows, c.billid, kIssue), Variant::Text(c.lines)) << c.why;
+  for (const Case& c : cases) {
+    com::Ref<IBillTable> bills = Bills();
+    EXPECT_EQ(bills->CheckCK(c.date, c.rows, c.billid, kIssue), Variant::Text(c.lines)) << c.why;
+    EXPECT_FALSE(bills.Failed()) << c.why;
+  }
   EXPECT_EQ(messages_.Count(), 0u);
-  EXPECT_EQ(Bills()->CheckCK("2024-03-05", "10001,1,x,0;", 0, kIssue), Variant());
-  EXPECT_EQ(messages_.Count(), 1u);
+}
+
+// A check that cannot be made refuses the save it guards: it answers a line, as an offending
+// row does, and the call fails.
+TEST_F(BillTableStockCheck, AFailedCheckRefusesTheSave) {
+  const Variant refused = Variant::Text("数量检查未能完成,不能保存单据!\n");
+  struct Case {
+    const char* why;
+    std::function<Variant(com::Ref<IBillTable>&)> call;
+  } cases[] = {
+      {"a date the database cannot read",
+       [](auto& b) { return b->CheckCK("2024-13-45", "10001,1,1,0;", 0, kIssue); }},
+      {"a stored-rows check of a bill type that moves no stock",
+       [](auto& b) { return b->CheckCK_RKD("2024-03-05", "10001,1,1,0;", 1, 1, 28, 0); }},
+      {"a stored-rows check with a date the database cannot read",
+       [](auto& b) { return b->CheckCK_RKD("2024-02-30", "", 1, 0, kReceipt, 0); }},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    com::Ref<IBillTable> bills = Bills();
+    EXPECT_EQ(c.call(bills), refused) << c.why;
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].caption, "提示") << c.why;
+  }
 }
 
 TEST_F(BillTableStockCheck, CheckCKRKDWeighsTheNewRowsAgainstTheStoredOnes) {
@@ -138,6 +174,46 @@ TEST_F(BillTableStockCheck, CheckCKRKDWeighsTheNewRowsAgainstTheStoredOnes) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// Each checked bill type is read by the fields the bill set's stock bills name for it, those
+// the stock procedures count: a purchase receipt's product in l_88 and its warehouse in head
+// control 2, a project settlement's in its rows (3046); the project rows of table 35 (under head
+// control 75 of the project tree) are checked as issues and move no stock of their own.
+TEST_F(BillTableStockCheck, EachBillTypeIsReadByItsStockFields) {
+  accountSet_.Exec(
+      "insert into ta_14 (l_billid, l_date, ll_2) values (1, '2024-03-03', 1);"
+      "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_75)"
+      " values (1, 1, '2024-03-03', 10001, 5, 0);"
+      "insert into ta_36 (l_billid, l_date) values (1, '2024-03-03');"
+      "insert into ta_37 (l_id, l_billid, l_date, l_246, l_2148, l_3047, l_3046)"
+      " values (1, 1, '2024-03-03', 10001, 4, 0, 1);"
+      "insert into ta_34 (l_id, l_billid, ll_75) values (60001, 1, 1);"
+      "insert into ta_35 (l_id, l_billid, l_date, l_123, l_126, l_129)"
+      " values (1, 1, '2024-03-03', 10001, 2, 0)");
+  // 7 + 5 + 4 screws in store 1, then 14 issued: 2 left.
+  Store(kIssue, 107, 2, "2024-03-04", 1, {{kScrew, 14, 0}});
+  EXPECT_EQ(Query("select * from p_CPKC('2024-03-05', 10001, 1, 3, 0, 0)"), Lines{"2"});
+  struct Case {
+    const char* why;
+    std::string rows;
+    int32_t tag;
+    int32_t table;
+    std::string lines;
+  } cases[] = {
+      {"taking the purchase receipt away", "", 0, 14,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为2\n"},
+      {"taking the project settlement away", "", 0, 36,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为2\n"},
+      {"project rows raised from 2 to 5", "10001,1,5,0;", 1, 34,
+       "第1行螺丝M6数量保存后将产生负库存,现有库存数量为2\n"},
+      {"project rows raised from 2 to 4", "10001,1,4,0;", 1, 34, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", c.rows, 1, c.tag, c.table, 0),
+              Variant::Text(c.lines))
+        << c.why;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(BillTableStockCheck, ATransferIsCheckedOnTheSideItNames) {
   // 2 screws moved from store 1 to store 2 on 03-03: 5 left in store 1, 2 in store 2.
   accountSet_.Exec(
@@ -157,12 +233,6 @@ TEST_F(BillTableStockCheck, ATransferIsCheckedOnTheSideItNames) {
     EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", c.rows, 1, 1, kTransfer, c.dbTag),
               Variant::Text(c.lines))
         << c.rows << " " << c.dbTag;
-}
-
-TEST_F(BillTableStockCheck, CheckCKRKDKnowsTheStockBillTypesOnly) {
-  EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", "10001,1,1,0;", 1, 1, 28, 0), Variant());
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].caption, "提示");
 }
 
 TEST_F(BillTableStockCheck, RQCheckCKComparesAProjectWithItsPlan) {

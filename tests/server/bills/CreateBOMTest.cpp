@@ -117,7 +117,7 @@ TEST_F(CreateBOMTest, WhatAFieldListMakes) {
        true,
        {"l_F character varying(200)"},
        {Row("备注", "varchar", 0, 1, 0, 0, 0, 0, 0, 0, "备注")}},
-      {"another kind is refused", 4, kFields, Variant::Int(1), {}, false, {}, {}},
+      {"another kind: the definition alone", 4, kFields, Variant(), {"4"}, false, {}, {}},
   };
   for (const Case& c : cases) {
     messages_.Clear();
@@ -186,15 +186,24 @@ TEST_F(PartsTest, ThePartsOfSeveralProductsAddUp) {
         Row(9002, "螺母", "3.00000000", "0.00000000", "", "", "", "")}},
       {"600,0.5,;", {"columns 8", Row(9001, "螺丝", "0.50000000", "0.50000000", 1, "个", 2, "箱")}},
       {"", {"columns 8"}},
-      // Malformed: no second comma, text after the last item, no product id.
-      {"500,3;", {"not a grid"}},
-      {"500,3,;600", {"not a grid"}},
-      {",3,;", {"not a grid"}},
-      {"500,x,;", {"not a grid"}},
+      // Each part is the number it begins with: without its second comma an item counts 0, a
+      // count that is no number is 0, text after the last item is not read.
+      {"500,3;",
+       {"columns 8", Row(9001, "螺丝", "0.00000000", "0.00000000", 1, "个", 2, "箱"),
+        Row(9002, "螺母", "0.00000000", "0.00000000", "", "", "", "")}},
+      {"500,x,;",
+       {"columns 8", Row(9001, "螺丝", "0.00000000", "0.00000000", 1, "个", 2, "箱"),
+        Row(9002, "螺母", "0.00000000", "0.00000000", "", "", "", "")}},
+      {"600,2 箱,;700",
+       {"columns 8", Row(9001, "螺丝", "2.00000000", "2.00000000", 1, "个", 2, "箱")}},
+      {",3,;", {"columns 8"}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(GridLines(Boms()->FillBillBJZC_DW(c.list)), c.grid) << c.list;
-  EXPECT_EQ(messages_.Count(), 4u);
+  for (const Case& c : cases) {
+    com::Ref<ICreateBOM> boms = Boms();
+    EXPECT_EQ(GridLines(boms->FillBillBJZC_DW(c.list)), c.grid) << c.list;
+    EXPECT_FALSE(boms.Failed()) << c.list;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(PartsTest, AProductTakesANewId) {

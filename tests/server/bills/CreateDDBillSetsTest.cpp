@@ -146,15 +146,19 @@ TEST_F(CreateDDBillSetsTest, DeliveriesAreTheOrdersOfReturns) {
   Rows(55, 2, kDeliveryRows, {{0, 9001, 10}}, 0);
   Head(56, 1, db::Param::Null());
   Bill(56, kReturnRows, 1, {{2, 9001, 1}});
-  // A saved return marks its delivery partly carried whatever the quantities, and a list of
-  // deliveries fully carried; with rows named nothing is counted.
+  // A saved return marks its delivery partly carried whatever the quantities. A list without
+  // rows marks the listed numbers fully carried in l_DDTag1 of the returns' own tables (the list
+  // form of every other table), the deliveries staying as they were; with rows named nothing is
+  // counted.
   EXPECT_EQ(Orders()->AlterDDTagDW(54, 1, "", "", ""), Variant());
   EXPECT_EQ(States(54), (Lines{Row(1, 1, "1"), Row(2, 0, "0")}));
   EXPECT_EQ(Orders()->AlterDDTagDW(54, 0, "1,2,", "", ""), Variant());
-  EXPECT_EQ(States(54), (Lines{Row(1, 2, "2"), Row(2, 2, "2")}));
+  EXPECT_EQ(States(54), (Lines{Row(1, 1, "1"), Row(2, 0, "0")}));
+  EXPECT_EQ(States(56, "l_DDTag1"), Lines{Row(1, 2, "2")});
+  accountSet_.Exec("update ta_56 set l_DDTag1 = null; update ta_57 set l_DDTag1 = null");
   EXPECT_EQ(Orders()->AlterDDTagDW(54, 0, "1,", "", "1,"), Variant());
-  EXPECT_EQ(States(54), (Lines{Row(1, 2, "2"), Row(2, 2, "2")}));
-  EXPECT_EQ(Query("select count(*) from ta_56 where l_DDTag1 is not null"), Lines{"0"});
+  EXPECT_EQ(States(54), (Lines{Row(1, 1, "1"), Row(2, 0, "0")}));
+  EXPECT_EQ(States(56, "l_DDTag1"), Lines{Row(1, "null", "null")});
   // A deleted return puts them back by the returns that still name them, stopped or not.
   SetState(54, 1, 3);
   EXPECT_EQ(Orders()->DeleteBillAlterDDDW(54, 1, 0, "", "", ""), Variant());
@@ -217,9 +221,7 @@ TEST_F(CreateDDBillSetsTest, ThePickersOfTheBillSets) {
                        "制单人", "", "客户甲", 7, 10001),
                    Row(Query("select l_id from ta_52 where l_billid = 3")[0], 1, 1, Today(), 3,
                        "制单人", "", "客户甲", 7, 10001)}));
-  // Plan orders are read with the sales orders' definition. The delivered plan table lacks
-  // the deliveries' head columns; they are added here as the bill set needs them.
-  accountSet_.Exec("alter table ta_50 add column ll_145 int, add column ll_151 int");
+  // Plan orders are read with the sales orders' definition: the deliveries' head columns.
   Order(50, kDwOrderRows, 1, {}, 0);
   Order(22, kRqOrderRows, 1, {}, 0, Today(), 1);
   Order(22, kRqOrderRows, 2, {}, 3);

@@ -43,6 +43,7 @@ Lines Prefix(const Lines& lines, size_t n) {
 
 TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
   const int32_t bill = NextId("ta_tablename"), f = NextId("ta_tablestruct");
+  const int32_t h = NextId("ta_billstruct");
   ASSERT_EQ(Creator()->CreateNewBill("销售单", kHead, 4, 4, kBody, "销售管理", "1", "数据"),
             Variant());
   const int32_t id = NextId("ta_tablename");
@@ -53,12 +54,16 @@ TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
                                     Row(id + 1, "销售订单", 12, "ta_" + S(id + 1), "销售管理", bill,
                                         id, f, f + 1, 1, "null", "null", "null")}));
   // The same columns as the bill type's, the head with room for several source bills, the rows
-  // without the text companions of fields marked 不改变.
+  // with the text companions of fields marked 不改变, since orders are saved as bills are. An
+  // order's head column is text when its control has no source table: the edit box showing a
+  // field (12) but naming no table is an integer in the bill, text in the order.
   Lines head = ColumnsOf("ta_" + S(bill));
+  const std::string number = "ll_" + S(h + 3);
+  ASSERT_EQ(Without(head, number + " integer").size(), head.size() - 1);
+  std::replace(head.begin(), head.end(), number + " integer", number + " character varying(200)");
   head.insert(head.begin() + 10, "l_ddmorebill character varying(300)");
   EXPECT_EQ(ColumnsOf("ta_" + S(id)), head);
-  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
-            Without(ColumnsOf("ta_" + S(bill + 1)), "al_" + S(f + 2) + " character varying(200)"));
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), ColumnsOf("ta_" + S(bill + 1)));
   EXPECT_EQ(Objects(id), Lines{"ta_" + S(id)});
   EXPECT_EQ(Objects(id + 1), Lines{"ta_" + S(id + 1)});
   // No field rows of its own: it uses those of its bill type.
@@ -102,21 +107,36 @@ TEST_F(CreateDDTest, ABillTypeWithoutFieldsGivesTheFixedColumnsOnly) {
             Lines{"YES"});
 }
 
-TEST_F(CreateDDTest, AnOrderTableIsMadeWholeOrNotAtAll) {
+// The designer sends kind 11; another kind goes into the two definition rows as it comes (and
+// its detail row's kind is one more), and the tables are an order's all the same.
+TEST_F(CreateDDTest, AnotherKindIsWrittenAsItComes) {
   const int32_t id = NextId("ta_tablename");
-  // Only orders are made here.
-  EXPECT_EQ(Orders()->CreateDD("单据", "销售管理", 4, 54, 230, 236, 0), Variant::Int(1));
-  EXPECT_EQ(Definitions(id), Lines{});
-  EXPECT_EQ(messages_.Count(), 1u);
-  // Its rows table cannot be made: nothing of it stays.
-  messages_.Clear();
-  accountSet_.Exec("create table ta_" + S(id + 1) + " (x int)");
-  EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, 54, 230, 236, 0), Variant::Int(1));
+  EXPECT_EQ(Orders()->CreateDD("单据", "销售管理", 4, 54, 230, 236, 0), Variant());
+  EXPECT_EQ(Query("select l_type, l_sourcetableid, l_tableDetail - l_id, l_id1, l_id2"
+                  " from ta_tablename where l_id >= $1 order by l_id",
+                  {id}),
+            (Lines{Row(4, 54, 1, 230, 236), Row(5, 54, -1, 230, 236)}));
+  const Lines made = ColumnsOf("ta_" + S(id)), madeRows = ColumnsOf("ta_" + S(id + 1));
+  EXPECT_EQ(made, Prefix(ColumnsOf("ta_52"), made.size()));
+  EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
+  EXPECT_EQ(made.back(), "ll_151 integer");
+  EXPECT_EQ(madeRows.back(), "l_1074 integer");
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A bill type whose body holds a field the creator cannot make (its type word was changed to one
+// no column has): the order's rows table cannot be made, and nothing of the order stays.
+TEST_F(CreateDDTest, AnOrderTableIsMadeWholeOrNotAtAll) {
+  const int32_t bill = NextId("ta_tablename"), f = NextId("ta_tablestruct");
+  ASSERT_EQ(Creator()->CreateNewBill("销售单", kHead, 4, 4, kBody, "销售管理", "", ""), Variant());
+  accountSet_.Exec("update ta_tablestruct set L_FliedDataType = 'money' where l_id = $1", {f + 1});
+  const int32_t id = NextId("ta_tablename");
+  EXPECT_EQ(Orders()->CreateDD("销售订单", "销售管理", 11, bill, f, f + 1, 0), Variant::Int(1));
   EXPECT_EQ(Definitions(id), Lines{});
   EXPECT_EQ(Objects(id), Lines{});
+  EXPECT_EQ(Objects(id + 1), Lines{});
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
-  EXPECT_NE(messages_.Messages()[0].text.find("already exists"), std::string::npos);
 }
 
 TEST_F(CreateDDTest, NamesAreDataWhateverTheyHold) {

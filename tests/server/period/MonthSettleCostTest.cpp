@@ -1,4 +1,5 @@
 // The weighted-average cost engine, value by value, in both costing modes.
+#include "tests/server/bills/LoginUpgrade.h"
 #include "tests/server/period/MonthSettleFixture.h"
 
 namespace koval::test {
@@ -34,7 +35,7 @@ class MonthSettleCost : public MonthSettleFixture {
     SaveBill(bills::kArrival, "2006-03-03", {{903, S(kWarehouseB)}},
              {{{118, S(kProductA)}, {129, "5"}, {3021, "16"}, {3022, "80"}}});
     SaveBill(bills::kTransfer, "2006-03-10", {{129, S(kWarehouseB)}, {130, S(kWarehouseA)}},
-             {{{202, S(kProductA)}, {208, "6"}, {211, "15"}, {212, "90"}}});
+             {{{202, S(kProductA)}, {208, "6"}, {209, "15"}, {213, "90"}}});
     SaveBill(bills::kSalesIssue, "2006-03-15", {{904, S(kWarehouseA)}},
              {{{163, S(kProductA)}, {174, "8"}},
               {{163, S(kProductC)}, {174, "1"}},
@@ -154,13 +155,9 @@ TEST_F(MonthSettleCost, AnIssueWithoutAnyWarehouse) {
                                "数量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;",
                                "库存管理", "", ""),
       Variant());
-  // The columns the schema upgrade gives bill tables at the next login.
-  accountSet_.Exec("alter table ta_" + S(bill) +
-                   " add l_UNAid int, add l_BillDateID int, add l_DDMoreBill varchar(300),"
-                   " add l_savedate timestamp, add l_pzInformation varchar(100),"
-                   " add l_DDDate timestamp, add l_stopDD int");
-  accountSet_.Exec("alter table ta_" + S(bill + 1) +
-                   " add l_pzInformation varchar(100), add l_cb double precision");
+  // The columns the schema upgrade gives bill tables at the next login, and the costing roles
+  // of an issue.
+  UpgradeAtLogin();
   accountSet_.Exec(
       "update ta_tablename set l_cbpeoperty = -1, l_FliedProperty = -1 where l_id = $1",
       {bill + 1});

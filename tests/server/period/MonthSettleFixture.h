@@ -47,6 +47,17 @@ inline std::string N(double value) {
   return text;
 }
 
+// What else a save carries: the bill type whose fields an order table saves by, the texts of
+// the fields marked 不改变 (every row alike), and the orders the rows were taken from
+// (StrBillID, StrNumberID and the record's order).
+struct SaveOptions {
+  int32_t fieldsOf = 0;
+  Values shownTexts;
+  std::string orders;
+  std::string sourceRows;
+  int32_t order = 0;
+};
+
 class MonthSettleFixture : public DefinitionsFixture {
  protected:
   static constexpr const char* kStartDate = "2006-03-01";
@@ -101,21 +112,25 @@ class MonthSettleFixture : public DefinitionsFixture {
   // A bill saved as the bill window saves one: the head's and every row's values in field
   // order, empty fields as 0 or ''. Answers its number.
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
-                   const std::vector<Values>& rows) {
+                   const std::vector<Values>& rows, const SaveOptions& options = {}) {
+    const int32_t owner = options.fieldsOf ? options.fieldsOf : bill;
     std::string headText;
-    for (const auto& [id, type, unchanged] : Fields("ta_billstruct", bill))
+    for (const auto& [id, type, unchanged] : Fields("ta_billstruct", owner))
       headText += Value(head, id, type) + ",";
     std::string grid;
     for (const Values& row : rows) {
-      for (const auto& [id, type, unchanged] : Fields("ta_tablestruct", bill + 1))
-        grid += Value(row, id, type) + (unchanged ? ",''," : ",");
+      for (const auto& [id, type, unchanged] : Fields("ta_tablestruct", owner + 1))
+        grid += Value(row, id, type) + "," +
+                (unchanged ? Value(options.shownTexts, id, "varchar") + "," : "");
       grid += "\t;";
     }
     BillSaveRecord record;
     record.IsNew = 1;
     record.Date = date;
     record.RecordMen = "制单人";
-    const Variant number = Bills()->SaveBillData(bill, record.ToVariant(), grid, headText, "", "");
+    record.DDBillID = options.order;
+    const Variant number = Bills()->SaveBillData(bill, record.ToVariant(), grid, headText,
+                                                 options.orders, options.sourceRows);
     EXPECT_TRUE(number.isInt() && number.asInt() > 0) << "bill " << bill << " not saved";
     return number.asInt();
   }

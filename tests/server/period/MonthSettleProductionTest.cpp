@@ -10,27 +10,6 @@ constexpr int32_t kUnweighed = 60003;
 
 class MonthSettleProduction : public MonthSettleFixture {
  protected:
-  // The delivered template names some production columns as texts and lacks the ratio table
-  // 35; an account set laid out for production costing has them as numbers, and its production
-  // receipts carry the production layout's price and amount roles.
-  void LayOutForProduction() {
-    for (const auto& [table, column] : std::initializer_list<std::pair<int32_t, const char*>>{
-             {47, "l_200"}, {49, "l_213"}, {257, "l_2886"}, {43, "l_177"}, {45, "l_187"}}) {
-      for (const std::string& view : Relations("v", "ta_" + S(table)))
-        accountSet_.Exec("drop view " + db::Connection::QuoteIdentifier(view));
-      accountSet_.Exec("alter table ta_" + S(table) + " alter column " + column +
-                       " type double precision using null");
-    }
-    accountSet_.Exec(
-        "create table ta_35 (l_id int, l_billid int, l_date timestamp, l_123 int,"
-        " l_126 double precision, l_127 double precision, l_129 double precision,"
-        " l_131 double precision)");
-    accountSet_.Exec(
-        "update ta_tablestruct set l_FliedProperty = null where l_id in (198, 199, 211, 212);"
-        "update ta_tablestruct set l_FliedProperty = 3 where l_id in (196, 209);"
-        "update ta_tablestruct set l_FliedProperty = 4 where l_id in (200, 213)");
-  }
-
   void EnterRows() {
     accountSet_.Exec(
         "insert into ta_9 (l_id, l_229) values (60001, 2), (60002, 4), (60003, null);"
@@ -40,7 +19,7 @@ class MonthSettleProduction : public MonthSettleFixture {
         " (3, 1, '2006-01-05', 60002, 10);"
         // Quantity ratios from every receipt and purchase return: A 15 / 3, the unweighed
         // product's second quantity within the thresholds.
-        "insert into ta_15 (l_id, l_billid, l_date, l_69, l_72, l_75) values"
+        "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_75) values"
         " (1, 1, '2006-01-05', 60001, 20, 4), (2, 1, '2006-01-05', 60003, 7, 0.00001);"
         "insert into ta_19 (l_id, l_billid, l_date, l_79, l_82, l_85) values"
         " (1, 1, '2006-01-05', 60001, 5, 1);"
@@ -71,8 +50,8 @@ class MonthSettleProduction : public MonthSettleFixture {
   }
 };
 
+// On the production tables as delivered.
 TEST_F(MonthSettleProduction, SpreadsTheAmountByWeightAndCostsTheMonth) {
-  LayOutForProduction();
   EnterRows();
   struct Case {
     const char* amount;
@@ -113,7 +92,6 @@ TEST_F(MonthSettleProduction, SpreadsTheAmountByWeightAndCostsTheMonth) {
 // Computing the costs records nothing; the amount recorded is the whole number the text begins
 // with.
 TEST_F(MonthSettleProduction, TheAmountIsTheNumberItsTextBeginsWith) {
-  LayOutForProduction();
   accountSet_.Exec("insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (0, 0, 1)");
   struct Case {
     const char* text;
@@ -130,15 +108,21 @@ TEST_F(MonthSettleProduction, TheAmountIsTheNumberItsTextBeginsWith) {
   EXPECT_EQ(Records(), Lines{Row(0, 0, 1, "null", "f")});
 }
 
-// The delivered template lacks table 35 and names some production columns as texts: the run
-// fails and leaves the account set as it was.
-TEST_F(MonthSettleProduction, OnTheDeliveredTemplateTheRunFailsWhole) {
-  SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
-           {{{88, S(kProductA)}, {72, "10"}, {2017, "100"}}});
-  const Lines before = Snapshot();
-  EXPECT_EQ(Settlement()->SettleDW(2006, Months({0}), "100"), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(Snapshot(), before);
+// Amounts and costs per second quantity keep their decimals: unit cost × quantity as it comes,
+// and a fraction of the amount where the second quantity does not divide it.
+TEST_F(MonthSettleProduction, CostsKeepTheirDecimals) {
+  accountSet_.Exec(
+      "insert into ta_13 (l_id, l_billid, l_date, l_fatherid, l_1152) values"
+      " (1, 1, '2006-01-05', 60004, 0.333);"
+      "insert into ta_40 (l_billid, l_date, l_Aid, ll_99) values (1, '2006-03-05', 1, 1);"
+      "insert into ta_41 (l_id, l_billid, l_date, l_153, l_159, l_162) values"
+      " (1, 1, '2006-03-05', 60004, 1.5, 7);"
+      "insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (0, 0, 1)");
+  EXPECT_EQ(Settlement()->SettleDW_FillCB(2006, Months({3}), "0"), Variant::Int(0));
+  EXPECT_EQ(Query("select round(l_160::numeric, 10), round(l_164::numeric, 10),"
+                  " round(l_163::numeric, 10) from ta_41"),
+            Lines{Row("0.3330000000", "0.4995000000", "0.0713571429")});
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 }  // namespace

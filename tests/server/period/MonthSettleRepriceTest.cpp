@@ -82,6 +82,15 @@ TEST_F(MonthSettleReprice, RowsTakeThePriceThatHoldsOnTheirBillsDate) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// An amount is quantity × price as it comes, not cut to two decimals.
+TEST_F(MonthSettleReprice, AmountsKeepTheirDecimals) {
+  EnterRows();
+  accountSet_.Exec("update ta_37 set l_2148 = 1.5, l_257 = 0.333 where l_billid = 5");
+  EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(0));
+  EXPECT_EQ(Query("select round(l_258::numeric, 10) from ta_37 where l_billid = 5"),
+            Lines{"0.4995000000"});
+}
+
 // The repricing is shown to have failed and changes nothing; the month is costed and settled.
 TEST_F(MonthSettleReprice, AFailedRepricingLeavesThePricesAndTheMonthIsSettled) {
   EnterRows();

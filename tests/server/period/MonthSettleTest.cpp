@@ -128,7 +128,7 @@ TEST_F(MonthSettleService, JudgeIsCanSettleLooksForUnauditedBills) {
       {{0}, 2006, "2006-02-01", 1},    {{0}, 2006, "", 1},            // an empty date is 1900-01-01
       {{3}, 2006, "2006-03-01", 0},    {{4}, 2006, "2006-03-01", 1},  // audited
       {{5}, 2006, "2006-03-01", 0},                                   // an order
-      {{4, 3}, 2006, "2006-03-01", 0}, {{3}, 2007, "2006-03-01", 1}, {{}, 2006, "2006-03-01", 1},
+      {{4, 3}, 2006, "2006-03-01", 0}, {{3}, 2007, "2006-03-01", 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Settlement()->JudgeIsCanSettle(c.year, Months(c.months), c.date),
@@ -137,13 +137,54 @@ TEST_F(MonthSettleService, JudgeIsCanSettleLooksForUnauditedBills) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(MonthSettleService, MonthVarIsReadFourBytesAPeriod) {
+// A month list that names no period (no text, or too short to hold four bytes) or a period that
+// is none is refused: the call fails with the methods' failure answer and writes nothing, where
+// it would otherwise have answered "settled" or "nothing unaudited".
+TEST_F(MonthSettleService, AMonthListThatNamesNoPeriodIsRefused) {
+  Settled({{0, 0}});
+  EXPECT_EQ(Settlement()->JudgeIsCanSettle(2026, Months({3}), "2026-01-01"), Variant::Int(1));
   const Lines before = Snapshot();
-  EXPECT_EQ(Settlement()->Settle(2006, Variant::Bytes(""), 0), Variant::Int(0));
-  EXPECT_EQ(Settlement()->UnSettle(2006, Variant::Bytes("")), Variant::Int(0));
-  EXPECT_EQ(Settlement()->Settle_FillCB(2006, Variant(), "", 0), Variant::Int(0));
-  EXPECT_EQ(Snapshot(), before);
+  const std::string none = "结账期间列表中没有任何期间!";
+  struct Case {
+    const char* what;
+    std::function<Variant(com::Ref<IMonthSettle>&)> call;
+    Variant answer;
+    std::string message;
+  } cases[] = {
+      {"Settle with an integer", [](auto& s) { return s->Settle(2026, Variant::Int(7), 0); },
+       Variant::Int(1), none},
+      {"Settle with an empty list", [](auto& s) { return s->Settle(2006, Variant::Bytes(""), 0); },
+       Variant::Int(1), none},
+      {"UnSettle with three bytes",
+       [](auto& s) { return s->UnSettle(2006, Variant::Bytes("abc")); }, Variant::Int(1), none},
+      {"Settle_FillCB with nothing",
+       [](auto& s) { return s->Settle_FillCB(2006, Variant(), "", 0); }, Variant::Int(1), none},
+      {"SettleDW with an integer",
+       [](auto& s) { return s->SettleDW(2006, Variant::Int(3), "100"); }, Variant::Int(1), none},
+      {"SettleDW_FillCB with an empty list",
+       [](auto& s) { return s->SettleDW_FillCB(2006, Variant::Bytes(""), "100"); }, Variant::Int(1),
+       none},
+      {"JudgeIsCanSettle with a text of three bytes",
+       [](auto& s) { return s->JudgeIsCanSettle(2026, Variant::Text("abc"), "2026-01-01"); },
+       Variant::Int(0), none},
+      {"JudgeIsCanSettle with an empty list",
+       [](auto& s) { return s->JudgeIsCanSettle(2026, Months({}), "2026-01-01"); }, Variant::Int(0),
+       none},
+      {"JudgeIsCanSettle with month 13",
+       [](auto& s) { return s->JudgeIsCanSettle(2026, Months({13}), "2026-01-01"); },
+       Variant::Int(0), "结账期间不正确: 2026年13月"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    com::Ref<IMonthSettle> settlement = Settlement();
+    EXPECT_EQ(c.call(settlement), c.answer) << c.what;
+    EXPECT_TRUE(settlement.Failed()) << c.what;
+    EXPECT_EQ(LastMessage(), c.message) << c.what;
+    EXPECT_EQ(Snapshot(), before) << c.what;
+  }
+}
 
+TEST_F(MonthSettleService, MonthVarIsReadFourBytesAPeriod) {
   // Nine bytes are two periods; the ninth is ignored.
   std::string nine = Months({0, 3}).str() + "\x05";
   EXPECT_EQ(Settlement()->Settle(2006, Variant::Bytes(nine), 0), Variant::Int(0));
