@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QObject>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
@@ -92,6 +93,8 @@ bool CTradedeskApp::InitInstance() {
   m_pMainWnd = frame.release();
   // The module menus on the new main window's menu bar.
   if (!BuildModuleMenus()) return EndStartup();
+  // Its normal place is the whole screen too, for a desktop that does not maximise windows.
+  if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
   m_pMainWnd->showMaximized();
   m_pMainWnd->update();
   ShowStartAlarms();

@@ -107,6 +107,13 @@ void CTradedeskView::ConnectFrameCommands() {
   }
 }
 
+QSize CTradedeskView::sizeHint() const {
+  // A dialog unit is a quarter of the font's average width across and an eighth of its height
+  // down.
+  const QFontMetrics metrics(QFont(QStringLiteral("宋体"), 9));
+  return QSize(493 * metrics.averageCharWidth() / 4, 300 * metrics.height() / 8);
+}
+
 int CTradedeskView::BannerModeFor(const QSize& screen, int current) {
   if (screen == QSize(1024, 768)) return 0;
   if (screen == QSize(800, 600)) return 1;

@@ -41,6 +41,8 @@ class CTradedeskView : public QWidget {
   ~CTradedeskView() override;
 
   CTradedeskDoc* GetDocument() const { return document_; }
+  // The extent of the view's form: 493 by 300 dialog units of its 9-point font.
+  QSize sizeHint() const override;
 
   // --- Construction, home screen, teardown ---
   // The first update: the Gridbook driver, the fonts, the group buttons, the first group, the

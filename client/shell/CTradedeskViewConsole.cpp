@@ -32,7 +32,11 @@ QIcon ConsoleIcon(QStyle* style, int32_t pictureId) {
                                                      QStyle::SP_BrowserReload,
                                                      QStyle::SP_FileLinkIcon};
   const size_t index = static_cast<size_t>(std::abs(pictureId)) % std::size(kPictures);
-  return style->standardIcon(kPictures[index]);
+  // Every picture is drawn at the console's size, whatever sizes the style's set holds.
+  QPixmap picture = style->standardIcon(kPictures[index]).pixmap(QSize(kIconSize, kIconSize));
+  if (picture.width() < kIconSize)
+    picture = picture.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return QIcon(picture);
 }
 
 }  // namespace

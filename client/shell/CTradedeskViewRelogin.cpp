@@ -61,6 +61,9 @@ void CTradedeskView::OnRelogin() {
     frame->showMaximized();
     frame->repaint();
   }
+  // Restoring and maximising the frame re-spaces the console, whether or not the desktop
+  // resized the window for it.
+  OnSize();
   OnModuleGroup(command::kFirstGroupButton);
   update();
   theApp.ShowStartAlarms();
