@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "print/SetupLimits.h"
+
 namespace koval::pressroom {
 namespace {
 
@@ -35,11 +37,13 @@ int CDraw::PrepareJob() {
 }
 void CDraw::SelectPage(int) {}
 
+// Files and setting pages are checked; these bounds keep the layout whole whatever the records
+// were given by other ways.
 int CDraw::FormsPerPage() const {
-  return std::max(1, m_page.formsPerPage);
+  return SetupLimits::kFormsPerPage.Clamp(m_page.formsPerPage);
 }
 int CDraw::ChosenRowsPerForm() const {
-  return std::max(1, m_nRowsPerForm);
+  return SetupLimits::kRowsPerForm.Clamp(m_nRowsPerForm);
 }
 
 int CDraw::ColumnEdge(int k) const {

@@ -17,6 +17,7 @@
 #include "print/NoteOffsetRecord.h"
 #include "print/PageRecord.h"
 #include "print/PrintJob.h"
+#include "print/SetupFiles.h"
 
 namespace koval::pressroom {
 
@@ -56,6 +57,10 @@ class CDraw {
   // named setup, 4 the second, 2 the file at path. Save modes: 1 the first, 5 the second, any
   // other the file at path.
   bool LoadSettings(int mode, const std::string& path);
+  // A named setup (1 the first, 2 the second) as the print window loads it: whether the setup
+  // file was missing or refused (the drawer unchanged), or applied with or without its companion.
+  enum class StoredSetup { Missing, Refused, WithoutCompanion, Whole };
+  StoredSetup LoadStoredSetup(int which);
   bool SaveSettings(int mode, const std::string& path);
   // The page record and fonts as SaveSettings writes them to an explicit path.
   std::string SetupFileImage();
@@ -117,7 +122,7 @@ class CDraw {
   std::string m_strSubtitle;
 
  protected:
-  // Forms per page and rows per form as the layout divides by them (a record holding 0 counts 1).
+  // Forms per page and rows per form as the layout divides by them, within their ranges.
   int FormsPerPage() const;
   int ChosenRowsPerForm() const;
   // The rows per form laid out for a page: the last page may hold fewer (empty rows left out) or
@@ -128,7 +133,9 @@ class CDraw {
   int LeftShift() const { return m_noteOffsets.leftShiftOn ? m_noteOffsets.leftShift : 0; }
   // The left edge of column k, for any k (beyond the last column: the table's right edge).
   int ColumnEdge(int k) const;
-  std::string MessageCaption() const { return m_strTitle + "打印"; }
+  std::string MessageCaption() const {
+    return (m_strTitle.empty() ? m_job.Title : m_strTitle) + "打印";
+  }
   TimeOfDay Now() const { return m_clock(); }
 
   PrintJob& m_job;
@@ -136,8 +143,12 @@ class CDraw {
  private:
   std::string SetupImage() const;
   void ApplySetupImage(const std::string& image);
-  bool LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active);
+  StoredSetup LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active);
   bool LoadSetupFile(const std::string& path);
+  // The file's page record and fonts when it holds a good setup; a damaged one is refused after
+  // telling the operator.
+  RecordFileState ReadSetupFile(const std::string& path, std::string& image);
+  void RefuseSetupFile(const std::string& path) const;
   bool SaveNamedSetup(const char* mainExtension, const char* companionExtension, int active);
   bool SaveSetupFile(const std::string& path);
   void ApplyColumnDrag(int index, int x, int pageLeft);

@@ -1,7 +1,12 @@
-// Loading, saving and defaulting the page setup of a drawer.
+// Loading, saving and defaulting the page setup of a drawer. A setup file is read whole and
+// checked (SetupLimits.h) before anything of it is applied; a damaged one is refused with a
+// message and leaves the drawer as it was.
+#include <optional>
+
 #include "platform/ui/MessageHook.h"
 #include "print/CDraw.h"
 #include "print/SetupFiles.h"
+#include "print/SetupLimits.h"
 
 namespace koval::pressroom {
 namespace {
@@ -68,9 +73,9 @@ bool CDraw::LoadSettings(int mode, const std::string& path) {
       DefaultColumnWidths();
       return true;
     case 1:
-      return LoadNamedSetup("sty", "mov", 1);
+      return LoadNamedSetup("sty", "mov", 1) == StoredSetup::Whole;
     case 4:
-      return LoadNamedSetup("ssy", "mmv", 2);
+      return LoadNamedSetup("ssy", "mmv", 2) == StoredSetup::Whole;
     case 2:
       return !path.empty() && LoadSetupFile(path);
     default:
@@ -81,7 +86,7 @@ bool CDraw::LoadSettings(int mode, const std::string& path) {
 bool CDraw::SaveSettings(int mode, const std::string& path) {
   if (mode == 1) return SaveNamedSetup("sty", "mov", 1);
   if (mode == 5) return SaveNamedSetup("ssy", "mmv", 2);
-  return !path.empty() && SaveSetupFile(path);
+  return SaveSetupFile(path);
 }
 
 std::string CDraw::SetupImage() const {
@@ -99,28 +104,67 @@ void CDraw::ApplySetupImage(const std::string& image) {
   }
 }
 
+RecordFileState CDraw::ReadSetupFile(const std::string& path, std::string& image) {
+  RecordFile file = ReadRecordFile(path, kSetupSize);
+  if (file.state == RecordFileState::Missing) return file.state;
+  bool good = file.state == RecordFileState::Read;
+  if (good) {
+    const std::string_view bytes = file.bytes;
+    good = !SetupLimits::CheckPage(PageRecord::FromBytes(bytes));
+    for (size_t f = 0; good && f < std::size(kFileFontOrder); ++f)
+      good = !SetupLimits::CheckFont(
+          FontRecord::FromBytes(bytes.substr(PageRecord::kSize + f * FontRecord::kSize)));
+  }
+  if (!good) {
+    RefuseSetupFile(path);
+    return RecordFileState::Malformed;
+  }
+  image = std::move(file.bytes);
+  return RecordFileState::Read;
+}
+
+void CDraw::RefuseSetupFile(const std::string& path) const {
+  ui::ShowMessage(MessageCaption(), "页面设置文件已损坏,不能使用:\n" + path,
+                  ui::MessageIcon::Warning);
+}
+
 bool CDraw::LoadSetupFile(const std::string& path) {
-  // A short file fills the records from the front and leaves the rest as they were.
-  std::string image = SetupImage();
-  if (!ReadFileFront(path, image)) return false;
+  std::string image;
+  if (ReadSetupFile(path, image) != RecordFileState::Read) return false;
   ApplySetupImage(image);
   m_nRowsPerForm = m_page.rowsPerForm;
   return true;
 }
 
-bool CDraw::LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active) {
-  m_strSettingsPath = WithExtension(m_strSettingsPath, mainExtension);
-  std::string image = SetupImage();
-  if (!ReadFileFront(m_strSettingsPath, image)) return false;
+CDraw::StoredSetup CDraw::LoadStoredSetup(int which) {
+  return which == 1 ? LoadNamedSetup("sty", "mov", 1) : LoadNamedSetup("ssy", "mmv", 2);
+}
+
+CDraw::StoredSetup CDraw::LoadNamedSetup(const char* mainExtension, const char* companionExtension,
+                                         int active) {
+  const std::string mainPath = WithExtension(m_strSettingsPath, mainExtension);
+  const std::string companionPath = WithExtension(m_strSettingsPath, companionExtension);
+  if (mainPath.empty()) return StoredSetup::Missing;
+  m_strSettingsPath = mainPath;
+  std::string image;
+  if (const RecordFileState main = ReadSetupFile(mainPath, image); main != RecordFileState::Read)
+    return main == RecordFileState::Missing ? StoredSetup::Missing : StoredSetup::Refused;
+  // Both files are checked before either is applied: a bad companion refuses the setup whole.
+  const RecordFile notes = ReadRecordFile(companionPath, NoteOffsetRecord::kSize);
+  std::optional<NoteOffsetRecord> offsets;
+  if (notes.state == RecordFileState::Read) offsets = NoteOffsetRecord::FromBytes(notes.bytes);
+  if (notes.state == RecordFileState::Malformed ||
+      (offsets && SetupLimits::CheckNoteOffsets(*offsets))) {
+    RefuseSetupFile(companionPath);
+    return StoredSetup::Refused;
+  }
   m_job.ActivePageSetup = active;
   ApplySetupImage(image);
   m_nRowsPerForm = m_page.rowsPerForm;
-
-  m_strSettingsPath = WithExtension(m_strSettingsPath, companionExtension);
-  std::string notes = m_noteOffsets.ToBytes();
-  if (!ReadFileFront(m_strSettingsPath, notes)) return false;
-  m_noteOffsets = NoteOffsetRecord::FromBytes(notes);
-  return true;
+  m_strSettingsPath = companionPath;
+  if (!offsets) return StoredSetup::WithoutCompanion;
+  m_noteOffsets = *offsets;
+  return StoredSetup::Whole;
 }
 
 std::string CDraw::SetupFileImage() {
@@ -137,11 +181,13 @@ bool CDraw::SaveSetupFile(const std::string& path) {
 }
 
 bool CDraw::SaveNamedSetup(const char* mainExtension, const char* companionExtension, int active) {
-  m_strSettingsPath = WithExtension(m_strSettingsPath, mainExtension);
-  if (!SaveSetupFile(m_strSettingsPath)) return false;
+  const std::string mainPath = WithExtension(m_strSettingsPath, mainExtension);
+  const std::string companionPath = WithExtension(m_strSettingsPath, companionExtension);
+  if (!mainPath.empty()) m_strSettingsPath = mainPath;
+  if (!SaveSetupFile(mainPath)) return false;
   m_job.ActivePageSetup = active;
-  m_strSettingsPath = WithExtension(m_strSettingsPath, companionExtension);
-  if (WriteFileBytes(m_strSettingsPath, m_noteOffsets.ToBytes())) return true;
+  m_strSettingsPath = companionPath;
+  if (WriteFileBytes(companionPath, m_noteOffsets.ToBytes())) return true;
   ui::ShowMessage(MessageCaption(), "保存设置失败!", ui::MessageIcon::Warning);
   return false;
 }

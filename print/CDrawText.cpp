@@ -50,17 +50,32 @@ Point CDraw::DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, F
   cell.bottom -= 2;
   int32_t format = font.format;
   if (font.fixedSize == 0) {
-    // A GBK byte takes half the character height in width.
+    // A GBK byte takes half the character height in width; a face that stands in with wider
+    // letters is held to its own measure too, so the text always fits.
     const int bytes = static_cast<int>(text::Utf8ToGbk(text).size());
-    while (-height * bytes / 2 > cell.Width() && height < -1) ++height;
+    const double measured =
+        height < 0 && !text.empty() ? dc.TextWidth(text, font.font) / double(-height) : 0;
+    auto width = [&](int h) { return std::max(-h * bytes / 2.0, -h * measured); };
+    while (width(height) > cell.Width() && height < -1) ++height;
     while (-height > cell.Height() && height < -1) ++height;
     font.font.height = height;
   } else if (cell.Width() > 0 && !text.empty()) {
-    const int textWidth = dc.TextWidth(text, font.font);
-    const int textHeight = dc.LineHeight(font.font);
-    const int lines = textWidth / cell.Width() + 1;
-    if (lines * textHeight < cell.Height()) cell.top += (cell.Height() - lines * textHeight) / 2;
-    if (textWidth > cell.Width()) format = TextFormat::kWordBreak | TextFormat::kExternalLeading;
+    // The text keeps its size and wraps while its lines fit the cell; words and numbers are
+    // never broken, and lines are never cut off below the cell: when either would happen, the
+    // font gets smaller until the text fits.
+    int lines = 1;
+    int lineHeight = dc.LineHeight(font.font);
+    bool wraps = false;
+    for (;; font.font.height = ++height) {
+      wraps = dc.TextWidth(text, font.font) > cell.Width();
+      lines = wraps ? dc.WrappedLineCount(text, font.font, cell.Width()) : 1;
+      lineHeight = dc.LineHeight(font.font, wraps);
+      const bool fits = dc.WidestWord(text, font.font) <= cell.Width() &&
+                        (lines == 1 || lines * lineHeight <= cell.Height());
+      if (fits || height >= -1) break;
+    }
+    if (wraps) format = TextFormat::kWordBreak | TextFormat::kExternalLeading;
+    if (lines * lineHeight < cell.Height()) cell.top += (cell.Height() - lines * lineHeight) / 2;
   }
   if (draw) dc.DrawText(text, cell, format, font.font, font.textColour);
   return corner;

@@ -135,6 +135,12 @@ void CPrint3Dlg::ChooseDrawer() {
 }
 
 bool CPrint3Dlg::OnInitDialog() {
+  // Without a layout mode no page drawer is chosen, and every step after the choice needs one.
+  if (job_.Mode == 0) {
+    ui::ShowMessage(job_.Title + "打印", "打印参数错误,没有指定打印格式!",
+                    ui::MessageIcon::Warning);
+    return false;
+  }
   if (job_.Preview) setWindowState(Qt::WindowMaximized);
   ChooseDrawer();
   m_pDraw->m_strSettingsPath = m_strSettingsPath;
@@ -186,8 +192,8 @@ bool CPrint3Dlg::RunPrint(bool askSetup) {
   printing.m_pOwner = this;
   printing.show();
   printing.repaint();
-  m_pPrintWnd->PrintPages();
-  if (job_.BillMode == 1) MarkBillPrinted();
+  // Only a run that printed every page marks the bill: a failed or cancelled one printed none.
+  if (m_pPrintWnd->PrintPages() && job_.BillMode == 1) MarkBillPrinted();
   printing.hide();
   return true;
 }
@@ -198,7 +204,9 @@ bool CPrint3Dlg::MarkBillPrinted() {
     ui::ShowMessage("提示", "创建中间层失败!", ui::MessageIcon::Error);
     return false;
   }
-  bills->SetCheckUNAID(job_.TableID, job_.BillID, 0);
+  const Variant answer = bills->SetCheckUNAID(job_.TableID, job_.BillID, 0);
+  // Billcore answers 0 once the mark is stored; anything else leaves the bill unmarked.
+  if (bills.Failed() || answer != Variant::Int(0)) return false;
   job_.IsDaYin = 1;
   return true;
 }

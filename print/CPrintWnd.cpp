@@ -55,8 +55,8 @@ std::string CPrintWnd::TitleText() const {
   return job_.Title;
 }
 
-void CPrintWnd::Tell(const std::string& text) const {
-  ui::ShowMessage(TitleText() + "打印", text, ui::MessageIcon::Warning);
+void CPrintWnd::Tell(const std::string& text, ui::MessageIcon icon) const {
+  ui::ShowMessage(TitleText() + "打印", text, icon);
 }
 
 void CPrintWnd::Measure() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/MessageHook.h"
 #include "print/CDraw.h"
 #include "print/DevModeRecord.h"
 #include "print/DeviceContext.h"
@@ -38,7 +39,9 @@ class CPrintWnd : public QAbstractScrollArea {
   void UpdateLayout();
   // preview: the current page on the painter of the window; else the page range on the printer.
   void RenderPages(bool preview, QPainter* painter = nullptr);
-  void PrintPages();
+  // Prints the page range; false when nothing or not all was printed: the printer failed (the
+  // operator is told) or the run was cancelled (the document is thrown away).
+  bool PrintPages();
   // Mode 2 applies the printer file over the current settings; -1 restores the saved copy.
   void LoadPrinterSettings(int mode);
   bool SavePrinterSettings();
@@ -90,12 +93,12 @@ class CPrintWnd : public QAbstractScrollArea {
   void Measure();
   void ScheduleInitialize();
   bool LoadStoredSetup(bool first);
-  void PrintRange();
+  bool PrintRange();
   void SaveSnapshot();
   void ApplyMapping(DeviceContext& dc) const;
   void DrawTrackingLine(QPainter& painter) const;
   bool Dragging() const { return m_nDragStartX >= 0 || m_nDragStartY >= 0; }
-  void Tell(const std::string& text) const;
+  void Tell(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::Warning) const;
 
   PrintJob& job_;
   bool initScheduled_ = false;

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <optional>
 
 #include "platform/ui/MessageHook.h"
 #include "print/CPrintWnd.h"
@@ -16,12 +17,9 @@ namespace {
 
 constexpr const char* kNoDevMode = "GetDevMode failed.";
 constexpr const char* kNoPrinter = "您的计算机并没有安装打印机,请先安装打印机!";
+constexpr const char* kPrintFailed = "打印失败,请检查打印机!";
 // The name a workstation without a default printer gives.
 constexpr const char* kNoDefaultPrinter = "defaulte";
-
-bool Opens(const std::string& path) {
-  return static_cast<bool>(std::ifstream(path, std::ios::binary));
-}
 
 }  // namespace
 
@@ -51,6 +49,7 @@ bool CPrintWnd::Initialize() {
   }
   m_printer = std::move(printer);
 
+  // A preview starts from the first setup; leaving it saving goes into the setup it shows.
   const bool first = job_.Preview != 0 || job_.ActivePageSetup == 1;
   if (!LoadStoredSetup(first)) {
     Measure();
@@ -59,6 +58,7 @@ bool CPrintWnd::Initialize() {
     m_pDraw->m_rcPage = m_rcPage;
     m_pDraw->LoadSettings(0, "");
   }
+  job_.ActivePageSetup = first ? 1 : 2;
   m_pDraw->PrepareJob();
   m_bNeedInit = false;
   initFailed_ = false;
@@ -67,24 +67,31 @@ bool CPrintWnd::Initialize() {
 }
 
 bool CPrintWnd::LoadStoredSetup(bool first) {
-  if (!Opens(WithExtension(m_strSettingsPath, first ? "sty" : "ssy"))) return false;
-  // Loading for the preview does not change which setup the job saves into.
-  const int active = job_.ActivePageSetup;
   m_pDraw->m_strSettingsPath = m_strSettingsPath;
-  m_pDraw->LoadSettings(first ? 1 : 4, "");
-  if (!Opens(WithExtension(m_strSettingsPath, first ? "mov" : "mmv")))
-    m_pDraw->m_noteOffsets = NoteOffsetRecord{};
-  job_.ActivePageSetup = active;
-  return true;
+  switch (m_pDraw->LoadStoredSetup(first ? 1 : 2)) {
+    case CDraw::StoredSetup::Whole:
+      return true;
+    case CDraw::StoredSetup::WithoutCompanion:
+      m_pDraw->m_noteOffsets = NoteOffsetRecord{};
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CPrintWnd::LoadPrinterSettings(int mode) {
-  std::string bytes = m_devMode.Bytes();
-  if (mode != 2 || !ReadFileFront(PrinterSettingsPath(m_strSettingsPath), bytes)) {
+  const std::string path = PrinterSettingsPath(m_strSettingsPath);
+  RecordFile file;
+  if (mode == 2) file = ReadRecordFile(path, DevModeRecord::kSize);
+  std::optional<DevModeRecord> stored;
+  if (file.state == RecordFileState::Read) stored = DevModeRecord::FromBytes(file.bytes);
+  if (file.state == RecordFileState::Malformed || (stored && !stored->HasUsablePaper()))
+    Tell("打印机设置文件已损坏,不能使用:\n" + path);
+  if (!stored || !stored->HasUsablePaper()) {
     m_devMode = m_savedDevMode;
     return;
   }
-  m_devMode = DevModeRecord::FromBytes(bytes);
+  m_devMode = *stored;
   const std::vector<std::string> printers = PrinterStation::InstalledPrinters();
   if (printers.empty()) {
     ui::ShowMessage("打印", kNoPrinter, ui::MessageIcon::Warning);
@@ -102,13 +109,13 @@ bool CPrintWnd::SavePrinterSettings() {
   return false;
 }
 
-void CPrintWnd::PrintPages() {
-  if (m_bNeedInit && !Initialize()) return;
-  RenderPages(false);
+bool CPrintWnd::PrintPages() {
+  if (m_bNeedInit && !Initialize()) return false;
+  return PrintRange();
 }
 
-void CPrintWnd::PrintRange() {
-  if (!m_printer) return;
+bool CPrintWnd::PrintRange() {
+  if (!m_printer || !m_pDraw) return false;
   PrinterStation::ApplyPaper(m_devMode, *m_printer);
   Measure();
   // The page is printed where the paper's printable area starts; the preview's place on the
@@ -118,14 +125,22 @@ void CPrintWnd::PrintRange() {
   m_rcDrawn = page;
   m_bCancel = false;
   m_printer->setDocName(QString::fromStdString("[" + TitleText() + "] -- 打印"));
+  const std::string pdfFile = PrinterStation::PrepareDocument(*m_printer, TitleText());
   QPainter painter;
-  if (!painter.begin(m_printer.get())) return;
+  if (!painter.begin(m_printer.get())) {
+    Tell(kPrintFailed);
+    return false;
+  }
   DeviceContext dc(painter);
   const Mapping mapping = PreviewGeometry::PrinterMapping(m_measures, m_nZoom);
   bool firstSheet = true;
   for (int copy = 1; copy <= m_nCopies; ++copy) {
     for (int pageIndex = m_nFirstPage; pageIndex <= m_nLastPage; ++pageIndex) {
-      if (!firstSheet) m_printer->newPage();
+      if (!firstSheet && !m_printer->newPage()) {
+        painter.end();
+        Tell(kPrintFailed);
+        return false;
+      }
       firstSheet = false;
       PaintLog* log = nullptr;
       if (printedPages_) log = &printedPages_->emplace_back();
@@ -133,15 +148,23 @@ void CPrintWnd::PrintRange() {
       dc.SetMapping(mapping.windowX, mapping.windowY, mapping.viewportX, mapping.viewportY);
       m_pDraw->SelectPage(pageIndex);
       m_pDraw->DrawPage(dc, pageIndex, page.left, page.top, page.right, page.bottom, false);
-      // The printing dialog's cancel button is heard between pages.
+      // The printing dialog's cancel button is heard between pages; a cancelled document is
+      // thrown away whole.
       QCoreApplication::processEvents();
       if (m_bCancel) {
         m_printer->abort();
-        return;
+        painter.end();
+        if (!pdfFile.empty()) std::remove(pdfFile.c_str());
+        return false;
       }
     }
   }
-  painter.end();
+  if (!painter.end()) {
+    Tell(kPrintFailed);
+    return false;
+  }
+  if (!pdfFile.empty()) Tell("已打印到文件:\n" + pdfFile, ui::MessageIcon::Information);
+  return true;
 }
 
 }  // namespace koval::pressroom

@@ -12,6 +12,7 @@
 #include "print/CEnumFonts.h"
 #include "print/DeviceContext.h"
 #include "print/DialogLook.h"
+#include "print/FontFaces.h"
 #include "print/FontPageRules.h"
 
 namespace koval::pressroom {
@@ -132,7 +133,12 @@ bool CPropertyPage4::UpdateData(bool) {
 void CPropertyPage4::ShowEntry(int entry) {
   const LogFont& font = m_values.fonts[entry];
   const QSignalBlocker quietFamily(family_), quietStyle(style_), quietSize(size_);
-  Select(*family_, families_.empty() ? -1 : FontPageRules::FamilyIndex(families_, font.FaceName()));
+  // A face that is not installed shows the family that draws it; the entry keeps its own face
+  // until the operator picks another.
+  Select(*family_, families_.empty()
+                       ? -1
+                       : FontPageRules::FamilyIndex(families_, font.FaceName(),
+                                                    FontFaces::Resolved(font).toStdString()));
   Select(*style_, FontPageRules::StyleIndex(font));
   Select(*size_, FontPageRules::SizeIndex(font, ScreenDpiY()));
   colour_->setCurrentIndex(CColorComboBox::IndexOfColour(m_values.colours[entry]));

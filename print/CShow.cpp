@@ -56,6 +56,8 @@ void CShow::RunJob(const JobArguments& a) {
   m_job.Today = TodayText();
   m_job.SetHeaderItems(a.headLabels, a.headValues);
   RunDialog(m_job, command.settingsPath, command.mode);
+  // A later list or report must never mark this bill again, nor print as a delivery note.
+  m_job.ForgetOneJobSettings();
 }
 
 Variant CShow::Print(const std::string& a1, const std::string& a2, const std::string& a3,
@@ -91,6 +93,8 @@ Variant CShow::show(const std::string& a1, const std::string& a2, const std::str
                           std::end(kFixedAlignments));
   m_job.AlignmentCount = static_cast<int>(m_job.Alignments.size());
   RunDialog(m_job, command.settingsPath, command.mode);
+  // A later list or report must never mark this bill again, nor print as a delivery note.
+  m_job.ForgetOneJobSettings();
   return Variant();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The print object "Pressroom.Show": the job methods fill the library's print job and run the
-// print dialog, returning when it closes; the setters leave their values for the following
-// jobs.
+// print dialog, returning when it closes. The setters leave their values for the following jobs,
+// except the bill to mark (SetBillFlag) and the delivery-note layout (SetDaWei), which hold for
+// the next job only; the printed mark (GetIsDaYin) stays readable after it.
 #include "platform/com/Object.h"
 #include "print/IShow.h"
 #include "print/PrintJob.h"

@@ -99,6 +99,15 @@ DevModeRecord DevModeRecord::FromPrinter(const QPrinter& printer) {
   return record;
 }
 
+bool DevModeRecord::HasUsablePaper() const {
+  const uint32_t fields = Fields();
+  if ((fields & kPaperSizeField) && PaperSize() != kUserPaper &&
+      QPageSize::id(PaperSize()) != QPageSize::Custom)
+    return true;
+  if (!(fields & kPaperLengthField) || !(fields & kPaperWidthField)) return true;
+  return PaperLength() >= kSmallestPaper && PaperWidth() >= kSmallestPaper;
+}
+
 void DevModeRecord::ApplyTo(QPrinter& printer) const {
   if (std::string name = DeviceName(); !name.empty())
     printer.setPrinterName(QString::fromStdString(name));

@@ -47,6 +47,11 @@ class DevModeRecord {
   int16_t Copies() const;
   void SetCopies(int16_t copies);
 
+  // Whether the paper the record asks for can carry a page: a named size, the printer's own, or
+  // a length and width of at least kSmallestPaper each.
+  static constexpr int16_t kSmallestPaper = 500;
+  bool HasUsablePaper() const;
+
   // The printer's name, paper and orientation as a record, and back.
   static DevModeRecord FromPrinter(const QPrinter& printer);
   void ApplyTo(QPrinter& printer) const;

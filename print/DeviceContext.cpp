@@ -6,6 +6,11 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "print/FontFaces.h"
+#include "print/LineBreaks.h"
 
 namespace koval::pressroom {
 namespace {
@@ -35,9 +40,16 @@ int QtTextFlags(int32_t format) {
   } else {
     flags |= Qt::AlignTop;
   }
-  if (format & TextFormat::kWordBreak) flags |= Qt::TextWordWrap;
   if (format & TextFormat::kNoClip) flags |= Qt::TextDontClip;
   return flags;
+}
+
+bool WrapsWords(int32_t format) {
+  return (format & TextFormat::kWordBreak) && !(format & TextFormat::kSingleLine);
+}
+
+std::function<double(const QString&)> Measure(const QFontMetricsF& metrics) {
+  return [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
 }
 
 QRect ToQRect(const Rect& r) {
@@ -61,7 +73,8 @@ void DeviceContext::SetMapping(int windowExtentX, int windowExtentY, int viewpor
 }
 
 QFont DeviceContext::ToQFont(const LogFont& font) {
-  QFont qfont(QString::fromStdString(font.FaceName()));
+  QFont qfont(FontFaces::Resolved(font));
+  qfont.setHintingPreference(QFont::PreferNoHinting);
   qfont.setPixelSize(std::max(1, std::abs(font.height)));
   qfont.setWeight(
       static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
@@ -84,21 +97,55 @@ void DeviceContext::DrawText(std::string_view text, const Rect& box, int32_t for
                              const LogFont& font, uint32_t colour) {
   if (text.empty()) return;
   if (log_) log_->texts.push_back({std::string(text), box, format, std::abs(font.height), colour});
+  const QFont qfont = ToQFont(font);
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QRect rect = ToQRect(box);
   painter_.save();
-  painter_.setFont(ToQFont(font));
+  painter_.setFont(qfont);
   painter_.setPen(ToQColor(colour));
   painter_.setBackgroundMode(Qt::TransparentMode);
-  painter_.drawText(ToQRect(box), QtTextFlags(format), QString::fromUtf8(text.data(), text.size()));
+  if (!WrapsWords(format)) {
+    painter_.drawText(rect, QtTextFlags(format), shown);
+    painter_.restore();
+    return;
+  }
+  // The lines are broken here, never by Qt: its word wrap breaks numbers after their point
+  // ("3." over "33333333") and words that do not fit anywhere.
+  if (!(format & TextFormat::kNoClip)) painter_.setClipRect(rect, Qt::IntersectClip);
+  const QFontMetricsF metrics(qfont);
+  const double lineHeight =
+      std::ceil((format & TextFormat::kExternalLeading) ? metrics.lineSpacing() : metrics.height());
+  const int flags = (QtTextFlags(format) & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                    Qt::TextSingleLine | Qt::TextDontClip;
+  double top = rect.top();
+  for (const QString& line : LineBreaks::Wrap(shown, box.Width(), Measure(metrics))) {
+    painter_.drawText(QRectF(rect.left(), top, rect.width(), lineHeight), flags, line);
+    top += lineHeight;
+  }
   painter_.restore();
 }
 
 int DeviceContext::TextWidth(std::string_view text, const LogFont& font) const {
-  QFontMetrics metrics(ToQFont(font));
-  return metrics.horizontalAdvance(QString::fromUtf8(text.data(), text.size()));
+  const QFontMetricsF metrics(ToQFont(font));
+  return static_cast<int>(std::ceil(metrics.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))));
 }
 
-int DeviceContext::LineHeight(const LogFont& font) const {
-  return QFontMetrics(ToQFont(font)).height();
+int DeviceContext::LineHeight(const LogFont& font, bool externalLeading) const {
+  const QFontMetricsF metrics(ToQFont(font));
+  return static_cast<int>(std::ceil(externalLeading ? metrics.lineSpacing() : metrics.height()));
+}
+
+int DeviceContext::WrappedLineCount(std::string_view text, const LogFont& font, int width) const {
+  const QFontMetricsF metrics(ToQFont(font));
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return static_cast<int>(LineBreaks::Wrap(shown, width, Measure(metrics)).size());
+}
+
+int DeviceContext::WidestWord(std::string_view text, const LogFont& font) const {
+  const QFontMetricsF metrics(ToQFont(font));
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return static_cast<int>(std::ceil(LineBreaks::WidestPiece(shown, Measure(metrics))));
 }
 
 void DeviceContext::Line(Point from, Point to, const Pen& pen) {

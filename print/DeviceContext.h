@@ -65,7 +65,12 @@ class DeviceContext {
   void DrawText(std::string_view text, const Rect& box, int32_t format, const LogFont& font,
                 uint32_t colour);
   int TextWidth(std::string_view text, const LogFont& font) const;
-  int LineHeight(const LogFont& font) const;
+  // One line's height; with external leading, the distance between lines of a wrapped text.
+  int LineHeight(const LogFont& font, bool externalLeading = false) const;
+  // The lines a word-break text takes in a box of this width (see LineBreaks.h), and the width
+  // of its widest word, which a box must hold for the text to be drawn unbroken.
+  int WrappedLineCount(std::string_view text, const LogFont& font, int width) const;
+  int WidestWord(std::string_view text, const LogFont& font) const;
   // The font a context has before a drawer selects one.
   static LogFont DefaultFont();
 
@@ -73,6 +78,8 @@ class DeviceContext {
   void Frame(const Rect& box, const Pen& pen);
   void Ellipse(const Rect& box, uint32_t brushColour);
 
+  // The face of the record, or the installed face that stands in for it (FontFaces.h); laid out
+  // without hinting, so that a text measures the same on the screen and on paper.
   static QFont ToQFont(const LogFont& font);
   static QColor ToQColor(uint32_t colourRef);
 

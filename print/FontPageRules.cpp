@@ -36,9 +36,11 @@ void FontPageRules::ApplySize(LogFont& font, int sizeIndex, int dpiY) {
   font.height = -MulDiv(kSizes[sizeIndex], dpiY, 72);
 }
 
-int FontPageRules::FamilyIndex(const std::vector<std::string>& families, const std::string& face) {
-  for (size_t i = 0; i < families.size(); ++i)
-    if (families[i] == face) return static_cast<int>(i);
+int FontPageRules::FamilyIndex(const std::vector<std::string>& families, const std::string& face,
+                               const std::string& standIn) {
+  for (const std::string& name : {face, standIn})
+    for (size_t i = 0; i < families.size() && !name.empty(); ++i)
+      if (families[i] == name) return static_cast<int>(i);
   return 0;
 }
 

@@ -27,8 +27,10 @@ class FontPageRules {
   // The first size not below the font's size in points; -1 when it is larger than them all.
   static int SizeIndex(const LogFont& font, int dpiY);
   static void ApplySize(LogFont& font, int sizeIndex, int dpiY);
-  // The family entry of exactly that name; 0 when there is none (or no entry at all).
-  static int FamilyIndex(const std::vector<std::string>& families, const std::string& face);
+  // The family entry of exactly that name; else the entry of the family that stands in for the
+  // face when it is drawn (FontFaces.h); else 0 (also when there is no entry at all).
+  static int FamilyIndex(const std::vector<std::string>& families, const std::string& face,
+                         const std::string& standIn = "");
 };
 
 }  // namespace koval::pressroom

@@ -1,8 +1,25 @@
 #pragma once
-// The print object of Pressroom ("Pressroom.Show"): a client sets the job's flags with the
-// setters, then runs one job with Print or MulHeadPrint, which return when the print dialog has
-// closed, and asks GetIsDaYin whether the bill was printed. Every method but GetIsDaYin answers
-// nothing (an empty Variant).
+// The print object of Pressroom, created by its ProgID "Pressroom.Show" (libPressroom.so
+// registers it; the run command registers the library with the servers). A client sets the
+// job's flags with the setters, runs one job with Print or MulHeadPrint, which return when the
+// print dialog has closed, and asks GetIsDaYin whether the bill was printed. Every method but
+// GetIsDaYin answers nothing (an empty Variant). A bill print, with this interface:
+//
+//   com::Ref<IShow> show = com::CreateInstance<IShow>("Pressroom.Show");
+//   if (!show) { /* "创建中间层组件失败" */ }
+//   show->IsTaoDa(0);
+//   show->SetBillFlag(0, tableId, billNumber);   // for this job only
+//   show->SetRanQiDbD(0, 1, 1, 1);
+//   show->Print(layout + " -2 -1", title, heads, rows, alignments, topNote, bottomNote, "",
+//               preview, accountSet, doubleHeadNames, doubleHeadColumns, labels, values);
+//   const bool printed = show->GetIsDaYin() == Variant::Int(1);
+//
+// or the same methods by name through the dispatch table (obj->Dispatch().Invoke(*obj, "Print",
+// args)). layout is "<install>/Pelmarix/SysParameter/<account set>/<table>.sam": the job's page
+// setups and printer file lie beside it, so its folder must exist. The number after " -" is the
+// layout mode (2: the last row is the totals row; 1: a list); a job without one is refused with
+// a message. Printing goes to the configured printer, or to a PDF file under
+// <install>/Pelmarix/PrintFiles where there is none.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,17 +4,10 @@
 #include <iterator>
 
 #include "platform/text/Gbk.h"
+#include "print/SetupFiles.h"
 
 namespace koval::pressroom {
 namespace {
-
-std::string SafeFileName(std::string_view title) {
-  std::string name(title);
-  for (char& c : name)
-    if (c == '/' || c == '\\') c = '_';
-  if (name == "." || name == "..") name = "_";
-  return name;
-}
 
 std::string_view NextField(std::string_view& rest) {
   size_t tab = rest.find('\t');
@@ -35,6 +28,8 @@ std::filesystem::path NoteFile::PathFor(const std::filesystem::path& installFold
 }
 
 std::optional<std::vector<NoteLine>> NoteFile::Read(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string gbk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -42,21 +37,20 @@ std::optional<std::vector<NoteLine>> NoteFile::Read(const std::filesystem::path&
 }
 
 bool NoteFile::Write(const std::filesystem::path& path, const std::vector<NoteLine>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  std::string gbk = text::Utf8ToGbk(Format(lines));
-  out.write(gbk.data(), static_cast<std::streamsize>(gbk.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return WriteFileBytes(path.string(), text::Utf8ToGbk(Format(lines)));
 }
 
 std::vector<NoteLine> NoteFile::Parse(std::string_view utf8) {
   std::vector<NoteLine> lines;
   while (!utf8.empty()) {
-    size_t cr = utf8.find('\r');
-    std::string_view line = utf8.substr(0, cr);
-    utf8 = cr == std::string_view::npos ? std::string_view()
-                                        : utf8.substr(std::min(utf8.size(), cr + 2));
+    const size_t end = utf8.find_first_of("\r\n");
+    std::string_view line = utf8.substr(0, end);
+    size_t next = end == std::string_view::npos ? utf8.size() : end + 1;
+    // Only the LF of a CR LF goes with its CR: after a bare CR the next line starts at once.
+    if (end != std::string_view::npos && utf8[end] == '\r' && next < utf8.size() &&
+        utf8[next] == '\n')
+      ++next;
+    utf8.remove_prefix(next);
     NoteLine note;
     note.text = NextField(line);
     note.alignment = NextField(line);

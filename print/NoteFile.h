@@ -31,9 +31,10 @@ class NoteFile {
 
   // The lines of a file; nullopt when it cannot be opened.
   static std::optional<std::vector<NoteLine>> Read(const std::filesystem::path& path);
+  // Replaces the file whole (a new file renamed into place); false when it cannot be written.
   static bool Write(const std::filesystem::path& path, const std::vector<NoteLine>& lines);
 
-  // Lines are closed by CR (the LF after it is skipped); a last line without CR counts too.
+  // Lines are closed by CR LF, or by a CR or LF alone; a last line without an end counts too.
   static std::vector<NoteLine> Parse(std::string_view utf8);
   static std::string Format(const std::vector<NoteLine>& lines);
 

@@ -33,7 +33,7 @@ class PrintDialogModel {
   static const std::array<ButtonTip, kButtonCount> kButtonTips;
 
   // Overlay printing first, then the delivery note, the plain list, the material issue, and the
-  // multi-head list. A job without a layout mode prints as a plain list.
+  // multi-head list (a job without a layout mode is refused before a drawer is chosen).
   static DrawerKind ChooseDrawer(const PrintJob& job);
   // The status line's text for the control under the pointer; pageLine is the preview's own.
   static std::string StatusText(int controlId, const std::string& pageLine);

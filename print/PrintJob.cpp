@@ -5,6 +5,14 @@
 
 namespace koval::pressroom {
 
+void PrintJob::ForgetOneJobSettings() {
+  BillMode = 0;
+  TableID = 0;
+  BillID = 0;
+  DaWei = 0;
+  DaWeiText.clear();
+}
+
 void PrintJob::SetAlignments(std::string_view text) {
   Alignments.clear();
   for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',')) {

@@ -42,6 +42,9 @@ struct PrintJob {
   int RanQi3 = 0;
   int RanQi4 = 0;
 
+  // Forgets the bill to mark and the delivery-note layout: they hold for one job only.
+  void ForgetOneJobSettings();
+
   // The column kinds sent as numbers separated by "," (a rest after the last "," counts too).
   void SetAlignments(std::string_view text);
   // Entry 0 "空" with no value, entry 1 "打印时间:" with Today, then every "\t;"-closed piece of

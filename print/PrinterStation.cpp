@@ -1,30 +1,62 @@
 #include "print/PrinterStation.h"
 
+#include <QDateTime>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/registry/Registry.h"
+#include "print/SetupFiles.h"
 
 namespace koval::pressroom {
 
-std::string PrinterStation::PdfOutputFile() {
+PrinterStation::PdfPrinter PrinterStation::PdfPrinterKind() {
   const char* file = std::getenv(kPdfPrinterVariable);
-  return file ? file : "";
+  if (!file) return PdfPrinter::FilePerDocument;
+  return *file ? PdfPrinter::FixedFile : PdfPrinter::None;
+}
+
+std::string PrinterStation::PdfFolder() {
+  std::optional<std::string> install = registry::GetValue(registry::kProductKey, "FilePath");
+  std::error_code ec;
+  if (install && std::filesystem::is_directory(*install, ec))
+    return (std::filesystem::path(*install) / "Pelmarix" / "PrintFiles").string();
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
 std::vector<std::string> PrinterStation::InstalledPrinters() {
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames())
     names.push_back(name.toStdString());
-  if (!PdfOutputFile().empty()) names.emplace_back(kPdfPrinterName);
+  if (PdfPrinterKind() != PdfPrinter::None) names.emplace_back(kPdfPrinterName);
   return names;
 }
 
 std::string PrinterStation::DefaultPrinterName() {
   std::string name = QPrinterInfo::defaultPrinterName().toStdString();
-  if (name.empty() && !PdfOutputFile().empty()) name = kPdfPrinterName;
+  const QStringList system = QPrinterInfo::availablePrinterNames();
+  if (name.empty() && !system.isEmpty()) name = system.front().toStdString();
+  if (name.empty() && PdfPrinterKind() != PdfPrinter::None) name = kPdfPrinterName;
   return name;
+}
+
+std::string PrinterStation::PrepareDocument(QPrinter& printer, const std::string& title) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return "";
+  if (PdfPrinterKind() != PdfPrinter::FilePerDocument) return "";
+  const std::filesystem::path folder = PdfFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string stem = SafeFileName(title) + "_" +
+                           QDateTime::currentDateTime().toString("yyyyMMdd_hhmmss").toStdString();
+  std::filesystem::path file = folder / (stem + ".pdf");
+  for (int n = 2; std::filesystem::exists(file, ec); ++n)
+    file = folder / (stem + "_" + std::to_string(n) + ".pdf");
+  printer.setOutputFileName(QString::fromStdString(file.string()));
+  return file.string();
 }
 
 std::optional<DevModeRecord> PrinterStation::DefaultPrinterSettings() {
@@ -53,7 +85,8 @@ std::unique_ptr<QPrinter> PrinterStation::MakePrinter(const DevModeRecord& setti
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (name == kPdfPrinterName) {
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(PdfOutputFile()));
+    if (const char* file = std::getenv(kPdfPrinterVariable))
+      printer->setOutputFileName(QString::fromUtf8(file));
   } else {
     printer->setPrinterName(QString::fromStdString(name));
   }

@@ -1,9 +1,11 @@
 #pragma once
-// The printers of this workstation, as the print window sees them: the system's printers and,
-// when KOVAL_PDF_PRINTER names a file, a stand-in printer "Koval PDF" that writes every document
-// to that file (a workstation without a printer, and the tests, print through it). A printer is
-// described by its settings block (DevModeRecord: name, paper, orientation), from which the
-// printer itself is made.
+// The printers of this workstation, as the print window sees them: the system's printers and the
+// PDF printer "Koval PDF", which is the default where no system printer is configured. The PDF
+// printer writes each document to a new file under the install folder's Pelmarix/PrintFiles
+// (the user's documents folder without an install folder); KOVAL_PDF_PRINTER, when it names a
+// file, makes it write every document to that file instead, and when set empty removes it. A
+// printer is described by its settings block (DevModeRecord: name, paper, orientation), from
+// which the printer itself is made.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +36,15 @@ class PrinterStation {
   static DevModeRecord SettingsOf(const QPrinter& printer);
   // The paper and orientation of the settings on a printer already made; its device stays.
   static void ApplyPaper(const DevModeRecord& settings, QPrinter& printer);
+  // Before a document is started: the PDF printer writing a file of its own per document gets
+  // a new file named after the title; answers that file, or empty when the document goes to a
+  // printer or to the file KOVAL_PDF_PRINTER names.
+  static std::string PrepareDocument(QPrinter& printer, const std::string& title);
 
  private:
-  static std::string PdfOutputFile();
+  enum class PdfPrinter { None, FixedFile, FilePerDocument };
+  static PdfPrinter PdfPrinterKind();
+  static std::string PdfFolder();
 };
 
 }  // namespace koval::pressroom

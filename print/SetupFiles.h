@@ -1,13 +1,18 @@
 #pragma once
 // The files a print job keeps beside its layout path (the ".sam" file the client creates): the two
-// named page setups, the setup snapshot and the printer block, and the raw reads and writes of
-// their records.
+// named page setups, the setup snapshot and the printer block, and the reads and writes of their
+// records. A layout path must name a file with a three-letter extension: without one (an empty
+// path, say) no file is derived from it, so nothing is ever read from or written to the working
+// folder by accident.
 #include <string>
 #include <string_view>
 
 namespace koval::pressroom {
 
+// Whether the path names a file "<name>.<ext>" with a three-character extension.
+bool IsLayoutPath(std::string_view path);
 // The path with its last three characters (its extension) replaced by ext: "12.sam" + "sty".
+// Empty when the path is no layout path.
 std::string WithExtension(std::string_view path, std::string_view ext);
 // The snapshot the preview saves after every painted page: "12.sam" gives "12.renewprt".
 std::string SnapshotPath(std::string_view layoutPath);
@@ -15,10 +20,26 @@ std::string SnapshotPath(std::string_view layoutPath);
 // extension is replaced, so a dot in a folder name (".local") never moves the file.
 std::string PrinterSettingsPath(std::string_view layoutPath);
 
-// Reads the front of a file over bytes (a short file leaves the rest as it was); false when the
-// file cannot be opened.
-bool ReadFileFront(const std::string& path, std::string& bytes);
-// Creates or truncates the file and writes bytes; false when it cannot be created or written.
+// A job title as one file name of its own folder: path separators and control characters are
+// replaced, and a name of dots alone (".", "..") or nothing becomes "_".
+std::string SafeFileName(std::string_view title);
+
+enum class RecordFileState {
+  Missing,    // no path, or nothing of that name
+  Malformed,  // not a regular file, unreadable, or not exactly the size of its records
+  Read,
+};
+
+struct RecordFile {
+  RecordFileState state = RecordFileState::Missing;
+  std::string bytes;  // exactly the size asked for when Read
+};
+
+// The whole file when it holds exactly size bytes.
+RecordFile ReadRecordFile(const std::string& path, size_t size);
+// Writes bytes to a new file beside the path and renames it into place, so a failed write never
+// leaves a half-written or emptied file; false when the path is empty or the file cannot be
+// written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace koval::pressroom

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "print/SetupLimits.h"
+
 namespace koval::pressroom {
 namespace {
 
@@ -95,10 +97,13 @@ void StyleSheetExchange::Apply(CDraw& drawer, const PrintJob& job, const PageSty
   }
   page.gridColour = fonts.gridColour;
 
-  page.formsPerPage = style.formsPerPage;
-  const bool repaginate = style.rowsPerForm != drawer.m_nRowsPerForm;
-  if (repaginate) page.rowsPerForm = drawer.m_nRowsPerForm = style.rowsPerForm;
-  page.moneyDigits = style.moneyDigits;
+  // Typed numbers are brought into the ranges the up-down buttons offer: the layout divides by
+  // them and sizes its forms from them.
+  page.formsPerPage = SetupLimits::kFormsPerPage.Clamp(style.formsPerPage);
+  const int rowsPerForm = SetupLimits::kRowsPerForm.Clamp(style.rowsPerForm);
+  const bool repaginate = rowsPerForm != drawer.m_nRowsPerForm;
+  if (repaginate) page.rowsPerForm = drawer.m_nRowsPerForm = rowsPerForm;
+  page.moneyDigits = SetupLimits::kMoneyDigits.Clamp(style.moneyDigits);
   page.omitEmptyRows = style.omitEmptyRows;
   page.totalsInLastRow = style.totalsInLastRow;
   page.bottomNotes = style.bottomNotes;
@@ -109,7 +114,7 @@ void StyleSheetExchange::Apply(CDraw& drawer, const PrintJob& job, const PageSty
   page.customTitleOn = style.customTitleOn;
   page.SetCustomTitle(style.customTitle);
   drawer.m_noteOffsets.leftShiftOn = style.leftShiftOn;
-  drawer.m_noteOffsets.leftShift = style.leftShift;
+  drawer.m_noteOffsets.leftShift = SetupLimits::kLeftShift.Clamp(style.leftShift);
   if (page.customTitleOn) drawer.m_strTitle = page.CustomTitle();
   if (style.capitalsRow == 1) page.capitalsColumn = style.capitalsColumn;
   page.doubleBorder = style.doubleBorder;
@@ -118,14 +123,14 @@ void StyleSheetExchange::Apply(CDraw& drawer, const PrintJob& job, const PageSty
   page.unitCaptions = style.unitCaptions;
   page.pageNumber = style.pageNumber;
   page.pageCount = style.pageCount;
-  drawer.m_nStartPage = style.startPage;
+  drawer.m_nStartPage = std::max(1, style.startPage);
   const int columns =
       std::min<int>(ShownColumns(drawer, job), static_cast<int>(style.printList.size()));
   for (int c = 0; c < columns; ++c) {
     const bool off = !style.printList[c].empty() && style.printList[c][0] == 'X';
     page.columnWidths[c] = off ? 0 : (widths[c] != 0 ? widths[c] : kRestoredWidth);
   }
-  page.rowHeight = style.rowHeight;
+  page.rowHeight = SetupLimits::kRowHeight.Clamp(style.rowHeight);
 
   NoteOffsetRecord& offsets = drawer.m_noteOffsets;
   offsets.headerPositionsOn = positions.inUse;

@@ -56,6 +56,8 @@ version=$(sed -n 's/^ver *= *\([0-9]*\).*/\1/p' "$root/delivered/gatehouse/Koval
 for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Booksetup Sitecard; do
   "$bin/regsvr" "$bin/lib$library.so" >/dev/null
 done
+# The printing engine ("Pressroom.Show"), built with the client.
+[ ! -f "$bin/libPressroom.so" ] || "$bin/regsvr" "$bin/libPressroom.so" >/dev/null
 "$bin/makesysdb"
 "$bin/makeaccountset"
 # The template every new account set is made from, in Pelmarix/data.

@@ -125,6 +125,21 @@ TEST_F(DrawerBase, SeparatorLinesOnlyBetweenSeveralFormsOfAPage) {
   }
 }
 
+// Records given values out of range by other ways than the checked files and pages still lay
+// out in bounds: at most five forms a page and fifty rows a form.
+TEST_F(DrawerBase, ValuesOutOfRangeStillLayOutInBounds) {
+  job.Rows = Rows(120);
+  Prepare(drawer);
+  drawer.m_page.formsPerPage = 0x7FFFFFFF;
+  drawer.m_page.rowsPerForm = drawer.m_nRowsPerForm = 2000000000;
+  drawer.Paginate();
+  EXPECT_EQ(drawer.m_nForms, 3);
+  EXPECT_EQ(drawer.m_nPages, 1);
+  const RenderedPage page = Render(drawer, 0);
+  EXPECT_EQ(drawer.m_forms.size(), 5u);
+  EXPECT_TRUE(page.Has("r119 "));
+}
+
 TEST_F(DrawerBase, GuidesAndHandlesOnlyInTheActualSizePreview) {
   job.Rows = Rows(30);
   Prepare(drawer);

@@ -145,20 +145,102 @@ TEST_F(PageSetupFiles, TheSnapshotHasNoNoteOffsets) {
   EXPECT_FALSE(drawer.SaveSettings(2, ""));
 }
 
-TEST_F(PageSetupFiles, AShortFileFillsTheRecordsFromTheFront) {
-  PageRecord stored = drawer.m_page;
-  stored.rowsPerForm = 40;
-  FontRecord storedTitle = drawer.m_fontTitle;
-  storedTitle.font.height = -40;
-  storedTitle.textColour = 0xFF0000;
-  // 740 bytes of page and the first 60 bytes (the logical font) of the title font.
-  WriteBytes(File("short.renewprt"), stored.ToBytes() + storedTitle.ToBytes().substr(0, 60));
-  const FontRecord subtitleBefore = drawer.m_fontSubtitle;
-  ASSERT_TRUE(drawer.LoadSettings(2, File("short.renewprt")));
-  EXPECT_EQ(drawer.m_page.rowsPerForm, 40);
-  EXPECT_EQ(drawer.m_fontTitle.font.height, -40);
-  EXPECT_EQ(drawer.m_fontTitle.textColour, 0u);  // past the end of the file
-  EXPECT_EQ(drawer.m_fontSubtitle, subtitleBefore);
+// What a setup file holds must lie in range for the layout to draw it: one that does not (a
+// page of 0x7FFFFFFF forms, two thousand million rows) is refused whole, with a message, and
+// leaves the drawer and the job's active setup as they were.
+TEST_F(PageSetupFiles, ADamagedFileIsRefusedWholeWithAMessage) {
+  const std::string page = drawer.m_page.ToBytes();
+  const std::string fonts = drawer.SetupFileImage().substr(PageRecord::kSize);
+  const std::string notes = drawer.m_noteOffsets.ToBytes();
+  auto withPage = [&](auto change) {
+    PageRecord bad = drawer.m_page;
+    change(bad);
+    return bad.ToBytes() + fonts;
+  };
+  auto withTitleFont = [&](auto change) {
+    FontRecord bad = drawer.m_fontTitle;
+    change(bad);
+    return page + bad.ToBytes() + fonts.substr(FontRecord::kSize);
+  };
+  NoteOffsetRecord badItems;
+  badItems.third = {0, 1, 5000, 0, 0};
+  const struct {
+    const char* what;
+    std::string main;
+    std::string companion;
+    const char* refused;
+  } cases[] = {
+      {"forms per page", withPage([](PageRecord& p) { p.formsPerPage = 0x7FFFFFFF; }), notes,
+       "12.sty"},
+      {"rows per form", withPage([](PageRecord& p) { p.rowsPerForm = 2000000000; }), notes,
+       "12.sty"},
+      {"zoom", withPage([](PageRecord& p) { p.zoomPercent = 0; }), notes, "12.sty"},
+      {"row height", withPage([](PageRecord& p) { p.rowHeight = 0; }), notes, "12.sty"},
+      {"money digits", withPage([](PageRecord& p) { p.moneyDigits = 100; }), notes, "12.sty"},
+      {"margin", withPage([](PageRecord& p) { p.marginTop = -60; }), notes, "12.sty"},
+      {"column width", withPage([](PageRecord& p) { p.columnWidths[3] = -1; }), notes, "12.sty"},
+      {"capitals column", withPage([](PageRecord& p) { p.capitalsColumn = 64; }), notes, "12.sty"},
+      {"font height", withTitleFont([](FontRecord& f) { f.font.height = -1000000; }), notes,
+       "12.sty"},
+      {"short file", (page + fonts).substr(0, 1119), notes, "12.sty"},
+      {"long file", page + fonts + "x", notes, "12.sty"},
+      {"header item", page + fonts, badItems.ToBytes(), "12.mov"},
+      {"short companion", page + fonts, notes.substr(0, 71), "12.mov"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(File("12.sty"), c.main);
+    WriteBytes(File("12.mov"), c.companion);
+    drawer.m_strSettingsPath = File("12.sam");
+    job.ActivePageSetup = 2;
+    const std::string before = drawer.SetupFileImage();
+    const NoteOffsetRecord offsetsBefore = drawer.m_noteOffsets;
+    ui::MessageRecorder recorder;
+    EXPECT_FALSE(drawer.LoadSettings(1, "")) << c.what;
+    EXPECT_EQ(drawer.SetupFileImage(), before) << c.what;
+    EXPECT_EQ(drawer.m_noteOffsets, offsetsBefore) << c.what;
+    EXPECT_EQ(job.ActivePageSetup, 2) << c.what;
+    ASSERT_EQ(recorder.Count(), 1u) << c.what;
+    EXPECT_EQ(recorder.Messages()[0].caption, "销售单打印");
+    EXPECT_EQ(recorder.Messages()[0].text, "页面设置文件已损坏,不能使用:\n" + File(c.refused))
+        << c.what;
+  }
+}
+
+TEST_F(PageSetupFiles, AFolderIsNoSetupFile) {
+  std::filesystem::create_directory(File("12.sty"));
+  std::filesystem::create_directory(File("copy.renewprt"));
+  ui::MessageRecorder recorder;
+  EXPECT_FALSE(drawer.LoadSettings(1, ""));
+  EXPECT_FALSE(drawer.LoadSettings(2, File("copy.renewprt")));
+  EXPECT_EQ(recorder.Count(), 2u);
+}
+
+// Without a layout path no setup file is named: nothing is read from, or written into, the
+// working folder.
+TEST_F(PageSetupFiles, AnEmptyLayoutPathNamesNoFile) {
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(install.folder());
+  drawer.m_strSettingsPath = "";
+  const std::string stored = drawer.SetupFileImage();
+  WriteBytes(File("sty"), stored);
+  drawer.m_page.doubleBorder = 1;
+  ui::MessageRecorder recorder;
+  EXPECT_FALSE(drawer.LoadSettings(1, ""));
+  EXPECT_FALSE(drawer.SaveSettings(1, ""));
+  EXPECT_FALSE(drawer.SaveSettings(5, ""));
+  EXPECT_FALSE(drawer.SaveSettings(2, ""));
+  std::filesystem::current_path(working);
+  EXPECT_EQ(drawer.m_page.doubleBorder, 1);
+  EXPECT_EQ(FileBytes(File("sty")), stored);
+  for (const char* name : {"mov", "ssy", "mmv", ".renewprt", ".PRT"})
+    EXPECT_FALSE(std::filesystem::exists(File(name))) << name;
+  ASSERT_EQ(recorder.Count(), 3u);
+  for (const ui::Message& m : recorder.Messages()) EXPECT_EQ(m.text, "保存设置失败!");
+  for (const char* path : {"", "12", "/a/b/", "/a/.sam"}) {
+    EXPECT_EQ(WithExtension(path, "sty"), "") << path;
+    EXPECT_EQ(SnapshotPath(path), "") << path;
+    EXPECT_EQ(PrinterSettingsPath(path), "") << path;
+  }
 }
 
 TEST_F(PageSetupFiles, SavingKeepsTheChosenRowsNotTheLastPagesLayout) {

@@ -1,6 +1,6 @@
 // A bill print as the client runs one, from a program that loads Pressroom only by its ProgID
 // (as the client does) beside Billcore and Gatehouse: the printed mark lands in the bill's head
-// row.
+// row, and only a run that printed marks it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,13 +79,23 @@ TEST_F(PrintBill, EveryPrintRunMarksTheBillAsPrinted) {
   EXPECT_EQ(PrintedMarks(), (std::vector<int>{1, 0}));
   EXPECT_EQ(ReadPdf(pdf).Pages(), 1);
 
-  // A later job in the same process without SetBillFlag marks the same bill again.
+  // The bill to mark holds for one job: a later print in the same process (a list, say)
+  // without SetBillFlag marks nothing, and says it printed no bill.
   accountSet.Exec("update ta_28 set l_UNAid = 0");
   auto again = com::CreateInstance<IShow>("Pressroom.Show");
   ASSERT_TRUE(again);
   PrintDirectly(*again);
-  EXPECT_EQ(PrintedMarks(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(PrintedMarks(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(ReadPdf(pdf).Pages(), 1);
   EXPECT_EQ(messages.Count(), 0u);
+
+  // Every run marks: the second bill printed twice is marked by each run.
+  for (int run = 0; run < 2; ++run) {
+    again->SetBillFlag(0, 28, 8);
+    PrintDirectly(*again);
+    EXPECT_EQ(again->GetIsDaYin(), Variant::Int(1));
+  }
+  EXPECT_EQ(PrintedMarks(), (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -41,16 +41,17 @@ class PrintDialog : public PrintFixture {
   PrintDialog() { FillJob(); }
 };
 
-TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesTheActiveOne) {
+TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
   WriteSetup(1, 80, 5);
   WriteSetup(2, 120, 10);
   job.ActivePageSetup = 2;  // an earlier job of the process chose the second setup
-  const std::string first = FileBytes(SetupFile("sty"));
+  const std::string second = FileBytes(SetupFile("ssy"));
   messages.SetAnswer(ui::MessageResult::Yes);
   RunPreview([&](CPrint3Dlg& dialog) {
     EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 80);
     EXPECT_EQ(dialog.m_pDraw->m_nPages, 6);
-    EXPECT_EQ(job.ActivePageSetup, 2);
+    // The setup on screen is the one leaving saves into.
+    EXPECT_EQ(job.ActivePageSetup, 1);
     dialog.m_pDraw->m_page.doubleBorder = 1;
     Click(dialog, CPrint3Dlg::kLeave);
     EXPECT_FALSE(dialog.isVisible());
@@ -59,15 +60,47 @@ TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesTheActiveOne) {
   EXPECT_EQ(messages.Messages()[0].text, "是否保存当前打印设置?");
   EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
   EXPECT_EQ(messages.Messages()[0].buttons, ui::MessageButtons::YesNoCancel);
-  // Saved into the second setup, the first one untouched.
-  EXPECT_EQ(FileBytes(SetupFile("sty")), first);
-  const PageRecord second = PageRecord::FromBytes(FileBytes(SetupFile("ssy")));
-  EXPECT_EQ(second.zoomPercent, 80);
-  EXPECT_EQ(second.doubleBorder, 1);
-  EXPECT_EQ(second.rowsPerForm, 5);
+  // Saved into the first setup; the second one, never shown, untouched.
+  EXPECT_EQ(FileBytes(SetupFile("ssy")), second);
+  const PageRecord first = PageRecord::FromBytes(FileBytes(SetupFile("sty")));
+  EXPECT_EQ(first.zoomPercent, 80);
+  EXPECT_EQ(first.doubleBorder, 1);
+  EXPECT_EQ(first.rowsPerForm, 5);
   const std::string printer = FileBytes(SetupFile("PRT"));
   ASSERT_EQ(printer.size(), DevModeRecord::kSize);
   EXPECT_EQ(DevModeRecord::FromBytes(printer).DeviceName(), "Koval PDF");
+}
+
+// The preview of a purchase bill as the operator sees it, kept in screens/print-preview-bill14.png:
+// white paper with the bill's texts on the black of the preview.
+TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
+  FillPurchaseBill(job);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.showNormal();
+    dialog.resize(1024, 768);
+    QApplication::processEvents();
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    preview.viewport()->repaint();
+    EXPECT_EQ(dialog.windowTitle(), "[采购入库单] -- 打印");
+    const QImage image = SaveScreen(dialog, "print-preview-bill14");
+    // The paper as it stands in the window, within what the window shows.
+    const QPoint origin = preview.viewport()->mapTo(&dialog, QPoint(0, 0));
+    const QRect paper =
+        QRect(origin.x() + preview.m_rcDrawn.left, origin.y() + preview.m_rcDrawn.top,
+              preview.m_rcDrawn.Width(), preview.m_rcDrawn.Height())
+            .intersected(QRect(origin, preview.viewport()->size()));
+    ASSERT_FALSE(paper.isEmpty());
+    int white = 0, dark = 0;
+    for (int y = paper.top(); y <= paper.bottom(); ++y)
+      for (int x = paper.left(); x <= paper.right(); ++x) {
+        const int grey = qGray(image.pixel(x, y));
+        white += grey > 240;
+        dark += grey < 80;
+      }
+    const int all = paper.width() * paper.height();
+    EXPECT_GT(white, all * 8 / 10);
+    EXPECT_GT(dark, all / 200);
+  });
 }
 
 TEST_F(PrintDialog, LeavingWithoutSavingOrNotLeavingAtAll) {
@@ -220,6 +253,7 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
 
 TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
   std::vector<PaintLog> printed;
+  job.BillMode = 1;  // a cancelled run marks no bill: Billcore is not even asked
   RunPreview([&](CPrint3Dlg& dialog) {
     dialog.m_pPrintWnd->SetPrintRecorder(&printed);
     WhenModal<CBeginPrint>([](CBeginPrint& range) {
@@ -230,6 +264,8 @@ TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
     Click(dialog, CPrint3Dlg::kStartPrint);
   });
   EXPECT_EQ(printed.size(), 1u);
+  EXPECT_EQ(job.IsDaYin, 0);
+  EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {

@@ -1,6 +1,7 @@
 #include "tests/print/PrintFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "print/CDrawAccountBook1.h"
@@ -12,6 +13,33 @@ bool HasText(const PaintLog& log, const std::string& text) {
   for (const DrawnText& drawn : log.texts)
     if (drawn.text == text) return true;
   return false;
+}
+
+QImage SaveScreen(QWidget& window, const std::string& name) {
+  const QImage image = window.grab().toImage();
+  const std::filesystem::path folder = KOVAL_SCREENS_DIR;
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / (name + ".png")).string())));
+  return image;
+}
+
+void FillPurchaseBill(PrintJob& bill) {
+  bill.Mode = 2;
+  bill.Extra = -1;
+  bill.Preview = 1;
+  bill.AccountSet = 1;
+  bill.Title = "采购入库单";
+  bill.Heads = "产品\t数量\t辅数量\t单价\t金额\t";
+  bill.Rows =
+      "圆钢 Φ12\t12.5\t\t4,800.00\t60,000.00\t\t;"
+      "角钢\t3\t1\t4,200.00\t12,600.00\t\t;"
+      "合计\t15.5\t1\t\t72,600.00\t\t;";
+  bill.SetAlignments("1,2,2,2,2,");
+  bill.Today = "2024-05-06";
+  bill.TopNote = "      供应商:东方钢铁      仓库:一号库      日期:2024-05-06      单号:0012";
+  bill.BottomNote = " 审核人:王五 录入人:张三";
+  bill.SetHeaderItems("供应商:\t;仓库:\t;单号:\t;审核人:\t;录入人:\t;",
+                      "东方钢铁\t;一号库\t;0012\t;王五\t;张三\t;");
 }
 
 PrintFixture::PrintFixture() {

@@ -41,6 +41,13 @@ class ModalWatch {
 // Whether a text was drawn exactly so.
 bool HasText(const PaintLog& log, const std::string& text);
 
+// Grabs a window into screens/<name>.png in the build folder; answers the picture.
+QImage SaveScreen(QWidget& window, const std::string& name);
+
+// The purchase stock-in bill (table 14) as the bill window sends it to a print: totals mode, its
+// head items in the top and bottom notes and as header items.
+void FillPurchaseBill(PrintJob& bill);
+
 class PrintFixture : public ::testing::Test {
  protected:
   PrintFixture();

@@ -78,6 +78,36 @@ TEST_F(PrintWindow, WithoutSetupFilesTheDrawerStartsFromItsDefaults) {
   EXPECT_EQ(host.windowTitle(), "[销售单] -- 打印");
 }
 
+// A damaged stored setup or printer file is refused with a message; the preview starts from
+// the built-in defaults and the default printer, and its page prints.
+TEST_F(PrintWindow, DamagedFilesAreRefusedAndTheDefaultsPrint) {
+  PageRecord bad;
+  bad.SetDefaults();
+  bad.formsPerPage = 0x7FFFFFFF;
+  ASSERT_TRUE(WriteFileBytes(SetupFile("sty").string(), bad.ToBytes() + std::string(380, '\0')));
+  DevModeRecord tiny;
+  tiny.SetDeviceName("Koval PDF");
+  tiny.SetPaperWidth(10);
+  tiny.SetPaperLength(10);
+  tiny.SetFields(DevModeRecord::kPaperLengthField | DevModeRecord::kPaperWidthField);
+  ASSERT_TRUE(WriteFileBytes(PrinterSettingsPath(SettingsPath()), tiny.Bytes()));
+  ASSERT_TRUE(window.Initialize());
+  ASSERT_EQ(messages.Count(), 2u);
+  EXPECT_EQ(messages.Messages()[0].text,
+            "打印机设置文件已损坏,不能使用:\n" + PrinterSettingsPath(SettingsPath()));
+  EXPECT_EQ(messages.Messages()[1].text,
+            "页面设置文件已损坏,不能使用:\n" + SetupFile("sty").string());
+  for (const ui::Message& m : messages.Messages()) EXPECT_EQ(m.caption, "销售单打印");
+  EXPECT_EQ(drawer.m_page.formsPerPage, 1);
+  EXPECT_EQ(window.PaperWidthHundredths(), 21000);
+  std::vector<PaintLog> printed;
+  window.SetPrintRecorder(&printed);
+  window.m_nFirstPage = 0;
+  window.m_nLastPage = 2;
+  EXPECT_TRUE(window.PrintPages());
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 3);
+}
+
 TEST_F(PrintWindow, ThePrinterFileKeepsItsPaperWhenItsPrinterIsGone) {
   const struct {
     const char* device;

@@ -1,5 +1,6 @@
 #pragma once
-// An environment variable set for the life of the object, then restored.
+// An environment variable set (or, given no value, removed) for the life of the object, then
+// restored.
 #include <cstdlib>
 #include <string>
 
@@ -7,13 +8,18 @@ namespace koval::pressroom::test {
 
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) {
       had_ = true;
       previous_ = old;
     }
-    setenv(name, value.c_str(), 1);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
+  ScopedEnvironment(const char* name, const std::string& value)
+      : ScopedEnvironment(name, value.c_str()) {}
   ~ScopedEnvironment() {
     if (had_)
       setenv(name_.c_str(), previous_.c_str(), 1);

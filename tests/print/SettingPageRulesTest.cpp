@@ -117,6 +117,11 @@ TEST(FontPageRules, StylesSizesAndFamilies) {
   EXPECT_EQ(FontPageRules::MulDiv(5, 1, 2), 3);
   EXPECT_EQ(FontPageRules::FamilyIndex({"黑体", "宋体"}, "宋体"), 1);
   EXPECT_EQ(FontPageRules::FamilyIndex({"黑体", "宋体"}, "宋"), 0);
+  // A face not installed shows the family that draws it.
+  EXPECT_EQ(
+      FontPageRules::FamilyIndex({"A", "Noto Sans Mono CJK SC"}, "宋体", "Noto Sans Mono CJK SC"),
+      1);
+  EXPECT_EQ(FontPageRules::FamilyIndex({"A", "B"}, "宋体", "Noto Sans Mono CJK SC"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <filesystem>
 
@@ -200,6 +202,91 @@ TEST_F(ShowObject, WithoutBillcoreTheBillStaysUnmarked) {
   EXPECT_EQ(messages.Messages()[0].caption, "提示");
   EXPECT_EQ(messages.Messages()[0].text, "创建中间层失败!");
   EXPECT_EQ(messages.Messages()[0].icon, ui::MessageIcon::Error);
+}
+
+TEST_F(ShowObject, TheBillAndTheDeliveryLayoutHoldForOneJob) {
+  com::Ref<IShow> show = Show();
+  ASSERT_TRUE(show);
+  show->SetBillFlag(0, 28, 7);
+  show->SetDaWei(0, "货到付款");
+  show->SetRanQiDbD(0, 1, 1, 1);
+  bool ran = false;
+  WhenModal<CPrint3Dlg>([&](CPrint3Dlg& dialog) {
+    ran = true;
+    EXPECT_EQ(dialog.m_pDraw, &dialog.m_draw5);
+    EXPECT_EQ(job.BillMode, 1);
+    dialog.reject();
+  });
+  PrintList(*show, SettingsPath() + " -2", 1, Rows(3));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ((std::vector<int>{job.BillMode, job.TableID, job.BillID, job.DaWei}),
+            (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(job.DaWeiText, "");
+  EXPECT_EQ(job.RanQi4, 1);  // the other setters' values stay
+  // The next job, a plain list, prints in the plain layout.
+  WhenModal<CPrint3Dlg>([&](CPrint3Dlg& dialog) {
+    EXPECT_EQ(dialog.m_pDraw, &dialog.m_draw1);
+    dialog.reject();
+  });
+  PrintList(*show, SettingsPath() + " -1", 1, Rows(3));
+}
+
+TEST_F(ShowObject, AJobWithoutALayoutModeIsRefused) {
+  com::Ref<IShow> show = Show();
+  ASSERT_TRUE(show);
+  for (const std::string command : {SettingsPath() + " -0", SettingsPath(), std::string()}) {
+    messages.Clear();
+    ModalWatch<CPrint3Dlg> watch;
+    PrintList(*show, command, 1, Rows(3));
+    QApplication::processEvents();  // the watch looks once the loop comes round
+    EXPECT_FALSE(watch.opened) << command;
+    ASSERT_EQ(messages.Count(), 1u) << command;
+    EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
+    EXPECT_EQ(messages.Messages()[0].text, "打印参数错误,没有指定打印格式!");
+  }
+  EXPECT_FALSE(std::filesystem::exists(PdfFile()));
+}
+
+// Where no printer is configured the job prints to a PDF file of its own in the install
+// folder, and the operator is told where.
+TEST_F(ShowObject, WithoutAPrinterEveryJobPrintsToAPdfFileOfItsOwn) {
+  ScopedEnvironment systemPrinters{"KOVAL_PDF_PRINTER", nullptr};
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "this workstation has printers";
+  com::Ref<IShow> show = Show();
+  ASSERT_TRUE(show);
+  const std::filesystem::path folder = install.folder() / "Pelmarix" / "PrintFiles";
+  for (int run = 1; run <= 2; ++run) {
+    WhenModal<CBeginPrint>(ClickPrint);
+    PrintList(*show, SettingsPath() + " -1", 0, Rows(15));
+    ASSERT_EQ(messages.Count(), static_cast<size_t>(run));
+    const ui::Message told = messages.Messages().back();
+    EXPECT_EQ(told.caption, "销售单打印");
+    EXPECT_EQ(told.icon, ui::MessageIcon::Information);
+    const std::string prefix = "已打印到文件:\n";
+    ASSERT_EQ(told.text.substr(0, prefix.size()), prefix);
+    const std::filesystem::path file = told.text.substr(prefix.size());
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_EQ(file.filename().string().substr(0, 10), "销售单_");
+    EXPECT_EQ(ReadPdf(file).Pages(), 2);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST_F(ShowObject, APrinterThatFailsIsReportedAndMarksNothing) {
+  ScopedEnvironment broken{"KOVAL_PDF_PRINTER", (install.folder() / "none" / "x.pdf").string()};
+  com::Ref<IShow> show = Show();
+  ASSERT_TRUE(show);
+  show->SetBillFlag(0, 28, 1);
+  WhenModal<CBeginPrint>(ClickPrint);
+  PrintList(*show, SettingsPath() + " -1", 0, Rows(5));
+  // Billcore is not even asked: the failure is the printer's alone.
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
+  EXPECT_EQ(messages.Messages()[0].text, "打印失败,请检查打印机!");
+  EXPECT_EQ(show->GetIsDaYin(), Variant::Int(0));
 }
 
 TEST_F(ShowObject, WithoutAnyPrinterTheJobSaysSoAndEnds) {

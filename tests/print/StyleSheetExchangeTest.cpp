@@ -101,6 +101,33 @@ TEST_F(StyleSheetExchangeTest, OnlyChangedRowsRepaginate) {
   EXPECT_EQ(drawer.m_nPages, 2);  // 30 rows, 6 forms of 5, 3 forms a page
 }
 
+// Numbers typed into the page style page come back within the ranges its buttons offer, so no
+// typed value can stall or break the layout.
+TEST_F(StyleSheetExchangeTest, TypedNumbersAreBroughtIntoRange) {
+  ToPages();
+  const struct {
+    int typed;
+    int forms, rows, height, digits, shift;
+  } cases[] = {
+      {0x7FFFFFFF, 5, 50, 50, 18, 10000},
+      {2000000000, 5, 50, 50, 18, 10000},
+      {0, 1, 1, 10, 3, 0},
+      {-7, 1, 1, 10, 3, -7},
+      {3, 3, 3, 10, 3, 3},
+  };
+  for (const auto& c : cases) {
+    style.formsPerPage = style.rowsPerForm = style.rowHeight = style.moneyDigits = c.typed;
+    style.leftShift = c.typed;
+    Apply();
+    EXPECT_EQ(drawer.m_page.formsPerPage, c.forms) << c.typed;
+    EXPECT_EQ(drawer.m_nRowsPerForm, c.rows) << c.typed;
+    EXPECT_EQ(drawer.m_page.rowHeight, c.height) << c.typed;
+    EXPECT_EQ(drawer.m_page.moneyDigits, c.digits) << c.typed;
+    EXPECT_EQ(drawer.m_noteOffsets.leftShift, c.shift) << c.typed;
+    EXPECT_EQ(drawer.m_nPages, (30 + c.rows * c.forms - 1) / (c.rows * c.forms)) << c.typed;
+  }
+}
+
 TEST_F(StyleSheetExchangeTest, TheCapitalsColumnAndTheCustomTitleNeedTheirBoxes) {
   ToPages();
   style.capitalsColumn = 1;

@@ -68,6 +68,22 @@ TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
   });
 }
 
+// Each page of the sheet as the operator sees it, kept in screens/print-style-sheet-<n>.png.
+TEST_F(StyleSheetPages, EveryPageOfTheSheetAsShown) {
+  FillPurchaseBill(job);
+  EditSheet(
+      [&](CPrint3Dlg&, CPrintStyleSheet& sheet) {
+        for (int index = 0; index < sheet.Tabs()->count(); ++index) {
+          EXPECT_TRUE(sheet.SetActivePage(index));
+          EXPECT_EQ(sheet.Tabs()->currentIndex(), index);
+          const QImage image = SaveScreen(sheet, "print-style-sheet-" + std::to_string(index + 1));
+          EXPECT_EQ(image.size(), sheet.size());
+        }
+        return false;
+      },
+      [](CPrint3Dlg&) {});
+}
+
 TEST_F(StyleSheetPages, ThePageStylePageSwitchesColumnsAndRows) {
   EditSheet(
       [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
