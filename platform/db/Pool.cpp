@@ -8,8 +8,10 @@
 #include <poll.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/db/Error.h"
@@ -19,6 +21,8 @@ namespace koval::db {
 namespace {
 
 constexpr size_t kIdleLimitPerKey = 8;
+// The provider's pooled sessions were closed after a minute without use.
+constexpr std::chrono::milliseconds kDefaultIdleTimeout{60000};
 constexpr int kConnectTimeoutSeconds = 15;  // the provider's default login timeout
 
 // libpq keyword values: quoted, with quote and backslash escaped.
@@ -64,11 +68,51 @@ bool StillAlive(Session& session) {
 
 }  // namespace
 
+using Clock = std::chrono::steady_clock;
+
+struct IdleSession {
+  std::unique_ptr<Session> session;
+  Clock::time_point since;
+};
+
 struct Pool::Impl {
   std::mutex mutex;
-  std::map<std::string, std::vector<std::unique_ptr<Session>>> idle;
+  std::map<std::string, std::vector<IdleSession>> idle;
   bool enabled = true;
   std::atomic<int64_t> opened{0};
+  std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout;
+  // The closer of sessions idle past the timeout, started with the first idle session.
+  std::thread closer;
+  std::condition_variable wake;
+  bool stopping = false;
+
+  // Takes the sessions idle past the timeout out of the pool (under the mutex); the caller closes
+  // them after letting go of it, since a disconnect is a round trip.
+  std::vector<std::unique_ptr<Session>> TakeExpired(Clock::time_point now) {
+    std::vector<std::unique_ptr<Session>> expired;
+    for (auto& [key, list] : idle)
+      for (auto it = list.begin(); it != list.end();) {
+        if (now - it->since >= idleTimeout) {
+          expired.push_back(std::move(it->session));
+          it = list.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    return expired;
+  }
+
+  void CloseExpiredUntilStopped() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      wake.wait_for(lock, idleTimeout / 4);
+      if (stopping) break;
+      std::vector<std::unique_ptr<Session>> expired = TakeExpired(Clock::now());
+      lock.unlock();
+      expired.clear();
+      lock.lock();
+    }
+  }
 };
 
 Session::Session(const Login& login, const std::string& database)
@@ -108,6 +152,15 @@ std::string Session::KeyOf(const Login& login, const std::string& database) {
 
 Pool::Pool() : impl_(std::make_unique<Impl>()) {}
 
+Pool::~Pool() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->wake.notify_all();
+  if (impl_->closer.joinable()) impl_->closer.join();
+}
+
 Pool& Pool::Instance() {
   static Pool pool;
   return pool;
@@ -117,14 +170,16 @@ std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& da
   std::string key = Session::KeyOf(login, database);
   for (;;) {
     std::unique_ptr<Session> session;
+    bool expired = false;
     {
       std::lock_guard lock(impl_->mutex);
       auto it = impl_->idle.find(key);
       if (it == impl_->idle.end() || it->second.empty()) break;
-      session = std::move(it->second.back());
+      expired = Clock::now() - it->second.back().since >= impl_->idleTimeout;
+      session = std::move(it->second.back().session);
       it->second.pop_back();
     }
-    if (StillAlive(*session)) return session;
+    if (!expired && StillAlive(*session)) return session;
   }
   auto session = std::make_unique<Session>(login, database);
   ++impl_->opened;
@@ -134,10 +189,12 @@ std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& da
 void Pool::Release(std::unique_ptr<Session> session) {
   if (!session || session->broken) return;
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->enabled) return;
+  if (!impl_->enabled || impl_->stopping) return;
   auto& list = impl_->idle[session->key()];
   if (list.size() >= kIdleLimitPerKey) return;
-  list.push_back(std::move(session));
+  list.push_back({std::move(session), Clock::now()});
+  if (!impl_->closer.joinable())
+    impl_->closer = std::thread([impl = impl_.get()] { impl->CloseExpiredUntilStopped(); });
 }
 
 void Pool::CloseDatabase(std::string_view database) {
@@ -145,8 +202,8 @@ void Pool::CloseDatabase(std::string_view database) {
   std::lock_guard lock(impl_->mutex);
   for (auto& [key, list] : impl_->idle) {
     for (auto it = list.begin(); it != list.end();) {
-      if ((*it)->database() == database) {
-        closing.push_back(std::move(*it));
+      if (it->session->database() == database) {
+        closing.push_back(std::move(it->session));
         it = list.erase(it);
       } else {
         ++it;
@@ -173,6 +230,14 @@ bool Pool::Enabled() const {
 
 int64_t Pool::SessionsOpened() const {
   return impl_->opened.load();
+}
+
+void Pool::SetIdleTimeout(std::chrono::milliseconds timeout) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->idleTimeout = timeout;
+  }
+  impl_->wake.notify_all();
 }
 
 }  // namespace koval::db

@@ -1,7 +1,10 @@
 #pragma once
 // The per-process connection pool, in the place of the provider's session pooling: a method
 // opens "a new connection" for every call, and the pool hands it a server session that is
-// already logged in, keyed by server, user (with password) and database.
+// already logged in, keyed by server, user (with password) and database. A session left idle
+// longer than the idle timeout is closed, as the provider closed its pooled sessions, so an idle
+// workstation holds no session on a database someone else must drop, rename or restore.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +43,11 @@ class Pool {
 
   // Server sessions opened by this process so far.
   int64_t SessionsOpened() const;
+
+  // How long a session may stay idle in the pool (60 seconds unless set).
+  void SetIdleTimeout(std::chrono::milliseconds timeout);
+
+  ~Pool();
 
  private:
   Pool();

@@ -118,9 +118,9 @@ Variant ShowTable::FillGrid(int32_t tableID, int32_t tabletype, int32_t firstID)
 }
 
 Variant ShowTable::DeleteBill(int32_t tableID, int32_t billid) {
-  // Head and body rows both name their bill by its number, l_billid.
+  // The row of the table by its own id, and the rows of the next table that name it.
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    db.Execute("delete from " + TableName(tableID) + " where l_billid = $1", {billid});
+    db.Execute("delete from " + TableName(tableID) + " where l_id = $1", {billid});
     db.Execute("delete from " + TableName(tableID + 1) + " where l_billid = $1", {billid});
   });
 }

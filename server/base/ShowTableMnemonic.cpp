@@ -1,6 +1,7 @@
 // The help-code lookup: the rows of a table whose help code (registered in ta_ID) begins with the
 // letters typed so far, each with a display text of its help code and its first five tree-show
-// columns. The typed letters are matched as they stand: their wildcard characters mean nothing.
+// columns. The typed letters are a LIKE pattern, as they always were: "%" and "_" in them match
+// any text and any character; the text itself is bound, never part of the statement.
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,16 +36,6 @@ std::vector<showtable::ShownField> ReadTreeShowFields(db::Connection& db, int32_
   return showtable::ReadShownFields(rs);
 }
 
-// The typed text as a prefix pattern of ILIKE (help codes compare without regard to case).
-std::string PrefixPattern(std::string_view typed) {
-  std::string pattern;
-  for (char c : typed) {
-    if (c == '\\' || c == '%' || c == '_') pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "%";
-}
-
 // The help code, two blanks, then the shown values joined by a backslash (NULL an empty piece).
 std::string DisplayText(db::Recordset& rs, size_t shown) {
   std::string text = rs.Fields(1).AsText() + "  ";
@@ -67,7 +58,7 @@ Variant Lookup(int32_t tableID, const std::string& ZJF, const Keep& keep = {}) {
       statement << ", " << showtable::ShownValue(field);
     statement << " from ta_ID as a join " << showtable::TableName(tableID)
               << " as b on a.l_id = b.l_id where a.l_tablenameid = " << statement.Bind(tableID)
-              << " and a.l_name ilike " << statement.Bind(PrefixPattern(ZJF));
+              << " and a.l_name ilike " << statement.Bind(ZJF) << " || '%' escape ''";
     if (keep.department)
       statement << " and coalesce(b." << showtable::ColumnName(billset::kDepartmentField)
                 << ", 0) = " << statement.Bind(*keep.department);

@@ -127,13 +127,16 @@ std::string TemplateBackup(server::ConnectData& helper) {
   return TemplateBackupPath(helper.InstallPath()).string();
 }
 
-// The new database as a copy of the source set, emptied as the dialog asked. It is in `made`'s
-// care from the moment it exists: a name that was taken already is never dropped here.
+// The new database as a copy of the source set, emptied as the dialog asked. The copy goes
+// through a dump, as the backup does, so operators may go on working in the source meanwhile. It
+// is in `made`'s care from the moment it exists: a name that was taken already is never dropped
+// here.
 void CopyAccountSet(db::Connection& admin, const Target& target, const std::string& database,
                     const std::string& source, bool keepBasicData,
                     std::optional<DatabaseUnderConstruction>& made) {
-  vaultkeep::CopyDatabase(admin, database, source);
+  vaultkeep::CreateEmptyDatabase(admin, database);
   made.emplace(admin, database);
+  vaultkeep::CopyDatabaseContent(target.login, source, database);
   db::Connection copy;
   OpenOn(copy, target, database);
   ClearCopiedTables(copy, keepBasicData);

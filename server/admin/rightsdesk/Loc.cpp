@@ -98,15 +98,15 @@ Variant Loc::SearchInfo(int32_t HostID, const Variant& para) {
   // Conditions that are no whole record are refused before anything is read.
   std::optional<LogQueryRecord> q;
   if (para.isString()) q = LogQueryRecord::FromBytes(para.str());
-  if (!q) return Variant();
-  // Names compare without regard to letter case and trailing blanks; the action text is a part
-  // of the line's text, taken literally.
+  if (!q) return server::Refuse();
+  // Names compare without regard to letter case and trailing blanks; the action text is a LIKE
+  // pattern within the line's text, its "%" and "_" matching as they always did.
   return Grid(
       "SELECT A.l_ID, B.l_Name, A.l_Operate, to_char(A.l_Date, 'YYYY-MM-DD HH24:MI:SS'), "
       "A.l_ComputerName, A.l_EmployeeID "
       "FROM TA_Log AS A LEFT JOIN TA_EnterEmployee AS B ON A.l_EmployeeID = B.l_ID "
       "WHERE ($1 = 0 OR A.l_EmployeeID = $2) "
-      "AND ($3 = 0 OR strpos(lower(A.l_Operate), lower($4)) > 0) "
+      "AND ($3 = 0 OR A.l_Operate ILIKE '%' || $4 || '%' ESCAPE '') "
       "AND ($5 = 0 OR lower(rtrim(A.l_ComputerName)) = lower(rtrim($6))) "
       "AND ($7 = 0 OR (A.l_Date >= $8::date AND A.l_Date < $9::date + 1 AND A.l_Flag = 1)) "
       "AND ($10 = 0 OR (A.l_Date >= $11::date AND A.l_Date < $12::date + 1 AND A.l_Flag = -1)) "

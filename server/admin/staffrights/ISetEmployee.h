@@ -42,7 +42,8 @@ class ISetEmployee {
   virtual Variant OperateInfo(const std::string& Service, const std::string& ServiceUser,
                               const std::string& DatabaseName, const std::string& ServicePassword,
                               int32_t EmployeeID) = 0;
-  // Stores a new password (id 0: the super user's); integer 1 when stored, else 0.
+  // Stores a new password (id 0: the super user's); integer 1 once the statement ran, whether or
+  // not a row took it, else 0.
   virtual Variant AlterPassword(int32_t HostID, const std::string& Service,
                                 const std::string& ServiceUser, const std::string& DataName,
                                 const std::string& ServicePassword, int32_t UserID,
@@ -53,6 +54,14 @@ class ISetEmployee {
   virtual Variant CheckPassword(const std::string& Service, const std::string& ServiceUser,
                                 const std::string& DatabaseName, const std::string& ServicePassword,
                                 int32_t EmployeeID, const std::string& Password) = 0;
+  // The change-password dialog's check of the old password: integer 1 when the typed text is
+  // exactly the operator's password without its trailing blanks (the super user's: exactly as
+  // stored), so an operator with no password only matches an empty text; 0 otherwise or for no
+  // such operator; empty when the database cannot be read.
+  virtual Variant CheckOldPassword(const std::string& Service, const std::string& ServiceUser,
+                                   const std::string& DatabaseName,
+                                   const std::string& ServicePassword, int32_t EmployeeID,
+                                   const std::string& Password) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -67,6 +76,7 @@ class ISetEmployee {
             .Method("OperateInfo", 9, &ISetEmployee::OperateInfo)
             .Method("AlterPassword", 10, &ISetEmployee::AlterPassword)
             .Method("CheckPassword", 11, &ISetEmployee::CheckPassword)
+            .Method("CheckOldPassword", 12, &ISetEmployee::CheckOldPassword)
             .Build();
     return table;
   }

@@ -5,20 +5,53 @@
 #include "server/base/SystemSettings.h"
 
 namespace koval::admin {
+namespace {
+
+constexpr char kExactHashMark = '|';
+
+// The hash of the password without its trailing blanks ('' for none), and the hash of the text
+// as typed when that had trailing blanks.
+struct StoredHashes {
+  std::string_view trimmed;
+  std::optional<std::string_view> exact;
+};
+
+StoredHashes Split(std::string_view stored) {
+  stored = text::TrimRight(stored);
+  const size_t mark = stored.find(kExactHashMark);
+  if (mark == std::string_view::npos) return {stored, std::nullopt};
+  return {stored.substr(0, mark), stored.substr(mark + 1)};
+}
+
+bool Opens(std::string_view hash, std::string_view password) {
+  return hash.empty() ? password.empty() : server::VerifyPassword(hash, password);
+}
+
+}  // namespace
 
 std::string DatabaseOf(int32_t employeeId, const std::string& accountSetDatabase) {
   return employeeId == kSuperUserId ? server::SystemDatabaseName() : accountSetDatabase;
 }
 
 std::string StoredPassword(std::string_view typed) {
-  std::string_view password = text::TrimRight(typed);
-  if (password.empty()) return {};
-  return server::HashPassword(password);
+  const std::string_view trimmed = text::TrimRight(typed);
+  std::string stored = trimmed.empty() ? std::string() : server::HashPassword(trimmed);
+  if (trimmed.size() != typed.size()) stored += kExactHashMark + server::HashPassword(typed);
+  return stored;
 }
 
 bool PasswordAccepted(std::string_view stored, std::string_view typed) {
-  if (text::TrimRight(stored).empty()) return true;
-  return server::VerifyPassword(stored, text::TrimRight(typed));
+  const StoredHashes hashes = Split(stored);
+  if (hashes.trimmed.empty()) return true;
+  return server::VerifyPassword(hashes.trimmed, text::TrimRight(typed));
+}
+
+bool OldPasswordMatches(std::string_view stored, std::string_view typed, bool superUser) {
+  const StoredHashes hashes = Split(stored);
+  if (superUser && hashes.exact) return server::VerifyPassword(*hashes.exact, typed);
+  // Compared with the text without its trailing blanks: one typed after it is a difference.
+  if (text::TrimRight(typed).size() != typed.size()) return false;
+  return Opens(hashes.trimmed, typed);
 }
 
 int64_t SetAdministratorPassword(db::Connection& db, std::string_view typed) {

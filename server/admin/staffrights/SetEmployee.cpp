@@ -36,7 +36,7 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
 Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order,
                                    const std::string& NewValue) {
   // No column is chosen by an Order outside the list; nothing is changed.
-  if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return Variant();
+  if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
   return admin::ExecuteOnAccountSet(kAlterEmployee[static_cast<size_t>(Order)],
                                     {text::TrimRight(NewValue), BillID});
 }
@@ -109,17 +109,16 @@ Variant SetEmployee::AlterPassword(int32_t HostID, const std::string& Service,
                                    const std::string& ServiceUser, const std::string& DataName,
                                    const std::string& ServicePassword, int32_t UserID,
                                    const std::string& newtemp) {
-  // 1 only when a row took the password: an operator deleted meanwhile is no success.
+  // 1 once the statement ran, whether or not a row took the password.
   return admin::OnDatabase(
       DatabaseLogin{Service, ServiceUser, ServicePassword}, admin::DatabaseOf(UserID, DataName),
       Variant::Int(0), admin::kNoTransaction, [&](db::Connection& db, Variant& answer) {
-        int64_t changed = 0;
         if (UserID == admin::kSuperUserId)
-          changed = admin::SetAdministratorPassword(db, newtemp);
+          admin::SetAdministratorPassword(db, newtemp);
         else
           db.Execute("UPDATE TA_EnterEmployee SET l_Password = $1 WHERE l_ID = $2",
-                     {admin::StoredPassword(newtemp), UserID}, &changed);
-        if (changed > 0) answer = Variant::Int(1);
+                     {admin::StoredPassword(newtemp), UserID});
+        answer = Variant::Int(1);
       });
 }
 
@@ -136,6 +135,22 @@ Variant SetEmployee::CheckPassword(const std::string& Service, const std::string
                                                 ? admin::AdministratorPassword(db).value_or("")
                                                 : OperatorPassword(db, EmployeeID);
         answer = Variant::Int(stored && admin::PasswordAccepted(*stored, Password) ? 1 : 0);
+      });
+}
+
+Variant SetEmployee::CheckOldPassword(const std::string& Service, const std::string& ServiceUser,
+                                      const std::string& DatabaseName,
+                                      const std::string& ServicePassword, int32_t EmployeeID,
+                                      const std::string& Password) {
+  const bool superUser = EmployeeID == admin::kSuperUserId;
+  return admin::OnDatabase(
+      DatabaseLogin{Service, ServiceUser, ServicePassword},
+      admin::DatabaseOf(EmployeeID, DatabaseName), Variant(), admin::kNoTransaction,
+      [&](db::Connection& db, Variant& answer) {
+        std::optional<std::string> stored =
+            superUser ? admin::AdministratorPassword(db) : OperatorPassword(db, EmployeeID);
+        answer =
+            Variant::Int(stored && admin::OldPasswordMatches(*stored, Password, superUser) ? 1 : 0);
       });
 }
 

@@ -26,6 +26,9 @@ class SetEmployee final : public com::Component<ISetEmployee> {
   Variant CheckPassword(const std::string& Service, const std::string& ServiceUser,
                         const std::string& DatabaseName, const std::string& ServicePassword,
                         int32_t EmployeeID, const std::string& Password) override;
+  Variant CheckOldPassword(const std::string& Service, const std::string& ServiceUser,
+                           const std::string& DatabaseName, const std::string& ServicePassword,
+                           int32_t EmployeeID, const std::string& Password) override;
 };
 
 }  // namespace koval::staffrights

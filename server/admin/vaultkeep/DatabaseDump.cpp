@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/db/Error.h"
 #include "platform/db/Pool.h"
@@ -107,9 +108,18 @@ void CreateEmptyDatabase(db::Connection& admin, const std::string& name) {
   admin.Execute("create database " + Quoted(name) + " template template0 encoding 'UTF8'");
 }
 
-void CopyDatabase(db::Connection& admin, const std::string& name, const std::string& source) {
-  db::Pool::Instance().CloseDatabase(source);
-  admin.Execute("create database " + Quoted(name) + " template " + Quoted(source));
+void CopyDatabaseContent(const ServerLogin& login, const std::string& source,
+                         const std::string& name) {
+  const std::string staging =
+      TemporaryBeside((std::filesystem::temp_directory_path() / ("koval-copy-" + source)).string());
+  try {
+    RunServerTool("pg_dump", login, {"--format=custom", "--file=" + staging, "--dbname=" + source});
+    RestoreDump(login, staging, name);
+  } catch (...) {
+    std::remove(staging.c_str());
+    throw;
+  }
+  std::remove(staging.c_str());
 }
 
 void RenameDatabase(db::Connection& admin, const std::string& from, const std::string& to) {

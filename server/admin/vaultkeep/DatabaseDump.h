@@ -38,10 +38,14 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
 void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database);
 
 // Database-level statements, run on a connection outside any transaction. Names are quoted; this
-// process's idle sessions to a database are closed before it is copied, renamed or dropped.
+// process's idle sessions to a database are closed before it is renamed or dropped.
 bool DatabaseExists(db::Connection& admin, const std::string& name);
 void CreateEmptyDatabase(db::Connection& admin, const std::string& name);
-void CopyDatabase(db::Connection& admin, const std::string& name, const std::string& source);
+// Fills the new, empty database `name` with a copy of `source` through a dump, as a backup and
+// its restore would: the source may be in use meanwhile (a copy made as a template would need it
+// idle).
+void CopyDatabaseContent(const ServerLogin& login, const std::string& source,
+                         const std::string& name);
 void RenameDatabase(db::Connection& admin, const std::string& from, const std::string& to);
 // Also ends the sessions still on it: only for databases that this system made and nobody uses.
 void DropDatabase(db::Connection& admin, const std::string& name);

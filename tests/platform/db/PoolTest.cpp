@@ -19,6 +19,34 @@ int BackendPid(Connection& c) {
   return c.Execute("select pg_backend_pid()").Fields(0).AsInt();
 }
 
+// An idle workstation holds no session for long: a session left in the pool past the idle
+// timeout is closed, without any further use of the pool.
+TEST(Pool, ASessionIdleLongerThanTheTimeoutIsClosed) {
+  ScratchDatabase db;
+  Pool::Instance().SetIdleTimeout(std::chrono::milliseconds(200));
+  int pid = 0;
+  {
+    Connection c;
+    db.Open(c);
+    pid = BackendPid(c);
+  }
+  Connection watcher;
+  TestServer::Get().Open(watcher);
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    gone = watcher.Execute("select count(*) from pg_stat_activity where pid = $1", {pid})
+               .Fields(0)
+               .AsInt() == 0;
+  }
+  Pool::Instance().SetIdleTimeout(std::chrono::seconds(60));
+  EXPECT_TRUE(gone);
+  // The next connection opens a new session and works.
+  Connection c;
+  db.Open(c);
+  EXPECT_NE(BackendPid(c), pid);
+}
+
 TEST(Pool, ASecondConnectionReusesTheServerSession) {
   ScratchDatabase db;
   int first = 0;

@@ -43,9 +43,12 @@ TEST_F(ShowTableMnemonicTest, FindsRowsByTheStartOfTheirHelpCode) {
       {"", {"columns 2", nut, screw, blank, washer}},
       {"ls", {"columns 2", screw, blank}},
       {"LS2", {"columns 2", blank}},
-      {"m%", {"columns 2", washer}},  // the typed characters stand for themselves
-      {"M_", {"columns 2"}},
-      {"%", {"columns 2"}},
+      // The typed text is a LIKE pattern: % any text, _ any character, a backslash itself.
+      {"m%", {"columns 2", washer}},
+      {"M_", {"columns 2", washer}},
+      {"%", {"columns 2", nut, screw, blank, washer}},
+      {"%s", {"columns 2", screw, blank}},
+      {"_s", {"columns 2", screw, blank}},
       {"\\", {"columns 2"}},
       {"x'); drop table ta_1;--", {"columns 2"}},
   };

@@ -212,16 +212,20 @@ TEST_F(ShowTableTest, FillComboboxOffersTheChoicesOfAField) {
   EXPECT_EQ(shown[0].text, "类型为 6 的表不能提供选项");
 }
 
-TEST_F(ShowTableTest, DeleteBillDeletesOneBillByItsNumber) {
+// The row of the table goes by its own id, l_ID, and the rows of the next table by their l_billID.
+TEST_F(ShowTableTest, DeleteBillDeletesTheRowOfTheIdAndTheDetailRowsNamingIt) {
   int32_t f = 0;
   const int32_t bill = CreateBill(f);
   // The head of bill 7 is row 1, that of bill 1 is row 2.
   accountSet_.Exec("insert into ta_" + S(bill) + " (l_billid) values (7), (1)");
   accountSet_.Exec("insert into ta_" + S(bill + 1) + " (l_billid, l_" + S(f) +
                    ") values (7, 1), (7, 2), (1, 3)");
-  EXPECT_EQ(Shower()->DeleteBill(bill, 7), Variant());
+  auto shower = Shower();
+  EXPECT_EQ(shower->DeleteBill(bill, 1), Variant());
+  EXPECT_FALSE(shower.Failed());
   EXPECT_EQ(Query("select l_id, l_billid from ta_" + S(bill)), Lines{"2|1"});
-  EXPECT_EQ(Query("select l_billid, l_" + S(f) + " from ta_" + S(bill + 1)), Lines{"1|3"});
+  EXPECT_EQ(Query("select l_billid, l_" + S(f) + " from ta_" + S(bill + 1) + " order by 2"),
+            (Lines{"7|1", "7|2"}));
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/com/CreateObject.h"
+#include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
@@ -34,10 +35,12 @@ namespace fs = std::filesystem;
 // The database made under it goes when the test ends.
 class ReservedSetNumber {
  public:
-  ReservedSetNumber() {
+  // A number of four digits, or from `from` on.
+  explicit ReservedSetNumber(int32_t from = 0) {
     TestServer::Get().Open(lock_);
     lock_.MarkSessionState();
-    for (int32_t n = 1000 + getpid() % 8000;; n = n % 9999 + 1) {
+    const int32_t first = from > 0 ? from : 1000 + getpid() % 8000;
+    for (int32_t n = first;; n = from > 0 ? n + 1 : n % 9999 + 1) {
       if (lock_.Execute("select pg_try_advisory_lock(7243, $1)", {n}).Fields(0).AsText() != "t")
         continue;
       number_ = n;
@@ -94,10 +97,17 @@ class CreateZtTest : public ::testing::Test {
     workstation_.systemDatabase().Open(c);
     return Rows(c, sql, params);
   }
+  // The database's content; no session of this process stays on it, so it can be copied as a
+  // template afterwards.
   static Lines SnapshotOf(const std::string& database) {
-    db::Connection c;
-    TestServer::Get().Open(c, database);
-    return DatabaseSnapshot(c);
+    Lines snapshot;
+    {
+      db::Connection c;
+      TestServer::Get().Open(c, database);
+      snapshot = DatabaseSnapshot(c);
+    }
+    db::Pool::Instance().CloseDatabase(database);
+    return snapshot;
   }
   static bool DatabaseExists(const std::string& database) {
     db::Connection c;
@@ -230,6 +240,7 @@ TEST_F(CreateZtTest, ACopyKeepsTheDefinitionsAndLosesTheData) {
     auto expected = sourceCounts;
     for (const std::string& table : c.emptied) expected[table] = "0";
     EXPECT_EQ(countsIn(reserved.Database()), expected) << c.why;
+    db::Pool::Instance().CloseDatabase(reserved.Database());
     // Identity counters go on where the source left them.
     db::Connection copied;
     TestServer::Get().Open(copied, reserved.Database());
@@ -246,21 +257,53 @@ TEST_F(CreateZtTest, ACopyKeepsTheDefinitionsAndLosesTheData) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
-  AccountSet inUse;
+// A copy goes through a dump of the source, so operators logged in to it (another workstation's
+// pooled session is one) do not keep it from being copied.
+TEST_F(CreateZtTest, ASetSomeoneWorksInIsCopied) {
+  AccountSet source;
+  source.Exec("insert into ta_1 (l_id, l_1) values (1, '个')");
   db::Connection someoneElse;
+  source.Open(someoneElse);
+  someoneElse.BeginTrans();
+  someoneElse.Execute("select count(*) from ta_1");
+  ReservedSetNumber reserved;
+  NextSetGets(reserved);
+  Request copy;
+  copy.copyZtId = source.ztId();
+  EXPECT_EQ(CreateZt(copy), Variant::Int(1));
+  someoneElse.RollbackTrans();
+  db::Connection copied;
+  TestServer::Get().Open(copied, reserved.Database());
+  EXPECT_EQ(Rows(copied, "select l_1 from ta_1"), Lines{"个"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Numbers of five digits name their databases as every server reaches them ("Nadrel%04d").
+TEST_F(CreateZtTest, ASetNumbered10000OrMoreIsNamedAsTheServersReachIt) {
+  WriteTemplateBackup();
+  ReservedSetNumber reserved(10000);
+  NextSetGets(reserved);
+  EXPECT_EQ(CreateZt(Request{}), Variant::Int(1));
+  const std::string name = "Nadrel" + std::to_string(reserved.number());
+  EXPECT_EQ(server::AccountSetDatabaseName(reserved.number()), name);
+  EXPECT_EQ(
+      Directory("select l_DatabaseName from TZ_ZtInfo where l_ZtID = $1", {reserved.number()}),
+      Lines{name});
+  EXPECT_TRUE(DatabaseExists(text::AsciiLower(name)));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
   struct Case {
     const char* why;
     bool templateFile;
     int32_t copyZtId;
-    bool holdSource;
     bool wrongPassword;
   } cases[] = {
-      {"no template backup", false, 0, false, false},
-      {"a template backup that is no backup", true, 0, false, false},
-      {"a set to copy that does not exist", false, 99999, false, false},
-      {"a set to copy that someone works in", false, inUse.ztId(), true, false},
-      {"a wrong password", true, 0, false, true},
+      {"no template backup", false, 0, false},
+      {"a template backup that is no backup", true, 0, false},
+      {"a set to copy that does not exist", false, 99999, false},
+      {"a wrong password", true, 0, true},
   };
   const Lines directory = Directory("select * from TZ_ZtInfo order by l_ZtID");
   for (const Case& c : cases) {
@@ -269,14 +312,12 @@ TEST_F(CreateZtTest, AFailedCreationLeavesNeitherRowNorDatabase) {
       fs::create_directories(TemplateFile().parent_path());
       std::ofstream(TemplateFile()) << "no backup";
     }
-    if (c.holdSource) inUse.Open(someoneElse);
     ReservedSetNumber reserved;
     NextSetGets(reserved);
     Request request;
     request.copyZtId = c.copyZtId;
     if (c.wrongPassword) request.serverPassword = "wrong";
     EXPECT_EQ(CreateZt(request), Variant()) << c.why;
-    someoneElse.Close();
     ASSERT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(messages_.Messages()[0].caption, "提示") << c.why;
     messages_.Clear();

@@ -86,8 +86,11 @@ TEST_F(LocSearchInfoTest, EachConditionThatIsOnNarrowsTheList) {
       {"super user", {.byOperator = 1, .operatorId = 0}, {3}},
       {"part of the text", {.byOperate = 1, .operate = "销售单"}, {1}},
       {"text without regard to case", {.byOperate = 1, .operate = "excel"}, {5}},
-      {"wildcards taken literally", {.byOperate = 1, .operate = "执行_"}, {}},
-      {"percent taken literally", {.byOperate = 1, .operate = "100%"}, {5}},
+      // The text is a LIKE pattern within the line's text, as the log viewer always sent it.
+      {"an underscore is any one character", {.byOperate = 1, .operate = "执行删除_2"}, {2}},
+      {"a percent sign is any text", {.byOperate = 1, .operate = "执行%销售"}, {1}},
+      {"a percent sign alone finds every line", {.byOperate = 1, .operate = "%"}, {5, 3, 2, 4, 1}},
+      {"a backslash is itself", {.byOperate = 1, .operate = "\\"}, {}},
       {"workstation without regard to case and trailing blanks",
        {.byComputer = 1, .computerName = "PC1"},
        {2, 1}},
@@ -121,9 +124,10 @@ TEST_F(LocSearchInfoTest, ADayThatIsNoDateShowsTheServersMessage) {
 TEST_F(LocSearchInfoTest, ConditionsThatAreNoWholeRecordAreRefused) {
   auto log = Create<ILoc>("Rightsdesk.Loc");
   const std::string whole = LogQueryRecord{}.ToBytes();
-  EXPECT_TRUE(log->SearchInfo(1, Variant::Bytes(whole.substr(0, 423))).isEmpty());
-  EXPECT_TRUE(log->SearchInfo(1, Variant::Int(424)).isEmpty());
-  EXPECT_TRUE(log->SearchInfo(1, Variant()).isEmpty());
+  for (const Variant& para : {Variant::Bytes(whole.substr(0, 423)), Variant::Int(424), Variant()}) {
+    EXPECT_TRUE(log->SearchInfo(1, para).isEmpty());
+    EXPECT_TRUE(log.Failed());
+  }
   EXPECT_EQ(GridRows(log->SearchInfo(1, Variant::Bytes(whole)), 6).size(), 5u);
   EXPECT_EQ(Shown(), Lines{});
 }

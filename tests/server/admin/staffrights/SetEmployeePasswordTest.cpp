@@ -22,6 +22,9 @@ class SetEmployeePasswordTest : public AdminServerTest {
   Variant Check(int32_t user, const std::string& password) {
     return Staff()->CheckPassword(Server(), User(), Database(), Password(), user, password);
   }
+  Variant CheckOld(int32_t user, const std::string& password) {
+    return Staff()->CheckOldPassword(Server(), User(), Database(), Password(), user, password);
+  }
   // The stored password texts of the user: the super user's rows or the operator's row.
   Lines Stored(int32_t user) {
     if (user == 0) return SystemQuery("SELECT coalesce(l_Password, 'null') FROM l_Administrator");
@@ -60,11 +63,49 @@ TEST_F(SetEmployeePasswordTest, NoPasswordSetLetsAnyPasswordIn) {
     EXPECT_EQ(Check(user, "anything"), Variant::Int(1));
     EXPECT_EQ(Alter(user, "abc"), Variant::Int(1));
     EXPECT_EQ(Check(user, "anything"), Variant::Int(0));
-    // An empty new password (or blanks only) clears it again.
-    EXPECT_EQ(Alter(user, "   "), Variant::Int(1));
+    // An empty new password clears it again; blanks alone let anyone log in too.
+    EXPECT_EQ(Alter(user, ""), Variant::Int(1));
     EXPECT_EQ(Stored(user), Lines{""});
     EXPECT_EQ(Check(user, "anything"), Variant::Int(1));
+    EXPECT_EQ(Alter(user, "   "), Variant::Int(1));
+    EXPECT_EQ(Check(user, "anything"), Variant::Int(1));
   }
+}
+
+// The change-password dialog compares the typed old password exactly with the one its opener
+// holds: an operator's without its trailing blanks, the super user's as stored. No password set
+// is the empty text, which only an empty text matches.
+TEST_F(SetEmployeePasswordTest, TheOldPasswordIsComparedExactly) {
+  struct Case {
+    const char* why;
+    const char* set;  // nullptr: none ever set
+    const char* typed;
+    int32_t operatorMatches;
+    int32_t superUserMatches;
+  } cases[] = {
+      {"no password, nothing typed", nullptr, "", 1, 1},
+      {"no password, something typed", nullptr, "abc", 0, 0},
+      {"an empty password, something typed", "", "abc", 0, 0},
+      {"the password", "abc", "abc", 1, 1},
+      {"another letter case", "abc", "ABC", 0, 0},
+      {"a trailing blank typed", "abc", "abc ", 0, 0},
+      {"stored with trailing blanks, typed without", "abc  ", "abc", 1, 0},
+      {"stored with trailing blanks, typed with them", "abc  ", "abc  ", 0, 1},
+      {"blanks only, nothing typed", "   ", "", 1, 0},
+      {"blanks only, typed", "   ", "   ", 0, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.set) {
+      ASSERT_EQ(Alter(operator_, c.set), Variant::Int(1)) << c.why;
+      ASSERT_EQ(Alter(0, c.set), Variant::Int(1)) << c.why;
+    }
+    EXPECT_EQ(CheckOld(operator_, c.typed), Variant::Int(c.operatorMatches)) << c.why;
+    EXPECT_EQ(CheckOld(0, c.typed), Variant::Int(c.superUserMatches)) << c.why;
+    // The login's own rule does not change: trailing blanks never count there.
+    if (c.set && std::string(c.set) == "abc  ") EXPECT_EQ(Check(operator_, "abc"), Variant::Int(1));
+  }
+  EXPECT_EQ(CheckOld(999999, ""), Variant::Int(0));
+  EXPECT_EQ(Shown(), Lines{});
 }
 
 TEST_F(SetEmployeePasswordTest, TheSuperUsersPasswordIsSetInEveryRowOfTheSystemDatabase) {
@@ -77,14 +118,17 @@ TEST_F(SetEmployeePasswordTest, TheSuperUsersPasswordIsSetInEveryRowOfTheSystemD
   EXPECT_EQ(Stored(operator_), Lines{"null"});
 }
 
-TEST_F(SetEmployeePasswordTest, NothingStoredIsNoSuccess) {
-  EXPECT_EQ(Alter(999999, "abc"), Variant::Int(0));
+TEST_F(SetEmployeePasswordTest, AnUnknownOperatorTakesNoPassword) {
+  // The statement ran: the answer is 1, though no row took the password.
+  EXPECT_EQ(Alter(999999, "abc"), Variant::Int(1));
   EXPECT_EQ(Check(999999, "abc"), Variant::Int(0));
   EXPECT_EQ(Stored(operator_), Lines{"null"});
   EXPECT_EQ(Shown(), Lines{});
   // A database that cannot be reached: the server's message, and 0 or nothing.
-  EXPECT_EQ(Staff()->AlterPassword(1, Server(), User(), "nadrel_none", Password(), operator_, "x"),
+  auto staff = Staff();
+  EXPECT_EQ(staff->AlterPassword(1, Server(), User(), "nadrel_none", Password(), operator_, "x"),
             Variant::Int(0));
+  EXPECT_TRUE(staff.Failed());
   EXPECT_TRUE(Staff()
                   ->CheckPassword(Server(), User(), "nadrel_none", Password(), operator_, "x")
                   .isEmpty());
