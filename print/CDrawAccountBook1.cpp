@@ -31,7 +31,11 @@ int CDrawAccountBook1::PrepareJob() {
 
 void CDrawAccountBook1::TakeColumnHeads() {
   m_columnNames = ClosedPieces(m_job.Heads, "\t");
-  if (m_columnNames.size() > kMaxColumns) m_columnNames.resize(kMaxColumns);
+  // A page setup holds the widths of 64 columns; what lies beyond them is not printed.
+  if (m_columnNames.size() > kMaxColumns) {
+    m_columnNames.resize(kMaxColumns);
+    ui::ShowMessage(MessageCaption(), "打印列数超过64列,只打印前64列!", ui::MessageIcon::Warning);
+  }
   m_nColumns = static_cast<int>(m_columnNames.size());
 }
 

@@ -28,8 +28,9 @@ class CDrawAccountBook1 : public CDraw {
   // Reads the install folder from the registry; false only after an unexpected failure, which
   // it reports.
   bool ReadInstallPath();
-  // "￥" and every digit position with its unit, from the highest; empty for amounts of 10^12
-  // and more, which have no units.
+  // "￥" (then "负" for a negative amount) and every digit position with its unit, from the
+  // highest, rounded to the fen; a refusal text for amounts of 10^12 and more, which have no
+  // units, and for what is no number.
   static std::string AmountInCapitals(double value);
   // A currency amount as the user would type it ("1,234.50", "-3"); nullopt when it is none.
   static std::optional<double> ParseCurrency(std::string_view text);

@@ -19,6 +19,8 @@ constexpr const char* kCapitalDigits[] = {"零", "壹", "贰", "叁", "肆",
 constexpr const char* kCapitalUnits[] = {"分", "角", "圆", "拾", "佰", "仟", "萬",
                                          "拾", "佰", "仟", "億", "拾", "佰", "仟"};
 constexpr std::string_view kYuanSign = "￥";
+// Said instead of the words for an amount that has no units to be written in.
+constexpr std::string_view kNoCapitals = "（金额超出大写范围）";
 constexpr std::string_view kPrintTimeLabel = "打印时间:";
 
 std::string Printf(const char* format, int a, int b = 0) {
@@ -30,15 +32,17 @@ std::string Printf(const char* format, int a, int b = 0) {
 }  // namespace
 
 std::string CDrawAccountBook1::AmountInCapitals(double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= 1e12) return "";
+  // Rounded to the fen as the figures beside the words are; a negative amount (a return) says so.
+  // Amounts come with four decimals at most: the nudge carries a half written in binary just
+  // below it (1234.565) over the half, as it was typed.
+  const double fen = std::round(std::fabs(value) * 100 + 1e-6);
+  if (!std::isfinite(value) || fen >= 1e14) return std::string(kNoCapitals);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f000", value);
-  std::string text = buffer;
-  text = text.substr(0, text.find('.') + 3);  // fen: cut, never rounded
-  std::string digits;
-  for (char c : text)
-    if (c >= '0' && c <= '9') digits += c;
+  std::snprintf(buffer, sizeof buffer, "%.0f", fen);
+  std::string digits = buffer;
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
   std::string result(kYuanSign);
+  if (value < 0 && fen > 0) result += "负";
   for (size_t i = 0; i < digits.size(); ++i)
     result += std::string(kCapitalDigits[digits[i] - '0']) + kCapitalUnits[digits.size() - 1 - i];
   return result;

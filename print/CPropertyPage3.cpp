@@ -125,6 +125,8 @@ fs::path CPropertyPage3::NoteFolder() const {
 }
 
 void CPropertyPage3::CreateNoteFolder() const {
+  // Without an install folder there is no place for the notes: nothing is made anywhere else.
+  if (m_strInstallPath.empty()) return;
   std::error_code ignored;
   fs::create_directories(NoteFolder(), ignored);
 }
@@ -144,6 +146,11 @@ void CPropertyPage3::OnInitDialog() {
     return;
   }
   LayOutGrid();
+  if (m_strInstallPath.empty()) {
+    importList_->clear();
+    Tell("找不到客户端的安装目录,附加注释不能读取和保存!");
+    return;
+  }
   ListNoteFiles();
   LoadNotes(NoteFile::PathFor(m_strInstallPath, job_.AccountSet, job_.Title));
 }
@@ -336,7 +343,8 @@ void CPropertyPage3::OnSave() {
     return;
   }
   CreateNoteFolder();
-  if (!NoteFile::Write(NoteFile::PathFor(m_strInstallPath, job_.AccountSet, job_.Title), notes)) {
+  if (m_strInstallPath.empty() ||
+      !NoteFile::Write(NoteFile::PathFor(m_strInstallPath, job_.AccountSet, job_.Title), notes)) {
     Tell("写文件失败!");
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/ui/MessageHook.h"
 #include "print/CDrawAccountBook1.h"
 #include "print/NoteFile.h"
 #include "tests/print/DrawerFixture.h"
@@ -203,6 +204,26 @@ TEST_F(DefaultDrawer, DoubleHeadsGroupTheirColumns) {
   ASSERT_FALSE(inside.empty());
   EXPECT_EQ(inside[0].from.y, 184);
   EXPECT_EQ(page.VerticalLinesAt(240)[0].from.y, 169);
+}
+
+TEST_F(DefaultDrawer, AtMostSixtyFourColumnsAndTheOperatorIsTold) {
+  job.Heads.clear();
+  std::string row;
+  for (int c = 0; c < 70; ++c) {
+    job.Heads += "列" + std::to_string(c) + "\t";
+    row += std::to_string(c) + "\t";
+  }
+  job.Rows = row + "\t;";
+  ui::MessageRecorder messages;
+  Prepare(drawer);
+  EXPECT_EQ(drawer.m_nColumns, 64);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
+  EXPECT_EQ(messages.Messages()[0].text, "打印列数超过64列,只打印前64列!");
+  for (int c = 0; c < 64; ++c) drawer.m_page.columnWidths[c] = 10;
+  const RenderedPage page = Render(drawer, 0);
+  EXPECT_TRUE(page.Has("列63"));
+  EXPECT_FALSE(page.Has("列64"));
 }
 
 TEST_F(DefaultDrawer, ACustomTitleReplacesTheJobsTitle) {

@@ -1,6 +1,8 @@
 // Pagination, page geometry, row placement and the texts the drawers compute, without painting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "print/CDrawAccountBook1.h"
 #include "print/CDrawAccountBook2.h"
 #include "print/CDrawAccountBook4.h"
@@ -172,11 +174,19 @@ TEST(AmountInCapitals, EveryPositionWithItsUnit) {
       {0.05, "￥零圆零角伍分"},
       {0.99, "￥零圆玖角玖分"},
       {1000, "￥壹仟零佰零拾零圆零角零分"},
-      {-12.3, "￥壹拾贰圆叁角零分"},
-      {0.009, "￥零圆零角零分"},
+      // A return's total is spelled out as negative.
+      {-12.3, "￥负壹拾贰圆叁角零分"},
+      {-0.001, "￥零圆零角零分"},
+      // Rounded to the fen, as the figures beside the words are.
+      {0.009, "￥零圆零角壹分"},
+      {1234.565, "￥壹仟贰佰叁拾肆圆伍角柒分"},
       {100000000, "￥壹億零仟零佰零拾零萬零仟零佰零拾零圆零角零分"},
       {999999999999.5, "￥玖仟玖佰玖拾玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圆伍角零分"},
-      {1e12, ""},
+      // Beyond the highest unit, and what is no number, are refused in words.
+      {999999999999.996, "（金额超出大写范围）"},
+      {1e12, "（金额超出大写范围）"},
+      {-1e15, "（金额超出大写范围）"},
+      {std::nan(""), "（金额超出大写范围）"},
   };
   for (auto [value, text] : cases)
     EXPECT_EQ(CDrawAccountBook1::AmountInCapitals(value), text) << value;

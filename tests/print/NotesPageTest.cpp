@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "print/NoteFile.h"
@@ -56,6 +57,26 @@ class NotesPage : public PrintFixture {
                                        {"质量问题七日内退换", "居中", "不显示"},
                                        {"谢谢惠顾", "居右", "显示"}};
 };
+
+// Without an install folder the page says so once, shows no notes and saves none: no note
+// folder is made anywhere else (the working folder, say).
+TEST_F(NotesPage, WithoutAnInstallFolderNothingIsReadOrWritten) {
+  ASSERT_TRUE(registry::DeleteValue(registry::kProductKey, "FilePath"));
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(install.folder() / "Pelmarix");
+  Open();
+  EXPECT_EQ(Grid().Rows(), 1);
+  Click(CPropertyPage3::kAdd);
+  Grid().SetTextMatrix(1, 2, "注释");
+  Grid().SetTextMatrix(1, 3, "居左");
+  Grid().SetTextMatrix(1, 4, "显示");
+  Click(CPropertyPage3::kSave);
+  std::filesystem::current_path(working);
+  ASSERT_EQ(messages.Count(), 2u);
+  EXPECT_EQ(messages.Messages()[0].text, "找不到客户端的安装目录,附加注释不能读取和保存!");
+  EXPECT_EQ(messages.Messages()[1].text, "写文件失败!");
+  EXPECT_FALSE(std::filesystem::exists(install.folder() / "Pelmarix" / "Pelmarix"));
+}
 
 TEST_F(NotesPage, OpensOnTheTitlesNotesAndListsTheAccountSetsFiles) {
   WriteNotes("销售单", sales);
