@@ -79,8 +79,9 @@ std::vector<int> FormulaOperands(std::string_view formula) {
 void LookupIds::AssignSlots(const FieldList& fields) {
   slots_.clear();
   int slot = 0;
-  for (int k = 0; k < fields.Count() && slot < kSlots; ++k)
+  for (int k = 0; k < fields.Count(); ++k)
     if (fields.fields[static_cast<size_t>(k)].IsLookup()) slots_[k + 2] = ++slot;
+  ids_.assign(static_cast<size_t>(slot), {});
 }
 
 int LookupIds::SlotOf(int column) const {
@@ -97,7 +98,7 @@ std::vector<int32_t>& LookupIds::Grown(int slot, int rows) {
 void LookupIds::Set(int row, int key, int32_t id, int mode, int lastRow) {
   const int slot = mode == 1 ? SlotOf(key) : key - 1;
   if (mode != 1) row = lastRow;
-  if (slot < 1 || slot > kSlots || row < 1) return;
+  if (slot < 1 || slot > static_cast<int>(ids_.size()) || row < 1) return;
   Grown(slot, row)[static_cast<size_t>(row - 1)] = id;
 }
 
@@ -186,7 +187,8 @@ double BomGrid::OperandValue(int row, std::string_view operand) const {
   if (operand.find('.') != std::string_view::npos) return std::atof(std::string(operand).c_str());
   const int column = text::LeadingInt(operand) + 1;
   std::string cell = grid_.Text(row, column);
-  if (const FieldDef* field = Field(column); field && field->format == 1) cell = WithoutCommas(cell);
+  if (const FieldDef* field = Field(column); field && field->format == 1)
+    cell = WithoutCommas(cell);
   return std::atof(cell.c_str());
 }
 
@@ -230,8 +232,8 @@ void BomGrid::EvaluateRowFormulas(int row, int editedColumn) {
     if (!field) continue;
     std::string text;
     if (field->typeCode == kIntegerCell)
-      text = Printed("%d", static_cast<int>(std::clamp(std::trunc(result), -2147483648.0,
-                                                       2147483647.0)));
+      text = Printed("%d",
+                     static_cast<int>(std::clamp(std::trunc(result), -2147483648.0, 2147483647.0)));
     else if (field->typeCode == kRealCell)
       text = Printed("%.8f", result);
     if (field->format == 1 && !text.empty()) text = Formatted(text, *field);

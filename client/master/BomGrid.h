@@ -6,7 +6,6 @@
 //
 // The grid: head rows 0 (and 1 with two head rows), data rows after them, the totals row last;
 // column 0 the marker, column 1 the component's number, columns 2 on one field each.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,12 +26,11 @@ class GridCells;
 // constant (a text with ".") counts as 0.
 std::vector<int> FormulaOperands(std::string_view formula);
 
-// The ids behind the lookup cells: one list per lookup slot 1 to 20, slots given to the lookup
-// columns in column order; element r − 1 of a list belongs to grid row r.
+// The ids behind the lookup cells: one list per lookup column (its slot, numbered from 1 in
+// column order; every lookup column has one, however many the table has); element r − 1 of a
+// list belongs to grid row r.
 class LookupIds {
  public:
-  static constexpr int kSlots = 20;
-
   void AssignSlots(const FieldList& fields);
   // The slot of a grid column; 0 for a column without one.
   int SlotOf(int column) const;
@@ -50,8 +48,8 @@ class LookupIds {
 
  private:
   std::vector<int32_t>& Grown(int slot, int rows);
-  std::map<int, int> slots_;  // grid column → slot
-  std::array<std::vector<int32_t>, kSlots> ids_;
+  std::map<int, int> slots_;               // grid column → slot
+  std::vector<std::vector<int32_t>> ids_;  // by slot − 1
 };
 
 class BomGrid {

@@ -1,13 +1,11 @@
 #pragma once
-// The code-table editor: one user-defined basic table (module kind 1) as a single grid, edited in
-// place. Every changed cell is saved at once, rows are added and deleted one at a time; print,
-// preview and export are the master-data windows' shared commands. The window's own command
-// buttons are hidden: the main view's toolbar, menu and console drive it.
+// The code-table editor's window (module kind 1): the grid of one user-defined basic table with
+// its overlay edit. What it shows and does is master::CodeTableModel's; the window binds the grid,
+// the edit and the main view's commands to it. The window's own command buttons are hidden: the
+// main view's toolbar, menu and console drive it.
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "client/master/MasterFields.h"
+#include "client/master/CodeTableModel.h"
 #include "client/shell/CModuleWindow.h"
 
 class QGroupBox;
@@ -16,6 +14,10 @@ namespace koval::client {
 
 class CMyedit;
 class CTamselGrid;
+
+namespace master {
+class InPlaceEditors;
+}
 
 class CBankDlg : public CModuleWindow {
   Q_OBJECT
@@ -30,9 +32,7 @@ class CBankDlg : public CModuleWindow {
   void FirstShown() override;
   int ContextPopup() const override;
 
-  // Creation: the head, the rows and the four fine rights.
   void OnInitDialog();
-  // The window shows another table: head and rows again.
   void ReloadForTable();
   void OnRefresh();
   void OnAdd();
@@ -46,52 +46,31 @@ class CBankDlg : public CModuleWindow {
   void OnCellChanged();
   void OnGridScroll();
   void OnEditKillFocus();
-  // 1 when the edit was saved or nothing was to be done, 0 when it was refused.
-  int CommitCell();
-  void BeginEdit();
-  void BuildGridHead();
-  void FillRows();
+
+  const master::CodeTableModel& Model() const { return model_; }
+  master::CodeTableModel& Model() { return model_; }
 
   int32_t m_nTableID = 0;
-  std::string m_strTitle;
   CTamselGrid* m_grid;
   CMyedit* m_edit;
   QGroupBox* m_frame;
-  std::vector<int32_t> m_arrColFieldId;
-  std::vector<std::string> m_arrColCaption;
-  std::vector<int32_t> m_arrColType;
-  std::vector<int32_t> m_arrColWidth;
-  std::vector<int32_t> m_arrColAlign;
-  std::vector<int32_t> m_arrNewRowIds;
-  std::vector<int32_t> m_arrOwnRowIds;
-  int32_t m_nRightAdd = 0;
-  int32_t m_nRightModify = 0;
-  int32_t m_nRightPrint = 0;
-  int32_t m_nRightExport = 0;
-  int m_nRow = 0;
-  int m_nCol = 0;
-  int m_nRows = 0;
-  int m_nCols = 0;
-  int m_bPreview = 0;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectSignals();
   void InitialiseOnce();
-  // Editing a row is open to the operator with the modify right, or for a row he added.
-  bool MayModifyRow(int row) const;
-  int32_t RowId(int row) const;
-  void MoveTo(int row, int col);
-  std::vector<int32_t> FieldAligns() const;
+  // The grid, its head and the edit as the model has them now.
+  void ShowModel();
 
+  master::CodeTableModel model_;
+  master::InPlaceEditors* editors_;
+  uint64_t shownHead_ = 0;
   bool initialised_ = false;
   int32_t initialisedTableId_ = 0;
-  bool inKillFocus_ = false;
 };
 
 }  // namespace koval::client

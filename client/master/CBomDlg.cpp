@@ -1,5 +1,5 @@
-// The bill-of-materials editor: opening, layout, the grid head, the product tree, loading a
-// composition, and the grid routines the editing calls.
+// The bill-of-materials editor's window: its controls, their binding to the model, the product
+// picker and file dialog the model's commands need, the keys and the layout.
 #include "client/master/CBomDlg.h"
 
 #include <QGroupBox>
@@ -8,39 +8,25 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "client/master/GridCells.h"
+#include "client/master/CPmcTreeDlg.h"
 #include "client/master/MasterCommandIds.h"
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
-#include "client/master/MasterPrint.h"
-#include "client/master/MasterRights.h"
+#include "client/master/MasterView.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/ICreateBOM.h"
-#include "server/trees/ITree.h"
 
 namespace koval::client {
 namespace {
 
 using namespace master;
-
-const CreationFailure kCreateFailed = CreationFailure::Text("创建中间层组件失败");
+using Command = BomModel::Command;
 
 constexpr int kColumnLeft = 240;
 constexpr int kColumnWidth = 75;
@@ -49,8 +35,6 @@ constexpr int kSlotHeight = 30;
 constexpr int kTreeLeft = 15;
 constexpr int kTreeRight = 225;
 constexpr int kGridLeft = 330;
-// The root, six levels of nodes and the products below the last.
-constexpr size_t kTreeDepths = 9;
 
 }  // namespace
 
@@ -68,18 +52,30 @@ void CBomDlg::CreateControls() {
   m_tree = new QTreeWidget(this);
   m_tree->setHeaderHidden(true);
   m_tree->installEventFilter(this);
+  QPalette colours = m_tree->palette();
+  colours.setColor(QPalette::Base, kTreeBack);
+  colours.setColor(QPalette::Text, Qt::black);
+  m_tree->setPalette(colours);
+  mirror_ = std::make_unique<TreeMirror>(*m_tree);
+  mirror_->SetPictures(
+      {style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon)});
   m_grid = new CTamselGrid(this);
   m_edit = new CMyedit(this);
   m_edit->hide();
-  m_edit->installEventFilter(this);
   m_combo = new CMycombobox(this);
   m_combo->setEditable(true);
   m_combo->setInsertPolicy(QComboBox::NoInsert);
   m_combo->hide();
-  m_combo->installEventFilter(this);
-  m_btnProduct = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                 QString(), this);
+  editors_ = new InPlaceEditors(
+      *m_edit, m_combo,
+      {.text = [this](std::string typed) { model_.CommitText(std::move(typed)); },
+       .choice = [this](std::string typed,
+                        int32_t id) { model_.CommitChoice(std::move(typed), id); },
+       .shown = [this] { ShowModel(); }});
+  m_btnProduct =
+      new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
   m_btnProduct->setToolTip(QStringLiteral("产品"));
+  m_btnProduct->setFocusPolicy(Qt::NoFocus);
   m_btnProduct->hide();
   int slot = 0;
   auto button = [this, &slot](const char* caption) {
@@ -107,11 +103,7 @@ void CBomDlg::CreateControls() {
        .grid = m_grid,
        .treeFrame = m_frameTree,
        .gridFrame = m_frameGrid},
-      [this] {
-        m_edit->hide();
-        m_combo->hide();
-      },
-      [this] { m_btnProduct->hide(); });
+      [this] { CloseEditors(); }, [this] { m_btnProduct->hide(); });
 }
 
 void CBomDlg::ConnectSignals() {
@@ -208,331 +200,217 @@ void CBomDlg::SetTips() {
     SetClientToolTip(button, QString::fromUtf8(tip.first), QString::fromUtf8(tip.second));
 }
 
+QTreeWidgetItem* CBomDlg::ItemOf(int node) const {
+  return mirror_->Item(node);
+}
+
+void CBomDlg::ShowHead() {
+  const QSignalBlocker quiet(m_grid);
+  const int headRows = model_.HeadRows();
+  const FieldList& fields = model_.Fields();
+  m_grid->SetRows(headRows + 1);
+  m_grid->SetCols(fields.Count() + 2);
+  m_grid->SetFixedRows(headRows);
+  SetColWidth(*m_grid, 0, kMarkerTwips);
+  SetColWidth(*m_grid, 1, kNumberTwips);
+  for (int k = 0; k < fields.Count(); ++k) {
+    const FieldDef& field = fields.fields[static_cast<size_t>(k)];
+    SetColWidth(*m_grid, k + 2, field.width * kTwipsPerWidthUnit);
+    m_grid->SetColAlignment(k + 2, AlignOf(field.align));
+  }
+  if (headRows == 1) m_grid->SetColAlignment(1, ui::FlexGrid::Align::Center);
+  const std::vector<int>& widths = model_.FileWidths();
+  for (size_t c = 0; c < widths.size(); ++c)
+    if (widths[c] >= 0) SetColWidth(*m_grid, static_cast<int>(c), widths[c]);
+  SetRowHeights(*m_grid, kRowTwips);
+}
+
+void CBomDlg::ShowModel() {
+  showing_ = true;
+  mirror_->Show(model_.Tree(), model_.CurrentNode());
+  if (shownHead_ != model_.HeadGeneration()) {
+    shownHead_ = model_.HeadGeneration();
+    ShowHead();
+  }
+  m_grid->SetRedraw(false);
+  ShowCells(model_.Grid(), *m_grid, model_.Row(), std::max(model_.Col(), 1));
+  m_grid->SetRedraw(true);
+  const std::pair<CXPButton*, Command> buttons[] = {
+      {m_btnAdd, Command::Add},           {m_btnDelete, Command::Delete},
+      {m_btnSave, Command::Save},         {m_btnDeleteBom, Command::DeleteBom},
+      {m_btnCopy, Command::Copy},         {m_btnPaste, Command::Paste},
+      {m_btnNumberUp, Command::NumberUp}, {m_btnNumberDown, Command::NumberDown}};
+  for (const auto& [button, command] : buttons) button->setEnabled(model_.Enabled(command));
+  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, m_combo, m_btnProduct);
+  update();
+  showing_ = false;
+}
+
+void CBomDlg::CloseEditors() {
+  editors_->Close();
+  m_btnProduct->hide();
+}
+
+template <class Command>
+void CBomDlg::Run(Command&& command) {
+  CloseEditors();
+  command();
+  ShowModel();
+}
+
 void CBomDlg::OnInitDialog() {
-  m_nCopyItemID = 0;
-  m_nItemID = 0;
   SetTips();
-  BuildGridHead();
-  QPalette colours = m_tree->palette();
-  colours.setColor(QPalette::Base, kTreeBack);
-  colours.setColor(QPalette::Text, Qt::black);
-  m_tree->setPalette(colours);
-  FillTree();
-  m_btnNumberUp->show();
-  m_btnNumberDown->show();
+  WaitCursor wait;
+  model_.Open(m_nTableID, m_nTreeTableID);
+  ShowModel();
   resizeEvent(nullptr);
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!titles) return;
-  m_nRightModify = FineRight(*titles, m_nTableID, "修改");
-  m_nRightPrint = FineRight(*titles, m_nTableID, "打印");
-  m_nRightExport = FineRight(*titles, m_nTableID, "导出");
 }
 
 void CBomDlg::ReloadForTable() {
-  BuildGridHead();
-  FillTree();
+  model_.ReloadForTable(m_nTableID, m_nTreeTableID);
+  ShowModel();
 }
 
 void CBomDlg::OnRefresh() {
-  HideEditors();
-  FillTree();
-  QSignalBlocker quiet(m_grid);
-  CutRows(*m_grid, 1);
-  m_nRow = 0;
-}
-
-int CBomDlg::FirstDataRow() const {
-  return m_nHeadRows;
-}
-
-int CBomDlg::TotalsRow() const {
-  return m_grid->Rows() - 1;
-}
-
-void CBomDlg::BuildGridHead() {
-  QSignalBlocker quiet(m_grid);
-  m_grid->SetFixedRows(1);
-  m_grid->SetRows(1);
-  m_grid->SetCols(1);
-  auto show = CreateServerObject<IShowTable>("Billcore.ShowTable", kCreateFailed);
-  if (!show) return;
-  m_fields = {};
-  m_arrFormulaOperand.clear();
-  const std::optional<PackedGrid> head = PackedGrid::FromVariant(show->GridHead(m_nTableID, 1));
-  show = {};
-  if (head) m_fields = FieldList::FromGridHead(*head);
-  m_strTitle = m_fields.title;
-  m_strTableName = m_fields.tableName;
-  m_nCols = m_fields.declaredCount;
-  for (const FieldDef& field : m_fields.fields)
-    if (!field.formula.empty()) CollectFormulaOperands(field.formula);
-  m_lookupIds.AssignSlots(m_fields);
-  ShapeGrid();
-  ApplyWidthFile();
-  m_nRow = 0;
-  update();
-}
-
-void CBomDlg::ShapeGrid() {
-  const bool twoRows = theApp.TwoHeaderRows != 0;
-  m_nHeadRows = twoRows ? 2 : 1;
-  const int fields = m_fields.Count();
-  m_grid->SetFixedRows(m_nHeadRows);
-  m_grid->SetRows(m_nHeadRows + 1);
-  m_grid->SetCols(fields + 2);
-  SetColWidth(*m_grid, 0, kMarkerTwips);
-  SetColWidth(*m_grid, 1, kNumberTwips);
-  for (int r = 0; r < m_nHeadRows; ++r) m_grid->SetTextMatrix(r, 1, QStringLiteral("序号"));
-  for (int k = 0; k < fields; ++k) {
-    const FieldDef& field = m_fields.fields[static_cast<size_t>(k)];
-    const int column = k + 2;
-    m_grid->SetTextMatrix(m_nHeadRows - 1, column, QString::fromStdString(field.caption));
-    if (twoRows) m_grid->SetTextMatrix(0, column, QString::fromStdString(field.group));
-    SetColWidth(*m_grid, column, field.width * kTwipsPerWidthUnit);
-    m_grid->SetColAlignment(column, AlignOf(field.align));
-  }
-  if (!twoRows) m_grid->SetColAlignment(1, ui::FlexGrid::Align::Center);
-  SetRowHeights(*m_grid, kRowTwips);
-  FlexGridCells cells(*m_grid);
-  BomGrid(cells, m_fields, m_nHeadRows).LabelTotals();
-}
-
-void CBomDlg::ApplyWidthFile() {
-  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  if (zt <= 0) return;
-  const std::string folder = LayoutFolder(theApp.SoftPath, zt);
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  std::ifstream file(folder + "/" + std::to_string(zt) + "_" + std::to_string(m_nTableID) + ".z",
-                     std::ios::binary);
-  if (!file) return;
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const std::vector<int> widths = ReadGridWidths(bytes);
-  for (size_t c = 0; c < widths.size() && static_cast<int>(c) < m_grid->Cols(); ++c)
-    if (widths[c] >= 0) SetColWidth(*m_grid, static_cast<int>(c), widths[c]);
-}
-
-BomTreeRecord* CBomDlg::RecordOf(QTreeWidgetItem* item) {
-  auto it = records_.find(item);
-  return it == records_.end() ? nullptr : &it->second;
-}
-
-void CBomDlg::FillTree() {
   WaitCursor wait;
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
-  const std::optional<PackedGrid> rows = PackedGrid::FromVariant(tree->ShowTreeBom(m_nTreeTableID, 1));
-  tree = {};
-  if (!rows) return;
-  {
-    QSignalBlocker quiet(m_tree);
-    m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
-    records_.clear();
-    const QIcon node = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon product = style()->standardIcon(QStyle::SP_FileIcon);
-    auto* root = new QTreeWidgetItem(m_tree);
-    root->setText(0, QStringLiteral("产品及原材料"));
-    root->setIcon(0, node);
-    // The last item inserted at each depth; the root is depth 1.
-    std::vector<QTreeWidgetItem*> last(kTreeDepths, nullptr);
-    last[1] = root;
-    for (int r = 0; r < rows->Rows(); ++r) {
-      BomTreeRecord record;
-      record.l_ID = text::LeadingInt(rows->Cell(r, 0));
-      record.l_Grade = text::LeadingInt(rows->Cell(r, 1));
-      for (int k = 0; k < 6; ++k)
-        record.levels[static_cast<size_t>(k)] = text::LeadingInt(rows->Cell(r, 2 + k));
-      record.l_Struct = rows->CellString(r, 8);
-      record.name = rows->CellString(r, 9);
-      record.detailId = text::LeadingInt(rows->Cell(r, 10));
-      for (int k = 0; k < 4; ++k) record.showTexts[static_cast<size_t>(k)] = rows->CellString(r, 11 + k);
-      record.l_number = text::LeadingInt(rows->Cell(r, 15));
-      record.l_code = rows->CellString(r, 17);
-      const int grade = std::clamp<int>(record.l_Grade, 1, 6);
-      const bool isProduct = record.detailId != 0;
-      QTreeWidgetItem* parent = last[static_cast<size_t>(isProduct ? grade + 1 : grade)];
-      auto* item = new QTreeWidgetItem(parent ? parent : root);
-      item->setText(0, QString::fromStdString(BomTreeLabel(*rows, r)));
-      item->setIcon(0, isProduct ? product : node);
-      if (!isProduct) last[static_cast<size_t>(grade + 1)] = item;
-      records_.emplace(item, std::move(record));
-      (parent ? parent : root)->setExpanded(true);
-    }
-    root->setExpanded(true);
-    m_tree->setCurrentItem(root);
-    m_tree->setUpdatesEnabled(true);
-  }
-  OnTreeSelChanged();
-}
-
-void CBomDlg::EnableCommands(bool on) {
-  for (QWidget* w : {m_btnAdd, m_btnDelete, m_btnSave, m_btnDeleteBom, m_btnCopy, m_btnPaste,
-                     m_btnNumberUp, m_btnNumberDown})
-    w->setEnabled(on);
+  Run([this] { model_.Refresh(); });
 }
 
 void CBomDlg::OnTreeSelChanged() {
-  QTreeWidgetItem* item = m_tree->currentItem();
-  if (!item) return;
-  const BomTreeRecord* record = RecordOf(item);
-  if (!record || item->childCount() > 0 || record->detailId == 0) {
-    m_nItemID = 0;
-    {
-      QSignalBlocker quiet(m_grid);
-      CutRows(*m_grid, 1);
-    }
-    m_nRow = 0;
-    EnableCommands(false);
-    return;
-  }
-  EnableCommands(true);
-  m_edit->hide();
-  m_combo->hide();
+  if (showing_) return;
+  const int node = mirror_->NodeOf(m_tree->currentItem());
+  CloseEditors();
+  if (node >= 0) model_.SelectNode(node);
+  // A kept selection (the operator cancelled the save question) shows the old node again.
+  ShowModel();
+}
+
+void CBomDlg::OnTreeSetFocus() {
+  Run([this] { model_.TreeFocused(); });
+}
+
+void CBomDlg::OnTreeClick() {
+  CloseEditors();
+}
+
+void CBomDlg::OnCellChanged() {
+  if (showing_) return;
+  const int row = m_grid->Row();
+  const int col = m_grid->Col();
+  CloseEditors();
+  model_.SetCurrentCell(row, col);
+  ShowModel();
+}
+
+void CBomDlg::OnGridScroll() {
+  if (showing_) return;
+  CloseEditors();
+  model_.GridScrolled();
+}
+
+void CBomDlg::OnEditKillFocus() {
+  editors_->Close();
+}
+
+void CBomDlg::OnComboKillFocus() {
+  editors_->Close();
+}
+
+void CBomDlg::OnAddRow() {
+  Run([this] { model_.AddRow(); });
+}
+
+void CBomDlg::OnDeleteRow() {
+  Run([this] { model_.DeleteRow(); });
+}
+
+void CBomDlg::OnNumberUp() {
+  Run([this] { model_.NumberUp(); });
+}
+
+void CBomDlg::OnNumberDown() {
+  Run([this] { model_.NumberDown(); });
+}
+
+void CBomDlg::OnProducts() {
+  CloseEditors();
+  const std::optional<int32_t> source = model_.ProductSource();
+  if (!source) return;
+  CPmcTreeDlg picker(this);
+  picker.m_bMulti = 1;
+  picker.m_nTableID = *source;
+  picker.m_nShowTableID = model_.TableId();
+  if (picker.exec() != QDialog::Accepted) return;
   m_grid->SetRedraw(false);
-  m_nItemID = record->detailId;
-  FillComponentGrid(m_nItemID);
+  model_.AddProducts(picker.m_arrIDs, picker.m_arrNames);
+  ShowModel();
   m_grid->SetRedraw(true);
 }
 
-void CBomDlg::AppendRow() {
-  const int row = m_grid->Rows();
-  m_grid->AddItem(QString(), row);
-  SetRowHeight(*m_grid, row, kRowTwips);
+int CBomDlg::OnSave() {
+  CloseEditors();
+  const int saved = model_.Save();
+  ShowModel();
+  return saved;
 }
 
-void CBomDlg::Reformat() {
-  FlexGridCells cells(*m_grid);
-  BomGrid grid(cells, m_fields, m_nHeadRows);
-  for (int c = 2; c < m_grid->Cols(); ++c) {
-    const FieldDef* field = m_fields.ForColumn(c);
-    if (!field) continue;
-    if (field->total == 1) grid.SumColumn(c);
-    if (field->format == 1) grid.ReformatColumn(c);
-  }
+void CBomDlg::OnDeleteBom() {
+  Run([this] { model_.DeleteBom(); });
 }
 
-void CBomDlg::FillComponentGrid(int32_t itemID) {
-  m_combo->hide();
-  m_edit->hide();
-  m_btnProduct->hide();
-  QSignalBlocker quiet(m_grid);
-  m_grid->SetRedraw(false);
-  CutRows(*m_grid, m_nHeadRows);
-  m_nRow = 0;
-  ClearLookupIds();
-  auto bom = CreateServerObject<ICreateBOM>("Billcore.CreateBOM", kCreateFailed);
-  if (!bom) {
-    m_grid->SetRedraw(true);
-    return;
-  }
-  const std::optional<PackedGrid> lines =
-      PackedGrid::FromVariant(bom->FillBillGrid(m_nTableID, itemID));
-  bom = {};
-  if (!lines) {
-    m_grid->SetRedraw(true);
-    return;
-  }
-  const int cols = m_grid->Cols();
-  for (int r = 0; r < lines->Rows(); ++r) {
-    std::string item = " \t" + lines->CellString(r, 0);
-    for (int c = 2; c < cols; ++c) item += "\t" + lines->CellString(r, c);
-    const int row = m_grid->Rows();
-    m_grid->AddItem(QString::fromStdString(item), row);
-    for (int j = 0; cols + j < lines->Columns(); ++j)
-      m_lookupIds.Set(0, j + 2, text::LeadingInt(lines->Cell(r, cols + j)), 0, row);
-  }
-  AppendRow();
-  FlexGridCells cells(*m_grid);
-  BomGrid(cells, m_fields, m_nHeadRows).LabelTotals();
-  Reformat();
-  SetRowHeights(*m_grid, kRowTwips);
-  if (m_nHeadRows == 2) PadOddRows();
-  m_grid->SetRedraw(true);
+void CBomDlg::OnCopy() {
+  Run([this] { model_.Copy(); });
 }
 
-void CBomDlg::SetLookupId(int row, int key, int32_t id, int mode) {
-  m_lookupIds.Set(row, key, id, mode, m_grid->Rows() - 1);
+void CBomDlg::OnPaste() {
+  Run([this] { model_.Paste(); });
 }
 
-std::string CBomDlg::GetLookupText(int column, int row) {
-  return m_lookupIds.Text(column, row, FlexGridCells(*m_grid), m_fields);
+void CBomDlg::OnPrint(int preview) {
+  Run([this, preview] { model_.Print(preview); });
 }
 
-void CBomDlg::RemoveRowLookupIds(int row) {
-  m_lookupIds.RemoveRow(row, m_grid->Row());
+void CBomDlg::OnPreview(int) {
+  Run([this] { model_.Preview(); });
 }
 
-void CBomDlg::ClearLookupIds() {
-  m_lookupIds.Clear();
+void CBomDlg::OnExport() {
+  CloseEditors();
+  ExportThroughDialog(this, model_);
 }
 
-int CBomDlg::ColumnHasFormula() const {
-  const FieldDef* field = m_fields.ForColumn(m_grid->Col());
-  return field && !field->formula.empty() ? 1 : 0;
+void CBomDlg::OnOK() {
+  OnKeyDown(Qt::Key_Return);
 }
 
-void CBomDlg::CollectFormulaOperands(const std::string& formula) {
-  for (int operand : FormulaOperands(formula)) m_arrFormulaOperand.push_back(operand);
-}
-
-int CBomDlg::IsFormulaOperand(int column) const {
-  return std::find(m_arrFormulaOperand.begin(), m_arrFormulaOperand.end(), column - 1) !=
-                 m_arrFormulaOperand.end()
-             ? 1
-             : 0;
-}
-
-void CBomDlg::EvaluateRowFormulas(int row) {
-  FlexGridCells cells(*m_grid);
-  BomGrid(cells, m_fields, m_nHeadRows).EvaluateRowFormulas(row, m_grid->Col());
-}
-
-void CBomDlg::SumColumn(int column) {
-  FlexGridCells cells(*m_grid);
-  BomGrid(cells, m_fields, m_nHeadRows).SumColumn(column);
-}
-
-void CBomDlg::PadOddRows() {
-  FlexGridCells cells(*m_grid);
-  BomGrid(cells, m_fields, m_nHeadRows).PadOddRows();
-}
-
-void CBomDlg::resizeEvent(QResizeEvent* event) {
-  if (event) CModuleWindow::resizeEvent(event);
-  const int w = width();
-  const int h = height();
-  const QRect tree = m_tree->geometry();
-  m_tree->setGeometry(QRect(tree.topLeft(), QPoint(tree.x() + tree.width() - 1, h - 10 - 1)));
-  m_grid->setGeometry(QRect(QPoint(kGridLeft, 70), QPoint(w - 10 - 1, h - 10 - 1)));
-  auto frame = [](const QRect& r) { return r.adjusted(-5, -15, 5, 5); };
-  m_frameTree->setGeometry(frame(m_tree->geometry()));
-  m_frameGrid->setGeometry(frame(m_grid->geometry()));
-  if (splitter_->LastX() >= 0) splitter_->Apply(splitter_->Geometry().MovedTo(splitter_->LastX()));
-}
-
-void CBomDlg::paintEvent(QPaintEvent* event) {
-  CModuleWindow::paintEvent(event);
-  QPainter painter(this);
-  PaintTitle(painter, width(), QString::fromStdString(m_strTitle));
-}
-
-bool CBomDlg::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  if (watched == m_edit && type == QEvent::FocusOut) {
-    OnEditKillFocus();
-  } else if (watched == m_combo && type == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-    OnComboKillFocus();
-  } else if (watched == m_tree && type == QEvent::FocusIn) {
-    OnTreeSetFocus();
-  }
-  return CModuleWindow::eventFilter(watched, event);
+void CBomDlg::OnKeyDown(int key) {
+  const std::optional<MasterKey> move = KeyOf(key);
+  if (!move) return;
+  CloseEditors();
+  m_grid->setFocus();
+  model_.Key(*move);
+  ShowModel();
 }
 
 void CBomDlg::keyPressEvent(QKeyEvent* event) {
   OnKeyDown(event->key());
   event->accept();
+}
+
+bool CBomDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tree && event->type() == QEvent::FocusIn) OnTreeSetFocus();
+  return CModuleWindow::eventFilter(watched, event);
+}
+
+void CBomDlg::resizeEvent(QResizeEvent* event) {
+  if (event) CModuleWindow::resizeEvent(event);
+  splitter_->LayOut(kColumnTop, QPoint(kGridLeft, 70));
+}
+
+void CBomDlg::paintEvent(QPaintEvent* event) {
+  CModuleWindow::paintEvent(event);
+  QPainter painter(this);
+  PaintTitle(painter, width(), QString::fromStdString(model_.Title()));
 }
 
 }  // namespace koval::client

@@ -1,51 +1,36 @@
-// The product window: opening, the category tree, the grid in its two modes, the keys and the
-// layout.
+// The product window: its controls, their binding to the model, the filter and file dialogs the
+// model's commands need, the keys and the layout.
 #include "client/master/CCpDlg.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <algorithm>
 
+#include "client/master/CCpOptionDlg.h"
 #include "client/master/MasterCommandIds.h"
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
-#include "client/master/MasterRights.h"
-#include "client/master/MasterText.h"
+#include "client/master/MasterView.h"
 #include "client/master/ProductTree.h"
+#include "client/query/CKeHuOptionDlg.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "platform/ui/qt/FlexGrid.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
 
 namespace koval::client {
 namespace {
 
 using namespace master;
-
-// Items sort by their labels, code first.
-class LabelItem : public QTreeWidgetItem {
- public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    return text(0) < other.text(0);
-  }
-};
+using Control = ProductModel::Control;
 
 // Where the command column lies: its left edge, width and the slots from the top.
 constexpr int kColumnLeft = 240;
@@ -61,9 +46,9 @@ QRect Slot(int slot, int height = kButtonHeight) {
   return QRect(kColumnLeft, kColumnTop + slot * kSlotHeight, kColumnWidth, height);
 }
 
-void Show(QWidget* widget, bool shown) {
-  widget->setVisible(shown);
-  widget->setEnabled(shown);
+void Apply(QWidget* widget, ProductModel::ControlState state) {
+  widget->setVisible(state.shown);
+  widget->setEnabled(state.enabled);
 }
 
 }  // namespace
@@ -82,17 +67,25 @@ void CCpDlg::CreateControls() {
   m_tree = new QTreeWidget(this);
   m_tree->setHeaderHidden(true);
   m_tree->installEventFilter(this);
+  QPalette colours = m_tree->palette();
+  colours.setColor(QPalette::Base, kTreeBack);
+  m_tree->setPalette(colours);
+  mirror_ = std::make_unique<TreeMirror>(*m_tree);
   m_grid = new CTamselGrid(this);
   m_grid->SetRows(1);
   m_grid->SetCols(1);
   m_edit = new CMyedit(this);
   m_edit->hide();
-  m_edit->installEventFilter(this);
   m_combo = new CMycombobox(this);
   m_combo->setEditable(true);
   m_combo->setInsertPolicy(QComboBox::NoInsert);
   m_combo->hide();
-  m_combo->installEventFilter(this);
+  editors_ = new InPlaceEditors(
+      *m_edit, m_combo,
+      {.text = [this](std::string typed) { model_.CommitText(std::move(typed)); },
+       .choice = [this](std::string typed,
+                        int32_t id) { model_.CommitChoice(std::move(typed), id); },
+       .shown = [this] { ShowModel(); }});
   auto button = [this](const char* caption, QRect at) {
     auto* b = new CXPButton(QString::fromUtf8(caption), this);
     b->setGeometry(at);
@@ -141,7 +134,7 @@ void CCpDlg::CreateControls() {
        .treeFrame = m_frameTree,
        .gridFrame = m_frameGrid},
       [this] {
-        HideEditors();
+        CloseEditors();
         m_btnUpload->hide();
       });
 }
@@ -149,8 +142,8 @@ void CCpDlg::CreateControls() {
 void CCpDlg::ConnectSignals() {
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { OnTreeSelChanged(); });
   connect(m_tree, &QTreeWidget::itemClicked, this, [this] { OnTreeClick(); });
-  connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(); });
-  connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnGridClick(); });
+  connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(false); });
+  connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnCellChanged(true); });
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
   connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { OnGridScroll(); });
@@ -167,7 +160,7 @@ void CCpDlg::ConnectSignals() {
   connect(m_btnRenumber, &QPushButton::clicked, this, [this] { OnRenumberDetails(); });
   connect(m_btnLocate, &QPushButton::clicked, this, [this] { OnLocate(); });
   connect(m_btnUpload, &QPushButton::clicked, this, [this] { OnUploadDrawing(); });
-  connect(m_categories, &QButtonGroup::idClicked, this, [this] { OnCategoryChange(); });
+  connect(m_categories, &QButtonGroup::idClicked, this, [this](int id) { OnCategoryChange(id); });
 }
 
 void CCpDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
@@ -192,8 +185,7 @@ void CCpDlg::InitialiseOnce() {
 }
 
 void CCpDlg::Reused() {
-  m_arrNewRowIds.clear();
-  m_arrOwnRowIds.clear();
+  model_.ForgetAddedRows();
   if (initialised_ && (initialisedTableId_ != m_nTableID || initialisedKind_ != m_nKind)) {
     initialisedTableId_ = m_nTableID;
     initialisedKind_ = m_nKind;
@@ -223,19 +215,19 @@ bool CCpDlg::HandleCommand(int commandId) {
       OnExport();
       return true;
     case master::command::kScaleExport:
-      OnScaleExport();
+      Run([this] { model_.ScaleExport(); });
       return true;
     case master::command::kScaleBasicData:
-      OnScaleBasicData();
+      Run([this] { model_.ScaleBasicData(); });
       return true;
     case master::command::kTerminalImport:
-      OnTerminalImport();
+      Run([this] { model_.TerminalImport(); });
       return true;
     case master::command::kCustomerScaleData:
-      OnCustomerScaleData();
+      Run([this] { model_.CustomerScaleData(); });
       return true;
     case master::command::kRetailScaleData:
-      OnRetailScaleData();
+      Run([this] { model_.RetailScaleData(); });
       return true;
     default:
       return false;
@@ -261,603 +253,225 @@ void CCpDlg::SetTips() {
     SetClientToolTip(button, QString::fromUtf8(tip.first), QString::fromUtf8(tip.second));
 }
 
-void CCpDlg::ReadRights() {
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
-  if (!titles) return;
-  m_nRightModify = FineRight(*titles, m_nTableID, "修改");
-  m_nRightPrint = FineRight(*titles, m_nTableID, "打印");
-  m_nRightExport = FineRight(*titles, m_nTableID, "导出");
-  m_nRightAdd = FineRight(*titles, m_nTableID, "新增");
-  // A category right counts only when the operator holds it.
-  auto held = [](int32_t id) { return id != 0 && HoldsRight(id) ? id : 0; };
-  m_nRightFinished = held(FineRight(*titles, m_nTableID, "成品权限"));
-  m_nRightRaw = held(FineRight(*titles, m_nTableID, "原料权限"));
-  m_nRightOther = held(FineRight(*titles, m_nTableID, "其他权限"));
+QTreeWidgetItem* CCpDlg::ItemOf(int node) const {
+  return mirror_->Item(node);
+}
+
+void CCpDlg::ShowModel() {
+  showing_ = true;
+  mirror_->Show(model_.Tree(), model_.CurrentNode());
+  if (shownHead_ != model_.HeadGeneration()) {
+    shownHead_ = model_.HeadGeneration();
+    const QSignalBlocker quiet(m_grid);
+    m_grid->SetRows(1);
+    ShapeFieldGrid(*m_grid, model_.Fields());
+  }
+  m_grid->SetRedraw(false);
+  ShowCells(model_.Grid(), *m_grid, model_.Row(), model_.Col());
+  m_grid->SetRedraw(true);
+  const std::pair<CXPButton*, Control> buttons[] = {{m_btnAddSibling, Control::AddSibling},
+                                                    {m_btnAddChild, Control::AddChild},
+                                                    {m_btnDelete, Control::Delete},
+                                                    {m_btnRefresh, Control::Refresh},
+                                                    {m_btnDetail, Control::Detail},
+                                                    {m_btnAddDetail, Control::AddDetail},
+                                                    {m_btnDeleteDetail, Control::DeleteDetail},
+                                                    {m_btnExitDetail, Control::ExitDetail},
+                                                    {m_btnNumberUp, Control::NumberUp},
+                                                    {m_btnNumberDown, Control::NumberDown},
+                                                    {m_btnRenumber, Control::Renumber},
+                                                    {m_btnLocate, Control::Locate}};
+  for (const auto& [button, control] : buttons) Apply(button, model_.State(control));
+  m_btnDetail->setText(QString::fromStdString(model_.DetailCaption()));
+  Apply(m_groupCategory, model_.State(Control::Categories));
+  Apply(m_radioFinished, model_.State(Control::Finished));
+  Apply(m_radioRaw, model_.State(Control::Raw));
+  Apply(m_radioOther, model_.State(Control::Other));
+  {
+    const QSignalBlocker quiet(m_categories);
+    if (QAbstractButton* radio = m_categories->button(model_.Category())) radio->setChecked(true);
+  }
+  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, m_combo, nullptr);
+  update();
+  showing_ = false;
+}
+
+template <class Command>
+void CCpDlg::Run(Command&& command) {
+  CloseEditors();
+  command();
+  ShowModel();
 }
 
 void CCpDlg::OnInitDialog() {
   SetTips();
-  ReadRights();
-  m_bEditorReady = 1;
-  m_bDetailMode = 0;
-  m_bLocated = 0;
-  BuildGridHead();
-  m_hSelItem = nullptr;
-  m_nLastLevel = 0;
-  m_hLastParent = nullptr;
-  QPalette colours = m_tree->palette();
-  colours.setColor(QPalette::Base, kTreeBack);
-  m_tree->setPalette(colours);
-  LoadTree();
-  ShowTreeModeButtons();
+  model_.Open(m_nTableID, m_nKind);
+  ShowModel();
   resizeEvent(nullptr);
 }
 
 void CCpDlg::ReloadForTable() {
-  m_bDetailMode = 0;
-  m_bLocated = 0;
-  m_hSelItem = nullptr;
-  m_nLastLevel = 0;
-  m_hLastParent = nullptr;
-  BuildGridHead();
-  LoadTree();
-  ShowTreeModeButtons();
-}
-
-void CCpDlg::ShowTreeModeButtons() {
-  const bool plain = m_nKind == 7;
-  for (QWidget* w : {static_cast<QWidget*>(m_btnAddSibling), static_cast<QWidget*>(m_btnAddChild),
-                     static_cast<QWidget*>(m_btnDelete), static_cast<QWidget*>(m_btnRefresh)})
-    Show(w, true);
-  Show(m_btnDetail, !plain);
-  m_btnDetail->setText(QStringLiteral("明细(&M)"));
-  for (QWidget* w : {m_btnExitDetail, m_btnAddDetail, m_btnDeleteDetail, m_btnNumberUp,
-                     m_btnNumberDown, m_btnRenumber})
-    Show(w, false);
-  Show(m_btnLocate, plain);
-  const bool categories = m_nKind == 2;
-  for (QWidget* w : {static_cast<QWidget*>(m_groupCategory), static_cast<QWidget*>(m_radioFinished),
-                     static_cast<QWidget*>(m_radioRaw), static_cast<QWidget*>(m_radioOther)})
-    w->setVisible(categories);
-  m_radioFinished->setEnabled(categories && m_nRightFinished != 0);
-  m_radioRaw->setEnabled(categories && m_nRightRaw != 0);
-  m_radioOther->setEnabled(categories && m_nRightOther != 0);
-  if (!m_hSelItem) {
-    m_btnAddSibling->setEnabled(false);
-    m_btnDelete->setEnabled(false);
-  }
-}
-
-void CCpDlg::ShowDetailModeButtons() {
-  for (QWidget* w : {m_btnExitDetail, m_btnAddDetail, m_btnDeleteDetail, m_btnRenumber,
-                     m_btnLocate, m_btnNumberDown, m_btnNumberUp})
-    Show(w, true);
-  for (QWidget* w : {m_btnAddSibling, m_btnAddChild, m_btnDelete, m_btnDetail}) Show(w, false);
-  for (QWidget* w : {static_cast<QWidget*>(m_groupCategory), static_cast<QWidget*>(m_radioFinished),
-                     static_cast<QWidget*>(m_radioRaw), static_cast<QWidget*>(m_radioOther)})
-    w->hide();
-}
-
-std::vector<FieldDef> CCpDlg::FieldDefs() const {
-  std::vector<FieldDef> fields;
-  for (size_t k = 0; k < m_arrColFieldId.size(); ++k) {
-    FieldDef field;
-    field.id = m_arrColFieldId[k];
-    field.typeCode = m_arrColType[k];
-    field.format = k < m_arrColFormatted.size() ? m_arrColFormatted[k] : 0;
-    field.decimals = k < m_arrColDecimals.size() ? m_arrColDecimals[k] : 2;
-    fields.push_back(field);
-  }
-  return fields;
-}
-
-void CCpDlg::ApplyFieldList(const FieldList& fields, bool withFormats) {
-  m_arrColFieldId.clear();
-  m_arrColType.clear();
-  m_arrColWidth.clear();
-  m_arrColAlign.clear();
-  m_arrColCaption.clear();
-  m_arrColSourceTable.clear();
-  m_arrColSourceField.clear();
-  if (withFormats) {
-    m_arrColFormatted.clear();
-    m_arrColDecimals.clear();
-  }
-  for (const FieldDef& field : fields.fields) {
-    m_arrColFieldId.push_back(field.id);
-    m_arrColType.push_back(field.typeCode);
-    m_arrColWidth.push_back(field.width);
-    m_arrColAlign.push_back(field.align);
-    m_arrColCaption.push_back(field.caption);
-    m_arrColSourceTable.push_back(field.sourceTable);
-    m_arrColSourceField.push_back(field.sourceField);
-    if (withFormats) {
-      m_arrColFormatted.push_back(field.format);
-      m_arrColDecimals.push_back(field.decimals);
-    }
-  }
-  if (!fields.fields.empty()) m_strTitle = fields.title;
-  m_nCols = fields.declaredCount;
-}
-
-void CCpDlg::BuildGridHead() {
-  QSignalBlocker quiet(m_grid);
-  m_grid->SetRows(1);
-  m_grid->SetCols(1);
-  auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
-  if (!show) return;
-  const int32_t table = m_bDetailMode ? m_nTableID + 1 : m_nTableID;
-  const std::optional<PackedGrid> head = PackedGrid::FromVariant(show->GridHead(table, 1));
-  const FieldList fields = head ? FieldList::FromGridHead(*head) : FieldList{};
-  ApplyFieldList(fields, true);
-  ShapeFieldGrid(*m_grid, fields);
-  m_nRow = 0;
-  update();
-}
-
-QTreeWidgetItem* CCpDlg::RootItem() const {
-  return m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
-}
-
-bool CCpDlg::IsRoot(QTreeWidgetItem* item) const {
-  return item && item == RootItem();
-}
-
-TreeNodeRecord* CCpDlg::RecordOf(QTreeWidgetItem* item) {
-  auto it = records_.find(item);
-  return it == records_.end() ? nullptr : &it->second;
-}
-
-qint64 CCpDlg::DatumOf(QTreeWidgetItem* item) {
-  return static_cast<qint64>(reinterpret_cast<intptr_t>(item));
-}
-
-QTreeWidgetItem* CCpDlg::ItemOfDatum(qint64 datum) {
-  auto* item = reinterpret_cast<QTreeWidgetItem*>(static_cast<intptr_t>(datum));
-  return records_.count(item) ? item : nullptr;
-}
-
-TreeNodeRecord* CCpDlg::SelectedRecord() {
-  return m_hSelItem ? RecordOf(m_hSelItem) : nullptr;
-}
-
-bool CCpDlg::HasNode() const {
-  return m_hSelItem && !IsRoot(m_hSelItem);
-}
-
-QTreeWidgetItem* CCpDlg::AddNodeItem(QTreeWidgetItem* parent, TreeNodeRecord record) {
-  auto* item = new LabelItem(parent);
-  item->setText(0, QString::fromStdString(NodeLabel(record.code, record.name)));
-  records_.emplace(item, std::move(record));
-  return item;
-}
-
-void CCpDlg::ForgetSubtree(QTreeWidgetItem* item) {
-  for (int i = 0; i < item->childCount(); ++i) ForgetSubtree(item->child(i));
-  records_.erase(item);
-}
-
-void CCpDlg::FreeAllRecords() {
-  records_.clear();
-}
-
-void CCpDlg::LoadTree() {
-  auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
-  if (!show) return;
-  const std::optional<PackedGrid> nodes = PackedGrid::FromVariant(show->FillGrid(m_nTableID, 2, 0));
-  show = {};
-  {
-    QSignalBlocker quiet(m_tree);
-    m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
-    FreeAllRecords();
-    auto* root = new LabelItem(m_tree);
-    root->setText(0, QString::fromStdString(m_strTitle));
-    // The last item inserted on each level; the root stands for level 0.
-    std::vector<QTreeWidgetItem*> last(TreeNodeRecord::kLevels + 1, nullptr);
-    last[0] = root;
-    for (int r = 0; nodes && r < nodes->Rows(); ++r) {
-      TreeNodeRecord record = NodeRecordOf(*nodes, r);
-      const int grade = std::clamp<int>(record.grade, 1, TreeNodeRecord::kLevels);
-      QTreeWidgetItem* parent = last[static_cast<size_t>(grade - 1)];
-      QTreeWidgetItem* item = AddNodeItem(parent ? parent : root, std::move(record));
-      last[static_cast<size_t>(grade)] = item;
-    }
-    root->setExpanded(true);
-    m_tree->setCurrentItem(root);
-    m_tree->setUpdatesEnabled(true);
-  }
-  OnTreeSelChanged();
-}
-
-void CCpDlg::SelectItem(QTreeWidgetItem* item) {
-  {
-    QSignalBlocker quiet(m_tree);
-    m_tree->setCurrentItem(item);
-  }
-  OnTreeSelChanged();
-}
-
-void CCpDlg::SortChildren(QTreeWidgetItem* parent) {
-  QSignalBlocker quiet(m_tree);
-  parent->sortChildren(0, Qt::AscendingOrder);
-}
-
-void CCpDlg::ShowCategory() {
-  QSignalBlocker quiet(m_categories);
-  if (QAbstractButton* radio = m_categories->button(m_nCategory)) radio->setChecked(true);
-}
-
-void CCpDlg::ReadCategory() {
-  if (m_categories->checkedId() >= 0) m_nCategory = m_categories->checkedId();
+  model_.ReloadForTable(m_nTableID, m_nKind);
+  ShowModel();
 }
 
 void CCpDlg::OnTreeSelChanged() {
+  if (showing_) return;
+  const int node = mirror_->NodeOf(m_tree->currentItem());
   // An open editor is committed for the node it was opened on.
-  HideEditors();
-  m_hSelItem = m_tree->currentItem();
-  if (!m_hSelItem) return;
-  if (IsRoot(m_hSelItem)) {
-    m_nLastLevel = 0;
-    m_hLastParent = nullptr;
-    m_hSelItem = nullptr;
-    {
-      QSignalBlocker quiet(m_grid);
-      CutRows(*m_grid, 1);
-    }
-    m_nRow = 0;
-    m_btnAddSibling->setEnabled(false);
-    m_btnDelete->setEnabled(false);
-    m_btnAddChild->setEnabled(true);
-    return;
-  }
-  m_btnAddSibling->setEnabled(true);
-  m_btnDelete->setEnabled(true);
-  m_btnUpload->hide();
-  const TreeNodeRecord* node = SelectedRecord();
-  if (!node) return;
-  m_nCategory = node->category.value_or(0);
-  ShowCategory();
-  m_btnAddChild->setEnabled(CanAddChild(*node));
-  QTreeWidgetItem* parent = m_hSelItem->parent();
-  if (!m_bDetailMode && node->grade == m_nLastLevel && parent == m_hLastParent) {
-    for (int r = 1; r < m_grid->Rows(); ++r)
-      if (m_grid->RowData(r) == DatumOf(m_hSelItem)) {
-        MoveTo(r, std::max(m_nCol, 1));
-        m_grid->scrollToItem(m_grid->item(r - 1, 0));
-        break;
-      }
-  }
-  m_nLastLevel = node->grade;
-  m_hLastParent = parent;
-  if (!m_bDetailMode) {
-    if (!(m_nKind == 7 && m_bLocated)) {
-      m_grid->SetRedraw(false);
-      FillSiblingRows();
-      m_grid->SetRedraw(true);
-    }
-  } else {
-    FillDetailRows();
-  }
-  BeginEdit();
-}
-
-void CCpDlg::FillSiblingRows() {
-  HideEditors();
-  m_btnUpload->hide();
-  m_arrSiblingIds.clear();
-  if (!HasNode()) return;
-  QTreeWidgetItem* parent = m_hSelItem->parent();
-  int selectedRow = 0;
-  {
-    QSignalBlocker quiet(m_grid);
-    CutRows(*m_grid, 1);
-    for (int i = 0; parent && i < parent->childCount(); ++i) {
-      QTreeWidgetItem* sibling = parent->child(i);
-      const TreeNodeRecord* node = RecordOf(sibling);
-      if (!node) continue;
-      const int row = m_grid->Rows();
-      m_grid->AddItem(QString::fromStdString(SiblingRowText(*node)), row);
-      m_grid->SetRowData(row, DatumOf(sibling));
-      m_arrSiblingIds.push_back(node->id);
-      if (sibling == m_hSelItem) selectedRow = row;
-    }
-    SetRowHeights(*m_grid, kRowTwips);
-  }
-  m_nRow = 0;
-  if (selectedRow > 0) MoveTo(selectedRow, std::max(1, std::min(m_nCol, m_grid->Cols() - 1)));
-}
-
-void CCpDlg::FillDetailRows() {
-  {
-    QSignalBlocker quiet(m_grid);
-    CutRows(*m_grid, 1);
-  }
-  m_nRow = 0;
-  const TreeNodeRecord* node = SelectedRecord();
-  if (!node) return;
-  auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
-  if (!show) return;
-  const std::optional<PackedGrid> rows =
-      PackedGrid::FromVariant(show->FillGrid(m_nTableID + 1, 3, node->id));
-  show = {};
-  if (!rows) return;
-  const std::vector<FieldDef> fields = FieldDefs();
-  {
-    QSignalBlocker quiet(m_grid);
-    for (int r = 0; r < rows->Rows(); ++r) {
-      const int row = m_grid->Rows();
-      m_grid->AddItem(QString::fromStdString(DetailRowText(*rows, r, fields, true)), row);
-      m_grid->SetRowData(row, text::LeadingInt(rows->Cell(r, 0)));
-    }
-    SetRowHeights(*m_grid, kRowTwips);
-  }
-  if (m_grid->Rows() > 1) MoveTo(1, 1);
-}
-
-void CCpDlg::OnDetail() {
-  HideEditors();
-  m_btnUpload->hide();
-  if (m_bDetailMode) {
-    OnExitDetail();
-    m_btnDetail->setText(QStringLiteral("明细"));
-    BeginEdit();
-    return;
-  }
-  m_btnDetail->setText(QStringLiteral("明细"));
-  m_bDetailMode = 1;
-  BuildGridHead();
-  ShowDetailModeButtons();
-  if (HasNode() && m_hSelItem->childCount() == 0) FillDetailRows();
-}
-
-void CCpDlg::OnExitDetail() {
-  m_bDetailMode = 0;
-  HideEditors();
-  m_btnUpload->hide();
-  ShowTreeModeButtons();
-  m_btnAddSibling->setEnabled(HasNode());
-  m_btnDelete->setEnabled(HasNode());
-  WaitCursor wait;
-  BuildGridHead();
-  m_grid->SetRedraw(false);
-  FillSiblingRows();
-  m_grid->SetRedraw(true);
-  m_bLocated = 0;
-}
-
-void CCpDlg::EndLocatedList() {
-  m_bLocated = 0;
-}
-
-void CCpDlg::OnRefresh() {
-  HideEditors();
-  if (m_bDetailMode) {
-    if (!HasNode()) return;
-    if (m_bLocated) {
-      for (QWidget* w : {m_btnAddDetail, m_btnDeleteDetail, m_btnNumberDown, m_btnNumberUp,
-                         m_btnRenumber})
-        Show(w, true);
-      EndLocatedList();
-    }
-    m_btnDetail->hide();
-    WaitCursor wait;
-    m_grid->SetRedraw(false);
-    FillDetailRows();
-    m_grid->SetRedraw(true);
-    return;
-  }
-  if (m_nKind == 7 && m_bLocated) {
-    for (QWidget* w : {m_btnAddSibling, m_btnAddChild, m_btnDelete}) w->show();
-    EndLocatedList();
-  }
-  m_nLastLevel = 0;
-  m_hLastParent = nullptr;
-  LoadTree();
-  QSignalBlocker quiet(m_grid);
-  CutRows(*m_grid, 1);
-  m_nRow = 0;
-}
-
-void CCpDlg::OnTreeClick() {
-  if (!(m_nKind == 7 && m_bLocated)) return;
-  for (QWidget* w : {m_btnAddSibling, m_btnAddChild, m_btnDelete}) w->show();
-  EndLocatedList();
-  m_nLastLevel = 0;
-  m_hLastParent = nullptr;
-  LoadTree();
-  QSignalBlocker quiet(m_grid);
-  CutRows(*m_grid, 1);
-  m_nRow = 0;
+  CloseEditors();
+  if (node < 0) return;
+  model_.SelectNode(node);
+  ShowModel();
 }
 
 void CCpDlg::OnTreeSetFocus() {
-  HideEditors();
-  m_btnUpload->hide();
-  m_bEditArmed = 0;
+  Run([this] { model_.TreeFocused(); });
 }
 
 void CCpDlg::OnTreeKillFocus() {
-  m_bEditArmed = 1;
+  model_.TreeLeft();
 }
 
-qint64 CCpDlg::RowDatum(int row) const {
-  return m_grid->RowData(row);
+void CCpDlg::OnTreeClick() {
+  Run([this] { model_.TreeClicked(); });
 }
 
-void CCpDlg::MoveTo(int row, int col) {
-  {
-    QSignalBlocker quiet(m_grid);
-    m_grid->SetCurrent(row, col);
-  }
-  OnCellChanged();
-}
-
-void CCpDlg::OnCellChanged() {
+void CCpDlg::OnCellChanged(bool click) {
+  if (showing_) return;
+  const int row = m_grid->Row();
+  const int col = m_grid->Col();
   // An editor still open belongs to the cell that was current until now.
-  HideEditors();
-  const int before = m_nRow;
-  m_nRow = m_grid->Row();
-  m_nCol = m_grid->Col();
-  m_nRows = m_grid->Rows();
-  MarkCurrentRow(*m_grid, m_nRow);
-  m_btnUpload->hide();
-  BeginEdit();
-  if (!m_bDetailMode && m_nRow > 0 && m_nRow != before) {
-    QTreeWidgetItem* item = ItemOfDatum(RowDatum(m_nRow));
-    if (item && item != m_tree->currentItem()) SelectItem(item);
-  }
-}
-
-void CCpDlg::OnGridClick() {
-  m_bEditArmed = 1;
-  OnCellChanged();
+  CloseEditors();
+  model_.SetCurrentCell(row, col, click);
+  ShowModel();
 }
 
 void CCpDlg::OnGridScroll() {
-  HideEditors();
-  m_btnUpload->hide();
+  if (showing_) return;
+  CloseEditors();
+  model_.GridScrolled();
 }
 
-void CCpDlg::HideEditors() {
-  OnEditKillFocus();
-  OnComboKillFocus();
+void CCpDlg::CloseEditors() {
+  editors_->Close();
 }
 
-bool CCpDlg::CurrentRowIsOwn() const {
-  if (m_nRow < 1 || m_nRow >= m_grid->Rows()) return false;
-  return std::find(m_arrOwnRowIds.begin(), m_arrOwnRowIds.end(), RowDatum(m_nRow)) !=
-         m_arrOwnRowIds.end();
+void CCpDlg::OnEditKillFocus() {
+  editors_->Close();
 }
 
-int32_t CCpDlg::CategoryRight(int32_t category) const {
-  switch (category) {
-    case kFinishedGoods:
-      return m_nRightFinished;
-    case kRawMaterials:
-      return m_nRightRaw;
-    default:
-      return m_nRightOther;
+void CCpDlg::OnComboKillFocus() {
+  editors_->Close();
+}
+
+void CCpDlg::OnDetail() {
+  Run([this] { model_.Detail(); });
+}
+
+void CCpDlg::OnExitDetail() {
+  WaitCursor wait;
+  Run([this] { model_.ExitDetail(); });
+}
+
+void CCpDlg::OnRefresh() {
+  WaitCursor wait;
+  Run([this] { model_.Refresh(); });
+}
+
+void CCpDlg::OnCategoryChange(int clicked) {
+  Run([this, clicked] { model_.ChangeCategory(clicked); });
+}
+
+void CCpDlg::OnAddSibling() {
+  Run([this] { model_.AddSibling(); });
+}
+
+void CCpDlg::OnAddChild() {
+  WaitCursor wait;
+  Run([this] { model_.AddChild(); });
+}
+
+void CCpDlg::OnAddDetail() {
+  WaitCursor wait;
+  Run([this] { model_.AddDetail(); });
+}
+
+void CCpDlg::OnDelete() {
+  Run([this] { model_.Delete(); });
+}
+
+void CCpDlg::OnDeleteDetail() {
+  Run([this] { model_.DeleteDetail(); });
+}
+
+void CCpDlg::OnNumberUp() {
+  Run([this] { model_.NumberUp(); });
+}
+
+void CCpDlg::OnNumberDown() {
+  Run([this] { model_.NumberDown(); });
+}
+
+void CCpDlg::OnRenumberDetails() {
+  Run([this] { model_.RenumberDetails(); });
+}
+
+void CCpDlg::OnLocate() {
+  CloseEditors();
+  std::vector<std::string> names, texts;
+  if (model_.LocateWith() == ProductModel::LocateDialog::Names) {
+    CKeHuOptionDlg filter(this);
+    filter.m_strNameCaption = model_.LocateCaption();
+    if (filter.exec() != QDialog::Accepted) return;
+    names = filter.m_arrFieldNames;
+    texts = filter.m_arrValues;
+  } else {
+    CCpOptionDlg filter(this);
+    filter.m_nTableID = model_.LocateTable();
+    if (filter.exec() != QDialog::Accepted) return;
+    names = filter.m_arrNames;
+    texts = filter.m_arrValues;
   }
+  Run([&] { model_.Locate(names, texts); });
 }
 
-bool CCpDlg::BeginEdit() {
-  if (!HoldsRight(m_nRightModify) && !CurrentRowIsOwn()) return false;
-  ReadCategory();
-  if (m_nKind == 2 && CategoryRight(m_nCategory) == 0) return false;
-  if (m_grid->Rows() < 2 || m_nRow < 1 || !m_bEditArmed) return false;
-  m_bEditorReady = 0;
-  const QRect cell = EditorRect(*m_grid, m_nRow, m_nCol, *this);
-  m_bEditorReady = 1;
-  if (!m_hSelItem) return false;
-  const QString text = m_grid->TextMatrix(m_nRow, m_nCol);
-  const size_t k = static_cast<size_t>(std::max(0, m_nCol - 2));
-  const bool lookup = m_nCol >= 2 && k < m_arrColSourceTable.size() && m_arrColSourceTable[k] != 0;
-  if (m_nCol == 1 || (m_nCol >= 2 && !lookup)) {
-    if (m_nCol == 1 && m_bLocated) return false;
-    m_combo->hide();
-    m_edit->setGeometry(cell);
-    m_edit->setMaxLength(m_nCol == 1 ? 32767 : 200);
-    m_edit->setText(text);
-    m_edit->selectAll();
-    m_edit->show();
-    m_edit->raise();
-    m_edit->setFocus();
-    return true;
-  }
-  if (m_nCol < 2) return false;
-  m_edit->hide();
-  m_btnUpload->hide();
-  FillCombo();
-  m_combo->setGeometry(cell);
-  m_combo->setCurrentIndex(m_combo->findText(text, Qt::MatchExactly));
-  m_combo->setEditText(text);
-  m_combo->setFocus();
-  m_combo->raise();
-  m_combo->show();
-  return true;
+void CCpDlg::OnUploadDrawing() {
+  CloseEditors();
+  QFileDialog open(this, QStringLiteral("上传AutoCAD文件"), QString(),
+                   QStringLiteral("AutoCAD文件(*.dwg);;所有文件(*.*)"));
+  open.setFileMode(QFileDialog::ExistingFile);
+  open.setDefaultSuffix(QStringLiteral("dwg"));
+  open.setOption(QFileDialog::DontUseNativeDialog);
+  if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty()) return;
+  const std::string path = open.selectedFiles().front().toStdString();
+  Run([&] { model_.UploadDrawing(path); });
 }
 
-void CCpDlg::FillCombo() {
-  m_combo->clear();
-  const size_t k = static_cast<size_t>(m_nCol - 2);
-  if (m_nCol < 2 || k >= m_arrColSourceTable.size()) return;
-  auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
-  if (!show) return;
-  const std::optional<PackedGrid> choices =
-      PackedGrid::FromVariant(show->FillCombobox(m_arrColSourceTable[k], m_arrColSourceField[k]));
-  for (int r = 0; choices && r < choices->Rows(); ++r)
-    m_combo->addItem(QString::fromStdString(choices->CellString(r, 1)),
-                     text::LeadingInt(choices->Cell(r, 0)));
+void CCpDlg::OnPrint(int preview) {
+  Run([this, preview] { model_.Print(preview); });
+}
+
+void CCpDlg::OnPreview(int) {
+  Run([this] { model_.Preview(); });
+}
+
+void CCpDlg::OnExport() {
+  CloseEditors();
+  ExportThroughDialog(this, model_);
 }
 
 void CCpDlg::OnOK() {
-  m_nRow = m_grid->Row();
-  m_nCol = m_grid->Col();
-  m_nRows = m_grid->Rows();
-  m_nCols = m_grid->Cols();
   OnKeyDown(Qt::Key_Return);
 }
 
 void CCpDlg::OnKeyDown(int key) {
-  HideEditors();
+  const std::optional<MasterKey> move = KeyOf(key);
+  if (!move) return;
+  CloseEditors();
   m_grid->setFocus();
-  const int rows = m_grid->Rows();
-  const int cols = m_grid->Cols();
-  if (!m_bEditArmed) {
-    m_bEditArmed = 1;
-    BeginEdit();
-    return;
-  }
-  const int r = m_nRow;
-  const int c = m_nCol;
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (c < cols - 1)
-        MoveTo(r, c + 1);
-      else if (r < rows - 1)
-        MoveTo(r + 1, 1);
-      else if (HoldsRight(m_nRightAdd))
-        m_bDetailMode ? OnAddDetail() : OnAddSibling();
-      return;
-    case Qt::Key_Up:
-      if (r == 1)
-        BeginEdit();
-      else
-        MoveTo(r - 1, c);
-      return;
-    case Qt::Key_Down:
-      if (r == rows - 1)
-        BeginEdit();
-      else
-        MoveTo(r + 1, c);
-      return;
-    case Qt::Key_Left:
-      if (c > 1)
-        MoveTo(r, c - 1);
-      else if (r == 1)
-        BeginEdit();
-      else
-        MoveTo(r - 1, cols - 1);
-      return;
-    case Qt::Key_Right:
-      if (c < cols - 1)
-        MoveTo(r, c + 1);
-      else if (r == rows - 1)
-        BeginEdit();
-      else
-        MoveTo(r + 1, 1);
-      return;
-    case Qt::Key_Home:
-      MoveTo(r, 1);
-      return;
-    case Qt::Key_End:
-      MoveTo(r, cols - 1);
-      return;
-    default:
-      return;
-  }
+  model_.Key(*move);
+  ShowModel();
 }
 
 void CCpDlg::keyPressEvent(QKeyEvent* event) {
@@ -867,12 +481,7 @@ void CCpDlg::keyPressEvent(QKeyEvent* event) {
 
 bool CCpDlg::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == m_edit && type == QEvent::FocusOut) {
-    OnEditKillFocus();
-  } else if (watched == m_combo && type == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-    OnComboKillFocus();
-  } else if (watched == m_tree && type == QEvent::FocusIn) {
+  if (watched == m_tree && type == QEvent::FocusIn) {
     OnTreeSetFocus();
   } else if (watched == m_tree && type == QEvent::FocusOut) {
     OnTreeKillFocus();
@@ -882,21 +491,13 @@ bool CCpDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CCpDlg::resizeEvent(QResizeEvent* event) {
   if (event) CModuleWindow::resizeEvent(event);
-  const int w = width();
-  const int h = height();
-  const QRect tree = m_tree->geometry();
-  m_tree->setGeometry(QRect(QPoint(tree.x(), 74), QPoint(tree.x() + tree.width() - 1, h - 10 - 1)));
-  m_grid->setGeometry(QRect(QPoint(kGridLeft, 72), QPoint(w - 10 - 1, h - 10 - 1)));
-  auto frame = [](const QRect& r) { return r.adjusted(-5, -15, 5, 5); };
-  m_frameTree->setGeometry(frame(m_tree->geometry()));
-  m_frameGrid->setGeometry(frame(m_grid->geometry()));
-  if (splitter_->LastX() >= 0) splitter_->Apply(splitter_->Geometry().MovedTo(splitter_->LastX()));
+  splitter_->LayOut(kColumnTop, QPoint(kGridLeft, 72));
 }
 
 void CCpDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  PaintTitle(painter, width(), QString::fromStdString(m_strTitle));
+  PaintTitle(painter, width(), QString::fromStdString(model_.Title()));
 }
 
 }  // namespace koval::client

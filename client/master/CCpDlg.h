@@ -1,35 +1,19 @@
 #pragma once
-// The product window: the data of a coded tree (module kinds 2 and 7), the product catalogue
-// first among them. The category tree on the left, a grid on the right that lists either the
-// selected node and its siblings (tree mode) or the detail items under the selected leaf (detail
-// mode, kind 2 only). Every change goes to the server at once; nothing is saved as a batch.
-// The window also writes the scale files and loads the stocktaking terminal.
-//
-// Sources by topic: CCpDlg.cpp (opening, tree, grid, modes, keys, layout), CCpDlgEdit.cpp (cell
-// commits, adding, deleting, numbering, locate, drawing upload), CCpDlgCommands.cpp (category,
-// print, export, scale files, terminal).
-#include <QPointer>
+// The product window (module kinds 2 and 7): the category tree on the left, the grid of the
+// selected node's siblings or of its detail items on the right, the command column between them.
+// What it shows and does is master::ProductModel's; the window binds its controls to the model,
+// runs the filter dialogs and the file dialog the model's commands need, and keeps the look.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "client/master/GridCells.h"
-#include "client/master/MasterFields.h"
+#include "client/master/ProductModel.h"
 #include "client/shell/CModuleWindow.h"
-#include "server/trees/TreeNodeRecord.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QRadioButton;
 class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace koval {
-class ITree;
-class PackedGrid;
-}  // namespace koval
 
 namespace koval::client {
 
@@ -39,8 +23,10 @@ class CTamselGrid;
 class CXPButton;
 
 namespace master {
+class InPlaceEditors;
 class PaneSplitter;
-}
+class TreeMirror;
+}  // namespace master
 
 class CCpDlg : public CModuleWindow {
   Q_OBJECT
@@ -56,41 +42,23 @@ class CCpDlg : public CModuleWindow {
   void FirstShown() override;
   int ContextPopup() const override;
 
-  // Opening, tree and grid.
   void OnInitDialog();
   void ReloadForTable();
-  void BuildGridHead();
-  void LoadTree();
   void OnTreeSelChanged();
   void OnTreeSetFocus();
   void OnTreeKillFocus();
   void OnTreeClick();
-  void OnCellChanged();
-  void OnGridClick();
+  void OnCellChanged(bool click);
   void OnGridScroll();
-  void FillSiblingRows();
-  void FillDetailRows();
   void OnDetail();
   void OnExitDetail();
   void OnRefresh();
-  // Whether an editor is shown.
-  bool BeginEdit();
-  void FillCombo();
   void OnKeyDown(int key);
   void OnOK();
   void OnCancel() {}
-  void OnCategoryChange();
-  void BuildPrintGridHead();
-  void FillPrintDetailRows();
-  void FillPrintNodeRows();
-
-  // Editing.
+  void OnCategoryChange(int clicked);
   void OnEditKillFocus();
   void OnComboKillFocus();
-  // 1 when the edit was taken or nothing was to be done, 0 when it was refused or failed.
-  int CommitCell();
-  void RecodeSubtree(QTreeWidgetItem* item, int32_t level, int32_t number,
-                     const std::string& structure);
   void OnAddSibling();
   void OnAddChild();
   void OnAddDetail();
@@ -101,68 +69,20 @@ class CCpDlg : public CModuleWindow {
   void OnRenumberDetails();
   void OnLocate();
   void OnUploadDrawing();
-
-  // Shared commands, scale files, terminal.
   void OnPrint(int preview);
   void OnPreview(int preview);
   void OnExport();
-  void OnScaleExport();
-  void OnScaleBasicData();
-  void OnCustomerScaleData();
-  void OnRetailScaleData();
-  void ExportScalePlu(int32_t kind, const std::string& code);
-  void ExportScaleTxp(const std::string& code, const std::string& name);
-  void ExportRetailScaleTxp(const std::string& code, const std::string& name);
-  void OnTerminalImport();
 
-  // The record a tree item carries; nullptr for the root (and for an item of no node).
-  TreeNodeRecord* RecordOf(QTreeWidgetItem* item);
-  QTreeWidgetItem* RootItem() const;
-  // The tree item of a tree-mode row datum; nullptr when it is no longer in the tree.
-  QTreeWidgetItem* ItemOfDatum(qint64 datum);
-  static qint64 DatumOf(QTreeWidgetItem* item);
+  const master::ProductModel& Model() const { return model_; }
+  master::ProductModel& Model() { return model_; }
+  // The tree item of a node of the model.
+  QTreeWidgetItem* ItemOf(int node) const;
 
   int32_t m_nTableID = 0;
   int32_t m_nKind = 2;
-  std::string m_strTitle;
-  int32_t m_nRightAdd = 0;
-  int32_t m_nRightModify = 0;
-  int32_t m_nRightPrint = 0;
-  int32_t m_nRightExport = 0;
-  int32_t m_nRightFinished = 0;
-  int32_t m_nRightRaw = 0;
-  int32_t m_nRightOther = 0;
-  int32_t m_nCategory = 0;
-  int m_bDetailMode = 0;
-  int m_bLocated = 0;
-  int m_bEditArmed = 0;
-  int m_bEditorReady = 1;
-  QTreeWidgetItem* m_hSelItem = nullptr;
-  int32_t m_nLastLevel = 0;
-  QTreeWidgetItem* m_hLastParent = nullptr;
-  int m_nRow = 0;
-  int m_nCol = 0;
-  int m_nRows = 0;
-  int m_nCols = 0;
-  std::vector<int32_t> m_arrColAlign;
-  std::vector<int32_t> m_arrColType;
-  std::vector<int32_t> m_arrColWidth;
-  std::vector<int32_t> m_arrColFieldId;
-  std::vector<std::string> m_arrColCaption;
-  std::vector<int32_t> m_arrColSourceTable;
-  std::vector<int32_t> m_arrColSourceField;
-  std::vector<int32_t> m_arrColFormatted;
-  std::vector<int32_t> m_arrColDecimals;
-  std::vector<int32_t> m_arrSiblingIds;
-  std::vector<int32_t> m_arrNewRowIds;
-  // Tree items (as their datum) in tree mode, detail ids in detail mode.
-  std::vector<qint64> m_arrOwnRowIds;
-  std::string m_strCodeList;
-  int m_bPreview = 0;
 
   QTreeWidget* m_tree;
   CTamselGrid* m_grid;
-  master::TextGrid m_gridPrint;
   CMyedit* m_edit;
   CMycombobox* m_combo;
   CXPButton* m_btnAddSibling;    // 1022
@@ -197,52 +117,23 @@ class CCpDlg : public CModuleWindow {
   void ConnectSignals();
   void InitialiseOnce();
   void SetTips();
-  void ReadRights();
-  void ShowTreeModeButtons();
-  void ShowDetailModeButtons();
-  void ShowCategory();
-  void ReadCategory();
-  bool IsRoot(QTreeWidgetItem* item) const;
-  bool HasNode() const;
-  TreeNodeRecord* SelectedRecord();
-  // The category right of a category: its member, 0 when not held.
-  int32_t CategoryRight(int32_t category) const;
-  // The rights a command needs: the fine right (and the own rows for the modify right), and
-  // for kind 2 the right of the category shown in the radios.
-  bool RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts);
-  bool CurrentRowIsOwn() const;
-  qint64 RowDatum(int row) const;
-  void HideEditors();
-  void MoveTo(int row, int col);
-  void SelectItem(QTreeWidgetItem* item);
-  void SortChildren(QTreeWidgetItem* parent);
-  QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* parent, TreeNodeRecord record);
-  void ForgetSubtree(QTreeWidgetItem* item);
-  void FreeAllRecords();
-  int32_t SelectedComboId() const;
-  int CommitNumberInTree();
-  int CommitTypedCell(bool detail);
-  int CommitLookupCell(bool detail);
-  int CommitDetailNumber();
-  bool ConfirmChange(int32_t key, const std::string& oldText, const std::string& newText);
-  void UpdateFieldTexts(QTreeWidgetItem* item);
-  std::vector<master::FieldDef> FieldDefs() const;
-  void ApplyFieldList(const master::FieldList& fields, bool withFormats);
-  std::string LayoutFilePath() const;
-  void EndLocatedList();
-  // The scale file made, emptied or kept for appending, as the operator chooses when it exists.
-  bool ScaleFileTarget(const std::string& path);
-  using ScaleQuestion = std::function<Variant(ITree&)>;
-  using ScaleLines = std::function<std::string(const PackedGrid&)>;
-  void ExportScaleFile(const std::string& path, const ScaleQuestion& ask, const ScaleLines& linesOf);
-  void StepNumbers(int32_t step, const char* logFormat);
+  // Every control as the model has it now.
+  void ShowModel();
+  // Commits an open editor before anything else is done.
+  void CloseEditors();
+  // Runs a model command after committing the open editor, then shows the model.
+  template <class Command>
+  void Run(Command&& command);
 
-  std::unordered_map<QTreeWidgetItem*, TreeNodeRecord> records_;
+  master::ProductModel model_;
+  std::unique_ptr<master::TreeMirror> mirror_;
+  master::InPlaceEditors* editors_;
   master::PaneSplitter* splitter_ = nullptr;
+  uint64_t shownHead_ = 0;
   bool initialised_ = false;
   int32_t initialisedTableId_ = 0;
   int32_t initialisedKind_ = 0;
-  bool inKillFocus_ = false;
+  bool showing_ = false;
 };
 
 }  // namespace koval::client

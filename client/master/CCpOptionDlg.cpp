@@ -6,18 +6,8 @@
 
 #include "client/shell/CXPButton.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "server/trees/ITree.h"
 
 namespace koval::client {
-namespace {
-
-constexpr const char* kTemplateLabels[CCpOptionDlg::kPositions] = {"名称：", "规格：", "型号：",
-                                                                   "规格：", "型号："};
-
-}  // namespace
 
 CCpOptionDlg::CCpOptionDlg(QWidget* parent)
     : QDialog(parent),
@@ -29,7 +19,8 @@ CCpOptionDlg::CCpOptionDlg(QWidget* parent)
   SetDialogBackground(*this, QColor(212, 208, 220));
   auto* layout = new QGridLayout(this);
   for (int k = 0; k < kPositions; ++k) {
-    ConditionLabels[k] = new QLabel(QString::fromUtf8(kTemplateLabels[k]), this);
+    ConditionLabels[k] = new QLabel(
+        QString::fromStdString(master::ProductFilterModel::TemplateNames()[k] + "："), this);
     ConditionEdits[k] = new QLineEdit(this);
     layout->addWidget(ConditionLabels[k], k / 2, (k % 2) * 2);
     layout->addWidget(ConditionEdits[k], k / 2, (k % 2) * 2 + 1);
@@ -53,47 +44,22 @@ void CCpOptionDlg::OnInitDialog() {
 }
 
 void CCpOptionDlg::LoadConditionLabels() {
-  m_arrNames.clear();
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  int shown = kPositions;
-  if (tree) {
-    const std::optional<PackedGrid> columns = PackedGrid::FromVariant(tree->TreeShowCol(m_nTableID));
-    tree = {};
-    shown = 0;
-    for (int r = 0; columns && r < columns->Rows() && r < kPositions; ++r, ++shown) {
-      ConditionLabels[r]->setText(QString::fromStdString(columns->CellString(r, 0) + "："));
-      m_arrNames.push_back(columns->CellString(r, 0));
-    }
-  } else {
-    // The fields keep their template texts and count as conditions under those names, so the
-    // names and the texts still pair up entry for entry.
-    for (const char* label : kTemplateLabels) {
-      std::string name = label;
-      m_arrNames.push_back(name.substr(0, name.size() - std::string("：").size()));
-    }
-  }
-  m_arrNames.push_back("助记符");
+  model_.Load(m_nTableID);
+  m_arrNames = model_.Names();
   for (int k = 0; k < kPositions; ++k) {
-    ConditionLabels[k]->setVisible(k < shown);
-    ConditionEdits[k]->setVisible(k < shown);
+    const bool shown = k < model_.Shown();
+    if (shown) ConditionLabels[k]->setText(QString::fromStdString(m_arrNames[k] + "："));
+    ConditionLabels[k]->setVisible(shown);
+    ConditionEdits[k]->setVisible(shown);
   }
 }
 
 void CCpOptionDlg::OnOK() {
-  m_arrValues.clear();
-  bool any = false;
-  for (int k = 0; k < kPositions; ++k) {
-    if (ConditionEdits[k]->isHidden()) continue;
-    m_arrValues.push_back(ConditionEdits[k]->text().toStdString());
-    any = any || !m_arrValues.back().empty();
-  }
-  m_arrValues.push_back(MnemonicEdit->text().toStdString());
-  any = any || !m_arrValues.back().empty();
-  if (!any) {
-    Prompt("请输入至少一个过滤条件!", ui::MessageIcon::Warning);
-    return;
-  }
-  accept();
+  std::vector<std::string> texts;
+  for (int k = 0; k < model_.Shown(); ++k) texts.push_back(ConditionEdits[k]->text().toStdString());
+  const bool any = model_.Confirm(texts, MnemonicEdit->text().toStdString());
+  m_arrValues = model_.Values();
+  if (any) accept();
 }
 
 }  // namespace koval::client

@@ -1,11 +1,14 @@
 #pragma once
 // "过滤条件" of the product window's locate: up to five condition fields labelled with the
-// names of a table's tree-show columns, then the mnemonic field. It collects the texts only.
+// names of a table's tree-show columns, then the mnemonic field. It collects the texts only; what
+// it computes is master::ProductFilterModel's.
 #include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "client/master/ProductFilterModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,13 +34,16 @@ class CCpOptionDlg : public QDialog {
   std::vector<std::string> m_arrNames;
   std::vector<std::string> m_arrValues;
 
-  static constexpr int kPositions = 5;
-  std::array<QLabel*, kPositions> ConditionLabels;  // 1046, 1025, 1026, 1028, 1029
+  static constexpr int kPositions = master::ProductFilterModel::kPositions;
+  std::array<QLabel*, kPositions> ConditionLabels;    // 1046, 1025, 1026, 1028, 1029
   std::array<QLineEdit*, kPositions> ConditionEdits;  // 1003, 1008, 1007, 1011, 1012
   QLabel* MnemonicLabel;                              // 1027
   QLineEdit* MnemonicEdit;                            // 1009
   CXPButton* OkButton;
   CXPButton* CancelButton;
+
+ private:
+  master::ProductFilterModel model_;
 };
 
 }  // namespace koval::client

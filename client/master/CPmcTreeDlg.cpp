@@ -4,10 +4,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "client/shell/CFlatEdit.h"
@@ -18,11 +20,6 @@
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
 #include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/bills/ICreateBOM.h"
-#include "server/trees/ITree.h"
 
 namespace koval::client {
 namespace {
@@ -76,7 +73,7 @@ CPmcTreeDlg::~CPmcTreeDlg() = default;
 void CPmcTreeDlg::CreateControls() {
   setWindowTitle(QStringLiteral("产品名称及型号"));
   SetDialogBackground(*this, kPickerBack);
-  static constexpr const char* kLabels[kFilterKinds] = {"编码：", "名称：", "规格：", "型号：",
+  static constexpr const char* kLabels[kFilterKinds] = {"编码：",   "名称：", "规格：", "型号：",
                                                         "助记符：", "规格：", "型号："};
   for (int k = 0; k < kFilterKinds; ++k) {
     FilterLabels[k] = new QLabel(QString::fromUtf8(kLabels[k]), this);
@@ -152,6 +149,20 @@ void CPmcTreeDlg::ConnectSignals() {
   connect(m_list, &QTreeWidget::itemClicked, this, [this] { OnListClick(); });
   for (int k = 0; k < kFilterKinds; ++k)
     connect(FilterEdits[k], &QLineEdit::textChanged, this, [this, k] { OnFilterChange(k); });
+  connect(m_tree, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* item) { MakeChildren(ItemIndex(item)); });
+  // The list control sorts the rows it holds; the model sorts every row of the list and the
+  // page is shown again from it.
+  connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column < 0 || m_list->SortedColumn() != column) return;
+    model_.SortList(column, m_list->SortFlag() == 1);
+    ShowList(std::max(m_list->GetItemCount(), kListPage));
+  });
+  connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (value == m_list->verticalScrollBar()->maximum() &&
+        m_list->GetItemCount() < model_.ListCount())
+      ShowList(m_list->GetItemCount() + kListPage);
+  });
 }
 
 int CPmcTreeDlg::exec() {
@@ -190,7 +201,7 @@ void CPmcTreeDlg::OnInitDialog() {
     CompoundCheck->setChecked(true);
     SetFilterLabels();
   }
-  CompositionButton->setVisible(m_bMulti == 1 && m_nBomTableID != 0);
+  CompositionButton->setVisible(model_.OffersComposition());
   m_list->SetSmallImages(pictures_);
   m_list->InitStyle();
   m_list->setPalette(colours);
@@ -198,28 +209,22 @@ void CPmcTreeDlg::OnInitDialog() {
 }
 
 void CPmcTreeDlg::LoadTree() {
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
-  const Variant answer = tree->ShowTreeDlg(m_nTableID, 2, m_nShowTableID, 0);
-  tree = {};
-  const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
-  if (!rows) return;
-  model_.Load(*rows, m_bMulti == 1);
-  QSignalBlocker quiet(m_tree);
+  model_.Open({.tableId = m_nTableID,
+               .showTableId = m_nShowTableID,
+               .multi = m_bMulti == 1,
+               .bomTableId = m_nBomTableID});
+  const QSignalBlocker quiet(m_tree);
   m_tree->setUpdatesEnabled(false);
   m_tree->clear();
-  treeItems_.clear();
-  for (size_t i = 0; i < model_.Items().size(); ++i) {
-    const PickerModel::Item& item = model_.Items()[i];
-    QTreeWidgetItem* widget =
-        item.parent < 0 ? new QTreeWidgetItem(m_tree)
-                        : new QTreeWidgetItem(treeItems_[static_cast<size_t>(item.parent)]);
-    widget->setText(0, QString::fromStdString(item.text));
-    widget->setData(0, kItemRole, static_cast<int>(i));
-    treeItems_.push_back(widget);
-    ShowTreePicture(static_cast<int>(i));
-  }
-  if (model_.PlainTree()) m_tree->expandAll();
+  treeItems_.assign(model_.Items().size(), nullptr);
+  childrenMade_.assign(model_.Items().size(), false);
+  Materialize(PickerModel::kRoot);
+  MakeChildren(PickerModel::kRoot);
+  // A tree without detail rows opens expanded; it is a list of nodes.
+  if (model_.PlainTree())
+    for (size_t i = 0; i < model_.Items().size(); ++i)
+      if (model_.HasChildren(static_cast<int>(i)))
+        Materialize(static_cast<int>(i))->setExpanded(true);
   treeItems_.front()->setExpanded(true);
   m_tree->setCurrentItem(treeItems_.front());
   m_hSelItem = -1;
@@ -228,20 +233,14 @@ void CPmcTreeDlg::LoadTree() {
 }
 
 void CPmcTreeDlg::SetFilterLabels() {
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
-  const std::optional<PackedGrid> columns = PackedGrid::FromVariant(tree->TreeShowCol(m_nTableID));
-  tree = {};
-  std::vector<std::string> names;
-  for (int r = 0; columns && r < columns->Rows() && r < 5; ++r) {
-    names.push_back(columns->CellString(r, 0));
-    FilterLabels[kColumnKinds[r]]->setText(QString::fromStdString(names.back() + "："));
-  }
+  if (!model_.LabelsRead()) return;
+  const std::vector<std::string>& names = model_.ShowColumnNames();
   for (size_t c = 0; c < 5; ++c) {
+    if (c < names.size())
+      FilterLabels[kColumnKinds[c]]->setText(QString::fromStdString(names[c] + "："));
     FilterLabels[kColumnKinds[c]]->setVisible(c < names.size());
     FilterEdits[kColumnKinds[c]]->setVisible(c < names.size());
   }
-  model_.SetShowColumnNames(std::move(names));
 }
 
 void CPmcTreeDlg::InitListColumns() {
@@ -268,6 +267,47 @@ int CPmcTreeDlg::ItemIndex(const QTreeWidgetItem* item) const {
   return item ? item->data(0, kItemRole).toInt() : -1;
 }
 
+QTreeWidgetItem* CPmcTreeDlg::Materialize(int item) {
+  if (item < 0 || item >= static_cast<int>(treeItems_.size())) return nullptr;
+  if (QTreeWidgetItem* made = treeItems_[static_cast<size_t>(item)]) return made;
+  const PickerModel::Item& data = model_.Items()[static_cast<size_t>(item)];
+  QTreeWidgetItem* widget = nullptr;
+  if (data.parent < 0) {
+    widget = new QTreeWidgetItem(m_tree);
+  } else {
+    // Siblings are made together, so they keep the model's order.
+    MakeChildren(data.parent);
+    return treeItems_[static_cast<size_t>(item)];
+  }
+  widget->setText(0, QString::fromStdString(data.text));
+  widget->setData(0, kItemRole, item);
+  treeItems_[static_cast<size_t>(item)] = widget;
+  ShowTreePicture(item);
+  return widget;
+}
+
+void CPmcTreeDlg::MakeChildren(int item) {
+  if (item < 0 || item >= static_cast<int>(treeItems_.size()) ||
+      childrenMade_[static_cast<size_t>(item)])
+    return;
+  QTreeWidgetItem* parent = Materialize(item);
+  childrenMade_[static_cast<size_t>(item)] = true;
+  QList<QTreeWidgetItem*> children;
+  for (int child : model_.Items()[static_cast<size_t>(item)].children) {
+    auto* widget = new QTreeWidgetItem;
+    const PickerModel::Item& data = model_.Items()[static_cast<size_t>(child)];
+    widget->setText(0, QString::fromStdString(data.text));
+    widget->setData(0, kItemRole, child);
+    // A branch is made when it is opened; until then it only shows that it can be.
+    if (!data.children.empty()) widget->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    treeItems_[static_cast<size_t>(child)] = widget;
+    children.push_back(widget);
+  }
+  const QSignalBlocker quiet(m_tree);
+  parent->addChildren(children);
+  for (int child : model_.Items()[static_cast<size_t>(item)].children) ShowTreePicture(child);
+}
+
 void CPmcTreeDlg::ShowTreePicture(int item) {
   QTreeWidgetItem* widget = TreeItem(item);
   if (!widget) return;
@@ -278,12 +318,11 @@ void CPmcTreeDlg::ShowTreePicture(int item) {
 }
 
 void CPmcTreeDlg::SelectTreeItem(int item) {
-  if (QTreeWidgetItem* widget = TreeItem(item)) m_tree->setCurrentItem(widget);
-}
-
-void CPmcTreeDlg::ExpandItems(const std::vector<int>& items) {
-  for (int item : items)
-    if (QTreeWidgetItem* widget = TreeItem(item)) widget->setExpanded(true);
+  QTreeWidgetItem* widget = Materialize(item);
+  if (!widget) return;
+  for (QTreeWidgetItem* above = widget->parent(); above; above = above->parent())
+    above->setExpanded(true);
+  m_tree->setCurrentItem(widget);
 }
 
 void CPmcTreeDlg::OnTreeSelChanged() {
@@ -292,7 +331,8 @@ void CPmcTreeDlg::OnTreeSelChanged() {
 }
 
 void CPmcTreeDlg::Tell(PickOutcome outcome) const {
-  Prompt(PickOutcomeText(outcome), ui::MessageIcon::Warning);
+  if (const std::string text = PickOutcomeText(outcome); !text.empty())
+    Prompt(text, ui::MessageIcon::Warning);
 }
 
 void CPmcTreeDlg::TakeResult(const PickResult& result) {
@@ -323,31 +363,16 @@ void CPmcTreeDlg::OnChooseTree() {
   accept();
 }
 
-std::vector<ListRow> CPmcTreeDlg::ListRows() const {
-  std::vector<ListRow> rows;
-  for (int r = 0; r < m_list->GetItemCount(); ++r) {
-    ListRow row;
-    for (int c = 0; c < m_list->columnCount(); ++c)
-      row.cells.push_back(m_list->GetItemText(r, c).toStdString());
-    row.id = static_cast<int32_t>(m_list->GetItemData(r));
-    row.picture = m_list->GetItemImage(r);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 void CPmcTreeDlg::OnChooseList() {
   PickResult result;
   int chosen = m_hSelItem;
-  std::vector<int> expanded;
-  const PickOutcome outcome = model_.ChooseFromList(ListRows(), m_hSelItem, m_bMulti == 1,
-                                                    theApp.CurrentModuleKind, result, &chosen,
-                                                    &expanded);
-  ExpandItems(expanded);
+  const PickOutcome outcome =
+      model_.ChooseFromList(m_hSelItem, theApp.CurrentModuleKind, result, &chosen);
   if (m_bMulti == 1) {
     m_arrIDs.clear();
     m_arrNames.clear();
   } else if (chosen > PickerModel::kRoot) {
+    SelectTreeItem(chosen);
     m_hSelItem = chosen;
   }
   if (outcome != PickOutcome::Accepted) {
@@ -361,33 +386,19 @@ void CPmcTreeDlg::OnChooseList() {
 void CPmcTreeDlg::OnComposition() {
   m_arrIDs.clear();
   m_arrNames.clear();
-  std::vector<int32_t> ids;
-  std::vector<std::string> names;
-  model_.CollectChecked(ids, names);
-  if (ids.empty()) {
-    Tell(PickOutcome::NothingTicked);
-    return;
-  }
-  if (ids.size() > 1) {
-    Tell(PickOutcome::MoreThanOne);
+  PickResult result;
+  std::vector<std::string> quantities;
+  const PickOutcome outcome = model_.Composition(result, quantities);
+  if (outcome == PickOutcome::NothingTicked || outcome == PickOutcome::MoreThanOne) {
+    Tell(outcome);
     return;
   }
   m_bBom = 1;
-  auto bom = CreateServerObject<ICreateBOM>("Billcore.CreateBOM",
-                                            CreationFailure::Text("创建中间层组件失败"));
-  if (!bom) return;
-  const Variant answer = bom->FillBillBom(m_nBomTableID, ids.front());
-  bom = {};
-  m_arrIDs.clear();
-  m_arrNames.clear();
   m_arrQuantities.clear();
-  const std::optional<PackedGrid> components = PackedGrid::FromVariant(answer);
-  if (!components) return;
-  for (int r = 0; r < components->Rows(); ++r) {
-    m_arrNames.push_back(components->CellString(r, 0));
-    m_arrIDs.push_back(text::LeadingInt(components->Cell(r, 1)));
-    m_arrQuantities.push_back(components->CellString(r, 2));
-  }
+  if (outcome != PickOutcome::Accepted) return;
+  m_arrIDs = result.ids;
+  m_arrNames = result.names;
+  m_arrQuantities = quantities;
   accept();
 }
 
@@ -411,41 +422,58 @@ void CPmcTreeDlg::OnTreeRButtonDown(QPoint point) {
   if (m_bMulti != 1) return;
   QTreeWidgetItem* widget = m_tree->itemAt(point);
   const int item = ItemIndex(widget);
-  if (item <= PickerModel::kRoot || !model_.IsDetailItem(item) || !OnPicture(widget, point))
-    return;
+  if (item <= PickerModel::kRoot || !model_.IsDetailItem(item) || !OnPicture(widget, point)) return;
   m_tree->setCurrentItem(widget);
   model_.TogglePicture(item);
   ShowTreePicture(item);
+}
+
+void CPmcTreeDlg::ShowListPictures() {
+  for (int r = 0; r < m_list->GetItemCount(); ++r) m_list->SetItemImage(r, model_.ListPicture(r));
+}
+
+void CPmcTreeDlg::ShowList(int count) {
+  count = std::min(count, model_.ListCount());
+  const int kept = m_list->GetItemCount() <= count ? m_list->GetItemCount() : 0;
+  m_list->setUpdatesEnabled(false);
+  if (kept == 0) m_list->DeleteAllItems();
+  // Rows already shown are written again: a sort may have moved them.
+  for (int r = 0; r < count; ++r) {
+    const ListRow row = model_.ListAt(r);
+    if (r >= m_list->GetItemCount())
+      m_list->InsertItem(r, QString::fromStdString(row.cells[0]));
+    else
+      m_list->SetItemText(r, 0, QString::fromStdString(row.cells[0]));
+    for (size_t c = 1; c < row.cells.size(); ++c)
+      m_list->SetItemText(r, static_cast<int>(c), QString::fromStdString(row.cells[c]));
+    m_list->SetItemData(r, row.id);
+    m_list->SetItemImage(r, row.picture);
+  }
+  m_list->setUpdatesEnabled(true);
 }
 
 void CPmcTreeDlg::OnListClick() {
   QTreeWidgetItem* current = m_list->currentItem();
   if (!current) return;
   const int row = m_list->indexOfTopLevelItem(current);
-  if (model_.PlainTree() && m_bMulti != 1)
-    for (int r = 0; r < m_list->GetItemCount(); ++r) m_list->SetItemImage(r, 0);
-  m_list->SetItemImage(row, PickerModel::Toggled(m_list->GetItemImage(row)));
-  std::vector<int> expanded;
-  model_.FindInTree(0, m_list->GetItemText(row, 0).toStdString(), &expanded);
-  ExpandItems(expanded);
-  const int found = model_.FoundItem();
-  SelectTreeItem(found);
-  const int32_t kind = theApp.CurrentModuleKind;
-  const bool refused = kind == 4 || kind == 9 || kind == 10 || kind == 11;
-  if (model_.PlainTree() && model_.HasChildren(found) && refused) m_list->SetItemImage(row, 0);
+  const int found = model_.ClickList(row, theApp.CurrentModuleKind);
+  ShowListPictures();
+  if (found >= 0) SelectTreeItem(found);
 }
 
 void CPmcTreeDlg::OnSelectAll() {
-  for (int r = 0; r < m_list->GetItemCount(); ++r) m_list->SetItemImage(r, 1);
+  model_.TickList(PickerModel::Ticks::All);
+  ShowListPictures();
 }
 
 void CPmcTreeDlg::OnClearAll() {
-  for (int r = 0; r < m_list->GetItemCount(); ++r) m_list->SetItemImage(r, 0);
+  model_.TickList(PickerModel::Ticks::None);
+  ShowListPictures();
 }
 
 void CPmcTreeDlg::OnInvert() {
-  for (int r = 0; r < m_list->GetItemCount(); ++r)
-    m_list->SetItemImage(r, m_list->GetItemImage(r) == 1 ? 0 : 1);
+  model_.TickList(PickerModel::Ticks::Invert);
+  ShowListPictures();
 }
 
 void CPmcTreeDlg::OnCollapse() {
@@ -465,42 +493,31 @@ void CPmcTreeDlg::OnCollapse() {
 void CPmcTreeDlg::OnExpand() {
   QTreeWidgetItem* start = m_tree->currentItem();
   if (!start) return;
-  std::vector<QTreeWidgetItem*> pending{start};
+  // The whole branch is opened, and made as it opens.
+  std::vector<int> pending{ItemIndex(start)};
   while (!pending.empty()) {
-    QTreeWidgetItem* item = pending.back();
+    const int item = pending.back();
     pending.pop_back();
-    if (item->childCount() > 0) item->setExpanded(true);
-    for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    if (!model_.HasChildren(item)) continue;
+    MakeChildren(item);
+    TreeItem(item)->setExpanded(true);
+    const std::vector<int>& children = model_.Items()[static_cast<size_t>(item)].children;
+    pending.insert(pending.end(), children.begin(), children.end());
   }
 }
 
 void CPmcTreeDlg::OnFilterChange(int kind) {
-  const std::string text = FilterEdits[kind]->text().toStdString();
-  std::vector<int> expanded;
-  model_.FindInTree(kind, text, &expanded);
-  ExpandItems(expanded);
+  std::array<std::string, kFilterKinds> edits;
+  for (int k = 0; k < kFilterKinds; ++k) edits[k] = FilterEdits[k]->text().toStdString();
+  model_.Filter(kind, edits[static_cast<size_t>(kind)], CompoundCheck->isChecked(), edits);
   if (model_.FoundItem() >= 0) SelectTreeItem(model_.FoundItem());
-  m_strFilter = text;
-  m_nFilterKind = kind;
-  m_nFilterRows = static_cast<int>(model_.Rows().size());
   FillList();
   FilterEdits[kind]->setFocus();
 }
 
 void CPmcTreeDlg::FillList() {
   m_list->DeleteAllItems();
-  if (m_nFilterRows == 0 || m_strFilter.empty()) return;
-  std::array<std::string, kFilterKinds> edits;
-  for (int k = 0; k < kFilterKinds; ++k) edits[k] = FilterEdits[k]->text().toStdString();
-  const std::vector<ListRow> rows =
-      model_.FillList(m_nFilterKind, m_strFilter, CompoundCheck->isChecked(), edits);
-  for (const ListRow& row : rows) {
-    const int r = m_list->InsertItem(m_list->GetItemCount(), QString::fromStdString(row.cells[0]));
-    for (size_t c = 1; c < row.cells.size(); ++c)
-      m_list->SetItemText(r, static_cast<int>(c), QString::fromStdString(row.cells[c]));
-    m_list->SetItemData(r, row.id);
-    m_list->SetItemImage(r, 0);
-  }
+  ShowList(kListPage);
   if (m_list->GetItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0));
 }
 

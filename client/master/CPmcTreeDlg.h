@@ -10,7 +10,9 @@
 //
 // With m_bMulti 1 the operator ticks several items (m_arrIDs, m_arrNames); with m_nBomTableID
 // as well, 产品组成 hands back the components of one ticked product (m_bBom 1, m_arrQuantities).
-// The data side (rows, filters, choice rules) is master::PickerModel.
+// The data side (rows, filters, list, choice rules, server calls) is master::PickerModel; the
+// dialog makes the tree's items a level at a time, as branches open, and fills the list a page at
+// a time, as it is scrolled, so a large catalogue opens and filters without delay.
 #include <QDialog>
 #include <QIcon>
 #include <QList>
@@ -78,36 +80,35 @@ class CPmcTreeDlg : public QDialog {
   void FillList();
   void OnOK() {}
 
-  // The tree's items by the model's item index (0 the root), and the other way round.
+  // The tree's items by the model's item index (0 the root), and the other way round; null for
+  // an item whose branch has not been opened yet.
   QTreeWidgetItem* TreeItem(int item) const;
   int ItemIndex(const QTreeWidgetItem* item) const;
   const master::PickerModel& Model() const { return model_; }
-  // The list's rows as the choice rules read them.
-  std::vector<master::ListRow> ListRows() const;
+  master::PickerModel& Model() { return model_; }
+  // The list rows a page holds.
+  static constexpr int kListPage = 200;
 
   // Working state.
   int m_hSelItem = -1;  // the selected item; -1 while nothing or the root is selected
-  int m_nFilterKind = 0;
-  std::string m_strFilter;
-  int m_nFilterRows = 0;
 
   // Controls (ids of the template in the comments).
   std::array<CFlatEdit*, master::kFilterKinds> FilterEdits;  // by filter kind: 1002, 1003, 1008,
-                                                              // 1007, 1009, 1011, 1012
-  std::array<QLabel*, master::kFilterKinds> FilterLabels;     // "编码：", 1046, 1025, 1026, 1027,
-                                                              // 1028, 1029
-  QCheckBox* CompoundCheck;                                   // 1055
-  CMytree* m_tree;                                            // 1000
-  CMyListCtrl* m_list;                                        // 1063
-  CXPButton* CollapseButton;                                  // 1016
-  CXPButton* ExpandButton;                                    // 1017
-  CXPButton* ChooseTreeButton;                                // 1004
-  CXPButton* CompositionButton;                               // 1006
-  CXPButton* SelectAllButton;                                 // 1014
-  CXPButton* ClearAllButton;                                  // 1015
-  CXPButton* InvertButton;                                    // 1013
-  CXPButton* ChooseListButton;                                // 1018
-  CXPButton* ExitButton;                                      // 1005
+                                                             // 1007, 1009, 1011, 1012
+  std::array<QLabel*, master::kFilterKinds> FilterLabels;    // "编码：", 1046, 1025, 1026, 1027,
+                                                             // 1028, 1029
+  QCheckBox* CompoundCheck;                                  // 1055
+  CMytree* m_tree;                                           // 1000
+  CMyListCtrl* m_list;                                       // 1063
+  CXPButton* CollapseButton;                                 // 1016
+  CXPButton* ExpandButton;                                   // 1017
+  CXPButton* ChooseTreeButton;                               // 1004
+  CXPButton* CompositionButton;                              // 1006
+  CXPButton* SelectAllButton;                                // 1014
+  CXPButton* ClearAllButton;                                 // 1015
+  CXPButton* InvertButton;                                   // 1013
+  CXPButton* ChooseListButton;                               // 1018
+  CXPButton* ExitButton;                                     // 1005
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -119,13 +120,22 @@ class CPmcTreeDlg : public QDialog {
   bool TreeShowsPictures() const;
   // The 16 pixels in front of the item's text, on its line.
   bool OnPicture(QTreeWidgetItem* item, QPoint point) const;
+  // The item's widget, made with its ancestors' when their branches were never opened.
+  QTreeWidgetItem* Materialize(int item);
+  // The widgets of the item's children.
+  void MakeChildren(int item);
+  // The item shown: its ancestors opened, the item selected.
   void SelectTreeItem(int item);
-  void ExpandItems(const std::vector<int>& items);
   void Tell(master::PickOutcome outcome) const;
   void TakeResult(const master::PickResult& result);
+  // The list's rows up to `count` (a page more as it is scrolled down), pictures as the model
+  // has them.
+  void ShowList(int count);
+  void ShowListPictures();
 
   master::PickerModel model_;
   std::vector<QTreeWidgetItem*> treeItems_;
+  std::vector<bool> childrenMade_;
   QList<QIcon> pictures_;
   bool initialised_ = false;
 };

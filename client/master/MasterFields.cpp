@@ -71,6 +71,12 @@ FieldList FieldList::FromGridHead(const PackedGrid& head) {
   return list;
 }
 
+std::vector<int32_t> FieldList::Aligns() const {
+  std::vector<int32_t> aligns;
+  for (const FieldDef& field : fields) aligns.push_back(field.align);
+  return aligns;
+}
+
 const FieldDef* FieldList::ForColumn(int gridColumn) const {
   const int k = gridColumn - 2;
   return k >= 0 && k < Count() ? &fields[static_cast<size_t>(k)] : nullptr;

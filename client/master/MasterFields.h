@@ -46,12 +46,14 @@ struct FieldDef {
 
 struct FieldList {
   std::vector<FieldDef> fields;
-  std::string title;         // the table's display name
-  std::string tableName;     // its l_tablename
+  std::string title;          // the table's display name
+  std::string tableName;      // its l_tablename
   int32_t declaredCount = 0;  // the definition's field count (L_tableCols)
 
   static FieldList FromGridHead(const PackedGrid& head);
 
+  // The alignments of the fields, in field order.
+  std::vector<int32_t> Aligns() const;
   // The field of grid column c (c ≥ 2), or nullptr when the column has none.
   const FieldDef* ForColumn(int gridColumn) const;
   int Count() const { return static_cast<int>(fields.size()); }

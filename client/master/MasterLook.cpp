@@ -18,7 +18,8 @@ int Bottom(const QRect& r) {
 }
 
 QRect Widened(const QRect& r, int left, int top, int right, int bottom) {
-  return QRect(QPoint(r.x() - left, r.y() - top), QPoint(Right(r) + right - 1, Bottom(r) + bottom - 1));
+  return QRect(QPoint(r.x() - left, r.y() - top),
+               QPoint(Right(r) + right - 1, Bottom(r) + bottom - 1));
 }
 
 // The mouse stays 40 pixels inside the window while the boundary is dragged.
@@ -73,7 +74,8 @@ PaneGeometry PaneGeometry::MovedTo(int x) const {
   PaneGeometry moved = *this;
   moved.tree.setRight(x - 5 - 1);
   const int columnWidth = buttons.empty() ? 0 : buttons.front().width();
-  for (QRect& button : moved.buttons) button = QRect(x + 15, button.y(), columnWidth, button.height());
+  for (QRect& button : moved.buttons)
+    button = QRect(x + 15, button.y(), columnWidth, button.height());
   for (QRect& radio : moved.radios) radio.moveLeft(x + 20);
   moved.grid.setLeft(x + 15 + columnWidth + 20);
   moved.treeFrame = Widened(moved.tree, 10, 15, 8, 10);
@@ -115,6 +117,19 @@ void PaneSplitter::Apply(const PaneGeometry& g) {
   window_.update();
 }
 
+void PaneSplitter::LayOut(int treeTop, QPoint gridTopLeft) {
+  const int w = window_.width();
+  const int h = window_.height();
+  const QRect tree = panes_.tree->geometry();
+  panes_.tree->setGeometry(
+      QRect(QPoint(tree.x(), treeTop), QPoint(tree.x() + tree.width() - 1, h - 10 - 1)));
+  panes_.grid->setGeometry(QRect(gridTopLeft, QPoint(w - 10 - 1, h - 10 - 1)));
+  auto frame = [](const QRect& r) { return r.adjusted(-5, -15, 5, 5); };
+  if (panes_.treeFrame) panes_.treeFrame->setGeometry(frame(panes_.tree->geometry()));
+  if (panes_.gridFrame) panes_.gridFrame->setGeometry(frame(panes_.grid->geometry()));
+  if (lastX_ >= 0) Apply(Geometry().MovedTo(lastX_));
+}
+
 bool PaneSplitter::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   const auto type = event->type();
@@ -142,7 +157,8 @@ bool PaneSplitter::eventFilter(QObject* watched, QEvent* event) {
       line_->setFrameShape(QFrame::VLine);
       line_->setFrameShadow(QFrame::Plain);
     }
-    const int x = std::clamp(at.x(), kDragMargin, std::max(kDragMargin, window_.width() - kDragMargin));
+    const int x =
+        std::clamp(at.x(), kDragMargin, std::max(kDragMargin, window_.width() - kDragMargin));
     line_->setGeometry(x, now.tree.y() - 10, 1, now.tree.height() + 20);
     line_->show();
     line_->raise();

@@ -44,7 +44,7 @@ struct PaneGeometry {
   QRect tree;
   std::vector<QRect> buttons;  // the command column, its top member first
   QRect grid;
-  std::vector<QRect> radios;   // the product window's category radios
+  std::vector<QRect> radios;  // the product window's category radios
   QRect treeFrame, gridFrame;
 
   // The strips between the tree and the command column and between the column and the grid,
@@ -73,6 +73,10 @@ class PaneSplitter : public QObject {
 
   PaneGeometry Geometry() const;
   void Apply(const PaneGeometry& geometry);
+  // The layout after a resize: the tree from `treeTop` down to 10 pixels above the window's
+  // bottom, the grid from `gridTopLeft` to 10 pixels inside the right and bottom edges, each
+  // frame 5 pixels wider and 15 higher than its pane; then the boundary where it was dragged.
+  void LayOut(int treeTop, QPoint gridTopLeft);
   bool Dragging() const { return dragging_; }
   // The x of the last completed drag, to lay the panes out again after a resize; -1 before.
   int LastX() const { return lastX_; }

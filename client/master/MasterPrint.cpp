@@ -1,12 +1,10 @@
 #include "client/master/MasterPrint.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <filesystem>
 #include <fstream>
 
 #include "client/master/GridCells.h"
-#include "client/master/MasterLook.h"
+#include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/Prompt.h"
@@ -30,10 +28,10 @@ bool MakeEmptyLayoutFile(const std::string& path) {
 }  // namespace
 
 std::vector<Variant> PrintRequest::Arguments() const {
-  return {Variant::Text(settingsPath), Variant::Text(title),         Variant::Text(heads),
-          Variant::Text(rows),         Variant::Text(kinds),         Variant::Text(topNote),
-          Variant::Text(bottomNote),   Variant::Text(unused),        Variant::Int(preview),
-          Variant::Int(ztId),          Variant::Text(groups),        Variant::Text(doubleColumns),
+  return {Variant::Text(settingsPath), Variant::Text(title),  Variant::Text(heads),
+          Variant::Text(rows),         Variant::Text(kinds),  Variant::Text(topNote),
+          Variant::Text(bottomNote),   Variant::Text(unused), Variant::Int(preview),
+          Variant::Int(ztId),          Variant::Text(groups), Variant::Text(doubleColumns),
           Variant::Text(labels),       Variant::Text(values)};
 }
 
@@ -97,7 +95,31 @@ bool PrintAllowedNow(bool preview) {
   return false;
 }
 
+std::optional<bool> PrintCommands::Print(int preview, int32_t printRight) {
+  if (!PrintAllowedNow(false)) return std::nullopt;
+  const bool asPreview = preview_ == 1 && preview != 0;
+  preview_ = 0;
+  if (!RequireRight(printRight)) return std::nullopt;
+  return asPreview;
+}
+
+bool PrintCommands::Preview(int32_t printRight) {
+  if (!PrintAllowedNow(true)) return false;
+  preview_ = 1;
+  if (RequireRight(printRight)) return true;
+  preview_ = 0;
+  return false;
+}
+
+bool PressroomAvailable() {
+  return com::CreateObject("Pressroom.Show") != nullptr;
+}
+
 bool PrintGrid(const GridCells& grid, const PrintJob& job) {
+  if (!PressroomAvailable()) {
+    Prompt(job.pressroomFailure, ui::MessageIcon::Error);
+    return false;
+  }
   if (grid.Rows() < 2) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);
     return false;
@@ -135,31 +157,16 @@ bool PrintGrid(const GridCells& grid, const PrintJob& job) {
   return true;
 }
 
-std::optional<std::string> ChooseExportFile(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("存放文件夹"), QString(),
-                     QStringLiteral("Text files(*.xls)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("xls"));
-  // An existing file is overwritten without a question.
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  dialog.selectFile(QStringLiteral("*.xls"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
-
-bool ExportGrid(QWidget* parent, const GridCells& grid, const std::string& title,
-                ExportOrder order) {
-  const std::optional<std::string> path = ChooseExportFile(parent);
-  if (!path) return false;
+bool ExportGridTo(const std::string& path, const GridCells& grid, const std::string& title,
+                  ExportOrder order) {
   {
-    WaitCursor wait;
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {
       const std::string bytes = text::Utf8ToGbk(ExportText(title, grid));
       file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      file.close();
     }
-    if (!file || !file.flush()) {
-      wait.Release();
+    if (!file) {
       Prompt("创建文件失败或文件正被使用!", ui::MessageIcon::Error);
       return false;
     }

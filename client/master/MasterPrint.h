@@ -10,8 +10,6 @@
 
 #include "platform/com/Variant.h"
 
-class QWidget;
-
 namespace koval::client::master {
 
 class GridCells;
@@ -51,6 +49,21 @@ std::string ExportText(const std::string& title, const GridCells& grid);
 // reason for a print or for a preview.
 bool PrintAllowedNow(bool preview);
 
+// The preview flag and the checks of every master-data window's print and preview commands
+// before the print itself: a bill or composition being edited elsewhere, the print right. The
+// preview runs the print with 1; only then is the print a preview.
+class PrintCommands {
+ public:
+  // The print's checks: nullopt when it ends here (the operator has been told why), else
+  // whether it is a preview. The flag is down again afterwards on every path.
+  std::optional<bool> Print(int preview, int32_t printRight);
+  // The preview's checks: true when the print is to run with 1.
+  bool Preview(int32_t printRight);
+
+ private:
+  int preview_ = 0;
+};
+
 // What one print of a window sends.
 struct PrintJob {
   std::string layoutPath;
@@ -61,17 +74,21 @@ struct PrintJob {
   std::string pressroomFailure = "创建中间层组件失败";
 };
 
+// Whether Pressroom's print object can be created on this workstation. Until it can, the print
+// and preview commands are disabled: they tell the operator and do nothing else.
+bool PressroomAvailable();
+
 // The print from the rows check on: the waiting program, the empty layout file, Pressroom's
-// print window, the log line. False when it ended before Pressroom was called.
+// print window, the log line. False when it ended before Pressroom was called; when Pressroom
+// cannot be created it ends at once, with the job's creation failure.
 bool PrintGrid(const GridCells& grid, const PrintJob& job);
 
 enum class ExportOrder { LogThenTell, TellThenLog };
 
-// The save-file dialog, the file, the log line and "导出成功!". False when nothing was written.
-bool ExportGrid(QWidget* parent, const GridCells& grid, const std::string& title,
-                ExportOrder order);
-
-// The file the operator chooses in the export's save dialog; nullopt on Cancel.
-std::optional<std::string> ChooseExportFile(QWidget* parent);
+// The export into the file the operator chose: the file, the log line and "导出成功!". A file
+// that cannot be created or written is "创建文件失败或文件正被使用!". False when nothing was
+// written.
+bool ExportGridTo(const std::string& path, const GridCells& grid, const std::string& title,
+                  ExportOrder order);
 
 }  // namespace koval::client::master

@@ -4,6 +4,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client::master {
@@ -20,8 +21,15 @@ bool RequireRight(int32_t rightId) {
   return false;
 }
 
-int32_t FineRight(IShowTitle& titles, int32_t tableId, const std::string& name) {
-  return titles.SingleSmallPurview(tableId, name).asInt();
+std::vector<int32_t> ReadFineRights(int32_t tableId, const std::vector<std::string>& names) {
+  std::vector<int32_t> ids(names.size(), kUnreadRight);
+  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  if (!titles) return ids;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Variant id = titles->SingleSmallPurview(tableId, names[i]);
+    if (!titles.Failed() && id.isInt()) ids[i] = id.asInt();
+  }
+  return ids;
 }
 
 }  // namespace koval::client::master

@@ -1,22 +1,33 @@
 #pragma once
 // The fine rights of the master-data windows: read once when a window opens (the ids of the
 // module's rights by name), tested on the client for each command against the operator's
-// RightIdList. An id of 0 means the module has no such right, and the command runs.
+// RightIdList. An id of 0 means the module has no such right, and the command runs. A right that
+// could not be read (the rights service could not be created, or its call failed) holds
+// kUnreadRight, which nobody holds: a failure never opens a command.
 #include <cstdint>
 #include <string>
-
-namespace koval {
-class IShowTitle;
-}
+#include <vector>
 
 namespace koval::client::master {
+
+inline constexpr int32_t kUnreadRight = -1;
 
 bool HoldsRight(int32_t rightId);
 
 // HoldsRight, or "您没有操作此功能的权限!" ("提示", exclamation icon) and false.
 bool RequireRight(int32_t rightId);
 
-// The id of the module's fine right of that name; 0 when it has none.
-int32_t FineRight(IShowTitle& titles, int32_t tableId, const std::string& name);
+// The ids of the module's fine rights of these names, in order, read through one
+// "Billcore.ShowTitle" object. When it cannot be created the operator is told
+// ("创建中间层组件失败!") and every id is kUnreadRight; a call that fails gives kUnreadRight.
+std::vector<int32_t> ReadFineRights(int32_t tableId, const std::vector<std::string>& names);
+
+// The four rights every master-data window reads.
+struct FineRights {
+  int32_t add = 0;
+  int32_t modify = 0;
+  int32_t print = 0;
+  int32_t exportData = 0;
+};
 
 }  // namespace koval::client::master

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "client/master/MasterText.h"
+#include "client/master/ProductFilterModel.h"
+#include "client/shell/ServerObject.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/bills/ICreateBOM.h"
+#include "server/trees/ITree.h"
 
 namespace koval::client::master {
 namespace {
@@ -32,12 +37,37 @@ const char* PickOutcomeText(PickOutcome outcome) {
     case PickOutcome::MoreThanOne:
       return "只能选择一个项目!";
     case PickOutcome::Accepted:
+    case PickOutcome::NoObject:
+    case PickOutcome::NoAnswer:
       break;
   }
   return "";
 }
 
+void PickerModel::Open(const Request& request) {
+  request_ = request;
+  labelsRead_ = false;
+  Load(*PackedGrid::Parse(PackedGridWriter(19).FinishBytes()), request.multi);
+  answerCols_ = 19;
+  plainTree_ = false;
+  {
+    auto tree = CreateServerObject<ITree>("Billcore.Tree");
+    if (!tree) return;
+    const Variant answer = tree->ShowTreeDlg(request.tableId, 2, request.showTableId, 0);
+    if (tree.Failed()) return;
+    const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
+    if (!rows) return;
+    Load(*rows, request.multi);
+  }
+  if (plainTree_) return;
+  const std::optional<std::vector<std::string>> names = LoadTreeShowColumns(request.tableId, 5);
+  if (!names) return;
+  labelsRead_ = true;
+  SetShowColumnNames(*names);
+}
+
 void PickerModel::Load(const PackedGrid& answer, bool multi) {
+  list_.clear();
   rows_.clear();
   items_.assign(1, Item{});
   rowIds_.clear();
@@ -98,8 +128,8 @@ void PickerModel::Load(const PackedGrid& answer, bool multi) {
     item.picture = multi ? 0 : (detail ? 1 : 0);
     const int level = std::clamp(row.level + (!plainTree_ && detail ? 1 : 0), 1, kDeepestLevel);
     // A row whose ancestors the calling table's filter removed goes under the root.
-    const int parent = parents[static_cast<size_t>(level)] >= 0 ? parents[static_cast<size_t>(level)]
-                                                                 : kRoot;
+    const int parent =
+        parents[static_cast<size_t>(level)] >= 0 ? parents[static_cast<size_t>(level)] : kRoot;
     item.row = static_cast<int>(rows_.size());
     item.parent = parent;
     const int index = static_cast<int>(items_.size());
@@ -224,23 +254,23 @@ const std::string* PickerModel::ArrayEntry(int kind, size_t row) const {
   return row < array->size() ? &(*array)[row] : nullptr;
 }
 
-std::vector<ListRow> PickerModel::FillList(int kind, const std::string& filter, bool compound,
-                                           const std::array<std::string, kFilterKinds>& edits) const {
-  std::vector<ListRow> list;
-  if (rows_.empty() || filter.empty()) return list;
+std::vector<int> PickerModel::MatchRows(int kind, const std::string& filter, bool compound,
+                                        const std::array<std::string, kFilterKinds>& edits) const {
+  std::vector<int> rows;
+  if (rows_.empty() || filter.empty()) return rows;
   if (plainTree_) {
-    if (kind != 0 && kind != 1) return list;
+    if (kind != 0 && kind != 1) return rows;
     for (size_t r = 0; r < rows_.size(); ++r) {
       const std::string* field = ArrayEntry(kind, r);
-      if (!field || field->find(filter) == std::string::npos || rowIsDetail_[r] == 0) continue;
-      list.push_back({{rowCodes_[r], rowCells_[0][r]}, rowIds_[r], 0});
+      if (field && field->find(filter) != std::string::npos && rowIsDetail_[r] != 0)
+        rows.push_back(static_cast<int>(r));
     }
-    return list;
+    return rows;
   }
   const int shown = static_cast<int>(showColNames_.size());
   // The number of show columns each filter needs, by kind.
   static constexpr int kNeeded[kFilterKinds] = {1, 1, 2, 3, 1, 4, 5};
-  if (kind < 0 || kind >= kFilterKinds || shown < kNeeded[kind]) return list;
+  if (kind < 0 || kind >= kFilterKinds || shown < kNeeded[kind]) return rows;
   for (size_t r = 0; r < rows_.size(); ++r) {
     const std::string* field = ArrayEntry(kind, r);
     if (!field || field->find(filter) == std::string::npos || rowIsDetail_[r] == 0) continue;
@@ -251,12 +281,109 @@ std::vector<ListRow> PickerModel::FillList(int kind, const std::string& filter, 
       const std::string* value = ArrayEntry(other, r);
       keep = value && value->find(edits[static_cast<size_t>(other)]) != std::string::npos;
     }
-    if (!keep) continue;
-    ListRow row{{rowCodes_[r]}, rowIds_[r], 0};
-    for (int c = 0; c < shown; ++c) row.cells.push_back(rowCells_[static_cast<size_t>(c)][r]);
-    list.push_back(std::move(row));
+    if (keep) rows.push_back(static_cast<int>(r));
   }
+  return rows;
+}
+
+ListRow PickerModel::ListRowOf(int row) const {
+  const size_t r = static_cast<size_t>(row);
+  if (plainTree_) return {{rowCodes_[r], rowCells_[0][r]}, rowIds_[r], 0};
+  ListRow list{{rowCodes_[r]}, rowIds_[r], 0};
+  for (size_t c = 0; c < showColNames_.size(); ++c) list.cells.push_back(rowCells_[c][r]);
   return list;
+}
+
+std::vector<ListRow> PickerModel::FillList(
+    int kind, const std::string& filter, bool compound,
+    const std::array<std::string, kFilterKinds>& edits) const {
+  std::vector<ListRow> list;
+  for (int row : MatchRows(kind, filter, compound, edits)) list.push_back(ListRowOf(row));
+  return list;
+}
+
+void PickerModel::Filter(int kind, const std::string& text, bool compound,
+                         const std::array<std::string, kFilterKinds>& edits) {
+  FindInTree(kind, text);
+  list_.clear();
+  for (int row : MatchRows(kind, text, compound, edits)) list_.push_back({row, 0});
+}
+
+ListRow PickerModel::ListAt(int position) const {
+  const ListEntry& entry = list_[static_cast<size_t>(position)];
+  ListRow row = ListRowOf(entry.row);
+  row.picture = entry.picture;
+  return row;
+}
+
+int PickerModel::ListPicture(int position) const {
+  return list_[static_cast<size_t>(position)].picture;
+}
+
+int PickerModel::ClickList(int position, int32_t moduleKind) {
+  if (position < 0 || position >= ListCount()) return -1;
+  ListEntry& entry = list_[static_cast<size_t>(position)];
+  if (plainTree_ && !request_.multi)
+    for (ListEntry& other : list_) other.picture = 0;
+  entry.picture = Toggled(entry.picture);
+  // A code found nowhere leaves the item of an earlier search found.
+  FindInTree(0, rowCodes_[static_cast<size_t>(entry.row)]);
+  const int found = foundItem_;
+  const bool refused = moduleKind == 4 || moduleKind == 9 || moduleKind == 10 || moduleKind == 11;
+  if (plainTree_ && HasChildren(found) && refused) entry.picture = 0;
+  return found;
+}
+
+void PickerModel::TickList(Ticks ticks) {
+  for (ListEntry& entry : list_)
+    entry.picture = ticks == Ticks::All ? 1 : ticks == Ticks::None ? 0 : Toggled(entry.picture);
+}
+
+void PickerModel::SortList(int column, bool down) {
+  // The list control compares the texts as GBK bytes.
+  std::vector<std::pair<std::string, ListEntry>> keyed;
+  keyed.reserve(list_.size());
+  for (const ListEntry& entry : list_) {
+    const ListRow row = ListRowOf(entry.row);
+    const size_t c = static_cast<size_t>(column);
+    keyed.emplace_back(text::Utf8ToGbk(c < row.cells.size() ? row.cells[c] : std::string()), entry);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [down](const auto& a, const auto& b) {
+    return down ? b.first < a.first : a.first < b.first;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) list_[i] = keyed[i].second;
+}
+
+PickOutcome PickerModel::ChooseFromList(int selected, int32_t moduleKind, PickResult& out,
+                                        int* chosenItem) {
+  std::vector<ListRow> rows;
+  for (int i = 0; i < ListCount(); ++i)
+    if (list_[static_cast<size_t>(i)].picture == 1) rows.push_back(ListAt(i));
+  return ChooseFromList(rows, selected, request_.multi, moduleKind, out, chosenItem);
+}
+
+PickOutcome PickerModel::Composition(PickResult& out, std::vector<std::string>& quantities) {
+  out.ids.clear();
+  out.names.clear();
+  std::vector<int32_t> ids;
+  std::vector<std::string> names;
+  CollectChecked(ids, names);
+  if (ids.empty()) return PickOutcome::NothingTicked;
+  if (ids.size() > 1) return PickOutcome::MoreThanOne;
+  auto bom = CreateServerObject<ICreateBOM>("Billcore.CreateBOM",
+                                            CreationFailure::Text("创建中间层组件失败"));
+  if (!bom) return PickOutcome::NoObject;
+  const Variant answer = bom->FillBillBom(request_.bomTableId, ids.front());
+  if (bom.Failed()) return PickOutcome::NoAnswer;
+  quantities.clear();
+  const std::optional<PackedGrid> components = PackedGrid::FromVariant(answer);
+  if (!components) return PickOutcome::NoAnswer;
+  for (int r = 0; r < components->Rows(); ++r) {
+    out.names.push_back(components->CellString(r, 0));
+    out.ids.push_back(text::LeadingInt(components->Cell(r, 1)));
+    quantities.push_back(components->CellString(r, 2));
+  }
+  return PickOutcome::Accepted;
 }
 
 void PickerModel::CollectChecked(std::vector<int32_t>& ids, std::vector<std::string>& names) const {
@@ -294,9 +421,9 @@ PickOutcome PickerModel::ChooseFromTree(int selected, bool multi, int32_t module
   return PickOutcome::Accepted;
 }
 
-PickOutcome PickerModel::ChooseFromList(const std::vector<ListRow>& list, int selected,
-                                        bool multi, int32_t moduleKind, PickResult& out,
-                                        int* chosenItem, std::vector<int>* expanded) {
+PickOutcome PickerModel::ChooseFromList(const std::vector<ListRow>& list, int selected, bool multi,
+                                        int32_t moduleKind, PickResult& out, int* chosenItem,
+                                        std::vector<int>* expanded) {
   if (multi) {
     out.ids.clear();
     out.names.clear();
@@ -317,7 +444,8 @@ PickOutcome PickerModel::ChooseFromList(const std::vector<ListRow>& list, int se
   if (count != 1) return PickOutcome::NotOneRow;
   // This search is not a filter's: the filters' found item stays as it was.
   const int filterFound = foundItem_;
-  const int found = FindInTree(0, ticked->cells.empty() ? std::string() : ticked->cells[0], expanded);
+  const int found =
+      FindInTree(0, ticked->cells.empty() ? std::string() : ticked->cells[0], expanded);
   foundItem_ = filterFound;
   if (found >= 0) selected = found;
   if (chosenItem) *chosenItem = selected;

@@ -1,8 +1,10 @@
 #pragma once
-// The data side of the product picker (CPmcTreeDlg): the rows and the tree built once from
-// ITree::ShowTreeDlg, the per-row arrays the list is filled from, the filter searches, the tick
-// pictures and the choice rules. The dialog mirrors the tree's items in its tree control by index
-// and asks this model what every click and keystroke means.
+// The data side of the product picker (CPmcTreeDlg), without widgets: the rows and the tree built
+// once from ITree::ShowTreeDlg, the filter labels from ITree::TreeShowCol, the per-row arrays the
+// list is filled from, the filter searches, the filtered list with its tick pictures, the choice
+// rules and the components of one product. The dialog shows the tree a level at a time (the
+// children of an item when it is expanded) and the list a page at a time, both by index into
+// this model, and asks it what every click and keystroke means.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,10 +37,12 @@ inline constexpr int kFilterKinds = 7;
 
 enum class PickOutcome {
   Accepted,
-  NothingTicked,   // "请选择项目!"
-  NoDetail,        // "请选择明细!"
-  NotOneRow,       // "请选择一个条目!"
-  MoreThanOne,     // "只能选择一个项目!"
+  NothingTicked,  // "请选择项目!"
+  NoDetail,       // "请选择明细!"
+  NotOneRow,      // "请选择一个条目!"
+  MoreThanOne,    // "只能选择一个项目!"
+  NoObject,       // the server object could not be made; the operator has been told
+  NoAnswer,       // the server answered nothing usable; it has told why
 };
 // What the operator is told; empty for Accepted.
 const char* PickOutcomeText(PickOutcome outcome);
@@ -61,6 +65,24 @@ struct ListRow {
 
 class PickerModel {
  public:
+  // The caller's inputs (CPmcTreeDlg's m_nTableID, m_nShowTableID, m_bMulti, m_nBomTableID).
+  struct Request {
+    int32_t tableId = 0;
+    int32_t showTableId = 0;
+    bool multi = false;
+    int32_t bomTableId = 0;
+  };
+
+  // The start-up's server side: the tree and, in the 19-column form, the filter labels. When
+  // "Billcore.Tree" cannot be created the operator is told ("创建中间层组件失败!"); a failed call
+  // or an answer that is no PackedGrid leaves the tree empty (or the labels unread).
+  void Open(const Request& request);
+  const Request& Inputs() const { return request_; }
+  // Whether ITree::TreeShowCol answered (else the filter labels stay as the template has them).
+  bool LabelsRead() const { return labelsRead_; }
+  // 产品组成 is offered: multi-selection with a bill-of-materials table.
+  bool OffersComposition() const { return request_.multi && request_.bomTableId != 0; }
+
   struct Item {
     int row = -1;  // index into Rows(); -1 for the root
     int parent = -1;
@@ -110,6 +132,31 @@ class PickerModel {
   // The list for a filter of `kind` (texts of all seven edits given; `compound` the 复合查询 box).
   std::vector<ListRow> FillList(int kind, const std::string& filter, bool compound,
                                 const std::array<std::string, kFilterKinds>& edits) const;
+  // The rows (indexes into Rows()) that list for that filter, in answer order.
+  std::vector<int> MatchRows(int kind, const std::string& filter, bool compound,
+                             const std::array<std::string, kFilterKinds>& edits) const;
+  // A list row of a loaded row: its code, its show cells, its item id.
+  ListRow ListRowOf(int row) const;
+
+  // The list the dialog shows: a filter edit changed (the tree search of its kind, then the list
+  // built again, every picture 0).
+  void Filter(int kind, const std::string& text, bool compound,
+              const std::array<std::string, kFilterKinds>& edits);
+  int ListCount() const { return static_cast<int>(list_.size()); }
+  ListRow ListAt(int position) const;
+  int ListPicture(int position) const;
+  // The click on a list row: its tick toggled (a single choice of a 15-column tree keeps one
+  // tick), its item found in the tree and answered (-1 when none).
+  int ClickList(int position, int32_t moduleKind);
+  enum class Ticks { All, None, Invert };
+  void TickList(Ticks ticks);
+  // The list's rows ordered by the texts of a column, as the list control sorts them.
+  void SortList(int column, bool down);
+  // The list choice on the model's own list.
+  PickOutcome ChooseFromList(int selected, int32_t moduleKind, PickResult& out,
+                             int* chosenItem = nullptr);
+  // 产品组成: the components (names, ids, quantities) of the one ticked product.
+  PickOutcome Composition(PickResult& out, std::vector<std::string>& quantities);
 
   // Every ticked detail item, depth-first from the root, collapsed branches included.
   void CollectChecked(std::vector<int32_t>& ids, std::vector<std::string>& names) const;
@@ -129,6 +176,13 @@ class PickerModel {
 
   std::vector<PickerRow> rows_;
   std::vector<Item> items_;
+  Request request_;
+  bool labelsRead_ = false;
+  struct ListEntry {
+    int row;
+    int picture;
+  };
+  std::vector<ListEntry> list_;
   int answerCols_ = 0;
   bool plainTree_ = false;
   std::string treeName_;

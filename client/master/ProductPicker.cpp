@@ -25,22 +25,20 @@ namespace {
 
 // The query windows' lookup fields and tick tree choose through the picker.
 const bool kInstalledInQueries = [] {
-  query::InstallItemPicker(
-      [](QWidget* parent, int32_t tableId,
-         int32_t showTableId) -> std::optional<query::PickedItem> {
-        const std::optional<PickerAnswer> chosen =
-            PickProducts(parent, {.tableId = tableId, .showTableId = showTableId});
-        if (!chosen) return std::nullopt;
-        return query::PickedItem{.id = chosen->id, .name = chosen->name, .detail = chosen->detail};
-      });
-  query::InstallItemsPicker(
-      [](QWidget* parent, int32_t tableId,
-         int32_t showTableId) -> std::optional<std::vector<int32_t>> {
-        const std::optional<PickerAnswer> chosen =
-            PickProducts(parent, {.tableId = tableId, .showTableId = showTableId, .multi = true});
-        if (!chosen) return std::nullopt;
-        return chosen->ids;
-      });
+  query::InstallItemPicker([](QWidget* parent, int32_t tableId,
+                              int32_t showTableId) -> std::optional<query::PickedItem> {
+    const std::optional<PickerAnswer> chosen =
+        PickProducts(parent, {.tableId = tableId, .showTableId = showTableId});
+    if (!chosen) return std::nullopt;
+    return query::PickedItem{.id = chosen->id, .name = chosen->name, .detail = chosen->detail};
+  });
+  query::InstallItemsPicker([](QWidget* parent, int32_t tableId,
+                               int32_t showTableId) -> std::optional<std::vector<int32_t>> {
+    const std::optional<PickerAnswer> chosen =
+        PickProducts(parent, {.tableId = tableId, .showTableId = showTableId, .multi = true});
+    if (!chosen) return std::nullopt;
+    return chosen->ids;
+  });
   return true;
 }();
 

@@ -47,7 +47,8 @@ std::string OwnPaddedNumber(const TreeNodeRecord& node) {
 std::string NodeCode(const TreeNodeRecord& node) {
   std::string code;
   for (int level = 1; level <= node.grade && level <= TreeNodeRecord::kLevels; ++level)
-    code += PaddedNumber(node.levels[static_cast<size_t>(level - 1)], LevelWidth(node.widths, level));
+    code +=
+        PaddedNumber(node.levels[static_cast<size_t>(level - 1)], LevelWidth(node.widths, level));
   return code;
 }
 

@@ -201,9 +201,9 @@ TEST(ReadGridWidths, ItemsClosedBySemicolonsWithinTheFirst1200Bytes) {
 TEST(BomTreeLabel, NodesByCodeProductsWithNumberAndShowTexts) {
   PackedGridWriter writer(18);
   auto row = [&](const char* detail, const char* name, const char* second, const char* third) {
-    const std::vector<std::string> cells = {"10000", "1", "1", "0", "0", "0", "0", "0",
-                                            "333333", name, detail, second, third, "t4", "t5",
-                                            "7", "产品资料", "001"};
+    const std::vector<std::string> cells = {"10000", "1",  "1",      "0",  "0",        "0",
+                                            "0",     "0",  "333333", name, detail,     second,
+                                            third,   "t4", "t5",     "7",  "产品资料", "001"};
     for (const std::string& cell : cells) writer.AddCell(cell);
   };
   row("0", "产成品", "", "");

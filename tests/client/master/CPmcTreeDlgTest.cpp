@@ -1,6 +1,6 @@
-// The product picker offscreen on the delivered product tree: single and multiple choice from the
-// tree and from the filtered list, the components of one product, and the entry other windows
-// call.
+// The product picker offscreen on the delivered product tree: a branch made when it opens,
+// single and multiple choice from the tree and from the filtered list, the components of one
+// product, the entry other windows call, and a picture of it in screens/.
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -27,6 +27,11 @@ class CPmcTreeDlgTest : public ProductTest {
     LogInWithAllRights({kProducts});
   }
 
+  // The operator opens a branch of the tree.
+  static void Open(const CPmcTreeDlg& picker, const std::string& start) {
+    if (QTreeWidgetItem* item = Find(picker, start)) item->setExpanded(true);
+  }
+
   static QTreeWidgetItem* Find(const CPmcTreeDlg& picker, const std::string& start) {
     const QList<QTreeWidgetItem*> found = picker.m_tree->findItems(
         QString::fromStdString(start), Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -48,6 +53,10 @@ TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   picker.OnInitDialog();
   EXPECT_EQ(picker.windowTitle(), "产品资料");
   EXPECT_EQ(picker.m_tree->topLevelItem(0)->text(0), "产品资料");
+  // The first level is made at once; a branch's items when it is opened.
+  EXPECT_EQ(picker.m_tree->topLevelItem(0)->childCount(), 5);
+  EXPECT_EQ(picker.TreeItem(picker.Model().Items().size() - 1), nullptr);
+  Open(picker, "005 称重产品");
   ASSERT_NE(Find(picker, "005002 螺丝"), nullptr);
   EXPECT_EQ(Find(picker, "005002 螺丝")->parent()->text(0), "005 称重产品");
   EXPECT_EQ(picker.FilterLabels[1]->text(), "品名：");
@@ -67,6 +76,7 @@ TEST_F(CPmcTreeDlgTest, ASingleChoiceFromTheTreeWantsADetailInTheBillWindows) {
     dialog.m_tree->setCurrentItem(Find(dialog, "002 原材料"));
     dialog.ChooseTreeButton->click();
     EXPECT_EQ(dialog.result(), 0);
+    Open(dialog, "005 称重产品");
     dialog.m_tree->setCurrentItem(Find(dialog, "005001 称重商品"));
     dialog.ChooseTreeButton->click();
   });
@@ -85,7 +95,11 @@ TEST_F(CPmcTreeDlgTest, TheNameFilterListsProductsAndOneTickedRowIsChosen) {
   ASSERT_EQ(picker.m_list->GetItemCount(), 1);
   EXPECT_EQ(picker.m_list->GetItemText(0, 0), "005002");
   EXPECT_EQ(picker.m_list->GetItemText(0, 1), "螺丝");
+  // The item found is shown in the tree: its branch opened, the item selected.
   EXPECT_EQ(picker.m_tree->currentItem()->text(0).toStdString().substr(0, 6), "005002");
+  EXPECT_TRUE(picker.m_tree->currentItem()->parent()->isExpanded());
+  picker.show();
+  EXPECT_TRUE(SaveScreen(picker, "product_picker_filtered"));
   picker.OnChooseList();
   EXPECT_EQ(Shown(), (Lines{"请选择一个条目!"}));
   picker.OnListClick();
@@ -100,8 +114,9 @@ TEST_F(CPmcTreeDlgTest, TheNameFilterListsProductsAndOneTickedRowIsChosen) {
 }
 
 TEST_F(CPmcTreeDlgTest, SeveralTickedProductsOrTheComponentsOfOne) {
-  Exec("insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
-       " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
+  Exec(
+      "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
+      " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
   picker.m_bMulti = 1;
@@ -111,6 +126,7 @@ TEST_F(CPmcTreeDlgTest, SeveralTickedProductsOrTheComponentsOfOne) {
   EXPECT_FALSE(picker.CompositionButton->isHidden());
   picker.OnChooseTree();
   picker.OnComposition();
+  Open(picker, "005 称重产品");
   // A node cannot be ticked.
   Tick(picker, Find(picker, "005 称重产品"));
   EXPECT_EQ(picker.Model().Items()[picker.ItemIndex(Find(picker, "005 称重产品"))].picture, 0);
@@ -139,6 +155,7 @@ TEST_F(CPmcTreeDlgTest, SeveralTickedProductsOrTheComponentsOfOne) {
 
 TEST_F(CPmcTreeDlgTest, OtherWindowsPickThroughTheEntry) {
   test::WhenModal<CPmcTreeDlg>([this](CPmcTreeDlg& dialog) {
+    Open(dialog, "005 称重产品");
     QTreeWidgetItem* screw = Find(dialog, "005002 螺丝");
     // The operator double-clicks what is in view: open its branch first.
     dialog.m_tree->scrollToItem(screw);

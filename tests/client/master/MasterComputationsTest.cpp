@@ -17,9 +17,8 @@ TEST(TypeCodeOf, OnlyTheExactLowerCaseTypeTextsAreChecked) {
   const struct {
     const char* text;
     int32_t code;
-  } cases[] = {{"varchar", 1}, {"int", 2},     {"float", 3}, {"datetime", 4},
-               {"VARCHAR", 1}, {"Int", 1},     {"FLOAT", 1}, {"", 1},
-               {"text", 1},    {"int ", 1}};
+  } cases[] = {{"varchar", 1}, {"int", 2},   {"float", 3}, {"datetime", 4}, {"VARCHAR", 1},
+               {"Int", 1},     {"FLOAT", 1}, {"", 1},      {"text", 1},     {"int ", 1}};
   for (const auto& c : cases) EXPECT_EQ(TypeCodeOf(c.text), c.code) << c.text;
 }
 
@@ -82,18 +81,42 @@ PackedGrid TwoFieldHead() {
     for (int c = 0; c < 30; ++c) {
       const char* cell = "0";
       switch (c) {
-        case 0: cell = id; break;
-        case 1: cell = "ta_9"; break;
-        case 3: cell = "2"; break;
-        case 5: cell = caption; break;
-        case 6: cell = type; break;
-        case 8: cell = "12"; break;
-        case 9: cell = align; break;
-        case 10: cell = "产品资料"; break;
-        case 11: cell = source; break;
-        case 15: cell = formula; break;
-        case 24: cell = "组"; break;
-        case 26: cell = bit; break;
+        case 0:
+          cell = id;
+          break;
+        case 1:
+          cell = "ta_9";
+          break;
+        case 3:
+          cell = "2";
+          break;
+        case 5:
+          cell = caption;
+          break;
+        case 6:
+          cell = type;
+          break;
+        case 8:
+          cell = "12";
+          break;
+        case 9:
+          cell = align;
+          break;
+        case 10:
+          cell = "产品资料";
+          break;
+        case 11:
+          cell = source;
+          break;
+        case 15:
+          cell = formula;
+          break;
+        case 24:
+          cell = "组";
+          break;
+        case 26:
+          cell = bit;
+          break;
       }
       head.AddCell(cell);
     }

@@ -1,5 +1,7 @@
 #include "tests/client/master/MasterFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include "client/shell/CTradedeskApp.h"
@@ -34,8 +36,8 @@ void MasterTest::LogIn(const std::vector<int32_t>& modules,
 void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {
   std::vector<FineRightName> all;
   for (int32_t module : modules)
-    for (const Lines& names = Query("select l_name from TA_SmallPurview where l_PurivewID = $1",
-                                    {module});
+    for (const Lines& names =
+             Query("select l_name from TA_SmallPurview where l_PurivewID = $1", {module});
          const std::string& name : names)
       all.push_back({module, name});
   LogIn(modules, all);
@@ -47,13 +49,26 @@ void MasterTest::Click(ui::FlexGrid& grid, int row, int col) {
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
 }
 
+void MasterTest::Activate(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  window.activateWindow();
+}
+
+bool MasterTest::SaveScreen(QWidget& window, const std::string& name) {
+  // The test programs live in the build folder's bin/.
+  const QString folder = QApplication::applicationDirPath() + "/../screens";
+  QDir().mkpath(folder);
+  return window.grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
 Lines MasterTest::Query(const std::string& sql, const db::Params& params) const {
   db::Recordset rs = client_.QueryAccountSet(sql, params);
   Lines lines;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     std::string line;
     for (int c = 0; c < rs.FieldCount(); ++c)
-      line += (c ? "|" : "") + (rs.Fields(c).IsNull() ? std::string("null") : rs.Fields(c).AsText());
+      line +=
+          (c ? "|" : "") + (rs.Fields(c).IsNull() ? std::string("null") : rs.Fields(c).AsText());
     lines.push_back(line);
   }
   return lines;

@@ -50,12 +50,18 @@ class MasterTest : public ::testing::Test {
     window->ApplyModule(record, CModuleWindow::Moment::AfterCreation);
     window->resize(1000, 700);
     window->show();
+    // The operator works in it: focus moves between its controls as he clicks.
+    Activate(*window);
     window->FirstShown();
     return std::unique_ptr<Window>(window);
   }
 
+  static void Activate(QWidget& window);
   // A left click on the grid's cell, as the operator clicks it.
   static void Click(ui::FlexGrid& grid, int row, int col);
+  // The window as it looks now, into the build folder's screens/<name>.png; false when the
+  // picture could not be written.
+  static bool SaveScreen(QWidget& window, const std::string& name);
 
   Lines Query(const std::string& sql, const db::Params& params = {}) const;
   void Exec(const std::string& sql, const db::Params& params = {}) const;

@@ -32,10 +32,12 @@ PackedGrid DetailTree() {
 PackedGrid PlainTree() {
   PackedGridWriter writer(15);
   const std::vector<std::vector<std::string>> rows = {
-      {"10000", "1", "1", "0", "0", "0", "0", "0", "333333", "华东", "0", "x", "0", "往来单位", "001"},
+      {"10000", "1", "1", "0", "0", "0", "0", "0", "333333", "华东", "0", "x", "0", "往来单位",
+       "001"},
       {"20000", "2", "1", "1", "0", "0", "0", "0", "333333", "上海", "0", "x", "1", "往来单位",
        "001001"},
-      {"30000", "1", "2", "0", "0", "0", "0", "0", "333333", "华北", "0", "x", "1", "往来单位", "002"},
+      {"30000", "1", "2", "0", "0", "0", "0", "0", "333333", "华北", "0", "x", "1", "往来单位",
+       "002"},
   };
   for (const auto& row : rows)
     for (const std::string& cell : row) writer.AddCell(cell);
@@ -46,7 +48,8 @@ PickerModel Loaded(const PackedGrid& answer, bool multi, int showColumns = 2) {
   PickerModel model;
   model.Load(answer, multi);
   std::vector<std::string> names;
-  for (int i = 0; i < showColumns; ++i) names.push_back(i == 0 ? "品名" : "规格" + std::to_string(i));
+  for (int i = 0; i < showColumns; ++i)
+    names.push_back(i == 0 ? "品名" : "规格" + std::to_string(i));
   model.SetShowColumnNames(names);
   return model;
 }

@@ -55,7 +55,8 @@ PackedGrid Nodes(const std::vector<std::vector<std::string>>& rows) {
 TEST(NodeRecordOf, ReadsTheNodeAndJoinsItsFieldsByTab) {
   const PackedGrid nodes = Nodes({
       {"10000", "1", "1", "0", "0", "0", "0", "0", "333333", "0", "1", "001", "原材料", "YCL", ""},
-      {"20000", "2", "1", "2", "0", "0", "0", "0", "333333", "1", "1", "001002", "钢材", "", "说明"},
+      {"20000", "2", "1", "2", "0", "0", "0", "0", "333333", "1", "1", "001002", "钢材", "",
+       "说明"},
   });
   const TreeNodeRecord first = NodeRecordOf(nodes, 0);
   EXPECT_EQ(first.id, 10000);

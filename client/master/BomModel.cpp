@@ -1,0 +1,315 @@
+// The bill-of-materials editor's model: opening, the grid head and its width file, the product
+// tree, loading a composition, moving the current cell and the keys.
+#include "client/master/BomModel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "client/master/MasterCalls.h"
+#include "client/master/MasterPrint.h"
+#include "client/master/MasterText.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/bills/ICreateBOM.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client::master {
+namespace {
+
+constexpr const char* kCreateFailed = "创建中间层组件失败";
+// The root, six levels of nodes and the products below the last.
+constexpr size_t kTreeDepths = 9;
+
+}  // namespace
+
+void BomModel::Open(int32_t tableId, int32_t treeTableId) {
+  tableId_ = tableId;
+  treeTableId_ = treeTableId;
+  copyItemId_ = 0;
+  itemId_ = 0;
+  BuildGridHead();
+  FillTree();
+  const std::vector<int32_t> ids = ReadFineRights(tableId_, {"修改", "打印", "导出"});
+  rights_ = {.modify = ids[0], .print = ids[1], .exportData = ids[2]};
+  printEnabled_ = PressroomAvailable();
+}
+
+void BomModel::ReloadForTable(int32_t tableId, int32_t treeTableId) {
+  tableId_ = tableId;
+  treeTableId_ = treeTableId;
+  BuildGridHead();
+  FillTree();
+}
+
+bool BomModel::Refresh() {
+  editor_ = {};
+  if (!UnsavedChangesSettled()) return false;
+  FillTree();
+  grid_.CutRows(1);
+  row_ = 0;
+  return true;
+}
+
+void BomModel::BuildGridHead() {
+  editor_ = {};
+  ++headGeneration_;
+  headRows_ = theApp.TwoHeaderRows != 0 ? 2 : 1;
+  grid_.Resize(1, 1);
+  row_ = 0;
+  const std::optional<FieldList> fields = LoadFieldList(tableId_, kCreateFailed);
+  if (!fields) return;
+  fields_ = *fields;
+  formulaOperands_.clear();
+  title_ = fields_.title;
+  for (const FieldDef& field : fields_.fields)
+    if (!field.formula.empty())
+      for (int operand : FormulaOperands(field.formula)) formulaOperands_.push_back(operand);
+  lookupIds_.AssignSlots(fields_);
+  grid_.Resize(headRows_ + 1, fields_.Count() + 2);
+  for (int r = 0; r < headRows_; ++r) grid_.SetText(r, 1, "序号");
+  for (int k = 0; k < fields_.Count(); ++k) {
+    const FieldDef& field = fields_.fields[static_cast<size_t>(k)];
+    grid_.SetText(headRows_ - 1, k + 2, field.caption);
+    if (headRows_ == 2) grid_.SetText(0, k + 2, field.group);
+  }
+  Computations().LabelTotals();
+  ReadWidthFile();
+}
+
+void BomModel::ReadWidthFile() {
+  fileWidths_.clear();
+  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  if (zt <= 0) return;
+  const std::string folder = LayoutFolder(theApp.SoftPath, zt);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  std::ifstream file(folder + "/" + std::to_string(zt) + "_" + std::to_string(tableId_) + ".z",
+                     std::ios::binary);
+  if (!file) return;
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  fileWidths_ = ReadGridWidths(bytes);
+  if (static_cast<int>(fileWidths_.size()) > grid_.Cols())
+    fileWidths_.resize(static_cast<size_t>(grid_.Cols()));
+}
+
+const BomTreeRecord* BomModel::RecordOf(int node) const {
+  if (!tree_.Valid(node) || node >= static_cast<int>(records_.size())) return nullptr;
+  const std::optional<BomTreeRecord>& record = records_[static_cast<size_t>(node)];
+  return record ? &*record : nullptr;
+}
+
+int32_t BomModel::ProductOf(int node) const {
+  const BomTreeRecord* record = RecordOf(node);
+  return record && !tree_.HasChildren(node) ? record->detailId : 0;
+}
+
+void BomModel::FillTree() {
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant answer = tree->ShowTreeBom(treeTableId_, 1);
+  if (tree.Failed()) return;
+  tree = {};
+  const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
+  if (!rows) return;
+  tree_.Reset("产品及原材料");
+  records_.assign(1, std::nullopt);
+  // The last node inserted at each depth; the root is depth 1.
+  std::vector<int> last(kTreeDepths, -1);
+  last[1] = ModelTree::kRoot;
+  for (int r = 0; r < rows->Rows(); ++r) {
+    BomTreeRecord record;
+    record.l_ID = text::LeadingInt(rows->Cell(r, 0));
+    record.l_Grade = text::LeadingInt(rows->Cell(r, 1));
+    for (int k = 0; k < 6; ++k)
+      record.levels[static_cast<size_t>(k)] = text::LeadingInt(rows->Cell(r, 2 + k));
+    record.l_Struct = rows->CellString(r, 8);
+    record.name = rows->CellString(r, 9);
+    record.detailId = text::LeadingInt(rows->Cell(r, 10));
+    for (int k = 0; k < 4; ++k)
+      record.showTexts[static_cast<size_t>(k)] = rows->CellString(r, 11 + k);
+    record.l_number = text::LeadingInt(rows->Cell(r, 15));
+    record.l_code = rows->CellString(r, 17);
+    const int grade = std::clamp<int>(record.l_Grade, 1, 6);
+    const bool product = record.detailId != 0;
+    const int wanted = last[static_cast<size_t>(product ? grade + 1 : grade)];
+    const int parent = wanted >= 0 ? wanted : ModelTree::kRoot;
+    const int node =
+        tree_.Add(parent, BomTreeLabel(*rows, r), product ? kProductPicture : kNodePicture);
+    if (!product) last[static_cast<size_t>(grade + 1)] = node;
+    tree_.At(parent).expanded = true;
+    records_.resize(static_cast<size_t>(tree_.Capacity()));
+    records_[static_cast<size_t>(node)] = std::move(record);
+  }
+  ShowNode(ModelTree::kRoot);
+}
+
+void BomModel::EnableCommands(bool on) {
+  enabled_.fill(on);
+}
+
+bool BomModel::UnsavedChangesSettled() {
+  if (theApp.EditState != 2) return true;
+  switch (Prompt("您正在对物料组成进行改动,是否保存?", ui::MessageIcon::Question,
+                 ui::MessageButtons::YesNoCancel)) {
+    case ui::MessageResult::Yes:
+      return Save() == 1;
+    case ui::MessageResult::No:
+      theApp.EditState = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BomModel::SelectNode(int node) {
+  editor_ = {};
+  if (!tree_.Valid(node)) return false;
+  if (node != current_ && !UnsavedChangesSettled()) return false;
+  ShowNode(node);
+  return true;
+}
+
+void BomModel::ShowNode(int node) {
+  editor_ = {};
+  current_ = node;
+  const int32_t product = ProductOf(node);
+  if (product == 0) {
+    itemId_ = 0;
+    grid_.CutRows(1);
+    row_ = 0;
+    EnableCommands(false);
+    return;
+  }
+  EnableCommands(true);
+  itemId_ = product;
+  FillComponentGrid(itemId_);
+}
+
+void BomModel::Reformat() {
+  BomGrid grid = Computations();
+  for (int c = 2; c < grid_.Cols(); ++c) {
+    const FieldDef* field = fields_.ForColumn(c);
+    if (!field) continue;
+    if (field->total == 1) grid.SumColumn(c);
+    if (field->format == 1) grid.ReformatColumn(c);
+  }
+}
+
+void BomModel::FillComponentGrid(int32_t itemId) {
+  editor_ = {};
+  grid_.CutRows(headRows_);
+  row_ = 0;
+  lookupIds_.Clear();
+  auto bom =
+      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  if (!bom) return;
+  const Variant answer = bom->FillBillGrid(tableId_, itemId);
+  if (bom.Failed()) return;
+  bom = {};
+  const std::optional<PackedGrid> lines = PackedGrid::FromVariant(answer);
+  if (!lines) return;
+  const int cols = grid_.Cols();
+  for (int r = 0; r < lines->Rows(); ++r) {
+    std::string item = " \t" + lines->CellString(r, 0);
+    for (int c = 2; c < cols; ++c) item += "\t" + lines->CellString(r, c);
+    const int row = grid_.AddItem(item);
+    for (int j = 0; cols + j < lines->Columns(); ++j)
+      lookupIds_.Set(0, j + 2, text::LeadingInt(lines->Cell(r, cols + j)), 0, row);
+  }
+  grid_.AddRow({});
+  Computations().LabelTotals();
+  Reformat();
+  if (headRows_ == 2) Computations().PadOddRows();
+}
+
+void BomModel::MoveTo(int row, int col) {
+  SetCurrentCell(row, col);
+}
+
+void BomModel::SetCurrentCell(int row, int col) {
+  editor_ = {};
+  row_ = row;
+  col_ = col;
+  MarkCurrentRow(grid_, row_, headRows_);
+  if (row_ != TotalsRow()) BeginEdit();
+}
+
+void BomModel::BeginEdit() {
+  editor_ = {};
+  if (!HoldsRight(rights_.modify)) return;
+  if (headRows_ == 2 && row_ <= 1) return;
+  const FieldDef* field = fields_.ForColumn(col_);
+  const bool formula = field && !field->formula.empty();
+  if (field && field->alter == 0 && (field->derive == 1 || formula)) return;
+  if (row_ <= 0 || col_ <= 0 || row_ >= TotalsRow() || col_ >= grid_.Cols()) return;
+  CellEditor editor{.kind = CellEditor::Kind::Edit,
+                    .row = row_,
+                    .col = col_,
+                    .datum = row_,
+                    .text = grid_.Text(row_, col_)};
+  if (col_ == 1 || !field || !field->IsLookup()) {
+    editor.maxLength = col_ == 1 ? std::max<int>(1, static_cast<int>(editor.text.size())) : 200;
+    editor_ = std::move(editor);
+    return;
+  }
+  editor.kind = CellEditor::Kind::Combo;
+  editor.choices =
+      LoadChoices(field->sourceTable, field->sourceField, std::string(kCreateServerFailed));
+  if (!editor.text.empty()) {
+    const int32_t id = lookupIds_.Get(col_, row_);
+    if (id >= 1) editor.selected = editor.ChoiceOf(id);
+  }
+  editor.productButton = field->tree != 0;
+  editor_ = std::move(editor);
+}
+
+void BomModel::Key(MasterKey key) {
+  if (row_ == TotalsRow() || col_ <= 0) return;
+  editor_ = {};
+  const int r = row_;
+  const int c = col_;
+  const int cols = grid_.Cols();
+  const bool lastColumn = c >= cols - 1;
+  switch (key) {
+    case MasterKey::Enter:
+      if (lastColumn && r == TotalsRow() - 1) {
+        if (!HoldsRight(rights_.modify)) return;
+        AddRow();
+        MoveTo(TotalsRow() - 1, 2);
+      } else if (lastColumn) {
+        MoveTo(r + 1, 2);
+      } else {
+        MoveTo(r, c + 1);
+      }
+      return;
+    case MasterKey::Right:
+    case MasterKey::End:
+      if (!lastColumn)
+        MoveTo(r, c + 1);
+      else
+        MoveTo(r + 1, 1);
+      return;
+    case MasterKey::Left:
+      MoveTo(r, c - 1);
+      return;
+    case MasterKey::Down:
+      MoveTo(r + 1, c);
+      return;
+    case MasterKey::Up:
+      if (r == 1)
+        BeginEdit();
+      else
+        MoveTo(r - 1, c);
+      return;
+    case MasterKey::Home:
+      MoveTo(r, 1);
+      return;
+  }
+}
+
+}  // namespace koval::client::master

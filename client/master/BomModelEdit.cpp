@@ -1,0 +1,199 @@
+// The bill-of-materials editor's in-place editing: the commit of a serial, plain or reference
+// cell with the derived columns of a key column, and deleting a component row. A reference
+// commit stores the picked item's id only once every server call it needs has answered, so the
+// id behind a cell never differs from the item the cell shows.
+#include <algorithm>
+
+#include "client/master/BomModel.h"
+#include "client/master/CellCheck.h"
+#include "client/master/MasterText.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client::master {
+namespace {
+
+constexpr const char* kCreateFailed = "创建中间层组件失败";
+
+bool SerialCharacters(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+}  // namespace
+
+bool BomModel::TakeEditor(CellEditor& cell) {
+  cell = editor_;
+  editor_ = {};
+  const int rows = grid_.Rows();
+  if (!cell.Open() || (headRows_ == 2 && rows <= 3)) return false;
+  return cell.row > 0 && cell.col > 0 && rows != 2 && cell.row < TotalsRow() &&
+         cell.col < grid_.Cols();
+}
+
+int BomModel::CommitText(std::string typed) {
+  CellEditor cell;
+  if (!TakeEditor(cell)) return 0;
+  const FieldDef* field = fields_.ForColumn(cell.col);
+  int done = 0;
+  if (cell.col == 1)
+    done = CommitSerial(cell, typed);
+  else if (field && !field->IsLookup())
+    done = CommitPlain(cell, *field, typed);
+  if (done == 1 && headRows_ == 2) Computations().PadOddRows();
+  return done;
+}
+
+int BomModel::CommitChoice(std::string typed, int32_t chosenId) {
+  CellEditor cell;
+  if (!TakeEditor(cell)) return 0;
+  const FieldDef* field = fields_.ForColumn(cell.col);
+  if (!field || !field->IsLookup()) return 0;
+  const int done = CommitReference(cell, *field, typed, chosenId);
+  if (done == 1 && headRows_ == 2) Computations().PadOddRows();
+  return done;
+}
+
+int BomModel::CommitSerial(const CellEditor& cell, const std::string& typed) {
+  const std::string text = Trimmed(typed);
+  if (text == Trimmed(grid_.Text(cell.row, 1))) return 1;
+  const int32_t number = LeadingNumber(text);
+  if (number == 0) return 1;
+  if (!ReadsAsCurrency(text)) {
+    Prompt("数据格式错误!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  if (!SerialCharacters(text)) {
+    Prompt("请输入整数!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  // Serials are numbers: "7" repeats " 7 " and "07" alike.
+  for (int r = FirstDataRow(); r < TotalsRow(); ++r)
+    if (r != cell.row && LeadingNumber(Trimmed(grid_.Text(r, 1))) == number) {
+      Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
+      return 0;
+    }
+  grid_.SetText(cell.row, 1, text);
+  theApp.EditState = 2;
+  return 1;
+}
+
+int BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed) {
+  std::string text = Trimmed(typed);
+  if (text == grid_.Text(cell.row, cell.col)) return 1;
+  if (!CheckCellType(field.typeCode, text)) return 0;
+  BomGrid grid = Computations();
+  if (field.format == 1) text = grid.Formatted(text, field);
+  grid_.SetText(cell.row, cell.col, text);
+  if (field.total == 1) grid.SumColumn(cell.col);
+  if (std::find(formulaOperands_.begin(), formulaOperands_.end(), cell.col - 1) !=
+      formulaOperands_.end())
+    grid.EvaluateRowFormulas(cell.row, cell.col);
+  theApp.EditState = 2;
+  return 1;
+}
+
+std::optional<std::vector<BomModel::Derived>> BomModel::DeriveFrom(int32_t itemId) {
+  auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
+  if (!tree) return std::nullopt;
+  std::vector<Derived> derived;
+  BomGrid grid = Computations();
+  for (int k = 0; k < fields_.Count(); ++k) {
+    const FieldDef& field = fields_.fields[static_cast<size_t>(k)];
+    if (field.derive != 1) continue;
+    const Variant answer = tree->DeriveData(field.sourceTable, field.id, itemId);
+    if (tree.Failed()) return std::nullopt;
+    const std::string text = answer.isString() ? answer.str() : std::string();
+    const size_t tab = text.find('\t');
+    std::string value = text.substr(0, tab);
+    if (value.empty()) continue;
+    if (field.format == 1) value = grid.Formatted(value, field);
+    const int32_t id = tab == std::string::npos ? 0 : LeadingNumber(text.substr(tab + 1));
+    derived.push_back({k + 2, std::move(value), id});
+  }
+  return derived;
+}
+
+void BomModel::ApplyDerived(int row, const std::vector<Derived>& derived) {
+  for (const Derived& value : derived) {
+    grid_.SetText(row, value.column, value.text);
+    lookupIds_.Set(row, value.column, value.id, 1, 0);
+  }
+}
+
+int BomModel::CommitReference(const CellEditor& cell, const FieldDef& field,
+                              const std::string& typed, int32_t chosenId) {
+  std::string text = Trimmed(typed);
+  const bool key = field.derive == 2;
+  if (!key) {
+    if (text == grid_.Text(cell.row, cell.col)) return 1;
+    if (text != typed) return 0;
+  }
+  int32_t id = chosenId;
+  if (id == -1) {
+    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
+    if (!tree) return 0;
+    const Variant found = tree->HelpCode(field.sourceTable, text);
+    if (tree.Failed()) return 0;
+    if (field.tree != 0 && found.asInt() >= 1) {
+      id = found.asInt();
+      if (const int entry = cell.ChoiceOf(id); entry >= 0)
+        text = cell.choices[static_cast<size_t>(entry)].second;
+    }
+  }
+  if (id < 1) return 0;
+  std::vector<Derived> derived;
+  if (key) {
+    std::optional<std::vector<Derived>> values = DeriveFrom(id);
+    if (!values) return 0;
+    derived = std::move(*values);
+  } else if (!CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
+    return 0;
+  }
+  lookupIds_.Set(cell.row, cell.col, id, 1, 0);
+  ApplyDerived(cell.row, derived);
+  grid_.SetText(cell.row, cell.col, text);
+  theApp.EditState = 2;
+  return 1;
+}
+
+void BomModel::DeleteRow() {
+  if (!RequireRight(rights_.modify)) return;
+  editor_ = {};
+  const int row = row_;
+  const int dataRows = TotalsRow() - FirstDataRow();
+  if (itemId_ == 0 || row < FirstDataRow() || row >= TotalsRow() || dataRows < 1) return;
+  const int next = row == TotalsRow() - 1 ? row - 1 : row;
+  if (dataRows == 1) {
+    if (Prompt("删除最后一条将删除此物料组成!", ui::MessageIcon::Question,
+               ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
+      return;
+    // The composition stays where the server kept it.
+    if (!DeleteStoredComposition()) return;
+    lookupIds_.RemoveRow(row, row_);
+    lookupIds_.Clear();
+    grid_.CutRows(FirstDataRow());
+    grid_.AddRow({});
+    Computations().LabelTotals();
+    row_ = 0;
+    theApp.EditState = 0;
+    return;
+  }
+  lookupIds_.RemoveRow(row, row_);
+  grid_.RemoveRow(row);
+  const bool some = grid_.Rows() >= 3;
+  enabled_[static_cast<size_t>(Command::Save)] = some;
+  enabled_[static_cast<size_t>(Command::Delete)] = some;
+  Reformat();
+  for (int r = row; r < TotalsRow(); ++r)
+    grid_.SetText(r, 1, std::to_string(LeadingNumber(grid_.Text(r, 1)) - 1));
+  row_ = next;
+  col_ = 0;
+  MarkCurrentRow(grid_, row_, headRows_);
+  if (headRows_ == 2) Computations().PadOddRows();
+  theApp.EditState = 2;
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,259 @@
+#include "client/master/CodeTableModel.h"
+
+#include <algorithm>
+
+#include "client/master/CellCheck.h"
+#include "client/master/MasterCalls.h"
+#include "client/master/MasterPrint.h"
+#include "client/master/MasterText.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/base/IAlterData.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client::master {
+namespace {
+
+// Most of this window's creation failures read without the mark.
+constexpr const char* kCreateFailed = "创建中间层组件失败";
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
+  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
+}
+
+bool IsHelpCodeCaption(const std::string& caption) {
+  return caption == "助记符" || caption == "条形码";
+}
+
+}  // namespace
+
+void CodeTableModel::Open(int32_t tableId) {
+  tableId_ = tableId;
+  BuildGridHead();
+  FillRows();
+  const std::vector<int32_t> ids = ReadFineRights(tableId_, {"修改", "打印", "导出", "新增"});
+  rights_ = {.add = ids[3], .modify = ids[0], .print = ids[1], .exportData = ids[2]};
+  printEnabled_ = PressroomAvailable();
+}
+
+void CodeTableModel::ReloadForTable(int32_t tableId) {
+  tableId_ = tableId;
+  BuildGridHead();
+  FillRows();
+}
+
+void CodeTableModel::ForgetAddedRows() {
+  newRowIds_.clear();
+  ownRowIds_.clear();
+}
+
+void CodeTableModel::Refresh() {
+  FillRows();
+}
+
+void CodeTableModel::BuildGridHead() {
+  editor_ = {};
+  grid_.Resize(1, 1);
+  ++headGeneration_;
+  const std::optional<FieldList> fields = LoadFieldList(tableId_, kCreateFailed);
+  if (!fields) return;
+  fields_ = *fields;
+  if (!fields_.fields.empty()) title_ = fields_.title;
+  StartFieldGrid(grid_, fields_);
+}
+
+void CodeTableModel::FillRows() {
+  editor_ = {};
+  grid_.CutRows(1);
+  row_ = 0;
+  const std::optional<PackedGrid> rows = LoadRows(tableId_, 1, 1, kCreateFailed);
+  if (!rows) return;
+  for (int r = 0; r < rows->Rows(); ++r) {
+    const int n = grid_.Rows();
+    std::string item = " \t" + std::to_string(n);
+    for (int c = 1; c < rows->Columns(); ++c) item += "\t" + rows->CellString(r, c);
+    grid_.SetRowData(grid_.AddItem(item), text::LeadingInt(rows->Cell(r, 0)));
+  }
+  if (grid_.Rows() > 1) MoveTo(1, 1);
+}
+
+bool CodeTableModel::MayModifyRow(int row) const {
+  return HoldsRight(rights_.modify) || Contains(ownRowIds_, RowId(row));
+}
+
+void CodeTableModel::MoveTo(int row, int col) {
+  SetCurrentCell(row, col);
+}
+
+void CodeTableModel::SetCurrentCell(int row, int col) {
+  editor_ = {};
+  row_ = row;
+  col_ = col;
+  MarkCurrentRow(grid_, row_, 1);
+  BeginEdit();
+}
+
+void CodeTableModel::BeginEdit() {
+  if (row_ < 1 || row_ >= grid_.Rows() || col_ < 2 || col_ >= grid_.Cols()) return;
+  if (!MayModifyRow(row_)) return;
+  editor_ = CellEditor{.kind = CellEditor::Kind::Edit,
+                       .row = row_,
+                       .col = col_,
+                       .datum = grid_.RowData(row_),
+                       .text = grid_.Text(row_, col_),
+                       .maxLength = 200};
+}
+
+int CodeTableModel::Commit(std::string typed) {
+  const CellEditor cell = editor_;
+  editor_ = {};
+  const int row = cell.row;
+  if (!cell.Open() || row <= 0 || cell.col <= 0 || grid_.Rows() < 2) return 0;
+  // The row the editor was opened on must still stand where it stood.
+  if (row >= grid_.Rows() || grid_.RowData(row) != cell.datum) return 0;
+  if (cell.col == 1) return 1;
+  const std::string text = Trimmed(typed);
+  const std::string old = grid_.Text(row, cell.col);
+  if (text == old) return 0;
+  const FieldDef* field = fields_.ForColumn(cell.col);
+  if (!field) return 0;
+  const int32_t rowId = RowId(row);
+  if (!Contains(newRowIds_, rowId)) {
+    const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
+                                 "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
+    if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return 0;
+  }
+  if (cell.col == 2) {
+    for (int r = 1; r < grid_.Rows(); ++r)
+      if (grid_.Text(r, 2) == text) {
+        Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
+        return 0;
+      }
+  }
+  if (!CheckCellType(field->typeCode, text)) return 0;
+  auto alter =
+      CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+  if (!alter) return 0;
+  const bool helpCode = IsHelpCodeCaption(field->caption);
+  const Variant saved =
+      alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, rowId, text, field->typeCode);
+  // A failed call has been told by the server; the cell keeps its text.
+  if (alter.Failed()) return 0;
+  if (saved.asInt() == 0) {
+    if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+    return 0;
+  }
+  grid_.SetText(row, cell.col, text);
+  return 1;
+}
+
+void CodeTableModel::Add() {
+  if (!RequireRight(rights_.add)) return;
+  editor_ = {};
+  auto alter =
+      CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+  if (!alter) return;
+  const Variant added = alter->NewRow(tableId_, theApp.CurrentModuleKind);
+  // The server has told why no row was added; no row appears for it.
+  if (alter.Failed() || !added.isInt() || added.asInt() <= 0) return;
+  alter = {};
+  const int32_t id = added.asInt();
+  const int row = grid_.AddRow({});
+  grid_.SetRowData(row, id);
+  grid_.SetText(row, 1, std::to_string(row));
+  newRowIds_.push_back(id);
+  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  MoveTo(row, 2);
+  theApp.WriteOperationLog(Fill("执行增加%s操作", title_), 1);
+}
+
+void CodeTableModel::Delete() {
+  if (!MayModifyRow(row_)) {
+    Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
+    return;
+  }
+  editor_ = {};
+  if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows()) return;
+  const int32_t rowId = RowId(row_);
+  {
+    auto tree = CreateServerObject<ITree>("Billcore.Tree");
+    if (!tree) return;
+    const Variant used = tree->CheckDelData(tableId_, 1, rowId);
+    if (tree.Failed()) return;
+    if (used.asInt() != 0) {
+      Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
+      return;
+    }
+  }
+  if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+      ui::MessageResult::Yes)
+    return;
+  {
+    auto alter =
+        CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!alter) return;
+    // Empty when the row went; an integer when nothing was deleted.
+    const Variant answer = alter->DeleteRow(tableId_, rowId);
+    if (alter.Failed() || !answer.isEmpty()) return;
+  }
+  RemoveFirst(ownRowIds_, rowId);
+  const int deleted = row_;
+  const int col = col_;
+  const int next = deleted == grid_.Rows() - 1 ? deleted - 1 : deleted;
+  grid_.RemoveRow(deleted);
+  row_ = 0;
+  for (int r = deleted; r < grid_.Rows(); ++r)
+    grid_.SetText(r, 1, std::to_string(LeadingNumber(grid_.Text(r, 1)) - 1));
+  if (grid_.Rows() > 1) MoveTo(next, std::max(col, 1));
+  theApp.WriteOperationLog(Fill("执行删除%s操作", title_), 1);
+}
+
+void CodeTableModel::Print(int preview) {
+  const std::optional<bool> asPreview = printing_.Print(preview, rights_.print);
+  if (!asPreview) return;
+  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  PrintGrid(grid_, {.layoutPath = LayoutPath(theApp.SoftPath, zt, tableId_),
+                    .title = title_,
+                    .fieldAligns = fields_.Aligns(),
+                    .mode = 1,
+                    .preview = *asPreview});
+}
+
+void CodeTableModel::Preview() {
+  if (printing_.Preview(rights_.print)) Print(1);
+}
+
+bool CodeTableModel::MayExport() const {
+  return RequireRight(rights_.exportData);
+}
+
+bool CodeTableModel::ExportTo(const std::string& path) {
+  return ExportGridTo(path, grid_, title_, ExportOrder::LogThenTell);
+}
+
+void CodeTableModel::Key(MasterKey key) {
+  editor_ = {};
+  const KeyMove move = MoveOf(key, row_, col_, grid_.Rows(), grid_.Cols());
+  switch (move.kind) {
+    case KeyMove::Kind::To:
+      MoveTo(move.row, move.col);
+      return;
+    case KeyMove::Kind::Here:
+      BeginEdit();
+      return;
+    case KeyMove::Kind::Past:
+      if (HoldsRight(rights_.add)) Add();
+      return;
+  }
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,86 @@
+#pragma once
+// What the code-table editor (CBankDlg) computes and does, without widgets: one user-defined
+// basic table as a grid whose every changed cell is saved at once, rows added and deleted one at
+// a time through the definition services, print, preview and export of the grid. The view shows
+// Grid() and Editor() and hands the operator's cell moves, keys, typed texts and commands here.
+//
+// Grid: row 0 the heads, column 0 the "★" of the current row, column 1 the sequence number, the
+// table's fields from column 2; every data row carries its row id.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/master/CellEditor.h"
+#include "client/master/GridCells.h"
+#include "client/master/MasterFields.h"
+#include "client/master/MasterPrint.h"
+#include "client/master/MasterRights.h"
+
+namespace koval::client::master {
+
+class CodeTableModel {
+ public:
+  // Creation: the head, the rows and the four fine rights.
+  void Open(int32_t tableId);
+  // The window shows another table: head and rows again.
+  void ReloadForTable(int32_t tableId);
+  // The view showed the kept window again for its module.
+  void ForgetAddedRows();
+  void Refresh();
+
+  // The current cell moved (click, key or the model's own moves): the marker, and an editor over
+  // the cell where the operator may edit it.
+  void SetCurrentCell(int row, int col);
+  const CellEditor& Editor() const { return editor_; }
+  void CloseEditor() { editor_ = {}; }
+  // The commit when the editor loses the focus: 1 when saved or nothing was to be done, 0 when
+  // refused. It works on the cell the editor was opened on and closes the editor.
+  int Commit(std::string typed);
+  void Key(MasterKey key);
+
+  void Add();
+  void Delete();
+  void Print(int preview);
+  void Preview();
+  bool PrintEnabled() const { return printEnabled_; }
+  // The export's right check; then the view asks for the file.
+  bool MayExport() const;
+  bool ExportTo(const std::string& path);
+
+  int32_t TableId() const { return tableId_; }
+  const std::string& Title() const { return title_; }
+  const FieldList& Fields() const { return fields_; }
+  // Changes whenever the head is built again.
+  uint64_t HeadGeneration() const { return headGeneration_; }
+  const TextGrid& Grid() const { return grid_; }
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  int32_t RowId(int row) const { return static_cast<int32_t>(grid_.RowData(row)); }
+  const FineRights& Rights() const { return rights_; }
+  const std::vector<int32_t>& NewRowIds() const { return newRowIds_; }
+  const std::vector<int32_t>& OwnRowIds() const { return ownRowIds_; }
+
+ private:
+  void BuildGridHead();
+  void FillRows();
+  void BeginEdit();
+  void MoveTo(int row, int col);
+  // Editing a row is open to the operator with the modify right, or for a row he added.
+  bool MayModifyRow(int row) const;
+
+  int32_t tableId_ = 0;
+  std::string title_;
+  FieldList fields_;
+  uint64_t headGeneration_ = 0;
+  TextGrid grid_;
+  int row_ = 0;
+  int col_ = 0;
+  CellEditor editor_;
+  FineRights rights_;
+  bool printEnabled_ = false;
+  std::vector<int32_t> newRowIds_;
+  std::vector<int32_t> ownRowIds_;
+  PrintCommands printing_;
+};
+
+}  // namespace koval::client::master

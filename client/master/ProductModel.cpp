@@ -1,0 +1,423 @@
+// The product window's model: opening, the category tree, the grid in its two modes, the
+// controls' states and the keys.
+#include "client/master/ProductModel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/master/MasterCalls.h"
+#include "client/master/MasterPrint.h"
+#include "client/master/MasterText.h"
+#include "client/master/ProductTree.h"
+#include "client/shell/CTradedeskApp.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client::master {
+
+void ProductModel::ReadRights() {
+  const std::vector<int32_t> ids = ReadFineRights(
+      tableId_, {"修改", "打印", "导出", "新增", "成品权限", "原料权限", "其他权限"});
+  rights_ = {.add = ids[3], .modify = ids[0], .print = ids[1], .exportData = ids[2]};
+  // A category right counts only when the operator holds it; a module that defines none (a tree
+  // a designer made) leaves every category open, as every other fine right it lacks.
+  auto held = [](int32_t id) { return id == 0 ? kNoSuchRight : HoldsRight(id) ? id : 0; };
+  rightFinished_ = held(ids[4]);
+  rightRaw_ = held(ids[5]);
+  rightOther_ = held(ids[6]);
+}
+
+void ProductModel::Open(int32_t tableId, int32_t kind) {
+  tableId_ = tableId;
+  kind_ = kind;
+  ReadRights();
+  printEnabled_ = PressroomAvailable();
+  detailMode_ = false;
+  located_ = false;
+  BuildGridHead();
+  current_ = -1;
+  lastLevel_ = 0;
+  lastParent_ = -1;
+  LoadTree();
+  ShowTreeModeControls();
+}
+
+void ProductModel::ReloadForTable(int32_t tableId, int32_t kind) {
+  tableId_ = tableId;
+  kind_ = kind;
+  detailMode_ = false;
+  located_ = false;
+  current_ = -1;
+  lastLevel_ = 0;
+  lastParent_ = -1;
+  BuildGridHead();
+  LoadTree();
+  ShowTreeModeControls();
+}
+
+void ProductModel::ForgetAddedRows() {
+  newRowIds_.clear();
+  ownRowIds_.clear();
+}
+
+void ProductModel::Show(Control control, bool shown) {
+  controls_[static_cast<size_t>(control)] = {.shown = shown, .enabled = shown};
+}
+
+void ProductModel::Enable(Control control, bool enabled) {
+  controls_[static_cast<size_t>(control)].enabled = enabled;
+}
+
+void ProductModel::ShowTreeModeControls() {
+  const bool plain = kind_ == 7;
+  for (Control c : {Control::AddSibling, Control::AddChild, Control::Delete, Control::Refresh})
+    Show(c, true);
+  Show(Control::Detail, !plain);
+  detailCaption_ = "明细(&M)";
+  for (Control c : {Control::ExitDetail, Control::AddDetail, Control::DeleteDetail,
+                    Control::NumberUp, Control::NumberDown, Control::Renumber})
+    Show(c, false);
+  Show(Control::Locate, plain);
+  const bool categories = kind_ == 2;
+  Show(Control::Categories, categories);
+  Show(Control::Finished, categories);
+  Show(Control::Raw, categories);
+  Show(Control::Other, categories);
+  Enable(Control::Finished, categories && rightFinished_ != 0);
+  Enable(Control::Raw, categories && rightRaw_ != 0);
+  Enable(Control::Other, categories && rightOther_ != 0);
+  if (!HasNode()) {
+    Enable(Control::AddSibling, false);
+    Enable(Control::Delete, false);
+  }
+}
+
+void ProductModel::ShowDetailModeControls() {
+  for (Control c : {Control::ExitDetail, Control::AddDetail, Control::DeleteDetail,
+                    Control::Renumber, Control::Locate, Control::NumberDown, Control::NumberUp})
+    Show(c, true);
+  for (Control c : {Control::AddSibling, Control::AddChild, Control::Delete, Control::Detail})
+    Show(c, false);
+  for (Control c : {Control::Categories, Control::Finished, Control::Raw, Control::Other})
+    controls_[static_cast<size_t>(c)].shown = false;
+}
+
+std::vector<FieldDef> ProductModel::DetailFields() const {
+  return fields_.fields;
+}
+
+void ProductModel::BuildGridHead() {
+  editor_ = {};
+  grid_.Resize(1, 1);
+  row_ = 0;
+  ++headGeneration_;
+  const std::optional<FieldList> fields =
+      LoadFieldList(detailMode_ ? tableId_ + 1 : tableId_, std::string(kCreateServerFailed));
+  fields_ = fields ? *fields : FieldList{};
+  if (!fields_.fields.empty()) title_ = fields_.title;
+  StartFieldGrid(grid_, fields_);
+}
+
+const TreeNodeRecord* ProductModel::RecordOf(int node) const {
+  if (!tree_.Valid(node) || node >= static_cast<int>(records_.size())) return nullptr;
+  const std::optional<TreeNodeRecord>& record = records_[static_cast<size_t>(node)];
+  return record ? &*record : nullptr;
+}
+
+TreeNodeRecord* ProductModel::Record(int node) {
+  return const_cast<TreeNodeRecord*>(std::as_const(*this).RecordOf(node));
+}
+
+TreeNodeRecord* ProductModel::Selected() {
+  return HasNode() ? Record(current_) : nullptr;
+}
+
+int ProductModel::AddNode(int parent, TreeNodeRecord record) {
+  const int node = tree_.Add(parent, NodeLabel(record.code, record.name));
+  records_.resize(static_cast<size_t>(tree_.Capacity()));
+  records_[static_cast<size_t>(node)] = std::move(record);
+  return node;
+}
+
+int ProductModel::NodeOfRow(int row) const {
+  if (detailMode_ || row < 1 || row >= grid_.Rows()) return -1;
+  const int node = static_cast<int>(grid_.RowData(row));
+  return RecordOf(node) ? node : -1;
+}
+
+void ProductModel::LoadTree() {
+  editor_ = {};
+  const std::optional<PackedGrid> nodes =
+      LoadRows(tableId_, 2, 0, std::string(kCreateServerFailed));
+  if (!nodes) return;
+  tree_.Reset(title_);
+  records_.assign(1, std::nullopt);
+  // The last node inserted on each level; the root stands for level 0.
+  std::vector<int> last(TreeNodeRecord::kLevels + 1, -1);
+  last[0] = ModelTree::kRoot;
+  for (int r = 0; r < nodes->Rows(); ++r) {
+    TreeNodeRecord record = NodeRecordOf(*nodes, r);
+    const int grade = std::clamp<int>(record.grade, 1, TreeNodeRecord::kLevels);
+    // A node whose parent level is missing goes under the nearest one above, else the root.
+    int parent = ModelTree::kRoot;
+    for (int level = grade - 1; level >= 0; --level)
+      if (last[static_cast<size_t>(level)] >= 0) {
+        parent = last[static_cast<size_t>(level)];
+        break;
+      }
+    const int node = AddNode(parent, std::move(record));
+    last[static_cast<size_t>(grade)] = node;
+    std::fill(last.begin() + grade + 1, last.end(), -1);
+  }
+  current_ = -1;
+  SelectNode(ModelTree::kRoot);
+}
+
+void ProductModel::SelectNode(int node) {
+  editor_ = {};
+  if (!tree_.Valid(node)) return;
+  current_ = node;
+  if (node == ModelTree::kRoot) {
+    lastLevel_ = 0;
+    lastParent_ = -1;
+    grid_.CutRows(1);
+    row_ = 0;
+    siblingIds_.clear();
+    Enable(Control::AddSibling, false);
+    Enable(Control::Delete, false);
+    Enable(Control::AddChild, true);
+    return;
+  }
+  Enable(Control::AddSibling, true);
+  Enable(Control::Delete, true);
+  const TreeNodeRecord* record = RecordOf(node);
+  if (!record) return;
+  category_ = record->category.value_or(0);
+  Enable(Control::AddChild, CanAddChild(*record));
+  const int parent = tree_.Parent(node);
+  if (!detailMode_ && record->grade == lastLevel_ && parent == lastParent_) {
+    for (int r = 1; r < grid_.Rows(); ++r)
+      if (grid_.RowData(r) == node) {
+        row_ = r;
+        col_ = std::max(col_, 1);
+        MarkCurrentRow(grid_, row_, 1);
+        break;
+      }
+  }
+  lastLevel_ = record->grade;
+  lastParent_ = parent;
+  if (!detailMode_) {
+    if (!(kind_ == 7 && located_)) FillSiblingRows();
+  } else {
+    FillDetailRows();
+  }
+  BeginEdit();
+}
+
+void ProductModel::FillSiblingRows() {
+  editor_ = {};
+  siblingIds_.clear();
+  if (!HasNode()) return;
+  const int parent = tree_.Parent(current_);
+  int selectedRow = 0;
+  grid_.CutRows(1);
+  for (int sibling : tree_.At(parent).children) {
+    const TreeNodeRecord* record = RecordOf(sibling);
+    if (!record) continue;
+    const int row = grid_.AddItem(SiblingRowText(*record));
+    grid_.SetRowData(row, sibling);
+    siblingIds_.push_back(record->id);
+    if (sibling == current_) selectedRow = row;
+  }
+  row_ = 0;
+  if (selectedRow > 0) MoveTo(selectedRow, std::max(1, std::min(col_, grid_.Cols() - 1)));
+}
+
+void ProductModel::FillDetailRows() {
+  editor_ = {};
+  grid_.CutRows(1);
+  row_ = 0;
+  const TreeNodeRecord* record = Selected();
+  if (!record) return;
+  const std::optional<PackedGrid> rows =
+      LoadRows(tableId_ + 1, 3, record->id, std::string(kCreateServerFailed));
+  if (!rows) return;
+  const std::vector<FieldDef> fields = DetailFields();
+  for (int r = 0; r < rows->Rows(); ++r)
+    grid_.SetRowData(grid_.AddItem(DetailRowText(*rows, r, fields, true)),
+                     text::LeadingInt(rows->Cell(r, 0)));
+  if (grid_.Rows() > 1) MoveTo(1, 1);
+}
+
+void ProductModel::Detail() {
+  editor_ = {};
+  if (detailMode_) {
+    ExitDetail();
+    detailCaption_ = "明细";
+    BeginEdit();
+    return;
+  }
+  detailCaption_ = "明细";
+  detailMode_ = true;
+  BuildGridHead();
+  ShowDetailModeControls();
+  if (HasNode() && !tree_.HasChildren(current_)) FillDetailRows();
+}
+
+void ProductModel::ExitDetail() {
+  detailMode_ = false;
+  editor_ = {};
+  ShowTreeModeControls();
+  Enable(Control::AddSibling, HasNode());
+  Enable(Control::Delete, HasNode());
+  BuildGridHead();
+  FillSiblingRows();
+  located_ = false;
+}
+
+void ProductModel::EndLocatedList() {
+  // A kind-7 located list hid the node commands.
+  if (kind_ == 7)
+    for (Control c : {Control::AddSibling, Control::AddChild, Control::Delete})
+      controls_[static_cast<size_t>(c)].shown = true;
+  located_ = false;
+}
+
+void ProductModel::Refresh() {
+  editor_ = {};
+  if (detailMode_) {
+    if (!HasNode()) return;
+    if (located_) {
+      for (Control c : {Control::AddDetail, Control::DeleteDetail, Control::NumberDown,
+                        Control::NumberUp, Control::Renumber})
+        Show(c, true);
+      EndLocatedList();
+    }
+    controls_[static_cast<size_t>(Control::Detail)].shown = false;
+    FillDetailRows();
+    return;
+  }
+  if (kind_ == 7 && located_) EndLocatedList();
+  ReloadTree();
+}
+
+void ProductModel::TreeClicked() {
+  if (!(kind_ == 7 && located_)) return;
+  EndLocatedList();
+  ReloadTree();
+  col_ = 0;
+}
+
+void ProductModel::ReloadTree() {
+  lastLevel_ = 0;
+  lastParent_ = -1;
+  LoadTree();
+  grid_.CutRows(1);
+  row_ = 0;
+}
+
+void ProductModel::TreeFocused() {
+  editor_ = {};
+  editArmed_ = false;
+}
+
+void ProductModel::TreeLeft() {
+  editArmed_ = true;
+}
+
+void ProductModel::MoveTo(int row, int col) {
+  SetCurrentCell(row, col, false);
+}
+
+void ProductModel::SetCurrentCell(int row, int col, bool click) {
+  editor_ = {};
+  if (click) editArmed_ = true;
+  const int before = row_;
+  row_ = row;
+  col_ = col;
+  MarkCurrentRow(grid_, row_, 1);
+  BeginEdit();
+  if (!detailMode_ && row_ > 0 && row_ != before) {
+    const int node = NodeOfRow(row_);
+    if (node >= 0 && node != current_) SelectNode(node);
+  }
+}
+
+int32_t ProductModel::RowKey(int row) const {
+  if (detailMode_) return static_cast<int32_t>(grid_.RowData(row));
+  const TreeNodeRecord* record = RecordOf(NodeOfRow(row));
+  return record ? record->id : 0;
+}
+
+bool ProductModel::CurrentRowIsOwn() const {
+  if (row_ < 1 || row_ >= grid_.Rows()) return false;
+  return std::find(ownRowIds_.begin(), ownRowIds_.end(), RowKey(row_)) != ownRowIds_.end();
+}
+
+int32_t ProductModel::CategoryRight(int32_t category) const {
+  switch (category) {
+    case kFinishedGoods:
+      return rightFinished_;
+    case kRawMaterials:
+      return rightRaw_;
+    default:
+      return rightOther_;
+  }
+}
+
+bool ProductModel::BeginEdit() {
+  editor_ = {};
+  if (!HoldsRight(rights_.modify) && !CurrentRowIsOwn()) return false;
+  if (kind_ == 2 && CategoryRight(category_) == 0) return false;
+  if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows() || !editArmed_) return false;
+  if (!HasNode() || col_ < 1 || col_ >= grid_.Cols()) return false;
+  CellEditor editor{.kind = CellEditor::Kind::Edit,
+                    .row = row_,
+                    .col = col_,
+                    .datum = grid_.RowData(row_),
+                    .text = grid_.Text(row_, col_)};
+  const FieldDef* field = fields_.ForColumn(col_);
+  if (col_ == 1) {
+    if (located_) return false;
+  } else if (!field || !field->IsLookup()) {
+    editor.maxLength = 200;
+  } else {
+    editor.kind = CellEditor::Kind::Combo;
+    editor.choices =
+        LoadChoices(field->sourceTable, field->sourceField, std::string(kCreateServerFailed));
+    for (size_t i = 0; i < editor.choices.size(); ++i)
+      if (editor.choices[i].second == editor.text) {
+        editor.selected = static_cast<int>(i);
+        break;
+      }
+  }
+  editor_ = std::move(editor);
+  return true;
+}
+
+void ProductModel::Key(MasterKey key) {
+  editor_ = {};
+  if (!editArmed_) {
+    editArmed_ = true;
+    BeginEdit();
+    return;
+  }
+  const KeyMove move = MoveOf(key, row_, col_, grid_.Rows(), grid_.Cols());
+  switch (move.kind) {
+    case KeyMove::Kind::To:
+      MoveTo(move.row, move.col);
+      return;
+    case KeyMove::Kind::Here:
+      BeginEdit();
+      return;
+    case KeyMove::Kind::Past:
+      if (!HoldsRight(rights_.add)) return;
+      if (detailMode_)
+        AddDetail();
+      else
+        AddSibling();
+      return;
+  }
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,261 @@
+#pragma once
+// What the product window (CCpDlg) computes and does, without widgets: the data of a coded tree
+// (module kinds 2 and 7), its category tree and a grid that lists either the selected node and
+// its siblings (tree mode) or the detail items under the selected leaf (detail mode, kind 2
+// only). Every change goes to the server at once; the window also writes the scale files and
+// loads the stocktaking terminal. The view shows Tree(), Grid(), Editor() and the controls'
+// states, and hands the operator's clicks, keys, typed texts and commands here.
+//
+// Sources by topic: ProductModel.cpp (opening, tree, grid, modes, keys), ProductModelEdit.cpp
+// (cell commits, adding, deleting, numbering, locate, drawing upload), ProductModelExports.cpp
+// (category, print, export, scale files, terminal).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/master/CellEditor.h"
+#include "client/master/GridCells.h"
+#include "client/master/MasterFields.h"
+#include "client/master/MasterPrint.h"
+#include "client/master/MasterRights.h"
+#include "client/master/ModelTree.h"
+#include "platform/com/Variant.h"
+#include "server/trees/TreeNodeRecord.h"
+
+namespace koval {
+class ITree;
+class PackedGrid;
+namespace com {
+template <class I>
+class Ref;
+}
+}  // namespace koval
+
+namespace koval::client::master {
+
+class ProductModel {
+ public:
+  // The window's command buttons and the category radios.
+  enum class Control {
+    AddSibling,    // 1022
+    AddChild,      // 1005
+    Delete,        // 1006
+    Refresh,       // 1042
+    Detail,        // 1008
+    AddDetail,     // 1023
+    DeleteDetail,  // 1017
+    ExitDetail,    // 1024
+    NumberUp,      // 207
+    NumberDown,    // 208
+    Renumber,      // 210
+    Locate,        // 1148
+    Categories,    // 1121 and its radios
+    Finished,      // 1053
+    Raw,           // 1054
+    Other,         // 1058
+  };
+  static constexpr int kControls = 16;
+  struct ControlState {
+    bool shown = true;
+    bool enabled = true;
+  };
+  // The filter dialog the locate command needs.
+  enum class LocateDialog { Names, Columns };
+
+  // Opening: the fine rights, the tree-mode head and the tree, with the root selected.
+  void Open(int32_t tableId, int32_t kind);
+  // The window shows another table: tree mode, nothing selected, head and tree again.
+  void ReloadForTable(int32_t tableId, int32_t kind);
+  // The view showed the kept window again for its module.
+  void ForgetAddedRows();
+
+  // The tree.
+  const ModelTree& Tree() const { return tree_; }
+  const TreeNodeRecord* RecordOf(int node) const;
+  // The tree's current node (the root included); -1 for none.
+  int CurrentNode() const { return current_; }
+  // The operator selects a node (or the root).
+  void SelectNode(int node);
+  void TreeFocused();
+  void TreeLeft();
+  void TreeClicked();
+
+  // The grid.
+  const FieldList& Fields() const { return fields_; }
+  uint64_t HeadGeneration() const { return headGeneration_; }
+  const TextGrid& Grid() const { return grid_; }
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  // A click on a cell (which arms editing) or any other move of the current cell.
+  void SetCurrentCell(int row, int col, bool click);
+  void GridScrolled() { editor_ = {}; }
+  const CellEditor& Editor() const { return editor_; }
+  void CloseEditor() { editor_ = {}; }
+  // The commits when the editor loses the focus, on the cell it was opened on: the edit's text,
+  // or the combo's text with the id of the entry chosen (-1 when the text was typed). 1 when the
+  // edit was taken or nothing was to be done, 0 when it was refused or failed; a refusal
+  // disarms editing. The editor closes.
+  int CommitText(std::string typed);
+  int CommitChoice(std::string typed, int32_t chosenId);
+  void Key(MasterKey key);
+
+  // Modes.
+  void Detail();
+  void ExitDetail();
+  void Refresh();
+  bool DetailMode() const { return detailMode_; }
+  bool Located() const { return located_; }
+  ControlState State(Control control) const { return controls_[static_cast<size_t>(control)]; }
+  const std::string& DetailCaption() const { return detailCaption_; }
+  // The category the radios show.
+  int32_t Category() const { return category_; }
+  // The operator clicks a category radio.
+  void ChangeCategory(int32_t clicked);
+
+  // Changes.
+  void AddSibling();
+  void AddChild();
+  void AddDetail();
+  void Delete();
+  void DeleteDetail();
+  void NumberUp();
+  void NumberDown();
+  void RenumberDetails();
+  LocateDialog LocateWith() const {
+    return kind_ == 7 ? LocateDialog::Names : LocateDialog::Columns;
+  }
+  // The name caption of the names dialog (the heading of grid column 2), the table of the columns
+  // dialog (the detail table).
+  std::string LocateCaption() const { return grid_.Text(0, 2); }
+  int32_t LocateTable() const { return tableId_ + 1; }
+  // The rows kept by the filter dialog's answer.
+  void Locate(const std::vector<std::string>& names, const std::vector<std::string>& texts);
+  // The drawing file the operator chose for the current row's item.
+  void UploadDrawing(const std::string& path);
+
+  // Print, preview, export.
+  void Print(int preview);
+  void Preview();
+  bool PrintEnabled() const { return printEnabled_; }
+  bool MayExport() const;
+  bool ExportTo(const std::string& path);
+
+  // The scale files and the stocktaking terminal.
+  void ScaleExport();
+  void ScaleBasicData();
+  void CustomerScaleData();
+  void RetailScaleData();
+  void TerminalImport();
+
+  // A category right the module does not define: the category is open to every operator.
+  static constexpr int32_t kNoSuchRight = -2;
+
+  int32_t TableId() const { return tableId_; }
+  int32_t Kind() const { return kind_; }
+  const std::string& Title() const { return title_; }
+  const FineRights& Rights() const { return rights_; }
+  // The category rights: the id when held, 0 when not held, kNoSuchRight when undefined.
+  int32_t RightFinished() const { return rightFinished_; }
+  int32_t RightRaw() const { return rightRaw_; }
+  int32_t RightOther() const { return rightOther_; }
+  const std::vector<int32_t>& SiblingIds() const { return siblingIds_; }
+  const std::vector<int32_t>& NewRowIds() const { return newRowIds_; }
+  // Node ids in tree mode, detail ids in detail mode.
+  const std::vector<int32_t>& OwnRowIds() const { return ownRowIds_; }
+  bool EditArmed() const { return editArmed_; }
+  // The node of a tree-mode grid row; -1 when it has none (or it left the tree).
+  int NodeOfRow(int row) const;
+
+ private:
+  // ProductModel.cpp
+  void ReadRights();
+  void BuildGridHead();
+  void LoadTree();
+  // The tree read again with the root selected, the grid cut to its heading row.
+  void ReloadTree();
+  void FillSiblingRows();
+  void FillDetailRows();
+  void ShowTreeModeControls();
+  void ShowDetailModeControls();
+  void Show(Control control, bool shown);
+  void Enable(Control control, bool enabled);
+  void MoveTo(int row, int col);
+  bool BeginEdit();
+  bool HasNode() const { return current_ > ModelTree::kRoot && tree_.Valid(current_); }
+  TreeNodeRecord* Selected();
+  TreeNodeRecord* Record(int node);
+  int AddNode(int parent, TreeNodeRecord record);
+  std::vector<FieldDef> DetailFields() const;
+  bool CurrentRowIsOwn() const;
+  int32_t RowKey(int row) const;
+  int32_t CategoryRight(int32_t category) const;
+  void EndLocatedList();
+
+  // ProductModelEdit.cpp
+  bool RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts);
+  bool ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
+                     const std::string& newText);
+  // The cell of the open editor, when its row still shows what it showed then.
+  bool TakeEditor(CellEditor& cell);
+  int CommitNumberInTree(const CellEditor& cell, const std::string& typed);
+  int CommitDetailNumber(const CellEditor& cell, const std::string& typed);
+  int CommitTypedCell(const CellEditor& cell, const std::string& typed);
+  int CommitLookupCell(const CellEditor& cell, const std::string& typed, int32_t chosenId);
+  void RecodeSubtree(int node, int32_t level, int32_t number, const std::string& structure,
+                     std::string& codeList);
+  void UpdateFieldTexts(int node, int row);
+  void StepNumbers(int32_t step, const char* logFormat);
+  // A multi-step tree change failed part-way: the tree is read again from the server.
+  void ReloadAfterFailure();
+
+  // ProductModelExports.cpp
+  void BuildPrintGrid(TextGrid& print);
+  using ScaleQuestion = std::function<Variant(const com::Ref<ITree>&)>;
+  using ScaleLines = std::function<std::string(const PackedGrid&)>;
+  void ExportScaleFile(const std::string& path, const ScaleQuestion& ask,
+                       const ScaleLines& linesOf);
+  void ExportScalePlu(int32_t kind, const std::string& code);
+  void ExportScaleTxp(const std::string& code, const std::string& name, bool retail);
+  void LabelScaleData(bool retail);
+  // The current node when it is a first-level one (its parent is the root); else nullptr.
+  const TreeNodeRecord* FirstLevelNode() const;
+
+  int32_t tableId_ = 0;
+  int32_t kind_ = 2;
+  std::string title_;
+  FineRights rights_;
+  int32_t rightFinished_ = 0;
+  int32_t rightRaw_ = 0;
+  int32_t rightOther_ = 0;
+  bool printEnabled_ = false;
+
+  ModelTree tree_;
+  // By node handle; the root has none.
+  std::vector<std::optional<TreeNodeRecord>> records_;
+  int current_ = -1;
+  int lastLevel_ = 0;
+  int lastParent_ = -1;
+
+  FieldList fields_;
+  uint64_t headGeneration_ = 0;
+  TextGrid grid_;
+  int row_ = 0;
+  int col_ = 0;
+  CellEditor editor_;
+  std::array<ControlState, kControls> controls_{};
+  std::string detailCaption_ = "明细(&M)";
+
+  int32_t category_ = 0;
+  bool detailMode_ = false;
+  bool located_ = false;
+  bool editArmed_ = false;
+  std::vector<int32_t> siblingIds_;
+  std::vector<int32_t> newRowIds_;
+  std::vector<int32_t> ownRowIds_;
+  PrintCommands printing_;
+};
+
+}  // namespace koval::client::master

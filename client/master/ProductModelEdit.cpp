@@ -1,0 +1,559 @@
+// The product window's changes: the commit of an in-place edited cell, adding and deleting
+// nodes and detail items, renumbering detail items, the locate filter and the drawing upload.
+// Each change goes to the server at once. A change of several server calls stops at the first
+// call that fails and reads the tree again, so the window never shows a state the server lacks.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "client/master/CellCheck.h"
+#include "client/master/MasterCalls.h"
+#include "client/master/MasterText.h"
+#include "client/master/ProductModel.h"
+#include "client/master/ProductTree.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "server/base/IAlterData.h"
+#include "server/base/ICustomizeBill.h"
+#include "server/base/IShowTable.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client::master {
+namespace {
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
+  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
+}
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<own number>,<node id>" of ITree::NewAdd.
+bool ReadNewNode(const Variant& answer, int32_t& number, int32_t& id) {
+  return answer.isString() && std::sscanf(answer.str().c_str(), "%d,%d", &number, &id) == 2 &&
+         id > 0;
+}
+
+bool IsHelpCodeCaption(const std::string& caption) {
+  return caption == "助记符" || caption == "条形码";
+}
+
+// The new node as the server made it: the record it was made from, its own number and id, and
+// nothing of the old node's texts.
+TreeNodeRecord NewNode(const TreeNodeRecord& from, int32_t number, int32_t id) {
+  TreeNodeRecord added = from;
+  added.id = id;
+  added.levels[static_cast<size_t>(added.grade - 1)] = number;
+  added.name.clear();
+  added.editText.clear();
+  added.columns.clear();
+  added.isDetail = 1;
+  added.code = NodeCode(added);
+  return added;
+}
+
+}  // namespace
+
+bool ProductModel::RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts) {
+  if (!HoldsRight(rightId) && !(ownRowsCount && CurrentRowIsOwn())) {
+    Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
+    return false;
+  }
+  if (!categoryCounts || kind_ != 2) return true;
+  if (CategoryRight(category_) != 0) return true;
+  Prompt("您没有设置该类别的权限!", ui::MessageIcon::Warning);
+  return false;
+}
+
+void ProductModel::ReloadAfterFailure() {
+  ReloadTree();
+}
+
+bool ProductModel::ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
+                                 const std::string& newText) {
+  if (Contains(newRowIds_, key)) return true;
+  const std::string question =
+      ChangeQuestion(grid_.Text(row, 1), grid_.Text(row, 2), grid_.Text(0, col), oldText, newText);
+  return Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) ==
+         ui::MessageResult::Yes;
+}
+
+bool ProductModel::TakeEditor(CellEditor& cell) {
+  cell = editor_;
+  editor_ = {};
+  if (!cell.Open() || cell.row <= 0 || cell.col <= 0 || grid_.Rows() < 2) return false;
+  return cell.row < grid_.Rows() && grid_.RowData(cell.row) == cell.datum &&
+         cell.col < grid_.Cols();
+}
+
+int ProductModel::CommitText(std::string typed) {
+  CellEditor cell;
+  int done = 0;
+  if (TakeEditor(cell)) {
+    if (cell.col == 1)
+      done = detailMode_ ? CommitDetailNumber(cell, typed) : CommitNumberInTree(cell, typed);
+    else if (const FieldDef* field = fields_.ForColumn(cell.col); field && !field->IsLookup())
+      done = CommitTypedCell(cell, typed);
+  }
+  if (done == 0) editArmed_ = false;
+  return done;
+}
+
+int ProductModel::CommitChoice(std::string typed, int32_t chosenId) {
+  CellEditor cell;
+  int done = 0;
+  if (TakeEditor(cell)) {
+    if (const FieldDef* field = fields_.ForColumn(cell.col); field && field->IsLookup())
+      done = CommitLookupCell(cell, typed, chosenId);
+  }
+  if (done == 0) editArmed_ = false;
+  return done;
+}
+
+int ProductModel::CommitNumberInTree(const CellEditor& cell, const std::string& typed) {
+  const std::string text = Trimmed(typed);
+  if (text.empty()) return 1;
+  const int node = NodeOfRow(cell.row);
+  TreeNodeRecord* record = Record(node);
+  if (!record) return 0;
+  const int32_t number = LeadingNumber(text);
+  const std::string padded = PaddedNumber(number, LevelWidth(record->widths, record->grade));
+  if (padded == grid_.Text(cell.row, 1)) return 1;
+  if (!AllDigits(text)) {
+    Prompt("请输入整数!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (r != cell.row && LeadingNumber(grid_.Text(r, 1)) == number) {
+      Prompt("编号重复!", ui::MessageIcon::Warning);
+      return 0;
+    }
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return 0;
+  TreeNodeRecord renumbered = *record;
+  renumbered.editText = std::to_string(number);
+  tree->AlterTree(tableId_, 2, renumbered.ToVariant());
+  if (tree.Failed()) return 0;
+  // The numbers changed on the server; the codes follow, or the tree is read again.
+  std::string codeList;
+  RecodeSubtree(node, record->grade, number, record->widths, codeList);
+  tree->AlterAllCode(tableId_, codeList);
+  if (tree.Failed()) {
+    ReloadAfterFailure();
+    return 0;
+  }
+  grid_.SetText(cell.row, 1, padded);
+  tree_.SortChildren(tree_.Parent(node));
+  return 1;
+}
+
+void ProductModel::RecodeSubtree(int node, int32_t level, int32_t number,
+                                 const std::string& structure, std::string& codeList) {
+  TreeNodeRecord* record = Record(node);
+  if (!record) return;
+  record->widths = structure;
+  if (level >= 1 && level <= TreeNodeRecord::kLevels)
+    record->levels[static_cast<size_t>(level - 1)] = number;
+  const std::string code = NodeCode(*record);
+  tree_.SetLabel(node, NodeLabel(code, record->name));
+  codeList += CodeListEntry(code, record->id);
+  for (int child : tree_.At(node).children)
+    RecodeSubtree(child, level, number, structure, codeList);
+}
+
+int ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
+  const FieldDef& field = *fields_.ForColumn(cell.col);
+  const std::string text = Trimmed(typed);
+  const std::string old = grid_.Text(cell.row, cell.col);
+  if (text == old) return 1;
+  const int32_t rowId = RowKey(cell.row);
+  if (!ConfirmChange(cell.row, cell.col, rowId, old, text)) return 0;
+  if (!detailMode_ && cell.col == 2) {
+    for (int r = 1; r < grid_.Rows(); ++r)
+      if (grid_.Text(r, 2) == text) {
+        Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
+        return 0;
+      }
+  }
+  if (!CheckCellType(field.typeCode, text)) return 0;
+  auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
+  if (!alter) return 0;
+  const bool helpCode = IsHelpCodeCaption(field.caption);
+  const Variant saved =
+      alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa", field.id,
+                   rowId, text, field.typeCode);
+  if (alter.Failed()) return 0;
+  if (saved.asInt() == 0) {
+    if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+    return 0;
+  }
+  grid_.SetText(cell.row, cell.col, text);
+  if (detailMode_) return 1;
+  const int node = NodeOfRow(cell.row);
+  if (TreeNodeRecord* record = Record(node); record && cell.col == 2) {
+    record->name = text;
+    tree_.SetLabel(node, NodeLabel(BeforeFirstBlank(tree_.At(node).label), text));
+  }
+  UpdateFieldTexts(node, cell.row);
+  return 1;
+}
+
+void ProductModel::UpdateFieldTexts(int node, int row) {
+  TreeNodeRecord* record = Record(node);
+  if (!record) return;
+  const std::string texts = FieldTextsOfRow(grid_, row);
+  if (!FitsFieldTexts(texts)) {
+    Prompt("字数过多!", ui::MessageIcon::Warning);
+    return;
+  }
+  record->columns = texts;
+}
+
+int ProductModel::CommitLookupCell(const CellEditor& cell, const std::string& typed,
+                                   int32_t chosenId) {
+  const FieldDef& field = *fields_.ForColumn(cell.col);
+  std::string text = Trimmed(typed);
+  const std::string old = grid_.Text(cell.row, cell.col);
+  if (text == old) return 1;
+  const int32_t rowId = RowKey(cell.row);
+  if (!ConfirmChange(cell.row, cell.col, rowId, old, text)) return 0;
+  int32_t chosen = chosenId;
+  if (chosen == -1) {
+    auto tree =
+        CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
+    if (!tree) return 0;
+    const Variant found = tree->HelpCodeNew(field.sourceTable, text, field.sourceField);
+    if (tree.Failed()) return 0;
+    const std::string answer = found.isString() ? found.str() : std::string();
+    if (!answer.empty()) {
+      const size_t tab = answer.find('\t');
+      const int32_t id = LeadingNumber(answer.substr(0, tab));
+      if (id > 0 && cell.ChoiceOf(id) >= 0) chosen = id;
+      if (tab != std::string::npos) {
+        const size_t next = answer.find('\t', tab + 1);
+        text =
+            answer.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
+      }
+    }
+  }
+  if (chosen != -1) {
+    auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
+    if (!alter) return 0;
+    const Variant saved = alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id,
+                                       rowId, std::to_string(chosen), kIntegerCell);
+    // A change the server did not take is not shown as made.
+    if (alter.Failed() || saved.asInt() == 0) return 0;
+    grid_.SetText(cell.row, cell.col, text);
+  }
+  if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);
+  return 1;
+}
+
+int ProductModel::CommitDetailNumber(const CellEditor& cell, const std::string& typed) {
+  const std::string text = Trimmed(typed);
+  const std::string old = grid_.Text(cell.row, 1);
+  if (text == old) return 1;
+  const int32_t detailId = static_cast<int32_t>(grid_.RowData(cell.row));
+  if (!ConfirmChange(cell.row, 1, detailId, old, text)) return 0;
+  // The number shown is the number stored: only digits are taken, as in tree mode.
+  if (text.empty() || !AllDigits(text)) {
+    Prompt("请输入整数!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  const TreeNodeRecord* record = Selected();
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return 0;
+  const Variant set =
+      tree->AlterTreeNumber(tableId_ + 1, detailId, LeadingNumber(text), record ? record->id : 0);
+  if (tree.Failed()) return 0;
+  if (set.asInt() != 1) {
+    Prompt("编号重复 !", ui::MessageIcon::Warning);
+    return 0;
+  }
+  grid_.SetText(cell.row, 1, text);
+  return 1;
+}
+
+void ProductModel::AddSibling() {
+  if (!RequireRights(rights_.add, false, true)) return;
+  if (!HasNode()) return;
+  editor_ = {};
+  const TreeNodeRecord record = *Selected();
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant answer = tree->NewAdd(tableId_, 2, record.ToVariant());
+  int32_t number = 0, id = 0;
+  if (tree.Failed() || !ReadNewNode(answer, number, id)) return;
+  tree = {};
+  siblingIds_.push_back(id);
+  newRowIds_.push_back(id);
+  const int parent = tree_.Parent(current_);
+  const TreeNodeRecord added = NewNode(record, number, id);
+  const int node = AddNode(parent, added);
+  tree_.SortChildren(parent);
+  const int row = grid_.AddItem("\t" + OwnPaddedNumber(added));
+  grid_.SetRowData(row, node);
+  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  MoveTo(row, 1);
+  theApp.WriteOperationLog(Fill("执行增加%s同级操作", title_), 1);
+}
+
+void ProductModel::AddChild() {
+  if (!RequireRights(rights_.add, false, true)) return;
+  const int chosen = current_;
+  if (!tree_.Valid(chosen)) return;
+  editor_ = {};
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const bool underRoot = chosen == ModelTree::kRoot;
+  TreeNodeRecord* parentRecord = Record(chosen);
+  if (!underRoot && !parentRecord) return;
+  TreeNodeRecord added;
+  if (underRoot) {
+    added.grade = 1;
+    added.widths = std::string(kNewTreeStructure);
+    added.category = category_;
+  } else {
+    added = *parentRecord;
+    added.grade = parentRecord->grade + 1;
+  }
+  bool moving = false;
+  if (!underRoot && kind_ == 2) {
+    auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
+    if (!show) return;
+    const Variant used = show->ISUse(parentRecord->id, tableId_);
+    if (show.Failed()) return;
+    if (used.asInt() != 0) {
+      if (Prompt("已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？",
+                 ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+        return;
+      moving = true;
+    }
+  } else if (!underRoot && kind_ == 7) {
+    const Variant used = tree->CheckDelData(tableId_, 7, parentRecord->id);
+    if (tree.Failed()) return;
+    if (used.asInt() != 0) {
+      if (Prompt("已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
+                 ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+        return;
+      moving = true;
+    }
+  }
+  const Variant answer = tree->NewAdd(tableId_, 2, added.ToVariant());
+  int32_t number = 0, id = 0;
+  if (tree.Failed() || !ReadNewNode(answer, number, id)) return;
+  int32_t childId = id;
+  if (moving) {
+    // The new child takes the node's id, and with it its detail items and every use of it.
+    tree->AddNextISDetail(tableId_, parentRecord->id, id);
+    if (tree.Failed()) return ReloadAfterFailure();
+    childId = parentRecord->id;
+    parentRecord->id = id;
+  }
+  if (!underRoot) {
+    tree->AlterBillData(tableId_, parentRecord->id, childId);
+    if (tree.Failed()) return ReloadAfterFailure();
+    tree->NewDetail(tableId_, 2, parentRecord->id);
+    if (tree.Failed()) return ReloadAfterFailure();
+    parentRecord->isDetail = 0;
+  }
+  tree = {};
+  newRowIds_.push_back(childId);
+  const int node = AddNode(chosen, NewNode(added, number, childId));
+  tree_.SortChildren(chosen);
+  tree_.At(chosen).expanded = true;
+  SelectNode(node);
+  const int last = grid_.Rows() - 1;
+  if (last >= 1) MoveTo(last, 1);
+  if (!HoldsRight(rights_.modify) && last >= 1) ownRowIds_.push_back(RowKey(last));
+  theApp.WriteOperationLog(Fill("执行增加%s下级操作", title_), 1);
+}
+
+void ProductModel::AddDetail() {
+  if (located_) return;
+  if (!RequireRights(rights_.add, false, true)) return;
+  editor_ = {};
+  const TreeNodeRecord* record = Selected();
+  if (!record || tree_.HasChildren(current_)) return;
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant added = tree->FillTreeDetail(tableId_ + 1, record->id, theApp.CurrentModuleKind);
+  // The server has told why no item was added; no row appears for it.
+  if (tree.Failed() || !added.isInt() || added.asInt() <= 0) return;
+  tree = {};
+  const int32_t id = added.asInt();
+  const int lastRow = grid_.Rows() - 1;
+  const std::string last = grid_.Text(lastRow, 1);
+  const std::string number = NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr));
+  const int row = grid_.AddRow({});
+  grid_.SetText(row, 1, number);
+  grid_.SetRowData(row, id);
+  newRowIds_.push_back(id);
+  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  MoveTo(row, 1);
+  if (editor_.Open()) editor_.text = number;
+  theApp.WriteOperationLog(Fill("执行增加%s明细操作", title_), 1);
+}
+
+void ProductModel::Delete() {
+  if (!RequireRights(rights_.modify, true, true)) return;
+  if (!HasNode()) return;
+  editor_ = {};
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
+  const int node = current_;
+  const TreeNodeRecord record = *Record(node);
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant used = tree->CheckDelData(tableId_, kind_, record.id);
+  if (tree.Failed()) return;
+  if (used.asInt() != 0) {
+    Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
+    return;
+  }
+  const Variant deleted = tree->Del(theApp.HostID, record.ToVariant(), kind_, tableId_);
+  // A deletion that did not happen is neither shown nor logged.
+  if (tree.Failed() || deleted.asInt() == 0) return;
+  tree = {};
+  RemoveFirst(ownRowIds_, record.id);
+  const int parent = tree_.Parent(node);
+  tree_.Remove(node);
+  // The tree selects another item: the next sibling, else the one before, else the parent.
+  const std::vector<int>& siblings = tree_.At(parent).children;
+  SelectNode(siblings.empty() ? parent : siblings.front());
+  if (!detailMode_) {
+    grid_.CutRows(1);
+    row_ = 0;
+    FillSiblingRows();
+  }
+  editor_ = {};
+  theApp.WriteOperationLog(Fill("执行删除%s操作", title_), 1);
+}
+
+void ProductModel::DeleteDetail() {
+  if (!RequireRights(rights_.modify, true, true)) return;
+  editor_ = {};
+  const TreeNodeRecord* record = Selected();
+  if (row_ < 1 || grid_.Rows() < 2 || !record || tree_.HasChildren(current_)) return;
+  if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
+  const int32_t detailId = static_cast<int32_t>(grid_.RowData(row_));
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  const Variant used = tree->CheckDelDataDetail(tableId_, detailId);
+  if (tree.Failed()) return;
+  if (used.asInt() != 0) {
+    Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
+    return;
+  }
+  const Variant deleted = tree->DeleteMX(tableId_ + 1, detailId, row_, record->id);
+  if (tree.Failed() || deleted.asInt() == 0) return;
+  tree = {};
+  RemoveFirst(ownRowIds_, detailId);
+  const int row = row_;
+  grid_.RemoveRow(row);
+  row_ = 0;
+  if (grid_.Rows() > 1) MoveTo(std::min(row, grid_.Rows() - 1), 1);
+  theApp.WriteOperationLog(Fill("执行删除%s明细操作", title_), 1);
+}
+
+void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
+  const TreeNodeRecord* record = Selected();
+  if (!record) return;
+  const int row = row_;
+  const int col = col_;
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  tree->AlterNumber(tableId_ + 1, LeadingNumber(grid_.Text(row, 1)), record->id, step);
+  if (tree.Failed()) return;
+  tree = {};
+  Refresh();
+  if (row >= 1 && row < grid_.Rows()) MoveTo(row, std::max(col, 1));
+  theApp.WriteOperationLog(Fill(logFormat, title_), 1);
+}
+
+void ProductModel::NumberUp() {
+  if (!RequireRights(rights_.modify, true, true)) return;
+  editor_ = {};
+  if (grid_.Rows() < 2 || row_ < 1) return;
+  StepNumbers(1, "执行%s明细编号递增操作");
+}
+
+void ProductModel::NumberDown() {
+  if (!RequireRights(rights_.modify, true, true)) return;
+  editor_ = {};
+  if (grid_.Rows() < 2 || row_ < 1) return;
+  const int32_t number = LeadingNumber(grid_.Text(row_, 1));
+  const int32_t previous = row_ > 1 ? LeadingNumber(grid_.Text(row_ - 1, 1)) : 0;
+  if (NumberDownCollides(row_, number, previous)) return;
+  StepNumbers(-1, "执行%s明细编号递减操作");
+}
+
+void ProductModel::RenumberDetails() {
+  if (!RequireRights(rights_.modify, true, false)) return;
+  editor_ = {};
+  std::vector<int32_t> ids;
+  for (int r = 1; r < grid_.Rows(); ++r) ids.push_back(static_cast<int32_t>(grid_.RowData(r)));
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (!tree) return;
+  tree->AlterTreeDetailNumber(tableId_ + 1, RenumberList(ids));
+  if (tree.Failed()) return;
+  tree = {};
+  for (int r = 1; r < grid_.Rows(); ++r) grid_.SetText(r, 1, NumberText(r));
+  theApp.WriteOperationLog(Fill("执行%s明细编号连续操作", title_), 1);
+}
+
+void ProductModel::Locate(const std::vector<std::string>& names,
+                          const std::vector<std::string>& texts) {
+  editor_ = {};
+  const std::vector<int> kept = LocatedRows(grid_, names, texts);
+  TextGrid rows = grid_;
+  std::vector<int32_t> siblingIds;
+  grid_.CutRows(1);
+  for (int r : kept) {
+    const int row = grid_.AddRow({});
+    for (int c = 0; c < rows.Cols(); ++c) grid_.SetText(row, c, rows.Text(r, c));
+    grid_.SetRowData(row, rows.RowData(r));
+    if (static_cast<size_t>(r - 1) < siblingIds_.size())
+      siblingIds.push_back(siblingIds_[static_cast<size_t>(r - 1)]);
+  }
+  row_ = 0;
+  if (kind_ == 7) siblingIds_ = siblingIds;
+  located_ = true;
+  if (kind_ == 7) {
+    for (Control c : {Control::AddSibling, Control::AddChild, Control::Delete})
+      controls_[static_cast<size_t>(c)].shown = false;
+  } else {
+    for (Control c : {Control::AddDetail, Control::DeleteDetail, Control::NumberDown,
+                      Control::NumberUp, Control::Renumber})
+      Show(c, false);
+  }
+}
+
+void ProductModel::UploadDrawing(const std::string& path) {
+  if (row_ < 1 || row_ >= grid_.Rows()) return;
+  const std::string title = std::filesystem::path(path).stem().string();
+  auto drawings = CreateServerObject<ICustomizeBill>("Billcore.CustomizeBill");
+  if (!drawings) return;
+  const std::string operatorName =
+      theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : std::string();
+  const Variant date = drawings->SaveVMTuBiao(RowKey(row_), path, title, operatorName);
+  if (drawings.Failed() || !date.isString()) {
+    Prompt("上传图表失败!", ui::MessageIcon::Error);
+    return;
+  }
+  grid_.SetText(row_, col_, title);
+  grid_.SetText(row_, 11, "已上传");
+  grid_.SetText(row_, 12, operatorName);
+  grid_.SetText(row_, 13, date.str());
+}
+
+}  // namespace koval::client::master

@@ -1,0 +1,271 @@
+// The code-table editor's model against the real servers on the delivered unit table and a table
+// of the test's own with typed and help-code columns: rows added, edited, refused, deleted, and
+// the grid printed and exported.
+#include <filesystem>
+
+#include "client/master/CodeTableModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "platform/com/CreateObject.h"
+#include "platform/text/Gbk.h"
+#include "server/base/ICreateTable.h"
+#include "tests/client/master/MasterFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace koval::client::master {
+namespace {
+
+constexpr int32_t kUnits = 1;  // 计量单位: one text field, 单位名称
+
+class CodeTableModelTest : public MasterTest {
+ protected:
+  void SetUp() override {
+    theApp.CurrentModuleKind = 1;
+    Exec("insert into ta_1 (l_id, l_1) values (10000, '个'), (20000, '米'), (30000, '箱')");
+    Exec(
+        "insert into ta_ID (l_id, l_tablenameid, l_type) values (10000, 1, 1), (20000, 1, 1),"
+        " (30000, 1, 1)");
+  }
+
+  // The grid's data rows, cells 1 to the last joined by "|".
+  static Lines Rows(const CodeTableModel& model) {
+    Lines rows;
+    for (int r = 1; r < model.Grid().Rows(); ++r) {
+      std::string row;
+      for (int c = 1; c < model.Grid().Cols(); ++c)
+        row += (c > 1 ? "|" : "") + model.Grid().Text(r, c);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // The operator moves to the cell, types and leaves the editor.
+  static void Type(CodeTableModel& model, int row, int col, const std::string& text) {
+    model.SetCurrentCell(row, col);
+    ASSERT_TRUE(model.Editor().Open()) << "no editor at " << row << "," << col;
+    model.Commit(text);
+  }
+
+  std::string Unit(int32_t id) {
+    const Lines units = Query("select coalesce(l_1, 'null') from ta_1 where l_id = $1", {id});
+    return units.empty() ? "gone" : units.front();
+  }
+};
+
+TEST_F(CodeTableModelTest, OpensWithTheHeadTheRowsAndTheModulesFineRights) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model;
+  model.Open(kUnits);
+  EXPECT_EQ(model.Title(), "计量单位");
+  EXPECT_EQ(model.Grid().Cols(), 3);
+  EXPECT_EQ(model.Grid().Text(0, 1), "序号");
+  EXPECT_EQ(model.Grid().Text(0, 2), "单位名称");
+  EXPECT_EQ(Rows(model), (Lines{"1|个", "2|米", "3|箱"}));
+  EXPECT_EQ(model.RowId(2), 20000);
+  EXPECT_EQ(model.Grid().Text(1, 0), "★");
+  EXPECT_EQ(model.Rights().add, FineRightId(kUnits, "新增"));
+  EXPECT_EQ(model.Rights().modify, FineRightId(kUnits, "修改"));
+  EXPECT_EQ(model.Rights().print, FineRightId(kUnits, "打印"));
+  EXPECT_EQ(model.Rights().exportData, FineRightId(kUnits, "导出"));
+  EXPECT_NE(model.Rights().add, 0);
+}
+
+TEST_F(CodeTableModelTest, ARowAddedHereIsEditedWithoutAQuestion) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model;
+  model.Open(kUnits);
+  model.Add();
+  ASSERT_EQ(model.Grid().Rows(), 5);
+  const int32_t id = model.RowId(4);
+  EXPECT_EQ(Unit(id), "null");
+  EXPECT_EQ(Query("select l_type from ta_ID where l_id = $1 and l_tablenameid = 1", {id}),
+            (Lines{"1"}));
+  EXPECT_EQ(model.Row(), 4);
+  EXPECT_EQ(model.Col(), 2);
+  EXPECT_TRUE(model.Editor().Open());
+  EXPECT_EQ(model.Commit("  吨 "), 1);
+  EXPECT_EQ(Unit(id), "吨");
+  EXPECT_EQ(Rows(model).back(), "4|吨");
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Logged(), (Lines{"执行增加计量单位操作"}));
+}
+
+TEST_F(CodeTableModelTest, AChangeOfAnOlderRowIsSavedOnlyAfterYes) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model;
+  model.Open(kUnits);
+  messages_.SetAnswer(ui::MessageResult::No);
+  Type(model, 1, 2, "只");
+  EXPECT_EQ(Shown(), (Lines{"[第1行]的[单位名称]列已经由[个]改为[只] 您真的确认修改吗?"}));
+  EXPECT_EQ(Unit(10000), "个");
+  EXPECT_EQ(Rows(model)[0], "1|个");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 2, "只");
+  EXPECT_EQ(Unit(10000), "只");
+  // The same text again, or with blanks around it, asks and saves nothing.
+  Shown();
+  Type(model, 1, 2, " 只 ");
+  EXPECT_TRUE(Shown().empty());
+  // The first column refuses a text another row holds; the others would not.
+  Type(model, 2, 2, "箱");
+  EXPECT_EQ(Shown(), (Lines{"[第2行]的[单位名称]列已经由[米]改为[箱] 您真的确认修改吗?",
+                            "重复,请重新输入!"}));
+  EXPECT_EQ(Unit(20000), "米");
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
+  LogInWithAllRights({kUnits});
+  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+  ASSERT_TRUE(creator);
+  const int32_t table = std::stoi(Query("select max(l_id) + 1 from ta_tablename").front());
+  ASSERT_EQ(creator->CreateNewTable("客户",
+                                    "名称\t字符型\t20\t居左\t\t;助记符\t字符型\t10\t居左\t\t;"
+                                    "数量\t整数型\t10\t居右\t\t;日期\t日期型\t10\t居中\t\t;",
+                                    1, 4, "", "基础资料"),
+            Variant());
+  creator = {};
+  const Lines fields =
+      Query("select l_id from ta_tablestruct where l_tablenameid = $1 order by l_number", {table});
+  CodeTableModel model;
+  model.Open(table);
+  std::vector<int32_t> types;
+  for (const FieldDef& field : model.Fields().fields) types.push_back(field.typeCode);
+  EXPECT_EQ(types, (std::vector<int32_t>{1, 1, 2, 4}));
+  model.Add();
+  model.Add();
+  const int32_t first = model.RowId(1);
+  const int32_t second = model.RowId(2);
+  Type(model, 1, 4, "1.5");
+  Type(model, 1, 5, "2001-13-01");
+  Type(model, 1, 4, "12");
+  Type(model, 1, 5, "2001-02-03");
+  Type(model, 1, 3, "KH");
+  Type(model, 2, 3, "KH");
+  // A quote is a character like any other: it is saved as typed.
+  Type(model, 1, 2, "O'Neil");
+  EXPECT_EQ(Shown(), (Lines{"请输入整数!", "您录入的日期格式错误，请参照下列格式录入'2001-01-01'",
+                            "助记符或条形码不能相同,请从新输入!"}));
+  const std::string row = "select l_" + fields[0] + ", l_" + fields[1] + ", l_" + fields[2] +
+                          ", l_" + fields[3] + "::date from ta_" + std::to_string(table) +
+                          " where l_id = $1";
+  EXPECT_EQ(Query(row, {first}), (Lines{"O'Neil|KH|12|2001-02-03"}));
+  EXPECT_EQ(Query("select coalesce(l_" + fields[1] + ", 'null') from ta_" + std::to_string(table) +
+                      " where l_id = $1",
+                  {second}),
+            (Lines{"null"}));
+  EXPECT_EQ(
+      Query("select l_name from ta_ID where l_id = $1 and l_tablenameid = $2", {first, table}),
+      (Lines{"KH"}));
+  EXPECT_EQ(model.Grid().Text(2, 3), "");
+}
+
+TEST_F(CodeTableModelTest, DeletingRenumbersTheRowsBelowAndRefusesARowInUse) {
+  LogInWithAllRights({kUnits});
+  // A product whose main unit is 箱 keeps 箱 from being deleted.
+  Exec("insert into ta_9 (l_id, l_firstid, l_number, l_766) values (50005, 50000, 2, 30000)");
+  CodeTableModel model;
+  model.Open(kUnits);
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  model.SetCurrentCell(2, 2);
+  model.Delete();
+  EXPECT_EQ(Unit(20000), "gone");
+  EXPECT_EQ(Query("select count(*) from ta_ID where l_id = 20000 and l_tablenameid = 1"),
+            (Lines{"0"}));
+  EXPECT_EQ(Rows(model), (Lines{"1|个", "2|箱"}));
+  EXPECT_EQ(model.Row(), 2);
+  EXPECT_EQ(Shown(), (Lines{"您真的要删除该项吗?"}));
+  model.Delete();
+  EXPECT_EQ(Shown(), (Lines{"已经使用不能删除!"}));
+  EXPECT_EQ(Unit(30000), "箱");
+  messages_.SetAnswer(ui::MessageResult::No);
+  model.SetCurrentCell(1, 2);
+  model.Delete();
+  EXPECT_EQ(Unit(10000), "个");
+  EXPECT_EQ(Logged(), (Lines{"执行删除计量单位操作"}));
+}
+
+TEST_F(CodeTableModelTest, WithoutTheModifyRightOnlyTheOperatorsOwnRowsOpen) {
+  LogIn({kUnits}, {{kUnits, "新增"}});
+  CodeTableModel model;
+  model.Open(kUnits);
+  model.SetCurrentCell(2, 2);
+  EXPECT_FALSE(model.Editor().Open());
+  model.Delete();
+  EXPECT_EQ(Shown(), (Lines{"您没有操作此功能的权限!"}));
+  EXPECT_EQ(Unit(20000), "米");
+  model.Add();
+  const int32_t own = model.RowId(4);
+  EXPECT_EQ(model.OwnRowIds(), (std::vector<int32_t>{own}));
+  Type(model, 4, 2, "袋");
+  EXPECT_EQ(Unit(own), "袋");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  model.SetCurrentCell(4, 2);
+  model.Delete();
+  EXPECT_EQ(Unit(own), "gone");
+  EXPECT_TRUE(model.OwnRowIds().empty());
+  // Shown again for its module, the rows added before count as anybody's.
+  model.Add();
+  model.ForgetAddedRows();
+  EXPECT_TRUE(model.NewRowIds().empty());
+  model.SetCurrentCell(4, 2);
+  EXPECT_FALSE(model.Editor().Open());
+}
+
+TEST_F(CodeTableModelTest, EnterOnTheLastCellAddsARowOnlyWithTheAddRight) {
+  LogIn({kUnits}, {{kUnits, "修改"}});
+  CodeTableModel model;
+  model.Open(kUnits);
+  model.SetCurrentCell(3, 2);
+  model.Key(MasterKey::Enter);
+  EXPECT_EQ(model.Grid().Rows(), 4);
+  EXPECT_TRUE(Shown().empty());
+  // Right moves on to the next row's number, Left back to the last column of the row above.
+  model.SetCurrentCell(1, 2);
+  model.Key(MasterKey::Right);
+  EXPECT_EQ(model.Row(), 2);
+  EXPECT_EQ(model.Col(), 1);
+  model.Key(MasterKey::Left);
+  EXPECT_EQ(model.Row(), 1);
+  EXPECT_EQ(model.Col(), 2);
+  EXPECT_TRUE(model.Editor().Open());
+}
+
+TEST_F(CodeTableModelTest, PrintWaitsForPressroomAndExportWritesTheGrid) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model;
+  model.Open(kUnits);
+  theApp.EditState = 2;
+  model.Preview();
+  EXPECT_EQ(Shown(), (Lines{"您正在对物料组成进行改动,只有保存后才能预览!"}));
+  theApp.EditState = 0;
+  // Pressroom is not installed on this workstation: print is disabled and makes nothing.
+  EXPECT_FALSE(model.PrintEnabled());
+  model.Print(0);
+  EXPECT_EQ(Shown(), (Lines{"创建中间层组件失败"}));
+  EXPECT_FALSE(std::filesystem::exists(client_.folder() / "Pelmarix" / "SysParameter" /
+                                       std::to_string(theApp.SessionHostInfo->ztId) / "1.sam"));
+
+  test::TempFolder folder;
+  const std::string file = (folder / "units.xls").string();
+  EXPECT_TRUE(model.MayExport());
+  EXPECT_TRUE(model.ExportTo(file));
+  EXPECT_EQ(test::FileBytes(file),
+            text::Utf8ToGbk("计量单位\r\n序号\t单位名称\r\n1\t个\r\n2\t米\r\n3\t箱\r\n"));
+  EXPECT_EQ(Shown(), (Lines{"导出成功!"}));
+  EXPECT_EQ(Logged(), (Lines{"执行导出计量单位操作"}));
+  // A file that cannot be written is said so, and nothing is logged.
+  EXPECT_FALSE(model.ExportTo((folder / "none" / "units.xls").string()));
+  EXPECT_EQ(Shown(), (Lines{"创建文件失败或文件正被使用!"}));
+  EXPECT_EQ(Logged().size(), 1u);
+}
+
+TEST_F(CodeTableModelTest, AnOperatorWithoutTheExportRightIsRefused) {
+  LogIn({kUnits}, {{kUnits, "修改"}});
+  CodeTableModel model;
+  model.Open(kUnits);
+  EXPECT_FALSE(model.MayExport());
+  EXPECT_EQ(Shown(), (Lines{"您没有操作此功能的权限!"}));
+}
+
+}  // namespace
+}  // namespace koval::client::master

@@ -1,0 +1,317 @@
+// The product window model's changes against the delivered product tree: nodes added, renamed,
+// renumbered and deleted, products added, edited, looked up, numbered and deleted, a product
+// found by its help code and by the filter, and the locate filter; every value checked in the
+// account set.
+#include "client/master/PickerModel.h"
+#include "client/master/ProductFilterModel.h"
+#include "platform/com/CreateObject.h"
+#include "server/base/ICreateTable.h"
+#include "server/trees/ITree.h"
+#include "tests/client/master/ProductFixture.h"
+
+namespace koval::client::master {
+namespace {
+
+using Control = ProductModel::Control;
+
+class ProductModelEditTest : public ProductTest {
+ protected:
+  Lines NodeRow(int32_t id) {
+    return Query(
+        "select l_Grade, l_First, l_Second, l_code, coalesce(l_3002, ''), l_IsDetail from ta_8 "
+        "where l_id = $1",
+        {id});
+  }
+};
+
+TEST_F(ProductModelEditTest, SiblingsAndChildrenAreAddedNamedAndLogged) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.AddSibling();
+  ASSERT_EQ(model.Grid().Rows(), 7);
+  EXPECT_EQ(model.Grid().Text(6, 1), "006");
+  EXPECT_EQ(model.SiblingIds().back(), 70000);
+  EXPECT_EQ(NodeRow(70000), (Lines{"1|6|0|006||1"}));
+  EXPECT_EQ(Labels(model).back(), "-006 ");
+  // The new node's name is saved without a question and names its tree node.
+  Type(model, 6, 2, "半成品");
+  EXPECT_EQ(NodeRow(70000), (Lines{"1|6|0|006|半成品|1"}));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Labels(model).back(), "-006 半成品");
+
+  Select(model, "001 产成品");
+  model.AddChild();
+  EXPECT_EQ(NodeRow(80000), (Lines{"2|1|1|001001||1"}));
+  EXPECT_EQ(NodeRow(10000).front().back(), '0');
+  EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "001001 ");
+  EXPECT_TRUE(model.Tree().At(Node(model, "001 产成品")).expanded);
+  EXPECT_EQ(GridRows(model, 2), (Lines{"001"}));
+  EXPECT_EQ(Logged(), (Lines{"执行增加产品资料同级操作", "执行增加产品资料下级操作"}));
+}
+
+TEST_F(ProductModelEditTest, AChildUnderANodeWithProductsTakesThemOverAfterAQuestion) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  messages_.SetAnswer(ui::MessageResult::No);
+  model.AddChild();
+  EXPECT_EQ(Shown(), (Lines{"已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？"}));
+  EXPECT_EQ(Query("select count(*) from ta_8"), (Lines{"6"}));
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  model.AddChild();
+  // The child owns the node's old id and its products; the node took the new id.
+  EXPECT_EQ(NodeRow(50000), (Lines{"2|5|1|005001||1"}));
+  EXPECT_EQ(NodeRow(70000), (Lines{"1|5|0|005|称重产品|0"}));
+  EXPECT_EQ(Query("select l_firstid from ta_9 where l_id = 50005"), (Lines{"50000"}));
+  EXPECT_EQ(model.RecordOf(Node(model, "005 称重产品"))->id, 70000);
+  EXPECT_EQ(model.RecordOf(Node(model, "005001 "))->id, 50000);
+}
+
+TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "002 原材料");
+  Type(model, 2, 1, "12a");
+  Type(model, 2, 1, "3");
+  Type(model, 2, 1, "2");
+  EXPECT_EQ(Shown(), (Lines{"请输入整数!", "编号重复!"}));
+  EXPECT_EQ(NodeRow(20000), (Lines{"1|2|0|002|原材料|0"}));
+  Type(model, 2, 1, "7");
+  EXPECT_EQ(NodeRow(20000), (Lines{"1|7|0|007|原材料|0"}));
+  EXPECT_EQ(NodeRow(60000), (Lines{"2|7|1|007001|钢材|1"}));
+  EXPECT_EQ(Query("select l_code from ta_ID where l_id = 60000 and l_tablenameid = 8"),
+            (Lines{"007001"}));
+  EXPECT_EQ(Labels(model), (Lines{"产品资料", "-001 产成品", "-003 辅助材料", "-004 其他",
+                                  "-005 称重产品", "-007 原材料", "--007001 钢材"}));
+  EXPECT_EQ(model.Grid().Text(2, 1), "007");
+  EXPECT_TRUE(Shown().empty());
+  // A refused commit disarms editing until the next click.
+  Type(model, 2, 1, "x");
+  EXPECT_FALSE(model.EditArmed());
+}
+
+TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "003 辅助材料");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 3, 2, "其他");
+  EXPECT_EQ(Shown(),
+            (Lines{"[003/辅助材料]的[类别名称]列已经由[辅助材料]改为[其他] 您真的确认修改吗?",
+                   "重复,请重新输入!"}));
+  Type(model, 3, 2, "辅料");
+  EXPECT_EQ(NodeRow(30000), (Lines{"1|3|0|003|辅料|1"}));
+  const int node = Node(model, "003 辅料");
+  EXPECT_EQ(model.RecordOf(node)->name, "辅料");
+  EXPECT_EQ(model.RecordOf(node)->columns.substr(0, 7), "辅料\t");
+}
+
+TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOfItsProducts) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  Select(model, "002 原材料");
+  model.Delete();
+  EXPECT_TRUE(NodeRow(20000).empty());
+  EXPECT_TRUE(NodeRow(60000).empty());
+  EXPECT_EQ(Labels(model).size(), 5u);
+  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?"}));
+  // A purchase bill that holds 螺丝 keeps its category, after the question.
+  Exec("insert into ta_15 (l_id, l_billid, l_88) values (1, 1, 50005)");
+  Select(model, "005 称重产品");
+  model.Delete();
+  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(NodeRow(50000).size(), 1u);
+  EXPECT_EQ(Query("select l_88 from ta_15 where l_id = 1"), (Lines{"50005"}));
+  messages_.SetAnswer(ui::MessageResult::Cancel);
+  Select(model, "004 其他");
+  model.Delete();
+  EXPECT_EQ(NodeRow(40000).size(), 1u);
+  EXPECT_EQ(Logged(), (Lines{"执行删除产品资料操作"}));
+}
+
+TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.Detail();
+  model.AddDetail();
+  ASSERT_EQ(model.Grid().Rows(), 4);
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  EXPECT_EQ(model.Grid().Text(3, 1), "003");
+  EXPECT_EQ(Query("select l_firstid, l_number from ta_9 where l_id = $1", {added}),
+            (Lines{"50000|3"}));
+  Type(model, 3, Column(model, "品名"), "螺母");
+  Type(model, 3, Column(model, "秤价格"), "abc");
+  Type(model, 3, Column(model, "秤价格"), "8.5");
+  EXPECT_EQ(Shown(), (Lines{"数据格式错误!"}));
+  EXPECT_EQ(Query("select l_20, l_591 from ta_9 where l_id = $1", {added}), (Lines{"螺母|8.5"}));
+
+  // A lookup column: an entry chosen in the combo, then a help code typed into it.
+  const int unit = Column(model, "主单位");
+  model.SetCurrentCell(3, unit, true);
+  ASSERT_EQ(model.Editor().kind, CellEditor::Kind::Combo);
+  EXPECT_EQ(model.Editor().choices.size(), 2u);
+  Choose(model, 3, unit, "米");
+  EXPECT_EQ(Query("select l_766 from ta_9 where l_id = $1", {added}), (Lines{"20000"}));
+  EXPECT_EQ(Cell(model, 3, "主单位"), "米");
+  Exec("update ta_ID set l_name = 'GE' where l_id = 10000 and l_tablenameid = 1");
+  Type(model, 3, unit, "ge");
+  EXPECT_EQ(Query("select l_766 from ta_9 where l_id = $1", {added}), (Lines{"10000"}));
+  EXPECT_EQ(Cell(model, 3, "主单位"), "个");
+  Type(model, 3, unit, "nothing");
+  EXPECT_EQ(Cell(model, 3, "主单位"), "个");
+  EXPECT_TRUE(Shown().empty());
+
+  // Numbers: one taken by another product is refused, letters are no number; up and down move
+  // the rest.
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 1, "2");
+  Type(model, 1, 1, "1a");
+  EXPECT_EQ(
+      Shown(),
+      (Lines{"[001/称重商品]的[序号]列已经由[001]改为[2] 您真的确认修改吗?", "编号重复 !",
+             "[001/称重商品]的[序号]列已经由[001]改为[1a] 您真的确认修改吗?", "请输入整数!"}));
+  EXPECT_EQ(Query("select l_number from ta_9 where l_id = 50004"), (Lines{"1"}));
+  model.SetCurrentCell(2, 2, true);
+  model.NumberUp();
+  EXPECT_EQ(GridRows(model, 2), (Lines{"001", "003", "004"}));
+  model.NumberDown();
+  model.NumberDown();
+  EXPECT_EQ(GridRows(model, 2), (Lines{"001", "002", "003"}));
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  model.SetCurrentCell(3, 2, true);
+  model.DeleteDetail();
+  EXPECT_TRUE(Query("select l_id from ta_9 where l_id = $1", {added}).empty());
+  model.SetCurrentCell(1, 2, true);
+  model.DeleteDetail();
+  EXPECT_EQ(GridRows(model, 2), (Lines{"002"}));
+  model.RenumberDetails();
+  EXPECT_EQ(GridRows(model, 2), (Lines{"001"}));
+  EXPECT_EQ(Query("select l_number from ta_9 where l_id = 50005"), (Lines{"1"}));
+  EXPECT_EQ(Logged(), (Lines{"执行增加产品资料明细操作", "执行产品资料明细编号递增操作",
+                             "执行产品资料明细编号递减操作", "执行删除产品资料明细操作",
+                             "执行删除产品资料明细操作", "执行产品资料明细编号连续操作"}));
+}
+
+TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
+  LogInWithAllRights({kProducts});
+  Exec("insert into ta_15 (l_id, l_billid, l_88) values (1, 1, 50005)");
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.Detail();
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  model.SetCurrentCell(2, 2, true);
+  model.DeleteDetail();
+  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!"}));
+  EXPECT_EQ(Query("select l_20 from ta_9 where l_id = 50005"), (Lines{"螺丝"}));
+  EXPECT_EQ(GridRows(model, 3), (Lines{"001|称重商品", "002|螺丝"}));
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(ProductModelEditTest, LocateKeepsTheMatchingProductsUntilARefresh) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  Select(model, "005 称重产品");
+  model.Detail();
+  EXPECT_EQ(model.LocateWith(), ProductModel::LocateDialog::Columns);
+  ProductFilterModel filter;
+  filter.Load(model.LocateTable());
+  EXPECT_EQ(filter.Names(), (Lines{"品名", "助记符"}));
+  ASSERT_TRUE(filter.Confirm({"螺"}, ""));
+  model.Locate(filter.Names(), filter.Values());
+  EXPECT_EQ(GridRows(model, 3), (Lines{"002|螺丝"}));
+  EXPECT_EQ(model.Grid().RowData(1), 50005);
+  EXPECT_TRUE(model.Located());
+  EXPECT_FALSE(Shows(model, Control::AddDetail));
+  model.AddDetail();
+  EXPECT_EQ(model.Grid().Rows(), 2);
+  // No editor on the number of a located row.
+  model.SetCurrentCell(1, 1, true);
+  EXPECT_FALSE(model.Editor().Open());
+  model.Refresh();
+  EXPECT_EQ(GridRows(model, 3), (Lines{"001|称重商品", "002|螺丝"}));
+  EXPECT_TRUE(Shows(model, Control::AddDetail));
+  EXPECT_FALSE(model.Located());
+}
+
+TEST_F(ProductModelEditTest, TheFilterWantsOneConditionAtLeastAndKeepsBlanks) {
+  LogInWithAllRights({kProducts});
+  ProductFilterModel filter;
+  filter.Load(kProducts + 1);
+  EXPECT_EQ(filter.Shown(), 1);
+  EXPECT_FALSE(filter.Confirm({""}, ""));
+  EXPECT_EQ(Shown(), (Lines{"请输入至少一个过滤条件!"}));
+  EXPECT_TRUE(filter.Confirm({""}, "  "));
+  EXPECT_EQ(filter.Values(), (Lines{"", "  "}));
+}
+
+// A product tree a designer made (no fine rights of its own), whose products carry a help code:
+// a product is made, named, given its help code, and found by it and by its name.
+TEST_F(ProductModelEditTest, AProductIsFoundByItsHelpCodeAndByTheFilter) {
+  LogInWithAllRights({kProducts});
+  const int32_t table = std::stoi(Query("select max(l_id) + 1 from ta_tablename").front());
+  {
+    auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+    ASSERT_TRUE(creator);
+    ASSERT_EQ(creator->CreateNewTable("器材", "类别\t字符型\t20\t居左\t\t;", 2, 1,
+                                      "品名\t字符型\t30\t居左\t0\t0\t1\t0\t\t;"
+                                      "规格\t字符型\t20\t居左\t0\t0\t1\t0\t\t;"
+                                      "助记符\t字符型\t10\t居左\t0\t0\t0\t0\t\t;",
+                                      "产品资料"),
+              Variant());
+  }
+  ProductModel model;
+  model.Open(table, 2);
+  EXPECT_EQ(model.RightFinished(), ProductModel::kNoSuchRight);
+  model.AddChild();
+  Type(model, 1, 2, "工具");
+  model.Detail();
+  model.AddDetail();
+  model.AddDetail();
+  Type(model, 1, Column(model, "品名"), "扳手");
+  Type(model, 1, Column(model, "规格"), "M8");
+  Type(model, 1, Column(model, "助记符"), "BS");
+  Type(model, 2, Column(model, "品名"), "钳子");
+  Type(model, 2, Column(model, "助记符"), "BS");
+  EXPECT_EQ(Shown(), (Lines{"助记符或条形码不能相同,请从新输入!"}));
+  const int32_t wrench = static_cast<int32_t>(model.Grid().RowData(1));
+  {
+    auto tree = com::CreateInstance<ITree>("Billcore.Tree");
+    const Variant found = tree->HelpCode(table + 1, "bs");
+    EXPECT_FALSE(tree.Failed());
+    EXPECT_EQ(found.asInt(), wrench);
+  }
+  // The picker finds it by its help code and by its name.
+  PickerModel picker;
+  picker.Open({.tableId = table + 1});
+  const std::array<std::string, kFilterKinds> none{};
+  EXPECT_EQ(picker.MatchRows(4, "BS", false, none).size(), 1u);
+  picker.Filter(4, "BS", false, none);
+  ASSERT_EQ(picker.ListCount(), 1);
+  EXPECT_EQ(picker.ListAt(0).id, wrench);
+  EXPECT_EQ(picker.ListAt(0).cells, (Lines{"001001", "扳手", "M8"}));
+  EXPECT_EQ(picker.RowOf(picker.FoundItem())->detailId, wrench);
+  picker.Filter(1, "钳", false, none);
+  ASSERT_EQ(picker.ListCount(), 1);
+  EXPECT_NE(picker.ListAt(0).id, wrench);
+  // The window's locate keeps it by its help code.
+  ProductFilterModel filter;
+  filter.Load(model.LocateTable());
+  EXPECT_EQ(filter.Names(), (Lines{"品名", "规格", "助记符"}));
+  ASSERT_TRUE(filter.Confirm({"", ""}, "BS"));
+  model.Locate(filter.Names(), filter.Values());
+  EXPECT_EQ(GridRows(model, 3), (Lines{"001|扳手"}));
+}
+
+}  // namespace
+}  // namespace koval::client::master
