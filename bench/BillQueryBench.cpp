@@ -49,8 +49,7 @@ void WriteBills(const std::string& database, int bills) {
       const int day = static_cast<int>(static_cast<int64_t>(bill - 1) * kDays / bills);
       const std::string date = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
       heads << std::make_tuple(55, bill, date, bill, bill % 5 ? 1 : 0,
-                               std::string(bill % 2 ? "张三" : "李四"), bill % 3 ? 7 : 8,
-                               std::string(), 0, 0);
+                               std::string(bill % 2 ? "张三" : "李四"), bill % 3 ? 7 : 8, 0, 0, 0);
     }
     heads.complete();
   }
@@ -164,17 +163,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the model's first screen failed\n");
       return 1;
     }
-    const double millis = MillisSince(start);
-    if (millis < model) {
-      model = millis;
-      modelGrowth = bench::ResidentBytes() - before;
-    }
+    model = std::min(model, MillisSince(start));
+    // The first round's growth: later rounds reuse what the first one's memory left.
+    if (round == 0) modelGrowth = bench::ResidentBytes() - before;
   }
   std::printf(
       "first screen (%d lines): raw SQL cursor %.1f ms, window model %.1f ms, ratio %.2f"
       " (target at most 2)\n",
       screen, raw, model, model / raw);
-  std::printf("memory of the first screen: %.1f MB\n", modelGrowth / 1e6);
+  std::printf("resident memory the first screen added: %.1f MB\n", modelGrowth / 1e6);
 
   for (int round = 0; round < 2; ++round) rawWhole = std::min(rawWhole, RawWhole(client, rows));
   std::printf("every line, raw SQL: %lld rows in %.0f ms\n", static_cast<long long>(rows),

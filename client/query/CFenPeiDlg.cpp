@@ -4,20 +4,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "client/query/DeliveryBillCheck.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "platform/text/Trim.h"
-#include "server/bills/IBillTable.h"
 
 namespace koval::client {
-namespace {
-
-// The sales delivery bill, the only bill this dialog brings in.
-constexpr int32_t kDeliveryBill = 54;
-
-}  // namespace
 
 CFenPeiDlg::CFenPeiDlg(QWidget* parent)
     : QDialog(parent),
@@ -67,22 +59,7 @@ void CFenPeiDlg::OnOK() {
     return;
   }
   const int32_t number = text::LeadingInt(BillEdit->text().toStdString());
-  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return;
-  // A check that did not complete lets nothing in: the dialog stays.
-  const Variant stored = bills->BillTableID(kDeliveryBill, number);
-  if (bills.Failed()) return;
-  if (stored.asInt() == 0) {
-    Prompt("无此单据!", ui::MessageIcon::Warning);
-    return;
-  }
-  const Variant audited = bills->CheckAid(kDeliveryBill, number);
-  if (bills.Failed()) return;
-  if (audited.asInt() < 1) {
-    Prompt("此单据未审核，请审核后进行引入!", ui::MessageIcon::Warning);
-    return;
-  }
+  if (!query::AcceptDeliveryBill(number)) return;
   m_nBillNumber = number;
   accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "明细": the documents behind one stock figure of a tree query (one product in one warehouse in
-// a period): document number, main and auxiliary quantity, the last row being the total.
+// a period): document number, main and auxiliary quantity, and their total. StockDetailModel
+// makes the grid.
 #include <QDialog>
 #include <cstdint>
 #include <string>

@@ -72,8 +72,9 @@ void CQueryBillDlg::OnSetFixCol() {
   fixed.m_nFixCols = model_.m_nFixedCols;
   fixed.m_nCols = model_.List().Cols();
   if (fixed.exec() != QDialog::Accepted) return;
-  for (int c = 0; c < model_.List().Cols(); ++c)
-    model_.List().SetColWidth(c, m_grid->Widths().at(c));
+  const std::vector<int> widths = m_grid->Widths();
+  for (int c = 0; c < model_.List().Cols() && c < static_cast<int>(widths.size()); ++c)
+    model_.List().SetColWidth(c, widths[c]);
   model_.SetFixedColumns(fixed.m_nFixCols);
   ShowGrids();
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "client/shell/CTradedeskApp.h"
 #include "platform/text/Trim.h"
@@ -51,13 +52,10 @@ bool EnsureFolder(const std::string& folder) {
   return std::filesystem::is_directory(folder, error);
 }
 
-std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes) {
+std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes(maxBytes, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
@@ -81,19 +79,21 @@ std::string WriteItems(const std::vector<int>& numbers) {
   return text;
 }
 
+// The readers take the whole file: a grid of many columns writes more than the first kilobyte
+// the windows once read, and its last columns' layout would be lost.
 std::vector<int> ReadWidths(const std::string& path) {
-  auto text = ReadFileStart(path, 1200);
+  auto text = ReadWholeFile(path);
   return text ? ReadItems(*text) : std::vector<int>{};
 }
 
 std::optional<std::vector<int>> ReadShownColumns(const std::string& path) {
-  auto text = ReadFileStart(path, 1000);
+  auto text = ReadWholeFile(path);
   if (!text) return std::nullopt;
   return ReadItems(*text);
 }
 
 std::optional<int> ReadFixedColumns(const std::string& path) {
-  auto text = ReadFileStart(path, 1200);
+  auto text = ReadWholeFile(path);
   if (!text) return std::nullopt;
   return text::LeadingInt(text::Trim(*text));
 }

@@ -40,8 +40,8 @@ class LayoutFiles {
 
 // Creates the folder (and its parents) when missing; false when it cannot be had.
 bool EnsureFolder(const std::string& folder);
-// At most maxBytes of the file; nullopt when it does not open.
-std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes);
+// The whole file; nullopt when it does not open.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 // Creates (or empties) the file and writes the bytes; false when it cannot be created.
 bool WriteFile(const std::string& path, std::string_view bytes);
 
@@ -51,12 +51,11 @@ std::vector<int> ReadItems(std::string_view text);
 // "%d;" for every number.
 std::string WriteItems(const std::vector<int>& numbers);
 
-// The widths of a width file (first 1200 bytes); empty when the file is missing.
+// The widths of a width file; empty when the file is missing.
 std::vector<int> ReadWidths(const std::string& path);
-// The shown-column ids (first 1000 bytes), nullopt without the file.
+// The shown-column ids, nullopt without the file.
 std::optional<std::vector<int>> ReadShownColumns(const std::string& path);
-// The frozen-column count (first 1200 bytes, trimmed, read as a number; other text 0), nullopt
-// without the file.
+// The frozen-column count (trimmed, read as a number; other text 0), nullopt without the file.
 std::optional<int> ReadFixedColumns(const std::string& path);
 
 }  // namespace koval::client::query

@@ -14,6 +14,7 @@
 #include "client/query/CategoryTree.h"
 #include "client/query/HeadConditions.h"
 #include "client/query/PrintRequest.h"
+#include "client/query/StockDetailModel.h"
 #include "client/query/TreeQueryGrids.h"
 
 namespace koval::client::query {
@@ -115,10 +116,7 @@ class QueryTreeModel {
   std::optional<ChartInputs> BeginChart(int col);
   // The inputs of the stock detail of cell (row, col) of the grid on view; nullopt when it does
   // nothing.
-  struct StockInputs {
-    std::string caption, start, end;
-    int32_t tag = 0, productId = 0, storeId = 0, mainDecimals = 0, auxDecimals = 0;
-  };
+  using StockInputs = StockDetailInputs;
   std::optional<StockInputs> BeginStockDetail(int row, int col) const;
   void SetFixedColumns(int count);
 

@@ -592,6 +592,10 @@ TEST(LayoutFiles, NamesAndItems) {
   EXPECT_FALSE(ReadFixedColumns(fixed));
   ASSERT_TRUE(WriteFile(fixed, " 03 "));
   EXPECT_EQ(ReadFixedColumns(fixed), 3);
+  // A grid of many columns: its whole width file is read, past the first kilobyte.
+  const std::string widths = (folder.path() / "w.z").string();
+  ASSERT_TRUE(WriteFile(widths, WriteItems(std::vector<int>(300, 1500))));
+  EXPECT_EQ(ReadWidths(widths).size(), 300u);
   QueryGrid grid;
   grid.SetCols(3);
   ApplyWidths(grid, {300, -1});

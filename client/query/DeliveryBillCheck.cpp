@@ -1,0 +1,35 @@
+#include "client/query/DeliveryBillCheck.h"
+
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "server/bills/IBillTable.h"
+
+namespace koval::client::query {
+namespace {
+
+// The sales delivery bill, the only bill the question brings in.
+constexpr int32_t kDeliveryBill = 54;
+
+}  // namespace
+
+bool AcceptDeliveryBill(int32_t number) {
+  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
+                                              CreationFailure::Text("创建中间层组件失败"));
+  if (!bills) return false;
+  // A check that did not complete lets nothing in.
+  const Variant stored = bills->BillTableID(kDeliveryBill, number);
+  if (bills.Failed()) return false;
+  if (stored.asInt() == 0) {
+    Prompt("无此单据!", ui::MessageIcon::Warning);
+    return false;
+  }
+  const Variant audited = bills->CheckAid(kDeliveryBill, number);
+  if (bills.Failed()) return false;
+  if (audited.asInt() < 1) {
+    Prompt("此单据未审核，请审核后进行引入!", ui::MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace koval::client::query

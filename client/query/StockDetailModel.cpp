@@ -1,0 +1,58 @@
+#include "client/query/StockDetailModel.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/shell/MyClass.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "server/trees/IQueryBill.h"
+
+namespace koval::client::query {
+namespace {
+
+std::string Fixed(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.8f", value);
+  return text;
+}
+
+}  // namespace
+
+QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
+  QueryGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(1);
+  grid.SetFixedCols(0);
+  const char* heads[] = {"单号", "主数量", "辅数量"};
+  const int widths[] = {60, 100, 100};
+  for (int c = 0; c < 3; ++c) {
+    grid.SetText(0, c, heads[c]);
+    grid.SetColWidth(c, widths[c] * 15);
+    grid.SetColAlignment(c, 4);
+  }
+  grid.SetMergeCol(0, true);
+  auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill",
+                                              CreationFailure::Text("打开中间层组件失败!"));
+  if (!bills) return grid;
+  const Variant answer =
+      bills->DWKC_ShowDanJu(inputs.tag, inputs.productId, inputs.start, inputs.end, inputs.storeId);
+  auto rows = bills.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  if (!rows || rows->Rows() == 0) return grid;
+  const MyClass number;
+  double main = 0, aux = 0;
+  for (int r = 0; r < rows->Rows(); ++r) {
+    main += std::atof(rows->CellString(r, 1).c_str());
+    aux += std::atof(rows->CellString(r, 2).c_str());
+    grid.AddItem(rows->CellString(r, 0) + "\t" +
+                 number.FormatDecimal(rows->Cell(r, 1), inputs.mainDecimals) + "\t" +
+                 number.FormatDecimal(rows->Cell(r, 2), inputs.auxDecimals));
+  }
+  // The service lists the documents only: the totals row is the dialog's own, so no document's
+  // number is overwritten by the label.
+  grid.AddItem("合 计\t" + number.FormatDecimal(Fixed(main), inputs.mainDecimals) + "\t" +
+               number.FormatDecimal(Fixed(aux), inputs.auxDecimals));
+  return grid;
+}
+
+}  // namespace koval::client::query
