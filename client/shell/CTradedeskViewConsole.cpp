@@ -7,6 +7,7 @@
 #include "client/shell/CXPButton.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
+#include "client/shell/ConsoleModel.h"
 
 namespace koval::client {
 namespace {
@@ -132,13 +133,10 @@ void CTradedeskView::OnFunctionButton(int commandId) {
         return;
     }
   } else {
-    // Each button opens the module it was made for, even where another module has its name.
-    if (CurrentGroupIndex < 0 ||
-        CurrentGroupIndex >= static_cast<int>(theApp.ConsoleGroupCommands.size()))
-      return;
-    const std::vector<int32_t>& commands = theApp.ConsoleGroupCommands[CurrentGroupIndex];
-    if (k < 0 || k >= static_cast<int>(commands.size())) return;
-    answer = OnOpenModule(commands[k]);
+    const std::optional<int32_t> command =
+        ConsoleModel::FunctionButtonCommand(CurrentGroupIndex, k);
+    if (!command) return;
+    answer = OnOpenModule(*command);
   }
   // A module whose kind opens nothing leaves the console shown.
   if (answer == 1 && CurrentWindow) HideConsoleButtons();

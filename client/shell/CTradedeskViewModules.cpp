@@ -4,6 +4,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
+#include "client/shell/ConsoleModel.h"
 #include "client/shell/Prompt.h"
 
 namespace koval::client {
@@ -49,27 +50,14 @@ int CTradedeskView::OnOpenModule(int commandId) {
   // An in-place editor of the window on display commits its edit first.
   setFocus();
   if (!SaveQuestion(true)) return 0;
-  const ModuleRecord* found = theApp.ModuleOfCommand(commandId);
-  if (!found) return 0;
-  const ModuleRecord module = *found;
-  if (!theApp.HasRight(module.TableId)) {
-    Prompt("您没有进入此模块的权限", MessageIcon::Warning);
-    return 0;
-  }
-  // Nothing is hidden or logged for a module that cannot open.
-  if (!CanOpenModule(module)) {
-    Prompt(WindowNotBuiltText(module.Name), MessageIcon::Warning);
-    return 0;
-  }
+  const std::optional<ModuleRecord> entered = ConsoleModel::EnterModule(
+      commandId, [this](const ModuleRecord& module) { return CanOpenModule(module); });
+  if (!entered) return 0;
+  const ModuleRecord& module = *entered;
   setUpdatesEnabled(false);
   HideConsoleButtons();
   setUpdatesEnabled(true);
   MaximizeMainWindow();
-  theApp.CurrentModuleKind = module.Kind;
-  theApp.TwoHeaderRows = module.DoubleGridHead;
-  theApp.ModuleOrderFlag = module.SelectDetail;
-  theApp.ChartCompareFlag = module.ShowChart;
-  theApp.WriteOperationLog("进入" + module.Name + "模块", 1);
 
   bool shown = false;
   if (module.Kind == kCellReportKind) {

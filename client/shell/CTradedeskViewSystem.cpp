@@ -6,6 +6,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
+#include "client/shell/ConsoleModel.h"
 #include "client/shell/Prompt.h"
 
 namespace koval::client {
@@ -92,15 +93,10 @@ int CTradedeskView::OnMonthSettle() {
 int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridTest,
                                      const std::string& logText) {
   if (!SaveQuestion(true)) return 0;
-  if (!theApp.HasSystemRight(rightId)) {
-    Prompt("您没有进入此模块的权限", MessageIcon::Warning);
+  if (!ConsoleModel::MayEnterSystemWindow(rightId, SystemCommandOf(which).name,
+                                          CanOpenSystemWindow(which)))
     return 0;
-  }
   QPointer<CModuleWindow>& slot = SystemSlot(which);
-  if (!CanOpenSystemWindow(which)) {
-    Prompt(WindowNotBuiltText(SystemCommandOf(which).name), MessageIcon::Warning);
-    return 0;
-  }
   setUpdatesEnabled(false);
   HideConsoleButtons();
   setUpdatesEnabled(true);
@@ -188,9 +184,11 @@ bool CTradedeskView::ConfirmExit(bool askSaveQuestion) {
     case DesignerState::NotRunning:
       break;
   }
+  // An unsaved bill of materials is asked about as well: leaving without the question would lose
+  // its changes.
   const bool confirmed = Prompt("您真的要退出程序吗?", MessageIcon::Question,
                                 MessageButtons::YesNo) == MessageResult::Yes &&
-                         (!askSaveQuestion || SaveQuestion(false));
+                         (!askSaveQuestion || SaveQuestion(true));
   if (!confirmed) {
     theApp.DesignerProbe.reset();
     return false;

@@ -3,6 +3,7 @@
 
 #include "client/shell/CommandIds.h"
 #include "client/shell/CommandRouting.h"
+#include "tests/client/shell/RoutingTable.h"
 
 namespace koval::client {
 namespace {
@@ -84,6 +85,41 @@ TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {
   for (const Case& c : cases)
     EXPECT_EQ(ContextPopupFor(c.displayed, c.kind, c.billWindow, c.billChoice), c.popup)
         << static_cast<int>(c.displayed) << " kind " << c.kind;
+}
+
+TEST(CommandRouting, EveryCommandReachesTheWindowsOfItsRowAndNoOther) {
+  for (const routing::Row& row : routing::Table())
+    for (int command : row.commands) {
+      const std::optional<CommandRoute> route = RouteOf(command);
+      if (row.displayed.empty() && row.present == None) {
+        EXPECT_FALSE(route && (!route->windows.empty() || route->cellFun)) << command;
+        continue;
+      }
+      ASSERT_TRUE(route) << command;
+      EXPECT_EQ(route->presentWindow, row.present) << command;
+      for (ViewSlot slot : kAllSlots) {
+        const bool reaches = slot == CellReport
+                                 ? route->cellFun.has_value()
+                                 : std::find(route->windows.begin(), route->windows.end(), slot) !=
+                                       route->windows.end();
+        const bool expected =
+            std::find(row.displayed.begin(), row.displayed.end(), slot) != row.displayed.end();
+        EXPECT_EQ(reaches, expected) << command << " with slot " << static_cast<int>(slot);
+      }
+    }
+  // What the cell report is asked to do.
+  const std::pair<int, CellFun> actions[] = {
+      {cmd::kPrint, CellFun::Print},       {cmd::kMenuPrint, CellFun::Print},
+      {cmd::kPreview, CellFun::Preview},   {cmd::kMenuPreview, CellFun::Preview},
+      {cmd::kRefresh, CellFun::Refresh},   {cmd::kMenuRefresh, CellFun::Refresh},
+      {cmd::kShowQuery, CellFun::Refresh}, {cmd::kMenuShow, CellFun::Refresh},
+      {cmd::kExport, CellFun::Export},     {cmd::kNew, CellFun::NewBill},
+      {cmd::kSave, CellFun::Save},         {cmd::kMenuSave, CellFun::Save},
+      {cmd::kFirstBill, CellFun::First},   {cmd::kPreviousBill, CellFun::Previous},
+      {cmd::kNextBill, CellFun::Next},     {cmd::kLastBill, CellFun::Last},
+      {cmd::kDelete, CellFun::Delete},     {cmd::kMenuDelete, CellFun::Delete},
+  };
+  for (const auto& [command, action] : actions) EXPECT_EQ(RouteOf(command)->cellFun, action);
 }
 
 TEST(CommandRouting, EachCommandKnowsItsWindowsCellActionAndGuards) {

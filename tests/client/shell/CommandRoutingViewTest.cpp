@@ -2,10 +2,12 @@
 // enabling of the toolbar; exit, other programs and the cost-to-voucher commands.
 #include <QAction>
 #include <QMenu>
+#include <functional>
 
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "tests/client/shell/ConsoleFixture.h"
+#include "tests/client/shell/RoutingTable.h"
 
 namespace koval::client {
 namespace {
@@ -43,6 +45,53 @@ TEST_F(RoutingTest, ToolbarCommandsReachTheWindowOnDisplayWhenItHasThem) {
     EXPECT_EQ(window->handled, c.reaches ? std::vector<int>{c.command} : std::vector<int>{})
         << c.kind << " " << c.command;
   }
+}
+
+TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  UseTestModules();
+  struct Window {
+    std::function<int()> open;
+    ViewSlot slot;
+  };
+  std::vector<Window> windows;
+  const std::pair<int, ViewSlot> kinds[] = {{1, ViewSlot::CodeTable}, {2, ViewSlot::Product},
+                                            {4, ViewSlot::Bill},      {6, ViewSlot::BillQuery},
+                                            {7, ViewSlot::Product},   {8, ViewSlot::TreeQuery},
+                                            {9, ViewSlot::TreeQuery}, {10, ViewSlot::AccountDetail},
+                                            {11, ViewSlot::Bill},     {13, ViewSlot::Bom}};
+  for (const auto& [kind, slot] : kinds)
+    windows.push_back({[this, kind] { return view_->OnOpenModule(CommandOf(kind)); }, slot});
+  const std::pair<int (CTradedeskView::*)(), ViewSlot> systems[] = {
+      {&CTradedeskView::OnOperationLog, ViewSlot::Log},
+      {&CTradedeskView::OnAccountSets, ViewSlot::AccountSets},
+      {&CTradedeskView::OnRightsSetup, ViewSlot::Rights},
+      {&CTradedeskView::OnAccountWizard, ViewSlot::Wizard},
+      {&CTradedeskView::OnBackup, ViewSlot::Backup},
+      {&CTradedeskView::OnMonthSettle, ViewSlot::Settle}};
+  for (const auto& [open, slot] : systems)
+    windows.push_back({[this, open] { return (view_->*open)(); }, slot});
+
+  for (const Window& w : windows) {
+    ASSERT_EQ(w.open(), 1) << static_cast<int>(w.slot);
+    TestWindow* window = Displayed();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(view_->DisplayedSlot(), w.slot);
+    for (const routing::Row& row : routing::Table())
+      for (int command : row.commands) {
+        window->handled.clear();
+        view_->OnCommand(command);
+        const bool expected =
+            row.present == w.slot ||
+            std::find(row.displayed.begin(), row.displayed.end(), w.slot) != row.displayed.end();
+        EXPECT_EQ(window->handled, expected ? std::vector<int>{command} : std::vector<int>{})
+            << command << " on slot " << static_cast<int>(w.slot);
+      }
+    // Only one window exists at a time, so the commands for a present window find it alone.
+    view_->OnCloseModule();
+    DeleteClosedWindows();
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(RoutingTest, OnTheHomeScreenCommandsDoNothingAndTheToolbarIsDisabled) {
@@ -169,6 +218,19 @@ TEST_F(RoutingTest, TheExitAsksThenTheSaveQuestionAndEndsOnlyOnYes) {
   ASSERT_TRUE(frame_);
   EXPECT_EQ(theApp.EditState, 3);
   EXPECT_FALSE(theApp.DesignerProbe);
+  // Unsaved changes to a bill of materials are asked about too.
+  Open(13);
+  theApp.EditState = 2;
+  {
+    ScriptedAnswers answers({MessageResult::Yes, MessageResult::Cancel});
+    Trigger(cmd::kExit);
+    EXPECT_EQ(answers.Texts(),
+              (Lines{"您真的要退出程序吗?", "您正在对物料组成进行改动,是否保存?"}));
+  }
+  DeleteClosedWindows();
+  ASSERT_TRUE(frame_);
+  EXPECT_EQ(theApp.EditState, 2);
+  theApp.EditState = 3;
   {
     ScriptedAnswers answers({MessageResult::No});
     Trigger(cmd::kExit);

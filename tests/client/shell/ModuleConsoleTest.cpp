@@ -6,6 +6,7 @@
 
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
+#include "client/shell/ConsoleModel.h"
 #include "platform/com/CreateObject.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempInstall.h"
@@ -16,6 +17,99 @@ namespace {
 using Lines = std::vector<std::string>;
 using Moment = CModuleWindow::Moment;
 using ui::MessageResult;
+
+// The console's decisions without the view: the model the view binds.
+class ConsoleModelTest : public LoginTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
+    for (int kind : {4, 6}) {
+      ModuleRecord module;
+      module.CommandId = 10000 + kind;
+      module.TableId = 900 + kind;
+      module.Kind = kind;
+      module.Name = "模块" + std::to_string(kind);
+      module.DoubleGridHead = 1;
+      module.SelectDetail = kind == 4 ? 1 : 0;
+      module.ShowChart = kind == 6 ? 1 : 0;
+      theApp.ModuleTable.push_back(module);
+    }
+    theApp.RightIdList.push_back(904);
+    messages_.Clear();
+  }
+  Lines LogLines() const {
+    Lines lines;
+    for (db::Recordset rs = client_.QueryAccountSet("SELECT l_Operate FROM TA_Log ORDER BY l_ID");
+         !rs.IsEOF(); rs.MoveNext())
+      lines.push_back(rs.Fields(0).AsText());
+    return lines;
+  }
+};
+
+TEST_F(ConsoleModelTest, AModuleIsEnteredWithinTheRightsWhenItsWindowCanBeMade) {
+  struct Case {
+    int32_t command;
+    bool windowAvailable;
+    bool entered;
+    Lines texts;
+  } cases[] = {
+      {10006, true, false, {"您没有进入此模块的权限"}},  // 906 is not among the rights
+      {10004, false, false, {"模块4的窗口尚未提供,暂时不能打开!"}},
+      {10099, true, false, {}},  // no module has the command
+      {10004, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const auto entered = ConsoleModel::EnterModule(
+        c.command, [&c](const ModuleRecord&) { return c.windowAvailable; });
+    EXPECT_EQ(entered.has_value(), c.entered) << c.command;
+    EXPECT_EQ(Texts(), c.texts) << c.command;
+    if (!c.entered) {
+      EXPECT_EQ(theApp.CurrentModuleKind, 0) << c.command;
+      EXPECT_TRUE(LogLines().empty()) << c.command;
+    }
+  }
+  EXPECT_EQ(theApp.CurrentModuleKind, 4);
+  EXPECT_EQ(theApp.TwoHeaderRows, 1);
+  EXPECT_EQ(theApp.ModuleOrderFlag, 1);
+  EXPECT_EQ(theApp.ChartCompareFlag, 0);
+  EXPECT_EQ(LogLines(), Lines{"进入模块4模块"});
+
+  // The super user's rights name the system functions only: no module.
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  messages_.Clear();
+  EXPECT_FALSE(ConsoleModel::EnterModule(10004, [](const ModuleRecord&) { return true; }));
+  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+}
+
+TEST_F(ConsoleModelTest, SystemFunctionsNeedTheirRightOrTheSuperUserAndASession) {
+  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", true));
+  theApp.RightIdList.push_back(10001);
+  EXPECT_TRUE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", true));
+  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", false));
+  EXPECT_EQ(Texts(), (Lines{"您没有进入此模块的权限", "权限设置的窗口尚未提供,暂时不能打开!"}));
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  theApp.RightIdList.clear();
+  EXPECT_TRUE(ConsoleModel::MayEnterSystemWindow(10005, "月末结账", true));
+  // A dropped session is nobody's, the super user's neither.
+  theApp.DropSession();
+  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10005, "月末结账", true));
+}
+
+TEST_F(ConsoleModelTest, AFunctionButtonStandsForTheCommandOfItsOwnModule) {
+  theApp.ConsoleGroupCommands.assign(CTradedeskApp::kConsoleGroups, {});
+  theApp.ConsoleGroupCommands[1] = {10004, 10006};
+  theApp.ConsoleGroupCommands[2] = {10009};
+  struct Case {
+    int group, position;
+    std::optional<int32_t> command;
+  } cases[] = {{1, 0, 10004},        {1, 1, 10006},        {2, 0, 10009},
+               {2, 1, std::nullopt}, {0, 0, std::nullopt}, {-1, 0, std::nullopt},
+               {15, 0, std::nullopt}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ConsoleModel::FunctionButtonCommand(c.group, c.position), c.command)
+        << c.group << "/" << c.position;
+}
 
 TEST_F(ConsoleTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
   struct Case {
