@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/ui/qt/FlexGrid.h"
+#include "print/DeviceContext.h"
 #include "print/DialogLook.h"
 #include "print/TipMarkup.h"
 
@@ -85,10 +86,13 @@ void CPage4::paintEvent(QPaintEvent* event) {
   SheetPage::paintEvent(event);
   QPainter painter(this);
   painter.fillRect(0, 0, width(), band_->height(), QColor(90, 90, 90));
-  QFont font(QStringLiteral("楷体_GB2312"));
-  font.setPixelSize(30);
-  font.setItalic(true);
-  painter.setFont(font);
+  LogFont title;
+  title.height = -30;
+  title.weight = 400;
+  title.italic = 1;
+  title.charSet = 134;
+  title.SetFaceName("楷体_GB2312");
+  painter.setFont(DeviceContext::ToQFont(title));
   painter.setPen(Qt::white);
   painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter | Qt::TextSingleLine,
                    QString::fromStdString(m_values.title));
