@@ -424,15 +424,17 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Lookup(3064, "仓库", kWarehouse), Real(198, "重量"), Real(196, "单位成本"),
                   Real(199, "辅单价"), Real(200, "金额"), Lookup(3066, "规格", kItemSpec),
                   Lookup(3067, "单位", kUnit), Text(3065, "备注")}});
+  // Its project is what the plan check and the price lists of repricing read a plan by.
   d.push_back({.id = 50,
                .kind = kind::kBill,
                .name = "生产计划单",
                .group = kProduction,
-               .detail = {Lookup(3076, "产品", kProduct), Real(3077, "数量"), Text(3078, "备注")},
+               .head = {Pick(139, "项目", kProject)},
+               .detail = {Lookup(3076, "产品", kProduct), Real(3077, "数量"), Real(325, "单价"),
+                          Text(3078, "备注")},
                // The plan orders are listed with the head fields of the deliveries.
-               .compat = {IntColumn("ll_139"), IntColumn("ll_145"), IntColumn("ll_151")},
-               .detailCompat = {IntColumn("l_215"), RealColumn("l_221"), IntColumn("l_321"),
-                                RealColumn("l_325")}});
+               .compat = {IntColumn("ll_145"), IntColumn("ll_151")},
+               .detailCompat = {IntColumn("l_215"), RealColumn("l_221"), IntColumn("l_321")}});
   d.push_back({.id = 256,
                .kind = kind::kBill,
                .name = "产品成本调整单",

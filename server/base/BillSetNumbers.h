@@ -66,8 +66,12 @@ namespace orderchains {
 // (their state in l_DDTag1); deliveries 54 are in turn the orders of returns 56 (state l_DDTag).
 constexpr int32_t kDwPlanOrder = 50;
 constexpr int32_t kDwSalesOrder = 52;
-constexpr int32_t kDwOrderItemField = 215;  // the rows of both orders
+constexpr int32_t kDwOrderItemField = 215;  // the sales orders' rows
 constexpr int32_t kDwOrderQuantityField = 221;
+// The plan orders are bills of the delivered plan bill type, whose rows hold the product and
+// quantity in its own fields (fields 215 and 221 are the sales orders').
+constexpr int32_t kDwPlanItemField = 3076;
+constexpr int32_t kDwPlanQuantityField = 3077;
 constexpr int32_t kDwReceiptBill = 40;
 constexpr int32_t kDwReceiptItemField = 153;
 constexpr int32_t kDwReceiptQuantityField = 159;
@@ -224,10 +228,10 @@ inline constexpr StockBill kCheckedOnlyBills[] = {
 // the quantity of the project's production plans (bill 50), and what the project has taken the
 // quantity of its issue bills (kProjectIssueBill).
 constexpr int32_t kPlanDecimalsField = 250;
-constexpr int32_t kPlanBill = 50;
+constexpr int32_t kPlanBill = orderchains::kDwPlanOrder;
 constexpr int32_t kPlanProjectControl = 139;
-constexpr int32_t kPlanItemField = 3076;
-constexpr int32_t kPlanQuantityField = 3077;
+constexpr int32_t kPlanItemField = orderchains::kDwPlanItemField;
+constexpr int32_t kPlanQuantityField = orderchains::kDwPlanQuantityField;
 constexpr int32_t kProjectIssueQuantityField = kProjectIssue.quantity;
 }  // namespace billstorage
 
@@ -573,9 +577,10 @@ constexpr int32_t kRepricedAmountField = billstorage::kProjectSettlement.amount;
 constexpr int32_t kCounterpartTable = 34;
 constexpr int32_t kCounterpartKindField = 327;
 constexpr int32_t kPriceRecordKind = 20000;
-constexpr int32_t kPriceListBill = 50;
+constexpr int32_t kPriceListBill = orderchains::kDwPlanOrder;
 constexpr int32_t kPriceListCounterpartControl = 139;
-constexpr int32_t kPriceListProductField = 321;
+// The price lists are the plans of a counterpart: their product, and their price field.
+constexpr int32_t kPriceListProductField = orderchains::kDwPlanItemField;
 constexpr int32_t kPriceListPriceField = 325;
 }  // namespace monthend
 

@@ -14,14 +14,15 @@ namespace {
 using namespace fulfilment;
 namespace numbers = billset::orderchains;
 
-// DW: the rows of an order (215 item, 221 quantity) carried into finished-goods receipts, or
-// into deliveries for the sales orders.
+// DW: the rows of a sales order (215 item, 221 quantity) carried into deliveries, those of any
+// other table (the plan orders, by their product and quantity fields) into finished-goods
+// receipts.
 CarryChain DwChain(int32_t orderTable) {
   const bool sales = orderTable == numbers::kDwSalesOrder;
   return {
       .orderRows = orderTable + 1,
-      .orderItem = numbers::kDwOrderItemField,
-      .orderQuantity = numbers::kDwOrderQuantityField,
+      .orderItem = sales ? numbers::kDwOrderItemField : numbers::kDwPlanItemField,
+      .orderQuantity = sales ? numbers::kDwOrderQuantityField : numbers::kDwPlanQuantityField,
       .billRows = (sales ? numbers::kDwDeliveryBill : numbers::kDwReceiptBill) + 1,
       .billItem = sales ? numbers::kDwDeliveryItemField : numbers::kDwReceiptItemField,
       .billQuantity = sales ? numbers::kDwDeliveryQuantityField : numbers::kDwReceiptQuantityField};

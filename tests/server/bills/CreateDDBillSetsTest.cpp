@@ -8,6 +8,7 @@ namespace koval::test {
 namespace {
 
 constexpr RowFields kDwOrderRows{215, 221};
+constexpr RowFields kPlanRows{3076, 3077};
 constexpr RowFields kReceiptRows{153, 159};
 constexpr RowFields kDeliveryRows{230, 236};
 constexpr RowFields kReturnRows{250, 256};
@@ -42,7 +43,7 @@ TEST_F(CreateDDBillSetsTest, RemaindersOfTheOrderChains) {
   Order(52, kDwOrderRows, 1, {{0, 9001, 10}, {0, 9002, 3}});
   Bill(54, kDeliveryRows, 1, {{1, 9001, 4}, {1, 9002, 5}});
   Bill(54, kDeliveryRows, 2, {{1, 9001, 1}});
-  Order(50, kDwOrderRows, 1, {{0, 9001, 8}});
+  Order(50, kPlanRows, 1, {{0, 9001, 8}});
   Bill(40, kReceiptRows, 1, {{1, 9001, 3}});
   Order(18, kContractRows, 1, {{0, 501, 6}});
   Bill(20, kArrivalRows, 1, {{1, 501, 2}});
@@ -84,7 +85,7 @@ TEST_F(CreateDDBillSetsTest, SavingRecountsTheSalesAndPlanOrders) {
   Order(52, kDwOrderRows, 2, {{0, 9001, 10}});
   Order(52, kDwOrderRows, 3, {{0, 9001, 10}});
   Bill(54, kDeliveryRows, 1, {{1, 9001, 10}, {2, 9001, 4}});
-  Order(50, kDwOrderRows, 1, {{0, 9001, 8}});
+  Order(50, kPlanRows, 1, {{0, 9001, 8}});
   Bill(40, kReceiptRows, 1, {{1, 9001, 8}});
   struct Case {
     const char* why;
@@ -222,7 +223,7 @@ TEST_F(CreateDDBillSetsTest, ThePickersOfTheBillSets) {
                    Row(Query("select l_id from ta_52 where l_billid = 3")[0], 1, 1, Today(), 3,
                        "制单人", "", "客户甲", 7, 10001)}));
   // Plan orders are read with the sales orders' definition: the deliveries' head columns.
-  Order(50, kDwOrderRows, 1, {}, 0);
+  Order(50, kPlanRows, 1, {}, 0);
   Order(22, kRqOrderRows, 1, {}, 0, Today(), 1);
   Order(22, kRqOrderRows, 2, {}, 3);
   Head(54, 1, db::Param::Null(), Today(), 0, "l_DDTag1");

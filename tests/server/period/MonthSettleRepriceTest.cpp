@@ -32,7 +32,7 @@ class MonthSettleReprice : public MonthSettleFixture {
         "insert into ta_34 (l_id, l_327) values (101, 20000), (102, 0), (103, 0);"
         // The price list of the second counterpart: A at 9.
         "insert into ta_50 (l_billid, l_date, l_Aid, ll_139) values (1, '2006-01-02', 1, 102);"
-        "insert into ta_51 (l_id, l_billid, l_date, l_321, l_325) values"
+        "insert into ta_51 (l_id, l_billid, l_date, l_3076, l_325) values"
         " (1, 1, '2006-01-02', 50004, 9);"
         // Settlement bills of March: their own date (ll_89) and counterpart (ll_94).
         "insert into ta_36 (l_billid, l_date, l_Aid, ll_89, ll_94) values"

@@ -437,6 +437,18 @@ TEST_F(MonthSettleService, CalledThroughMtcall) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RunCommand(std::string(KOVAL_MTCALL) + " Billcore.MonthSettle State 2006 0", status),
             "grid 1 x 2\n1\t0\n");
+  // Month lists that name no month are refused: the failure answers, and a failed call.
+  struct Case {
+    const char* arguments;
+    const char* answer;
+  } refused[] = {{"Settle 2026 int:7 0", "int\n1\n"},
+                 {"JudgeIsCanSettle 2026 text:abc 2026-01-01", "int\n0\n"}};
+  for (const Case& c : refused) {
+    const std::string output =
+        RunCommand(std::string(KOVAL_MTCALL) + " Billcore.MonthSettle " + c.arguments, status);
+    EXPECT_EQ(output, c.answer) << c.arguments;
+    EXPECT_NE(status, 0) << c.arguments;
+  }
 }
 
 }  // namespace
