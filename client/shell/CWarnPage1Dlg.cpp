@@ -6,17 +6,13 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/GridWidthFile.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
-#include "server/base/IShowTable.h"
-#include "server/trees/ITreeQuery.h"
 
 namespace koval::client {
 namespace {
 
 const QColor kPageBack(240, 236, 240);
 const QColor kHighlight(210, 230, 255);
-constexpr const char* kAlarmDate = "2099-01-01";
 
 ui::FlexGrid::Align AlignOf(int32_t code) {
   if (code >= 3 && code <= 5) return ui::FlexGrid::Align::Center;
@@ -46,21 +42,8 @@ void CWarnPage1Dlg::OnInitDialog() {
 void CWarnPage1Dlg::FillGrid() {
   model_ = WarnPageModel();
   ShowModel();
-  auto table = CreateServerObject<IShowTable>("billcore.ShowTable");
-  if (!table) return;
-  const Variant answer = table->GridHead(tableId_, 1);
-  // A head that could not be read leaves the page empty, as an object that cannot be made does.
-  if (table.Failed()) return;
-  std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
-  model_.BuildHead(head ? WarnPageModel::FieldsOf(*head) : std::vector<WarnField>{},
-                   theApp.TwoHeaderRows != 0);
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  if (ztId > 0) {
-    std::error_code ignored;
-    std::filesystem::create_directories(GridWidthFile::Folder(theApp.SoftPath, ztId), ignored);
-    if (auto widths = GridWidthFile::Read(GridWidthFile::Path(theApp.SoftPath, ztId, tableId_)))
-      model_.ApplySavedWidths(*widths);
-  }
+  // The page's grid code reads the table's doubled head from the application.
+  model_.ReadHead(tableId_, theApp.TwoHeaderRows != 0);
   ShowModel();
 }
 
@@ -68,12 +51,7 @@ void CWarnPage1Dlg::LoadRows() {
   Grid->SetRedraw(false);
   {
     WaitingProgram waiting("装载数据");
-    model_.LoadRows({});
-    if (auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery")) {
-      const Variant rows =
-          query->FillData(tableId_, model_.Cols() + 1, kAlarmDate, kAlarmDate, 0, "");
-      if (!query.Failed() && rows.isString()) model_.LoadRows(rows.str());
-    }
+    model_.ReadRows(tableId_);
     ShowModel();
   }
   raise();

@@ -44,6 +44,13 @@ class WarnPageModel {
   // The empty grid of one header row (1 by 1) before the definition is read.
   WarnPageModel();
 
+  // The page's head from the table's definition (Billcore's grid head), with the widths saved for
+  // the table in the session's account set; the page stays empty when the head cannot be read
+  // (the operator has been told when Billcore cannot be created).
+  void ReadHead(int32_t tableId, bool twoHeaderRows);
+  // The table's alarm rows from its stored tree query; the head alone when they cannot be read.
+  void ReadRows(int32_t tableId);
+
   void BuildHead(const std::vector<WarnField>& fields, bool twoHeaderRows);
   // Widths of a width file: a width of 0 or more replaces the column's width.
   void ApplySavedWidths(const std::vector<int32_t>& widths);

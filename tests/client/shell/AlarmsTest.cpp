@@ -251,6 +251,22 @@ TEST_F(StartAlarmsTest, NoWindowWithoutTheTableInTheAlarmTextOrWithTheSetsAlarms
   EXPECT_EQ(Texts(), Lines{});
 }
 
+TEST_F(StartAlarmsTest, ThePageModelReadsTheHeadAndTheAlarmRowsOfTheTable) {
+  for (bool twoHeaderRows : {false, true}) {
+    WarnPageModel model;
+    model.ReadHead(kAlarmTable, twoHeaderRows);
+    ASSERT_EQ(model.HeaderRows(), twoHeaderRows ? 2 : 1);
+    ASSERT_GT(model.Fields().size(), 0u);
+    EXPECT_EQ(model.Cols(), static_cast<int>(model.Fields().size()) + 2);
+    EXPECT_EQ(model.Text(model.HeaderRows() - 1, 1), "序号");
+    EXPECT_EQ(model.Text(model.HeaderRows() - 1, 2), model.Fields()[0].caption);
+    model.ReadRows(kAlarmTable);
+    ASSERT_EQ(model.Rows(), model.HeaderRows() + AlarmRows());
+    EXPECT_EQ(model.Text(model.HeaderRows(), 1), "1");
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(StartAlarmsTest, AlarmSettingsThatCannotBeReadOfferNoWindowAndPagesStayEmpty) {
   SetAlarmText(";82;");
   {

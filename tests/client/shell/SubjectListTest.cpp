@@ -67,6 +67,21 @@ TEST(CGetSubject, CodesJoinTheLevelPiecesAndPathsFollowTheParents) {
   EXPECT_TRUE(subjects.Subjects().empty());
 }
 
+TEST(CGetSubject, ASubjectOfMoreThanSixLevelsIsLeftOut) {
+  CGetSubject subjects;
+  PackedGridWriter grid(13);
+  for (const std::string& levels : {"6", "7"})
+    for (const std::string& cell :
+         {levels, std::string(levels == "6" ? "1" : "2"), std::string("1"), std::string("2"),
+          std::string("3"), std::string("4"), std::string("5"), std::string("6"), std::string("0"),
+          std::string(""), std::string("深"), std::string("1111119"), std::string("1")})
+      grid.AddCell(cell);
+  subjects.FillFrom(*PackedGrid::FromVariant(grid.Finish()));
+  ASSERT_EQ(subjects.Subjects().size(), 1u);
+  EXPECT_EQ(subjects.CodeById(1), "123456");
+  EXPECT_EQ(subjects.CodeById(2), "");
+}
+
 TEST(CGetSubject, LevelPiecesKeepTheLastDigitsOfTenDigitCodes) {
   EXPECT_EQ(CGetSubject::LevelPiece(3, 2), "03");
   EXPECT_EQ(CGetSubject::LevelPiece(123, 2), "23");
@@ -116,11 +131,16 @@ TEST_F(SubjectServiceTest, TheChartComesFromTheFinanceDatabaseOfTheLogin) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(SubjectServiceTest, WithoutTheServiceTheListStaysAsItWas) {
+TEST_F(SubjectServiceTest, WithoutTheServiceOrItsChartTheListStaysAsItWas) {
   Subjects("(20, '1001', '库存现金', 1)");
   CGetSubject subjects;
   subjects.LoadSubjects();
   ASSERT_EQ(subjects.Subjects().size(), 1u);
+  // A chart that cannot be read (its database is gone) leaves the list as it was.
+  test::TestServer::Get().DropDatabase(name_);
+  subjects.LoadSubjects();
+  EXPECT_EQ(subjects.CodeById(20), "1001");
+  messages_.Clear();
   ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Acctchart")), 0);
   subjects.LoadSubjects();
   EXPECT_EQ(subjects.CodeById(20), "1001");
