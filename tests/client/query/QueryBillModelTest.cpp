@@ -305,6 +305,32 @@ TEST_F(QueryBillModelTest, TheAmountRangeNeedsAnAmountColumn) {
   EXPECT_FALSE(goods.List().CanFetchMore());
 }
 
+TEST_F(QueryBillModelTest, AHeadFieldsNodeReachesTheServiceAsEveryItemUnderIt) {
+  // No delivered bill has an edit head field with a source table; the sales bill's partner
+  // field is shown here as one, so that the clause of a node chosen in such a field goes to the
+  // service: every item of the source table whose code begins with the node's.
+  Exec("update ta_ID set l_code = '001001' where l_id = 8 and l_tablenameid = 70");
+  const int32_t first = Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
+  const int32_t second = Sale("2024-02-06", "张三", 8, {{111, 1, 2.5}});
+  QueryBillModel model;
+  Open(model, kSalesQuery, 55, "销售明细查询");
+  model.m_dtEnd = QDate(2024, 2, 29);
+  HeadFieldList& fields = model.Conditions().Fields();
+  fields.kinds[0] = std::string(kEditKind);
+  struct Case {
+    PickedItem picked;
+    std::vector<int32_t> bills;
+  } cases[] = {{{7, "甲公司", 0}, {first, second}},
+               {{8, "乙公司", 0}, {second}},
+               {{7, "甲公司", 1}, {first}}};
+  for (const Case& c : cases) {
+    model.Conditions().Pick(0, c.picked);
+    ASSERT_TRUE(model.OnQuery());
+    EXPECT_FALSE(model.List().Failed()) << model.HeadFilter() << "\n" << MessageTexts();
+    EXPECT_EQ(BillsListed(model), c.bills) << model.HeadFilter();
+  }
+}
+
 TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
   // A module whose source bill has no fields: the service cannot build its statement and fails
   // the call; the grid keeps its heading and claims no total.

@@ -37,8 +37,8 @@ class QueryFixture : public ::testing::Test {
         "insert into ta_70 (l_id, l_Code, l_Grade, l_IsDetail, l_3011) values"
         " (7, '001', 1, 1, '甲公司'), (8, '002', 1, 1, '乙公司')");
     Exec(
-        "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values"
-        " (7, 70, 2, '甲公司'), (8, 70, 2, '乙公司')");
+        "insert into ta_ID (l_id, l_tablenameid, l_type, l_code, l_name) values"
+        " (7, 70, 2, '001', '甲公司'), (8, 70, 2, '002', '乙公司')");
     Exec("insert into ta_72 (l_id, l_3013) values (31, '一号库')");
     Exec(
         "insert into ta_8 (l_id, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, l_Code,"
