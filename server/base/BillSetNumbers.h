@@ -344,7 +344,10 @@ struct Statement {
 constexpr int32_t kFirstStatementTag = 1;
 constexpr Statement kFirstStatement{{{54, 145, 247, 1}, {56, 153, 267, -1}, {66, 193, 332, 1}},
                                     {62, 177, 317, -1}};
-constexpr Statement kSecondStatement{{{14, 1, 2017, 1}, {18, 9, 87, -1}, {28, 49, 111, 1}},
+// The purchase side: the other payables keep their amount in their own field (field 111 is the
+// purchase contract's); the returns and payments it names are rows of another layout, kept as
+// columns of the delivered contract and order tables.
+constexpr Statement kSecondStatement{{{14, 1, 2017, 1}, {18, 9, 87, -1}, {28, 49, 3025, 1}},
                                      {22, 25, 97, -1}};
 constexpr Statement kLhStatement{{{17, 5, 49, 1}, {19, 9, 56, -1}, {21, 13, 58, 1}},
                                  {23, 17, 60, -1}};

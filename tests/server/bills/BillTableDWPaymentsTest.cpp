@@ -153,6 +153,7 @@ TEST_F(BillTableOpenItems, TheStatementListsWhatIsOpenOfThePartnersBills) {
   Bill(56, 1, dated, 1, "ll_153", 5, "l_267", {30});
   Bill(66, 1, "2024-03-03", 1, "ll_193", 5, "l_332", {10});
   Bill(14, 1, dated, 1, "ll_1", 5, "l_2017", {8});
+  Bill(28, 1, dated, 1, "ll_49", 5, "l_3025", {7});
   Receipt(3, dated, {{40, 54, 1}, {25}});    // listed: a row of its own
   Receipt(4, "2024-03-04", {{5, 62, 3}});    // settles receipt 3, nothing of its own
   Receipt(7, dated, {{0.0000001}});          // nothing of its own that counts
@@ -172,10 +173,12 @@ TEST_F(BillTableOpenItems, TheStatementListsWhatIsOpenOfThePartnersBills) {
         Row(66, 1, 0, "其他应收单", "2024-03-03", "10.00000000", "0.00000000", "10.00000000")}},
       {"the second set",
        2,
-       {"columns 8", Row(14, 1, 0, "采购入库单", dated, "8.00000000", "0.00000000", "8.00000000")}},
+       {"columns 8", Row(14, 1, 0, "采购入库单", dated, "8.00000000", "0.00000000", "8.00000000"),
+        Row(28, 1, 0, "其他应付单", dated, "7.00000000", "0.00000000", "7.00000000")}},
       {"any other tag",
        0,
-       {"columns 8", Row(14, 1, 0, "采购入库单", dated, "8.00000000", "0.00000000", "8.00000000")}},
+       {"columns 8", Row(14, 1, 0, "采购入库单", dated, "8.00000000", "0.00000000", "8.00000000"),
+        Row(28, 1, 0, "其他应付单", dated, "7.00000000", "0.00000000", "7.00000000")}},
   };
   for (const Case& c : cases) EXPECT_EQ(GridLines(Bills()->DWHKD(10, 5, c.tag)), c.grid) << c.why;
   EXPECT_EQ(GridLines(Bills()->DWHKD(10, 99, 1)), Lines{"columns 8"});
