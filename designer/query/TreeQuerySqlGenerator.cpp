@@ -11,6 +11,13 @@
 namespace koval::designer {
 namespace treequerysql {
 
+// The rows of a run in the order of their codes (numbers), the totals row last: a node without a
+// code comes first, as the original's order put it.
+const std::string kSummaryOrder =
+    "open result for select * from tq_rows order by l_code nulls first";
+const std::string kDetailOrder =
+    "open result for select * from tq_rows order by l_number nulls first";
+
 // Columns of the query head grid.
 enum HeadCell : size_t {
   kHeadName = 2,
@@ -273,8 +280,7 @@ struct Generation {
                                "\n, a.l_number from " + Table(design.treeTable + 1) +
                                " as a where a.l_firstid = id order by a.l_number";
     return Body({WorkTableFrom(select), updates,
-                 TotalsRow(columns, "l_isdetail = " + mark, "999999999"),
-                 "open result for select * from tq_rows order by l_number"});
+                 TotalsRow(columns, "l_isdetail = " + mark, "999999999"), kDetailOrder});
   }
 };
 
@@ -298,8 +304,7 @@ std::string SummedFromItems(const Generation& g, bool variant) {
   nodes += ", a.l_code from " + Table(tree) + " as a";
   return Body({WorkTableFrom(items), g.updates, nodes, RollUp(g.columns, true, "a.l_isdetail >= 0"),
                "delete from tq_rows where l_isdetail < 0",
-               TotalsRow(g.columns, "l_isdetail = 1", "'999999999'"),
-               "open result for select * from tq_rows order by l_code"});
+               TotalsRow(g.columns, "l_isdetail = 1", "'999999999'"), kSummaryOrder});
 }
 
 // Every node of the tree with the sums over the items of its subtree, the formulas on the
@@ -314,8 +319,7 @@ std::string SummedPerNode(const Generation& g, bool variant) {
                         " as " + ColumnName(column, first);
   select += "\n, a.l_code from " + Table(g.design.treeTable) + " as a" + std::string(kNodeOrder);
   return Body({WorkTableFrom(select), g.updates,
-               TotalsRow(g.columns, "l_isdetail = 1", "'999999999'"),
-               "open result for select * from tq_rows order by l_code"});
+               TotalsRow(g.columns, "l_isdetail = 1", "'999999999'"), kSummaryOrder});
 }
 
 }  // namespace
@@ -335,6 +339,28 @@ std::string TreeQueryDefinitionText(const TreeQueryDesign& design) {
     text += flag(CellOf(row, kHeadDerived)) + "\t" + flag(CellOf(row, kHeadTree)) + "\t\t;";
   }
   return text;
+}
+
+std::vector<GridRow> ReadDesignerGrid(std::string_view text) {
+  std::vector<GridRow> rows;
+  for (size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
+    GridRow row;
+    std::string_view cells = text.substr(0, end);
+    for (size_t tab = cells.find('\t'); tab != std::string_view::npos; tab = cells.find('\t')) {
+      row.emplace_back(cells.substr(0, tab));
+      cells.remove_prefix(tab + 1);
+    }
+    row.emplace_back(cells);
+    rows.push_back(std::move(row));
+    text.remove_prefix(end + 1);
+  }
+  return rows;
+}
+
+bool NeedsItemName(const TreeQueryDesign& design) {
+  for (const GridRow& row : design.head)
+    if (!CellOf(row, kHeadField).empty()) return true;
+  return false;
 }
 
 std::string DesignerGridText(const std::vector<GridRow>& rows) {

@@ -55,8 +55,13 @@ class FormulaError : public std::runtime_error {
 std::string TreeQueryDefinitionText(const TreeQueryDesign& design);
 
 // DesignerGridText: per data row every cell, column 0 sent empty, separated by TABs, the row
-// closed by ";".
+// closed by ";". ReadDesignerGrid reads the rows back (text after the last ";" is no row).
 std::string DesignerGridText(const std::vector<GridRow>& rows);
+std::vector<GridRow> ReadDesignerGrid(std::string_view text);
+
+// True when a head row shows a field of the tree: a query with detail then names its items as
+// ITreeQuery::TreeShowCol answers for the tree's detail table.
+bool NeedsItemName(const TreeQueryDesign& design);
 
 // The conditions that keep a formula's update off the rows where one of its divisors is 0:
 // " and <divisor> <> 0" per division. Throws FormulaError.

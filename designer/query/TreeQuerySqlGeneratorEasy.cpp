@@ -110,8 +110,7 @@ TreeQueryTexts GenerateEasyTreeQuery(const TreeQueryDesign& design, int32_t cond
       std::string(kNodeOrder);
   const auto batch = [&](const std::string& nodes) {
     return Body({itemTables, WorkTableFrom(nodes), RollUp(columns, false, "a.l_isdetail = 0"),
-                 updates, TotalsRow(columns, "l_isdetail = 1", "'999999999'"),
-                 "open result for select * from tq_rows order by l_code"});
+                 updates, TotalsRow(columns, "l_isdetail = 1", "'999999999'"), kSummaryOrder});
   };
 
   TreeQueryTexts texts{.definition = TreeQueryDefinitionText(design),

@@ -72,6 +72,10 @@ std::string WorkTableFrom(const std::string& select);
 std::string Body(const std::vector<std::string>& statements);
 // The roll-up of every numeric column into the nodes (" where <nodes>"), nothing without one.
 std::string RollUp(const std::vector<QueryColumn>& columns, bool withZero, std::string_view nodes);
+// The statements that answer a run's rows, the totals row last.
+extern const std::string kSummaryOrder;
+extern const std::string kDetailOrder;
+
 // The totals row: the label of every display column and the sums of the numeric columns over
 // the rows `rows`, with `key` as its l_code or l_number.
 std::string TotalsRow(const std::vector<QueryColumn>& columns, std::string_view rows,

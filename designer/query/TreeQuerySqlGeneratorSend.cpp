@@ -1,5 +1,5 @@
-// The generators' calls into Billcore: the item name, the condition field's source table, the
-// definition itself and, once it was made, the layout of both grids.
+// The generators' calls into Billcore: the item name, the condition field's source table, and the
+// definition itself with the layout of both grids, from which Billcore makes the same texts.
 #include <optional>
 
 #include "designer/query/TreeQuerySqlGenerator.h"
@@ -19,25 +19,16 @@ void Warn(std::string_view text) {
   ui::ShowMessage("提示", std::string(text), ui::MessageIcon::Warning);
 }
 
-bool HasDisplayColumn(const TreeQueryDesign& design) {
-  constexpr size_t kHeadField = 11;
-  for (const GridRow& row : design.head)
-    if (row.size() > kHeadField && !row[kHeadField].empty()) return true;
-  return false;
-}
-
-// Creates the definition (the server's other options left empty) and stores the layout.
-int Send(ITreeQuery& server, const TreeQueryDesign& design, const TreeQueryTexts& texts,
+// Creates the definition with its layout (the server's other options left empty).
+int Send(com::Ref<ITreeQuery>& server, const TreeQueryDesign& design, const TreeQueryTexts& texts,
          int32_t kind, const std::string& name, const std::string& module) {
-  const Variant made = server.CreateTreeQuery(
+  const Variant made = server->CreateTreeQuery(
       name, texts.definition, kind, texts.itemCount, texts.summary, module, design.treeTable,
       texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, 0, "",
-      "", "", 0, 0, 0, 0, 0, "");
+      "", "", 0, 0, 0, 0, 0, "", design.treeName, DesignerGridText(design.head),
+      DesignerGridText(design.items), design.treeDetailField);
   // Billcore has shown why.
-  if (!made.isString()) return 0;
-  server.SaveData(name, module, design.treeName, DesignerGridText(design.head),
-                  DesignerGridText(design.items), 0);
-  return 1;
+  return !server.Failed() && made.isString() ? 1 : 0;
 }
 
 template <class Generate>
@@ -50,14 +41,14 @@ int Build(const TreeQueryDesign& design, const std::string& name, const std::str
   }
   TreeQueryTexts texts;
   try {
-    std::optional<TreeQueryTexts> generated = generate(*server);
+    std::optional<TreeQueryTexts> generated = generate(server);
     if (!generated) return 0;
     texts = std::move(*generated);
   } catch (const FormulaError& e) {
     Warn(e.what());
     return 0;
   }
-  return Send(*server, design, texts, kind, name, module);
+  return Send(server, design, texts, kind, name, module);
 }
 
 // Kind 8: the items are named as the tree's detail table shows them.
@@ -65,11 +56,11 @@ int BuildWithDetail(const TreeQueryDesign& design, const std::string& name,
                     const std::string& module,
                     TreeQueryTexts (*generate)(const TreeQueryDesign&, std::string_view)) {
   return Build(design, name, module, kTreeQuery,
-               [&](ITreeQuery& server) -> std::optional<TreeQueryTexts> {
+               [&](com::Ref<ITreeQuery>& server) -> std::optional<TreeQueryTexts> {
                  std::string itemName;
-                 if (HasDisplayColumn(design)) {
-                   const Variant answer = server.TreeShowCol(design.treeTable + 1);
-                   if (!answer.isString()) return std::nullopt;
+                 if (NeedsItemName(design)) {
+                   const Variant answer = server->TreeShowCol(design.treeTable + 1);
+                   if (server.Failed() || !answer.isString()) return std::nullopt;
                    itemName = answer.str();
                  }
                  return generate(design, itemName);
@@ -100,7 +91,7 @@ int BuildEasyTreeQuery(const TreeQueryDesign& design, const std::string& name,
     conditionSource = bills->SourceTableID(field).asInt();
   }
   return Build(design, name, module, kPlainTreeQuery,
-               [&](ITreeQuery&) -> std::optional<TreeQueryTexts> {
+               [&](com::Ref<ITreeQuery>&) -> std::optional<TreeQueryTexts> {
                  return GenerateEasyTreeQuery(design, conditionSource);
                });
 }

@@ -1,7 +1,13 @@
 #pragma once
 // The tree queries of Billcore ("Billcore.TreeQuery"): the design platform defines a tree query
-// here (its column rows and the PL/pgSQL bodies of its procedures) and keeps its own layout of
-// it; the client runs the procedures for a period and a selection of tree nodes.
+// here (its column rows and the PL/pgSQL bodies of its procedures) with its own layout of it;
+// the client runs the procedures for a period and a selection of tree nodes.
+//
+// A procedure runs with the owner's rights, so no caller's code is ever installed: the creation
+// and the alteration are also sent the designer's grids (TreeName, grid, grid1 as the layout holds
+// them, and the designer's second-condition field), make the texts from them with the designers'
+// own generator (designer/query) and refuse the call when a text sent differs from what the
+// generator makes (a body sent empty makes no procedure, as ever; a chart body is never made).
 #include <string>
 #include <string_view>
 
@@ -16,10 +22,11 @@ class ITreeQuery {
   virtual ~ITreeQuery() = default;
 
   // Writes the definition under the next free id with its column rows (TableValue), its head
-  // field (a copy of head field sourceid) and, for kinds 8 and 9, the procedures p_<id>,
+  // field (a copy of head field sourceid), for kinds 8 and 9 the procedures p_<id>,
   // p_<id>_detail and p_<id>_TB (TableValue2, Detailacount, TBSTR) and p_<id>_noQQ,
-  // p_<id>_noQQ_detail (SQL2, SQL3), all or nothing. Answers an empty text when it was made, the
-  // integer 1 when nothing was made. TreeTableID and Alter are not read.
+  // p_<id>_noQQ_detail (SQL2, SQL3), and the layout under that id, all or nothing. TreeTableID is
+  // the design's tree. Answers an empty text when it was made, the integer 1 when nothing was
+  // made. Alter is not read.
   virtual Variant CreateTreeQuery(
       const std::string& NewTableName, const std::string& TableValue, int32_t tabletype,
       int32_t tableCols, const std::string& TableValue2, const std::string& CodeName,
@@ -27,7 +34,8 @@ class ITreeQuery {
       const std::string& SQL2, const std::string& SQL3, int32_t Alter,
       const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
       const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail, int32_t TREEID,
-      int32_t KJTableID, int32_t KJFliedID, const std::string& TBSTR) = 0;
+      int32_t KJTableID, int32_t KJFliedID, const std::string& TBSTR, const std::string& TreeName,
+      const std::string& grid, const std::string& grid1, int32_t DoubleConditionFieldID) = 0;
 
   // TreeQueryRows (every cell followed by TAB, each row closed by TAB ";") of the first cols
   // fields of the summary procedure (p_<id>, or p_<id>_noQQ when ID1 > 0), zero values blank.
@@ -39,24 +47,24 @@ class ITreeQuery {
                                  const std::string& ETime, int32_t ID, int32_t ID1,
                                  const std::string& STR) = 0;
 
-  // Stores the design platform's layout of definition tableID (0: the newest definition).
-  // Answers nothing.
+  // Stores the design platform's layout of definition tableID, never of "the newest one": 0 is
+  // refused. Answers nothing.
   virtual Variant SaveData(const std::string& Name, const std::string& externName,
                            const std::string& TreeName, const std::string& grid,
                            const std::string& grid1, int32_t tableID) = 0;
   // PackedGrid of 12 columns: the layout row with the definition's display options.
   virtual Variant FillCreateGrid(int32_t tableID) = 0;
 
-  // Rebuilds definition tableID in place. Answers nothing.
-  virtual Variant AlterTreeQuery(int32_t tableID, const std::string& NewTableName,
-                                 const std::string& TableValue, int32_t tabletype,
-                                 int32_t tableCols, const std::string& TableValue2,
-                                 const std::string& CodeName, int32_t TreeTableID,
-                                 const std::string& Detailacount, int32_t sourceid,
-                                 const std::string& SQL2, const std::string& SQL3,
-                                 const std::string& IsDoublePrint,
-                                 const std::string& IsDoublePrintData, const std::string& l_Filter,
-                                 int32_t l_warn, int32_t ShowDetail) = 0;
+  // Rebuilds tree query tableID in place, with its layout; a definition of any other kind (or
+  // none) is refused and left alone. Answers nothing.
+  virtual Variant AlterTreeQuery(
+      int32_t tableID, const std::string& NewTableName, const std::string& TableValue,
+      int32_t tabletype, int32_t tableCols, const std::string& TableValue2,
+      const std::string& CodeName, int32_t TreeTableID, const std::string& Detailacount,
+      int32_t sourceid, const std::string& SQL2, const std::string& SQL3,
+      const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
+      const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail, const std::string& TreeName,
+      const std::string& grid, const std::string& grid1, int32_t DoubleConditionFieldID) = 0;
 
   // The select item of a tree item's display name for the generated procedures: the tree-show
   // columns of table tableID joined by a backslash, named l_name.

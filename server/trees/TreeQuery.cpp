@@ -1,9 +1,12 @@
 // A tree query's definition (its rows and procedures) and the design platform's layout of it.
 #include "server/trees/TreeQuery.h"
 
+#include "platform/db/Error.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/TreeQueryDefinition.h"
+#include "server/trees/TreeQueryDesignCheck.h"
 
 namespace koval {
 namespace {
@@ -48,16 +51,31 @@ treequery::TreeQueryRequest Request(const Arguments& a) {
           .showDetail = a.ShowDetail};
 }
 
+// The layout of a definition as the creating or altering call was sent it.
+treequery::Layout LayoutOf(const std::string& name, const std::string& module,
+                           const treequery::SentDesign& design) {
+  return {name, module, design.treeName, design.headGrid, design.itemGrid};
+}
+
+// A method on one kind of definition refuses every other one: only a tree query is altered.
+void RequireTreeQuery(db::Connection& db, int32_t tableID) {
+  db::Recordset rs = db.Execute("select l_type from ta_tablename where l_id = $1", {tableID});
+  const int32_t kind = rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+  if (kind != server::kind::kTreeQuery && kind != server::kind::kPlainTreeQuery)
+    throw db::Error("定义 " + std::to_string(tableID) + " 不是树查询, 不能修改");
+}
+
 }  // namespace
 
 Variant TreeQuery::CreateTreeQuery(
     const std::string& NewTableName, const std::string& TableValue, int32_t tabletype,
     int32_t tableCols, const std::string& TableValue2, const std::string& CodeName,
     int32_t TreeTableID, const std::string& Detailacount, int32_t sourceid, const std::string& SQL2,
-    const std::string& SQL3, int32_t Alter, const std::string& IsDoublePrint,
+    const std::string& SQL3, int32_t /*Alter*/, const std::string& IsDoublePrint,
     const std::string& IsDoublePrintData, const std::string& l_Filter, int32_t l_warn,
     int32_t ShowDetail, int32_t TREEID, int32_t KJTableID, int32_t KJFliedID,
-    const std::string& TBSTR) {
+    const std::string& TBSTR, const std::string& TreeName, const std::string& grid,
+    const std::string& grid1, int32_t DoubleConditionFieldID) {
   treequery::TreeQueryRequest request = Request(
       {NewTableName, TableValue, tabletype, tableCols, TableValue2, CodeName, Detailacount,
        sourceid, SQL2, SQL3, IsDoublePrint, IsDoublePrintData, l_Filter, l_warn, ShowDetail});
@@ -65,44 +83,46 @@ Variant TreeQuery::CreateTreeQuery(
   request.treeId = TREEID;
   request.headSourceTable = KJTableID;
   request.headSourceField = KJFliedID;
+  const treequery::SentDesign design{TreeName, grid, grid1, TreeTableID, DoubleConditionFieldID};
   const server::FrameOptions options{.transaction = true,
                                      .otherErrorText = std::string(kCreateFailed)};
-  return server::frame::AnswerIfCompleted(
-      options,
-      [&](db::Connection& db, Variant& answer) {
-        treequery::WriteTreeQuery(db, server::NextTableId(db, "ta_tablename"), request);
-        answer = Variant::Text("");
-      },
-      Variant::Int(1));
+  return server::frame::Run(Variant::Int(1), options, [&](db::Connection& db, Variant& answer) {
+    treequery::RequireGeneratedTexts(db, design, request);
+    const int32_t id = server::NextTableId(db, "ta_tablename");
+    treequery::WriteTreeQuery(db, id, request);
+    treequery::StoreLayout(db, id, LayoutOf(NewTableName, CodeName, design));
+    answer = Variant::Text("");
+  });
 }
 
-Variant TreeQuery::AlterTreeQuery(int32_t tableID, const std::string& NewTableName,
-                                  const std::string& TableValue, int32_t tabletype,
-                                  int32_t tableCols, const std::string& TableValue2,
-                                  const std::string& CodeName, int32_t TreeTableID,
-                                  const std::string& Detailacount, int32_t sourceid,
-                                  const std::string& SQL2, const std::string& SQL3,
-                                  const std::string& IsDoublePrint,
-                                  const std::string& IsDoublePrintData, const std::string& l_Filter,
-                                  int32_t l_warn, int32_t ShowDetail) {
+Variant TreeQuery::AlterTreeQuery(
+    int32_t tableID, const std::string& NewTableName, const std::string& TableValue,
+    int32_t tabletype, int32_t tableCols, const std::string& TableValue2,
+    const std::string& CodeName, int32_t TreeTableID, const std::string& Detailacount,
+    int32_t sourceid, const std::string& SQL2, const std::string& SQL3,
+    const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
+    const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail, const std::string& TreeName,
+    const std::string& grid, const std::string& grid1, int32_t DoubleConditionFieldID) {
   const treequery::TreeQueryRequest request = Request(
       {NewTableName, TableValue, tabletype, tableCols, TableValue2, CodeName, Detailacount,
        sourceid, SQL2, SQL3, IsDoublePrint, IsDoublePrintData, l_Filter, l_warn, ShowDetail});
+  const treequery::SentDesign design{TreeName, grid, grid1, TreeTableID, DoubleConditionFieldID};
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    RequireTreeQuery(db, tableID);
+    treequery::RequireGeneratedTexts(db, design, request);
     treequery::RewriteTreeQuery(db, tableID, request);
+    treequery::StoreLayout(db, tableID, LayoutOf(NewTableName, CodeName, design));
   });
 }
 
 Variant TreeQuery::SaveData(const std::string& Name, const std::string& externName,
                             const std::string& TreeName, const std::string& grid,
                             const std::string& grid1, int32_t tableID) {
+  // The layout belongs to the definition named; "the newest definition" may be another
+  // workstation's, so 0 names none.
+  if (tableID == 0) return server::Refuse();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    // 0: the definition the designer has just created, the newest one.
-    const int32_t id =
-        tableID != 0
-            ? tableID
-            : db.Execute("select coalesce(max(l_id), 0) from ta_tablename").Fields(0).AsInt();
-    treequery::StoreLayout(db, id, {Name, externName, TreeName, grid, grid1});
+    treequery::StoreLayout(db, tableID, {Name, externName, TreeName, grid, grid1});
   });
 }
 
@@ -120,7 +140,7 @@ Variant TreeQuery::FillCreateGrid(int32_t tableID) {
 }
 
 Variant TreeQuery::TreeShowCol(int32_t tableID) {
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     answer = Variant::Text(treequery::ItemNameSelect(db, tableID));
   });
 }

@@ -19,7 +19,9 @@ class TreeQuery final : public com::Component<ITreeQuery> {
                           const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
                           const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail,
                           int32_t TREEID, int32_t KJTableID, int32_t KJFliedID,
-                          const std::string& TBSTR) override;
+                          const std::string& TBSTR, const std::string& TreeName,
+                          const std::string& grid, const std::string& grid1,
+                          int32_t DoubleConditionFieldID) override;
   Variant FillData(int32_t tableID, int32_t cols, const std::string& BTime,
                    const std::string& ETime, int32_t ID1, const std::string& STR) override;
   Variant FillDetailData(int32_t tableID, int32_t cols, const std::string& BTime,
@@ -35,7 +37,9 @@ class TreeQuery final : public com::Component<ITreeQuery> {
                          int32_t TreeTableID, const std::string& Detailacount, int32_t sourceid,
                          const std::string& SQL2, const std::string& SQL3,
                          const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
-                         const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail) override;
+                         const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail,
+                         const std::string& TreeName, const std::string& grid,
+                         const std::string& grid1, int32_t DoubleConditionFieldID) override;
   Variant TreeShowCol(int32_t tableID) override;
   Variant FillGridCPZC(int32_t tableID, int32_t CBID, double SL) override;
   Variant FillData1(int32_t tableID, int32_t cols, const std::string& BTime,

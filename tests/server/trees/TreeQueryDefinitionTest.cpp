@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TabRowText.h"
+#include "platform/db/Error.h"
 #include "server/base/IDeleteTable.h"
 #include "tests/server/trees/TreeQueryFixture.h"
 #include "tests/support/Command.h"
@@ -33,12 +34,22 @@ struct Bodies {
 
 class TreeQueryDefinitionTest : public TreeQueryFixture {
  protected:
-  Variant Create(const Bodies& bodies, int32_t kind = 8, const std::string& columns = "",
-                 int32_t sourceid = 0, int32_t kjTable = 0, int32_t kjField = 0) {
-    return Queries()->CreateTreeQuery("库存查询", columns, kind, 3, bodies.summary, "查询报表", 0,
-                                      bodies.detail, sourceid, bodies.byCondition,
-                                      bodies.detailByCondition, 0, "", "", "", 0, 0, 0, kjTable,
-                                      kjField, bodies.chart);
+  // A definition written straight through the writer with hand-written bodies.
+  int32_t Write(const Bodies& bodies, int32_t kind = 8, const std::string& columns = "",
+                int32_t sourceid = 0, int32_t kjTable = 0, int32_t kjField = 0) {
+    return WriteDirectly({.name = "库存查询",
+                          .columns = columns,
+                          .kind = kind,
+                          .tableCols = 3,
+                          .module = "查询报表",
+                          .bodies = {.summary = bodies.summary,
+                                     .detail = bodies.detail,
+                                     .chart = bodies.chart,
+                                     .summaryByCondition = bodies.byCondition,
+                                     .detailByCondition = bodies.detailByCondition},
+                          .sourceid = sourceid,
+                          .headSourceTable = kjTable,
+                          .headSourceField = kjField});
   }
   Lines Procedures(int32_t id) {
     return Query(
@@ -59,17 +70,56 @@ class TreeQueryDefinitionTest : public TreeQueryFixture {
     for (const std::string& procedure : Procedures(id)) rows.push_back(procedure);
     return rows;
   }
+
+  // A query with detail over the tree, its second condition the supplier's head field.
+  designer::TreeQueryDesign StockDesign() {
+    return Design(
+        {NameRow(1), NumberRow(2, "购入"), NumberRow(3, "售出")},
+        {Purchases(2),
+         Sales(3, "", true),
+         {2, true, kPurchaseRows, kPurchaseQuantity, kPurchaseProduct, "", kSupplierControl}});
+  }
+  designer::TreeQueryTexts Texts(const designer::TreeQueryDesign& design) {
+    return designer::GenerateTreeQuery(design, Queries()->TreeShowCol(kItems).str());
+  }
+  // CreateTreeQuery as the designer sends it, the sent texts being `texts`.
+  Variant Create(com::Ref<ITreeQuery>& queries, const designer::TreeQueryDesign& design,
+                 const designer::TreeQueryTexts& texts, const std::string& chart = "") {
+    return queries->CreateTreeQuery(
+        "库存查询", texts.definition, 8, texts.itemCount, texts.summary, "查询报表",
+        design.treeTable, texts.detail, texts.conditionField, texts.summaryByCondition,
+        texts.detailByCondition, 0, "双", "双数据", "f", 1, 1, 8, 0, 0, chart, design.treeName,
+        designer::DesignerGridText(design.head), designer::DesignerGridText(design.items),
+        design.treeDetailField);
+  }
+  Variant Alter(com::Ref<ITreeQuery>& queries, int32_t id, const designer::TreeQueryDesign& design,
+                const designer::TreeQueryTexts& texts) {
+    return queries->AlterTreeQuery(
+        id, "新", texts.definition, 8, texts.itemCount, texts.summary, "新模块", design.treeTable,
+        texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, "",
+        "", "", 0, 0, design.treeName, designer::DesignerGridText(design.head),
+        designer::DesignerGridText(design.items), design.treeDetailField);
+  }
 };
 
-TEST_F(TreeQueryDefinitionTest, CreationWritesTheDefinitionItsColumnsAndProcedures) {
-  const int32_t id = NextId("ta_tablename"), f = NextId("ta_tablestruct");
+TEST_F(TreeQueryDefinitionTest, TheWriterWritesTheDefinitionItsColumnsAndProcedures) {
+  const int32_t f = NextId("ta_tablestruct");
   const std::string columns =
       ColumnRow("名称", "字符型", 160, "居左", 0, 0, 8, 3002, "", 0, 1, "", 0) +
       ColumnRow("金额", "浮点型", 90, "居右", 1, 1, 0, 0, "[2]=[2]*2", 2, 0, "金额组", 3);
   const std::string name = "O'Neil \"库存\"查询", module = "查询'; drop table ta_1;--";
-  EXPECT_EQ(Queries()->CreateTreeQuery(name, columns, 8, 5, kBody, module, 99, kBody, 0, kBody,
-                                       kBody, 1, "双", "双数据", "过滤", 1, 1, 8, 0, 0, ""),
-            Variant::Text(""));
+  const int32_t id = WriteDirectly({.name = name,
+                                    .columns = columns,
+                                    .kind = 8,
+                                    .tableCols = 5,
+                                    .module = module,
+                                    .bodies = {kBody, kBody, "", kBody, kBody},
+                                    .doublePrint = "双",
+                                    .doublePrintData = "双数据",
+                                    .filter = "过滤",
+                                    .warn = 1,
+                                    .showDetail = 1,
+                                    .treeId = 8});
   EXPECT_EQ(
       Query("select l_id, l_name, l_type, l_tablename, l_extern, IsDoubleGridHeade,"
             " IsDoublePrint, IsDoublePrintData, l_Filter, l_warn, l_showdetail, l_TreeID,"
@@ -91,7 +141,6 @@ TEST_F(TreeQueryDefinitionTest, CreationWritesTheDefinitionItsColumnsAndProcedur
   // No view and no table: a run keeps its chosen rows to itself.
   EXPECT_EQ(Relations("r", "ta_table_" + S(id)), Lines{});
   EXPECT_EQ(Relations("v", "ta_" + S(id)), Lines{});
-  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(TreeQueryDefinitionTest, WhichProceduresAreMade) {
@@ -114,8 +163,7 @@ TEST_F(TreeQueryDefinitionTest, WhichProceduresAreMade) {
       {"another kind makes no procedure", 1, {kBody, kBody, kBody, kBody}, {}},
   };
   for (const Case& c : cases) {
-    const int32_t id = NextId("ta_tablename");
-    EXPECT_EQ(Create(c.bodies, c.kind), Variant::Text("")) << c.why;
+    const int32_t id = Write(c.bodies, c.kind);
     Lines expected;
     for (const std::string& suffix : c.suffixes) expected.push_back("p_" + S(id) + suffix);
     EXPECT_EQ(Procedures(id), expected) << c.why;
@@ -129,12 +177,12 @@ TEST_F(TreeQueryDefinitionTest, BodyThatDoesNotCompileLeavesNothingBehind) {
   const std::string columns = ColumnRow("名称", "字符型", 160, "居左", 0, 0, 0, 0, "", 0, 0, "", 0);
   for (const Bodies& bodies : {Bodies{kBody, "open result for selec 1;"},
                                Bodies{kBody, kBody, kBody, kBody, "not pl/pgsql"}}) {
-    messages_.Clear();
-    EXPECT_EQ(Create(bodies, 8, columns, kSupplierControl), Variant::Int(1));
-    ASSERT_EQ(messages_.Count(), 1u);
-    EXPECT_EQ(messages_.Messages()[0].caption, "提示");
-    EXPECT_NE(messages_.Messages()[0].text.find("syntax error"), std::string::npos)
-        << messages_.Messages()[0].text;
+    try {
+      Write(bodies, 8, columns, kSupplierControl);
+      ADD_FAILURE() << "written";
+    } catch (const db::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("syntax error"), std::string::npos) << e.what();
+    }
   }
   EXPECT_EQ(Everything(id),
             (Lines{"ta_tablename 0", "ta_treequery 0", "ta_tablestruct 0", "ta_billstruct 0"}));
@@ -146,66 +194,154 @@ TEST_F(TreeQueryDefinitionTest, HeadFieldIsACopyOfTheBillsControlWithItsOwnId) {
   // A row left under the id the definition will take goes.
   accountSet_.Exec("insert into ta_billstruct (l_id, L_tablenameID, l_Name) values (0, $1, '旧')",
                    {id});
-  EXPECT_EQ(Create({kBody}, 8, "", kSupplierControl), Variant::Text(""));
+  EXPECT_EQ(Write({kBody}, 8, "", kSupplierControl), id);
   EXPECT_EQ(Query("select l_id, l_Station, l_State, l_Name, l_property, l_tableSouceID,"
                   " l_FliedID, l_tablename, L_FliedDataName, l_IsNull, l_FliedProperty,"
                   " L_FliedDataType from ta_billstruct where L_tablenameID = $1",
                   {id}),
             Lines{Row(h, 1, 1, "供应商", "组合框", 70, 3011, "", "", 0, 0, "int")});
   // A source of its own: the product's name field.
-  const int32_t second = NextId("ta_tablename");
-  EXPECT_EQ(Create({kBody}, 8, "", kSupplierControl, kItems, kItemNameField), Variant::Text(""));
+  const int32_t second = Write({kBody}, 8, "", kSupplierControl, kItems, kItemNameField);
   EXPECT_EQ(Query("select l_Name, l_property, l_tableSouceID, l_FliedID from ta_billstruct"
                   " where L_tablenameID = $1",
                   {second}),
             Lines{Row("品名", "编辑框", kItems, kItemNameField)});
   // Without a head field to copy there is nothing to give a source.
-  const int32_t third = NextId("ta_tablename");
-  EXPECT_EQ(Create({kBody}, 8, "", 0, kItems, kItemNameField), Variant::Text(""));
+  const int32_t third = Write({kBody}, 8, "", 0, kItems, kItemNameField);
   EXPECT_EQ(Query("select count(*) from ta_billstruct where L_tablenameID = $1", {third}),
             Lines{"0"});
 }
 
-TEST_F(TreeQueryDefinitionTest, AlterationRebuildsTheDefinitionUnderItsId) {
+// The server runs only what the designers' generator makes of the design it is sent, and keeps
+// the layout under the id the call itself took.
+TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) {
+  const designer::TreeQueryDesign design = StockDesign();
+  const designer::TreeQueryTexts texts = Texts(design);
   const int32_t id = NextId("ta_tablename");
-  ASSERT_EQ(Queries()->CreateTreeQuery(
-                "旧", ColumnRow("旧列", "字符型", 10, "居左", 0, 0, 0, 0, "", 0, 0, "", 4), 8, 1,
-                kBody, "旧模块", 0, kBody, 0, kBody, kBody, 0, "", "", "", 0, 0, 8, 0, 0, ""),
-            Variant::Text(""));
-  const std::string columns =
-      ColumnRow("名称", "字符型", 160, "居左", 0, 0, 0, 0, "", 0, 0, "", 4) +
-      ColumnRow("数量", "浮点型", 90, "居右", 1, 1, 0, 0, "", 0, 0, "", 5);
-  const std::string newSummary = "open result for select 2, 0, 1;";
-  EXPECT_EQ(Queries()->AlterTreeQuery(id, "新", columns, 8, 2, newSummary, "新模块", 0,
-                                      "open result for select ta_table_ID;", kSupplierControl, "",
-                                      "", "双", "", "f", 1, 1),
-            Variant());
-  EXPECT_EQ(Query("select l_name, l_extern, IsDoubleGridHeade, l_Filter, l_warn, l_showdetail,"
+  // Another workstation's definition made later must not take this one's layout.
+  auto queries = Queries();
+  EXPECT_EQ(Create(queries, design, texts), Variant::Text(""));
+  EXPECT_FALSE(queries.Failed());
+  Write({kBody});
+  EXPECT_EQ(Query("select l_name, l_extern, IsDoublePrint, l_Filter, l_warn, l_showdetail,"
                   " l_TreeID from ta_tablename where l_id = $1",
                   {id}),
-            Lines{Row("新", "新模块", 1, "f", 1, 1, "null")});
-  EXPECT_EQ(Query("select L_FliedName, L_tableCols, l_TBtype from ta_tablestruct"
-                  " where L_tablenameID = $1 order by l_number",
+            Lines{Row("库存查询", "查询报表", "双", "f", 1, 1, 8)});
+  EXPECT_EQ(Procedures(id), (Lines{"p_" + S(id), "p_" + S(id) + "_detail", "p_" + S(id) + "_noqq",
+                                   "p_" + S(id) + "_noqq_detail", "p_" + S(id) + "_tb"}));
+  EXPECT_EQ(
+      Query("select l_id, l_treeName, l_grid, l_grid1 from ta_treequery where l_id >= $1", {id}),
+      Lines{Row(id, "产品资料", designer::DesignerGridText(design.head),
+                designer::DesignerGridText(design.items))});
+  // Empty bodies make no procedure and are no difference.
+  designer::TreeQueryTexts bare = texts;
+  bare.summary = bare.detail = bare.summaryByCondition = bare.detailByCondition = "";
+  const int32_t plain = NextId("ta_tablename");
+  EXPECT_EQ(Create(queries, design, bare), Variant::Text(""));
+  EXPECT_EQ(Procedures(plain), Lines{});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIsMade) {
+  const designer::TreeQueryDesign design = StockDesign();
+  const designer::TreeQueryTexts texts = Texts(design);
+  const std::string code = "delete from ta_15; open result for select 1, 0, 1;";
+  struct Case {
+    const char* why;
+    std::function<void(designer::TreeQueryTexts&, designer::TreeQueryDesign&)> tamper;
+    std::string chart;
+  } cases[] = {
+      {"a summary of its own", [&](auto& t, auto&) { t.summary = code; }, ""},
+      {"a detail of its own", [&](auto& t, auto&) { t.detail = code; }, ""},
+      {"a condition body of its own", [&](auto& t, auto&) { t.summaryByCondition = code; }, ""},
+      {"a condition detail of its own", [&](auto& t, auto&) { t.detailByCondition = code; }, ""},
+      {"a generated body with a statement more",
+       [&](auto& t, auto&) { t.summary.insert(t.summary.rfind("end;"), "delete from ta_15;\n"); },
+       ""},
+      {"a chart body", [](auto&, auto&) {}, code},
+      {"columns the design does not give", [](auto& t, auto&) { t.definition += "x\t;"; }, ""},
+      {"another head field", [](auto& t, auto&) { t.conditionField = 2; }, ""},
+      {"a design the texts were not made of", [](auto&, auto& d) { d.items.pop_back(); }, ""},
+  };
+  const int32_t id = NextId("ta_tablename");
+  for (const Case& c : cases) {
+    messages_.Clear();
+    designer::TreeQueryTexts sent = texts;
+    designer::TreeQueryDesign sentDesign = design;
+    c.tamper(sent, sentDesign);
+    auto queries = Queries();
+    EXPECT_EQ(Create(queries, sentDesign, sent, c.chart), Variant::Int(1)) << c.why;
+    EXPECT_TRUE(queries.Failed()) << c.why;
+    EXPECT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(NextId("ta_tablename"), id) << c.why;
+    EXPECT_EQ(Procedures(id), Lines{}) << c.why;
+  }
+  EXPECT_EQ(Query("select count(*) from ta_15"), Lines{"0"});
+}
+
+TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
+  const int32_t id = NextId("ta_tablename");
+  auto queries = Queries();
+  const designer::TreeQueryDesign first = StockDesign();
+  ASSERT_EQ(Create(queries, first, Texts(first)), Variant::Text(""));
+  designer::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
+  second.treeName = "产品";
+  EXPECT_EQ(Alter(queries, id, second, Texts(second)), Variant());
+  EXPECT_FALSE(queries.Failed());
+  EXPECT_EQ(Query("select l_name, l_extern, l_TreeID from ta_tablename where l_id = $1", {id}),
+            Lines{Row("新", "新模块", "null")});
+  EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
+                  " order by l_number",
                   {id}),
-            (Lines{Row("名称", 2, "null"), Row("数量", 2, "null")}));
-  EXPECT_EQ(Query("select l_Name from ta_billstruct where L_tablenameID = $1", {id}),
-            Lines{"供应商"});
-  // The chart procedure is not made again; the work table's name is the query's own.
+            (Lines{"名称", "购入"}));
+  EXPECT_EQ(Query("select count(*) from ta_billstruct where L_tablenameID = $1", {id}), Lines{"0"});
+  // The chart procedure is not made again; no condition, no pair.
   EXPECT_EQ(Procedures(id), (Lines{"p_" + S(id), "p_" + S(id) + "_detail"}));
-  EXPECT_EQ(Query("select prosrc like '%ta_table_' || $1 || ';%' from pg_proc where proname = $2",
-                  {S(id), "p_" + S(id) + "_detail"}),
-            Lines{"t"});
-  EXPECT_EQ(RowsOf(Queries()->FillDataNew(id, 3, "2024-01-01", "2024-01-31", 0, "", 9, "")),
-            Lines{"2|0|1"});
+  EXPECT_EQ(Query("select l_treeName, l_grid from ta_treequery where l_id = $1", {id}),
+            Lines{Row("产品", designer::DesignerGridText(second.head))});
+  SeedBills();
+  EXPECT_EQ(
+      RowsOf(queries->FillDataNew(id, 5, "2024-02-01", "2024-02-29", 0, "", kItems, "")).back(),
+      "0|0|1|合   计|13.00");
+
+  // A sent text that the generator does not make is refused and changes nothing.
+  designer::TreeQueryTexts tampered = Texts(first);
+  tampered.detail = "delete from ta_15; open result for select 1;";
+  EXPECT_EQ(Alter(queries, id, first, tampered), Variant());
+  EXPECT_TRUE(queries.Failed());
+  EXPECT_EQ(Procedures(id), (Lines{"p_" + S(id), "p_" + S(id) + "_detail"}));
+  EXPECT_EQ(Query("select l_name from ta_tablename where l_id = $1", {id}), Lines{"新"});
+}
+
+// A method that works on tree queries refuses every other kind of definition and leaves it whole.
+TEST_F(TreeQueryDefinitionTest, AlterationRefusesADefinitionThatIsNoTreeQuery) {
+  const designer::TreeQueryDesign design = StockDesign();
+  const designer::TreeQueryTexts texts = Texts(design);
+  const auto kept = [&](int32_t id) {
+    Lines rows = Query("select l_type, l_name from ta_tablename where l_id = $1", {id});
+    for (const char* table : {"ta_tablestruct", "ta_billstruct"})
+      for (const std::string& row :
+           Query("select count(*) from " + std::string(table) + " where L_tablenameID = $1", {id}))
+        rows.push_back(row);
+    return rows;
+  };
+  for (int32_t id : {kPurchaseHead, kPurchaseRows, kItems, 999999}) {
+    messages_.Clear();
+    const Lines before = kept(id);
+    auto queries = Queries();
+    EXPECT_EQ(Alter(queries, id, design, texts), Variant()) << id;
+    EXPECT_TRUE(queries.Failed()) << id;
+    EXPECT_EQ(messages_.Count(), 1u) << id;
+    EXPECT_EQ(kept(id), before) << id;
+    EXPECT_EQ(Procedures(id), Lines{}) << id;
+  }
 }
 
 TEST_F(TreeQueryDefinitionTest, DeletingTheDefinitionRemovesEverythingItMade) {
-  const int32_t id = NextId("ta_tablename");
-  ASSERT_EQ(Create({kBody, kBody, kBody, kBody, ""}, 8,
-                   ColumnRow("名称", "字符型", 160, "居左", 0, 0, 0, 0, "", 0, 0, "", 0),
-                   kSupplierControl),
-            Variant::Text(""));
-  Queries()->SaveData("库存查询", "查询报表", "产品资料", "a", "b", 0);
+  const int32_t id = Write({kBody, kBody, kBody, kBody, ""}, 8,
+                           ColumnRow("名称", "字符型", 160, "居左", 0, 0, 0, 0, "", 0, 0, "", 0),
+                           kSupplierControl);
+  Queries()->SaveData("库存查询", "查询报表", "产品资料", "a", "b", id);
   EXPECT_EQ(Everything(id),
             (Lines{"ta_tablename 1", "ta_treequery 1", "ta_tablestruct 1", "ta_billstruct 1",
                    "p_" + S(id), "p_" + S(id) + "_detail", "p_" + S(id) + "_noqq",
@@ -218,24 +354,35 @@ TEST_F(TreeQueryDefinitionTest, DeletingTheDefinitionRemovesEverythingItMade) {
 }
 
 TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsOptions) {
-  const int32_t id = NextId("ta_tablename");
-  ASSERT_EQ(Queries()->CreateTreeQuery("库存查询", "", 8, 0, "", "查询报表", 0, "", 0, "", "", 0,
-                                       "双", "双数据", "f", 1, 1, 8, 0, 0, ""),
-            Variant::Text(""));
-  // 0 stands for the newest definition; a second layout replaces the first.
-  EXPECT_EQ(Queries()->SaveData("x", "y", "z", "old", "old", 0), Variant());
-  EXPECT_EQ(Queries()->SaveData("库存'查询", "查询报表", "产品资料", "\t1\t名称;", "\t1\t2;", id),
+  const int32_t id = WriteDirectly({.name = "库存查询",
+                                    .kind = 8,
+                                    .module = "查询报表",
+                                    .doublePrint = "双",
+                                    .doublePrintData = "双数据",
+                                    .filter = "f",
+                                    .warn = 1,
+                                    .showDetail = 1,
+                                    .treeId = 8});
+  // 0 would be "the newest definition", which may be another workstation's: refused.
+  auto queries = Queries();
+  EXPECT_EQ(queries->SaveData("x", "y", "z", "old", "old", 0), Variant());
+  EXPECT_TRUE(queries.Failed());
+  EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"0"});
+  // A second layout replaces the first.
+  EXPECT_EQ(queries->SaveData("x", "y", "z", "old", "old", id), Variant());
+  EXPECT_EQ(queries->SaveData("库存'查询", "查询报表", "产品资料", "\t1\t名称;", "\t1\t2;", id),
             Variant());
+  EXPECT_FALSE(queries.Failed());
   EXPECT_EQ(
-      GridLines(Queries()->FillCreateGrid(id)),
+      GridLines(queries->FillCreateGrid(id)),
       (Lines{"columns 12", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;|双|双数据|"
                                    "f|1|1|8"}));
   EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"1"});
-  EXPECT_EQ(GridLines(Queries()->FillCreateGrid(id + 1)), Lines{"columns 12"});
+  EXPECT_EQ(GridLines(queries->FillCreateGrid(id + 1)), Lines{"columns 12"});
   // A layout whose definition is gone answers the options empty.
   accountSet_.Exec("delete from ta_tablename where l_id = $1", {id});
   EXPECT_EQ(
-      GridLines(Queries()->FillCreateGrid(id)),
+      GridLines(queries->FillCreateGrid(id)),
       (Lines{"columns 12", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;||||0|0|0"}));
 }
 
@@ -274,10 +421,12 @@ TEST(TreeQueryWithoutLogin, AnswersFailureAndTouchesNothing) {
   auto queries = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
   ASSERT_TRUE(queries);
   EXPECT_EQ(queries->CreateTreeQuery("x", "", 8, 0, kBody, "m", 0, "", 0, "", "", 0, "", "", "", 0,
-                                     0, 0, 0, 0, ""),
+                                     0, 0, 0, 0, "", "", "", "", 0),
             Variant::Int(1));
+  EXPECT_TRUE(queries.Failed());
   EXPECT_EQ(queries->FillDataNew(82, 19, "2024-01-01", "2024-01-31", 0, "", 9, ""), Variant());
-  EXPECT_EQ(queries->SaveData("x", "y", "z", "a", "b", 0), Variant());
+  EXPECT_EQ(queries->SaveData("x", "y", "z", "a", "b", 82), Variant());
+  EXPECT_TRUE(queries.Failed());
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename"), before);
   EXPECT_EQ(Rows(c, "select count(*) from ta_treequery"), Lines{"1"});
   EXPECT_EQ(messages.Count(), 0u);

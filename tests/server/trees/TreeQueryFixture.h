@@ -12,7 +12,9 @@
 
 #include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/com/CreateObject.h"
+#include "server/base/NextTableId.h"
 #include "server/trees/ITreeQuery.h"
+#include "server/trees/TreeQueryDefinition.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 
@@ -107,6 +109,19 @@ class TreeQueryFixture : public DefinitionsFixture {
     auto queries = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
     EXPECT_TRUE(queries);
     return queries;
+  }
+
+  // A definition written straight through the server's writer, as the builder of the delivered
+  // account set writes its own: the tests' procedures are written by hand, which no caller of
+  // ITreeQuery may install. Answers its id; throws the writer's db::Error, leaving nothing.
+  int32_t WriteDirectly(const treequery::TreeQueryRequest& request) {
+    db::Connection c;
+    accountSet_.Open(c);
+    c.BeginTrans();
+    const int32_t id = server::NextTableId(c, "ta_tablename");
+    treequery::WriteTreeQuery(c, id, request);
+    c.CommitTrans();
+    return id;
   }
 
   void Node(int32_t id, int first, int second, const std::string& code, int grade, int isDetail,

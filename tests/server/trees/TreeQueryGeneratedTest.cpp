@@ -72,6 +72,23 @@ TEST_F(TreeQueryGeneratedTest, PlainGeneratorComputesEveryNodeFromItsSubtree) {
                    "0|0|1|合   计|10.00|10.00|3.00|17.00|1.33"}));
 }
 
+// A node without a code, or an item without a number, comes first; the totals row stays last.
+TEST_F(TreeQueryGeneratedTest, TheTotalsRowStaysLastWhenANodeHasNoCode) {
+  accountSet_.Exec("update ta_8 set l_code = null where l_id = 200");
+  accountSet_.Exec("update ta_9 set l_number = null where l_id = 112");
+  for (auto build : {&designer::BuildTreeQuery, &designer::BuildTreeQueryPlain}) {
+    const int32_t id = Build(build, StockDesign());
+    const Lines summary = Summary(id, 4);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary.front(), "200|1|1|食品");
+    EXPECT_EQ(summary.back(), "0|0|1|合   计");
+    const Lines detail = Detail(id, 4, 110);
+    ASSERT_EQ(detail.size(), 3u);
+    EXPECT_EQ(detail.front().substr(0, 3), "112");
+    EXPECT_EQ(detail.back(), "0|0|1|合   计");
+  }
+}
+
 TEST_F(TreeQueryGeneratedTest, SecondConditionRestrictsTheItemsThatHaveOne) {
   // Purchases up to the period's end restricted by their supplier (a head field), sales of the
   // period by their product (a row field).

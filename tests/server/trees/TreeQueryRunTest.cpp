@@ -1,6 +1,7 @@
 // Running tree-query procedures: which procedure a call runs with which arguments, the rows it
 // answers and how their cells are written, the run's selection of tree rows, the chart and the
-// components of a bill of materials. The procedures here are written by hand, as a designer may.
+// components of a bill of materials. The procedures here are written by hand and written straight
+// through the server's writer.
 #include <gtest/gtest.h>
 
 #include "common/TabRowText.h"
@@ -16,12 +17,15 @@ class TreeQueryRunTest : public TreeQueryFixture {
   int32_t Define(const std::string& summary, const std::string& detail = "",
                  const std::string& byCondition = "", const std::string& detailByCondition = "",
                  const std::string& chart = "", const std::string& columns = "") {
-    const int32_t id = NextId("ta_tablename");
-    EXPECT_EQ(Queries()->CreateTreeQuery("查询", columns, 8, 0, summary, "查询报表", 0, detail, 0,
-                                         byCondition, detailByCondition, 0, "", "", "", 0, 0, 0, 0,
-                                         0, chart),
-              Variant::Text(""));
-    return id;
+    return WriteDirectly({.name = "查询",
+                          .columns = columns,
+                          .kind = 8,
+                          .module = "查询报表",
+                          .bodies = {.summary = summary,
+                                     .detail = detail,
+                                     .chart = chart,
+                                     .summaryByCondition = byCondition,
+                                     .detailByCondition = detailByCondition}});
   }
   static std::string Rows(const std::string& select) { return "open result for " + select + ";"; }
 };
