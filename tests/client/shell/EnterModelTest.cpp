@@ -128,6 +128,23 @@ TEST_F(EnterModelTest, WithoutTheInstalledDataVersionNobodyLogsIn) {
   EXPECT_EQ(client_.SessionRows(), 0);
 }
 
+TEST_F(EnterModelTest, ALoginWhoseServerCallsFailIsRefusedAndLeavesNoSession) {
+  auto model = Choose("王五");
+  {
+    test::ClientInstall::ServerOutage outage(client_);
+    messages_.Clear();
+    EXPECT_EQ(model->OnLogin(Input("secret")), LoginResult::Refused);
+    // The data version could not be compared: told, and nothing goes further.
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().back(), "更新数据库过程中出现异常!");
+  }
+  EXPECT_EQ(client_.SessionRows(), 0);
+  // The same choice logs in once the server answers.
+  messages_.Clear();
+  EXPECT_EQ(model->OnLogin(Input("secret")), LoginResult::Accepted);
+  EXPECT_EQ(client_.SessionRows(), 1);
+}
+
 TEST_F(EnterModelTest, AnOlderDataVersionIsUpgradedBeforeTheSessionIsWritten) {
   std::ofstream(client_.folder() / "Pelmarix" / "KovalDataUpdate.ini")
       << "[dataVer]\r\nver=3\r\n[3]\r\nData=CREATE TABLE upgraded_mark (l_id int)\r\n"
