@@ -3,24 +3,21 @@
 namespace koval::com {
 namespace {
 
-thread_local CallStatus current = CallStatus::Succeeded;
+thread_local CallStatus* current = nullptr;
 
 }  // namespace
 
-CallScope::CallScope() : outer_(current) {
-  current = CallStatus::Succeeded;
+CallScope::CallScope(CallStatus* status) : status_(status ? status : &own_), outer_(current) {
+  *status_ = CallStatus::Succeeded;
+  current = status_;
 }
 
 CallScope::~CallScope() {
   current = outer_;
 }
 
-CallStatus CallScope::Status() const {
-  return current;
-}
-
 void FailCall() {
-  current = CallStatus::Failed;
+  if (current) *current = CallStatus::Failed;
 }
 
 }  // namespace koval::com

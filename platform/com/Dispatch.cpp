@@ -104,10 +104,8 @@ Variant DispatchTable::Invoke(Object& object, std::string_view name,
   if (args.size() != method->params.size())
     throw DispatchError(method->name + " takes " + std::to_string(method->params.size()) +
                         " arguments, got " + std::to_string(args.size()));
-  CallScope call;
-  Variant answer = method->invoke(object, args);
-  if (status) *status = call.Status();
-  return answer;
+  CallScope call(status);
+  return method->invoke(object, args);
 }
 
 void* QueryInterfaceOf(Object& object, std::string_view iid) {

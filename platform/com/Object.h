@@ -40,13 +40,12 @@ using ObjectPtr = std::unique_ptr<Object, ObjectReleaser>;
 template <class I>
 class Ref;
 
-// One call through a Ref: lives for the whole expression `ref->Method(...)` and leaves the
-// call's status in the Ref when it ends.
+// One call through a Ref: lives for the whole expression `ref->Method(...)`; the call's status
+// is kept in the Ref as the call goes.
 template <class I>
 class CallThrough {
  public:
-  explicit CallThrough(const Ref<I>& ref) : ref_(ref) {}
-  ~CallThrough();
+  explicit CallThrough(const Ref<I>& ref);
   CallThrough(const CallThrough&) = delete;
   CallThrough& operator=(const CallThrough&) = delete;
   I* operator->() const;
@@ -84,9 +83,7 @@ class Ref {
 };
 
 template <class I>
-CallThrough<I>::~CallThrough() {
-  ref_.status_ = scope_.Status();
-}
+CallThrough<I>::CallThrough(const Ref<I>& ref) : ref_(ref), scope_(&ref.status_) {}
 
 template <class I>
 I* CallThrough<I>::operator->() const {

@@ -47,6 +47,15 @@ TEST(ComObject, EachCallRecordsWhetherItCompleted) {
   EXPECT_EQ(status, CallStatus::Failed);
 }
 
+TEST(ComObject, ACallsStatusStartsAfreshAndShowsAFailureAtOnce) {
+  // So a caller may read it inside the very expression that made the call.
+  CallStatus status = CallStatus::Failed;
+  CallScope call(&status);
+  EXPECT_EQ(status, CallStatus::Succeeded);
+  FailCall();
+  EXPECT_EQ(status, CallStatus::Failed);
+}
+
 TEST(ComObject, AFailedInnerCallLeavesTheOuterCallsStatusAlone) {
   CallScope outer;
   {
