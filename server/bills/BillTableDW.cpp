@@ -1,14 +1,12 @@
 // The DW bill set's other services on its fixed tables: the price levels of products, a number
 // kept in a bill's head, whether an order has been carried further down its chain, undoing the
 // bills made from an order, the quantities of a delivery and the products of one category.
-#include <charconv>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/BillDataText.h"
-#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/BillTable.h"
@@ -31,34 +29,28 @@ struct PriceLevels {
   double prices[kLevels] = {};
 };
 
-db::Error MalformedPrices(std::string_view text) {
-  return db::Error("价格数据格式错误: \"" + std::string(text) + "\"");
-}
-
-template <class T>
-T NumberOf(const BillDataValue& value, std::string_view whole) {
-  T number{};
-  const std::string& text = value.text;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (value.quoted || ec != std::errc() || end != text.data() + text.size())
-    throw MalformedPrices(whole);
-  return number;
-}
-
-// Groups closed by ";", each the product and up to four prices, every value closed by ","; a
-// price left out is 0.
+// Groups closed by ";", each the product id and the four price levels, every value closed by
+// ",". A value is the number its text begins with; one that is missing, lacks its closing ",",
+// or is no number reads 0, and so do the values after it. Values beyond the four prices, and text
+// after the last ";", are not read.
 std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
   std::vector<PriceLevels> groups;
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t end = rest.find(';');
-    if (end == std::string_view::npos) throw MalformedPrices(text);
-    auto values = ReadHeadData(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-    if (!values || values->empty() || values->size() > 1 + kLevels) throw MalformedPrices(text);
+  for (size_t close; (close = text.find(';')) != std::string_view::npos;
+       text.remove_prefix(close + 1)) {
+    std::string_view rest = text.substr(0, close);
+    auto next = [&rest]() -> std::string_view {
+      const size_t comma = rest.find(',');
+      if (comma == std::string_view::npos) {
+        rest = {};
+        return {};
+      }
+      const std::string_view value = rest.substr(0, comma);
+      rest.remove_prefix(comma + 1);
+      return value;
+    };
     PriceLevels group;
-    group.product = NumberOf<int32_t>(values->front(), text);
-    for (size_t i = 1; i < values->size(); ++i)
-      group.prices[i - 1] = NumberOf<double>((*values)[i], text);
+    group.product = text::LeadingInt(next());
+    for (double& price : group.prices) price = billtable::LeadingReal(next());
     groups.push_back(group);
   }
   return groups;

@@ -43,16 +43,29 @@ TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// The original read anything it could not parse as 0; such a text is refused whole.
-TEST_F(BillTableDW, AMalformedPriceTextChangesNothing) {
-  const char* texts[] = {"10001,5;",         "10001,5,6,7,8,9,;", "10001,a,;",
-                         "10002,1,;10001,5", "10001,5,6,7,8,",    "10001,'5',;"};
-  for (const char* text : texts) {
-    messages_.Clear();
-    EXPECT_EQ(Bills()->DW_TJD(0, text), Variant()) << text;
-    EXPECT_EQ(messages_.Count(), 1u) << text;
-    EXPECT_EQ(Prices(), (Lines{"10001|9|9|9|9", "10002|9|9|9|9"})) << text;
+// Each value is the number its text begins with; one that is missing, lacks its closing "," or is
+// no number reads 0, and so do the levels after it; text after the last ";" is not read.
+TEST_F(BillTableDW, PriceTextsAreReadValueByValue) {
+  struct Case {
+    const char* text;
+    Lines prices;
+  } cases[] = {
+      {"10001,5;", {"10001|0|0|0|0", "10002|9|9|9|9"}},
+      {"10001,5,6,7,8,9,;", {"10001|5|6|7|8", "10002|9|9|9|9"}},
+      {"10001,a,6,;", {"10001|0|6|0|0", "10002|9|9|9|9"}},
+      {"10001,'5',2元,;", {"10001|0|2|0|0", "10002|9|9|9|9"}},
+      {"10002,1,;10001,5", {"10001|9|9|9|9", "10002|1|0|0|0"}},
+      {"10001,5,6,7,8,", {"10001|9|9|9|9", "10002|9|9|9|9"}},
+      {"10001;", {"10001|9|9|9|9", "10002|9|9|9|9"}},
+  };
+  for (const Case& c : cases) {
+    accountSet_.Exec("update ta_9 set l_1245 = 9, l_27 = 9, l_28 = 9, l_29 = 9");
+    com::Ref<IBillTable> bills = Bills();
+    EXPECT_EQ(bills->DW_TJD(0, c.text), Variant()) << c.text;
+    EXPECT_FALSE(bills.Failed()) << c.text;
+    EXPECT_EQ(Prices(), c.prices) << c.text;
   }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(BillTableDW, TheNumberGoesIntoTheHeadControlOfTheBillType) {
