@@ -25,6 +25,8 @@ class BillTableDW : public BillSetsFixture {
   }
 };
 
+// Each value is the number its text begins with; one that is missing, lacks its closing "," or is
+// no number reads 0, and so do the levels after it; text after the last ";" is not read.
 TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
   struct Case {
     const char* text;
@@ -34,22 +36,6 @@ TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
       {"10001,5,;", {"10001|5|0|0|0", "10002|9|9|9|9"}},
       {"10001,1.25,-2,3,4,;10002,1,2,3,4,;", {"10001|1.25|-2|3|4", "10002|1|2|3|4"}},
       {"", {"10001|9|9|9|9", "10002|9|9|9|9"}},
-  };
-  for (const Case& c : cases) {
-    accountSet_.Exec("update ta_9 set l_1245 = 9, l_27 = 9, l_28 = 9, l_29 = 9");
-    EXPECT_EQ(Bills()->DW_TJD(0, c.text), Variant()) << c.text;
-    EXPECT_EQ(Prices(), c.prices) << c.text;
-  }
-  EXPECT_EQ(messages_.Count(), 0u);
-}
-
-// Each value is the number its text begins with; one that is missing, lacks its closing "," or is
-// no number reads 0, and so do the levels after it; text after the last ";" is not read.
-TEST_F(BillTableDW, PriceTextsAreReadValueByValue) {
-  struct Case {
-    const char* text;
-    Lines prices;
-  } cases[] = {
       {"10001,5;", {"10001|0|0|0|0", "10002|9|9|9|9"}},
       {"10001,5,6,7,8,9,;", {"10001|5|6|7|8", "10002|9|9|9|9"}},
       {"10001,a,6,;", {"10001|0|6|0|0", "10002|9|9|9|9"}},
