@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/SharedMapping.h"
+#include "platform/ipc/WindowMessage.h"
 #include "platform/registry/Registry.h"
 #include "server/session/IDataBase.h"
 
@@ -14,6 +16,16 @@ namespace koval::sitecard {
 namespace {
 
 constexpr int32_t kNoLogin = -1;
+
+// The companion program's main window, and the message that asks it to answer a request block.
+constexpr std::string_view kReceiverCaption = "OxwendERP3.0";
+constexpr uint32_t kGlobleGetData = 1124;  // WM_USER + 100
+
+// The call did not complete.
+Variant Failed() {
+  com::FailCall();
+  return Variant();
+}
 
 }  // namespace
 
@@ -29,22 +41,23 @@ Variant CClientGloble::GetHostID() {
 
 Variant CClientGloble::GetGlobleInfo() {
   auto database = com::CreateInstance<IDataBase>("gatehouse.Database");
-  if (!database) return Variant();
-  return database->HostInfo(GetHostID().asInt());
+  if (!database) return Failed();
+  Variant record = database->HostInfo(GetHostID().asInt());
+  if (database.Failed()) com::FailCall();
+  return record;
 }
 
 Variant CClientGloble::GetData(int32_t Type, const Variant& para) {
   // Only a whole request is relayed: a shorter one would be read past its end.
-  if (!para.isString() || para.str().size() < kRequestBlockSize) return Variant();
+  if (!para.isString() || para.str().size() < kRequestBlockSize) return Failed();
   const std::string request = para.str().substr(0, kRequestBlockSize);
   auto mapping = ipc::SharedMapping::Create(kRequestMapping, kRequestBlockSize);
-  if (!mapping || !mapping->Write(0, request)) return Variant();
-  // The request goes to the window captioned "OxwendERP3.0" (message 1124, wParam Type). No
-  // program of this installation opens such a window, so nobody answers and the block stays as
-  // the request left it, which is what a missing receiver gives.
-  (void)Type;
+  if (!mapping || !mapping->Write(0, request)) return Failed();
+  // The receiver writes its answer into the block before the message returns. Without a
+  // receiver the message goes nowhere and the block stays as the request left it.
+  ipc::SendWindowMessage(kReceiverCaption, {.message = kGlobleGetData, .wParam = Type});
   std::string answer = mapping->Read(0, kRequestBlockSize);
-  if (answer.size() < kRequestBlockSize) return Variant();
+  if (answer.size() < kRequestBlockSize) return Failed();
   return Variant::Bytes(std::move(answer));
 }
 

@@ -152,7 +152,7 @@ void ReadHeadFields(db::Connection& db, int32_t owner, const std::vector<int32_t
 // One row per bill line: the fixed columns, the chosen fields, the order columns.
 Variant ListLines(const BillRange& range, const std::string& headIds, const std::string& gridIds,
                   bool secondTag) {
-  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     const int32_t owner = FieldOwner(db, range.detailTable);
     SelectLists lists;
     ReadDetailFields(db, owner, FieldIds(gridIds), lists);
@@ -173,7 +173,7 @@ Variant ListLines(const BillRange& range, const std::string& headIds, const std:
 
 // The numbers of the bills with a matching line, once each.
 Variant ListBills(const BillRange& range) {
-  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     Statement s;
     s << "select a.l_billid";
     AppendBillsOf(s, range);

@@ -115,23 +115,23 @@ std::vector<CodeEntry> ReadCodeEntries(std::string_view list) {
 }  // namespace
 
 Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
-  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
-                                                                     Variant& answer) {
-    const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
-    NewNode node{.id = NextNodeId(db, tableID), .category = *record.category};
-    if (IsEmptyTree(db, tableID)) {
-      node.path[0] = 1;
-      node.widths = kFirstNodeWidths;
-    } else {
-      node.grade = record.grade;
-      for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
-      node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
-      node.widths = record.widths;
-    }
-    InsertNode(db, tableID, tabletype, node);
-    answer =
-        Variant::Text(std::to_string(node.path[node.grade - 1]) + "," + std::to_string(node.id));
-  });
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        const TreeNodeRecord record = trees::ReadNodeRecord(para, true);
+        NewNode node{.id = NextNodeId(db, tableID), .category = *record.category};
+        if (IsEmptyTree(db, tableID)) {
+          node.path[0] = 1;
+          node.widths = kFirstNodeWidths;
+        } else {
+          node.grade = record.grade;
+          for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
+          node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
+          node.widths = record.widths;
+        }
+        InsertNode(db, tableID, tabletype, node);
+        answer = Variant::Text(std::to_string(node.path[node.grade - 1]) + "," +
+                               std::to_string(node.id));
+      });
 }
 
 Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
@@ -164,8 +164,8 @@ Variant Tree::AlterAllCode(int32_t tableID, const std::string& Code) {
 }
 
 Variant Tree::AlterLeiBie(int32_t tableID, const std::string& FirstCode, int32_t LeiBie) {
-  return server::frame::AnswerIfCompleted(
-      {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         db.Execute("update " + TableName(tableID) + " set l_type = $1 where l_First = $2",
                    {LeiBie, text::LeadingInt(FirstCode)});
         answer = Variant::Int(1);

@@ -193,7 +193,7 @@ void MarkLeafWhenChildless(db::Connection& db, int32_t tableID, const TreeNodeRe
 }  // namespace
 
 Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t tableID) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
     const bool withDetail = treetype != kind::kSimpleTree;
     DeleteSubtree(db, tableID, record, withDetail);
@@ -206,7 +206,7 @@ Variant Tree::Del(int32_t HostID, const Variant& para, int32_t treetype, int32_t
 
 // A check that could not run answers 1, so that the caller does not delete.
 Variant Tree::CheckDelData(int32_t tableID, int32_t type, int32_t ID) {
-  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
     const bool list = type == kind::kBasic;
     const std::vector<int32_t> candidates = Candidates(db, tableID, list, ID);
     const bool used =
@@ -218,7 +218,7 @@ Variant Tree::CheckDelData(int32_t tableID, int32_t type, int32_t ID) {
 }
 
 Variant Tree::CheckDelDataDetail(int32_t tableID, int32_t ID) {
-  return server::AnswerIfCommitted(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(1), [&](db::Connection& db, Variant& answer) {
     const bool used = AnyHolds(db, DetailReferences(db, tableID + 1), {ID}, Match::Id);
     answer = Variant::Int(used ? 1 : 0);
   });

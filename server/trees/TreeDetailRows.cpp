@@ -65,8 +65,8 @@ std::map<int32_t, int32_t> ReadNumbering(std::string_view list) {
 }  // namespace
 
 Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype) {
-  return server::frame::AnswerIfCompleted(
-      {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         const int32_t id = NextDetailId(db, tableID, firstID);
         const int32_t number = NextNumber(db, tableID, firstID);
         db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
@@ -80,7 +80,7 @@ Variant Tree::FillTreeDetail(int32_t tableID, int32_t firstID, int32_t tabletype
 
 // number is the deleted row's number as the caller knows it.
 Variant Tree::DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     db.Execute("delete from " + TableName(tableID) + " where l_id = $1", {l_id});
     db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {l_id, tableID});
     CloseDetailNumberGap(db, tableID, firstID, number);
@@ -90,7 +90,7 @@ Variant Tree::DeleteMX(int32_t tableID, int32_t l_id, int32_t number, int32_t fi
 
 // Refused (0) when another row of the node holds the number; no range is imposed.
 Variant Tree::AlterTreeNumber(int32_t tableID, int32_t l_id, int32_t number, int32_t firstID) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     server::LockTableIds(db, server::DataTableName(tableID));
     const bool taken =
         !db.Execute("select 1 from " + TableName(tableID) +

@@ -102,30 +102,31 @@ int32_t StoredId(const db::Field& value) {
 }  // namespace
 
 Variant Tree::HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t ColID) {
-  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
-                                                                     Variant& answer) {
-    answer = Variant::Text("");
-    if (NewStr.empty()) return;
-    db::Recordset rs = db.Execute(
-        "select coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct "
-        "where l_tablenameid = $1 and l_id = $2 order by l_number limit 1",
-        {tableID, ColID});
-    int32_t table = tableID, column = ColID;
-    if (!rs.IsEOF() && rs.Fields(0).AsInt() != 0) {
-      table = rs.Fields(0).AsInt();
-      column = rs.Fields(1).AsInt();
-    }
-    rs = db.Execute("select a.l_id, (select t." + ColumnName(column) + " from " + TableName(table) +
-                        " as t where t.l_id = a.l_id limit 1) from ta_ID as a "
-                        "where a.l_tablenameid = $2 "
-                        "and lower(rtrim(a.l_name)) = lower(rtrim($1::text)) "
-                        "order by (rtrim(a.l_name) = rtrim($1::text)) desc, a.l_id limit 1",
-                    {NewStr, table});
-    if (rs.IsEOF()) return;
-    const int32_t id = rs.Fields(0).AsInt();
-    answer = Variant::Text(std::to_string(id) + "\t" + ShownText(rs.Fields(1)) + "\t" +
-                           std::to_string(LeafFlag(db, table, id)));
-  });
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        answer = Variant::Text("");
+        if (NewStr.empty()) return;
+        db::Recordset rs = db.Execute(
+            "select coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct "
+            "where l_tablenameid = $1 and l_id = $2 order by l_number limit 1",
+            {tableID, ColID});
+        int32_t table = tableID, column = ColID;
+        if (!rs.IsEOF() && rs.Fields(0).AsInt() != 0) {
+          table = rs.Fields(0).AsInt();
+          column = rs.Fields(1).AsInt();
+        }
+        rs = db.Execute("select a.l_id, (select t." + ColumnName(column) + " from " +
+                            TableName(table) +
+                            " as t where t.l_id = a.l_id limit 1) from ta_ID as a "
+                            "where a.l_tablenameid = $2 "
+                            "and lower(rtrim(a.l_name)) = lower(rtrim($1::text)) "
+                            "order by (rtrim(a.l_name) = rtrim($1::text)) desc, a.l_id limit 1",
+                        {NewStr, table});
+        if (rs.IsEOF()) return;
+        const int32_t id = rs.Fields(0).AsInt();
+        answer = Variant::Text(std::to_string(id) + "\t" + ShownText(rs.Fields(1)) + "\t" +
+                               std::to_string(LeafFlag(db, table, id)));
+      });
 }
 
 // A code in another letter case is found too; one in the same case is preferred.
@@ -141,27 +142,27 @@ Variant Tree::HelpCode(int32_t tableID, const std::string& NewStr) {
 // source field is itself a lookup: the id it holds for row ID, and the value its own source
 // shows for that id. A field without a source shows nothing.
 Variant Tree::DeriveData(int32_t tableID, int32_t fliedid, int32_t ID) {
-  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
-                                                                     Variant& answer) {
-    const LookupField first = ReadLookupField(db, fliedid);
-    if (first.table == 0 || first.field == 0) {
-      answer = Variant::Text("\t" + std::to_string(ID));
-      return;
-    }
-    const LookupField second = ReadLookupField(db, first.field);
-    db::Recordset rs = db.Execute("select " + ColumnName(first.field) + " from " +
-                                      TableName(first.table) + " where l_id = $1 limit 1",
-                                  {ID});
-    if (second.table == 0) {
-      const std::string value =
-          rs.IsEOF() ? std::string() : DerivedText(rs.Fields(0), second.decimals, false);
-      answer = Variant::Text(value + "\t" + std::to_string(ID));
-      return;
-    }
-    const int32_t id = rs.IsEOF() ? 0 : StoredId(rs.Fields(0));
-    answer =
-        Variant::Text(SecondStepText(db, second, id, second.decimals) + "\t" + std::to_string(id));
-  });
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        const LookupField first = ReadLookupField(db, fliedid);
+        if (first.table == 0 || first.field == 0) {
+          answer = Variant::Text("\t" + std::to_string(ID));
+          return;
+        }
+        const LookupField second = ReadLookupField(db, first.field);
+        db::Recordset rs = db.Execute("select " + ColumnName(first.field) + " from " +
+                                          TableName(first.table) + " where l_id = $1 limit 1",
+                                      {ID});
+        if (second.table == 0) {
+          const std::string value =
+              rs.IsEOF() ? std::string() : DerivedText(rs.Fields(0), second.decimals, false);
+          answer = Variant::Text(value + "\t" + std::to_string(ID));
+          return;
+        }
+        const int32_t id = rs.IsEOF() ? 0 : StoredId(rs.Fields(0));
+        answer = Variant::Text(SecondStepText(db, second, id, second.decimals) + "\t" +
+                               std::to_string(id));
+      });
 }
 
 Variant Tree::NameToID(int32_t tableID, const std::string& NewStr, int32_t ColID) {

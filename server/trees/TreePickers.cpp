@@ -273,8 +273,8 @@ Variant NodeFormAnswer(db::Connection& db, const PickerTree& tree, NodeForm form
 // The frame of the five tree methods: no transaction; a table id of 0 answers nothing at once.
 Variant PickerAnswer(int32_t tableID, const std::function<Variant(db::Connection&)>& read) {
   if (tableID == 0) return Variant();
-  return server::frame::AnswerIfCompleted(
-      {}, [&](db::Connection& db, Variant& answer) { answer = read(db); });
+  return server::frame::Run(Variant(), {},
+                            [&](db::Connection& db, Variant& answer) { answer = read(db); });
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct RowsRun {
 
 Variant RowsAnswer(const RowsRun& run) {
   const server::FrameOptions options{.transaction = true, .commandTimeout = run.timeout};
-  return server::frame::AnswerIfCompleted(options, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
     PrepareWorkTable(db, run.id, run.selection);
     const std::vector<treequery::ColumnFormat> formats = treequery::ReadColumnFormats(db, run.id);
     db::Recordset rs = run.call.Run(db, treequery::ProcedureName(run.id, run.procedure));
@@ -203,7 +203,7 @@ Variant TreeQuery::FillTBData(int32_t tableID, const std::string& BTime, const s
                               int32_t type, int32_t Monthtype) {
   const Selection selection{TREEID, DetailTreeID};
   const server::FrameOptions options{.transaction = true, .commandTimeout = kNoTimeLimit};
-  return server::frame::AnswerIfCompleted(options, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
     PrepareWorkTable(db, tableID, &selection);
     Call call;
     call.Date(BTime).Date(ETime).Int(ID1).Int(type).Int(Monthtype);
@@ -233,7 +233,7 @@ Variant TreeQuery::FillGridCPZC(int32_t tableID, int32_t CBID, double SL) {
                           "select 0, 0, 1, '合计', '', '', '', '', '', sum(" +
                           quantity + " * $1::double precision), 999999 from " + components +
                           " as c where c.l_Fatherid = $2 order by 11";
-  return server::AnswerIfCommitted(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
     const std::vector<treequery::ColumnFormat> formats = treequery::ReadColumnFormats(db, tableID);
     db::Recordset rs = db.Execute(sql, {SL, CBID});
     answer = Variant::Text(treequery::TreeQueryRowsText(rs, 10, formats, ZeroRule::Keep));

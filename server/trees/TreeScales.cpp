@@ -73,38 +73,39 @@ void ReplaceNulls(db::Connection& db, int32_t table, int32_t field) {
 // Only the product table, a served selection and a code are answered; anything else fails the
 // call without a change. The scale codes and prefixes that are NULL are made empty texts first.
 Variant Tree::AclasData(int32_t tableID, int32_t DepID, const std::string& Code) {
-  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
-                                                                     Variant& answer) {
-    const bool served = tableID == scales::kCategoryTree && !Code.empty() &&
-                        (DepID == kFinishedGoods || DepID == kRawMaterials || DepID == kBasicData);
-    if (!served)
-      throw db::Error("没有可导出的电子秤数据: 表 " + std::to_string(tableID) + ", 类别 " +
-                      std::to_string(DepID) + ", 编码 \"" + Code + "\"");
-    const PrefixTree finished{scales::kFinishedPrefixTree, scales::kFinishedPrefixField};
-    const PrefixTree materials{scales::kMaterialPrefixTree, scales::kMaterialPrefixField};
-    ReplaceNulls(db, scales::kProductTable, scales::kScaleCodeField);
-    Statement statement;
-    if (DepID == kFinishedGoods) {
-      ReplaceNulls(db, finished.table, finished.field);
-      PluEntries(statement, Code, &finished);
-      statement << " union all ";
-      PluEntries(statement, Code, nullptr);
-    } else if (DepID == kRawMaterials) {
-      ReplaceNulls(db, materials.table, materials.field);
-      PluEntries(statement, Code, &materials);
-    } else {
-      PluEntries(statement, Code, nullptr);
-    }
-    statement << " order by l_categorycode, l_productnumber, l_prefixcode";
-    db::Recordset rs = statement.Run(db);
-    answer = GridFromRecordset(rs, 8, CellRule::Billcore);
-  });
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        const bool served =
+            tableID == scales::kCategoryTree && !Code.empty() &&
+            (DepID == kFinishedGoods || DepID == kRawMaterials || DepID == kBasicData);
+        if (!served)
+          throw db::Error("没有可导出的电子秤数据: 表 " + std::to_string(tableID) + ", 类别 " +
+                          std::to_string(DepID) + ", 编码 \"" + Code + "\"");
+        const PrefixTree finished{scales::kFinishedPrefixTree, scales::kFinishedPrefixField};
+        const PrefixTree materials{scales::kMaterialPrefixTree, scales::kMaterialPrefixField};
+        ReplaceNulls(db, scales::kProductTable, scales::kScaleCodeField);
+        Statement statement;
+        if (DepID == kFinishedGoods) {
+          ReplaceNulls(db, finished.table, finished.field);
+          PluEntries(statement, Code, &finished);
+          statement << " union all ";
+          PluEntries(statement, Code, nullptr);
+        } else if (DepID == kRawMaterials) {
+          ReplaceNulls(db, materials.table, materials.field);
+          PluEntries(statement, Code, &materials);
+        } else {
+          PluEntries(statement, Code, nullptr);
+        }
+        statement << " order by l_categorycode, l_productnumber, l_prefixcode";
+        db::Recordset rs = statement.Run(db);
+        answer = GridFromRecordset(rs, 8, CellRule::Billcore);
+      });
 }
 
 // MyCount goes in with six decimals; without the weighed product the answer is 0.
 Variant Tree::AclasDFC(double MyCount) {
-  return server::frame::AnswerIfCompleted(
-      {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
         answer = Variant::Double(0.0);
         db::Recordset rs = db.Execute(
             "select coalesce($1::double precision * coalesce(" + ColumnName(scales::kFactorField) +

@@ -96,7 +96,7 @@ std::string LatestValueText(const db::Field& value) {
 // row's category chooses for all.
 Variant Tree::CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
                           int32_t DetailTreeID) {
-  return server::frame::AnswerIfCompleted(kStockCall, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), kStockCall, [&](db::Connection& db, Variant& answer) {
     const std::vector<int32_t> ids = FillChosenRows(db, TREEID, DetailTreeID);
     const bool products = CategoryOf(db, DetailTreeID, ids.empty() ? 0 : ids.front()) == 0;
     db::Recordset rs = db.Execute(
@@ -109,7 +109,7 @@ Variant Tree::CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
 // ETime is not read.
 Variant Tree::RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
                              int32_t DetailTreeID, int32_t XMID) {
-  return server::frame::AnswerIfCompleted(kStockCall, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), kStockCall, [&](db::Connection& db, Variant& answer) {
     FillChosenRows(db, TREEID, DetailTreeID);
     db::Recordset rs = db.Execute("select * from p_ckTreeKC($1::int)", {XMID});
     answer = GridFromRecordset(rs, 3, CellRule::Billcore);
@@ -119,7 +119,7 @@ Variant Tree::RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID
 // SL in unit DWID as base units: the first unit holds rate 1 second units of rate 2 base units
 // each, the second unit rate 2 base units; any other unit gives 0.
 Variant Tree::CPZSL(int32_t CPID, double SL, int32_t DWID) {
-  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs =
         db.Execute("select coalesce(" + ColumnName(lookups::kFirstUnitField) + ", 0), coalesce(" +
                        ColumnName(lookups::kFirstUnitRateField) + ", 0), coalesce(" +
@@ -158,32 +158,32 @@ Variant Tree::DW_KHJB(int32_t KHID) {
 // One price ("%f"), or with CPArray a price followed by a comma per listed product (a lone comma
 // for an unknown one).
 Variant Tree::DW_KHDJ(int32_t CPID, int32_t KHJB, const std::string& CPArray) {
-  return server::frame::AnswerIfCompleted({.transaction = true}, [&](db::Connection& db,
-                                                                     Variant& answer) {
-    if (KHJB < 0 || KHJB >= static_cast<int32_t>(std::size(prices::kPriceLevelFields)))
-      throw db::Error("价格级别不正确: " + std::to_string(KHJB));
-    const std::string level = ColumnName(prices::kPriceLevelFields[KHJB]);
-    if (CPArray.empty()) {
-      const std::map<int32_t, double> found = Prices(db, level, {CPID});
-      answer =
-          Variant::Text(found.empty() ? std::string() : trees::SixDecimals(found.begin()->second));
-      return;
-    }
-    const std::vector<int32_t> products = ReadProductList(CPArray);
-    const std::map<int32_t, double> found = Prices(db, level, products);
-    std::string text;
-    for (int32_t product : products) {
-      auto price = found.find(product);
-      text += (price == found.end() ? std::string() : trees::SixDecimals(price->second)) + ",";
-    }
-    answer = Variant::Text(text);
-  });
+  return server::frame::Run(
+      Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        if (KHJB < 0 || KHJB >= static_cast<int32_t>(std::size(prices::kPriceLevelFields)))
+          throw db::Error("价格级别不正确: " + std::to_string(KHJB));
+        const std::string level = ColumnName(prices::kPriceLevelFields[KHJB]);
+        if (CPArray.empty()) {
+          const std::map<int32_t, double> found = Prices(db, level, {CPID});
+          answer = Variant::Text(found.empty() ? std::string()
+                                               : trees::SixDecimals(found.begin()->second));
+          return;
+        }
+        const std::vector<int32_t> products = ReadProductList(CPArray);
+        const std::map<int32_t, double> found = Prices(db, level, products);
+        std::string text;
+        for (int32_t product : products) {
+          auto price = found.find(product);
+          text += (price == found.end() ? std::string() : trees::SixDecimals(price->second)) + ",";
+        }
+        answer = Variant::Text(text);
+      });
 }
 
 // The value of the item's latest row up to the date (an empty date reads 1900-01-01); the empty
 // text when it has none.
 Variant Tree::VM_QGD(int32_t ID, const std::string& Date) {
-  return server::frame::AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(
         "select " + server::SqlName(server::CompanionColumnName(lookups::kLatestValueField)) +
             " from " + TableName(lookups::kLatestValueTable) + " where " +

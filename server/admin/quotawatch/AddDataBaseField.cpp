@@ -78,7 +78,7 @@ Variant AddDataBaseField::MainDatabase() {
   server::ConnectData helper;
   helper.GetInstallPath();
   auto settings = server::ReadSystemSettings(helper.InstallPath());
-  if (!settings) return Variant();
+  if (!settings) return server::Refuse();
   // The database password travels in no answer.
   return Variant::Text(settings->service + "\t" + settings->user + "\t");
 }

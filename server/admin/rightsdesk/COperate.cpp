@@ -76,7 +76,7 @@ Variant COperate::Alter(const std::string& Service, const std::string& ServiceUs
 Variant COperate::AlterOperate(int32_t HostID, int32_t EmployeeID, int32_t Code,
                                const std::string& NewValue) {
   // No column is chosen by a Code outside the list; nothing is changed.
-  if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return Variant();
+  if (Code < 0 || Code >= static_cast<int32_t>(kAlterOperate.size())) return server::Refuse();
   std::string value(text::Trim(NewValue));
   if (Code == kPasswordCode) value = admin::StoredPassword(value);
   return ChangeAccountSet(kAlterOperate[static_cast<size_t>(Code)], {value, EmployeeID});
@@ -86,7 +86,7 @@ Variant COperate::AlterPurview(int32_t HostID, const Variant& para) {
   // A record that is not whole is refused before anything is written.
   std::optional<EmployeePurviewRecord> r;
   if (para.isString()) r = EmployeePurviewRecord::FromBytes(para.str());
-  if (!r) return Variant();
+  if (!r) return server::Refuse();
   return ChangeAccountSet(
       "UPDATE TA_Employee SET l_State = $1, l_StartDate = $2, l_EndDate = $3, l_Property = $4, "
       "l_Purview = $5, l_GroupID = $6 WHERE l_EmployeeID = $7",

@@ -21,17 +21,12 @@ struct HostLogin {
 
 using HostWork = std::function<void(db::Connection&, Variant&, const HostLogin&)>;
 
-// The frame with the host record of hostId, on `database` of the record's server (on the
-// maintenance database when it is empty). Without a login nothing runs and nothing is shown.
-Variant OnHostServer(int32_t hostId, const std::string& database,
+// The frame with the host record, on `database` of the record's server (on the maintenance
+// database when it is empty). Without a login nothing runs and nothing is shown; the call fails.
+Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
                      const server::FrameOptions& options, const HostWork& work) {
   server::ConnectData helper;
-  std::optional<HostInfoRecord> host;
-  try {
-    host = helper.GetHostInfo(hostId);
-  } catch (const std::exception&) {
-    host.reset();
-  }
+  const std::optional<HostInfoRecord> host = server::FrameHost(helper);
   Variant answer;
   if (!host) return answer;
   const HostLogin login{{host->server, host->serverUser, helper.DatabasePassword(), database},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ipc/SharedMapping.h"
+#include "platform/ipc/WindowMessage.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -108,7 +111,32 @@ TEST_F(ClientGlobleTest, WithoutAReceiverARequestComesBackAsItWasSent) {
 
   // A request that is not a whole block is not read past its end.
   EXPECT_TRUE(card->GetData(3, Variant::Bytes(request.substr(0, kRequestBlockSize - 1))).isEmpty());
+  EXPECT_TRUE(card.Failed());
   EXPECT_TRUE(card->GetData(3, Variant::Int(5)).isEmpty());
+  EXPECT_TRUE(card.Failed());
+}
+
+// The request goes to the companion's window as message 1124 with the type as wParam; the
+// window writes its answer into the block before the message returns.
+TEST_F(ClientGlobleTest, TheReceiverWindowAnswersTheRequestInTheBlock) {
+  std::vector<ipc::WindowMessage> received;
+  ipc::WindowMessageReceiver window("OxwendERP3.0", [&](const ipc::WindowMessage& message) {
+    received.push_back(message);
+    if (message.message != 1124) return int64_t{0};
+    auto block = ipc::SharedMapping::Open(kRequestMapping, ipc::SharedMapping::Access::ReadWrite);
+    if (block) block->Write(0, "answer " + std::to_string(message.wParam));
+    return int64_t{1};
+  });
+  ASSERT_TRUE(window.listening());
+  const std::string request(kRequestBlockSize, 'r');
+  auto card = Card();
+  Variant answer = card->GetData(7, Variant::Bytes(request));
+  ASSERT_TRUE(answer.isBytes());
+  EXPECT_EQ(answer.str(), "answer 7" + request.substr(8));
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back().message, 1124u);
+  EXPECT_EQ(received.back().wParam, 7);
+  EXPECT_EQ(received.back().lParam, 0);
 }
 
 }  // namespace

@@ -103,8 +103,12 @@ TEST_F(COperateTest, AlterOperateSetsTheColumnOfItsCode) {
         "UPDATE TA_Employee SET l_Number = 1, l_Name = '甲', l_Property = 1 "
         "WHERE l_EmployeeID = 12");
   }
-  // No column for a code outside the list: nothing changes and nothing is answered.
-  EXPECT_TRUE(Op()->AlterOperate(1, 12, 4, "9").isEmpty());
+  // No column for a code outside the list: nothing changes, nothing is answered, the call fails.
+  for (int32_t code : {-1, 4}) {
+    auto op = Op();
+    EXPECT_TRUE(op->AlterOperate(1, 12, code, "9").isEmpty()) << code;
+    EXPECT_TRUE(op.Failed()) << code;
+  }
   EXPECT_EQ(Employee(12), Lines{before});
   EXPECT_EQ(Shown(), Lines{});
 }
@@ -137,8 +141,11 @@ TEST_F(COperateTest, AlterPurviewSetsTheRecordsColumns) {
   EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
   // A record that is not whole is refused.
   r.state = 9;
-  EXPECT_TRUE(Op()->AlterPurview(1, Variant::Bytes(r.ToBytes().substr(0, 3247))).isEmpty());
-  EXPECT_TRUE(Op()->AlterPurview(1, Variant::Int(3248)).isEmpty());
+  for (const Variant& para : {Variant::Bytes(r.ToBytes().substr(0, 3247)), Variant::Int(3248)}) {
+    auto op = Op();
+    EXPECT_TRUE(op->AlterPurview(1, para).isEmpty());
+    EXPECT_TRUE(op.Failed());
+  }
   EXPECT_EQ(Employee(12), Lines{"1|甲|0|3|,10000,'5',|2026-02-01|null|2"});
   EXPECT_EQ(Shown(), Lines{});
 }
