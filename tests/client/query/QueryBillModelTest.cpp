@@ -331,6 +331,29 @@ TEST_F(QueryBillModelTest, AHeadFieldsNodeReachesTheServiceAsEveryItemUnderIt) {
   }
 }
 
+TEST_F(QueryBillModelTest, AnotherModuleReusingTheWindowReadsItsOwnFieldsAndRights) {
+  QueryBillModel model;
+  Open(model, kSalesQuery, 55, "销售明细查询");
+  model.m_strRecorder = "张";
+  model.m_nQueryRightID = kRightUnread;
+  // The sales-return query takes the window over: its bill's head fields, columns and rights,
+  // not the sales bill's.
+  model.m_nQueryTableID = 89;
+  model.m_nSourceTableID = 57;
+  model.ReloadForTable();
+  EXPECT_EQ(model.Columns().gridIds, "250,256,259,3080,267,1075");
+  std::vector<int32_t> returnHeads;
+  for (const std::string& id :
+       Query("select l_id from ta_billstruct where L_tablenameID = 56 order by l_number"))
+    returnHeads.push_back(std::stoi(id));
+  EXPECT_EQ(model.Conditions().Fields().ids, returnHeads);
+  EXPECT_NE(model.m_nQueryRightID, kRightUnread);
+  EXPECT_EQ(model.m_strRecorder, "");
+  model.m_dtEnd = QDate(2024, 2, 29);
+  EXPECT_TRUE(model.OnQuery());
+  EXPECT_FALSE(model.List().Failed());
+}
+
 TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
   // A module whose source bill has no fields: the service cannot build its statement and fails
   // the call; the grid keeps its heading and claims no total.
