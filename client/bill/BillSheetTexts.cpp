@@ -93,10 +93,25 @@ std::string MakeExportText(const GridTexts& grid, const std::string& billName,
   return text;
 }
 
+namespace {
+
+// A template cell may not end its row or its cell: ";", TAB and the backslash itself are written
+// after a backslash.
+std::string EscapedCell(std::string_view cell) {
+  std::string text;
+  for (char c : cell) {
+    if (c == '\\' || c == ';' || c == '\t') text += '\\';
+    text += c == '\t' ? 't' : c;
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string MakeTemplateGridText(const GridTexts& grid, bool twoHeaderRows) {
   std::string text;
   for (int r = twoHeaderRows ? 2 : 1; r < grid.Rows(); ++r) {
-    for (int c = 1; c < grid.Cols(); ++c) text += "\t" + std::string(text::Trim(grid.Text(r, c)));
+    for (int c = 1; c < grid.Cols(); ++c) text += "\t" + EscapedCell(text::Trim(grid.Text(r, c)));
     text += ";";
   }
   return text;
@@ -104,19 +119,22 @@ std::string MakeTemplateGridText(const GridTexts& grid, bool twoHeaderRows) {
 
 std::vector<std::vector<std::string>> ReadTemplateGridText(std::string_view text) {
   std::vector<std::vector<std::string>> rows;
-  size_t end;
-  while ((end = text.find(';')) != std::string_view::npos) {
-    std::string_view entry = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    std::vector<std::string> cells;
-    size_t tab;
-    while ((tab = entry.find('\t')) != std::string_view::npos) {
-      cells.emplace_back(entry.substr(0, tab));
-      entry.remove_prefix(tab + 1);
+  std::vector<std::string> cells(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      const char next = text[++i];
+      cells.back() += next == 't' ? '\t' : next;
+    } else if (c == '\t') {
+      cells.emplace_back();
+    } else if (c == ';') {
+      rows.push_back(std::move(cells));
+      cells.assign(1, std::string());
+    } else {
+      cells.back() += c;
     }
-    cells.emplace_back(entry);
-    rows.push_back(std::move(cells));
   }
+  // A tail without ";" is no row.
   return rows;
 }
 

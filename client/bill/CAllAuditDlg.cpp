@@ -1,3 +1,4 @@
+// The batch audit's widgets, bound to its model.
 #include "client/bill/CAllAuditDlg.h"
 
 #include <QCheckBox>
@@ -8,21 +9,12 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "client/bill/CAuditStateDlg.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/admin/staffrights/ISetEmployee.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
 
 namespace koval::client {
 namespace {
@@ -96,81 +88,75 @@ int CAllAuditDlg::DoModal() {
   return exec();
 }
 
+void CAllAuditDlg::Push() {
+  if (syncing_) return;
+  model_.periodStart = m_dateFrom->date();
+  model_.periodEnd = m_dateTo->date();
+  model_.allPeriod = m_checkAllPeriod->isChecked();
+  model_.allMakers = m_checkAllMakers->isChecked();
+  model_.allBillTypes = m_checkAllBillTypes->isChecked();
+  model_.maker = m_comboMaker->currentIndex();
+  model_.firstNumber = m_spinFirst->value();
+  model_.lastNumber = m_spinLast->value();
+}
+
+void CAllAuditDlg::Sync() {
+  syncing_ = true;
+  m_dateFrom->setDate(model_.periodStart);
+  m_dateTo->setDate(model_.periodEnd);
+  m_comboMaker->clear();
+  for (const ChoiceItem& item : model_.makers)
+    m_comboMaker->addItem(QString::fromStdString(item.text), item.id);
+  m_comboMaker->setCurrentIndex(model_.maker);
+  m_comboBillType->clear();
+  for (const ChoiceItem& item : model_.billTypes)
+    m_comboBillType->addItem(QString::fromStdString(item.text), item.id);
+  m_comboBillType->setCurrentIndex(model_.billType);
+  m_spinFirst->setRange(model_.lowest, model_.highest);
+  m_spinLast->setRange(model_.firstNumber, model_.highest);
+  m_spinFirst->setValue(model_.firstNumber);
+  m_spinLast->setValue(model_.lastNumber);
+  m_nTableID = model_.m_nTableID;
+  syncing_ = false;
+}
+
 bool CAllAuditDlg::OnInitDialog() {
-  const QDate today = QDate::currentDate();
-  m_dateFrom->setDate(QDate(today.year(), today.month(), 1));
-  m_dateTo->setDate(today);
-  if (!FillMakers()) return true;
+  model_.m_nTableID = m_nTableID;
+  model_.m_nMode = m_nMode;
   if (m_nMode == 1) {
     m_labelBillType->show();
     m_comboBillType->show();
     m_checkAllBillTypes->show();
-    if (!FillBillTypes()) return true;
   }
-  m_spinFirst->setRange(0, 0);
-  m_spinLast->setRange(0, 0);
-  UpdateNumberRange();
-  initialised_ = true;
+  model_.OnInitDialog();
+  Sync();
   return true;
 }
 
 int CAllAuditDlg::FillMakers() {
-  auto employees =
-      CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
-  if (!employees || !theApp.SessionHostInfo) return 0;
-  const HostInfoRecord& host = *theApp.SessionHostInfo;
-  char database[32];
-  std::snprintf(database, sizeof database, "Nadrel%04d", host.ztId);
-  auto makers = PackedGrid::FromVariant(
-      employees->ZtOperate(host.server, host.serverUser, database, host.serverPassword));
-  if (!makers) return 0;
-  for (int r = 0; r < makers->Rows(); ++r)
-    m_comboMaker->addItem(QString::fromStdString(makers->CellString(r, 1)),
-                          text::LeadingInt(makers->Cell(r, 0)));
-  m_comboMaker->setCurrentIndex(m_comboMaker->count() > 0 ? 0 : -1);
-  return 1;
+  const int filled = model_.FillMakers();
+  Sync();
+  return filled;
 }
 
 int CAllAuditDlg::FillBillTypes() {
-  m_comboBillType->clear();
-  auto title = CreateServerObject<IShowTitle>(
-      "billcore.ShowTitle", CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
-  if (!title) return 0;
-  auto types = PackedGrid::FromVariant(title->FillComboxBill(5));
-  for (int r = 0; types && r < types->Rows(); ++r)
-    m_comboBillType->addItem(QString::fromStdString(types->CellString(r, 1)),
-                             text::LeadingInt(types->Cell(r, 0)) - 1);
-  m_comboBillType->setCurrentIndex(m_comboBillType->count() > 0 ? 0 : -1);
-  if (m_comboBillType->count() > 0) m_nTableID = m_comboBillType->itemData(0).toInt();
-  return 1;
+  const int filled = model_.FillBillTypes();
+  Sync();
+  return filled;
 }
 
 int CAllAuditDlg::UpdateNumberRange() {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return 0;
-  const int32_t lowest = bills->MaxMinNumber(m_nTableID, 0, theApp.LoginDate).asInt();
-  const int32_t highest = bills->MaxMinNumber(m_nTableID, 1, theApp.LoginDate).asInt();
-  const bool was = initialised_;
-  initialised_ = false;
-  m_spinFirst->setRange(lowest, highest);
-  m_spinLast->setRange(lowest, highest);
-  m_spinFirst->setValue(lowest);
-  m_spinLast->setValue(highest);
-  initialised_ = was;
-  return 1;
+  Push();
+  const int updated = model_.UpdateNumberRange();
+  Sync();
+  return updated;
 }
 
 void CAllAuditDlg::OnNumberChange() {
-  if (!initialised_) return;
-  initialised_ = false;
-  const int upper = m_spinLast->maximum();
-  int first = m_spinFirst->value();
-  if (first > upper) first = upper;
-  m_spinFirst->setValue(first);
-  m_spinLast->setRange(first, upper);
-  if (m_spinLast->value() < first) m_spinLast->setValue(first);
-  initialised_ = true;
+  if (syncing_) return;
+  Push();
+  model_.OnNumberChange();
+  Sync();
 }
 
 void CAllAuditDlg::OnAllPeriod() {
@@ -191,41 +177,22 @@ void CAllAuditDlg::OnAllBillTypes() {
 }
 
 void CAllAuditDlg::OnBillTypeChange() {
-  m_nTableID = m_comboBillType->currentData().toInt();
-  UpdateNumberRange();
+  if (syncing_) return;
+  Push();
+  model_.OnBillTypeChange(m_comboBillType->currentIndex());
+  Sync();
 }
 
 void CAllAuditDlg::OnAudit() {
-  std::string from, to;
-  if (!m_checkAllPeriod->isChecked()) {
-    from = m_dateFrom->date().toString("yyyy-MM-dd").toStdString();
-    to = m_dateTo->date().toString("yyyy-MM-dd").toStdString();
-  }
-  int32_t lowest = m_spinFirst->value(), highest = m_spinLast->value();
-  const std::string maker =
-      m_checkAllMakers->isChecked() ? std::string() : m_comboMaker->currentText().toStdString();
-  const int32_t kept = m_nTableID;
-  int32_t table = m_nTableID;
-  if (m_checkAllBillTypes->isChecked()) {
-    table = 0;
-    lowest = highest = 0;
-  }
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return;
-  const std::string auditor =
-      theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : std::string();
-  bills->AllAudit(table, from, to, lowest, highest, maker, auditor, theApp.LoginDate);
-  bills = {};
-  Prompt("审核成功!", ui::MessageIcon::Warning);
-  m_nTableID = kept;
-  theApp.WriteOperationLog("执行批量审核操作", 1);
+  Push();
+  model_.OnAudit();
+  Sync();
 }
 
 void CAllAuditDlg::OnAuditState() {
   if (m_checkAllBillTypes->isChecked()) return;
   CAuditStateDlg state(this);
-  state.m_nTableID = m_nTableID;
+  state.m_nTableID = model_.m_nTableID;
   state.DoModal();
 }
 

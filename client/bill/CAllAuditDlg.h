@@ -1,10 +1,12 @@
 #pragma once
-// Batch audit ("批量审核"): audits, in one server call, every unaudited bill of a bill type (or of
-// every bill and order type) inside a period, for a maker and a number range; the auditor's own
-// bills and bills dated after the login date are never audited. Mode 0 audits the opener's bill
-// type; mode 1 lets the operator choose the type.
+// Batch audit ("批量审核"): the widgets of an AllAuditModel, which audits every unaudited bill of a
+// bill type (or of every bill and order type) inside a period, for a maker and a number range.
+// Mode 0 audits the opener's bill type; mode 1 lets the operator choose the type.
 #include <QDialog>
 #include <cstdint>
+
+#include "client/bill/AllAuditModel.h"
+#include "client/bill/BillSession.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,8 +37,9 @@ class CAllAuditDlg : public QDialog {
   void OnAudit();
   void OnAuditState();
 
-  int32_t m_nTableID = 0;
+  int32_t m_nTableID = 0;  // set by the opener; the chosen type in mode 1
   int32_t m_nMode = 0;
+  AllAuditModel& Model() { return model_; }
 
   CFlatDatetime1* m_dateFrom = nullptr;      // 1020
   CFlatDatetime1* m_dateTo = nullptr;        // 1038
@@ -53,7 +56,13 @@ class CAllAuditDlg : public QDialog {
   CXPButton* m_btnExit = nullptr;            // 2
 
  private:
-  bool initialised_ = false;
+  // The operator's input into the model, and the model into the widgets.
+  void Push();
+  void Sync();
+
+  AppBillSession session_;
+  AllAuditModel model_{session_};
+  bool syncing_ = false;
 };
 
 }  // namespace koval::client

@@ -1,3 +1,4 @@
+// The audit-state list's widgets, filled from its model.
 #include "client/bill/CAuditStateDlg.h"
 
 #include <QHBoxLayout>
@@ -5,14 +6,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/bills/IBillTable.h"
 
 namespace koval::client {
 
@@ -53,17 +49,14 @@ void CAuditStateDlg::SetupColumns() {
 }
 
 void CAuditStateDlg::Show(int flag) {
+  AuditStateModel model(session_, m_nTableID);
+  if (flag == 0) model.ShowNotAudited();
+  if (flag == 1) model.ShowAudited();
+  if (flag == 2) model.ShowAll();
   m_list->clear();
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return;
-  auto rows = PackedGrid::FromVariant(bills->AuditState(m_nTableID, flag, theApp.LoginDate));
-  for (int r = 0; rows && r < rows->Rows(); ++r) {
+  for (const auto& row : model.rows) {
     auto* item = new QTreeWidgetItem(m_list);
-    item->setText(0, QString::fromStdString(rows->CellString(r, 0)));
-    item->setText(1, QString::fromStdString(rows->CellString(r, 1)));
-    item->setText(2, text::LeadingInt(rows->Cell(r, 2)) != 0 ? QString::fromUtf8("√") : QString());
-    item->setText(3, QString::fromStdString(rows->CellString(r, 3)));
+    for (int c = 0; c < 4; ++c) item->setText(c, QString::fromStdString(row[c]));
   }
 }
 

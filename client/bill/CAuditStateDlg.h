@@ -1,8 +1,11 @@
 #pragma once
 // The audit state of a bill type's bills dated up to the login date ("审核情况"): unaudited,
-// audited or all, with the auditor.
+// audited or all, with the auditor; the widgets of an AuditStateModel.
 #include <QDialog>
 #include <cstdint>
+
+#include "client/bill/AuditStateModel.h"
+#include "client/bill/BillSession.h"
 
 class QTreeWidget;
 
@@ -22,7 +25,7 @@ class CAuditStateDlg : public QDialog {
   void ShowAudited() { Show(1); }
   void ShowAll() { Show(2); }
 
-  int32_t m_nTableID = 0;
+  int32_t m_nTableID = 0;                // set by the opener
   QTreeWidget* m_list = nullptr;         // 12000
   CXPButton* m_btnNotAudited = nullptr;  // 12042
   CXPButton* m_btnAudited = nullptr;     // 4007
@@ -31,6 +34,7 @@ class CAuditStateDlg : public QDialog {
 
  private:
   void Show(int flag);
+  AppBillSession session_;
 };
 
 }  // namespace koval::client

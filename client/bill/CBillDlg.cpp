@@ -1,7 +1,9 @@
-// The bill window: its controls, opening, rights, layout and painting, and the head fields.
+// The bill window's widgets: its controls, their signals, its layout and painting, and the
+// handlers, each handing the operator's input to the model and showing what the model did.
 #include "client/bill/CBillDlg.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,9 @@
 #include <QToolButton>
 
 #include "client/bill/BillLayout.h"
+#include "client/bill/CAllAuditDlg.h"
+#include "client/bill/CBillMoBanDlg.h"
+#include "client/query/CDisCountDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMainFrame.h"
@@ -24,72 +29,51 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/ItemPicker.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "platform/ui/qt/FlexGrid.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
-#include "server/trees/ITree.h"
 
 namespace koval::client {
 namespace {
 
 const QColor kBackground(240, 236, 240);
 constexpr const char* kStatusHint = "祝您使用愉快";
+constexpr int kTwipsPerPixel = 15;
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-// The id before the first TAB of a HelpCodeNew answer and the name between the first and the
-// second TAB; id 0 for an answer without a TAB.
-struct HelpCodeHit {
-  int32_t id = 0;
-  std::string name;
-};
-HelpCodeHit ReadHelpCode(const std::string& answer) {
-  HelpCodeHit hit;
-  const size_t tab = answer.find('\t');
-  if (tab == std::string::npos) return hit;
-  hit.id = text::LeadingInt(answer.substr(0, tab));
-  const size_t next = answer.find('\t', tab + 1);
-  hit.name = answer.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
-  return hit;
+BillKey KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      return BillKey::Up;
+    case Qt::Key_Down:
+      return BillKey::Down;
+    case Qt::Key_Left:
+      return BillKey::Left;
+    case Qt::Key_Right:
+      return BillKey::Right;
+    case Qt::Key_Home:
+      return BillKey::Home;
+    case Qt::Key_End:
+      return BillKey::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return BillKey::Enter;
+    default:
+      return BillKey::Other;
+  }
 }
 
 }  // namespace
 
-// The window's grid as the engines see it.
-class CBillDlg::FlexGridTexts : public GridTexts {
- public:
-  explicit FlexGridTexts(ui::FlexGrid& grid) : grid_(grid) {}
-  int Rows() const override { return grid_.Rows(); }
-  int Cols() const override { return grid_.Cols(); }
-  std::string Text(int row, int col) const override {
-    return grid_.TextMatrix(row, col).toStdString();
-  }
-  void SetText(int row, int col, const std::string& text) override {
-    grid_.SetTextMatrix(row, col, Q(text));
-  }
-
- private:
-  ui::FlexGrid& grid_;
-};
-
-CBillDlg::CBillDlg(QWidget* parent) : CModuleWindow(parent) {
-  m_dtBillDate = QDate::currentDate();
+CBillDlg::CBillDlg(QWidget* parent) : CModuleWindow(parent), m_model(m_session) {
   m_fontHead = QFont("宋体");
   m_fontHead.setPixelSize(12);
   m_fontHead.setWeight(QFont::Normal);
   CreateControls();
-  m_texts = std::make_unique<FlexGridTexts>(*m_Grid);
   ConnectSignals();
+  SetHooks();
 }
 
-CBillDlg::~CBillDlg() = default;
+CBillDlg::~CBillDlg() {
+  m_destroying = true;
+}
 
 void CBillDlg::CreateControls() {
   QPalette colours = palette();
@@ -103,9 +87,6 @@ void CBillDlg::CreateControls() {
   m_frameSearch = new QGroupBox(this);
   m_Grid = new CTamselGrid(this);
   m_picture1119 = new QLabel(this);
-  m_picture1059 = new QLabel(this);
-  m_picture1059->setFixedHeight(45);
-  m_picture1059->hide();
 
   auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
   m_labelDate = label("日    期:");
@@ -116,23 +97,18 @@ void CBillDlg::CreateControls() {
   m_labelCount = label("模板数量：");
   m_datePicker = new CFlatDatetime1(this);
   m_datePicker->setDisplayFormat("yyyy-MM-dd");
-  m_datePicker->setEnabled(false);
   m_editNumber = new CFlatEdit(this);
-  m_editNumber->setEnabled(false);
   m_editRecorder = new CFlatEdit(this);
-  m_editRecorder->setEnabled(false);
   m_editAuditor = new CFlatEdit(this);
-  m_editAuditor->setEnabled(false);
+  for (CFlatEdit* shown : {m_editNumber, m_editRecorder, m_editAuditor}) shown->setEnabled(false);
   m_editSearch = new CFlatEdit(this);
   m_editTemplateCount = new CFlatEdit(this);
-  m_editTemplateCount->setEnabled(false);
   m_btnSearch = new QPushButton(QString::fromUtf8("搜索"), this);
   m_btnSaveTemplate = new QPushButton(QString::fromUtf8("保存模板"), this);
   SetClientToolTip(m_btnSearch, "搜索", "搜索指定的一张单据");
   SetClientToolTip(m_btnSaveTemplate, "保存模板", "保存一个特定的模板");
 
-  // The template's hidden command buttons: the frame's commands reach their handlers; the
-  // buttons take the focus where a handler moves it there.
+  // The template's hidden command buttons: the frame's commands reach their handlers.
   auto hidden = [this](const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), this);
     button->hide();
@@ -140,6 +116,7 @@ void CBillDlg::CreateControls() {
   };
   m_btnSave = hidden("存盘(&S)");
   m_btnPrint = hidden("打印(&P)");
+  m_btnPreview = hidden("预览(&R)");
   m_btnFirst = hidden("第一张");
   m_btnPrevious = hidden("前一张");
   m_btnNext = hidden("后一张");
@@ -154,8 +131,6 @@ void CBillDlg::CreateControls() {
   m_cellCombo->hide();
   m_btnProducts = new QPushButton(QString::fromUtf8("产品"), this);
   m_btnProducts->hide();
-  m_btnFileLocation = new QPushButton(QString::fromUtf8("文件位置"), this);
-  m_btnFileLocation->hide();
 
   auto stamp = [this](const char* text) {
     auto* picture = new QLabel(QString::fromUtf8(text), this);
@@ -181,67 +156,100 @@ void CBillDlg::CreateControls() {
     slot.label = new QLabel(this);
     slot.label->hide();
   }
-  for (QWidget* editor : {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo)})
-    editor->installEventFilter(this);
-  m_cellCombo->lineEdit()->installEventFilter(this);
-  m_editTemplateCount->installEventFilter(this);
+  for (QWidget* watched :
+       {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
+        static_cast<QWidget*>(m_cellCombo->lineEdit()), static_cast<QWidget*>(m_editTemplateCount)})
+    watched->installEventFilter(this);
 }
 
 // Every connection of the window, in one place.
 void CBillDlg::ConnectSignals() {
   connect(m_Grid, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-    if (m_settingCell || row < 0 || col < 0) return;
-    m_gridRow = row + m_Grid->FixedRows();
-    m_gridCol = col + (m_Grid->FixedCols() > 0 ? 1 : 0);
-    OnGridRowColChange();
+    if (m_syncing || row < 0 || col < 0) return;
+    const int gridRow = row + m_Grid->FixedRows();
+    const int gridCol = col + (m_Grid->FixedCols() > 0 ? 1 : 0);
+    // A click on the grid takes the focus from the open cell editor, which commits first.
+    Run([&] {
+      m_model.CommitOpenEditor();
+      m_model.SetGridCell(gridRow, gridCol);
+    });
   });
   connect(m_Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
   connect(m_Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { OnGridScroll(); });
-  connect(m_cellCombo, &QComboBox::editTextChanged, this, [this] {
-    if (m_cellCombo->isVisible() && m_cellCombo->hasFocus()) OnCellComboEditChange();
+  connect(m_Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnGridDblClick(); });
+  // Only what the operator types searches; choosing an item of the list does not.
+  connect(m_cellCombo->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (!m_syncing && m_cellCombo->isVisible()) OnCellComboEditChange();
   });
   connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
   connect(m_btnSaveTemplate, &QPushButton::clicked, this, [this] { OnSaveTemplate(); });
   connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
   connect(m_btnPrint, &QPushButton::clicked, this, [this] { OnPrint(0); });
+  connect(m_btnPreview, &QPushButton::clicked, this, [this] { OnPreview(); });
   connect(m_btnFirst, &QPushButton::clicked, this, [this] { OnFirst(); });
   connect(m_btnPrevious, &QPushButton::clicked, this, [this] { OnPrevious(); });
   connect(m_btnNext, &QPushButton::clicked, this, [this] { OnNext(); });
   connect(m_btnLast, &QPushButton::clicked, this, [this] { OnLast(); });
   connect(m_btnProducts, &QPushButton::clicked, this, [this] { OnProducts(); });
-  connect(m_btnFileLocation, &QPushButton::clicked, this, [this] { OnFileLocation(); });
+}
+
+// The dialogs the model asks for, shown over this window.
+void CBillDlg::SetHooks() {
+  m_model.hooks.pickItems = [this](const ItemPickRequest& request, ItemPickResult& result) {
+    return RunItemPicker(this, request, result);
+  };
+  m_model.hooks.chooseTemplate = [this](int32_t tableId, int32_t& templateId,
+                                        int32_t& accumulateCol) {
+    CBillMoBanDlg list(this);
+    list.m_nTableID = tableId;
+    if (list.DoModal() != QDialog::Accepted) return false;
+    templateId = list.m_nTemplateID;
+    accumulateCol = list.m_nAccumulateCol;
+    return true;
+  };
+  m_model.hooks.exportPath = [this]() -> std::optional<std::string> {
+    QFileDialog dialog(this, QString::fromUtf8("存放文件夹"), QString(), "Text files(*.xls)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xls");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile("*.xls");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+  };
+  m_model.hooks.batchAudit = [this](int32_t tableId) {
+    CAllAuditDlg dialog(this);
+    dialog.m_nTableID = tableId;
+    dialog.m_nMode = 0;
+    dialog.DoModal();
+  };
+  m_model.hooks.askDiscount = [this](double& rate, int& mode) {
+    CDisCountDlg dialog(this);
+    dialog.m_dRate = rate;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    rate = dialog.m_dRate;
+    mode = dialog.m_nMode;
+    return true;
+  };
 }
 
 // Focus leaving a cell editor commits it; the template count multiplies when it is left.
 bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
-  const bool edit = watched == m_cellEdit;
-  const bool combo = watched == m_cellCombo || watched == m_cellCombo->lineEdit();
-  if (event->type() == QEvent::FocusIn && (edit || combo))
-    m_openEditor = edit ? OpenEditor::Edit : OpenEditor::Combo;
-  if (event->type() == QEvent::FocusOut) {
-    if ((edit && m_openEditor == OpenEditor::Edit) ||
-        (combo && m_openEditor == OpenEditor::Combo && !m_cellCombo->hasFocus()))
-      CommitOpenEditor();
+  if (event->type() == QEvent::FocusOut && !m_syncing) {
+    const bool combo = watched == m_cellCombo || watched == m_cellCombo->lineEdit();
+    if (watched == m_cellEdit && m_cellEdit->isVisible()) OnCellEditKillFocus();
+    if (combo && m_cellCombo->isVisible() && !m_cellCombo->hasFocus() &&
+        !m_cellCombo->lineEdit()->hasFocus())
+      OnCellComboKillFocus();
     if (watched == m_editTemplateCount) OnTemplateCount();
   }
   return CModuleWindow::eventFilter(watched, event);
 }
 
-void CBillDlg::CommitOpenEditor() {
-  const OpenEditor open = m_openEditor;
-  m_openEditor = OpenEditor::None;
-  if (open == OpenEditor::Edit) OnCellEditKillFocus();
-  if (open == OpenEditor::Combo) OnCellComboKillFocus();
-}
-
 // --- The main view's side ---
 
 void CBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
-  m_strDoublePrint = record.DoublePrint;
-  m_strDoublePrintData = record.DoublePrintData;
-  m_nTableID = record.TableId;
-  m_bShowBom = record.ShowBom;
+  m_model.SetModule(record.TableId, record.DoublePrint, record.DoublePrintData, record.ShowBom);
   // The window is made from its template once, after the view set its values.
   if (moment == Moment::BeforeCreation && !m_initialised) {
     m_initialised = true;
@@ -258,82 +266,142 @@ bool CBillDlg::SaveForQuestion() {
 }
 
 void CBillDlg::Reused() {
-  if (!m_bNewBill && !NumberText().empty()) LoadBill(text::LeadingInt(NumberText()));
+  if (!m_model.m_bNewBill && !m_model.m_controls.number.empty())
+    Run([&] { m_model.LoadBill(text::LeadingInt(m_model.m_controls.number)); });
 }
 
 void CBillDlg::FirstShown() {
   OnSize();
-  DisableEditing();
+  Run([&] { m_model.DisableEditing(); });
 }
 
 int CBillDlg::ContextPopup() const {
-  if (theApp.CurrentModuleKind == 11) return 4;
-  if (m_bHasDiscountColumn) return 7;
-  return m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
+  if (m_model.Session().CurrentModuleKind() == 11) return 4;
+  if (m_model.m_bHasDiscountColumn) return 7;
+  return m_model.m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
 }
 
-// --- Opening ---
+void CBillDlg::SaveColumnWidths() {
+  Run([&] { m_model.SaveColumnWidths(ColumnWidthsTwips()); });
+}
+
+std::vector<int> CBillDlg::ColumnWidthsTwips() const {
+  std::vector<int> twips;
+  for (int c = 0; c < m_Grid->Cols(); ++c) twips.push_back(m_Grid->ColWidth(c) * kTwipsPerPixel);
+  return twips;
+}
+
+// --- Handlers ---
 
 bool CBillDlg::OnInitDialog() {
-  m_bAudited = m_bConfirmed = m_bNewBill = 0;
-  m_nTemplateID = m_nAccumulateCol = m_bTemplateSaved = 0;
-  const QDate login = QDate::fromString(Q(theApp.LoginDate), "yyyy-MM-dd");
-  if (login.isValid()) m_dtBillDate = login;
-  BuildGrid();
-  LoadHeadFields();
-  UpdateData(false);
-  m_arrHeadText.assign(kHeadSlots, std::string());
-  m_arrHeadID.assign(kHeadSlots, 0);
-
-  auto title = CreateServerObject<IShowTitle>("billcore.ShowTitle");
-  if (!title) return false;
-  int32_t* rights[] = {&m_nRightNew,   &m_nRightModify,  &m_nRightPrint,     &m_nRightExport,
-                       &m_nRightAudit, &m_nRightUnaudit, &m_nRightToVoucher, &m_nRightUndoCarry};
-  const char* names[] = {"新建", "修改", "打印", "导出", "审核", "反审核", "转凭证", "反结转"};
-  for (size_t i = 0; i < std::size(names); ++i)
-    *rights[i] = title->SingleSmallPurview(m_nTableID, names[i]).asInt();
-  return true;
+  return Run([&] { return m_model.OnInitDialog(); });
 }
 
-bool CBillDlg::FineRightCheck(int32_t rightId) const {
-  if (rightId == 0) return true;
-  for (int32_t id : theApp.RightIdList)
-    if (id == rightId) return true;
-  return false;
+void CBillDlg::OnOK() {
+  const bool search = m_editSearch->hasFocus();
+  Run([&] { m_model.OnOK(search); });
 }
 
-bool CBillDlg::Modifiable() const {
-  return theApp.EditState == 1 || FineRightCheck(m_nRightModify);
+void CBillDlg::OnHeadLookup(int slot) {
+  Run([&] { m_model.OnHeadLookup(slot); });
 }
-
-void CBillDlg::MarkChanged() {
-  if (theApp.EditState != 1) theApp.EditState = 3;
+void CBillDlg::OnHeadComboKillFocus(int slot) {
+  Run([&] { m_model.OnHeadComboKillFocus(slot); });
 }
-
-const std::string& CBillDlg::UserName() const {
-  static const std::string none;
-  return theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : none;
+void CBillDlg::OnHeadEditKillFocus(int slot) {
+  Run([&] { m_model.OnHeadEditKillFocus(slot); });
 }
-
-int32_t CBillDlg::ZtId() const {
-  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+void CBillDlg::OnGridRowColChange() {
+  Run([&] { m_model.OnGridRowColChange(); });
 }
-
-void CBillDlg::UpdateData(bool save) {
-  if (save)
-    m_dtBillDate = m_datePicker->date();
-  else
-    m_datePicker->setDate(m_dtBillDate);
+void CBillDlg::OnGridScroll() {
+  if (m_syncing) return;
+  Run([&] { m_model.OnGridScroll(); });
 }
-
-std::string CBillDlg::NumberText() const {
-  return m_editNumber->text().toStdString();
+void CBillDlg::OnCellEditKillFocus() {
+  Run([&] { m_model.OnCellEditKillFocus(); });
 }
-
-std::string CBillDlg::BillNumberText(int32_t number) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, number <= 9999 ? "%04d" : "%d", number);
-  return buffer;
+void CBillDlg::OnCellComboKillFocus() {
+  Run([&] { m_model.OnCellComboKillFocus(); });
+}
+void CBillDlg::OnCellComboEditChange() {
+  Run([&] { m_model.OnCellComboEditChange(); });
+}
+void CBillDlg::OnKeyDown(int key) {
+  Run([&] { m_model.OnKeyDown(KeyOf(key)); });
+}
+bool CBillDlg::OnSave() {
+  return Run([&] { return m_model.OnSave(); });
+}
+void CBillDlg::OnNew() {
+  Run([&] { m_model.OnNew(); });
+}
+void CBillDlg::OnFirst() {
+  Run([&] { m_model.OnFirst(); });
+}
+void CBillDlg::OnPrevious() {
+  Run([&] { m_model.OnPrevious(); });
+}
+void CBillDlg::OnNext() {
+  Run([&] { m_model.OnNext(); });
+}
+void CBillDlg::OnLast() {
+  Run([&] { m_model.OnLast(); });
+}
+void CBillDlg::OnSearch() {
+  Run([&] { m_model.OnSearch(); });
+}
+void CBillDlg::OnAdd() {
+  Run([&] { m_model.OnAdd(); });
+}
+void CBillDlg::OnInsertRow() {
+  Run([&] { m_model.OnInsertRow(); });
+}
+void CBillDlg::OnDelete() {
+  Run([&] { m_model.OnDelete(); });
+}
+void CBillDlg::OnAudit() {
+  Run([&] { m_model.OnAudit(); });
+}
+void CBillDlg::OnBatchAudit() {
+  Run([&] { m_model.OnBatchAudit(); });
+}
+void CBillDlg::OnPrint(int preview) {
+  Run([&] { m_model.OnPrint(preview); });
+}
+void CBillDlg::OnPreview() {
+  Run([&] { m_model.OnPreview(); });
+}
+void CBillDlg::OnSelectTemplate() {
+  Run([&] { m_model.OnSelectTemplate(); });
+}
+void CBillDlg::OnSaveTemplate() {
+  Run([&] { m_model.OnSaveTemplate(); });
+}
+void CBillDlg::OnTemplateCount() {
+  if (m_syncing) return;
+  Run([&] { m_model.OnTemplateCount(); });
+}
+void CBillDlg::OnExport() {
+  Run([&] { m_model.OnExport(); });
+}
+void CBillDlg::OnRefreshCombos() {
+  Run([&] { m_model.OnRefreshCombos(); });
+}
+void CBillDlg::OnProducts() {
+  Run([&] { m_model.OnProducts(); });
+}
+void CBillDlg::OnDiscount(int mode) {
+  Run([&] { m_model.OnDiscount(mode); });
+}
+void CBillDlg::OnUnifyPrice() {
+  Run([&] { m_model.OnUnifyPrice(); });
+}
+void CBillDlg::OnUnifyUnit() {
+  Run([&] { m_model.OnUnifyUnit(); });
+}
+void CBillDlg::OnPasteData() {
+  Run([&] { m_model.OnPasteData(); });
 }
 
 // --- Layout and painting ---
@@ -344,8 +412,7 @@ void CBillDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CBillDlg::OnSize() {
-  m_nSecondRowFields = SecondRowFields(m_headFields);
-  const bool second = m_nSecondRowFields != 0;
+  const bool second = m_model.m_nSecondRowFields != 0;
   const BillLayout l = BillLayout::Compute(width(), height(), second);
   m_picture1119->setGeometry(l.picture1119);
   for (QLabel* stamp : {m_stampAudited, m_stampStopped, m_stampCarried, m_stampAllocated}) {
@@ -370,32 +437,31 @@ void CBillDlg::OnSize() {
   m_editAuditor->setGeometry(l.auditorEdit);
   m_labelRecorder->setGeometry(l.recorderLabel);
   m_editRecorder->setGeometry(l.recorderEdit);
+  int line = 0;
   for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher})
-    status->setGeometry(l.gridFrame.left() + 10, l.gridFrame.bottom() + 8, 400, 18);
-
-  for (HeadSlot& slot : m_slots) slot.label->hide();
+    status->setGeometry(l.gridFrame.left() + 10 + 200 * line++, l.gridFrame.top() - 18, 190, 18);
+  // Labels follow the layout; a head control, made at the first layout of the shown window,
+  // keeps the place of its creation.
   for (int k = 0; k < kHeadSlots; ++k) {
-    if (k >= 4 && !second) continue;
-    if (k >= static_cast<int>(m_headFields.size()) || !m_headFields[k].enabled) continue;
-    HeadSlot& slot = m_slots[k];
-    slot.label->setGeometry(l.slotLabel[k]);
-    slot.label->setText(Q(m_headFields[k].name + ":"));
-    slot.label->show();
-    CreateHeadControl(k, l.slotControl[k]);
+    m_slots[k].label->setGeometry(l.slotLabel[k]);
+    if (isVisible()) MakeHeadControl(k);
   }
-  m_headControlsMade = true;
+  if (isVisible()) Sync();
 }
 
-// A slot's control keeps the place of its creation.
-void CBillDlg::CreateHeadControl(int k, const QRect& rect) {
-  const BillHeadField& field = m_headFields[k];
+// A made slot's control, created once where the layout puts it at that moment.
+void CBillDlg::MakeHeadControl(int k) {
+  const HeadSlotState& state = m_model.m_slots[k];
   HeadSlot& slot = m_slots[k];
-  if (field.IsEdit() && !slot.edit) {
+  if (!state.made || slot.edit || slot.combo) return;
+  const BillLayout l = BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0);
+  const QRect rect = l.slotControl[k];
+  if (state.isEdit) {
     slot.edit = new CFlatEdit(this);
     slot.edit->setMaxLength(100);
     slot.edit->setFont(m_fontHead);
     QRect place = rect;
-    if (field.sourceTable != 0) {
+    if (state.lookupButton) {
       place.setRight(place.right() - 20);
       slot.lookup = new QToolButton(this);
       slot.lookup->setText("..");
@@ -405,12 +471,11 @@ void CBillDlg::CreateHeadControl(int k, const QRect& rect) {
       connect(slot.lookup, &QToolButton::clicked, this, [this, k] { OnHeadLookup(k); });
     }
     slot.edit->setGeometry(place);
-    slot.edit->installEventFilter(this);
     connect(slot.edit, &QLineEdit::editingFinished, this, [this, k] {
-      if (!m_slots[k].edit->hasFocus()) OnHeadEditKillFocus(k);
+      if (!m_syncing && !m_slots[k].edit->hasFocus()) OnHeadEditKillFocus(k);
     });
     slot.edit->show();
-  } else if (field.IsCombo() && !slot.combo) {
+  } else {
     slot.combo = new QComboBox(this);
     slot.combo->setEditable(true);
     slot.combo->setInsertPolicy(QComboBox::NoInsert);
@@ -418,22 +483,25 @@ void CBillDlg::CreateHeadControl(int k, const QRect& rect) {
     slot.combo->setGeometry(rect);
     slot.combo->show();
     connect(slot.combo->lineEdit(), &QLineEdit::editingFinished, this, [this, k] {
-      if (!m_slots[k].combo->hasFocus()) OnHeadComboKillFocus(k);
+      if (!m_syncing && !m_slots[k].combo->hasFocus()) OnHeadComboKillFocus(k);
     });
-    FillHeadCombo(k);
+    connect(slot.combo, &QComboBox::activated, this, [this, k] {
+      if (!m_syncing) OnHeadComboKillFocus(k);
+    });
   }
 }
 
 void CBillDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), m_picture1059->height()), Qt::white);
+  painter.fillRect(QRect(0, 0, width(), m_titleBand), Qt::white);
   QFont title("楷体_GB2312");
   title.setPixelSize(30);
   title.setWeight(QFont::DemiBold);
   title.setItalic(true);
   painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter, Q(m_strBillName));
+  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
+                   QString::fromStdString(m_model.m_strBillName));
 }
 
 void CBillDlg::closeEvent(QCloseEvent* event) {
@@ -444,174 +512,30 @@ void CBillDlg::closeEvent(QCloseEvent* event) {
 
 void CBillDlg::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  // A key the cell editors hand on arrives as a key press of their own making, not from the
-  // platform: it moves between cells. Enter typed elsewhere in the window is the dialog's OK.
+  // A key the cell editors hand on arrives as a key press of their own making: it moves between
+  // cells. Enter typed elsewhere in the window is the dialog's OK; Esc never closes it.
   if (!event->spontaneous()) {
     OnKeyDown(key);
   } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     OnOK();
-  } else if (key == Qt::Key_Escape) {
-    // Esc never closes the window.
-  } else {
+  } else if (key != Qt::Key_Escape) {
     CModuleWindow::keyPressEvent(event);
     return;
   }
   event->accept();
 }
 
-void CBillDlg::OnOK() {
-  if (m_editSearch->hasFocus()) {
-    OnSearch();
-    return;
-  }
-  if (m_gridRow == m_Grid->Rows() - 1) return;
-  m_nCurRow = m_gridRow;
-  m_nCurCol = m_gridCol;
-  m_nRows = m_Grid->Rows();
-  m_nCols = m_Grid->Cols();
-  OnKeyDown(Qt::Key_Return);
-}
-
 void CBillDlg::mouseMoveEvent(QMouseEvent* event) {
-  OnMouseMove(event->position().toPoint());
-  CModuleWindow::mouseMoveEvent(event);
-}
-
-void CBillDlg::OnMouseMove(const QPoint& point) {
+  const QPoint point = event->position().toPoint();
   QString hint = QString::fromUtf8(kStatusHint);
-  const bool second = m_nSecondRowFields != 0;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(m_headFields.size()); ++k) {
-    if ((k >= 4 && !second) || !m_headFields[k].enabled) continue;
-    QWidget* control = m_headFields[k].IsEdit()    ? static_cast<QWidget*>(m_slots[k].edit)
-                       : m_headFields[k].IsCombo() ? static_cast<QWidget*>(m_slots[k].combo)
-                                                   : nullptr;
+  for (const HeadSlot& slot : m_slots) {
+    QWidget* control = slot.edit ? static_cast<QWidget*>(slot.edit) : slot.combo;
     if (!control || !control->geometry().adjusted(0, 0, 1, 1).contains(point)) continue;
-    if (!control->isEnabled())
-      hint = m_slots[k].edit ? m_slots[k].edit->text() : m_slots[k].combo->currentText();
+    if (!control->isEnabled()) hint = slot.edit ? slot.edit->text() : slot.combo->currentText();
     break;
   }
   if (theApp.m_pMainWnd) theApp.m_pMainWnd->statusBar()->showMessage(hint);
-}
-
-// --- Head fields ---
-
-void CBillDlg::LoadHeadFields() {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!bills) return;
-  auto grid = PackedGrid::FromVariant(bills->BillHead(m_nTableID));
-  m_headFields = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
-  m_arrHeadID.assign(std::max<size_t>(kHeadSlots, m_headFields.size()), 0);
-}
-
-void CBillDlg::FillHeadCombo(int k) {
-  QComboBox* combo = m_slots[k].combo;
-  if (!combo || k >= static_cast<int>(m_headFields.size())) return;
-  combo->clear();
-  auto table = CreateServerObject<IShowTable>("billcore.ShowTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
-  if (!table) return;
-  auto items = PackedGrid::FromVariant(
-      table->FillCombobox(m_headFields[k].sourceTable, m_headFields[k].sourceField));
-  for (int r = 0; items && r < items->Rows(); ++r)
-    combo->addItem(Q(items->CellString(r, 1)), text::LeadingInt(items->Cell(r, 0)));
-  combo->setCurrentIndex(-1);
-}
-
-void CBillDlg::OnHeadLookup(int k) {
-  if (!m_bHeadEditable || k >= static_cast<int>(m_headFields.size()) ||
-      m_headFields[k].sourceTable == 0)
-    return;
-  ItemPickRequest request;
-  request.m_nTableID = m_headFields[k].sourceTable;
-  request.m_nShowTableID = m_nTableID;
-  ItemPickResult result;
-  if (!RunItemPicker(this, request, result)) return;
-  if (m_slots[k].edit) m_slots[k].edit->setText(Q(result.m_strName));
-  m_arrHeadID[k] = result.m_nID;
-  m_arrHeadText[k] = result.m_strName;
-  MarkChanged();
-}
-
-void CBillDlg::OnHeadComboKillFocus(int k) {
-  QComboBox* combo = m_slots[k].combo;
-  if (!combo || k >= static_cast<int>(m_headFields.size())) return;
-  const BillHeadField& field = m_headFields[k];
-  const QString typed = combo->currentText();
-  if (typed.isEmpty()) {
-    if (!m_arrHeadText[k].empty()) MarkChanged();
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    m_arrHeadID[k] = 0;
-    return;
-  }
-  int selected = combo->findText(typed, Qt::MatchExactly);
-  if (selected < 0) {
-    auto tree =
-        CreateServerObject<ITree>("billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
-    if (!tree) return;
-    const HelpCodeHit hit = ReadHelpCode(
-        tree->HelpCodeNew(field.sourceTable, typed.toStdString(), field.sourceField).str());
-    if (hit.id > 0) selected = combo->findData(hit.id);
-  }
-  if (selected >= 0) {
-    combo->setCurrentIndex(selected);
-    if (m_arrHeadText[k] != typed.toStdString()) MarkChanged();
-    m_arrHeadID[k] = combo->itemData(selected).toInt();
-    m_arrHeadText[k] = combo->currentText().toStdString();
-    return;
-  }
-  const int previous = m_arrHeadID[k] != 0 ? combo->findData(m_arrHeadID[k]) : -1;
-  combo->setCurrentIndex(previous);
-  if (previous < 0) combo->setEditText(QString());
-}
-
-void CBillDlg::OnHeadEditKillFocus(int k) {
-  if (!m_bHeadEditable || k >= static_cast<int>(m_headFields.size())) return;
-  const BillHeadField& field = m_headFields[k];
-  CFlatEdit* edit = m_slots[k].edit;
-  if (field.sourceTable == 0 || !edit) return;
-  const std::string typed = edit->text().toStdString();
-  if (typed.empty()) {
-    if (!m_arrHeadText[k].empty()) MarkChanged();
-    edit->clear();
-    m_arrHeadID[k] = 0;
-    return;
-  }
-  auto tree =
-      CreateServerObject<ITree>("billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
-  if (!tree) return;
-  const std::string answer = tree->HelpCodeNew(field.sourceTable, typed, field.sourceField).str();
-  if (answer.empty()) {
-    edit->setText(m_arrHeadID[k] != 0 ? Q(m_arrHeadText[k]) : QString());
-    return;
-  }
-  const HelpCodeHit hit = ReadHelpCode(answer);
-  if (m_arrHeadText[k] != hit.name) MarkChanged();
-  edit->setText(Q(hit.name));
-  m_arrHeadID[k] = hit.id;
-  m_arrHeadText[k] = hit.name;
-}
-
-BillHeadTexts CBillDlg::HeadTexts() const {
-  BillHeadTexts head;
-  head.slotTexts.resize(kHeadSlots);
-  for (int k = 0; k < kHeadSlots; ++k) {
-    const HeadSlot& slot = m_slots[k];
-    HeadSlotText& text = head.slotTexts[k];
-    if (slot.edit) {
-      text = {true, true, slot.label->text().toStdString(), slot.edit->text().toStdString()};
-    } else if (slot.combo) {
-      text = {true, false, slot.label->text().toStdString(),
-              slot.combo->currentText().toStdString()};
-    }
-  }
-  head.date = m_dtBillDate.toString("yyyy-MM-dd").toStdString();
-  head.number = NumberText();
-  head.auditor = m_editAuditor->text().toStdString();
-  head.recorder = m_editRecorder->text().toStdString();
-  head.secondRow = m_nSecondRowFields != 0;
-  return head;
+  CModuleWindow::mouseMoveEvent(event);
 }
 
 }  // namespace koval::client

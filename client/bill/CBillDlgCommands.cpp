@@ -87,6 +87,21 @@ bool CBillDlg::HandleCommand(int commandId) {
     case routed::kSaveTemplate:
       OnSaveTemplate();
       return true;
+    case command::kDiscountRate:
+      OnDiscount(1);
+      return true;
+    case command::kFreeBill:
+      OnDiscount(0);
+      return true;
+    case command::kUnifyPrice:
+      OnUnifyPrice();
+      return true;
+    case command::kUnifyUnit:
+      OnUnifyUnit();
+      return true;
+    case command::kPasteData:
+      OnPasteData();
+      return true;
     default:
       return false;
   }

@@ -1,11 +1,11 @@
 #pragma once
-// The template list of a bill type ("模板"): templates are named, given their accumulate column,
-// deleted and chosen here. Each row keeps its template's id as the grid's row data.
+// The template list of a bill type ("模板"), bound to its BillTemplateListModel: the grid of
+// templates with an editor over the name and accumulate-column cells, and 删除, 确定, 退出.
 #include <QDialog>
 #include <cstdint>
-#include <string>
+#include <memory>
 
-class QPushButton;
+#include "client/bill/BillTemplateListModel.h"
 
 namespace koval::ui {
 class FlexGrid;
@@ -21,14 +21,12 @@ class CBillMoBanDlg : public QDialog {
 
  public:
   explicit CBillMoBanDlg(QWidget* parent = nullptr);
+  ~CBillMoBanDlg() override;
 
   int DoModal();
   bool OnInitDialog();
-  void LoadTemplates();
   void OnGridRowColChange();
   void OnGridScroll();
-  int PlaceEditor();
-  int CommitCell();
   void OnEditorKillFocus();
   void OnKeyDown(int key);
   void OnOK();
@@ -37,11 +35,13 @@ class CBillMoBanDlg : public QDialog {
   void OnCancel() { reject(); }
   // Makes a cell current, as the grid's row and column properties did.
   void SetCell(int row, int col);
+  void Sync();
 
-  int32_t m_nTableID = 0;
-  int32_t m_nTemplateID = 0;
+  BillTemplateListModel& Model() { return *model_; }
+
+  int32_t m_nTableID = 0;     // input, before DoModal
+  int32_t m_nTemplateID = 0;  // output after 确定
   int32_t m_nAccumulateCol = 0;
-  int m_nCurRow = 0, m_nCurCol = 0, m_nRows = 0, m_nCols = 0;
 
   ui::FlexGrid* m_Grid = nullptr;     // 1007
   CMyedit* m_editor = nullptr;        // 9003
@@ -55,9 +55,9 @@ class CBillMoBanDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool HasTemplates() const;
-  bool editorOpen_ = false;
-  bool settingCell_ = false;
+  void Push();
+  std::unique_ptr<BillTemplateListModel> model_;
+  bool syncing_ = false;
 };
 
 }  // namespace koval::client

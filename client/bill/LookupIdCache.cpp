@@ -8,6 +8,17 @@ namespace koval::client {
 
 void LookupIdCache::AddColumn(int gridCol) {
   columns_.emplace_back(gridCol, static_cast<int>(columns_.size()) + 1);
+  if (SlotCount() < static_cast<int>(columns_.size())) lists_.resize(columns_.size());
+}
+
+std::vector<int32_t>& LookupIdCache::List(int slot) {
+  if (slot > SlotCount()) lists_.resize(slot);
+  return lists_.at(slot - 1);
+}
+
+const std::vector<int32_t>& LookupIdCache::List(int slot) const {
+  static const std::vector<int32_t> none;
+  return slot >= 1 && slot <= SlotCount() ? lists_[slot - 1] : none;
 }
 
 int LookupIdCache::SlotOf(int gridCol) const {
@@ -25,10 +36,10 @@ void LookupIdCache::SetLookupId(int row, int key, int32_t id, int mode, int last
   if (mode == 1) {
     slot = SlotOf(key);
   } else {
-    slot = key + 1;
+    slot = key - 1;
     row = lastRow;
   }
-  if (slot < 1 || slot > kSlots || row < 1) return;
+  if (slot < 1 || row < 1) return;
   std::vector<int32_t>& list = List(slot);
   PadTo(list, row);
   list[row - 1] = id;
@@ -36,7 +47,7 @@ void LookupIdCache::SetLookupId(int row, int key, int32_t id, int mode, int last
 
 int32_t LookupIdCache::IdAt(int gridCol, int row) {
   const int slot = SlotOf(gridCol);
-  if (slot < 1 || slot > kSlots || row < 1) return 0;
+  if (slot < 1 || row < 1) return 0;
   std::vector<int32_t>& list = List(slot);
   PadTo(list, row);
   return list[row - 1];
@@ -53,7 +64,6 @@ void LookupIdCache::InsertRow(int row) {
 bool LookupIdCache::RemoveRow(int row, int currentRow) {
   if (row < 1) return false;
   for (const auto& [col, slot] : columns_) {
-    if (slot > kSlots) continue;
     std::vector<int32_t>& list = List(slot);
     PadTo(list, std::max(currentRow, row));
     list.erase(list.begin() + (row - 1));
@@ -68,8 +78,7 @@ void LookupIdCache::Clear() {
 std::string LookupIdCache::TemplateIdText() const {
   std::string text;
   for (const auto& [col, slot] : columns_) {
-    if (slot <= kSlots)
-      for (int32_t id : List(slot)) text += std::to_string(id) + ",";
+    for (int32_t id : List(slot)) text += std::to_string(id) + ",";
     text += ";";
   }
   return text;
@@ -83,7 +92,7 @@ void LookupIdCache::ReadTemplateIdText(std::string_view text) {
     text.remove_prefix(end + 1);
     size_t comma;
     while ((comma = part.find(',')) != std::string_view::npos) {
-      if (slot <= kSlots) List(slot).push_back(text::LeadingInt(part.substr(0, comma)));
+      List(slot).push_back(text::LeadingInt(part.substr(0, comma)));
       part.remove_prefix(comma + 1);
     }
     ++slot;

@@ -1,9 +1,8 @@
 #pragma once
 // The stored ids behind the looked-up cells of a bill's body: each lookup column gets a slot
-// (1, 2, 3, … in column order) and each of the first thirty slots a list of ids, entry r − 1 for
-// grid row r. A list grows with zeros on demand; a missing entry is 0 (no id). Lookup columns
-// beyond the thirtieth have no list: their ids are never kept.
-#include <array>
+// (1, 2, 3, … in column order) and each slot a list of ids, entry r − 1 for grid row r. A list
+// grows with zeros on demand; a missing entry is 0 (no id). There are at least thirty lists, and
+// one for every lookup column beyond the thirtieth, so no column's ids are lost.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +13,7 @@ namespace koval::client {
 
 class LookupIdCache {
  public:
-  static constexpr int kSlots = 30;
+  static constexpr int kSlots = 30;  // lists that always exist
 
   // The (grid column, slot) pairs, built with the grid.
   void ClearColumns() { columns_.clear(); }
@@ -37,20 +36,21 @@ class LookupIdCache {
   // Every list emptied.
   void Clear();
 
-  std::vector<int32_t>& List(int slot) { return lists_.at(slot - 1); }
-  const std::vector<int32_t>& List(int slot) const { return lists_.at(slot - 1); }
+  // The list of a slot (1 on), made when it does not exist yet.
+  std::vector<int32_t>& List(int slot);
+  const std::vector<int32_t>& List(int slot) const;
 
   // The ids of a template: per lookup slot in slot order, each kept id "%d,", then ";".
   std::string TemplateIdText() const;
-  // Reads a template's ids back into the lists, slot by slot; parts beyond the thirtieth slot
-  // are read and dropped.
+  // Reads a template's ids back into the lists, slot by slot.
   void ReadTemplateIdText(std::string_view text);
+  int SlotCount() const { return static_cast<int>(lists_.size()); }
 
  private:
   static void PadTo(std::vector<int32_t>& list, size_t size);
 
   std::vector<std::pair<int, int>> columns_;
-  std::array<std::vector<int32_t>, kSlots> lists_;
+  std::vector<std::vector<int32_t>> lists_ = std::vector<std::vector<int32_t>>(kSlots);
 };
 
 }  // namespace koval::client

@@ -23,17 +23,19 @@ TEST(LookupIdCacheTest, IdsFollowTheirRowsAndSlots) {
   EXPECT_EQ(ids.SlotOf(32), 31);
   EXPECT_EQ(ids.SlotOf(40), 0);
   ids.SetLookupId(3, 2, 12, 1, 9);   // by column
-  ids.SetLookupId(0, 1, 21, 0, 4);   // by slot number - 1, into the last row
-  ids.SetLookupId(1, 32, 99, 1, 9);  // the 31st lookup column keeps nothing
+  ids.SetLookupId(0, 3, 21, 0, 4);   // by slot number + 1, into the last row
+  ids.SetLookupId(1, 32, 99, 1, 9);  // the 31st lookup column keeps its ids too
   EXPECT_EQ(ids.IdAt(2, 3), 12);
   EXPECT_EQ(ids.IdAt(3, 4), 21);
-  EXPECT_EQ(ids.IdAt(32, 1), 0);
+  EXPECT_EQ(ids.IdAt(32, 1), 99);
+  EXPECT_TRUE(ids.TemplateIdText().ends_with(";99,;")) << ids.TemplateIdText();
   EXPECT_EQ(ids.IdAt(2, 7), 0);  // beyond what was kept
   EXPECT_EQ(ids.List(1), (std::vector<int32_t>{0, 0, 12, 0, 0, 0, 0}));
 
   ids.InsertRow(2);
   EXPECT_EQ(ids.IdAt(2, 4), 12);
   EXPECT_EQ(ids.IdAt(3, 5), 21);
+  EXPECT_EQ(ids.IdAt(32, 1), 99);
   EXPECT_TRUE(ids.RemoveRow(2, 2));
   EXPECT_EQ(ids.IdAt(2, 3), 12);
   EXPECT_FALSE(ids.RemoveRow(0, 0));

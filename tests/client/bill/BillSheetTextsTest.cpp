@@ -87,5 +87,15 @@ TEST(BillSheetTextsTest, TemplateRowsAreTrimmedAndReadBack) {
   EXPECT_EQ(rows[1], (std::vector<std::string>{"", "合 计", "", "2.00"}));
 }
 
+TEST(BillSheetTextsTest, ACellCannotEndItsTemplateRowOrShiftItsColumns) {
+  GridTextTable grid(
+      {{"", "序号", "备注", "数量"}, {"", "1", "a;b\\tc\tx", "2"}, {"", "合 计", "", "2"}});
+  const std::string text = MakeTemplateGridText(grid, false);
+  EXPECT_EQ(text, "\t1\ta\\;b\\\\tc\\tx\t2;\t合 计\t\t2;");
+  const auto rows = ReadTemplateGridText(text);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"", "1", "a;b\\tc\tx", "2"}));
+}
+
 }  // namespace
 }  // namespace koval::client

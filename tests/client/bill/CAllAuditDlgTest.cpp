@@ -1,94 +1,131 @@
-// Batch audit and the audit-state list.
+// Batch audit and the audit-state list on the delivered purchase receipt.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include "client/bill/AllAuditModel.h"
+#include "client/bill/AuditStateModel.h"
 #include "client/bill/CAllAuditDlg.h"
 #include "client/bill/CAuditStateDlg.h"
-#include "tests/client/bill/BillWindowFixture.h"
+#include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/client/ModalDriver.h"
 
 namespace koval::client {
 namespace {
 
-TEST_F(BillWindowTest, BatchAuditAuditsOtherOperatorsBillsInTheRange) {
+std::vector<int> AuditedBills(const test::ClientInstall& client) {
+  std::vector<int> audited;
+  db::Recordset rows = client.QueryAccountSet(
+      "SELECT l_billid FROM ta_14 WHERE coalesce(l_Aid, 0) = 1 AND l_aidmen = '李四' "
+      "ORDER BY l_billid");
+  for (; !rows.IsEOF(); rows.MoveNext()) audited.push_back(rows.Fields(0).AsInt());
+  return audited;
+}
+
+TEST_F(BillModelTest, BatchAuditAuditsOtherOperatorsBillsInTheRangeAndOpenMonthsOnly) {
   {
-    auto dlg = Open();
+    auto m = Open();
     for (const char* quantity : {"1", "2", "3"}) {
-      Enter(*dlg, {{"箱", quantity, "1"}});
-      ASSERT_TRUE(dlg->OnSave());
+      Enter(*m, {{"螺丝", quantity, "1"}});
+      ASSERT_TRUE(m->OnSave());
     }
   }
+  // Bill 1 lies in a settled month of last year.
+  client_.QueryAccountSet(
+      "UPDATE ta_14 SET l_date = l_date - interval '1 year' WHERE l_billid = 1");
+  const int lastYear = QDate::currentDate().year() - 1;
+  client_.QueryAccountSet(
+      "INSERT INTO ta_MonthSettle (l_Year, l_Month, l_tag) VALUES ($1, $2, 1), (0, 0, 1)",
+      {lastYear, QDate::currentDate().month()});
   LogIn(auditor_);
-  auto dlg = Open();
-  // 李四's own bill is never audited by 李四.
-  Enter(*dlg, {{"个", "4", "1"}});
-  ASSERT_TRUE(dlg->OnSave());
-
-  CAllAuditDlg batch(dlg.get());
-  batch.m_nTableID = bill_;
-  batch.m_nMode = 0;
+  {
+    // 李四's own bill is never audited by 李四.
+    auto m = Open();
+    Enter(*m, {{"螺母", "4", "1"}});
+    ASSERT_TRUE(m->OnSave());
+  }
+  AllAuditModel batch(app_);
+  batch.m_nTableID = kReceipt;
   batch.OnInitDialog();
-  EXPECT_FALSE(batch.m_comboBillType->isVisibleTo(&batch));
-  EXPECT_GE(batch.m_comboMaker->findText("王五"), 0);
-  EXPECT_EQ(batch.m_spinFirst->value(), 1);
-  EXPECT_EQ(batch.m_spinLast->value(), 4);
+  EXPECT_TRUE(batch.initialised);
+  std::vector<std::string> names;
+  for (const ChoiceItem& maker : batch.makers) names.push_back(maker.text);
+  EXPECT_NE(std::find(names.begin(), names.end(), "王五"), names.end());
+  EXPECT_EQ(batch.lowest, 1);
+  EXPECT_EQ(batch.highest, 4);
   // The range stays ordered.
-  batch.m_spinFirst->setValue(3);
-  batch.m_spinLast->setValue(2);
-  EXPECT_EQ(batch.m_spinLast->value(), 3);
-  batch.m_spinFirst->setValue(2);
-  batch.m_spinLast->setValue(3);
-  batch.m_checkAllMakers->setChecked(true);
-  EXPECT_FALSE(batch.m_comboMaker->isEnabled());
+  batch.firstNumber = 3;
+  batch.lastNumber = 2;
+  batch.OnNumberChange();
+  EXPECT_EQ(batch.lastNumber, 3);
+  batch.firstNumber = 1;
+  batch.lastNumber = 4;
+  batch.allMakers = true;
+  batch.allPeriod = true;
   messages_.Clear();
-  batch.OnAudit();
+  EXPECT_TRUE(batch.OnAudit());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!"}));
   EXPECT_EQ(LogLines("执行批量审核操作"), 1);
-  db::Recordset rows =
-      client_.QueryAccountSet("SELECT l_billid, coalesce(l_Aid, 0), l_aidmen FROM ta_" +
-                              std::to_string(bill_) + " ORDER BY l_billid");
-  std::vector<int> audited;
-  for (; !rows.IsEOF(); rows.MoveNext())
-    if (rows.Fields(1).AsInt() == 1) {
-      audited.push_back(rows.Fields(0).AsInt());
-      EXPECT_EQ(rows.Fields(2).AsText(), "李四");
-    }
-  EXPECT_EQ(audited, (std::vector<int>{2, 3}));
+  EXPECT_EQ(AuditedBills(client_), (std::vector<int>{2, 3}));
 
   // The audit state lists what the server holds.
-  CAuditStateDlg state(&batch);
-  state.m_nTableID = bill_;
+  AuditStateModel state(app_, kReceipt);
   state.ShowAudited();
-  ASSERT_EQ(state.m_list->topLevelItemCount(), 2);
-  EXPECT_EQ(state.m_list->topLevelItem(0)->text(0).toStdString(), "2");
-  EXPECT_EQ(state.m_list->topLevelItem(0)->text(2).toStdString(), "√");
-  EXPECT_EQ(state.m_list->topLevelItem(0)->text(3).toStdString(), "李四");
+  ASSERT_EQ(state.rows.size(), 2u);
+  EXPECT_EQ(state.rows[0][0], "2");
+  EXPECT_EQ(state.rows[0][2], "√");
+  EXPECT_EQ(state.rows[0][3], "李四");
   state.ShowNotAudited();
-  EXPECT_EQ(state.m_list->topLevelItemCount(), 2);
-  EXPECT_EQ(state.m_list->topLevelItem(0)->text(2).toStdString(), "");
+  ASSERT_EQ(state.rows.size(), 2u);
+  EXPECT_EQ(state.rows[0][2], "");
   state.ShowAll();
-  EXPECT_EQ(state.m_list->topLevelItemCount(), 4);
+  EXPECT_EQ(state.rows.size(), 4u);
 }
 
-TEST_F(BillWindowTest, TheBatchAuditCommandNeedsTheAuditRightAndOpensTheDialog) {
-  auto dlg = Open();
-  bool opened = false;
-  test::WhenModal<CAllAuditDlg>([&](CAllAuditDlg& batch) {
-    opened = batch.m_nTableID == bill_ && batch.m_nMode == 0;
-    batch.reject();
-  });
-  dlg->OnBatchAudit();
-  EXPECT_TRUE(opened);
-  // A right the module defines and the operator lacks refuses.
-  dlg->m_nRightAudit = 987654;
+TEST_F(BillModelTest, BatchAuditOfEveryTypeLeavesTypesWithoutTheAuditRight) {
+  {
+    auto m = Open();
+    Enter(*m, {{"螺丝", "1", "1"}});
+    ASSERT_TRUE(m->OnSave());
+    auto requisition = Open(kRequisition);
+    messages_.Clear();
+    requisition->OnNew();
+    // The clerk holds no right of the requisition.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有操作此功能的权限!"}));
+  }
+  client_.QueryAccountSet(
+      "INSERT INTO ta_16 (l_billid, l_date, l_recordmen, l_Aid) VALUES (1, now(), '王五', 0)");
+  LogIn(auditor_);
+  AllAuditModel batch(app_);
+  batch.m_nTableID = 1;
+  batch.m_nMode = 1;
+  batch.OnInitDialog();
+  ASSERT_FALSE(batch.billTypes.empty());
+  EXPECT_EQ(batch.m_nTableID, batch.billTypes[0].id);
+  batch.allBillTypes = batch.allMakers = batch.allPeriod = true;
   messages_.Clear();
-  dlg->OnBatchAudit();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有审核功能的权限!"}));
+  EXPECT_TRUE(batch.OnAudit()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(AuditedBills(client_), (std::vector<int>{1}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_16 WHERE coalesce(l_Aid, 0) = 1"), 0);
 }
 
-TEST_F(BillWindowTest, ChosenFromMonthEndTheBillTypeListReplacesTheTable) {
+TEST_F(BillModelTest, TheBatchAuditCommandNeedsTheAuditRightAndOpensTheDialog) {
+  auto m = Open();
+  int32_t opened = 0;
+  m->hooks.batchAudit = [&](int32_t table) { opened = table; };
+  m->OnBatchAudit();
+  EXPECT_EQ(opened, kReceipt);
+  LogIn(bystander_);
+  auto refused = Open();
+  refused->hooks.batchAudit = [&](int32_t) { opened = -1; };
+  messages_.Clear();
+  refused->OnBatchAudit();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有审核功能的权限!"}));
+  EXPECT_EQ(opened, kReceipt);
+}
+
+TEST_F(BillModelTest, TheBatchAuditDialogsShowTheirModels) {
   CAllAuditDlg batch;
   batch.m_nTableID = 1;
   batch.m_nMode = 1;
@@ -96,10 +133,14 @@ TEST_F(BillWindowTest, ChosenFromMonthEndTheBillTypeListReplacesTheTable) {
   EXPECT_TRUE(batch.m_comboBillType->isVisibleTo(&batch));
   ASSERT_GT(batch.m_comboBillType->count(), 0);
   EXPECT_EQ(batch.m_nTableID, batch.m_comboBillType->itemData(0).toInt());
-  const int ours = batch.m_comboBillType->findData(bill_);
-  EXPECT_GE(ours, 0);
+  EXPECT_GE(batch.m_comboBillType->findData(kReceipt), 0);
+  EXPECT_GE(batch.m_comboMaker->findText("王五"), 0);
   batch.m_checkAllBillTypes->setChecked(true);
   EXPECT_FALSE(batch.m_spinFirst->isEnabled());
+  CAuditStateDlg state(&batch);
+  state.m_nTableID = kReceipt;
+  state.ShowAll();
+  EXPECT_EQ(state.m_list->topLevelItemCount(), 0);
 }
 
 }  // namespace

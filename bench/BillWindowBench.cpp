@@ -1,0 +1,126 @@
+// The bill window's model on the delivered purchase receipt (bill type 14) with a stored bill of
+// 500 rows: opening the window and loading the bill (time and middle-tier calls), and saving it
+// again through the window against the same rows written straight in SQL (one transaction: the
+// head and the rows deleted and inserted again with bound values).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/BenchClock.h"
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowModel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageHook.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Workstation.h"
+
+using namespace koval;
+
+namespace {
+
+constexpr int kRows = 500;
+constexpr int32_t kReceipt = 14;
+constexpr int kProduct = 2, kQuantity = 3, kPrice = 5;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "bench_bill_window: %s\n", what);
+  std::exit(1);
+}
+
+// The raw save of what the window saves: the bill's head row and its rows, deleted and written
+// again in one transaction, every value bound.
+void RawSave(const test::AccountSet& accountSet, const std::string& recorder) {
+  db::Connection db;
+  accountSet.Open(db);
+  db.BeginTrans();
+  db.Execute("delete from ta_14 where l_billid = 1");
+  db.Execute("delete from ta_15 where l_billid = 1");
+  db.Execute(
+      "insert into ta_14 (l_billid, l_date, l_recordmen, l_DDbillid, l_DDTag, ll_1, ll_2, ll_13) "
+      "values (1, current_date, $1, 0, 0, 0, 0, 0)",
+      {recorder});
+  for (int r = 1; r <= kRows; ++r)
+    db.Execute(
+        "insert into ta_15 (l_id, l_billid, l_fathertableid, l_date, l_DDbillid, l_DDNumberID, "
+        "l_DDTag, l_88, l_72, l_75, l_3017, l_2017) "
+        "values ($1, 1, 14, current_date, 0, 0, 0, $2, $3, $4, $5, $6)",
+        {r, 9001, 1.0, 0.0, 2.0, 2.0});
+  db.CommitTrans();
+}
+
+}  // namespace
+
+int main() {
+  test::AccountSet accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  ui::MessageRecorder answers(ui::MessageResult::Yes);
+  accountSet.Exec(
+      "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+      "values (9001, 10000, 8, 1, '螺丝')");
+  accountSet.Exec(
+      "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values (9001, 9, 2, 'A01')");
+  accountSet.Exec(
+      "update ta_tablestruct set l_Formula = '[5]=[2]*[4]', l_istotal = 1 where l_id = 2017");
+
+  client::LocalBillSession session;
+  {
+    db::Connection db;
+    accountSet.Open(db);
+    db::Recordset rights = db.Execute(
+        "select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1", {kReceipt});
+    for (; !rights.IsEOF(); rights.MoveNext()) session.rightIds.push_back(rights.Fields(0).AsInt());
+  }
+  session.userName = "测试员";
+  session.ztId = accountSet.ztId();
+  session.loginDate = "2030-06-15";
+  session.startDate = "2030-01-01";
+  auto open = [&] {
+    auto model = std::make_unique<client::BillWindowModel>(session);
+    model->SetModule(kReceipt, "", "", 0);
+    if (!model->OnInitDialog()) Fail("the receipt could not be opened");
+    return model;
+  };
+
+  // The stored bill: entered once through the window.
+  {
+    auto model = open();
+    model->OnNew();
+    for (int i = 1; i < kRows; ++i) model->OnAdd();
+    for (int r = 1; r <= kRows; ++r) {
+      model->SetCell(r, kProduct, "螺丝");
+      model->SetLookupId(r, kProduct, 9001, 1);
+      model->SetCell(r, kQuantity, "1.00");
+      model->SetCell(r, kPrice, "2.00");
+      model->EvaluateRowFormulas(r, kQuantity);
+    }
+    if (!model->SaveBill()) Fail("the bill could not be stored");
+  }
+
+  auto probe = open();
+  const int64_t openCalls = probe->ServerCalls();
+  const int64_t beforeLoad = probe->ServerCalls();
+  if (!probe->LoadBill(1) || probe->DataRowCount() != kRows) Fail("the bill did not load");
+  const int64_t loadCalls = probe->ServerCalls() - beforeLoad;
+
+  const int n = 10;
+  const double openMicros = bench::MicrosPerCall(n, [&] { open(); });
+  auto model = open();
+  const double loadMicros = bench::MicrosPerCall(n, [&] { model->LoadBill(1); });
+  const double saveMicros = bench::MicrosPerCall(n, [&] {
+    session.editState = 3;
+    if (!model->SaveBill()) Fail("the bill could not be saved");
+  });
+  const double rawMicros = bench::MicrosPerCall(n, [&] { RawSave(accountSet, "测试员"); });
+
+  std::printf("bill type 14, a stored bill of %d rows\n", kRows);
+  std::printf("open the window (definitions, rights, head)  %8.1f ms  %3lld middle-tier calls\n",
+              openMicros / 1000, static_cast<long long>(openCalls));
+  std::printf("load the bill                                %8.1f ms  %3lld middle-tier calls\n",
+              loadMicros / 1000, static_cast<long long>(loadCalls));
+  std::printf("save it through the window                   %8.1f ms\n", saveMicros / 1000);
+  std::printf("save the same rows in raw SQL                %8.1f ms\n", rawMicros / 1000);
+  std::printf("window save / raw save                       %8.2f (target at most 2)\n",
+              saveMicros / rawMicros);
+  return 0;
+}

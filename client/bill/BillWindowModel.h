@@ -1,0 +1,360 @@
+#pragma once
+// What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
+// built from the type's definitions when it opens. It holds the bill on screen (head values,
+// body texts with the ids behind looked-up cells, computed columns and totals, flags and source
+// links), takes typed cells and chosen items as an operator enters them, and saves, loads,
+// pages, audits, deletes, prints, keeps templates and exports through the middle tier. Every
+// server answer is read with its call status: a failed call says so and leaves the bill as it is.
+// CBillDlg shows the model and routes its controls and the main view's commands to it.
+#include <QDate>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/bill/BillColumn.h"
+#include "client/bill/BillFormulas.h"
+#include "client/bill/BillHeadField.h"
+#include "client/bill/BillServer.h"
+#include "client/bill/BillSession.h"
+#include "client/bill/BillSheet.h"
+#include "client/bill/BillSheetTexts.h"
+#include "client/bill/LookupIdCache.h"
+#include "client/shell/ItemPicker.h"
+#include "common/BillSaveRecord.h"
+
+namespace koval::client {
+
+// An item of a combo: the text shown and the id it stands for.
+struct ChoiceItem {
+  int32_t id = 0;
+  std::string text;
+};
+
+// A head slot's control as the window shows it; made once, at the window's first layout.
+struct HeadSlotState {
+  bool made = false;
+  bool isEdit = false;        // 编辑框; otherwise 组合框
+  bool lookupButton = false;  // the '..' of an edit with a source table
+  bool enabled = false;
+  bool lookupEnabled = false;
+  bool labelShown = false;
+  std::string label;  // the definition's name + ":"
+  std::string text;   // what the edit or the combo shows
+  std::vector<ChoiceItem> items;
+  int selected = -1;
+
+  // Selects the item standing for the id (none when it is gone); true when one was found.
+  bool SelectId(int32_t id);
+  bool SelectText(const std::string& text);
+};
+
+// The in-place editor over the body cell being edited.
+struct CellEditor {
+  enum class Kind { None, Edit, Combo };
+  Kind kind = Kind::None;
+  int row = 0, col = 0;
+  std::string text;
+  std::vector<ChoiceItem> items;
+  int selected = -1;
+  bool productsButton = false;  // 产品 beside the combo of a tree column
+  bool dropDown = false;        // the mnemonic search found items: the list drops down
+
+  std::optional<int32_t> SelectedId() const;
+  bool Select(int32_t id);
+};
+
+// Stamps and status lines of the bill on screen.
+struct BillMarks {
+  bool audited = false;    // 已审核
+  bool stopped = false;    // 已停用
+  bool carried = false;    // 已结转
+  bool allocated = false;  // 已分配
+  std::string source;      // the source note; empty: hidden
+  std::string status;
+  std::string printed;  // "此单据已打印"
+  std::string voucher;  // "已转入财务凭证"
+};
+
+// The window's fixed controls besides the head slots and the grid.
+struct BillControls {
+  std::string number;         // 单号 (1092)
+  std::string recorder;       // 录入人 (1012)
+  std::string auditor;        // 审核人 (1032)
+  std::string search;         // 指定张 (19020)
+  std::string templateCount;  // 模板数量 (19021)
+  bool templateCountEnabled = false;
+  bool dateEnabled = false;
+  bool firstEnabled = true, previousEnabled = true, nextEnabled = true, lastEnabled = true;
+};
+
+// What the window asks of dialogs it does not own; each answers false for a cancelled dialog.
+struct BillWindowHooks {
+  std::function<bool(const ItemPickRequest&, ItemPickResult&)> pickItems;
+  // The template list: the chosen template and its accumulate column when closed with 确定.
+  std::function<bool(int32_t tableId, int32_t& templateId, int32_t& accumulateCol)> chooseTemplate;
+  // The export file's path; nothing when the file dialog is cancelled.
+  std::function<std::optional<std::string>()> exportPath;
+  std::function<void(int32_t tableId)> batchAudit;
+  // The discount dialog: the rate in and out, and its mode (1 whole bill, 0 the current row, 2
+  // take the discount back).
+  std::function<bool(double& rate, int& mode)> askDiscount;
+};
+
+// Keys that move between cells.
+enum class BillKey { Up, Down, Left, Right, Home, End, Enter, Other };
+
+class BillWindowModel {
+ public:
+  explicit BillWindowModel(BillSession& session);
+
+  // --- Opening, rights and head fields ---
+  // What the main view copies from the module record before the window opens.
+  void SetModule(int32_t tableId, const std::string& doublePrint,
+                 const std::string& doublePrintData, int32_t showBom);
+  // The window's start: grid, head definitions, rights, head controls. False when the rights
+  // could not be read (every right then stays refused).
+  bool OnInitDialog();
+  void LoadHeadFields();
+  // The head controls, made once (the window's first layout).
+  void MakeHeadControls();
+  void FillHeadCombo(int slot);
+  void OnHeadLookup(int slot);
+  void OnHeadComboKillFocus(int slot);
+  void OnHeadEditKillFocus(int slot);
+  bool FineRightCheck(int32_t rightId) const;
+  // Enter: searches when the search box has the focus, else moves to the next cell.
+  void OnOK(bool searchFocused);
+
+  // --- Body grid and cell entry ---
+  void BuildGrid();
+  // Makes a cell current; a change raises RowColChange as the grid does.
+  void SetGridCell(int row, int col);
+  void OnGridRowColChange();
+  void OnGridScroll();
+  int StartCellEdit();
+  void FillFilteredCombo(int col);
+  void OnCellEditKillFocus();
+  void OnCellComboKillFocus();
+  void OnCellComboEditChange();
+  int CheckCellInput(int typeCode, const std::string& text) const;
+  void OnKeyDown(BillKey key);
+  void SetLookupId(int row, int key, int32_t id, int mode);
+  std::string GetLookupId(int column, int row);
+  // The open cell editor commits once, as when it loses the focus.
+  void CommitOpenEditor();
+
+  // --- Formulas and totals ---
+  void LoadFormulas();
+  void CollectFormulaRefs(const std::string& text) { m_formulas.CollectFormulaRefs(text); }
+  bool IsFormulaSource(int column) const { return m_formulas.IsFormulaSource(column); }
+  bool CurrentColumnHasFormula() const;
+  void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
+  void EvaluateRowFormulas(int row, int edited);
+  void EvaluateImportedRowFormulas(int row);
+  void SumColumn(int column);
+
+  // --- Save texts and saving ---
+  std::string BuildHeadData();
+  // True when the bill was stored; false when refused, cancelled or failed.
+  bool OnSave();
+  bool ValidateBeforeSave();
+  bool SaveBill();
+  bool CheckHeadRequired();
+  int FindEmptyRequiredHeadField();
+  int FindEmptyRequiredColumn();
+  int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
+  int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
+
+  // --- New bill, loading and navigation ---
+  void OnNew();
+  int GetNextBillNumber();
+  // False when a call failed: the bill on screen then stays as it was.
+  bool LoadBill(int32_t billid);
+  void OnFirst();
+  void OnPrevious();
+  void OnNext();
+  void OnLast();
+  int HasMoreAfterNext();
+  void OnSearch();
+  int ClearBillData();
+  void ClearBillForm();
+  void EnableDatePicker() { m_controls.dateEnabled = true; }
+  int DisableDatePicker();
+
+  // --- Rows, bill deletion and audit ---
+  void OnAdd();
+  void OnInsertRow();
+  void OnDelete();
+  void OnAudit();
+  int InsertLookupRow(int row);
+  int RemoveLookupRow(int row);
+  int SetAudited();
+  int ClearAudited();
+  void IsAudited();
+  void OnBatchAudit();
+
+  // --- Printing ---
+  // Whether the printing engine is installed; without it the print commands are disabled.
+  static bool PrintAvailable();
+  void OnPrint(int preview = 0);
+  void OnPreview();
+
+  // --- Templates ---
+  void OnSelectTemplate();
+  void ApplyTemplate();
+  void OnSaveTemplate();
+  void OnTemplateCount();
+
+  // --- Export, column widths, combo refresh, head editing ---
+  void OnExport();
+  bool ExportTo(const std::string& path);
+  // The widths the grid shows now (twips); without them, the widths it was built with.
+  void SaveColumnWidths(const std::vector<int>& twips);
+  void SaveColumnWidths() { SaveColumnWidths(m_sheet.widths); }
+  void OnRefreshCombos();
+  void EnableEditing();
+  void DisableEditing();
+  // Head field `kind` (1 to 7, for head fields 2 to 8) may be typed into on this bill table.
+  int BillCommandTable(int kind) const;
+  void EnableEditingByTable();
+
+  // --- Committing a cell, picking items, building rows from items ---
+  bool RecalcRowAfterPick();
+  void OnProducts();
+  void StripeRow(int row);
+  void StripeRows();
+  void DeriveRowFromItem(int32_t id, const std::string& name);
+  void DeriveRowWithValue(int32_t id, const std::string& name, const std::string& value,
+                          int targetCol, int decimals);
+  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, const std::string& quantity,
+                                const std::string& price, const std::string& amount,
+                                const std::string& weight);
+  void DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
+                      const std::string& price, const std::string& amount);
+  void DeriveScaleDataRow(int32_t id, const std::string& name, const std::string& quantity,
+                          const std::string& price, const std::string& received,
+                          const std::string& amount, const std::string& difference);
+  void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
+
+  // --- Discounts and row tools ---
+  void OnDiscount(int mode);
+  void ApplyDiscountToBill();
+  void ApplyDiscountToRow();
+  void CancelDiscount();
+  void OnUnifyPrice();
+  void OnUnifyUnit();
+  void OnPasteData();
+
+  // --- The grid as the engines and the view see it ---
+  BillSheet& Sheet() { return m_sheet; }
+  const BillSheet& Sheet() const { return m_sheet; }
+  int GridRow() const { return m_gridRow; }
+  int GridCol() const { return m_gridCol; }
+  int FirstDataRow() const;
+  int DataRowCount() const;
+  std::string Cell(int row, int col) const { return m_sheet.Text(row, col); }
+  void SetCell(int row, int col, const std::string& text) { m_sheet.SetText(row, col, text); }
+  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(m_columns, gridCol); }
+  // What the head shows, for printing and export.
+  BillHeadTexts HeadTexts() const;
+  static std::string BillNumberText(int32_t number);
+  // Middle-tier calls made so far.
+  int64_t ServerCalls() const { return m_server.Calls(); }
+  BillSession& Session() { return m_session; }
+  const BillSession& Session() const { return m_session; }
+
+  BillWindowHooks hooks;
+
+  // --- Members shared by the window's parts ---
+  int32_t m_nTableID = 0;
+  std::string m_strDoublePrint, m_strDoublePrintData;
+  int32_t m_bShowBom = 0;
+  std::string m_strBillName;
+  QDate m_dtBillDate;
+  int32_t m_nRightNew, m_nRightModify, m_nRightPrint, m_nRightExport, m_nRightAudit,
+      m_nRightUnaudit, m_nRightToVoucher, m_nRightUndoCarry;
+  int m_bNewBill = 0;
+  int m_bAudited = 0, m_bConfirmed = 0;
+  int32_t m_nDDTag = 0;
+  int32_t m_nDDBillID = 0;
+  std::string m_strDDMoreBill, m_strDDMoreBillLoaded;
+  int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
+  std::vector<std::string> m_arrRowBillID, m_arrRowNumberID;
+  std::string m_szDDDate;
+  int32_t m_nVoucherID = 0;
+  int m_bHeadEditable = 0;
+  int m_nSecondRowFields = 0;
+  int m_bHasDiscountColumn = 0;
+  double m_dDiscountRate = 100.0;
+  std::vector<BillHeadField> m_headFields;
+  std::vector<int32_t> m_arrHeadID;
+  std::vector<std::string> m_arrHeadText;
+  int m_nCurRow = 0, m_nCurCol = 0, m_nRows = 0, m_nCols = 0;
+  std::vector<BillColumn> m_columns;
+  LookupIdCache m_lookupIds;
+  BillFormulas m_formulas;
+  BillSaveRecord m_record;
+  int32_t m_nTemplateID = 0, m_nAccumulateCol = 0, m_bTemplateSaved = 0;
+  int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
+
+  // --- What the window shows besides the grid ---
+  std::vector<HeadSlotState> m_slots;  // kHeadSlots
+  CellEditor m_editor;
+  BillMarks m_marks;
+  BillControls m_controls;
+
+ private:
+  bool Modifiable() const;  // the 修改 right, or a new bill being added
+  void MarkChanged();       // EditState 3 unless a new bill is being added
+  const std::string UserName() const { return m_session.UserName(); }
+  int32_t NumberShown() const;
+  FormulaGrid Formula();
+  void HideCellEditors();
+  void HideMarks();
+  void ResetGridToTotalRow();
+  void SetTotalCaption(int totalRow);
+  void RefreshTotalsAndAmounts();
+  void ResetSourceState();
+  std::string DataRowNumber() const;
+  // Whether the month of a date is settled (a date before the account set's start asks about
+  // the opening period); nothing when the question could not be answered (the operator has been
+  // told).
+  std::optional<bool> MonthSettled(const QDate& date);
+  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
+  // could not be found out (the operator has been told why).
+  bool RefusedForMonth(const std::string& refusal);
+  // The refusals OnAdd and OnInsertRow share; true when refused.
+  bool RowCommandRefused(bool adding);
+  void DeleteOneRow();
+  void DeleteWholeBill();
+  // The bill deleted or never saved: the grid without rows, locked, no marks.
+  void ShowEmptyLockedBill();
+  // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
+  int AppendItemRow(int32_t id, const std::string& name);
+  void SetDiscountDefaults(int row);
+  void WriteLog(const std::string& action, const std::string& number);
+  // Template count: the accumulate column's quantities before any count.
+  void KeepTemplateBase();
+  void ForgetTemplateBase();
+  // The discount column (first unit-price column) and the note column (the last).
+  int DiscountColumn() const;
+  bool DiscountRow(int row, double rate);
+
+  BillSession& m_session;
+  BillServer m_server;
+  BillSheet m_sheet;
+  int m_gridRow = 0, m_gridCol = 0;
+  bool m_initialised = false;
+  // The quantities of the accumulate column before any count, by data row, so a count is applied
+  // to them and not to the result of an earlier count; nothing for a row whose quantity was
+  // typed since (it is taken back through the count in force).
+  std::vector<std::optional<double>> m_templateBase;
+  int m_templateBaseCol = 0;
+  double m_templateFactor = 1;
+  // Per data row the price it had before its discounts, to take them back exactly.
+  std::vector<std::optional<std::string>> m_rowDiscounts;
+};
+
+}  // namespace koval::client

@@ -1,0 +1,391 @@
+// Body rows (append, insert, delete), deleting a whole bill, auditing and un-auditing, and the
+// per-row lists that follow the grid's rows. Deletion and audit act on the middle tier at once:
+// the screen changes only after the server has done its part.
+#include <algorithm>
+
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/Prompt.h"
+#include "platform/text/Trim.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+void Refuse(const std::string& text) {
+  Prompt(text, ui::MessageIcon::Warning);
+}
+
+}  // namespace
+
+bool BillWindowModel::RowCommandRefused(bool adding) {
+  if (!Modifiable()) {
+    Refuse("您没有操作此功能的权限!");
+    return true;
+  }
+  HideCellEditors();
+  const std::string what = adding ? "增加记录!" : "插入记录!";
+  if (m_bMoreBill == 1 && m_bRowsMoreBill == 0) {
+    Refuse(adding ? "一次引入多张单据不能增加!" : "一次引入多张单据不能插入!");
+    return true;
+  }
+  IsAudited();
+  if (m_bAudited == 1) {
+    Refuse("此单据已经审核,不能" + what);
+    return true;
+  }
+  if (m_bConfirmed == 1) {
+    Refuse("此单据已分配,不能" + what);
+    return true;
+  }
+  switch (m_nDDTag) {
+    case 1:
+      Refuse("此单据已经进行了结转，不能" + what);
+      return true;
+    case 2:
+      Refuse("此单据已经结转完毕，不能" + what);
+      return true;
+    case 3:
+      Refuse("此单据已经停用，不能" + what);
+      return true;
+    default:
+      break;
+  }
+  if (m_controls.number.empty() || m_controls.number == "0000") {
+    Refuse("请新建单据!");
+    return true;
+  }
+  if (m_controls.recorder != UserName()) {
+    Refuse(adding ? "录入人与当前用户不相同!不能修改! " : "录入人与当前用户不相同!不能插入记录! ");
+    return true;
+  }
+  return false;
+}
+
+void BillWindowModel::OnAdd() {
+  if (RowCommandRefused(true)) return;
+  const int last = m_sheet.Rows();
+  m_sheet.AppendRow({});
+  for (int c = 2; c < m_sheet.Cols(); ++c) {
+    SetCell(last, c, Cell(last - 1, c));
+    SetCell(last - 1, c, "");
+  }
+  SetCell(last - 1, 1, "");
+  if (const BillColumn* first = ColumnOf(2); first && first->total) SetCell(last, 1, "合 计");
+  const int added = last - 1;
+  SetGridCell(added, 2);
+  SetCell(added, 1, DataRowNumber());
+  SetDiscountDefaults(added);
+  MarkChanged();
+}
+
+void BillWindowModel::OnInsertRow() {
+  if (RowCommandRefused(false)) return;
+  // Above the first data row when no data row is current.
+  const int current = std::max(m_gridRow, FirstDataRow());
+  m_sheet.AppendRow({});
+  const int last = m_sheet.Rows() - 1;
+  SetCell(last - 1, 1, DataRowNumber());
+  for (int r = last; r > current; --r)
+    for (int c = 2; c < m_sheet.Cols(); ++c) SetCell(r, c, Cell(r - 1, c));
+  SetCell(last, 1, "");
+  InsertLookupRow(current);
+  for (int c = 2; c < m_sheet.Cols(); ++c) SetCell(current, c, "");
+  if (const BillColumn* first = ColumnOf(2); first && first->total) SetCell(last, 1, "合 计");
+  MarkChanged();
+}
+
+int BillWindowModel::InsertLookupRow(int row) {
+  m_lookupIds.InsertRow(row);
+  const int index = row - FirstDataRow();
+  if (index < 0) return 1;
+  while (static_cast<int>(m_arrRowBillID.size()) < index + 1) m_arrRowBillID.push_back("0");
+  while (static_cast<int>(m_arrRowNumberID.size()) < index + 1) m_arrRowNumberID.push_back("0");
+  m_arrRowBillID.insert(m_arrRowBillID.begin() + index, "0");
+  m_arrRowNumberID.insert(m_arrRowNumberID.begin() + index, "0");
+  if (static_cast<int>(m_rowDiscounts.size()) > index)
+    m_rowDiscounts.insert(m_rowDiscounts.begin() + index, std::nullopt);
+  if (static_cast<int>(m_templateBase.size()) > index)
+    m_templateBase.insert(m_templateBase.begin() + index, std::nullopt);
+  return 1;
+}
+
+int BillWindowModel::RemoveLookupRow(int row) {
+  if (row < 1) return 0;
+  m_lookupIds.RemoveRow(row, m_gridRow);
+  const int index = row - FirstDataRow();
+  const int padded = std::max(index + 1, m_gridRow - (m_session.TwoHeaderRows() ? 1 : 0));
+  for (auto* list : {&m_arrRowBillID, &m_arrRowNumberID}) {
+    if (index < 0) break;
+    while (static_cast<int>(list->size()) < padded) list->push_back("");
+    list->erase(list->begin() + index);
+  }
+  if (index >= 0 && index < static_cast<int>(m_rowDiscounts.size()))
+    m_rowDiscounts.erase(m_rowDiscounts.begin() + index);
+  if (index >= 0 && index < static_cast<int>(m_templateBase.size()))
+    m_templateBase.erase(m_templateBase.begin() + index);
+  // The source list follows the rows that are left; rows entered by hand name no source.
+  m_strDDMoreBill.clear();
+  std::string lastTaken;
+  int taken = 0;
+  for (const std::string& entry : m_arrRowBillID) {
+    if (entry.empty() || entry == "0" || entry == lastTaken) continue;
+    lastTaken = entry;
+    m_strDDMoreBill += entry + ",";
+    ++taken;
+  }
+  if (taken > 1) {
+    m_bMoreBill = 1;
+  } else {
+    m_bMoreBill = 0;
+    if (taken == 1) m_nDDBillID = text::LeadingInt(lastTaken);
+    m_strDDMoreBill.clear();
+  }
+  return 1;
+}
+
+void BillWindowModel::OnDelete() {
+  if (!Modifiable()) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  HideCellEditors();
+  if (m_bMoreBill == 1 && m_bRowsMoreBill == 0) {
+    Refuse("一次引入多张单据不能删除!");
+    return;
+  }
+  IsAudited();
+  if (m_bAudited == 1) {
+    Refuse("此单据已经审核,不能删除!");
+    return;
+  }
+  if (m_bConfirmed == 1) {
+    Refuse("此单据已分配,不能删除!");
+    return;
+  }
+  {
+    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return;
+    auto state = m_server.AskInt(
+        orders, [&](ICreateDD& o) { return o.CheckDDDelete(m_nTableID, NumberShown()); });
+    if (!state) return;
+    if (*state > 0) m_nDDTag = *state;
+  }
+  switch (m_nDDTag) {
+    case 1:
+      Refuse("此单据已经进行了结转，不能删除!");
+      return;
+    case 2:
+      Refuse("此单据已经结转完毕，不能删除!");
+      return;
+    case 3:
+      Refuse("此单据已经停用，不能删除!");
+      return;
+    default:
+      break;
+  }
+  if (m_gridRow == 0 || m_gridRow == m_sheet.Rows() - 1) return;
+  if (m_controls.number.empty()) {
+    Refuse("请新建单据!");
+    return;
+  }
+  if (m_controls.recorder != UserName()) {
+    Refuse("录入人与当前用户不相同!不能删除! ");
+    return;
+  }
+  if (DataRowCount() == 0) return;
+  if (DataRowCount() > 1)
+    DeleteOneRow();
+  else
+    DeleteWholeBill();
+}
+
+void BillWindowModel::DeleteOneRow() {
+  const int r = std::max(m_gridRow, FirstDataRow());
+  const int lastData = m_sheet.Rows() - 2;
+  const int select = r == lastData ? r - 1 : r;
+  RemoveLookupRow(r);
+  m_sheet.RemoveRow(r);
+  m_gridRow = m_sheet.Rows() - 2;
+  RefreshTotalsAndAmounts();
+  for (int row = r; row <= m_sheet.Rows() - 2; ++row)
+    SetCell(row, 1, std::to_string(text::LeadingInt(Cell(row, 1)) - 1));
+  m_gridRow = 0;
+  SetGridCell(select, 0);
+  if (m_session.TwoHeaderRows()) StripeRows();
+  MarkChanged();
+}
+
+void BillWindowModel::ShowEmptyLockedBill() {
+  m_controls.number.clear();
+  HideCellEditors();
+  RemoveLookupRow(m_gridRow);
+  ResetGridToTotalRow();
+  DisableEditing();
+  HideMarks();
+  if (m_session.TwoHeaderRows()) StripeRows();
+}
+
+void BillWindowModel::DeleteWholeBill() {
+  if (m_bNewBill) {
+    m_session.SetEditState(0);
+    ShowEmptyLockedBill();
+    return;
+  }
+  // A bill of a settled month stays, as its save and audit do.
+  if (RefusedForMonth("本月已经结账!")) return;
+  if (Prompt("删除最后一条将删除此单!", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
+  // Every object first: nothing is deleted that could not be given back.
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return;
+  const bool ordersFollow = m_session.CurrentModuleKind() == 4 && m_nDDBillID != 0;
+  com::Ref<ICreateDD> orders;
+  if (ordersFollow) {
+    orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return;
+  }
+  const std::string number = m_controls.number;
+  if (!m_server.Ask(bills, [&](IBillTable& b) { return b.BillDel(m_nTableID, NumberShown()); }))
+    return;
+
+  // The bill is gone: the window is emptied whatever the order step does.
+  if (ordersFollow) {
+    std::string rowsText, numbersText;
+    if (m_session.ModuleOrderFlag() == 1) {
+      for (int k = 0; k < DataRowCount(); ++k) {
+        rowsText += (k < static_cast<int>(m_arrRowBillID.size()) ? m_arrRowBillID[k] : "") + ",";
+        numbersText +=
+            (k < static_cast<int>(m_arrRowNumberID.size()) ? m_arrRowNumberID[k] : "") + ",";
+      }
+    }
+    auto o = m_server.AskInt(orders, [&](ICreateDD& dd) { return dd.CheckDD(m_nTableID); });
+    if (o && *o > 0) {
+      std::string list, rows, numbers;
+      if (m_bRowsMoreBillLoaded == 1) {
+        list = m_strDDMoreBillLoaded;
+        rows = rowsText;
+        numbers = numbersText;
+      } else if (m_bMoreBillLoaded == 1) {
+        list = m_strDDMoreBillLoaded;
+      }
+      m_server.Ask(orders, [&](ICreateDD& dd) {
+        return dd.DeleteBillAlterDD(*o, m_nDDBillID, 0, list, rows, numbers);
+      });
+    }
+  }
+  ClearBillData();
+  ShowEmptyLockedBill();
+  m_session.SetEditState(0);
+  WriteLog("删除", number);
+}
+
+// --- Audit ---
+
+void BillWindowModel::OnAudit() {
+  const int32_t state = m_session.EditState();
+  if (state == 1 || state == 3) {
+    Refuse(state == 1 ? "您正在增加单据,请保存后再进行审核!"
+                      : "您正在修改单据,请保存后再进行审核!");
+    return;
+  }
+  const int32_t n = NumberShown();
+  if (n < 1) return;
+  if (!LoadBill(n)) return;
+  IsAudited();
+  if (m_bAudited == 1 && !FineRightCheck(m_nRightUnaudit)) {
+    Refuse("您没有反审核功能的权限!");
+    return;
+  }
+  if (m_bAudited != 1 && !FineRightCheck(m_nRightAudit)) {
+    Refuse("您没有审核功能的权限!");
+    return;
+  }
+  if (RefusedForMonth("本月已经结账!")) return;
+  const std::string recorder = m_controls.recorder;
+  const std::string number = m_controls.number;
+  IsAudited();
+  if (m_bAudited == 1) {
+    if (m_controls.auditor != UserName()) {
+      Refuse("只有审核人才能进行反审核!");
+      return;
+    }
+    if (m_nVoucherID != 0) {
+      Refuse("此单据已经进行了转凭证,不能反审核!");
+      return;
+    }
+    if (m_nDDTag > 0) {
+      Refuse("此单据已经被引入,不能反审核!");
+      return;
+    }
+    if (Prompt("真的取消审核吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+        ui::MessageResult::Ok)
+      return;
+    if (!ClearAudited()) return;
+    if (recorder == UserName()) EnableEditing();
+    WriteLog("取消审核", number);
+    return;
+  }
+  if (number.empty()) return;
+  if (recorder.empty()) {
+    Refuse("录入人不能为空!");
+    return;
+  }
+  if (recorder == UserName()) {
+    Refuse("审核和录入不能为同一个人!");
+    return;
+  }
+  // The screen shows the audit only once the server has stored it.
+  if (!SetAudited()) return;
+  m_controls.auditor = UserName();
+  m_marks.audited = true;
+  DisableDatePicker();
+  DisableEditing();
+  m_bAudited = 1;
+  Refuse("审核成功!");
+  WriteLog("审核", number);
+}
+
+int BillWindowModel::SetAudited() {
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return 0;
+  const std::string auditor = UserName();
+  return m_server.Ask(bills,
+                      [&](IBillTable& b) { return b.SetAid(m_nTableID, NumberShown(), auditor); })
+             ? 1
+             : 0;
+}
+
+int BillWindowModel::ClearAudited() {
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return 0;
+  if (!m_server.Ask(bills, [&](IBillTable& b) { return b.CanelAid(m_nTableID, NumberShown()); }))
+    return 0;
+  m_controls.auditor.clear();
+  m_marks.audited = false;
+  DisableDatePicker();
+  m_bAudited = 0;
+  return 1;
+}
+
+void BillWindowModel::IsAudited() {
+  if (m_bAudited != 0 || m_session.EditState() != 0) return;
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return;
+  const int32_t number = NumberShown();
+  auto audited =
+      m_server.AskInt(bills, [&](IBillTable& b) { return b.CheckAid(m_nTableID, number); });
+  bills = {};
+  if (audited && *audited == 1) LoadBill(number);
+}
+
+void BillWindowModel::OnBatchAudit() {
+  if (!FineRightCheck(m_nRightAudit)) {
+    Refuse("您没有审核功能的权限!");
+    return;
+  }
+  if (hooks.batchAudit) hooks.batchAudit(m_nTableID);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,367 @@
+// Saving a bill: the checks before it, the texts and the record it sends, and bringing the source
+// orders up to date afterwards. Every object the save needs is created before the bill is
+// written, and once the storage service has answered a number the bill counts as stored, so a
+// later failure can never make the next save store it a second time under a new number.
+#include <cmath>
+#include <functional>
+
+#include "client/bill/BillSaveTexts.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/MyClass.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+constexpr double kNothing = 1e-9;
+// BillSaveRecord.DDMoreBill holds 199 bytes and its terminator.
+constexpr size_t kSourceListBytes = 199;
+
+void Refuse(const std::string& text) {
+  Prompt(text, ui::MessageIcon::Warning);
+}
+
+// What is still open of each item of an order: (item id, quantity), and the grid columns of
+// the item and the quantity named by the answer's field ids.
+struct OpenQuantities {
+  std::vector<std::pair<int32_t, double>> entries;
+  int itemCol = 0, quantityCol = 0;
+};
+
+std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
+                                                 const std::vector<BillColumn>& columns) {
+  auto grid = PackedGrid::FromVariant(answer);
+  if (!grid) return std::nullopt;
+  OpenQuantities open;
+  int32_t itemField = 0, quantityField = 0;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    itemField = text::LeadingInt(grid->Cell(r, 0));
+    quantityField = text::LeadingInt(grid->Cell(r, 1));
+    open.entries.emplace_back(text::LeadingInt(grid->Cell(r, 2)),
+                              std::strtod(grid->CellString(r, 3).c_str(), nullptr));
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].fieldId == itemField) open.itemCol = static_cast<int>(i) + 2;
+    if (columns[i].fieldId == quantityField) open.quantityCol = static_cast<int>(i) + 2;
+  }
+  return open;
+}
+
+// The head slots the required checks look at: all eight when a fifth to eighth definition is in
+// use, else the first four.
+int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
+  bool second = false;
+  for (size_t k = 4; k < fields.size() && k < kHeadSlots; ++k) second |= fields[k].enabled != 0;
+  return std::min<int>(fields.size() > 4 && second ? kHeadSlots : 4,
+                       static_cast<int>(fields.size()));
+}
+
+}  // namespace
+
+std::string BillWindowModel::BuildHeadData() {
+  std::vector<HeadControlState> controls(m_headFields.size());
+  for (size_t k = 0; k < controls.size() && k < m_slots.size(); ++k) {
+    const HeadSlotState& slot = m_slots[k];
+    HeadControlState& state = controls[k];
+    if (!slot.made) continue;
+    if (slot.isEdit) {
+      state.editExists = true;
+      state.editText = slot.text;
+    } else {
+      state.comboExists = true;
+      if (slot.selected >= 0 && slot.selected < static_cast<int>(slot.items.size()) &&
+          slot.items[slot.selected].text == slot.text)
+        state.comboSelection = slot.items[slot.selected].id;
+    }
+  }
+  return client::BuildHeadData(m_headFields, controls, m_arrHeadID);
+}
+
+bool BillWindowModel::OnSave() {
+  if (m_session.EditState() != 1 && !FineRightCheck(m_nRightModify)) {
+    Refuse("您没有操作此功能的权限!");
+    return false;
+  }
+  CommitOpenEditor();
+  if (RefusedForMonth("该月已经结账,不能保存单据!")) return false;
+  IsAudited();
+  if (m_bAudited) {
+    Refuse("此单据已经审核,不能再次保存!");
+    return false;
+  }
+  switch (m_nDDTag) {
+    case 1:
+      Refuse("此单据已经进行了结转，不能再次保存!");
+      return false;
+    case 2:
+      Refuse("此单据已经结转完毕，不能再次保存!");
+      return false;
+    case 3:
+      Refuse("此单据已经停用，不能再次保存!");
+      return false;
+    default:
+      break;
+  }
+  if (m_controls.number.empty()) {
+    Refuse("请新建单据!");
+    return false;
+  }
+  if (m_controls.recorder != UserName()) {
+    Refuse("录入人与当前用户不相同!不能保存! ");
+    return false;
+  }
+  if (DataRowCount() == 0) {
+    Refuse("没有要保存的记录!");
+    return false;
+  }
+  return ValidateBeforeSave();
+}
+
+bool BillWindowModel::ValidateBeforeSave() {
+  const std::string sourceDate(text::Trim(m_szDDDate));
+  if (!sourceDate.empty()) {
+    const QDate source = QDate::fromString(QString::fromStdString(sourceDate), "yyyy-MM-dd");
+    if (source.isValid() && source > m_dtBillDate) {
+      Refuse("引入单据的日期大于当前要保存的单据日期!请重新设定日期");
+      return false;
+    }
+  }
+  if (CheckHeadRequired()) return false;
+  BuildHeadData();
+  if (const int k = FindEmptyRequiredHeadField(); k != 0 && m_headFields[k - 1].enabled) {
+    Refuse(m_headFields[k - 1].name + "不允许为空,不能保存!");
+    return false;
+  }
+  if (const int c = FindEmptyRequiredColumn(); c != 0) {
+    Refuse(ColumnOf(c)->caption + "不允许为空,不能保存!");
+    return false;
+  }
+
+  const bool severalAtOnce = m_bMoreBill && !m_bRowsMoreBill;
+  if (!severalAtOnce && m_session.CurrentModuleKind() == 4 && m_nDDBillID > 0) {
+    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return false;
+    auto d = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
+    if (!d) return false;
+    if (*d > 0) {
+      auto tracked = m_server.AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
+      if (!tracked) return false;
+      if (*tracked == 1) {
+        bool rowsFromSources = false;
+        for (const std::string& entry : m_arrRowBillID) rowsFromSources |= entry != "0";
+        int r = m_session.ModuleOrderFlag() == 1 && rowsFromSources
+                    ? CheckSeveralOrdersRemaining(*d, m_nDDBillID)
+                    : CheckOrderRemainingAtSave(*d, m_nDDBillID);
+        // A check that could not run stops the save (the operator has been told why).
+        if (r < 0) return false;
+        if (r > 0) {
+          if (m_session.TwoHeaderRows()) r -= 1;
+          const char* format = m_strBillName.find("暂估") != std::string::npos
+                                   ? "单据的第%d行超过了暂估入库单数,不能保存!"
+                                   : "单据的第%d行超过了订单数,不能保存!";
+          char text[128];
+          std::snprintf(text, sizeof text, format, r);
+          Refuse(text);
+          return false;
+        }
+      }
+    }
+  }
+
+  auto bills = m_server.Open<IBillTable>(kBillTable, "未能打开数据库!");
+  if (!bills) return false;
+  auto exists = m_server.AskInt(
+      bills, [&](IBillTable& b) { return b.ReturnCheckRecord(m_nTableID, NumberShown()); });
+  if (!exists) return false;
+  if (!(*exists != 0 && m_bNewBill)) {
+    const char* question = *exists != 0 ? "此号单已存在真的覆盖吗?" : "真的保存这张单据吗?";
+    if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return false;
+  }
+  return SaveBill();
+}
+
+bool BillWindowModel::SaveBill() {
+  // The source list must fit its record field whole: a cut list would drop order links.
+  if (text::Utf8ToGbk(m_strDDMoreBill).size() > kSourceListBytes) {
+    Refuse("引入的单据太多,不能保存!");
+    return false;
+  }
+  const bool ordersFollow = m_session.CurrentModuleKind() == 4 && m_nDDBillID > 0;
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return false;
+  com::Ref<ICreateDD> orders;
+  if (ordersFollow) {
+    orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return false;
+  }
+
+  m_record.BillID = NumberShown();
+  m_record.Date = m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  m_record.RecordMen = m_controls.recorder;
+  m_record.AidMen = m_controls.auditor;
+  m_record.IsNew = m_bNewBill;
+  m_record.DDBillID = m_nDDBillID;
+  m_record.DDTag = m_nDDTag;
+  m_record.DDMoreBill = m_strDDMoreBill;
+  m_record.DDDate = m_szDDDate;
+  const std::string head = BuildHeadData();
+  const std::string grid =
+      BuildGridData(m_sheet, m_columns, m_lookupIds, m_session.TwoHeaderRows());
+  std::string strBillId, strNumberId;
+  if (m_session.ModuleOrderFlag() == 1) {
+    strBillId = BuildRowLinks(m_arrRowBillID, DataRowCount());
+    strNumberId = BuildRowLinks(m_arrRowNumberID, DataRowCount());
+  }
+  const bool severalAtOnce = m_bMoreBill && !m_bRowsMoreBill;
+  auto number = m_server.AskInt(bills, [&](IBillTable& b) {
+    return b.SaveBillData(m_nTableID, m_record.ToVariant(), grid, head,
+                          severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
+  });
+  if (!number) return false;
+  if (*number == 0) {
+    ui::ShowMessage("提示!", "保存失败!", ui::MessageIcon::Warning);
+    return false;
+  }
+  // The bill is stored from here on, whatever follows.
+  const int32_t wasEditState = m_session.EditState();
+  const std::string numberText = BillNumberText(*number);
+  m_controls.number = numberText;
+  m_bNewBill = 0;
+  m_session.SetEditState(0);
+  m_controls.templateCountEnabled = false;
+  WriteLog("保存", numberText);
+
+  bool ordersUpdated = true;
+  if (ordersFollow) {
+    auto d = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
+    ordersUpdated = d.has_value();
+    if (d && *d > 0) {
+      ordersUpdated =
+          m_server
+              .Ask(orders,
+                   [&](ICreateDD& o) { return o.AlterDD(*d, m_nDDBillID, 1, m_strDDMoreBill); })
+              .has_value();
+      std::string list, rows, numbers;
+      if (m_bRowsMoreBill && wasEditState == 1) {
+        list = m_strDDMoreBill.empty() ? std::to_string(m_nDDBillID) + "," : m_strDDMoreBill;
+        rows = strBillId;
+        numbers = strNumberId;
+      } else if (m_bRowsMoreBill) {
+        list = m_strDDMoreBillLoaded;
+        rows = strBillId;
+        numbers = strNumberId;
+      } else if (m_bMoreBill) {
+        list = m_strDDMoreBill;
+      }
+      ordersUpdated =
+          ordersUpdated &&
+          m_server
+              .Ask(orders,
+                   [&](ICreateDD& o) { return o.AlterDDTag(*d, m_nDDBillID, list, rows, numbers); })
+              .has_value();
+    }
+  }
+  m_strDDMoreBillLoaded = m_strDDMoreBill;
+  m_bRowsMoreBillLoaded = m_bRowsMoreBill;
+  m_bMoreBillLoaded = m_bMoreBill;
+  // A failed order update has been told; the bill itself is stored.
+  if (ordersUpdated) ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
+  return true;
+}
+
+bool BillWindowModel::CheckHeadRequired() {
+  const int slotCount = CheckedHeadSlots(m_headFields);
+  for (int k = 0; k < slotCount; ++k) {
+    if (!m_headFields[k].required || m_arrHeadID[k] != 0) continue;
+    const HeadSlotState& slot = m_slots[k];
+    if (!slot.made || !slot.isEdit) continue;
+    if (!CheckCellInput(m_headFields[k].typeCode, slot.text)) return true;
+  }
+  return false;
+}
+
+int BillWindowModel::FindEmptyRequiredHeadField() {
+  const int slotCount = CheckedHeadSlots(m_headFields);
+  for (int k = 0; k < slotCount; ++k) {
+    if (!m_headFields[k].required || m_arrHeadID[k] != 0) continue;
+    const HeadSlotState& slot = m_slots[k];
+    if (m_headFields[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
+      return k + 1;
+  }
+  return 0;
+}
+
+int BillWindowModel::FindEmptyRequiredColumn() {
+  if (m_sheet.Cols() <= 2) return 0;
+  for (int c = 2; c < m_sheet.Cols(); ++c) {
+    const BillColumn* column = ColumnOf(c);
+    if (!column || !column->required) continue;
+    for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r)
+      if (text::Trim(Cell(r, c)).empty()) return c;
+  }
+  return 0;
+}
+
+// Consumes the open quantities row by row; the grid row of the first row that takes more than
+// is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
+static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
+                          const std::function<bool(int)>& takes) {
+  const MyClass helper;
+  for (int k = 0; k < model.DataRowCount(); ++k) {
+    if (!takes(k)) continue;
+    const int row = model.FirstDataRow() + k;
+    const int32_t item = model.m_lookupIds.IdAt(open.itemCol, row);
+    const double quantity =
+        std::strtod(helper.RemoveCommas(model.Cell(row, open.quantityCol)).c_str(), nullptr);
+    for (auto& [entryItem, left] : open.entries) {
+      if (entryItem != item) continue;
+      double rest = left - quantity;
+      if (std::fabs(rest) < kNothing) rest = 0;
+      if (rest < 0) return row;
+      left = rest;
+    }
+  }
+  return 0;
+}
+
+int BillWindowModel::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orderBillId*/) {
+  std::string_view list = m_strDDMoreBill;
+  size_t comma;
+  while ((comma = list.find(',')) != std::string_view::npos) {
+    const int32_t bill = text::LeadingInt(list.substr(0, comma));
+    list.remove_prefix(comma + 1);
+    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return -1;
+    auto answer = m_server.Ask(
+        orders, [&](ICreateDD& o) { return o.DDCount(orderTableId, bill, NumberShown(), 1); });
+    if (!answer) return -1;
+    auto open = ReadOpenQuantities(*answer, m_columns);
+    if (!open) return -1;
+    const int row = FirstExcessRow(*this, *open, [&](int k) {
+      return k < static_cast<int>(m_arrRowBillID.size()) &&
+             text::LeadingInt(m_arrRowBillID[k]) == bill;
+    });
+    if (row != 0) return row;
+  }
+  return 0;
+}
+
+int BillWindowModel::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId) {
+  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return -1;
+  auto answer = m_server.Ask(
+      orders, [&](ICreateDD& o) { return o.DDCount(orderTableId, orderBillId, NumberShown(), 1); });
+  if (!answer) return -1;
+  auto open = ReadOpenQuantities(*answer, m_columns);
+  if (!open) return -1;
+  return FirstExcessRow(*this, *open, [](int) { return true; });
+}
+
+}  // namespace koval::client

@@ -1,0 +1,186 @@
+#pragma once
+// A logged-in client on the delivered account set, with what an implementer and the operators
+// would have entered before bills are written: a few products (with their codes), suppliers and
+// warehouses, the amount formula and totals of the purchase receipt (bill type 14) as the formula
+// editor stores them, and two operators holding the receipt's fine rights. Bill windows are made
+// as the main view makes them, as models without a screen.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
+#include "tests/support/client/ClientInstall.h"
+
+namespace koval::client {
+
+class BillModelTest : public ::testing::Test {
+ protected:
+  // The delivered purchase receipt and department requisition, and the receipt's grid columns.
+  static constexpr int32_t kReceipt = 14;
+  static constexpr int32_t kRequisition = 16;
+  static constexpr int kProduct = 2, kQuantity = 3, kSecond = 4, kPrice = 5, kAmount = 6;
+
+  BillModelTest() : messages_(ui::MessageResult::Yes) {
+    // The products, with the codes an operator types for them.
+    for (const auto& [id, code, name] : kProducts) {
+      client_.QueryAccountSet(
+          "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+          "VALUES ($1, 10000, 8, $1, $2)",
+          {id, std::string(name)});
+      client_.QueryAccountSet(
+          "INSERT INTO ta_ID (l_id, l_tablenameid, l_type, l_name) VALUES ($1, 9, 2, $2)",
+          {id, std::string(code)});
+    }
+    client_.QueryAccountSet(
+        "INSERT INTO ta_70 (l_id, l_3011, l_IsDetail) VALUES (701, '东方公司', 1), (702, "
+        "'南方公司', 1)");
+    client_.QueryAccountSet(
+        "INSERT INTO ta_72 (l_id, l_3013) VALUES (721, '一号库'), (722, '二号库')");
+    // 金额 = 数量 × 单价, amounts with separators; quantities and amounts totalled.
+    client_.QueryAccountSet(
+        "UPDATE ta_tablestruct SET l_Formula = '[5]=[2]*[4]', l_isbit = 1, l_istotal = 1 "
+        "WHERE l_id = 2017");
+    client_.QueryAccountSet("UPDATE ta_tablestruct SET l_istotal = 1 WHERE l_id = 72");
+    const std::string rights = ReceiptRights();
+    clerk_ = client_.AddOperator("王五", "", rights);
+    auditor_ = client_.AddOperator("李四", "", rights);
+    bystander_ = client_.AddOperator("赵六", "", "");
+    LogIn(clerk_);
+  }
+  ~BillModelTest() override {
+    theApp.EditState = 0;
+    theApp.TwoHeaderRows = 0;
+    theApp.CurrentModuleKind = 0;
+    theApp.ModuleOrderFlag = 0;
+  }
+
+  void LogIn(int user) {
+    ASSERT_TRUE(client_.LogIn(user, ""));
+    theApp.LoginDate = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    theApp.EditState = 0;
+    theApp.TwoHeaderRows = 0;
+    theApp.ModuleOrderFlag = 0;
+    theApp.CurrentModuleKind = 4;
+  }
+
+  // The fine rights of the receipt module, as a rights text.
+  std::string ReceiptRights() const {
+    std::string text;
+    db::Recordset rights = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kReceipt});
+    for (; !rights.IsEOF(); rights.MoveNext())
+      text += std::to_string(rights.Fields(0).AsInt()) + ",";
+    return text;
+  }
+
+  // A bill window as the main view opens it.
+  std::unique_ptr<BillWindowModel> Open(BillSession& session, int32_t table = kReceipt) {
+    auto model = std::make_unique<BillWindowModel>(session);
+    model->SetModule(table, "", "", 0);
+    EXPECT_TRUE(model->OnInitDialog());
+    model->DisableEditing();
+    return model;
+  }
+  std::unique_ptr<BillWindowModel> Open(int32_t table = kReceipt) { return Open(app_, table); }
+
+  // Typing into a plain cell and leaving it.
+  static void Type(BillWindowModel& m, int row, int col, const std::string& text) {
+    m.SetGridCell(row, col);
+    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Edit) << row << "," << col;
+    m.m_editor.text = text;
+    m.OnCellEditKillFocus();
+  }
+  // Choosing an item of a lookup cell's list, or typing its code, and leaving the cell.
+  static void Choose(BillWindowModel& m, int row, int col, const std::string& item) {
+    m.SetGridCell(row, col);
+    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Combo) << row << "," << col;
+    m.m_editor.text = item;
+    m.m_editor.selected = -1;
+    for (size_t i = 0; i < m.m_editor.items.size(); ++i)
+      if (m.m_editor.items[i].text == item) m.m_editor.selected = static_cast<int>(i);
+    m.OnCellComboKillFocus();
+  }
+  // A new bill with one row per line: product (name or code), quantity, price.
+  static void Enter(BillWindowModel& m, const std::vector<std::vector<std::string>>& lines) {
+    m.OnNew();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int row = m.FirstDataRow() + static_cast<int>(i);
+      if (i > 0) m.OnAdd();
+      Choose(m, row, kProduct, lines[i][0]);
+      Type(m, row, kQuantity, lines[i][1]);
+      Type(m, row, kPrice, lines[i][2]);
+    }
+  }
+  // The head combo of a slot set to an item, as the operator picks it.
+  static void Pick(BillWindowModel& m, int slot, const std::string& item) {
+    HeadSlotState& s = m.m_slots[slot];
+    ASSERT_TRUE(s.SelectText(item)) << item;
+    m.OnHeadComboKillFocus(slot);
+  }
+
+  static std::string Cell(const BillWindowModel& m, int row, int col) {
+    return std::string(text::Trim(m.Cell(row, col)));
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const ui::Message& message : messages_.Messages()) texts.push_back(message.text);
+    return texts;
+  }
+  bool Told(const std::string& text) const {
+    for (const std::string& t : Texts())
+      if (t == text) return true;
+    return false;
+  }
+  int Count(const std::string& sql, const db::Params& params = {}) const {
+    return client_.QueryAccountSet(sql, params).Fields(0).AsInt();
+  }
+  int LogLines(const std::string& text) const {
+    return Count("SELECT count(*) FROM TA_Log WHERE l_Operate = $1", {text});
+  }
+  // The workstation loses its way to the database server: every call after this fails to
+  // connect, until Reconnect puts the connection settings back.
+  void DropConnections() {
+    provider_ = profile::GetString(ConnectSettings(), "PROVIDER", "name", "", 256);
+    profile::WriteString(ConnectSettings(), "PROVIDER", "name", "unreachable");
+  }
+  void Reconnect() const { profile::WriteString(ConnectSettings(), "PROVIDER", "name", provider_); }
+  std::filesystem::path ConnectSettings() const {
+    return client_.folder() / "Pelmarix" / "ConnectData.ini";
+  }
+
+  // Typing a code into the first column's combo and choosing what the mnemonic search lists.
+  static void TypeCode(BillWindowModel& m, int row, const std::string& code) {
+    m.SetGridCell(row, kProduct);
+    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Combo);
+    m.m_editor.text = code;
+    m.OnCellComboEditChange();
+    ASSERT_TRUE(m.m_editor.dropDown) << code;
+    m.m_editor.selected = 0;
+    m.m_editor.text = m.m_editor.items[0].text;
+    m.OnCellComboKillFocus();
+  }
+
+  struct Product {
+    int32_t id;
+    const char* code;
+    const char* name;
+  };
+  static constexpr Product kProducts[] = {
+      {9001, "A01", "螺丝"}, {9002, "A02", "螺母"}, {9003, "B01", "垫片"}};
+
+  test::ClientInstall client_;
+  ui::MessageRecorder messages_;
+  AppBillSession app_;
+  int clerk_ = 0, auditor_ = 0, bystander_ = 0;
+  std::string provider_;
+};
+
+}  // namespace koval::client
