@@ -31,4 +31,18 @@ std::vector<int32_t> ParseIntListText(std::string_view text) {
   }
 }
 
+std::vector<int32_t> ParseClosedIntList(std::string_view text) {
+  if (!text.empty()) text.remove_suffix(1);
+  return ParseIntListText(text);
+}
+
+std::vector<int32_t> WalkIntList(std::string_view text, char mark) {
+  std::vector<int32_t> values;
+  for (size_t end = text.find(mark); end != std::string_view::npos; end = text.find(mark)) {
+    values.push_back(text::LeadingInt(text.substr(0, end)));
+    text.remove_prefix(end + 1);
+  }
+  return values;
+}
+
 }  // namespace koval::server

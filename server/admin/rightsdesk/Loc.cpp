@@ -83,14 +83,13 @@ Variant Loc::IsDataTooMuch(int32_t HostID) {
 }
 
 Variant Loc::NewDelRecord(int32_t HostID, const std::string& strID) {
-  // The viewer closes its list with a comma. The ids are deleted where they stand, however long
-  // the list: the other lines keep their ids and lines added meanwhile stay.
-  std::string_view ids = strID;
-  if (!ids.empty() && ids.back() == ',') ids.remove_suffix(1);
+  // The viewer closes its list with a comma; the last character goes, whatever it is. The ids
+  // are deleted where they stand, however long the list: the other lines keep their ids and
+  // lines added meanwhile stay.
   return server::frame::Run(Variant(), {.commandTimeout = kDeleteTimeoutSeconds},
                             [&](db::Connection& db, Variant&) {
                               db.Execute("DELETE FROM TA_Log WHERE l_ID = ANY($1)",
-                                         {db::Param::IntArray(server::ParseIntListText(ids))});
+                                         {db::Param::IntArray(server::ParseClosedIntList(strID))});
                             });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/db/Error.h"
 
 namespace koval::server {
@@ -16,6 +18,34 @@ TEST(IntListText, ListsOfIntegersAreRead) {
 TEST(IntListText, AnythingElseFailsAsADatabaseError) {
   for (const char* text : {"", "4);x", "4,", ",4", "4,,11", "4 11", "1e3", "99999999999", "四"})
     EXPECT_THROW(ParseIntListText(text), db::Error) << text;
+}
+
+// One list, two Parts: placed into an IN list less its closing character, or walked entry by
+// entry. The same text "1,,2," fails the one and reads as 1, 0, 2 in the other.
+TEST(IntListText, AClosedListIsReadByItsPartsForm) {
+  struct Case {
+    const char* text;
+    std::optional<std::vector<int32_t>> inList;  // nullopt: refused
+    std::vector<int32_t> walked;
+  } cases[] = {
+      {"5,7,", std::vector<int32_t>{5, 7}, {5, 7}},
+      {"5,", std::vector<int32_t>{5}, {5}},
+      {"1,,2,", std::nullopt, {1, 0, 2}},
+      {"12", std::vector<int32_t>{1}, {}},  // no closing comma: the last digit goes all the same
+      {"5,7", std::nullopt, {5}},           // "5," is no IN list
+      {"", std::nullopt, {}},
+      {",", std::nullopt, {0}},
+      {" 5 ,x7,", std::nullopt, {5, 0}},
+      {"-3,4a,", std::nullopt, {-3, 4}},
+  };
+  for (const Case& c : cases) {
+    if (c.inList)
+      EXPECT_EQ(ParseClosedIntList(c.text), *c.inList) << c.text;
+    else
+      EXPECT_THROW(ParseClosedIntList(c.text), db::Error) << c.text;
+    EXPECT_EQ(WalkIntList(c.text), c.walked) << c.text;
+  }
+  EXPECT_EQ(WalkIntList("3;4;x", ';'), (std::vector<int32_t>{3, 4}));
 }
 
 }  // namespace
