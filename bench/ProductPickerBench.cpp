@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench/BenchClock.h"
 #include "client/master/PickerModel.h"
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/ICreateTable.h"
+#include "server/trees/ITree.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Workstation.h"
 
@@ -103,6 +106,12 @@ int main() {
   const int32_t lastLeaf = (offset - 1) * 10000;
   const std::string lastCode = "HC" + std::to_string(lastLeaf + kProductsPerNode);
 
+  // The tree service's part alone: the whole tree in one answer, as the service offers it.
+  std::optional<PackedGrid> answer;
+  const double served = MillisecondsOf([&] {
+    auto tree = com::CreateInstance<ITree>("Billcore.Tree");
+    answer = PackedGrid::FromVariant(tree->ShowTreeDlg(table + 1, 2, 0, 0));
+  });
   client::master::PickerModel picker;
   const double open =
       MillisecondsOf([&] { picker.Open({.tableId = table + 1, .showTableId = 0}); });
@@ -122,6 +131,8 @@ int main() {
               static_cast<long>(picker.Rows().size()) - static_cast<long>(products));
   std::printf("  open: tree answer read, first level of %zu items ready  %8.1f ms\n", firstLevel,
               open);
+  std::printf("    of which the tree service's answer (%d rows)        %8.1f ms\n",
+              answer ? answer->Rows() : 0, served);
   std::printf("  search by help code %s (%s)                  %8.1f ms\n", lastCode.c_str(),
               hit ? "found" : "NOT FOUND", found);
   std::printf("  search by help code prefix HC1, %d rows listed        %8.1f ms\n", broadRows,

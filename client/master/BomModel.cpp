@@ -50,7 +50,7 @@ bool BomModel::Refresh() {
   editor_ = {};
   if (!UnsavedChangesSettled()) return false;
   FillTree();
-  grid_.CutRows(1);
+  grid_.CutRows(headRows_);
   row_ = 0;
   return true;
 }
@@ -180,7 +180,7 @@ void BomModel::ShowNode(int node) {
   const int32_t product = ProductOf(node);
   if (product == 0) {
     itemId_ = 0;
-    grid_.CutRows(1);
+    grid_.CutRows(headRows_);
     row_ = 0;
     EnableCommands(false);
     return;

@@ -1,6 +1,7 @@
 #include "client/master/CellCheck.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -100,11 +101,15 @@ bool ReadsAsDate(std::string_view text) {
 
 CellVerdict JudgeCell(int32_t typeCode, std::string_view text) {
   switch (typeCode) {
-    case kIntegerCell:
+    case kIntegerCell: {
       if (!ReadsAsCurrency(text)) return CellVerdict::NotANumber;
       for (char c : text)
         if (!IsDigit(c) && c != '-') return CellVerdict::NotAnInteger;
+      // The column holds a 32-bit integer: a larger number would not be stored as typed.
+      const long long value = std::strtoll(std::string(text).c_str(), nullptr, 10);
+      if (value < INT32_MIN || value > INT32_MAX) return CellVerdict::NotANumber;
       return CellVerdict::Accepted;
+    }
     case kRealCell:
       return ReadsAsCurrency(text) ? CellVerdict::Accepted : CellVerdict::NotANumber;
     case kDateCell:

@@ -1,7 +1,7 @@
 #pragma once
 // The check of an edited cell against its field's type before anything is sent to the server:
-// an integer cell must read as a currency value and hold only digits and "-", a real cell must
-// read as a currency value, a date cell as a date; text cells take anything.
+// an integer cell must read as a currency value, hold only digits and "-" and fit 32 bits, a real
+// cell must read as a currency value, a date cell as a date; text cells take anything.
 #include <cstdint>
 #include <string>
 #include <string_view>

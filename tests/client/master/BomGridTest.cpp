@@ -163,6 +163,22 @@ TEST(LookupIds, IdsFollowTheirRowsAndGrowAsNeeded) {
   EXPECT_EQ(ids.Get(3, 1), 0);
 }
 
+TEST(LookupIds, EveryLookupColumnKeepsItsIdsHoweverManyThereAre) {
+  FieldList fields;
+  for (int k = 0; k < 25; ++k) {
+    FieldDef lookup = Field(1000 + k, "引用", kIntegerCell);
+    lookup.sourceTable = 9;
+    fields.fields.push_back(lookup);
+  }
+  LookupIds ids;
+  ids.AssignSlots(fields);
+  EXPECT_EQ(ids.SlotOf(26), 25);
+  ids.Set(1, 26, 777, 1, 0);
+  ids.Set(0, 26, 888, 0, 2);  // slot 25 of the last row, as the grid fill stores it
+  EXPECT_EQ(ids.Get(26, 1), 777);
+  EXPECT_EQ(ids.Get(26, 2), 888);
+}
+
 TEST(BomGrid, OddRowsGetOneBlankByAlignmentHoweverOftenPadded) {
   FieldList fields;
   FieldDef left = Field(1, "l", kTextCell), centre = Field(2, "c", kTextCell),
@@ -195,7 +211,9 @@ TEST(ReadGridWidths, ItemsClosedBySemicolonsWithinTheFirst1200Bytes) {
   std::string many;
   for (int i = 0; i < 400; ++i) many += "1;";
   EXPECT_EQ(ReadGridWidths(many).size(), 300u);
-  EXPECT_EQ(ReadGridWidths(std::string(1199, ' ') + "5;").size(), 0u);
+  std::string late(1199, ' ');
+  late.append("5;");
+  EXPECT_EQ(ReadGridWidths(late).size(), 0u);
 }
 
 TEST(BomTreeLabel, NodesByCodeProductsWithNumberAndShowTexts) {

@@ -234,6 +234,35 @@ TEST_F(BomModelTest, CopyPasteDeleteRowAndDeleteTheComposition) {
             (Lines{"执行复制物料组成操作", "执行粘贴物料组成操作", "执行删除物料组成操作"}));
 }
 
+TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {
+  theApp.TwoHeaderRows = 1;
+  Exec(
+      "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
+      " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3), (2, 8, 50004, 50006, 50006, 50006, 1,"
+      " 1)");
+  BomModel model;
+  model.Open(kComposition, kProducts);
+  EXPECT_EQ(model.HeadRows(), 2);
+  EXPECT_EQ(model.Grid().Text(1, 2), "子件");
+  model.SelectNode(Node(model, "005 称重商品"));
+  ASSERT_EQ(model.Grid().Rows(), 5);
+  EXPECT_EQ(model.Grid().Text(2, 2), "螺丝");
+  // Row 3 is odd: its right-aligned item gets one blank before it, however often it is padded.
+  EXPECT_EQ(model.Grid().Text(3, 2), " 螺母");
+  model.SetCurrentCell(1, 2);
+  EXPECT_FALSE(model.Editor().Open());
+  model.SetCurrentCell(3, 3);
+  ASSERT_TRUE(model.Editor().Open());
+  model.CommitText("2");
+  EXPECT_EQ(model.Grid().Text(3, 2), " 螺母");
+  EXPECT_EQ(model.Grid().Text(3, 3), " 2.00");
+  model.AddRow();
+  EXPECT_EQ(model.Grid().Text(4, 1), "3");
+  model.Save();
+  EXPECT_EQ(Stored(50004),
+            (Lines{"1|8|50005|50005|50005|2.5|3", "2|8|50006|50006|50006|2|1", "3|8|0|0|0|0|0"}));
+}
+
 TEST_F(BomModelTest, WithoutTheModifyRightNothingOpensAndNothingChanges) {
   LogIn({kComposition}, {{kComposition, "打印"}});
   BomModel model;

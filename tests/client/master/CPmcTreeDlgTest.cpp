@@ -3,6 +3,7 @@
 // product, the entry other windows call, and a picture of it in screens/.
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include "client/master/CPmcTreeDlg.h"
@@ -111,6 +112,30 @@ TEST_F(CPmcTreeDlgTest, TheNameFilterListsProductsAndOneTickedRowIsChosen) {
   // An emptied filter empties the list.
   picker.FilterEdits[1]->clear();
   EXPECT_EQ(picker.m_list->GetItemCount(), 0);
+}
+
+TEST_F(CPmcTreeDlgTest, TheListShowsAPageAndTheNextOneAsItIsScrolled) {
+  for (int i = 0; i < CPmcTreeDlg::kListPage + 50; ++i)
+    Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+        " ($1, 50000, 8, $2, $3)",
+        {51000 + i, 10 + i, "钉" + std::to_string(1000 + i)});
+  CPmcTreeDlg picker;
+  picker.m_nTableID = kProductRows;
+  picker.m_bMulti = 1;
+  picker.OnInitDialog();
+  picker.show();
+  picker.FilterEdits[1]->setText("钉");
+  EXPECT_EQ(picker.Model().ListCount(), CPmcTreeDlg::kListPage + 50);
+  EXPECT_EQ(picker.m_list->GetItemCount(), CPmcTreeDlg::kListPage);
+  // All is all: the rows not shown yet are ticked too.
+  picker.OnSelectAll();
+  QScrollBar* bar = picker.m_list->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(picker.m_list->GetItemCount(), CPmcTreeDlg::kListPage + 50);
+  EXPECT_EQ(picker.m_list->GetItemImage(CPmcTreeDlg::kListPage + 49), 1);
+  picker.OnChooseList();
+  EXPECT_EQ(picker.m_arrIDs.size(), static_cast<size_t>(CPmcTreeDlg::kListPage + 50));
 }
 
 TEST_F(CPmcTreeDlgTest, SeveralTickedProductsOrTheComponentsOfOne) {

@@ -136,6 +136,39 @@ TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOf
   EXPECT_EQ(Logged(), (Lines{"执行删除产品资料操作"}));
 }
 
+// A partner a purchase bill names: a child under it asks first, then takes over the partner's id
+// and with it the bill; neither can be deleted while the bill stands.
+TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStays) {
+  LogInWithAllRights({kPartners});
+  Exec(
+      "insert into ta_70 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+      " l_Struct, l_IsDetail, l_code, l_3011) values"
+      " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司')");
+  Exec("insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values (10000, 70, 7, '001')");
+  Exec("insert into ta_14 (l_id, ll_1) values (1, 10000)");
+  ProductModel model;
+  model.Open(kPartners, 7);
+  Select(model, "001 华东公司");
+  messages_.SetAnswer(ui::MessageResult::No);
+  model.AddChild();
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"1"}));
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  model.AddChild();
+  EXPECT_EQ(Shown(),
+            (Lines{"已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
+                   "已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？"}));
+  EXPECT_EQ(Query("select l_id, l_Grade, l_code from ta_70 order by l_code"),
+            (Lines{"20000|1|001", "10000|2|001001"}));
+  EXPECT_EQ(Query("select ll_1 from ta_14 where l_id = 1"), (Lines{"10000"}));
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  model.Delete();
+  Select(model, "001 华东公司");
+  model.Delete();
+  EXPECT_EQ(Shown(), (Lines{"您确定要删除吗?", "已经使用不能删除!", "您确定要删除吗?",
+                            "已经使用不能删除!"}));
+  EXPECT_EQ(Query("select count(*) from ta_70"), (Lines{"2"}));
+}
+
 TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   LogInWithAllRights({kProducts});
   ProductModel model;

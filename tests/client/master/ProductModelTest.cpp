@@ -174,5 +174,16 @@ TEST_F(ProductModelTest, KeysMoveTheCellAndEnterAfterTheLastCellAddsANode) {
   EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "005 称重产品");
 }
 
+TEST_F(ProductModelTest, PrintWaitsForPressroomAndAsksNothingMeanwhile) {
+  LogInWithAllRights({kProducts});
+  ProductModel model;
+  model.Open(kProducts, 2);
+  // Pressroom is not installed on this workstation: the print of everything is not offered.
+  EXPECT_FALSE(model.PrintEnabled());
+  model.Print(0);
+  model.Preview();
+  EXPECT_EQ(Shown(), (Lines{"创建中间层组件失败!", "创建中间层组件失败!"}));
+}
+
 }  // namespace
 }  // namespace koval::client::master
