@@ -340,6 +340,7 @@ class BillWindowModel {
   void ForgetTemplateBase();
   // The discount column (first unit-price column) and the note column (the last).
   int DiscountColumn() const;
+  int NoteColumn() const;
   bool DiscountRow(int row, double rate);
 
   BillSession& m_session;

@@ -58,6 +58,14 @@ std::optional<double> NotedRate(const std::string& note) {
 
 }  // namespace
 
+// The last column holds the discount note when it is a text column; a bill type whose last
+// column is a number keeps no note.
+int BillWindowModel::NoteColumn() const {
+  const int last = m_sheet.Cols() - 1;
+  const BillColumn* column = ColumnOf(last);
+  return column && column->typeCode == 1 ? last : 0;
+}
+
 int BillWindowModel::DiscountColumn() const {
   for (int c = 2; c < m_sheet.Cols(); ++c)
     if (const BillColumn* column = ColumnOf(c); column && column->property == kUnitPriceRole)
@@ -69,7 +77,7 @@ int BillWindowModel::DiscountColumn() const {
 // discount is kept to take the discount back exactly.
 bool BillWindowModel::DiscountRow(int row, double rate) {
   const int d = DiscountColumn();
-  const int note = m_sheet.Cols() - 1;
+  const int note = NoteColumn();
   const BillColumn* column = ColumnOf(d);
   if (!column || 100 - rate <= kSmallestRateStep) return false;
   const int index = row - FirstDataRow();
@@ -80,7 +88,7 @@ bool BillWindowModel::DiscountRow(int row, double rate) {
   const double price = NumberOf(Cell(row, d));
   SetCell(row, d, MyClass().FormatDecimal(Printf("%.8f", price * rate / 100), column->decimals));
   // The note keeps whatever text it held before.
-  if (note != d) SetCell(row, note, NoteBefore(Cell(row, note)) + Printf("打%.01f折", rate / 10));
+  if (note != 0) SetCell(row, note, NoteBefore(Cell(row, note)) + Printf("打%.01f折", rate / 10));
   return true;
 }
 
@@ -138,13 +146,13 @@ void BillWindowModel::CancelDiscount() {
   const int d = DiscountColumn();
   const BillColumn* column = ColumnOf(d);
   if (!column) return;
-  const int note = m_sheet.Cols() - 1;
+  const int note = NoteColumn();
   // Every row is checked first: a rate that cannot be taken back stops the command before any
   // row has changed.
   std::vector<std::optional<std::string>> prices;
   for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r) {
     const int index = r - FirstDataRow();
-    const std::string noteText(text::Trim(Cell(r, note)));
+    const std::string noteText = note != 0 ? std::string(text::Trim(Cell(r, note))) : "";
     const std::optional<double> noted = NotedRate(noteText);
     if (index < static_cast<int>(m_rowDiscounts.size()) && m_rowDiscounts[index]) {
       prices.push_back(*m_rowDiscounts[index]);
@@ -160,7 +168,7 @@ void BillWindowModel::CancelDiscount() {
     const int index = r - FirstDataRow();
     if (!prices[index]) continue;
     SetCell(r, d, *prices[index]);
-    if (note != d) SetCell(r, note, NoteBefore(Cell(r, note)));
+    if (note != 0) SetCell(r, note, NoteBefore(Cell(r, note)));
     if (index < static_cast<int>(m_rowDiscounts.size())) m_rowDiscounts[index].reset();
     MarkChanged();
   }
