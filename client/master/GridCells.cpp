@@ -1,7 +1,5 @@
 #include "client/master/GridCells.h"
 
-#include "platform/ui/qt/FlexGrid.h"
-
 namespace koval::client::master {
 
 std::string TextGrid::Text(int row, int col) const {
@@ -63,22 +61,6 @@ int TextGrid::AddItem(const std::string& tabSeparated) {
   }
   texts.push_back(tabSeparated.substr(start));
   return AddRow(texts);
-}
-
-int FlexGridCells::Rows() const {
-  return grid_.Rows();
-}
-
-int FlexGridCells::Cols() const {
-  return grid_.Cols();
-}
-
-std::string FlexGridCells::Text(int row, int col) const {
-  return grid_.TextMatrix(row, col).toStdString();
-}
-
-void FlexGridCells::SetText(int row, int col, const std::string& text) {
-  grid_.SetTextMatrix(row, col, QString::fromStdString(text));
 }
 
 }  // namespace koval::client::master

@@ -1,14 +1,9 @@
 #pragma once
 // The texts of a grid as the master-data windows' computations see them: TextGrid, the grid a
-// window's model keeps (texts and one datum per row, as the grid control keeps them), and the
-// windows' FlexGrids through FlexGridCells.
+// window's model keeps (texts and one datum per row, as the grid control keeps them).
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace koval::ui {
-class FlexGrid;
-}
 
 namespace koval::client::master {
 
@@ -54,17 +49,5 @@ class TextGrid final : public GridCells {
 
 // "★" in column 0 of `row` and blanks in column 0 of the other rows from `firstRow` on.
 void MarkCurrentRow(GridCells& grid, int row, int firstRow);
-
-class FlexGridCells final : public GridCells {
- public:
-  explicit FlexGridCells(ui::FlexGrid& grid) : grid_(grid) {}
-  int Rows() const override;
-  int Cols() const override;
-  std::string Text(int row, int col) const override;
-  void SetText(int row, int col, const std::string& text) override;
-
- private:
-  ui::FlexGrid& grid_;
-};
 
 }  // namespace koval::client::master

@@ -41,18 +41,9 @@ void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields) {
   SetRowHeight(grid, 0, kRowTwips);
 }
 
-void MarkCurrentRow(ui::FlexGrid& grid, int row) {
-  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-    grid.SetTextMatrix(r, 0, r == row ? QStringLiteral("★") : QString());
-}
-
 QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window) {
   const QRect cell = grid.CellRect(row, col);
   return QRect(grid.mapTo(&window, cell.topLeft()), cell.size());
-}
-
-void CutRows(ui::FlexGrid& grid, int rows) {
-  grid.SetRows(rows);
 }
 
 }  // namespace koval::client::master

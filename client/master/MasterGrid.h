@@ -30,13 +30,9 @@ void SetRowHeights(ui::FlexGrid& grid, int twips);
 void SetRowHeight(ui::FlexGrid& grid, int row, int twips);
 void SetColWidth(ui::FlexGrid& grid, int col, int twips);
 
-// "★" in column 0 of the current row (none for a fixed row), blanks in the others.
-void MarkCurrentRow(ui::FlexGrid& grid, int row);
 
 // The cell's rectangle in the coordinates of `window`, where an in-place editor goes.
 QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window);
 
-// Cuts the grid to its first `rows` rows.
-void CutRows(ui::FlexGrid& grid, int rows);
 
 }  // namespace koval::client::master

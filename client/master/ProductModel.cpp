@@ -102,10 +102,6 @@ void ProductModel::ShowDetailModeControls() {
     controls_[static_cast<size_t>(c)].shown = false;
 }
 
-std::vector<FieldDef> ProductModel::DetailFields() const {
-  return fields_.fields;
-}
-
 void ProductModel::BuildGridHead() {
   editor_ = {};
   grid_.Resize(1, 1);
@@ -242,9 +238,8 @@ void ProductModel::FillDetailRows() {
   const std::optional<PackedGrid> rows =
       LoadRows(tableId_ + 1, 3, record->id, std::string(kCreateServerFailed));
   if (!rows) return;
-  const std::vector<FieldDef> fields = DetailFields();
   for (int r = 0; r < rows->Rows(); ++r)
-    grid_.SetRowData(grid_.AddItem(DetailRowText(*rows, r, fields, true)),
+    grid_.SetRowData(grid_.AddItem(DetailRowText(*rows, r, fields_.fields, true)),
                      text::LeadingInt(rows->Cell(r, 0)));
   if (grid_.Rows() > 1) MoveTo(1, 1);
 }

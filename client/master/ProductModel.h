@@ -188,7 +188,6 @@ class ProductModel {
   TreeNodeRecord* Selected();
   TreeNodeRecord* Record(int node);
   int AddNode(int parent, TreeNodeRecord record);
-  std::vector<FieldDef> DetailFields() const;
   bool CurrentRowIsOwn() const;
   int32_t RowKey(int row) const;
   int32_t CategoryRight(int32_t category) const;

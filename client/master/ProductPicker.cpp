@@ -2,6 +2,7 @@
 
 #include "client/master/CPmcTreeDlg.h"
 #include "client/query/OtherWindows.h"
+#include "client/shell/ItemPicker.h"
 
 namespace koval::client::master {
 
@@ -23,7 +24,27 @@ std::optional<PickerAnswer> PickProducts(QWidget* parent, const PickerRequest& r
 
 namespace {
 
-// The query windows' lookup fields and tick tree choose through the picker.
+// The bill window chooses through the picker, its module's bill-of-materials table offering the
+// components of a product; the query windows' lookup fields and tick tree as well.
+const bool kInstalledInBills = [] {
+  RegisterItemPicker([](QWidget* parent, const ItemPickRequest& request, ItemPickResult& result) {
+    const std::optional<PickerAnswer> chosen =
+        PickProducts(parent, {.tableId = request.m_nTableID,
+                              .showTableId = request.m_nShowTableID,
+                              .multi = request.m_bMulti == 1,
+                              .bomTableId = request.m_bBomAllowed});
+    if (!chosen) return false;
+    result = ItemPickResult{.m_strName = chosen->name,
+                            .m_nID = chosen->id,
+                            .m_bBomResult = chosen->bom ? 1 : 0,
+                            .m_arrIDs = chosen->ids,
+                            .m_arrNames = chosen->names,
+                            .m_arrQuantities = chosen->quantities};
+    return true;
+  });
+  return true;
+}();
+
 const bool kInstalledInQueries = [] {
   query::InstallItemPicker([](QWidget* parent, int32_t tableId,
                               int32_t showTableId) -> std::optional<query::PickedItem> {

@@ -12,6 +12,7 @@
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMytree.h"
 #include "client/shell/CXPButton.h"
+#include "client/shell/ItemPicker.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/ModalDriver.h"
 
@@ -197,6 +198,22 @@ TEST_F(CPmcTreeDlgTest, OtherWindowsPickThroughTheEntry) {
   EXPECT_EQ(chosen->detail, 1);
   test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) { dialog.ExitButton->click(); });
   EXPECT_FALSE(PickProducts(nullptr, {.tableId = kProductRows}));
+
+  // The bill window's entry: several products, its bill of materials offering components.
+  Exec(
+      "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
+      " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
+  test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) {
+    EXPECT_FALSE(dialog.CompositionButton->isHidden());
+    dialog.FilterEdits[1]->setText("称重");
+    dialog.OnSelectAll();
+    dialog.ChooseListButton->click();
+  });
+  ItemPickResult picked;
+  ASSERT_TRUE(RunItemPicker(
+      nullptr, {.m_nTableID = kProductRows, .m_bMulti = 1, .m_bBomAllowed = 173}, picked));
+  EXPECT_EQ(picked.m_bBomResult, 0);
+  EXPECT_EQ(picked.m_arrIDs, (std::vector<int32_t>{50004}));
 }
 
 }  // namespace
