@@ -28,8 +28,9 @@ void Refuse(const std::string& text) {
 
 bool BillWindowModel::PrintAvailable() {
   // The engine is there once its library has registered the object.
-  return registry::KeyExists(std::string(registry::kClassesRoot) + "\\" +
-                             std::string(kPrintEngine) + "\\CLSID");
+  std::string key(registry::kClassesRoot);
+  key.append("\\").append(kPrintEngine).append("\\CLSID");
+  return registry::KeyExists(key);
 }
 
 void BillWindowModel::OnPreview() {
