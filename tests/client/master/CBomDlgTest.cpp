@@ -63,7 +63,6 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
 }
 
 TEST_F(CBomDlgTest, ThePickerButtonOfATreeColumnPutsThePickedProductsIntoTheComposition) {
-  Exec("update ta_tablestruct set l_tree = 1 where l_id = 690");
   Exec(
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
       " (50006, 50000, 8, 3, '螺母')");
