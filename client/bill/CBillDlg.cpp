@@ -446,7 +446,11 @@ void CBillDlg::OnSize() {
     m_slots[k].label->setGeometry(l.slotLabel[k]);
     if (isVisible()) MakeHeadControl(k);
   }
-  if (isVisible()) Sync();
+  // What is being typed survives the new layout.
+  if (isVisible()) {
+    Push();
+    Sync();
+  }
 }
 
 // A made slot's control, created once where the layout puts it at that moment.
