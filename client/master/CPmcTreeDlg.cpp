@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "client/master/MasterLook.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMytree.h"
@@ -209,6 +210,8 @@ void CPmcTreeDlg::OnInitDialog() {
 }
 
 void CPmcTreeDlg::LoadTree() {
+  // A large catalogue takes a moment to come from the tree service.
+  master::WaitCursor wait;
   model_.Open({.tableId = m_nTableID,
                .showTableId = m_nShowTableID,
                .multi = m_bMulti == 1,
