@@ -68,10 +68,18 @@ void Connection::RequireOpen() const {
 }
 
 pqxx::result Connection::Run(const std::string& sql, const Params& params) {
-  try {
-    pqxx::nontransaction tx(session_->conn());
+  return Guarded([&](pqxx::nontransaction& tx) {
     if (params.empty()) return tx.exec(sql);
     return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
+  });
+}
+
+// Runs a statement on the session; every failure becomes a db::Error with the server's words.
+template <class Statement>
+pqxx::result Connection::Guarded(const Statement& statement) {
+  try {
+    pqxx::nontransaction tx(session_->conn());
+    return statement(tx);
   } catch (const pqxx::broken_connection& e) {
     session_->broken = true;
     transactionFailed_ = inTransaction_;
@@ -95,6 +103,16 @@ void Connection::ApplyCommandTimeout() {
   if (session_->timeoutSeconds == commandTimeout_) return;
   Run("SET statement_timeout = " + std::to_string(commandTimeout_ * 1000LL), {});
   session_->timeoutSeconds = commandTimeout_;
+}
+
+Recordset Connection::ExecutePrepared(const std::string& name, std::string_view sql,
+                                      const Params& params) {
+  RequireOpen();
+  ApplyCommandTimeout();
+  if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
+  return Recordset(Guarded([&](pqxx::nontransaction& tx) {
+    return tx.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
+  }));
 }
 
 Recordset Connection::Execute(std::string_view sql, const Params& params,
@@ -151,6 +169,13 @@ void Connection::ReleaseSession() {
     if (inTransaction_ && !session_->broken) Run("ROLLBACK", {});
     if (session_->hasState && !session_->broken) {
       if (!inTransaction_) Run("ROLLBACK", {});
+      // DISCARD ALL forgets the prepared statements too; the client library must as well.
+      try {
+        for (const std::string& name : session_->prepared) session_->conn().unprepare(name);
+      } catch (const std::exception&) {
+        session_->broken = true;
+      }
+      session_->prepared.clear();
       Run("DISCARD ALL", {});
       session_->hasState = false;
       session_->timeoutSeconds = -1;

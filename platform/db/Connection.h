@@ -40,6 +40,9 @@ class Connection {
   // Statements without parameters may hold several commands; the last one's rows are answered.
   Recordset Execute(std::string_view sql, const Params& params = {},
                     int64_t* recordsAffected = nullptr);
+  // A statement the server session keeps parsed and planned under `name` once it ran there: for
+  // the few statements every call runs. One name always stands for one text.
+  Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
 
   void BeginTrans();
   // Throws when the transaction had already failed: the server rolled it back instead.
@@ -60,6 +63,8 @@ class Connection {
   void RequireOpen() const;
   void ApplyCommandTimeout();
   pqxx::result Run(const std::string& sql, const Params& params);
+  template <class Statement>
+  pqxx::result Guarded(const Statement& statement);
   void ReleaseSession();
 
   Login login_;

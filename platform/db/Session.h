@@ -5,6 +5,7 @@
 #include <pqxx/errorhandler>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/db/Pool.h"
@@ -28,6 +29,8 @@ class Session {
   bool hasState = false;
   // Set when the connection failed; such a session is never pooled again.
   bool broken = false;
+  // The statements prepared on this session, by name.
+  std::set<std::string> prepared;
 
   static std::string KeyOf(const Login& login, const std::string& database);
 

@@ -23,6 +23,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
       std::string_view name =
           trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
       doc.sections_.push_back(Section{std::string(Trim(name)), {}});
+      doc.Index(doc.sections_.size() - 1);
       continue;
     }
     Line line{std::string(raw), {}, {}};
@@ -54,10 +55,18 @@ std::string IniDocument::Serialize(std::string_view newline) const {
   return out;
 }
 
+void IniDocument::Index(size_t section) {
+  index_.emplace(text::AsciiLower(sections_[section].name), section);
+}
+
+void IniDocument::RebuildIndex() {
+  index_.clear();
+  for (size_t i = 1; i < sections_.size(); ++i) Index(i);
+}
+
 IniDocument::Section* IniDocument::FindSection(std::string_view name) {
-  for (size_t i = 1; i < sections_.size(); ++i)
-    if (EqualsNoCase(sections_[i].name, name)) return &sections_[i];
-  return nullptr;
+  auto it = index_.find(text::AsciiLower(name));
+  return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
@@ -92,7 +101,9 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
 
 void IniDocument::AddSection(std::string_view section) {
   if (sections_.empty()) sections_.push_back(Section{});
-  if (!FindSection(section)) sections_.push_back(Section{std::string(section), {}});
+  if (FindSection(section)) return;
+  sections_.push_back(Section{std::string(section), {}});
+  Index(sections_.size() - 1);
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -127,6 +138,7 @@ bool IniDocument::EraseSection(std::string_view section) {
   for (size_t i = 1; i < sections_.size(); ++i) {
     if (EqualsNoCase(sections_[i].name, section)) {
       sections_.erase(sections_.begin() + static_cast<long>(i));
+      RebuildIndex();
       return true;
     }
   }

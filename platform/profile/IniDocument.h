@@ -1,6 +1,7 @@
 #pragma once
 // The ini text model shared by the private-profile files and the registry stand-in: sections and
 // keys are found without regard to ASCII case, and a rewrite keeps every line it did not change.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,13 @@ class IniDocument {
 
   Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
+  void Index(size_t section);
+  void RebuildIndex();
 
   std::vector<Section> sections_;  // the first one holds the lines before any "[section]"
+  // The first section of each name, by its name in lower case: the registry's file holds
+  // hundreds of keys and every server call looks some of them up.
+  std::map<std::string, size_t> index_;
 };
 
 }  // namespace koval::profile

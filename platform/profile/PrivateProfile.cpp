@@ -32,6 +32,20 @@ std::string GetString(const std::filesystem::path& file, std::string_view sectio
   return Limit(StripQuotes(*value), bufferSize);
 }
 
+std::optional<ProfileValues> GetStrings(
+    const std::filesystem::path& file,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> sectionsAndKeys,
+    size_t bufferSize) {
+  auto doc = LoadIni(file, FileEncoding::Gbk);
+  if (!doc) return std::nullopt;
+  ProfileValues values;
+  for (const auto& [section, key] : sectionsAndKeys) {
+    std::optional<std::string> value = doc->Find(section, key);
+    values.push_back(value ? Limit(StripQuotes(*value), bufferSize) : std::string());
+  }
+  return values;
+}
+
 int GetInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
            int defaultValue) {
   auto doc = LoadIni(file, FileEncoding::Gbk);

@@ -3,9 +3,11 @@
 // match without regard to case, a missing file or key gives the default, values lose blanks and
 // one pair of surrounding quotes, and a caller's buffer size cuts long values. Files are GBK.
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace koval::profile {
@@ -14,6 +16,14 @@ namespace koval::profile {
 // 0 means no limit.
 std::string GetString(const std::filesystem::path& file, std::string_view section,
                       std::string_view key, std::string_view defaultValue, size_t bufferSize = 0);
+
+// Several values of one file with GetString's rules and empty defaults, the file read once;
+// nullopt when there is no such file.
+using ProfileValues = std::vector<std::string>;
+std::optional<ProfileValues> GetStrings(
+    const std::filesystem::path& file,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> sectionsAndKeys,
+    size_t bufferSize = 0);
 
 // The value's leading integer, or the default when the key is missing.
 int GetInt(const std::filesystem::path& file, std::string_view section, std::string_view key,

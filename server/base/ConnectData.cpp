@@ -30,13 +30,14 @@ std::string ConnectData::GetConnectString(const std::string& server) {
   GetInstallPath();
   iniFolder_ = installFolder_;
   std::filesystem::path settings = iniFolder_ + "/Pelmarix/ConnectData.ini";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(settings, ec))
+  // One reading of the file for both names: every server call builds this string.
+  const std::optional<profile::ProfileValues> names =
+      profile::GetStrings(settings, {{"PROVIDER", "name"}, {"NETLIB", "name"}}, kNameBuffer);
+  if (!names)
     return "provider = sqloledb;network address = " + server + ";network library=dbmssocn";
 
-  std::string provider(
-      text::Trim(profile::GetString(settings, "PROVIDER", "name", "", kNameBuffer)));
-  std::string library(text::Trim(profile::GetString(settings, "NETLIB", "name", "", kNameBuffer)));
+  std::string provider(text::Trim((*names)[0]));
+  std::string library(text::Trim((*names)[1]));
   if (library.empty()) return "provider = " + provider + ";network address = " + server;
   return "provider = " + provider + ";network address = " + server + ";network library=" + library;
 }

@@ -72,8 +72,9 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
   try {
     std::string connectionString = helper.GetConnectString(target.server);
+    // The session is taken on the database at once, as selecting it after opening would have.
+    if (!target.database.empty()) connectionString += ";initial catalog=" + target.database;
     connection.Open(connectionString, target.user, target.password);
-    if (!target.database.empty()) connection.SetDefaultDatabase(target.database);
     if (options.transaction) connection.BeginTrans();
     work(connection, answer);
     if (options.transaction) connection.CommitTrans();

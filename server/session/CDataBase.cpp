@@ -33,9 +33,11 @@ std::string RequiredText(const db::Recordset& rs, std::string_view column) {
   return std::string(text::TrimRight(field.AsText()));
 }
 
-// This computer's session row, the first when there are several; EOF when there is none.
+// This computer's session row, the first when there are several; EOF when there is none. Every
+// server call reads it, so the server keeps the statement planned.
 db::Recordset SessionRow(db::Connection& db) {
-  return db.Execute(
+  return db.ExecutePrepared(
+      "gatehouse_session_row",
       "SELECT l_Property, l_StartDate, l_LoginTime, l_PayBillDate, l_ZtName, l_ZtID, l_Server, "
       "l_ServerUser, l_UserName, l_Bwb, l_UserID, l_ManagerName, l_Extern, l_ManagerID, "
       "l_TradeName FROM l_CurrUser WHERE l_ComputerName = $1 ORDER BY l_ID LIMIT 1",

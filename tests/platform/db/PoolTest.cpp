@@ -72,6 +72,35 @@ TEST(Pool, APooledSessionNeverServesAnotherPassword) {
   EXPECT_THROW(wrong.Open(s.ConnectionString(), s.user, "not-the-password"), Error);
 }
 
+// A prepared statement lives with its server session: it is used again on the next use of the
+// session, and made again when the session's state was cleared meanwhile.
+TEST(Pool, PreparedStatementsFollowTheirSession) {
+  ScratchDatabase db;
+  const std::string sql = "select $1::int + 1";
+  int pid = 0;
+  {
+    Connection c;
+    db.Open(c);
+    pid = BackendPid(c);
+    EXPECT_EQ(c.ExecutePrepared("plus_one", sql, {1}).Fields(0).AsInt(), 2);
+  }
+  {
+    Connection c;
+    db.Open(c);
+    ASSERT_EQ(BackendPid(c), pid);
+    EXPECT_EQ(c.Execute("select count(*) from pg_prepared_statements where name = 'plus_one'")
+                  .Fields(0)
+                  .AsInt(),
+              1);
+    EXPECT_EQ(c.ExecutePrepared("plus_one", sql, {2}).Fields(0).AsInt(), 3);
+    c.MarkSessionState();
+  }
+  Connection c;
+  db.Open(c);
+  ASSERT_EQ(BackendPid(c), pid);
+  EXPECT_EQ(c.ExecutePrepared("plus_one", sql, {3}).Fields(0).AsInt(), 4);
+}
+
 TEST(Pool, SessionStateIsClearedBeforeReuse) {
   ScratchDatabase db;
   {
