@@ -2,8 +2,19 @@
 
 #include "addins/gridbook/CGridbookApp.h"
 #include "addins/gridbook/CellReportDlg.h"
+#include "platform/com/CallStatus.h"
 
 namespace koval::gridbook {
+namespace {
+
+// A command the window could not carry out fails the client's call, so that the client never
+// takes a save or a load that did not happen for one that did.
+Variant Outcome(bool done) {
+  if (!done) com::FailCall();
+  return Variant();
+}
+
+}  // namespace
 
 Variant CShowCellDll::ShowCellDll() {
   return Variant();
@@ -12,8 +23,12 @@ Variant CShowCellDll::ShowCellDll() {
 Variant CShowCellDll::ShowDlg(int32_t parentWindow) {
   // Window ids travel as 32 bits, as the handles did.
   QWidget* parent = QWidget::find(static_cast<WId>(static_cast<uint32_t>(parentWindow)));
+  if (!parent) {
+    com::FailCall();
+    return Variant::Int(0);
+  }
   delete theApp.Window;
-  auto* window = new CellReportDlg(parent);
+  auto* window = new CellReportDlg(parent, theApp);
   theApp.Window = window;
   window->show();
   return Variant::Int(static_cast<int32_t>(window->winId()));
@@ -25,20 +40,20 @@ Variant CShowCellDll::DestroyWindow() {
 }
 
 Variant CShowCellDll::ShowCellMainDlg(const std::string& title) {
-  theApp.Title = QString::fromStdString(title);
+  theApp.Title = title;
   if (theApp.Window) theApp.Window->update();
   return Variant();
 }
 
 Variant CShowCellDll::UseCellFun(int32_t code) {
-  if (theApp.Window) theApp.Window->UseCellFun(code);
-  return Variant();
+  if (!theApp.Window) return Outcome(false);
+  return Outcome(theApp.Window->UseCellFun(code));
 }
 
 Variant CShowCellDll::TurnCellBill(int32_t tableId) {
   theApp.TableID = tableId;
-  if (theApp.Window) theApp.Window->ShowModel();
-  return Variant();
+  if (!theApp.Window) return Variant();
+  return Outcome(theApp.Window->ShowModel());
 }
 
 Variant CShowCellDll::Save() {

@@ -1,16 +1,10 @@
 #pragma once
-// The cell-report window: a borderless child of the client's main window showing one customised
-// bill document of the current table in the spreadsheet control, with its date and number, the
-// fetch-by-number field and the document list. Documents travel to and from Billcore's
-// customised-bill service through the temp document of the working folder.
+// The cell-report window, the view of CellReportModel: a borderless child of the client's main
+// window with the title band, the document's date and number, the fetch-by-number field and the
+// document list, and the spreadsheet control showing the model's document.
 #include <QWidget>
-#include <filesystem>
-#include <functional>
-#include <optional>
 
-#include "addins/gridbook/CellReportTexts.h"
-#include "platform/com/Object.h"
-#include "server/base/ICustomizeBill.h"
+#include "addins/gridbook/CellReportModel.h"
 #include "standins/cellcontrol/CellControl.h"
 
 class QDateEdit;
@@ -35,28 +29,24 @@ class CellReportDlg : public QWidget {
   // The popup menu's commands.
   enum PopupCommand { kPopupPrint = 32771, kPopupPreview, kPopupRefresh, kPopupShow, kPopupExport };
 
-  explicit CellReportDlg(QWidget* parent);
+  CellReportDlg(QWidget* parent, CellReportState& state);
 
-  // The client's numbered commands (IShowCellDll::UseCellFun).
-  void UseCellFun(int code);
-  // TurnCellBill and command 4: the table's model document, locked, or unlocked with the next
-  // number when a new document is being entered.
-  void ShowModel();
+  // The client's numbered commands (IShowCellDll::UseCellFun): whether the command did what it
+  // was asked (codes without a command do nothing and answer true).
+  bool UseCellFun(int code);
+  // TurnCellBill: the table's model document.
+  bool ShowModel();
   // Button 搜索: the document numbered in the fetch field.
   void OnSearch();
   // Button 查找: the document list; its choice goes into the fetch field.
   void OnFind();
-  // Commands 6 to 9: first (0), previous (1), next (2) and last (3) document.
-  void Move(int flag);
-  // Command 5.
-  void SaveDocument();
-  // Command 10.
-  void DeleteDocument();
-  // Command 3 and the popup's export.
-  void Export();
+  // Command 3 and the popup's export: the file box, then the workbook.
+  bool Export();
   // The control's right click (its event 16) opens the popup menu at the mouse.
   void OnCellRightClick(int col, int row, bool);
   void OnPopupCommand(int command);
+
+  CellReportModel& Model() { return model_; }
 
   CCell* Cell;                      // 1002
   QLabel* LeftPicture;              // 1003
@@ -75,24 +65,12 @@ class CellReportDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // One customised-bill object per exchange; nullptr after telling the operator.
-  com::Ref<ICustomizeBill> Service() const;
-  // Opens the temp document the service wrote into the sheet and deletes it.
-  void OpenTempDocument();
-  void RemoveTempDocument() const;
-  // Save over the stored document of that number, or store the sheet as a new document.
-  void SaveOver(int32_t number);
-  void SaveNew();
-  // The table's model document, or an empty sheet when the table has none; false when the
-  // service cannot be reached.
-  bool LoadModel();
-  void ShowFetched(const FetchedDocument& document);
-  // Writes the sheet to the temp document, runs the service's store call, deletes the file;
-  // nullopt when the service cannot be reached (nothing is written then).
-  std::optional<Variant> StoreSheet(const std::function<Variant(ICustomizeBill&)>& store);
   void PlaceFields();
+  // The model's state into the controls; a document newly put on screen replaces the sheet.
+  void Refresh();
 
-  std::optional<std::filesystem::path> tempDocument_;  // fixed when the window is made
+  CellReportModel model_;
+  int shownRevision_ = -1;
 };
 
 }  // namespace koval::gridbook

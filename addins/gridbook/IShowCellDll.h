@@ -5,6 +5,9 @@
 //
 // Window handles are Qt window ids (QWidget::winId(), carried as int32): ShowDlg takes the
 // parent's and answers the new window's; QWidget::find turns one back into its widget.
+//
+// A command that did not do what it was asked (a save not stored, a document not shown, a
+// delete not done, no window to run it) fails the call; the answers stay empty.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +25,7 @@ class IShowCellDll {
   // No effect.
   virtual Variant ShowCellDll() = 0;
   // Creates the cell-report window as a child of the window with that handle and answers the
-  // new window's handle (an integer; 0 when no window could be made).
+  // new window's handle (an integer; 0, the call failed, when there is no such window).
   virtual Variant ShowDlg(int32_t parentWindow) = 0;
   virtual Variant DestroyWindow() = 0;
   // The title drawn at the top of the window.
@@ -30,7 +33,7 @@ class IShowCellDll {
   // One command: 0 print, 1 preview, 2 refresh, 3 export, 4 the model, 5 save, 6 first,
   // 7 previous, 8 next, 9 last, 10 delete; others nothing.
   virtual Variant UseCellFun(int32_t code) = 0;
-  // The table whose documents are shown; shows its model document.
+  // The table whose documents are shown; shows its model document when there is a window.
   virtual Variant TurnCellBill(int32_t tableId) = 0;
   // No effect: saving is UseCellFun(5).
   virtual Variant Save() = 0;

@@ -7,18 +7,8 @@
 
 #include "client/shell/CXPButton.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
-#include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
-#include "server/base/ICustomizeBill.h"
 
 namespace koval::gridbook {
-namespace {
-
-constexpr int kNumberRole = Qt::UserRole;
-
-}  // namespace
 
 SearchDlg::SearchDlg(int32_t tableId, QWidget* parent)
     : QDialog(parent),
@@ -49,32 +39,21 @@ SearchDlg::SearchDlg(int32_t tableId, QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(List, &QTreeWidget::itemDoubleClicked, this, &SearchDlg::OnOK);
 
-  FillList(tableId);
-}
-
-void SearchDlg::FillList(int32_t tableId) {
-  auto service = client::CreateServerObject<ICustomizeBill>(
-      "billcore.CustomizeBill", client::CreationFailure::Text("创建中间层组件失败"));
-  if (!service) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(service->AllBill(tableId));
-  if (!grid) return;
-  for (int row = 0; row < grid->Rows(); ++row) {
+  model_.Load(tableId);
+  for (const DocumentRow& row : model_.Rows()) {
     auto* item = new QTreeWidgetItem(List);
-    for (int col = 0; col < 3; ++col)
-      item->setText(col, QString::fromUtf8(grid->Cell(row, col).data(),
-                                           static_cast<qsizetype>(grid->Cell(row, col).size())));
-    item->setData(0, kNumberRole, text::LeadingInt(grid->Cell(row, 0)));
+    item->setText(0, QString::fromStdString(row.number));
+    item->setText(1, QString::fromStdString(row.date));
+    item->setText(2, QString::fromStdString(row.maker));
   }
 }
 
 void SearchDlg::OnOK() {
-  if (List->topLevelItemCount() == 0) return;
   QTreeWidgetItem* chosen = List->currentItem();
-  if (!chosen || !chosen->isSelected()) {
-    client::Prompt("请选择一个条目!", ui::MessageIcon::Warning);
-    return;
-  }
-  SelectedNumber = chosen->data(0, kNumberRole).toInt();
+  const int row = chosen && chosen->isSelected() ? List->indexOfTopLevelItem(chosen) : -1;
+  const std::optional<int32_t> number = model_.Choose(row);
+  if (!number) return;
+  SelectedNumber = *number;
   accept();
 }
 

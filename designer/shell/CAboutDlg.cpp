@@ -7,7 +7,7 @@
 
 #include "client/shell/CAboutOurSoftDlg.h"
 #include "client/shell/CXPButton.h"
-#include "designer/shell/DesignerCommon.h"
+#include "designer/shell/DesignLook.h"
 
 namespace koval::designer {
 namespace {

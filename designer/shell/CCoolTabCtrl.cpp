@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
 
 namespace koval::designer {

@@ -1,5 +1,6 @@
 #include "designer/shell/CFormsmithApp.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,12 @@ bool TakeDesignMutex(std::unique_ptr<ipc::NamedMutex>& mutex) {
 }  // namespace
 
 bool CFormsmithApp::InitInstance() {
+  AttachBusyIndicator([](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
   if (!FetchSoftPath()) return false;
   if (!TakeDesignMutex(DesignMutex)) return false;
   // The frame is the main window while it builds itself: its designers title it.

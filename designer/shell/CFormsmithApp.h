@@ -14,13 +14,18 @@ namespace koval::designer {
 
 class CMainFrame;
 
+// What the program answers when it could not start (no middle tier, a design platform already
+// running, no logged-in client): never 0, which would read as success.
+inline constexpr int kFailedStartExitCode = 1;
+
 class CFormsmithApp {
  public:
   CFormsmithApp() = default;
   CFormsmithApp(const CFormsmithApp&) = delete;
   CFormsmithApp& operator=(const CFormsmithApp&) = delete;
 
-  // The start-up sequence; false ends the program before any window is shown.
+  // The start-up sequence; false ends the program before any window is shown, with
+  // kFailedStartExitCode.
   bool InitInstance();
   // After the message loop (and between tests): every member as at program start.
   void ExitInstance();
@@ -35,7 +40,7 @@ class CFormsmithApp {
   // Releases "Nadrel-2005" when this process holds it.
   void ReleaseDesignMutex();
   // The end of the program without a main window (no logged-in client): the waiting program
-  // and the mutex go first.
+  // and the mutex go first. The code is never 0: the program did not do its work.
   [[noreturn]] void EndProcess(int exitCode);
 
   std::string SoftPath;

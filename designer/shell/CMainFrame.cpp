@@ -15,6 +15,7 @@
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMyDlg.h"
 #include "designer/shell/ChildView.h"
+#include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/ModifyTreeDlg.h"
 
@@ -50,11 +51,14 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+  AttachTitleSink(nullptr);
   theApp.ReleaseDesignMutex();
 }
 
 bool CMainFrame::OnCreate() {
   theApp.StartSplash("装载数据");
+  AttachTitleSink(
+      [this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
   view_ = new ChildView(this);
   setCentralWidget(view_);
   // Every designer once, hidden: the bill designer ends the program here when no client is
@@ -63,7 +67,7 @@ bool CMainFrame::OnCreate() {
   CreateMenus();
   CreateBars();
   CreatePages();
-  setWindowTitle(QString::fromUtf8(kIdleTitle));
+  SetMainTitle(kIdleTitle);
   // The first selection opens the basic-table designer, in create mode.
   NavTree->setCurrentItem(NavTree->topLevelItem(0)->child(0));
   TabCtrl->NavTargetWnd = this;
@@ -186,6 +190,8 @@ void CMainFrame::OnShowWorkspace() {
 }
 
 void CMainFrame::OnAppExit() {
+  // An edit in progress is not lost without a word: 退出 refuses as closing does.
+  if (RefusedWhileEditing()) return;
   theApp.ReleaseDesignMutex();
   deleteLater();
 }

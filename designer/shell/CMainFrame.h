@@ -44,7 +44,8 @@ class CMainFrame : public QMainWindow {
   bool OnCreate();
   // 显示工作区: the left bar shown when hidden, hidden when shown.
   void OnShowWorkspace();
-  // 退出: the mutex released and the frame gone at once, editing or not.
+  // 退出: refused while an edit is in progress, as closing is; else the mutex released and the
+  // frame gone at once.
   void OnAppExit();
   // Whether the frame may close: not while an edit is in progress.
   bool OnClose();

@@ -4,9 +4,12 @@
 
 namespace koval::designer {
 
-CMyDlg::CMyDlg(QWidget* parent)
-    : DefinitionTreeDlg(2, WM_REFRESH_PREVIEWTREE, QStringLiteral("预览表"), parent) {
-  PreviewTreeWnd = this;
+CMyDlg::CMyDlg(QWidget* parent) : DefinitionTreeDlg(2, QStringLiteral("预览表"), parent) {
+  AttachPreviewTree([this] { OnRefresh(); });
+}
+
+CMyDlg::~CMyDlg() {
+  AttachPreviewTree(nullptr);
 }
 
 }  // namespace koval::designer

@@ -10,6 +10,7 @@ class CMyDlg : public DefinitionTreeDlg {
 
  public:
   explicit CMyDlg(QWidget* parent = nullptr);
+  ~CMyDlg() override;
 };
 
 }  // namespace koval::designer

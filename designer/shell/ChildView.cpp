@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "designer/shell/CMainFrame.h"
+#include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
 
 namespace koval::designer {

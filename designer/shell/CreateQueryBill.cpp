@@ -1,8 +1,5 @@
 #include "designer/shell/CreateQueryBill.h"
 
-#include "client/shell/ServerObject.h"
-#include "server/base/ICreateTable.h"
-
 namespace koval::designer {
 namespace {
 
@@ -12,19 +9,12 @@ const DesignWindowRegistration kRegistration(DesignSlot::QueryBillDesigner, [](Q
 
 }  // namespace
 
-CreateQueryBill::CreateQueryBill(QWidget* parent) : SourcedDesigner(parent, "单据查询", 6) {
+CreateQueryBill::CreateQueryBill(QWidget* parent)
+    : SourcedDesigner(parent, std::make_unique<CreateQueryBillModel>()) {
   LayOut({{"表名称:", NameEdit}, {"所属模块名称:", ModuleCombo}, {"单据名称:", BillCombo}});
-  InitCommon("创建查询(&C)");
-}
-
-Variant CreateQueryBill::Send(const std::string& name, const std::string& module,
-                              int32_t sourceDetail) {
-  auto creator = client::CreateServerObject<ICreateTable>(
-      "billcore.CreateTable",
-      client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
-  if (!creator) return Variant::Int(1);
-  // The source's detail entry itself: the server copies the print options from its head.
-  return creator->CreateQueryBill(name, module, 6, sourceDetail);
+  connect(BillCombo, &QComboBox::activated, this,
+          [this](int index) { Act([=, this] { Model().SelectSource(index); }); });
+  Show();
 }
 
 }  // namespace koval::designer

@@ -1,6 +1,6 @@
 #pragma once
-// The bill-query designer: a bill query (kind 6) names a source bill or order and a module and
-// has no table of its own; the client's query window lists the source's bills through it.
+// The bill-query designer's window: name, module and source bill, bound to CreateQueryBillModel.
+#include "designer/shell/CreateQueryBillModel.h"
 #include "designer/shell/SourcedDesigner.h"
 
 namespace koval::designer {
@@ -11,8 +11,9 @@ class CreateQueryBill : public SourcedDesigner {
  public:
   explicit CreateQueryBill(QWidget* parent = nullptr);
 
- protected:
-  Variant Send(const std::string& name, const std::string& module, int32_t sourceDetail) override;
+  CreateQueryBillModel& Model() {
+    return static_cast<CreateQueryBillModel&>(SourcedDesigner::Model());
+  }
 };
 
 }  // namespace koval::designer

@@ -1,12 +1,25 @@
 #include "designer/shell/DesignState.h"
 
-#include <QCoreApplication>
-
-#include "designer/shell/CFormsmithApp.h"
-#include "designer/shell/CMainFrame.h"
 #include "platform/ui/MessageHook.h"
 
 namespace koval::designer {
+namespace {
+
+struct Attachments {
+  std::string title{kIdleTitle};
+  std::function<void(const std::string&)> titleSink;
+  std::function<void()> modifyTree;
+  std::function<void()> previewTree;
+  std::function<void(bool)> busy;
+  int refreshes = 0;
+};
+
+Attachments& Attached() {
+  static Attachments attachments;
+  return attachments;
+}
+
+}  // namespace
 
 void ResetDesignState() {
   DesignMode = 0;
@@ -14,28 +27,20 @@ void ResetDesignState() {
   EditInProgress = 0;
   PageSwitched = 0;
   NavSelectionHandled = 0;
-  ModifyTreeWnd = nullptr;
-  PreviewTreeWnd = nullptr;
-}
-
-QEvent::Type DesignMessageEvent::EventType() {
-  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-void SendDesignMessage(QObject* target, int message) {
-  if (!target) return;
-  DesignMessageEvent event(message);
-  QCoreApplication::sendEvent(target, &event);
-}
-
-int DesignMessageOf(const QEvent* event) {
-  if (event->type() != DesignMessageEvent::EventType()) return 0;
-  return static_cast<const DesignMessageEvent*>(event)->message();
+  Attached() = Attachments{};
 }
 
 void SetMainTitle(std::string_view title) {
-  if (theApp.m_pMainWnd) theApp.m_pMainWnd->setWindowTitle(QString::fromUtf8(title));
+  Attached().title = std::string(title);
+  if (Attached().titleSink) Attached().titleSink(Attached().title);
+}
+
+const std::string& MainTitle() {
+  return Attached().title;
+}
+
+void AttachTitleSink(std::function<void(const std::string&)> sink) {
+  Attached().titleSink = std::move(sink);
 }
 
 bool RefusedWhileEditing() {
@@ -44,9 +49,35 @@ bool RefusedWhileEditing() {
   return true;
 }
 
+void AttachModifyTree(std::function<void()> refill) {
+  Attached().modifyTree = std::move(refill);
+}
+
+void AttachPreviewTree(std::function<void()> refill) {
+  Attached().previewTree = std::move(refill);
+}
+
 void RefreshDefinitionTrees() {
-  SendDesignMessage(ModifyTreeWnd, WM_REFRESH_MODIFYTREE);
-  SendDesignMessage(PreviewTreeWnd, WM_REFRESH_PREVIEWTREE);
+  ++Attached().refreshes;
+  // Copies: a refill may attach its tree again.
+  if (auto refill = Attached().modifyTree) refill();
+  if (auto refill = Attached().previewTree) refill();
+}
+
+int TreeRefreshes() {
+  return Attached().refreshes;
+}
+
+BusyScope::BusyScope() {
+  if (Attached().busy) Attached().busy(true);
+}
+
+BusyScope::~BusyScope() {
+  if (Attached().busy) Attached().busy(false);
+}
+
+void AttachBusyIndicator(std::function<void(bool busy)> indicator) {
+  Attached().busy = std::move(indicator);
 }
 
 }  // namespace koval::designer

@@ -1,14 +1,11 @@
 #pragma once
 // What every window of the design platform shares: the design mode and the table chosen in the
-// trees, the "an edit is in progress" guard, the navigation flags, the two tree windows that are
-// told to refill, and the window messages by which the trees, the frame and the child view talk.
-// A message is sent synchronously (QCoreApplication::sendEvent), so the sender goes on only after
-// the receiver has shown its window or refilled its tree.
-#include <QApplication>
-#include <QEvent>
-#include <QPointer>
-#include <QWidget>
+// trees, the "an edit is in progress" guard, the navigation flags, the main window's title, the
+// trees that are told to refill after a save, and the window message numbers by which the trees,
+// the frame and the child view talk. Nothing here needs a widget: the designers' models use it as
+// their views do, and the frame and the trees attach themselves where they are shown.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +22,8 @@ inline int EditInProgress = 0;
 inline int PageSwitched = 0;
 // 1 once the navigation tree's first selection has been handled.
 inline int NavSelectionHandled = 0;
-inline QPointer<QWidget> ModifyTreeWnd;
-inline QPointer<QWidget> PreviewTreeWnd;
 
-// Every global back to its value at program start.
+// Every global back to its value at program start (the title and the attached trees too).
 void ResetDesignState();
 
 // The window messages of the design platform (both parameters are always 0).
@@ -57,24 +52,13 @@ enum DesignMessage : int {
   FM_ORDER = 0x418,
 };
 
-class DesignMessageEvent : public QEvent {
- public:
-  explicit DesignMessageEvent(int message) : QEvent(EventType()), message_(message) {}
-  int message() const { return message_; }
-  static QEvent::Type EventType();
-
- private:
-  int message_;
-};
-
-// Sends the message to the window and returns once it was handled; nothing for no window.
-void SendDesignMessage(QObject* target, int message);
-// The message an event carries, or 0 for any other event.
-int DesignMessageOf(const QEvent* event);
-
 // The main window's title while idle, and "当前状态---" followed by the activity while editing.
 inline constexpr std::string_view kIdleTitle = "Koval设计平台";
 void SetMainTitle(std::string_view title);
+// The title last set (the idle title until a designer sets another).
+const std::string& MainTitle();
+// Where the title goes besides: the frame attaches its window title here while it lives.
+void AttachTitleSink(std::function<void(const std::string&)> sink);
 
 // The refusal every navigation, menu command and close shows while EditInProgress is 1.
 inline constexpr std::string_view kEditInProgressText =
@@ -82,16 +66,24 @@ inline constexpr std::string_view kEditInProgressText =
 // True (after telling the user) while an edit is in progress.
 bool RefusedWhileEditing();
 
-// Both trees are filled again: the modify tree first, then the preview tree.
+// The two trees attach how they refill (WM_REFRESH_MODIFYTREE, WM_REFRESH_PREVIEWTREE); an empty
+// function detaches one.
+void AttachModifyTree(std::function<void()> refill);
+void AttachPreviewTree(std::function<void()> refill);
+// Both trees are filled again: the modify tree first, then the preview tree. Answers how many
+// refreshes were asked for since the program (or ResetDesignState) started.
 void RefreshDefinitionTrees();
+int TreeRefreshes();
 
-// The wait cursor for the life of the object.
-class WaitCursor {
+// The wait cursor while server calls run, for the life of the object; the program attaches how
+// it is shown (nothing without a screen).
+class BusyScope {
  public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+  BusyScope();
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
 };
+void AttachBusyIndicator(std::function<void(bool busy)> indicator);
 
 }  // namespace koval::designer

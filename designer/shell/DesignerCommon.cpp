@@ -1,6 +1,5 @@
 #include "designer/shell/DesignerCommon.h"
 
-#include "client/shell/ClientToolTip.h"
 #include "client/shell/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -8,6 +7,7 @@
 #include "server/base/ICreateTable.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
+#include "server/bills/IBillTable.h"
 
 namespace koval::designer {
 namespace {
@@ -19,8 +19,24 @@ CreationFailure Failure(std::string_view text) {
   return CreationFailure::Text(std::string(text), ui::MessageIcon::Warning);
 }
 
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+std::function<bool(const std::string&)>& DefaultNoAsker() {
+  static std::function<bool(const std::string&)> asker;
+  return asker;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && text::EqualsNoCase(text.substr(0, start.size()), start);
+}
+
+// The rows of a grid answer; nullopt for a failed call.
+template <class Ref>
+std::optional<int> RowsOf(const Ref& ref, const Variant& answer) {
+  if (ref.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  return grid ? grid->Rows() : 0;
 }
 
 }  // namespace
@@ -31,6 +47,10 @@ std::string StateTitle(std::string_view noun, bool modify) {
 
 std::string SuccessText(std::string_view noun, bool modify) {
   return (modify ? "修改" : "创建") + std::string(noun) + "成功!";
+}
+
+std::string FailureText(std::string_view noun, bool modify) {
+  return (modify ? "修改" : "创建") + std::string(noun) + "失败!";
 }
 
 std::string AbandonQuestion(std::string_view noun, bool modify) {
@@ -47,21 +67,62 @@ bool Ask(std::string_view text) {
                          ui::MessageButtons::OkCancel) == ui::MessageResult::Ok;
 }
 
-client::CXPButton* MakeButton(QWidget* parent, const QString& text, const QString& tipTitle,
-                              const QString& tip) {
-  auto* button = new client::CXPButton(text, parent);
-  if (!tipTitle.isEmpty()) SetTip(button, tipTitle, tip);
-  return button;
+bool AskDefaultNo(std::string_view text) {
+  if (DefaultNoAsker()) return DefaultNoAsker()(std::string(text));
+  return ui::ShowMessage("提示", std::string(text), ui::MessageIcon::Question,
+                         ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
 }
 
-void SetTip(QWidget* widget, const QString& title, const QString& tip) {
-  client::SetClientToolTip(widget, title, tip);
+void AttachDefaultNoAsker(std::function<bool(const std::string&)> asker) {
+  DefaultNoAsker() = std::move(asker);
+}
+
+void TellReadFailed() {
+  Tell("读取数据失败!");
+}
+
+ListItems ItemsOf(std::initializer_list<const char*> texts) {
+  ListItems items;
+  int32_t data = 0;
+  for (const char* text : texts) items.push_back({text, data++});
+  return items;
+}
+
+int FindPrefixFrom(const ListItems& items, std::string_view text, int startAfter) {
+  // An empty cell chooses nothing, so passing over it leaves it empty.
+  if (text.empty() || items.empty()) return -1;
+  const int count = static_cast<int>(items.size());
+  for (int i = 0; i < count; ++i) {
+    const int entry = ((startAfter + 1 + i) % count + count) % count;
+    if (StartsWithNoCase(items[static_cast<size_t>(entry)].text, text)) return entry;
+  }
+  return -1;
+}
+
+int FindExact(const ListItems& items, std::string_view text) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (text::EqualsNoCase(items[i].text, text)) return static_cast<int>(i);
+  return -1;
+}
+
+void ChooseModuleAgain(const std::vector<std::string>& modules, const std::string& kept,
+                       bool wholeText, std::string& module) {
+  ListItems items;
+  for (const std::string& name : modules) items.push_back({name, 0});
+  const int found = wholeText ? FindExact(items, kept) : FindPrefixFrom(items, kept, -1);
+  if (found < 0) {
+    Tell("选择列表失败!");
+    return;
+  }
+  module = modules[static_cast<size_t>(found)];
 }
 
 ModuleGroups ReadModuleGroups(std::string_view failureText) {
   ModuleGroups groups;
-  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle", Failure(failureText));
+  auto titles = CreateServerObject<IShowTitle>(
+      "billcore.ShowTitle", failureText.empty() ? CreationFailure::Silent() : Failure(failureText));
   if (!titles) return groups;
+  // Without a login on this workstation the call answers nothing at all.
   const Variant answer = titles->Title();
   if (answer.isEmpty()) {
     groups.answer = ModuleGroups::Answer::NoClient;
@@ -73,73 +134,52 @@ ModuleGroups ReadModuleGroups(std::string_view failureText) {
   return groups;
 }
 
-void FillCombo(QComboBox& combo, const std::vector<std::string>& texts) {
-  combo.clear();
-  for (const std::string& text : texts) combo.addItem(QString::fromStdString(text));
-  combo.setCurrentIndex(-1);
-}
-
-int FindPrefixFrom(const QComboBox& combo, const QString& text, int startAfter) {
-  // An empty cell chooses nothing, so passing over it leaves it empty.
-  if (text.isEmpty()) return -1;
-  const int count = combo.count();
-  for (int i = 0; i < count; ++i) {
-    const int entry = (startAfter + 1 + i) % count;
-    if (combo.itemText(entry).startsWith(text, Qt::CaseInsensitive)) return entry;
-  }
-  return -1;
-}
-
-int FindExact(const QComboBox& combo, const QString& text) {
-  for (int i = 0; i < combo.count(); ++i)
-    if (combo.itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
-void SelectModuleAgain(QComboBox& combo, const QString& module, bool wholeText) {
-  const int found = wholeText ? FindExact(combo, module) : FindPrefixFrom(combo, module, -1);
-  if (found < 0) {
-    Tell("选择列表失败!");
-    return;
-  }
-  combo.setCurrentIndex(found);
-}
-
-bool FillTablePick(QComboBox& combo, int32_t kind, bool markDetails) {
-  combo.clear();
+std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return false;
-  if (auto grid = PackedGrid::FromVariant(creator->TableName(kind)))
+  if (!creator) return std::nullopt;
+  const Variant answer = creator->TableName(kind);
+  if (creator.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
+  ListItems items;
+  if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r) {
-      QString name = Q(grid->Cell(r, 1));
-      if (markDetails && grid->Cell(r, 2) == "3") name += QStringLiteral("明细");
-      combo.addItem(name, text::LeadingInt(grid->Cell(r, 0)));
+      std::string name = grid->CellString(r, 1);
+      if (markDetails && grid->Cell(r, 2) == "3") name += "明细";
+      items.push_back({std::move(name), text::LeadingInt(grid->Cell(r, 0))});
     }
-  return true;
+  return items;
 }
 
-bool FillFieldPick(QComboBox& combo, int32_t tableId) {
-  combo.clear();
+std::optional<ListItems> FieldPickItems(int32_t tableId) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return false;
-  if (auto grid = PackedGrid::FromVariant(creator->tableFiledName(tableId)))
+  if (!creator) return std::nullopt;
+  const Variant answer = creator->tableFiledName(tableId);
+  if (creator.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
+  ListItems items;
+  if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r)
-      combo.addItem(Q(grid->Cell(r, 1)), text::LeadingInt(grid->Cell(r, 0)));
-  return true;
-}
-
-int SelectedItemData(const QComboBox& combo) {
-  return combo.currentIndex() < 0 ? -1 : combo.currentData().toInt();
+      items.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 0))});
+  return items;
 }
 
 std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& name,
                                                            std::string_view failureText) {
   auto shower = CreateServerObject<IShowTable>("billcore.ShowTable", Failure(failureText));
   if (!shower) return std::nullopt;
+  const Variant answer = shower->TableInfo(name);
+  if (shower.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
   std::vector<DefinitionRef> refs;
-  if (auto grid = PackedGrid::FromVariant(shower->TableInfo(name)))
+  if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r)
       refs.push_back({text::LeadingInt(grid->Cell(r, 0)), text::LeadingInt(grid->Cell(r, 1)),
                       grid->CellString(r, 2)});
@@ -150,7 +190,39 @@ std::optional<bool> NameInUse(const std::string& name) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
   if (!creator) return std::nullopt;
-  return creator->CheckTableName(name).asInt() == 1;
+  const Variant answer = creator->CheckTableName(name);
+  if (creator.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
+  return answer.asInt() == 1;
+}
+
+std::optional<std::string> ModuleOf(int32_t tableId) {
+  auto creator =
+      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+  if (!creator) return std::nullopt;
+  const Variant module = creator->GetExternName(tableId);
+  if (creator.Failed()) {
+    TellReadFailed();
+    return std::nullopt;
+  }
+  return std::string(text::Trim(module.isString() ? module.str() : std::string()));
+}
+
+std::optional<int> StoredRows(int32_t tableId, int32_t gridKind) {
+  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable", Failure("创建中间层组件失败"));
+  if (!shower) return std::nullopt;
+  const Variant answer = shower->FillGrid(tableId, gridKind, 0);
+  return RowsOf(shower, answer);
+}
+
+std::optional<int> StoredBills(int32_t headTableId) {
+  auto bills = CreateServerObject<IBillTable>("billcore.BillTable", Failure("创建中间层组件失败"));
+  if (!bills) return std::nullopt;
+  // Every bill, audited or not, whatever its date.
+  const Variant answer = bills->AuditState(headTableId, 2, "9999-12-31");
+  return RowsOf(bills, answer);
 }
 
 }  // namespace koval::designer

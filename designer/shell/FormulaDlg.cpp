@@ -8,8 +8,7 @@
 
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CXPButton.h"
-#include "common/TabRowText.h"
-#include "designer/shell/DesignerCommon.h"
+#include "designer/shell/DesignLook.h"
 
 namespace koval::designer {
 namespace {
@@ -27,23 +26,6 @@ bool IsDigit(const QString& caption) {
 }
 
 }  // namespace
-
-std::vector<FormulaField> ParseFormulaFieldList(std::string_view fieldList) {
-  std::vector<FormulaField> fields;
-  for (std::vector<std::string>& cells : TabRowReader::ReadAll(fieldList, 3))
-    fields.push_back({std::move(cells[0]), std::move(cells[1]), std::move(cells[2])});
-  return fields;
-}
-
-FormulaEdit InsertAtSelectionEnd(const QString& text, int selectionEnd, const QString& word) {
-  return {text.left(selectionEnd) + word + text.mid(selectionEnd),
-          selectionEnd + static_cast<int>(word.size())};
-}
-
-std::optional<QString> FieldReference(const FormulaField& field) {
-  if (field.type != "整数型" && field.type != "浮点型") return std::nullopt;
-  return "[" + QString::fromStdString(field.number) + "]";
-}
 
 FormulaDlg::FormulaDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("计算公式");
@@ -88,23 +70,21 @@ FormulaDlg::FormulaDlg(QWidget* parent) : QDialog(parent) {
   connect(FieldGrid, &QTableWidget::cellDoubleClicked, this, &FormulaDlg::OnFieldDblClick);
   connect(OkButton, &QPushButton::clicked, this, &FormulaDlg::OnOK);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ExpressionEdit, &QPlainTextEdit::textChanged, this, [this] {
+    if (model_) model_->SetText(ExpressionEdit->toPlainText());
+  });
 }
 
+FormulaDlg::~FormulaDlg() = default;
+
 void FormulaDlg::showEvent(QShowEvent* event) {
-  if (!initialised_) {
-    initialised_ = true;
-    OnInitDialog();
-  }
+  if (!model_) OnInitDialog();
   QDialog::showEvent(event);
 }
 
 void FormulaDlg::OnInitDialog() {
-  InitFieldGrid();
-  FillFieldGrid();
-  ExpressionEdit->setPlainText(QString::fromStdString(InitialExpression));
-}
-
-void FormulaDlg::InitFieldGrid() {
+  model_ =
+      std::make_unique<FormulaModel>(FieldList, QString::fromStdString(InitialExpression), Check);
   FieldGrid->SetFixedCols(0);
   FieldGrid->SetFixedRows(1);
   FieldGrid->SetRows(1);
@@ -118,10 +98,7 @@ void FormulaDlg::InitFieldGrid() {
     FieldGrid->SetColWidth(c, kColumns[c].twips * logicalDpiX() / 1440);
     FieldGrid->SetColAlignment(c, ui::FlexGrid::Align::Center);
   }
-}
-
-void FormulaDlg::FillFieldGrid() {
-  for (const FormulaField& field : ParseFormulaFieldList(FieldList)) {
+  for (const FormulaField& field : model_->Fields()) {
     FieldGrid->AddItem(QString());
     const int row = FieldGrid->Rows() - 1;
     FieldGrid->SetTextMatrix(row, 0, QString::fromStdString(field.number));
@@ -131,34 +108,36 @@ void FormulaDlg::FillFieldGrid() {
   for (int r = 0; r < FieldGrid->Rows(); ++r)
     FieldGrid->SetRowHeight(r, 300 * logicalDpiY() / 1440);
   if (FieldGrid->Rows() > 1) FieldGrid->SetCurrent(1, 1);
+  ExpressionEdit->setPlainText(model_->Text());
 }
 
-void FormulaDlg::Insert(const QString& word) {
+void FormulaDlg::ShowExpression() {
+  ExpressionEdit->setPlainText(model_->Text());
   QTextCursor cursor = ExpressionEdit->textCursor();
-  const FormulaEdit edit =
-      InsertAtSelectionEnd(ExpressionEdit->toPlainText(), cursor.selectionEnd(), word);
-  ExpressionEdit->setPlainText(edit.text);
-  cursor = ExpressionEdit->textCursor();
-  cursor.setPosition(edit.caret);
+  cursor.setPosition(model_->Caret());
   ExpressionEdit->setTextCursor(cursor);
   ExpressionEdit->setFocus();
 }
 
 void FormulaDlg::OnKey(const QString& word) {
-  Insert(word);
+  if (!model_) OnInitDialog();
+  model_->OnKey(word, ExpressionEdit->textCursor().selectionEnd());
+  ShowExpression();
 }
 
 void FormulaDlg::OnFieldDblClick() {
+  if (!model_) OnInitDialog();
   const int row = FieldGrid->Row();
   if (row < 1) return;
-  const FormulaField field{FieldGrid->TextMatrix(row, 0).toStdString(),
-                           FieldGrid->TextMatrix(row, 1).toStdString(),
-                           FieldGrid->TextMatrix(row, 2).toStdString()};
-  if (std::optional<QString> reference = FieldReference(field)) Insert(*reference);
+  const int before = static_cast<int>(model_->Text().size());
+  model_->OnFieldDblClick(row - 1, ExpressionEdit->textCursor().selectionEnd());
+  if (static_cast<int>(model_->Text().size()) != before) ShowExpression();
 }
 
 void FormulaDlg::OnOK() {
-  FieldList = ExpressionEdit->toPlainText().toStdString();
+  if (!model_) OnInitDialog();
+  if (!model_->OnOK()) return;
+  FieldList = model_->Text().toStdString();
   accept();
 }
 

@@ -5,8 +5,12 @@
 namespace koval::designer {
 
 ModifyTreeDlg::ModifyTreeDlg(QWidget* parent)
-    : DefinitionTreeDlg(1, WM_REFRESH_MODIFYTREE, QStringLiteral("修改表"), parent) {
-  ModifyTreeWnd = this;
+    : DefinitionTreeDlg(1, QStringLiteral("修改表"), parent) {
+  AttachModifyTree([this] { OnRefresh(); });
+}
+
+ModifyTreeDlg::~ModifyTreeDlg() {
+  AttachModifyTree(nullptr);
 }
 
 }  // namespace koval::designer

@@ -10,6 +10,7 @@ class ModifyTreeDlg : public DefinitionTreeDlg {
 
  public:
   explicit ModifyTreeDlg(QWidget* parent = nullptr);
+  ~ModifyTreeDlg() override;
 };
 
 }  // namespace koval::designer

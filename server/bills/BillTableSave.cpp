@@ -4,6 +4,7 @@
 // again, happens in the save's one transaction under the table's id lock, so two workstations
 // never draw one number and a failed save leaves the saved bill as it was.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/BillDataText.h"
@@ -25,55 +26,122 @@ using billtable::Table;
 class RowInsert {
  public:
   RowInsert& Bound(std::string_view column, db::Param value) {
-    params_.push_back(std::move(value));
-    return Add(column, "$" + std::to_string(params_.size()));
+    columns_.emplace_back(column);
+    values_.push_back({std::move(value), {}});
+    return *this;
   }
   RowInsert& Computed(std::string_view column, std::string_view expression) {
-    return Add(column, expression);
+    columns_.emplace_back(column);
+    values_.push_back({db::Param::Null(), std::string(expression)});
+    return *this;
   }
-  void Run(db::Connection& db, int32_t tableId) const {
-    db.Execute("insert into " + Table(tableId) + " (" + columns_ + ") values (" + values_ + ")",
-               params_);
+  const std::vector<std::string>& columns() const { return columns_; }
+  // "(values…)", its bound values appended to params and numbered after those before them.
+  std::string Values(db::Params& params) const {
+    std::string text = "(";
+    for (const auto& [value, expression] : values_) {
+      if (text.size() > 1) text += ", ";
+      if (!expression.empty()) {
+        text += expression;
+        continue;
+      }
+      params.push_back(value);
+      text += "$" + std::to_string(params.size());
+    }
+    return text + ")";
   }
 
  private:
-  RowInsert& Add(std::string_view column, std::string_view value) {
-    if (!columns_.empty()) {
-      columns_ += ", ";
-      values_ += ", ";
-    }
-    columns_ += column;
-    values_ += value;
-    return *this;
-  }
-  std::string columns_;
-  std::string values_;
-  db::Params params_;
+  std::vector<std::string> columns_;
+  std::vector<std::pair<db::Param, std::string>> values_;
 };
 
-// The field columns of a save, in the order their values arrive.
-std::vector<std::string> HeadFieldColumns(db::Connection& db, int32_t owner) {
-  db::Recordset rs = db.Execute(
-      "select l_id from ta_billstruct where L_tablenameID = $1 order by l_number", {owner});
-  std::vector<std::string> columns;
-  for (; !rs.IsEOF(); rs.MoveNext())
-    columns.push_back(server::HeadColumnName(rs.Fields(0).AsInt()));
-  return columns;
+// A statement carries at most this many bound values (the protocol allows 65,535).
+constexpr size_t kMaxParams = 30000;
+
+// "insert into … values (…), (…)" of rows from `first` on, as many as the bound values allow,
+// their values appended to params; and the row after the last one it takes.
+std::pair<std::string, size_t> InsertText(int32_t tableId, const std::vector<RowInsert>& rows,
+                                          size_t first, db::Params& params) {
+  const std::vector<std::string>& columns = rows[first].columns();
+  std::string sql = "insert into " + Table(tableId) + " (";
+  for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+  sql += ") values ";
+  size_t next = first;
+  for (; next < rows.size() && (next == first || params.size() + columns.size() <= kMaxParams);
+       ++next) {
+    if (rows[next].columns() != columns) throw db::Error("单据行的字段不一致");
+    sql += (next == first ? "" : ", ") + rows[next].Values(params);
+  }
+  return {sql, next};
 }
 
-// A field marked 不改变 takes two values: its stored value and the text shown for it.
-std::vector<std::string> BodyFieldColumns(db::Connection& db, int32_t owner) {
-  db::Recordset rs = db.Execute(
-      "select l_id, coalesce(l_isVar, 0) from ta_tablestruct where L_tablenameID = $1 "
-      "order by l_number",
-      {owner + 1});
-  std::vector<std::string> columns;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t field = rs.Fields(0).AsInt();
-    columns.push_back(server::FieldColumnName(field));
-    if (rs.Fields(1).AsInt() != 0) columns.push_back(server::CompanionColumnName(field));
+// The head row and the body rows in one statement (more only for a bill of thousands of rows):
+// a save's time is made of its round trips to the server, not of its rows.
+void WriteBill(db::Connection& db, int32_t tableID, const RowInsert& head,
+               const std::vector<RowInsert>& rows) {
+  db::Params params;
+  std::string sql = InsertText(tableID, {head}, 0, params).first;
+  size_t next = 0;
+  if (!rows.empty()) {
+    auto [text, after] = InsertText(tableID + 1, rows, 0, params);
+    sql = "with head as (" + sql + ") " + text;
+    next = after;
   }
-  return columns;
+  db.Execute(sql, params);
+  while (next < rows.size()) {
+    db::Params more;
+    auto [text, after] = InsertText(tableID + 1, rows, next, more);
+    db.Execute(text, more);
+    next = after;
+  }
+}
+
+// What a save writes by: the field columns of the head and of the rows in the order their values
+// arrive, and the kinds of the two tables' columns. A field marked 不改变 takes two values in a
+// row: its stored value and the text shown for it.
+struct SaveLayout {
+  std::vector<std::string> head;
+  std::vector<std::string> body;
+  ColumnKinds headKinds;
+  ColumnKinds bodyKinds;
+};
+
+// One statement, which the server session keeps planned: a save's time is made of its round
+// trips and of the statements the server plans.
+SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
+  static const std::string sql =
+      "with o as (select " + billtable::DefinitionOwnerSql("$1::int") +
+      " as l_owner) "
+      "select 0 as l_part, s.l_number, s.l_id, 0 as l_isvar, null::text, null::text"
+      " from ta_billstruct as s join o on s.L_tablenameID = o.l_owner"
+      " union all "
+      "select 1, s.l_number, s.l_id, coalesce(s.l_isVar, 0), null, null"
+      " from ta_tablestruct as s join o on s.L_tablenameID = o.l_owner + 1"
+      " union all "
+      "select case when k.l_first then 2 else 3 end, 0, 0, 0, k.l_column, k.l_category from (" +
+      billtable::ColumnKindsSql("$2::text", "$3::text") + ") as k order by 1, 2";
+  SaveLayout layout;
+  for (db::Recordset rs = db.Execute(
+           sql, {tableID, server::DataTableName(tableID), server::DataTableName(tableID + 1)});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const int32_t field = rs.Fields(2).AsInt();
+    switch (rs.Fields(0).AsInt()) {
+      case 0:
+        layout.head.push_back(server::HeadColumnName(field));
+        break;
+      case 1:
+        layout.body.push_back(server::FieldColumnName(field));
+        if (rs.Fields(3).AsInt() != 0) layout.body.push_back(server::CompanionColumnName(field));
+        break;
+      case 2:
+        layout.headKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText());
+        break;
+      default:
+        layout.bodyKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText());
+    }
+  }
+  return layout;
 }
 
 // The values of one row bound to their columns, each converted as the column's kind wants it.
@@ -138,13 +206,14 @@ std::vector<RowLink> RowLinks(size_t rows, int32_t DDBillID, const std::string& 
 }
 
 void RemoveBill(db::Connection& db, int32_t tableID, int32_t bill) {
-  db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {bill});
-  db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {bill});
+  db.Execute("with head as (delete from " + Table(tableID) + " where l_billid = $1) delete from " +
+                 Table(tableID + 1) + " where l_billid = $1",
+             {bill});
 }
 
-void InsertHead(db::Connection& db, int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                const std::vector<std::string>& columns, const BillDataRow& values,
-                const billtable::SaveSteps& steps) {
+RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record,
+                     const std::vector<std::string>& columns, const BillDataRow& values,
+                     const ColumnKinds& kinds, const billtable::SaveSteps& steps) {
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
       .Bound("l_billid", bill)
@@ -156,17 +225,19 @@ void InsertHead(db::Connection& db, int32_t tableID, int32_t bill, const BillSav
       .Bound("l_DDMoreBill", record.DDMoreBill)
       .Computed("l_SaveDate", "localtimestamp");
   if (steps.orderDate) insert.Bound("l_DDdate", billtable::DateArgument(record.DDDate));
-  BindFields(insert, columns, values, ColumnKinds::Of(db, tableID));
-  insert.Run(db, tableID);
+  BindFields(insert, columns, values, kinds);
+  return insert;
 }
 
 // Rows are numbered from 1 in the order they arrive.
-void InsertRows(db::Connection& db, int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                const std::vector<std::string>& columns, const std::vector<BillDataRow>& rows,
-                const std::vector<RowLink>& links, const billtable::SaveSteps& steps) {
-  const ColumnKinds kinds = ColumnKinds::Of(db, tableID + 1);
+std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveRecord& record,
+                                  const std::vector<std::string>& columns,
+                                  const std::vector<BillDataRow>& rows,
+                                  const std::vector<RowLink>& links, const ColumnKinds& kinds,
+                                  const billtable::SaveSteps& steps) {
+  std::vector<RowInsert> inserts(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    RowInsert insert;
+    RowInsert& insert = inserts[i];
     insert.Bound("l_billid", bill)
         .Bound("l_fathertableid", tableID)
         .Bound("l_id", static_cast<int32_t>(i + 1))
@@ -177,9 +248,8 @@ void InsertRows(db::Connection& db, int32_t tableID, int32_t bill, const BillSav
     if (steps.rowColumns)
       for (auto& [column, value] : steps.rowColumns(i)) insert.Bound(column, std::move(value));
     BindFields(insert, columns, rows[i], kinds);
-    insert.Run(db, tableID + 1);
-    if (steps.afterRow) steps.afterRow(db, i);
   }
+  return inserts;
 }
 
 }  // namespace
@@ -189,15 +259,14 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
                             const std::string& StrBillID, const std::string& StrNumberID,
                             const SaveSteps& steps) {
   const BillSaveRecord record = ReadRecord(para);
-  // Every save of the bill type waits for the one before it, so numbering and the removal and
-  // re-insert of a bill never interleave with another workstation's.
-  server::LockTableIds(db, server::DataTableName(tableID));
-  const int32_t owner = billtable::DefinitionOwner(db, tableID);
-  const std::vector<std::string> headColumns = HeadFieldColumns(db, owner);
-  const std::vector<std::string> bodyColumns = BodyFieldColumns(db, owner);
-  const BillDataRow head = ReadHead(HeadData, headColumns.size());
-  const std::vector<BillDataRow> rows = ReadRows(GridData, bodyColumns.size());
+  const SaveLayout layout = ReadLayout(db, tableID);
+  const BillDataRow head = ReadHead(HeadData, layout.head.size());
+  const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
+  // Every save of the bill type waits for the one before it, so numbering and the removal and
+  // re-insert of a bill never interleave with another workstation's. Everything read above is
+  // read before the lock, so a save holds it only while it writes.
+  server::LockTableIds(db, server::DataTableName(tableID));
 
   const bool isNew = record.IsNew == 1;
   const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
@@ -206,8 +275,11 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
     if (steps.beforeRemove) steps.beforeRemove(db, bill);
     RemoveBill(db, tableID, bill);
   }
-  InsertHead(db, tableID, bill, record, headColumns, head, steps);
-  InsertRows(db, tableID, bill, record, bodyColumns, rows, links, steps);
+  WriteBill(db, tableID,
+            HeadInsert(tableID, bill, record, layout.head, head, layout.headKinds, steps),
+            RowInserts(tableID, bill, record, layout.body, rows, links, layout.bodyKinds, steps));
+  if (steps.afterRow)
+    for (size_t i = 0; i < rows.size(); ++i) steps.afterRow(db, i);
   if (steps.afterRows) steps.afterRows(db, bill);
   return bill;
 }

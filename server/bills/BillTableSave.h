@@ -22,7 +22,7 @@ struct SaveSteps {
   std::function<void(db::Connection&, int32_t bill)> beforeRemove;
   // The extra columns of body row `row` (from 0).
   std::function<ExtraColumns(size_t row)> rowColumns;
-  // Right after body row `row` is inserted.
+  // For each body row `row` in turn, once the rows are inserted.
   std::function<void(db::Connection&, size_t row)> afterRow;
   // After the last body row.
   std::function<void(db::Connection&, int32_t bill)> afterRows;

@@ -9,30 +9,41 @@
 
 namespace koval::billtable {
 
+std::string DefinitionOwnerSql(std::string_view tableID) {
+  const std::string id(tableID);
+  return "coalesce((select case when l_type in (" + std::to_string(server::kind::kOrder) + ", " +
+         std::to_string(server::kind::kOrderDetail) + ") then coalesce(l_sourcetableid, 0) else " +
+         id + " end from ta_tablename where l_id = " + id + " limit 1), " + id + ")";
+}
+
 int32_t DefinitionOwner(db::Connection& db, int32_t tableID) {
-  db::Recordset rs = db.Execute(
-      "select l_type, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1", {tableID});
-  if (rs.IsEOF()) return tableID;
-  const int32_t kind = rs.Fields(0).AsInt();
-  if (kind == server::kind::kOrder || kind == server::kind::kOrderDetail)
-    return rs.Fields(1).AsInt();
-  return tableID;
+  return db.Execute("select " + DefinitionOwnerSql("$1::int"), {tableID}).Fields(0).AsInt();
+}
+
+std::string ColumnKindsSql(std::string_view first, std::string_view second) {
+  const std::string a = "to_regclass(" + std::string(first) + ")";
+  const std::string b = "to_regclass(" + std::string(second) + ")";
+  return "select lower(a.attname)::text as l_column, t.typcategory::text as l_category,"
+         " a.attrelid = " +
+         a +
+         " as l_first from pg_attribute as a join pg_type as t on t.oid = a.atttypid"
+         " where a.attrelid in (" +
+         a + ", " + b + ") and a.attnum > 0 and not a.attisdropped";
+}
+
+void ColumnKinds::Add(std::string column, std::string_view category) {
+  kinds_[std::move(column)] = category == "N"   ? ValueKind::Number
+                              : category == "D" ? ValueKind::Date
+                                                : ValueKind::Text;
 }
 
 ColumnKinds ColumnKinds::Of(db::Connection& db, int32_t tableId) {
-  db::Recordset rs = db.Execute(
-      "select lower(a.attname), t.typcategory from pg_attribute as a"
-      " join pg_type as t on t.oid = a.atttypid "
-      "where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped",
-      {server::DataTableName(tableId)});
-  ColumnKinds columns;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    const std::string category = rs.Fields(1).AsText();
-    columns.kinds_[rs.Fields(0).AsText()] = category == "N"   ? ValueKind::Number
-                                            : category == "D" ? ValueKind::Date
-                                                              : ValueKind::Text;
-  }
-  return columns;
+  ColumnKinds kinds;
+  for (db::Recordset rs =
+           db.Execute(ColumnKindsSql("$1::text", "$1::text"), {server::DataTableName(tableId)});
+       !rs.IsEOF(); rs.MoveNext())
+    kinds.Add(rs.Fields(0).AsText(), rs.Fields(1).AsText());
+  return kinds;
 }
 
 double LeadingReal(std::string_view text) {

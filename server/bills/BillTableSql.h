@@ -30,6 +30,8 @@ inline std::string Companion(int32_t fieldId) {
 // (either of its two tables) the bill type the order was defined on. Read on the method's own
 // connection, so a failed look-up fails the call instead of reading another table's fields.
 int32_t DefinitionOwner(db::Connection& db, int32_t tableID);
+// The same rule as an SQL expression over the integer expression tableID (a bound "$1::int").
+std::string DefinitionOwnerSql(std::string_view tableID);
 
 // What a column holds, as the original database converted values for it: an empty text becomes 0
 // in a number column and 1900-01-01 in a date column.
@@ -41,10 +43,17 @@ class ColumnKinds {
   static ColumnKinds Of(db::Connection& db, int32_t tableId);
   // Text for a column the table does not have (its statement then fails on the column).
   ValueKind Kind(std::string_view column) const;
+  // A column of the catalogue's type category ("N" numbers, "D" dates, any other text).
+  void Add(std::string column, std::string_view category);
 
  private:
   std::map<std::string, ValueKind> kinds_;
 };
+
+// A select of the columns of the data tables named by the text expressions first and second
+// (bound table names): l_column (lower case), l_category (the catalogue's type category) and
+// l_first (whether it is a column of the first).
+std::string ColumnKindsSql(std::string_view first, std::string_view second);
 
 // The bound value of a text for a column of that kind.
 std::string ValueFor(ValueKind kind, std::string_view text);

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
 #include "server/bills/CreateDDFulfilment.h"
 
@@ -51,6 +52,13 @@ Variant CreateDD::IsCheckDDTag(int32_t tableID) {
 Variant CreateDD::ISDDQuery(int32_t SourceBillID) {
   return FirstInt("select 1 from ta_tablename where l_id = $1 and l_type in (11, 12) limit 1",
                   {SourceBillID});
+}
+
+Variant CreateDD::DDColumns(int32_t tableID) {
+  return server::frame::GridAnswer(
+      "select coalesce(l_id1, 0), coalesce(l_id2, 0), coalesce(l_IsCheckDDTag, 0)"
+      " from ta_tablename where l_id = $1 and l_type = 11",
+      {tableID}, 3);
 }
 
 Variant CreateDD::CheckDDDelete(int32_t tableID, int32_t billid) {

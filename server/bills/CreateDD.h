@@ -30,6 +30,7 @@ class CreateDD final : public CreateDDDefinition {
                             const std::string& StrNumberID) override;
   Variant IsCheckDDTag(int32_t tableID) override;
   Variant ISDDQuery(int32_t SourceBillID) override;
+  Variant DDColumns(int32_t tableID) override;
   Variant DDRecordDW(int32_t DDID, int32_t tag, int32_t DDBillID, int32_t AidTag,
                      const std::string& StrBillID) override;
   Variant DDCountDW(int32_t tableID, int32_t billid, int32_t CurBillID, int32_t tag) override;

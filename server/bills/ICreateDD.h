@@ -55,6 +55,10 @@ class ICreateDD {
   virtual Variant IsCheckDDTag(int32_t tableID) = 0;
   // Integer 1 when SourceBillID is an order table or the rows table of one, else 0.
   virtual Variant ISDDQuery(int32_t SourceBillID) = 0;
+  // PackedGrid of one row for order table tableID: the field ids of its main matched column and
+  // main computed column (l_id1, l_id2) and its check flag (l_IsCheckDDTag); no row when tableID
+  // is no order table. The order designer reads them back when it modifies an order table.
+  virtual Variant DDColumns(int32_t tableID) = 0;
 
   virtual Variant DDRecordDW(int32_t DDID, int32_t tag, int32_t DDBillID, int32_t AidTag,
                              const std::string& StrBillID) = 0;
@@ -106,6 +110,7 @@ class ICreateDD {
             .Method("RQ_DDRecord", 21, &ICreateDD::RQ_DDRecord)
             .Method("RQ_DeleteBillAlterDD", 22, &ICreateDD::RQ_DeleteBillAlterDD)
             .Method("RQ_AlterDDTag", 23, &ICreateDD::RQ_AlterDDTag)
+            .Method("DDColumns", 24, &ICreateDD::DDColumns)
             .Build();
     return table;
   }

@@ -16,9 +16,9 @@ class ISubject {
   virtual ~ISubject() = default;
 
   // PackedGrid of 13 columns, one row per subject whose level count lies between FirstLevel and
-  // LastLevel, parents before their children: level count, subject id, the six level codes,
-  // the parent's id, the code, the subject's own name, the level widths (one digit per level),
-  // the detail flag.
+  // LastLevel (0: no last level), parents before their children: level count, subject id, the six
+  // level codes, the parent's id, the code, the subject's own name, the level widths (one digit per
+  // level), the detail flag.
   virtual Variant FillSubjectTree(int32_t FirstLevel, int32_t LastLevel) = 0;
 
   static const com::DispatchTable& DispatchInfo() {

@@ -5,8 +5,7 @@
 
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/HostFrame.h"
-#include "standins/financedb/FinanceDatabase.h"
+#include "standins/financedb/FinanceFrame.h"
 
 namespace koval::acctchart {
 namespace {
@@ -44,12 +43,8 @@ std::vector<int> LevelWidths(std::string_view code) {
 
 Variant Subject::FillSubjectTree(int32_t FirstLevel, int32_t LastLevel) {
   Variant answer;
-  server::RunFrameForHost(
-      answer, {},
-      [](const HostInfoRecord& host) {
-        return financedb::FinanceDatabaseName(host.ztId, text::LeadingInt(host.loginTime));
-      },
-      [&](db::Connection& db, Variant& grid, const HostInfoRecord&) {
+  financedb::RunOnFinanceDatabase(
+      answer, {}, [&](db::Connection& db, Variant& grid, const HostInfoRecord&) {
         std::vector<Row> rows;
         for (db::Recordset rs =
                  db.Execute("select l_subjectid, rtrim(coalesce(l_subjectcode, '')),"
@@ -66,7 +61,7 @@ Variant Subject::FillSubjectTree(int32_t FirstLevel, int32_t LastLevel) {
           idOfCode.emplace(row.code, row.id);
           const std::vector<int> widths = LevelWidths(row.code);
           const int levels = static_cast<int>(widths.size());
-          if (levels < FirstLevel || levels > LastLevel) continue;
+          if (levels < FirstLevel || (LastLevel > 0 && levels > LastLevel)) continue;
           writer.AddCell(std::to_string(levels));
           writer.AddCell(std::to_string(row.id));
           std::string widthDigits;

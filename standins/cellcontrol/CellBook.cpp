@@ -97,6 +97,7 @@ bool Sheet::SetRowHeight(int row, int height) {
 
 bool Sheet::AddMerge(const Merge& merge) {
   if (merge.rows < 1 || merge.cols < 1 || (merge.rows == 1 && merge.cols == 1)) return false;
+  if (merges_.size() >= static_cast<size_t>(kMaxMerges)) return false;
   if (!Contains(merge.row, merge.col) ||
       !Contains(merge.row + merge.rows - 1, merge.col + merge.cols - 1))
     return false;
@@ -117,6 +118,7 @@ CellBook::CellBook() {
 }
 
 Sheet& CellBook::AddSheet(std::string name, int rows, int cols) {
+  if (SheetCount() >= kMaxSheets) return sheets_.back();
   return sheets_.emplace_back(std::move(name), rows, cols);
 }
 

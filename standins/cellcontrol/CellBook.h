@@ -61,6 +61,8 @@ class Sheet {
   static constexpr int kMaxSize = 2000;  // the widest column and highest row, in pixels
   static constexpr int kDefaultColWidth = 72;
   static constexpr int kDefaultRowHeight = 22;
+  // Merged ranges of one sheet: every new one is checked against all the others.
+  static constexpr int kMaxMerges = 4096;
 
   explicit Sheet(std::string name = "Sheet1", int rows = 20, int cols = 8);
 
@@ -91,7 +93,8 @@ class Sheet {
   const std::map<int, int>& ColWidths() const { return colWidths_; }
   const std::map<int, int>& RowHeights() const { return rowHeights_; }
 
-  // False for a range outside the sheet, of one cell, or overlapping another merge.
+  // False for a range outside the sheet, of one cell, overlapping another merge, or past
+  // kMaxMerges.
   bool AddMerge(const Merge& merge);
   const std::vector<Merge>& Merges() const { return merges_; }
   std::optional<Merge> MergeAt(int row, int col) const;
@@ -112,12 +115,18 @@ class Sheet {
 
 class CellBook {
  public:
+  static constexpr int kMaxSheets = 256;
+  // The largest document file read: far above any bill document, it keeps a damaged or foreign
+  // file from being read into memory whole.
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
   // One empty sheet.
   CellBook();
 
   int SheetCount() const { return static_cast<int>(sheets_.size()); }
   Sheet& GetSheet(int index) { return sheets_.at(static_cast<size_t>(index)); }
   const Sheet& GetSheet(int index) const { return sheets_.at(static_cast<size_t>(index)); }
+  // Past kMaxSheets the sheet is not added and the last one is answered.
   Sheet& AddSheet(std::string name, int rows = 20, int cols = 8);
   // The last sheet stays: a book has at least one.
   bool RemoveSheet(int index);
@@ -125,7 +134,9 @@ class CellBook {
   // The document file, in the format README.md of this folder describes.
   std::string Serialize() const;
   static std::optional<CellBook> Parse(std::string_view bytes);
+  // Writes a new file renamed over the old one, so a failed write leaves the old file as it was.
   bool SaveTo(const std::filesystem::path& file) const;
+  // nullopt for a missing file, one larger than kMaxFileBytes, or one that is no whole document.
   static std::optional<CellBook> LoadFrom(const std::filesystem::path& file);
 
   // The book as an Excel workbook (XML Spreadsheet 2003, which Excel opens as .xls).

@@ -1,10 +1,11 @@
 // The document file: UTF-8 lines of TAB-separated fields, written and read as README.md of this
 // folder describes. The reader is strict: a file that is not whole and well formed is refused
 // as a whole, so a damaged document never opens as a partial one.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "standins/cellcontrol/CellBook.h"
 
@@ -176,7 +177,8 @@ bool ReadSheetLine(const std::vector<std::string_view>& fields, std::vector<Shee
   auto name = Unescaped(fields[1]);
   auto rows = Number(fields[2], 1, Sheet::kMaxRows);
   auto cols = Number(fields[3], 1, Sheet::kMaxCols);
-  if (!name || !rows || !cols) return false;
+  if (!name || !rows || !cols || sheets.size() >= static_cast<size_t>(CellBook::kMaxSheets))
+    return false;
   sheets.emplace_back(*name, *rows, *cols);
   return true;
 }
@@ -253,11 +255,19 @@ std::optional<CellBook> CellBook::Parse(std::string_view bytes) {
 }
 
 bool CellBook::WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::filesystem::path temporary = file;
+  temporary += ".new" + std::to_string(::getpid());
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  std::error_code ec;
+  if (out) std::filesystem::rename(temporary, file, ec);
+  if (!out || ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 bool CellBook::SaveTo(const std::filesystem::path& file) const {
@@ -265,10 +275,16 @@ bool CellBook::SaveTo(const std::filesystem::path& file) const {
 }
 
 std::optional<CellBook> CellBook::LoadFrom(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return std::nullopt;
+  // No more than the size found: a file that grows meanwhile is read no further.
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
   return Parse(bytes);
 }
 

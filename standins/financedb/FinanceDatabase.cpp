@@ -1,6 +1,9 @@
 #include "standins/financedb/FinanceDatabase.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/text/Trim.h"
 
 namespace koval::financedb {
 
@@ -13,11 +16,66 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
 bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year) {
   return delivered::CreateDatabaseOnce(
       login, FinanceDatabaseName(ztId, year), [](db::Connection& finance) {
-        finance.Execute("create table TA_employee (l_employeeID int, l_Name varchar(50))");
+        // An operator's rights may be limited to a period (first and last date) and name the
+        // manager who answers for them; the password is a salted hash.
+        finance.Execute(
+            "create table TA_employee (l_employeeID int, l_Name varchar(50),"
+            " l_Password varchar(255), l_Right varchar(255), l_RightFrom date, l_RightTo date,"
+            " l_ManagerID int, l_ManagerName varchar(50))");
         finance.Execute(
             "create table TA_Subject (l_subjectid int, l_subjectcode varchar(40),"
             " l_subjectdescription varchar(200), l_IsDetail int)");
+        finance.Execute(
+            "create table TA_VoucherType (l_id int primary key, l_code varchar(10),"
+            " l_name varchar(50))");
+        // A voucher is numbered within its type; its lines are written with it, all or none.
+        finance.Execute(
+            "create table TA_Voucher (l_id int generated always as identity primary key,"
+            " l_typeid int not null, l_number int not null, l_date date not null,"
+            " unique (l_typeid, l_number))");
+        finance.Execute(
+            "create table TA_VoucherLine (l_voucherid int not null references TA_Voucher"
+            " on delete cascade, l_line int not null, l_date date, l_summary varchar(200),"
+            " l_subjectid int, l_debit numeric(18, 2), l_credit numeric(18, 2),"
+            " l_subjectcode varchar(40), primary key (l_voucherid, l_line))");
+        finance.Execute(
+            "create table TA_CashierBillType (l_id int primary key, l_code varchar(10),"
+            " l_name varchar(50))");
+        finance.Execute(
+            "create table TA_CashierRecord (l_number int primary key, l_chequedate date not null)");
+        finance.Execute(
+            "create table TA_CashierLine (l_number int not null references TA_CashierRecord"
+            " on delete cascade, l_line int not null, l_billtypeid int, l_billno varchar(100),"
+            " l_summary varchar(200), l_party varchar(200), l_subjectid int, l_direction int,"
+            " l_amount numeric(18, 2), l_chequedate date, primary key (l_number, l_line))");
       });
+}
+
+std::string FinanceDirectoryName() {
+  const char* name = std::getenv("KOVAL_FINANCE_DATABASE");
+  return text::AsciiLower(name && *name ? name : "FerrowSoft");
+}
+
+bool CreateFinanceDirectory(const delivered::ServerLogin& login) {
+  return delivered::CreateDatabaseOnce(login, FinanceDirectoryName(), [](db::Connection& d) {
+    // Column 4 of the account-set list (the database password) has no column here: the
+    // finance services take the password from the workstation's settings file.
+    d.Execute(
+        "create table TA_FinanceZt (l_Code int, l_Name varchar(100), l_Server varchar(100),"
+        " l_ServerUser varchar(50), l_Number int primary key, l_StartDate date,"
+        " l_PayBillDate date, l_DatabaseName varchar(60), l_Bwb varchar(20), l_Property int,"
+        " l_Extern varchar(100), l_TradeName varchar(100), l_Listed int)");
+    d.Execute(
+        "create table TA_LoginInfo (l_ComputerName varchar(100) not null, l_ZtName varchar(100),"
+        " l_UserName varchar(50), l_PeriodDate date, l_Time timestamp)");
+    d.Execute(
+        "create table TA_OnlineInfo (l_ComputerName varchar(100) primary key, l_ZtID int,"
+        " l_UserID int, l_ManagerID int, l_Property int, l_LoginTime date,"
+        " l_UserName varchar(50), l_ZtName varchar(100), l_Server varchar(100),"
+        " l_ServerUser varchar(50), l_StartDate date, l_PayBillDate date,"
+        " l_Right varchar(255), l_ManagerName varchar(50), l_Bwb varchar(20),"
+        " l_TradeName varchar(100), l_Extern varchar(100), l_Time timestamp)");
+  });
 }
 
 }  // namespace koval::financedb

@@ -1,7 +1,13 @@
 #pragma once
-// The outside finance program's database of one account set and year, "FerrowSoft<set><year>",
-// on the server of the account sets. Of its tables the system reads two: the employees
-// (TA_employee) and the accounting subjects (TA_Subject, l_IsDetail 1 for a detail subject).
+// The outside finance program's databases on the server of the account sets:
+// - its directory ("FerrowSoft", or KOVAL_FINANCE_DATABASE where tests give each installation a
+//   copy of its own): the finance account sets, the last finance login of each computer and the
+//   online record of each computer logged in to the finance program;
+// - one database per account set and year, "FerrowSoft<set><year>": the employees, who are also
+//   the finance operators (TA_employee), the accounting subjects (TA_Subject, l_IsDetail 1 for a
+//   detail subject), the voucher types, the vouchers and their lines, the cashier bill types and
+//   the cashier records with their lines.
+// The finance program's operator passwords are kept as salted hashes, never in the clear.
 #include <cstdint>
 #include <string>
 
@@ -14,5 +20,11 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year);
 
 // Creates the database with its tables, empty, unless it exists; true when it made it.
 bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year);
+
+// The directory's name, in lower case.
+std::string FinanceDirectoryName();
+
+// Creates the directory with its tables, empty, unless it exists; true when it made it.
+bool CreateFinanceDirectory(const delivered::ServerLogin& login);
 
 }  // namespace koval::financedb

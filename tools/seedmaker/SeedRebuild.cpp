@@ -1,6 +1,5 @@
 #include "tools/seedmaker/SeedRebuild.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "delivered/account/AccountSetDatabase.h"
@@ -12,6 +11,7 @@
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
+#include "server/base/ConnectData.h"
 #include "server/base/SystemSettings.h"
 
 namespace koval::seedmaker {
@@ -42,17 +42,23 @@ void MakeAccountSet(db::Connection& admin, const SeedLogin& login, const std::st
   restoring.Keep();
 }
 
-// Every set of the directory is served by the new first set, on this server for this user. The
-// password stays out of the directory: the servers take it from SysSet.DAT.
+// The delivered directory's one account set is the new first set, under the first set's id, on
+// this server for this user; new sets are numbered after it. The password stays out of the
+// directory: the servers take it from SysSet.DAT.
 void PointDirectory(const SeedLogin& login, const std::string& systemDatabase,
                     const SeedTarget& target) {
   db::Connection system;
   system.Open(login.connectionString, login.user, login.password);
   system.SetDefaultDatabase(systemDatabase);
+  system.BeginTrans();
   system.Execute(
-      "UPDATE TZ_ZtInfo SET l_Service = $1, l_ServiceUser = $2, l_ServicePassword = '', "
-      "l_DatabaseName = $3, l_StartDate = date_trunc('year', localtimestamp)",
-      {login.server, login.user, target.FirstAccountSetName()});
+      "UPDATE TZ_ZtInfo SET l_ZtID = $1, l_Service = $2, l_ServiceUser = $3, "
+      "l_ServicePassword = '', l_DatabaseName = $4, l_StartDate = date_trunc('year', "
+      "localtimestamp)",
+      {target.firstAccountSet, login.server, login.user, target.FirstAccountSetName()});
+  system.Execute("SELECT setval(pg_get_serial_sequence('tz_ztinfo', 'l_ztid'), $1)",
+                 {target.firstAccountSet});
+  system.CommitTrans();
 }
 
 // The databases the rebuild replaces: the system database and every account set.
@@ -73,9 +79,7 @@ SeedTarget SeedTarget::Installation() {
 }
 
 std::string SeedTarget::FirstAccountSetName() const {
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", firstAccountSet);
-  return accountSetPrefix + number;
+  return server::AccountSetDatabaseName(firstAccountSet);
 }
 
 std::optional<std::filesystem::path> AccountSetBackup(const std::string& installFolder,

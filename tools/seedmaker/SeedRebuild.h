@@ -3,6 +3,7 @@
 // server, in place of every account set and the system database it held. Both are made under
 // names of their own first; only when they are complete are the old databases dropped and the
 // new ones renamed, so a rebuild that fails leaves the server as it found it.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,11 +15,13 @@ namespace koval::seedmaker {
 struct SeedTarget {
   std::string systemDatabase;
   std::string accountSetPrefix;
-  int firstAccountSet = 1;
+  // The first account set's id in the directory; its database is "Nadrel%04d" of it, where the
+  // servers look for it.
+  int32_t firstAccountSet = 1;
 
-  // The installation's: the system database of this workstation, account sets "Nadrel%04d".
+  // The installation's: the system database of this workstation, account set 1, and every
+  // "Nadrel" database replaced.
   static SeedTarget Installation();
-  // The first account set's database: the prefix and the number in four digits.
   std::string FirstAccountSetName() const;
 };
 
@@ -37,9 +40,9 @@ struct SeedLogin {
 std::optional<std::filesystem::path> AccountSetBackup(const std::string& installFolder,
                                                       const SeedTarget& target);
 
-// The whole rebuild; the directory's account sets all point at the new first set, on this server
-// for this user, starting on 1 January of this year. A database that cannot be dropped is left
-// as it is. Throws db::Error.
+// The whole rebuild; the directory's account set is the new first set (under its id), on this
+// server for this user, starting on 1 January of this year. A database that cannot be dropped
+// is left as it is. Throws db::Error.
 void RebuildDatabases(const SeedLogin& login, const SeedTarget& target,
                       const std::string& installFolder);
 

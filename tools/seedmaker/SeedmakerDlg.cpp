@@ -10,32 +10,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <filesystem>
 
-#include "addins/sitecard/IClientGloble.h"
 #include "client/shell/DialogLook.h"
-#include "client/shell/WaitingProgram.h"
-#include "platform/com/CreateObject.h"
-#include "platform/db/Error.h"
-#include "platform/registry/Registry.h"
-#include "platform/system/ComputerName.h"
-#include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::seedmaker {
 namespace {
-
-using ui::MessageIcon;
-
-void Tell(const std::string& text, MessageIcon icon) {
-  ui::ShowMessage("提示", text, icon);
-}
-
-std::string CutOneSeparator(std::string folder) {
-  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder;
-}
 
 QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -102,23 +81,37 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
                        QStringLiteral("Koval运行平台建库工具"));
   });
 
-  OnInitDialog();
+  model_.OnInitDialog();
+  ServerEdit->setText(QString::fromStdString(model_.Server));
+  UserEdit->setText(QString::fromStdString(model_.User));
+  FolderEdit->setText(QString::fromStdString(model_.Folder));
 }
 
-void SeedmakerDlg::OnInitDialog() {
-  auto card = com::CreateInstance<IClientGloble>("sitecard.ClientGloble");
-  if (!card) {
-    Tell("创建中间层失败 ", MessageIcon::Error);
-    return;
+void SeedmakerDlg::Take() {
+  model_.Server = ServerEdit->text().toStdString();
+  model_.User = UserEdit->text().toStdString();
+  model_.Password = PasswordEdit->text().toStdString();
+  model_.Folder = FolderEdit->text().toStdString();
+  model_.CreationPassword = CreationPasswordEdit->text().toStdString();
+}
+
+void SeedmakerDlg::Follow(SeedmakerModel::Next next) {
+  switch (next) {
+    case SeedmakerModel::Next::Stay:
+      return;
+    case SeedmakerModel::Next::Close:
+      done(QDialog::Rejected);
+      return;
+    case SeedmakerModel::Next::FocusUser:
+      UserEdit->setFocus();
+      return;
+    case SeedmakerModel::Next::FocusCreationPassword:
+      CreationPasswordEdit->setFocus();
+      return;
+    case SeedmakerModel::Next::StartRebuild:
+      RebuildTimer.start();
+      return;
   }
-  installFolder_ = CutOneSeparator(card->GetSoftPath().str());
-  // The server this installation already uses, which may carry a port; else this computer.
-  const std::optional<server::SystemSettings> current = server::ReadSystemSettings(installFolder_);
-  const std::string server =
-      current && !current->service.empty() ? current->service : sys::ComputerName();
-  ServerEdit->setText(QString::fromStdString(server));
-  UserEdit->setText(QStringLiteral("sa"));
-  FolderEdit->setText(QString::fromStdString(installFolder_ + "/Pelmarix/data"));
 }
 
 void SeedmakerDlg::OnBrowse() {
@@ -129,99 +122,31 @@ void SeedmakerDlg::OnBrowse() {
   FolderEdit->setText(picker.selectedFiles().first());
 }
 
-bool SeedmakerDlg::WriteSettings() const {
-  // Without an install folder there is no settings file to write.
-  if (installFolder_.empty()) return false;
-  return server::WriteSystemSettings(
-      installFolder_,
-      server::SystemSettings{"SQLSERVER", ServerEdit->text().toStdString(),
-                             UserEdit->text().toStdString(), PasswordEdit->text().toStdString()});
-}
-
 void SeedmakerDlg::reject() {
   OnCancel();
 }
 
 void SeedmakerDlg::OnCancel() {
-  if (UserEdit->text().isEmpty()) {
-    Tell("用户名不能为空", MessageIcon::Warning);
-    UserEdit->setFocus();
-    return;
-  }
-  if (!WriteSettings()) Tell("打开文件失败!", MessageIcon::Error);
-  done(QDialog::Rejected);
+  Take();
+  Follow(model_.KeepData());
 }
 
 void SeedmakerDlg::OnOK() {
-  // The database login's password, typed a second time: no password is built into the tool.
-  if (CreationPasswordEdit->text() != PasswordEdit->text()) {
-    Tell("您输入的建库密码不正确,不能建立数据库!请与系统管理员或软件供应商联系!",
-         MessageIcon::Warning);
-    CreationPasswordEdit->setFocus();
-    return;
-  }
-  if (ui::ShowMessage("提示",
-                      "系统再次提示您:请备份原有数据库,一旦执行此操作原有数据库将全部被清除,"
-                      "请慎重!!!\n您真的要执行此操作吗?",
-                      MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-    return;
-  RebuildTimer.start();
-}
-
-std::string SeedmakerDlg::ConnectString(const std::string& server) const {
-  if (!registry::GetValue(registry::kProductKey, "FilePath")) {
-    Tell("读取安装程序路径错误!", MessageIcon::Warning);
-    return "provider = sqloledb;network address = " + server + ";network library=dbmssocn";
-  }
-  server::ConnectData helper;
-  return helper.GetConnectString(server);
-}
-
-SeedmakerDlg::Outcome SeedmakerDlg::Rebuild() {
-  if (!WriteSettings()) return Outcome::SettingsNotWritten;
-  // The login as the file gives it back, which is what the servers will use.
-  const std::optional<server::SystemSettings> settings = server::ReadSystemSettings(installFolder_);
-  if (!settings) return Outcome::SettingsNotRead;
-  std::error_code ignored;
-  std::filesystem::create_directories(FolderEdit->text().toStdString(), ignored);
-  try {
-    RebuildDatabases(
-        {ConnectString(settings->service), settings->service, settings->user, settings->password},
-        Target, installFolder_);
-  } catch (const db::Error&) {
-    return Outcome::DatabaseFailed;
-  } catch (const std::exception&) {
-    return Outcome::Failed;
-  }
-  return Outcome::Done;
+  Take();
+  Follow(model_.CreateData());
 }
 
 void SeedmakerDlg::OnTimer() {
   RebuildTimer.stop();
-  Outcome outcome;
-  {
-    client::WaitingProgram waiting(installFolder_, "装载数据");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    outcome = Rebuild();
-    QApplication::restoreOverrideCursor();
-  }
-  switch (outcome) {
-    case Outcome::Done:
-      Tell("创建数据库成功!", MessageIcon::Warning);
-      done(QDialog::Accepted);
-      return;
-    case Outcome::SettingsNotWritten:
-      Tell("打开文件失败!", MessageIcon::Error);
-      return;
-    case Outcome::DatabaseFailed:
-      Tell("创建数据库失败", MessageIcon::Error);
-      done(QDialog::Rejected);
-      return;
-    case Outcome::SettingsNotRead:
-    case Outcome::Failed:
-      done(QDialog::Rejected);
-      return;
-  }
+  Take();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SeedmakerModel::RebuildEnd end = model_.Rebuild();
+  QApplication::restoreOverrideCursor();
+  const SeedmakerModel::Next next = model_.Finish(end);
+  if (end == SeedmakerModel::RebuildEnd::Created)
+    done(QDialog::Accepted);
+  else
+    Follow(next);
 }
 
 }  // namespace koval::seedmaker

@@ -1,12 +1,10 @@
 #pragma once
-// The set-up tool's dialog: the login of the database server that holds the system database,
-// written to SysSet.DAT ("保留数据"), and, behind a repeated password and a question, the rebuild
-// of the system database and the first account set ("创建数据").
+// The set-up tool's dialog, the view of SeedmakerModel: the database login written to SysSet.DAT
+// ("保留数据"), and the rebuild of the system database and the first account set ("创建数据").
 #include <QDialog>
 #include <QTimer>
-#include <string>
 
-#include "tools/seedmaker/SeedRebuild.h"
+#include "tools/seedmaker/SeedmakerModel.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,16 +19,14 @@ class SeedmakerDlg : public QDialog {
 
   // Button 1008: the folder picker for field 1007.
   void OnBrowse();
-  // "创建数据": checks the creation password, asks, and arms the rebuild.
+  // "创建数据": arms the rebuild when the model says so.
   void OnOK();
-  // "保留数据" (also Escape and closing the window): writes SysSet.DAT and closes.
+  // "保留数据" (also Escape and closing the window).
   void OnCancel();
   // The rebuild, run once by the timer OnOK arms.
   void OnTimer();
 
-  // What the rebuild makes and replaces (tests point it at databases of their own).
-  SeedTarget Target = SeedTarget::Installation();
-  const std::string& InstallFolder() const { return installFolder_; }
+  SeedmakerModel& Model() { return model_; }
 
   QLineEdit* ServerEdit;            // 1006, hidden: the database server
   QLineEdit* UserEdit;              // 1002
@@ -46,16 +42,11 @@ class SeedmakerDlg : public QDialog {
   void reject() override;
 
  private:
-  void OnInitDialog();
-  // SysSet.DAT with the server field's server and the login typed; false when it cannot be written.
-  bool WriteSettings() const;
-  // The connection text for the server, as the servers build it from ConnectData.ini.
-  std::string ConnectString(const std::string& server) const;
-  // The rebuild's steps, under the waiting program and the wait cursor.
-  enum class Outcome { Done, SettingsNotWritten, SettingsNotRead, DatabaseFailed, Failed };
-  Outcome Rebuild();
+  // The fields into the model, before a button's work.
+  void Take();
+  void Follow(SeedmakerModel::Next next);
 
-  std::string installFolder_;
+  SeedmakerModel model_;
 };
 
 }  // namespace koval::seedmaker

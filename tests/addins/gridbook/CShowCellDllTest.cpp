@@ -16,6 +16,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::gridbook {
 namespace {
@@ -53,123 +54,61 @@ TEST_F(ShowCellDllTest, TheWindowLivesInsideTheClientsWindowUntilDestroyed) {
   object_->DestroyWindow();
   EXPECT_FALSE(theApp.Window);
   EXPECT_EQ(host_.findChildren<CellReportDlg*>().size(), 0);
-  // Commands without a window do nothing.
-  object_->UseCellFun(5);
+  // Commands without a window do nothing, and say so by the call's status.
+  EXPECT_FALSE(Command(5));
   EXPECT_TRUE(Texts().empty());
+  // No window is made for a parent that does not exist.
+  EXPECT_EQ(object_->ShowDlg(0), Variant::Int(0));
+  EXPECT_TRUE(object_.Failed());
+  EXPECT_FALSE(theApp.Window);
 }
 
-TEST_F(ShowCellDllTest, TheModelIsShownLockedAndANewDocumentStartsFromIt) {
+TEST_F(ShowCellDllTest, TheWindowShowsWhatTheModelHoldsAndStoresWhatTheSheetHolds) {
   StoreModel("模板内容");
-  OpenModule();
-  EXPECT_EQ(theApp.TableID, kTable);
+  OpenModule("客户报表");
+  EXPECT_FALSE(object_.Failed());
   EXPECT_EQ(Shown(0, 0), "模板内容");
   EXPECT_TRUE(Window().Cell->EditLocked());
-  EXPECT_FALSE(Window().Cell->Modified());
   EXPECT_FALSE(Window().DateEdit->isEnabled());
   EXPECT_EQ(Number(), "");
-  EXPECT_FALSE(std::filesystem::exists(TempDocument()));
 
-  // A table without documents: number 1 and an open sheet with the model in it.
-  NewDocument();
-  EXPECT_EQ(Shown(0, 0), "模板内容");
+  ASSERT_TRUE(NewDocument());
   EXPECT_FALSE(Window().Cell->EditLocked());
   EXPECT_TRUE(Window().DateEdit->isEnabled());
   EXPECT_EQ(Number(), "0001");
-  EXPECT_EQ(theApp.CurrentNumber, 0);
-
-  StoreDocument(7, "2024-01-02", kClerk, "七");
-  NewDocument();
-  EXPECT_EQ(Number(), "0008");
-  EXPECT_TRUE(Texts().empty());
-}
-
-TEST_F(ShowCellDllTest, ATableWithoutAModelShowsAnEmptySheet) {
-  StoreModel("别的表", kTable + 1);
-  StoreDocument(1, "2024-01-02", kClerk, "一");
-  OpenModule();
-  Command(6);
-  ASSERT_EQ(Shown(0, 0), "一");
-  NewDocument();
-  EXPECT_EQ(Shown(0, 0), "");
-  EXPECT_EQ(Number(), "0002");
-}
-
-TEST_F(ShowCellDllTest, ANewDocumentIsStoredWithItsDateAndAuthorThenOverwritten) {
-  StoreModel("模板内容");
-  OpenModule();
-  NewDocument();
+  // What the operator types and the date chosen are what is stored.
+  Window().Cell->SetCellText(0, 2, 1, "数量10");
   Window().DateEdit->setDate(QDate(2024, 3, 5));
-  Window().Cell->SetCellText(0, 1, 1, "数量10");
-  Command(5);
+  Window().resize(900, 520);
+  test::GrabScreen(Window(), "CellReportDlg");
+  ASSERT_TRUE(Command(5));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
-  EXPECT_EQ(messages_.Messages().back().caption, "提示!");
   EXPECT_EQ(Documents(), std::vector<std::string>{"1|2024-03-05|5|模板内容"});
-  EXPECT_EQ(theApp.AppFlag, kAppFlagSaved);
-  EXPECT_EQ(theApp.CurrentNumber, 1);
-  EXPECT_EQ(theApp.CurrentAuthor, kClerk);
-  EXPECT_EQ(Number(), "0001");
-  EXPECT_FALSE(std::filesystem::exists(TempDocument()));
+  EXPECT_EQ(StoredBook(1), Window().Cell->Book());
+  EXPECT_FALSE(Window().Cell->Modified());
 
-  // The stored sheet is the one on screen.
-  Window().Cell->SetCellText(0, 0, 0, "改过的");
-  messages_.Clear();
-  Command(5);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"此号单已存在真的覆盖吗?", "保存成功!"}));
-  EXPECT_EQ(Documents(), std::vector<std::string>{"1|2024-03-05|5|改过的"});
-  Command(6);
-  EXPECT_EQ(Window().Cell->CellText(0, 1, 1), "数量10");
-
-  // No to the question: nothing is stored, but the client's flag still says saved.
-  Window().Cell->SetCellText(0, 0, 0, "不存");
-  theApp.AppFlag = kAppFlagNewDocument;
+  // A save that did not happen fails the client's call, which then keeps its edit state.
   messages_.SetAnswer(ui::MessageResult::No);
-  Command(5);
-  EXPECT_EQ(Documents(), std::vector<std::string>{"1|2024-03-05|5|改过的"});
+  EXPECT_FALSE(Command(5));
   EXPECT_EQ(theApp.AppFlag, kAppFlagSaved);
+  // Moves that find nothing further are no failure.
+  EXPECT_TRUE(Command(9));
+  EXPECT_TRUE(Command(8));
+  EXPECT_EQ(Number(), "0001");
+  // Nor are the codes without a command.
+  EXPECT_TRUE(Command(11));
 }
 
-TEST_F(ShowCellDllTest, SavingNeedsANumberAndTheDocumentsAuthor) {
-  StoreDocument(1, "2024-01-02", kOther, "他人的");
-  OpenModule();
-  Command(5);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"请新建单据!"});
-  EXPECT_EQ(theApp.AppFlag, kAppFlagSaved);
-
-  Command(6);
-  EXPECT_TRUE(Window().Cell->EditLocked());
-  messages_.Clear();
-  Command(5);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"录入人与当前用户不相同!不能保存! "});
-  EXPECT_EQ(Documents(), std::vector<std::string>{"1|2024-01-02|6|他人的"});
-}
-
-TEST_F(ShowCellDllTest, MovingGoesThroughTheTablesDocumentsAndStopsAtTheEnds) {
+TEST_F(ShowCellDllTest, ADamagedDocumentLeavesTheSheetAsItWas) {
   StoreDocument(1, "2024-01-02", kClerk, "一");
-  StoreDocument(3, "2024-02-03", kOther, "三");
-  StoreDocument(4, "2024-04-05", kClerk, "四");
-  StoreDocument(2, "2024-01-01", kClerk, "别的表", kTable + 1);
+  StoreDocumentBytes(2, "2024-01-03", kClerk, "KOVALCELL\t1\nsheet\tS\t2\t2\n");
   OpenModule();
-  struct Step {
-    int32_t code;
-    const char* shown;
-    const char* number;
-    bool locked;
-  } steps[] = {
-      {6, "一", "0001", false}, {8, "三", "0003", true},  {8, "四", "0004", false},
-      {8, "四", "0004", false}, {7, "三", "0003", true},  {9, "四", "0004", false},
-      {7, "三", "0003", true},  {7, "一", "0001", false}, {7, "一", "0001", false},
-  };
-  for (const Step& step : steps) {
-    Command(step.code);
-    EXPECT_EQ(Shown(0, 0), step.shown) << step.code;
-    EXPECT_EQ(Number(), step.number) << step.code;
-    EXPECT_EQ(Window().Cell->EditLocked(), step.locked) << step.code;
-  }
+  ASSERT_TRUE(Command(6));
+  EXPECT_FALSE(Command(8));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"单据文件已损坏,不能打开!"});
+  EXPECT_EQ(Shown(0, 0), "一");
+  EXPECT_EQ(Number(), "0001");
   EXPECT_EQ(Window().DateEdit->date(), QDate(2024, 1, 2));
-  EXPECT_TRUE(Window().DateEdit->isEnabled());
-  EXPECT_EQ(theApp.CurrentAuthor, kClerk);
-  EXPECT_TRUE(Texts().empty());
-  EXPECT_FALSE(std::filesystem::exists(TempDocument()));
 }
 
 TEST_F(ShowCellDllTest, SearchFetchesTheDocumentOfTheNumberTyped) {
@@ -187,37 +126,6 @@ TEST_F(ShowCellDllTest, SearchFetchesTheDocumentOfTheNumberTyped) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"无此单据!"});
   EXPECT_EQ(Shown(0, 0), "三");
   EXPECT_EQ(theApp.CurrentNumber, 3);
-}
-
-TEST_F(ShowCellDllTest, DeletingTakesTheAuthorAndAConfirmationThenShowsTheModel) {
-  StoreModel("模板内容");
-  StoreDocument(3, "2024-02-03", kOther, "三");
-  StoreDocument(4, "2024-04-05", kClerk, "四");
-  OpenModule();
-  Command(10);  // no number on screen
-  EXPECT_TRUE(Texts().empty());
-
-  Command(6);
-  Command(10);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"录入人与当前用户不相同!不能删除! "});
-
-  Command(9);
-  messages_.Clear();
-  messages_.SetAnswer(ui::MessageResult::Cancel);
-  Command(10);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"您真的要删除此单据吗?"});
-  EXPECT_EQ(Documents().size(), 2u);
-
-  messages_.SetAnswer(ui::MessageResult::Ok);
-  Command(10);
-  EXPECT_EQ(Documents(), std::vector<std::string>{"3|2024-02-03|6|三"});
-  EXPECT_EQ(Number(), "");
-  EXPECT_EQ(Shown(0, 0), "模板内容");
-  EXPECT_TRUE(Window().Cell->EditLocked());
-  EXPECT_EQ(theApp.CurrentNumber, 0);
-  messages_.Clear();
-  Command(5);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"请新建单据!"});
 }
 
 TEST_F(ShowCellDllTest, TheListsChoiceGoesIntoTheFetchField) {
@@ -293,20 +201,6 @@ TEST_F(ShowCellDllTest, ARightClickOnTheSheetOpensThePopupMenu) {
   });
   Window().PopupMenu->actions().at(4)->trigger();
   EXPECT_TRUE(asked);
-}
-
-TEST_F(ShowCellDllTest, WithoutTheServiceTheOperatorIsToldAndNoFileIsWritten) {
-  StoreModel("模板内容");
-  OpenModule();
-  NewDocument();
-  ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Billcore")), 0);
-  for (int32_t code : {4, 5, 6}) {
-    messages_.Clear();
-    Command(code);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"创建中间层组件失败"}) << code;
-    EXPECT_FALSE(std::filesystem::exists(TempDocument())) << code;
-  }
-  EXPECT_EQ(Shown(0, 0), "模板内容");
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "platform/com/CreateObject.h"
 #include "platform/db/Param.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/SystemSettings.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::gridbook {
@@ -27,7 +29,7 @@ class GridbookFixture : public ::testing::Test {
   static constexpr int32_t kOther = 6;
 
   GridbookFixture() {
-    theApp = CGridbookApp{};
+    static_cast<CellReportState&>(theApp) = CellReportState{};
     host_.resize(1000, 700);
     host_.show();
     accountSet_.Exec(
@@ -49,15 +51,17 @@ class GridbookFixture : public ::testing::Test {
     object_->AlterAppFlag(0);
     object_->TurnCellBill(kTable);
   }
-  // A command as the client sends it, with the operator's id before it.
-  void Command(int32_t code, int32_t employee = kClerk) {
+  // A command as the client sends it, with the operator's id before it; whether the call
+  // completed.
+  bool Command(int32_t code, int32_t employee = kClerk) {
     object_->EmployeeID(employee);
     object_->UseCellFun(code);
+    return !object_.Failed();
   }
   // The client's "new document".
-  void NewDocument() {
+  bool NewDocument() {
     object_->AlterAppFlag(kAppFlagNewDocument);
-    Command(4);
+    return Command(4);
   }
   CellReportDlg& Window() { return *theApp.Window; }
   std::string Number() { return Window().NumberEdit->text().toStdString(); }
@@ -69,17 +73,34 @@ class GridbookFixture : public ::testing::Test {
     return book;
   }
   void StoreModel(const std::string& firstCell, int32_t table = kTable) {
+    StoreModelBytes(Book(firstCell).Serialize(), table);
+  }
+  void StoreModelBytes(const std::string& bytes, int32_t table = kTable) {
     accountSet_.Exec(
         "insert into TA_CustomizeModel (l_BillName, l_tableID, l_BillContent) values ('模板', $1, "
         "$2)",
-        {table, db::Param::Bytes(Book(firstCell).Serialize())});
+        {table, db::Param::Bytes(bytes)});
   }
   void StoreDocument(int32_t number, const std::string& date, int32_t author,
                      const std::string& firstCell, int32_t table = kTable) {
+    StoreDocumentBytes(number, date, author, Book(firstCell).Serialize(), table);
+  }
+  void StoreDocumentBytes(int32_t number, const std::string& date, int32_t author,
+                          const std::string& bytes, int32_t table = kTable) {
     accountSet_.Exec(
         "insert into TA_CustomizeBill (l_date, l_tableid, l_number, l_EmployeeID, "
         "l_tablecontent) values ($1, $2, $3, $4, $5)",
-        {date, table, number, author, db::Param::Bytes(Book(firstCell).Serialize())});
+        {date, table, number, author, db::Param::Bytes(bytes)});
+  }
+  // The stored content of document `number`; nullopt when there is none.
+  std::optional<cellcontrol::CellBook> StoredBook(int32_t number, int32_t table = kTable) {
+    db::Connection c;
+    accountSet_.Open(c);
+    db::Recordset rs = c.Execute(
+        "select l_tablecontent from TA_CustomizeBill where l_tableid = $1 and l_number = $2",
+        {table, number});
+    if (rs.IsEOF()) return std::nullopt;
+    return cellcontrol::CellBook::Parse(rs.Fields(0).AsBytes());
   }
   // "number|date|author|first cell" of each stored document of the table.
   std::vector<std::string> Documents(int32_t table = kTable) {
@@ -106,6 +127,28 @@ class GridbookFixture : public ::testing::Test {
   std::filesystem::path TempDocument() const {
     return workstation_.install().folder() / "Pelmarix" / "临时文件.vrd";
   }
+
+  // While one lives, the workstation's SysSet.DAT names a wrong database password, so every
+  // call of the customised-bill service fails as when the server refuses the login.
+  class ServerOutage {
+   public:
+    explicit ServerOutage(const GridbookFixture& fixture)
+        : folder_(fixture.workstation_.install().folder().string()),
+          saved_(test::FileBytes(server::SystemSettingsPath(folder_))) {
+      std::optional<server::SystemSettings> settings = server::ReadSystemSettings(folder_);
+      EXPECT_TRUE(settings);
+      settings->password += "-refused";
+      EXPECT_TRUE(server::WriteSystemSettings(folder_, *settings));
+    }
+    ~ServerOutage() {
+      std::ofstream out(server::SystemSettingsPath(folder_), std::ios::binary | std::ios::trunc);
+      out << saved_;
+    }
+
+   private:
+    std::string folder_;
+    std::string saved_;
+  };
 
   test::AccountSet accountSet_;
   test::Workstation workstation_{

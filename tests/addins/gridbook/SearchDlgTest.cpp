@@ -5,6 +5,7 @@
 
 #include "client/shell/CXPButton.h"
 #include "tests/addins/gridbook/GridbookFixture.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::gridbook {
 namespace {
@@ -20,6 +21,34 @@ std::vector<std::string> Rows(const QTreeWidget& list) {
   return rows;
 }
 
+TEST_F(SearchDlgTest, TheModelListsTheTablesDocumentsAndGivesTheChosenNumber) {
+  StoreDocument(12, "2024-02-03", kOther, "十二");
+  StoreDocument(1, "2024-01-02", kClerk, "一");
+  SearchModel model;
+  model.Load(kTable);
+  ASSERT_EQ(model.Rows().size(), 2u);
+  EXPECT_EQ(model.Rows()[1].number, "12");
+  EXPECT_EQ(model.Rows()[1].maker, "李四");
+  const struct Case {
+    int row;
+    std::optional<int32_t> number;
+    std::vector<std::string> told;
+  } cases[] = {
+      {1, 12, {}}, {0, 1, {}}, {-1, std::nullopt, {"请选择一个条目!"}}, {2, std::nullopt, {"请选择一个条目!"}}};
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(model.Choose(c.row), c.number) << c.row;
+    EXPECT_EQ(Texts(), c.told) << c.row;
+  }
+  // A list that cannot be read is empty, and the operator is told.
+  ServerOutage outage(*this);
+  messages_.Clear();
+  model.Load(kTable);
+  EXPECT_TRUE(model.Rows().empty());
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(), "读取单据失败!");
+}
+
 TEST_F(SearchDlgTest, TheListShowsTheTablesDocumentsAndGivesTheChosenNumber) {
   StoreDocument(3, "2024-02-03", kOther, "三");
   StoreDocument(1, "2024-01-02", kClerk, "一");
@@ -31,6 +60,7 @@ TEST_F(SearchDlgTest, TheListShowsTheTablesDocumentsAndGivesTheChosenNumber) {
   EXPECT_EQ(Rows(*list.List), (std::vector<std::string>{"1|2024-01-02|张三", "3|2024-02-03|李四"}));
 
   list.show();
+  test::GrabScreen(list, "SearchDlg");
   QTest::mouseClick(list.OkButton, Qt::LeftButton);
   EXPECT_EQ(Texts(), std::vector<std::string>{"请选择一个条目!"});
   EXPECT_TRUE(list.isVisible());

@@ -102,8 +102,6 @@ TEST_F(CMainFrameTest, StartUpShowsTheFrameWithTheBasicTableDesignerAndHoldsTheM
   ASSERT_EQ(root->childCount(), 9);
   EXPECT_EQ(root->child(3)->text(0), "创建单据订单");
   EXPECT_EQ(root->child(8)->text(0), "删除表");
-  EXPECT_TRUE(ModifyTreeWnd);
-  EXPECT_TRUE(PreviewTreeWnd);
 
   // A second start is refused; the first keeps the mutex.
   EXPECT_FALSE(DesignMutexFree());
@@ -166,7 +164,7 @@ TEST_F(CMainFrameTest, TheNavigationTreeOpensEachDesignerAndThePageSwitchReturns
   EXPECT_EQ(Current(), fresh.data());
 }
 
-TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusAndClosingAreRefusedButExitIsNot) {
+TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusClosingAndExitAreRefused) {
   CMainFrame& frame = Start();
   auto* basic = qobject_cast<CreateJBTable*>(Current());
   ASSERT_TRUE(basic);
@@ -178,12 +176,19 @@ TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusAndClosingAreRefusedBut
   frame.CommandAction(command::kBill)->trigger();
   Open(TreePage<ModifyTreeDlg>(), "基础资料", "计量单位");
   EXPECT_FALSE(frame.close());
-  EXPECT_EQ(TakeTexts(), Lines(4, refusal.toStdString()));
+  // 退出 does not lose the edit either.
+  frame.CommandAction(command::kExit)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(TakeTexts(), Lines(5, refusal.toStdString()));
   EXPECT_EQ(Current(), basic);
   EXPECT_EQ(DesignMode, 0);
+  EXPECT_TRUE(frame_);
   EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(DesignMutexFree());
 
-  // 退出 ends the program anyway, and the mutex with it.
+  // Once the edit is abandoned 退出 ends the program, and the mutex with it.
+  basic->AbandonButton->click();
+  EXPECT_EQ(EditInProgress, 0);
   frame.CommandAction(command::kExit)->trigger();
   EXPECT_TRUE(DesignMutexFree());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -244,7 +249,7 @@ TEST_F(CMainFrameDeathTest, WithoutALoggedInClientStartUpEndsAfterTellingSo) {
         ui::SetMessageHandler(nullptr);
         theApp.InitInstance();
       },
-      ::testing::ExitedWithCode(0), "请先登录Koval运行平台");
+      ::testing::ExitedWithCode(kFailedStartExitCode), "请先登录Koval运行平台");
   EXPECT_TRUE(DesignMutexFree());
 }
 
@@ -264,19 +269,17 @@ TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles)
   CMainFrame& frame = Start();
   auto* basic = qobject_cast<CreateJBTable*>(Current());
   basic->NewButton->click();
-  basic->NameEdit->setText("新单位表");
-  basic->AddButton->click();
-  for (int col = 2; col <= 5; ++col)
-    basic->FieldGrid->SetTextMatrix(1, col,
-                                    QStringList{"", "", "名称", "字符型", "20", "居左"}[col]);
+  basic->Model().SetName("新单位表");
+  AddField(basic->Model(), 1, "名称", "字符型", "20", "居左");
   basic->ConfirmButton->click();
   EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
   EXPECT_EQ(frame.windowTitle(), "Koval设计平台");
   for (DefinitionTreeDlg* tree : {static_cast<DefinitionTreeDlg*>(&TreePage<ModifyTreeDlg>()),
                                   static_cast<DefinitionTreeDlg*>(&TreePage<CMyDlg>())})
-    EXPECT_TRUE(std::any_of(tree->Items.begin(), tree->Items.end(), [](const TreeItemRecord& r) {
-      return r.definitionName == "新单位表" && r.groupName == "基础资料" && r.kind == 1;
-    }));
+    EXPECT_TRUE(std::any_of(
+        tree->Model().Items.begin(), tree->Model().Items.end(), [](const TreeItemRecord& r) {
+          return r.definitionName == "新单位表" && r.groupName == "基础资料" && r.kind == 1;
+        }));
 
   QAction* workspace = frame.CommandAction(command::kShowWorkspace);
   EXPECT_TRUE(workspace->isChecked());

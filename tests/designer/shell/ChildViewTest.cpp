@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
 #include "platform/ui/MessageHook.h"
 

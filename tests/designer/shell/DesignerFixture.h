@@ -1,14 +1,11 @@
 #pragma once
 // A workstation whose client is logged in (operator 设计员 on an account set of the test's own),
 // the design platform's application object pointed at its install folder and every design-state
-// global at its start value, a message recorder, and reading the account set back. The designers
-// made by a test are shown and their window activated, as on a screen, so the in-place editors
-// get and lose the focus as an implementer's clicks and keys make them.
+// global at its start value, a message recorder, reading the account set back, and an
+// implementer's hand on a designer's model: a click on a cell opens its editor, what is typed or
+// chosen there is committed.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/FieldDefTexts.h"
+#include "designer/shell/FieldDesignerModel.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
@@ -26,6 +24,45 @@
 namespace koval::designer {
 
 using Lines = std::vector<std::string>;
+
+// The grid's data rows as lines, cells from `firstCol` on joined by "|".
+inline Lines GridLines(const DesignGrid& grid, int firstCol = 1) {
+  Lines lines;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    std::string line;
+    for (int c = firstCol; c < grid.Cols(); ++c)
+      line += (c > firstCol ? "|" : "") + grid.Text(r, c);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A click on the cell and, through the editor it opens, the text typed or the entry of that text
+// chosen.
+inline void Fill(FieldDesignerModel& m, int grid, int row, int col, const std::string& text) {
+  m.OnCellClick(grid, row, col);
+  const DesignEditor& editor = m.Editor();
+  ASSERT_TRUE(editor.Open()) << "no editor at " << row << "," << col;
+  if (editor.kind == DesignEditor::Kind::Edit) {
+    m.CommitEditor(text, -1);
+    return;
+  }
+  const int entry = FindExact(editor.items, text);
+  ASSERT_GE(entry, 0) << text << " is not offered";
+  m.CommitEditor({}, entry);
+}
+
+// A field row appended with 增加 (增加明细) and typed cell by cell.
+inline void AddField(FieldDesignerModel& m, int grid, const std::string& name,
+                     const std::string& type, const std::string& width,
+                     const std::string& position) {
+  m.OnAddRow(grid);
+  const int row = m.Grid(grid).Rows() - 1;
+  Fill(m, grid, row, 2, name);
+  Fill(m, grid, row, 3, type);
+  Fill(m, grid, row, 4, width);
+  Fill(m, grid, row, 5, position);
+}
 
 class DesignerTest : public ::testing::Test {
  protected:
@@ -53,12 +90,27 @@ class DesignerTest : public ::testing::Test {
     client_.accountSet().Open(c);
     return test::Rows(c, sql, params);
   }
+  // The columns of a table or view in PostgreSQL's catalogue, "name type" each.
   Lines ColumnsOf(const std::string& relation) const {
     db::Connection c;
     client_.accountSet().Open(c);
     return test::Columns(c, relation);
   }
-  // The ids of the definitions bearing the name, in id order.
+  // The names of those columns alone.
+  Lines ColumnNames(const std::string& relation) const {
+    Lines names;
+    for (const std::string& column : ColumnsOf(relation))
+      names.push_back(column.substr(0, column.find(' ')));
+    return names;
+  }
+  // The views of the account set whose names begin with "ta_<id>".
+  Lines ViewsOf(int32_t id) const {
+    return Query(
+        "select viewname from pg_views where schemaname = current_schema() and viewname like "
+        "$1 || '%' and substr(viewname, length($1) + 1, 1) !~ '[0-9]' order by viewname",
+        {"ta_" + std::to_string(id)});
+  }
+  // The ids and kinds of the definitions bearing the name, in id order.
   Lines IdsNamed(const std::string& name) const {
     return Query("select l_id || ':' || l_type from ta_tablename where l_name = $1 order by l_id",
                  {name});
@@ -67,6 +119,17 @@ class DesignerTest : public ::testing::Test {
     Lines ids =
         Query("select l_id from ta_tablename where l_name = $1 and l_type = $2", {name, kind});
     return ids.empty() ? 0 : std::stoi(ids.front());
+  }
+  int Definitions() const { return std::stoi(Query("select count(*) from ta_tablename").at(0)); }
+  // The id the next definition will get.
+  int32_t NextDefinitionId() const {
+    return std::stoi(Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0));
+  }
+  // A table under the name the next definition's data table would take, so that its creation
+  // fails inside the creator.
+  void OccupyNextDataTable() const {
+    client_.accountSet().Exec("create table ta_" + std::to_string(NextDefinitionId()) +
+                              " (l_id int)");
   }
 
   // A bill type stored as the bill designer stores one: 单位 (a combo over 计量单位) above left;
@@ -83,7 +146,8 @@ class DesignerTest : public ::testing::Test {
                         {" ", "2", "数量", "浮点型", "12", "居右", "", "", "√", "", "", "", "", "",
                          "", "允许为空", "跟着源改变", "否"}});
     auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
-    EXPECT_TRUE(creator->CreateNewBill(name, head, 4, 2, body, module, "", "").isEmpty());
+    creator->CreateNewBill(name, head, 4, 2, body, module, "", "");
+    EXPECT_FALSE(creator.Failed());
     return IdOf(name, 4);
   }
   // The field ids of a table's fields, in order.
@@ -92,27 +156,12 @@ class DesignerTest : public ::testing::Test {
                  {table});
   }
 
-  // A designer made as the child view makes it, by the design mode of the moment, and shown.
-  template <class Window>
-  static std::unique_ptr<Window> Open() {
-    auto window = std::make_unique<Window>();
-    ShowActive(*window);
-    return window;
-  }
-  // The same in modify mode, for the stored definition `tableId`.
-  template <class Window>
-  static std::unique_ptr<Window> OpenForModify(int32_t tableId) {
+  // A designer's model made as the child view makes its window, in modify mode for `tableId`.
+  template <class Model>
+  static std::unique_ptr<Model> ForModify(int32_t tableId) {
     DesignMode = 1;
     CurTableID = tableId;
-    return Open<Window>();
-  }
-
-  // Shown at a screen's size and active, so focus moves as it does for a user.
-  static void ShowActive(QWidget& window) {
-    window.resize(1000, 700);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    window.activateWindow();
+    return std::make_unique<Model>();
   }
 
   test::ClientInstall client_;

@@ -181,6 +181,16 @@ TEST_F(CreateDDTest, ReadersFindOrderTablesAndStates) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+TEST_F(CreateDDTest, AnOrderTableAnswersItsTwoColumnsAndItsCheckFlag) {
+  const int32_t order = NextId("ta_tablename");
+  ASSERT_EQ(Orders()->CreateDD("订单", "销售管理", 11, 54, 230, 236, 1), Variant());
+  EXPECT_EQ(GridLines(Orders()->DDColumns(order)), (Lines{"columns 3", "230|236|1"}));
+  // The delivered sales order, and what is no order table.
+  EXPECT_EQ(GridLines(Orders()->DDColumns(52)).size(), 2u);
+  EXPECT_EQ(GridLines(Orders()->DDColumns(54)), Lines{"columns 3"});
+  EXPECT_EQ(GridLines(Orders()->DDColumns(order + 1)), Lines{"columns 3"});
+}
+
 TEST_F(CreateDDTest, CalledThroughMtcall) {
   int status = -1;
   std::string output =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/support/TempFolder.h"
 
 namespace koval::cellcontrol {
@@ -126,6 +128,45 @@ TEST(CellBookTest, AnythingButAWholeWellFormedFileIsRefused) {
   EXPECT_TRUE(CellBook::Parse(head + cell + "a\nend\n"));
 }
 
+TEST(CellBookTest, SheetsAndMergesStopAtTheirLimitsInTheFileAndInTheBook) {
+  // One sheet or merge more than a book or a sheet holds refuses the file; up to it is fine.
+  auto sheets = [](int count) {
+    std::string bytes = "KOVALCELL\t1\n";
+    for (int i = 0; i < count; ++i) bytes += "sheet\tS\t1\t1\n";
+    return bytes + "end\n";
+  };
+  ASSERT_TRUE(CellBook::Parse(sheets(CellBook::kMaxSheets)));
+  EXPECT_FALSE(CellBook::Parse(sheets(CellBook::kMaxSheets + 1)));
+
+  Sheet sheet("S", 10000, 2);
+  for (int row = 0; row < Sheet::kMaxMerges; ++row) ASSERT_TRUE(sheet.AddMerge({row, 0, 1, 2}));
+  EXPECT_FALSE(sheet.AddMerge({Sheet::kMaxMerges, 0, 1, 2}));
+  CellBook book;
+  book.GetSheet(0) = sheet;
+  std::string bytes = book.Serialize();
+  ASSERT_TRUE(CellBook::Parse(bytes));
+  bytes.insert(bytes.rfind("end\n"), "merge\t9000\t0\t1\t2\n");
+  EXPECT_FALSE(CellBook::Parse(bytes));
+
+  while (book.SheetCount() < CellBook::kMaxSheets) book.AddSheet("S");
+  book.AddSheet("one too many");
+  EXPECT_EQ(book.SheetCount(), CellBook::kMaxSheets);
+}
+
+TEST(CellBookTest, AFileLargerThanAnyDocumentIsNotRead) {
+  test::TempFolder folder;
+  const std::filesystem::path file = folder / "big.vrd";
+  const std::string whole = CellBook().Serialize();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << whole;
+  }
+  ASSERT_TRUE(CellBook::LoadFrom(file));
+  std::filesystem::resize_file(file, CellBook::kMaxFileBytes + 1);
+  EXPECT_FALSE(CellBook::LoadFrom(file));
+  EXPECT_FALSE(CellBook::LoadFrom(folder.path()));  // a folder is no document
+}
+
 TEST(CellBookTest, ASheetKeepsOnlyWhatLiesInsideIt) {
   Sheet sheet("S", 10, 10);
   EXPECT_FALSE(sheet.SetText(10, 0, "x"));
@@ -178,6 +219,20 @@ TEST(CellBookTest, TheExcelWorkbookCarriesSheetsMergesFormatsAndNumbers) {
   };
   for (const char* part : expected) EXPECT_NE(xml.find(part), std::string::npos) << part;
   EXPECT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), 0u);
+}
+
+TEST(CellBookTest, AFailedSaveLeavesTheOldFileWhole) {
+  test::TempFolder folder;
+  // A name so long that no new file can be made beside it under a longer name.
+  const std::filesystem::path file = folder / (std::string(250, 'd') + ".vrd");
+  const std::string old = "the old file";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << old;
+  }
+  EXPECT_FALSE(RichBook().SaveTo(file));
+  EXPECT_EQ(test::FileBytes(file), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class SeedmakerDlgTest : public ::testing::Test {
   // The dialog with the test server's login typed in, aimed at the test's own databases.
   std::unique_ptr<SeedmakerDlg> Dialog() {
     auto dialog = std::make_unique<SeedmakerDlg>();
-    dialog->Target = own_.target;
+    dialog->Model().Target = own_.target;
     dialog->UserEdit->setText(QString::fromStdString(server_.user));
     dialog->PasswordEdit->setText(QString::fromStdString(server_.password));
     dialog->CreationPasswordEdit->setText(QString::fromStdString(server_.password));
@@ -117,7 +117,7 @@ class SeedmakerDlgTest : public ::testing::Test {
 
 TEST_F(SeedmakerDlgTest, TheFieldsStartFromTheInstallation) {
   SeedmakerDlg dialog;
-  EXPECT_EQ(dialog.InstallFolder(), install_.folder().string());
+  EXPECT_EQ(dialog.Model().InstallFolder(), install_.folder().string());
   // The server this installation already uses, kept out of sight.
   EXPECT_EQ(dialog.ServerEdit->text().toStdString(), server_.Address());
   EXPECT_TRUE(dialog.ServerEdit->isHidden());

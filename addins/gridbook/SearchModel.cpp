@@ -1,0 +1,36 @@
+#include "addins/gridbook/SearchModel.h"
+
+#include "client/shell/Prompt.h"
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/base/ICustomizeBill.h"
+
+namespace koval::gridbook {
+
+void SearchModel::Load(int32_t tableId) {
+  rows_.clear();
+  auto service = client::CreateServerObject<ICustomizeBill>(
+      "billcore.CustomizeBill", client::CreationFailure::Text("创建中间层组件失败"));
+  if (!service) return;
+  const Variant answer = service->AllBill(tableId);
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (service.Failed() || !grid) {
+    client::Prompt("读取单据失败!", ui::MessageIcon::Error);
+    return;
+  }
+  for (int row = 0; row < grid->Rows(); ++row)
+    rows_.push_back({grid->CellString(row, 0), grid->CellString(row, 1), grid->CellString(row, 2),
+                     text::LeadingInt(grid->Cell(row, 0))});
+}
+
+std::optional<int32_t> SearchModel::Choose(int row) const {
+  if (rows_.empty()) return std::nullopt;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) {
+    client::Prompt("请选择一个条目!", ui::MessageIcon::Warning);
+    return std::nullopt;
+  }
+  return rows_[static_cast<size_t>(row)].value;
+}
+
+}  // namespace koval::gridbook

@@ -1,0 +1,84 @@
+#include "client/finance/CVoucherData.h"
+
+#include <cstdio>
+
+#include "client/shell/DispatchDriver.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+
+namespace koval::client {
+namespace {
+
+constexpr int kPacketColumns = 6;
+constexpr const char* kVoucherClient = "VoucherClient.Voucher";
+
+std::string Fixed(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+}  // namespace
+
+bool CVoucherData::Add(const std::string& date, const std::string& summary, int32_t subjectId,
+                       double debit, double credit, int16_t kind, int32_t auxValue,
+                       const std::string& subjectCode) {
+  // The date field holds ten characters; the packet is text, so summary and code go whole.
+  records_.push_back(
+      {date.substr(0, 10), summary, subjectId, debit, credit, kind, auxValue, 1, subjectCode});
+  return true;
+}
+
+int CVoucherData::SelectedCount() const {
+  int count = 0;
+  for (const VoucherRecord& record : records_) count += record.Selected == 1 ? 1 : 0;
+  return count;
+}
+
+Variant CVoucherData::BuildPacket() const {
+  PackedGridWriter packet(kPacketColumns);
+  for (const VoucherRecord& record : records_) {
+    if (record.Selected != 1) continue;
+    packet.AddCell(record.Date);
+    packet.AddCell(record.Summary);
+    packet.AddCell(std::to_string(record.SubjectId));
+    packet.AddCell(Fixed(record.Debit));
+    packet.AddCell(Fixed(record.Credit));
+    packet.AddCell(record.SubjectCode);
+  }
+  return packet.Finish();
+}
+
+int32_t CVoucherData::Send(const char* member, int32_t voucherTypeId) const {
+  if (records_.empty()) {
+    Prompt("没有数据", ui::MessageIcon::Warning);
+    return -1;
+  }
+  DispatchDriver voucher;
+  if (!voucher.CreateDispatch(kVoucherClient)) {
+    Prompt("调用凭证接口失败", ui::MessageIcon::Error);
+    return -1;
+  }
+  const Variant id = voucher.Invoke(
+      member, {BuildPacket(), Variant::Int(kPacketColumns), Variant::Int(voucherTypeId)});
+  if (voucher.Failed() || !id.isInt() || id.asInt() < 1) return -1;
+  return id.asInt();
+}
+
+int32_t CVoucherData::SendNewVoucher(int32_t voucherTypeId) const {
+  return Send("NewVoucher", voucherTypeId);
+}
+
+int32_t CVoucherData::SendInsertVoucher(int32_t voucherTypeId) const {
+  return Send("InsertVoucher", voucherTypeId);
+}
+
+bool CVoucherData::Withdraw(int32_t voucherId) const {
+  DispatchDriver voucher;
+  if (!voucher.CreateDispatch(kVoucherClient)) return false;
+  const Variant done =
+      voucher.Invoke("WithdrawLines", {Variant::Int(voucherId), Variant::Int(SelectedCount())});
+  return !voucher.Failed() && done == Variant::Int(1);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,214 @@
+#include "client/finance/CostVoucherModel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "client/finance/FinanceCommon.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "platform/system/SystemFolder.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+#include "server/period/ITOldFin.h"
+#include "standins/oldfin/AccessFile.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr std::string_view kRowEnd = "\t;";
+constexpr size_t kFolderFileLimit = 260;
+constexpr int kDateColumn = 0;
+constexpr int kAmountColumn = 3;
+constexpr int kDirectionColumn = 4;
+
+std::string RemoveCommas(std::string_view text) {
+  std::string plain;
+  for (char c : text)
+    if (c != ',') plain += c;
+  return plain;
+}
+
+std::vector<std::string> SplitTabs(std::string_view piece) {
+  std::vector<std::string> cells;
+  for (size_t tab = piece.find('\t'); tab != std::string_view::npos; tab = piece.find('\t')) {
+    cells.emplace_back(piece.substr(0, tab));
+    piece.remove_prefix(tab + 1);
+  }
+  cells.emplace_back(piece);
+  return cells;
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file, size_t limit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  bytes.resize(limit);
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return text::GbkToUtf8(bytes);
+}
+
+// The file anew, whole: written beside it and renamed over it.
+bool ReplaceFile(const std::filesystem::path& file, const std::string& content) {
+  const std::filesystem::path written = file.string() + ".new";
+  {
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text::Utf8ToGbk(content);
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(written, file, ec);
+  if (ec) std::filesystem::remove(written, ec);
+  return !ec;
+}
+
+}  // namespace
+
+void CostVoucherModel::OnInitDialog() {
+  LoadLines();
+  LoadFinanceAccountSets();
+}
+
+std::filesystem::path CostVoucherModel::SettingsFile() const {
+  return std::filesystem::path(theApp.SoftPath) / "Pelmarix" /
+         ("TVoucher" + std::to_string(Kind) + ".txt");
+}
+
+void CostVoucherModel::LoadLines() {
+  Lines = {};
+  if (std::optional<std::string> saved = ReadWhole(SettingsFile(), 1 << 20)) {
+    std::string_view rest = *saved;
+    for (Line& line : Lines) {
+      const size_t end = rest.find(kRowEnd);
+      if (end == std::string_view::npos) break;
+      const std::vector<std::string> cells = SplitTabs(rest.substr(0, end));
+      for (size_t c = 0; c < cells.size() && c < line.size(); ++c) line[c] = cells[c];
+      rest.remove_prefix(end + kRowEnd.size());
+    }
+  }
+  for (Line& line : Lines) {
+    line[kDateColumn] = theApp.LoginDate;
+    line[kAmountColumn] = Amount;
+  }
+}
+
+void CostVoucherModel::LoadFinanceAccountSets() {
+  AccountSets.clear();
+  SelectedAccountSet = -1;
+  const std::optional<std::string> named =
+      ReadWhole(system::SystemFolder() / "sqserver.txt", kFolderFileLimit);
+  if (!named) {
+    Prompt("请确认是否装有Oxwend财务2.0版本", MessageIcon::Warning);
+    return;
+  }
+  FinanceFolder = std::string(text::TrimRight(*named));
+  if (FinanceFolder.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(FinanceFolder) / "zwgl", ec))
+    FinanceFolder += "/zwgl";
+  try {
+    const oldfin::AccessFile sets = oldfin::AccessFile::Open(
+        std::filesystem::path(FinanceFolder) / "system" / "zt.mdb", /*forWriting=*/false);
+    const oldfin::TableDef& zt = sets.Table("zt");
+    int name = -1, number = -1;
+    for (size_t c = 0; c < zt.columns.size(); ++c) {
+      if (text::EqualsNoCase(zt.columns[c].name, "ztName")) name = static_cast<int>(c);
+      if (text::EqualsNoCase(zt.columns[c].name, "ztNumber")) number = static_cast<int>(c);
+    }
+    if (name < 0 || number < 0) throw oldfin::AccessError("zt.mdb 的账套表不完整");
+    std::vector<oldfin::Row> rows = sets.Rows("zt");
+    std::stable_sort(rows.begin(), rows.end(), [number](const auto& a, const auto& b) {
+      return text::LeadingInt(a[number].value_or("")) < text::LeadingInt(b[number].value_or(""));
+    });
+    for (const oldfin::Row& row : rows) {
+      const std::string setNumber = row[number].value_or("");
+      AccountSets.push_back({setNumber, setNumber + " " + row[name].value_or("")});
+    }
+  } catch (const oldfin::AccessError& e) {
+    Prompt(e.what(), MessageIcon::Warning);
+    return;
+  }
+  if (!AccountSets.empty()) SelectedAccountSet = 0;
+}
+
+bool CostVoucherModel::SetCell(int line, int column, const std::string& text) {
+  if (line < 0 || line >= static_cast<int>(Lines.size())) return false;
+  if (column == kDirectionColumn) {
+    if (text != "借" && text != "贷") return false;
+    Lines[line][column] = text;
+    return true;
+  }
+  if (column == kDateColumn || column == kAmountColumn || column < 0 || column >= kColumns)
+    return false;
+  Lines[line][column] = std::string(text::Trim(text));
+  return true;
+}
+
+bool CostVoucherModel::OnSaveSettings() {
+  std::string content;
+  for (const Line& line : Lines) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (c > 0) content += '\t';
+      if (c != kDateColumn && c != kAmountColumn) content += FieldText(line[c]);
+    }
+    content += kRowEnd;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(SettingsFile().parent_path(), ec);
+  if (!ReplaceFile(SettingsFile(), content)) {
+    Prompt("创建文件失败或文件正被使用!", MessageIcon::Error);
+    return false;
+  }
+  Prompt("保存成功!", MessageIcon::Warning);
+  return true;
+}
+
+std::string CostVoucherModel::VoucherText() const {
+  std::string content;
+  for (const Line& line : Lines) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (c > 0) content += '\t';
+      content += FieldText(c == kAmountColumn ? RemoveCommas(line[c]) : line[c]);
+    }
+    content += kRowEnd;
+  }
+  return content;
+}
+
+std::filesystem::path CostVoucherModel::LedgerPath() const {
+  const std::optional<Day> login = ParseDay(theApp.LoginDate);
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", login ? login->year : 0);
+  return std::filesystem::path(FinanceFolder) / "Data" /
+         ("zt" + AccountSets[SelectedAccountSet].number) / year / "ly.mdb";
+}
+
+bool CostVoucherModel::OnTurnVoucher() {
+  for (const Line& line : Lines)
+    for (const std::string& cell : line)
+      if (cell.empty()) {
+        Prompt("凭证信息不完全!", MessageIcon::Warning);
+        return false;
+      }
+  if (SelectedAccountSet < 0 || SelectedAccountSet >= static_cast<int>(AccountSets.size()))
+    return false;
+  const std::optional<Day> login = ParseDay(theApp.LoginDate);
+  if (!login) return false;
+  auto export_ = CreateServerObject<ITOldFin>("billcore.TOldFin");
+  if (!export_) return false;
+  const Variant answer = export_->SavePz(LedgerPath().string(), VoucherText(), login->month);
+  if (export_.Failed() || answer == Variant::Int(0)) {
+    Prompt("转凭证过程中出现异常!", MessageIcon::Warning);
+    return false;
+  }
+  Prompt("转凭证成功!", MessageIcon::Warning);
+  return true;
+}
+
+}  // namespace koval::client

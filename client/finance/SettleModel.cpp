@@ -1,0 +1,371 @@
+#include "client/finance/SettleModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/period/IMonthSettle.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+// The month-end function's id among the system functions.
+constexpr int32_t kMonthEndFunction = 10005;
+constexpr int32_t kOpeningPeriod = 0;
+constexpr int32_t kSettledTag = 1;
+constexpr int32_t kServiceFailed = 1;
+
+// The words each command says things in.
+struct CommandTexts {
+  const char* order;
+  const char* nothingMarked;
+  const char* afterLoginMonth;
+  const char* error;
+  const char* failed;
+  const char* done;
+  const char* log;
+};
+constexpr CommandTexts kSettleTexts{
+    "必须按月进行结账!",   "请选择要结账的月份", "您只能对当前月份以前的月份进行结账!",
+    "结账过程中发生错误!", "结账失败!",          "结账成功!",
+    "执行结账操作"};
+constexpr CommandTexts kUnsettleTexts{
+    "必须按月进行反结账!",   "请选择要反结账的月份", "您只能对当前月份以前的月份进行反结账!",
+    "反结账过程中发生错误!", "反结账失败!",          "反结账成功!",
+    "执行反结账操作"};
+constexpr CommandTexts kCostTexts{
+    "必须按月进行计算成本!",   "请选择要计算成本的月份", "您只能对当前月份以前的月份进行计算成本!",
+    "计算成本过程中发生错误!", "计算成本失败!",          "计算成本成功!",
+    "执行计算成本操作"};
+
+// Said when a settling action failed part way and the months it had settled could not be
+// reversed: the operator reverses them by hand.
+constexpr const char* kNotRestored = "结账失败!本次已结账的月份未能恢复为未结账,请进行反结账!";
+
+std::string MonthLabel(int32_t period) {
+  if (period == kOpeningPeriod) return "前期";
+  char label[16];
+  std::snprintf(label, sizeof label, "%02d月", period);
+  return label;
+}
+
+// The last row's cell, as the list reads a grid whose last row wins.
+std::string LastRowCell(const PackedGrid& grid, int column) {
+  return grid.Rows() > 0 ? grid.CellString(grid.Rows() - 1, column) : std::string();
+}
+
+com::Ref<IMonthSettle> CreateSettlement(const char* failureText) {
+  return CreateServerObject<IMonthSettle>("billcore.MonthSettle",
+                                          CreationFailure::Text(failureText));
+}
+
+}  // namespace
+
+bool SettleModel::ReadDates(Dates& dates) const {
+  if (!theApp.SessionHostInfo) return false;
+  const std::optional<Day> login = ParseDay(theApp.LoginDate);
+  const std::optional<Day> start = ParseDay(theApp.SessionHostInfo->startDate);
+  if (!login || !start) return false;
+  dates = {*login, *start};
+  return true;
+}
+
+int32_t SettleModel::Year() const {
+  return dates_.login.year;
+}
+
+void SettleModel::OnInitDialog() {
+  FillMonthList();
+  ReadFineRights(
+      kMonthEndFunction,
+      {{"批量审核", &BatchAuditRight}, {"结帐", &SettleRight}, {"转凭证", &VoucherRight}});
+}
+
+void SettleModel::FillMonthList() {
+  rows_.clear();
+  if (!ReadDates(dates_)) return;
+  auto settlement = CreateSettlement("创建中间层组件失败!");
+  if (!settlement) return;
+  std::vector<int32_t> periods;
+  if (dates_.sameYear()) {
+    periods.push_back(kOpeningPeriod);
+    for (int32_t month = dates_.start.month; month <= 12; ++month) periods.push_back(month);
+  } else {
+    for (int32_t month = 1; month <= 12; ++month) periods.push_back(month);
+  }
+  for (int32_t period : periods) {
+    const int32_t year = period == kOpeningPeriod ? 0 : Year();
+    const Variant state = settlement->State(year, period);
+    // A state that cannot be read ends the list there; the service has said why.
+    if (settlement.Failed()) return;
+    const std::optional<PackedGrid> grid = PackedGrid::FromVariant(state);
+    if (!grid) return;
+    const bool settled = text::LeadingInt(LastRowCell(*grid, 0)) == kSettledTag;
+    rows_.push_back({period, MonthLabel(period), settled, false});
+  }
+}
+
+int32_t SettleModel::PeriodOfRow(int row) const {
+  return rows_[row].period;
+}
+
+bool SettleModel::MayMark(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  return rows_[row].settled == (mode_ == Mode::Unsettle);
+}
+
+void SettleModel::OnClickMonthList(int row) {
+  selected_.clear();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  SettleRow& clicked = rows_[row];
+  if (clicked.marked)
+    clicked.marked = false;
+  else if (MayMark(row))
+    clicked.marked = true;
+
+  if (clicked.settled) {
+    CostAmount.clear();
+    return;
+  }
+  auto settlement = CreateSettlement("创建中间层组件失败");
+  if (!settlement) return;
+  const int32_t period = PeriodOfRow(row);
+  const Variant money = settlement->Money(period == kOpeningPeriod ? 0 : Year(), period);
+  if (settlement.Failed()) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(money);
+  if (!grid) return;
+  char amount[64];
+  std::snprintf(amount, sizeof amount, "%.2f", std::atof(LastRowCell(*grid, 0).c_str()));
+  CostAmount = std::string(amount) == "0.00" ? std::string() : amount;
+}
+
+void SettleModel::OnSelectAll() {
+  if (!CheckFineRight(BatchAuditRight)) return;
+  for (size_t row = 0; row < rows_.size(); ++row)
+    if (MayMark(static_cast<int>(row))) rows_[row].marked = true;
+}
+
+void SettleModel::OnClearAll() {
+  if (!CheckFineRight(BatchAuditRight)) return;
+  for (size_t row = 0; row < rows_.size(); ++row)
+    if (MayMark(static_cast<int>(row))) rows_[row].marked = false;
+}
+
+void SettleModel::OnInvertSelection() {
+  if (!CheckFineRight(BatchAuditRight)) return;
+  for (size_t row = 0; row < rows_.size(); ++row)
+    if (MayMark(static_cast<int>(row))) rows_[row].marked = !rows_[row].marked;
+}
+
+bool SettleModel::OnBatchAudit() const {
+  return CheckFineRight(BatchAuditRight);
+}
+
+bool SettleModel::OnVoucherSettings() const {
+  return CheckFineRight(VoucherRight);
+}
+
+void SettleModel::OnToggleUnsettleMode() {
+  if (!CheckFineRight(SettleRight)) return;
+  mode_ = mode_ == Mode::Settle ? Mode::Unsettle : Mode::Settle;
+  FillMonthList();
+}
+
+bool SettleModel::OnKillFocusCostAmount() {
+  const std::string amount(text::Trim(CostAmount));
+  CostAmount = amount;
+  if (amount.empty()) return true;
+  // A currency amount as the user writes one: thousands separators allowed.
+  std::string digits;
+  for (char c : amount)
+    if (c != ',') digits += c;
+  char* end = nullptr;
+  const double value = std::strtod(digits.c_str(), &end);
+  if (!digits.empty() && end == digits.c_str() + digits.size() && std::isfinite(value)) return true;
+  Prompt("数据类型错误,请重新设置!", MessageIcon::Warning);
+  CostAmount.clear();
+  return false;
+}
+
+// The same-year list has the opening period in row 0 and the months from the start month on;
+// the other list the twelve months of the login year.
+bool SettleModel::CollectForward(Command command) {
+  const CommandTexts& texts = command == Command::Settle ? kSettleTexts : kCostTexts;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    if (!rows_[r].marked) continue;
+    if (!(dates_.sameYear() && r == 0)) {
+      for (size_t earlier = 0; earlier < r; ++earlier) {
+        if (rows_[earlier].marked || rows_[earlier].settled) continue;
+        Prompt(texts.order, MessageIcon::Warning);
+        return false;
+      }
+    }
+    selected_.push_back(rows_[r].period);
+  }
+  return true;
+}
+
+// A period may be reversed only with every later settled period.
+bool SettleModel::CollectBackward() {
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    if (!rows_[r].marked) continue;
+    for (size_t later = r + 1; later < rows_.size(); ++later) {
+      if (!rows_[later].settled || rows_[later].marked) continue;
+      Prompt(kUnsettleTexts.order, MessageIcon::Warning);
+      return false;
+    }
+    selected_.push_back(rows_[r].period);
+  }
+  return true;
+}
+
+bool SettleModel::Collect(Command command) {
+  selected_.clear();
+  const CommandTexts& texts = command == Command::Settle     ? kSettleTexts
+                              : command == Command::Unsettle ? kUnsettleTexts
+                                                             : kCostTexts;
+  const bool inOrder = command == Command::Unsettle ? CollectBackward() : CollectForward(command);
+  if (!inOrder) {
+    selected_.clear();
+    return false;
+  }
+  if (selected_.empty()) {
+    Prompt(texts.nothingMarked, MessageIcon::Warning);
+    return false;
+  }
+  // Only the month numbers are compared: every row is a month of the login year.
+  for (int32_t period : selected_) {
+    if (period <= dates_.login.month) continue;
+    Prompt(texts.afterLoginMonth, MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+void SettleModel::Done(Command command) {
+  const CommandTexts& texts = command == Command::Settle     ? kSettleTexts
+                              : command == Command::Unsettle ? kUnsettleTexts
+                                                             : kCostTexts;
+  Prompt(texts.done, MessageIcon::Warning);
+  FillMonthList();
+  WriteLog(texts.log);
+}
+
+bool SettleModel::OnSettle() {
+  if (!CheckFineRight(SettleRight) || !Collect(Command::Settle)) return false;
+  if (!SettleMonths()) return false;
+  Done(Command::Settle);
+  return true;
+}
+
+// The waiting text of one month of the action: "结账", or which month of how many.
+std::string SettleModel::WaitingText(size_t index) const {
+  if (selected_.size() == 1) return "结账";
+  return "结账 " + MonthLabel(selected_[index]) + " (" + std::to_string(index + 1) + "/" +
+         std::to_string(selected_.size()) + ")";
+}
+
+bool SettleModel::SettleMonths() {
+  auto settlement = CreateSettlement("创建中间层组件失败");
+  if (!settlement) return false;
+  {
+    WaitingProgram waiting("结账");
+    EndWaitingBeforeMessages endFirst(waiting);
+    const Variant audited = settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_),
+                                                         theApp.SessionHostInfo->startDate);
+    if (settlement.Failed() || !audited.isInt()) {
+      Prompt("判断单据审核情况过程中发生错误!", MessageIcon::Warning);
+      return false;
+    }
+    if (audited.asInt() == 0) {
+      Prompt("有未审核的单据存在，请审核后再进行结账!", MessageIcon::Warning);
+      return false;
+    }
+  }
+  // One month per call: the waiting program tells which, and a failure knows what to undo.
+  std::vector<int32_t> settled;
+  for (size_t i = 0; i < selected_.size(); ++i) {
+    WaitingProgram waiting(WaitingText(i));
+    EndWaitingBeforeMessages endFirst(waiting);
+    const int32_t period = selected_[i];
+    const Variant answer = settlement->Settle(Year(), MonthVarOf({period}), 0);
+    const bool failed = settlement.Failed();
+    if (!failed && answer.isInt() && answer.asInt() != kServiceFailed) {
+      settled.push_back(period);
+      continue;
+    }
+    const bool restored = RestoreMonths(settled);
+    Prompt(!answer.isInt() && !failed ? kSettleTexts.error : kSettleTexts.failed,
+           MessageIcon::Warning);
+    // Restored, every month reads as before and the marks stay; otherwise the list shows the
+    // months as they now stand.
+    if (!restored) {
+      Prompt(kNotRestored, MessageIcon::Warning);
+      FillMonthList();
+    }
+    return false;
+  }
+  return true;
+}
+
+bool SettleModel::RestoreMonths(const std::vector<int32_t>& settled) {
+  if (settled.empty()) return true;
+  auto settlement =
+      CreateServerObject<IMonthSettle>("billcore.MonthSettle", CreationFailure::Silent());
+  if (!settlement) return false;
+  const Variant answer = settlement->UnSettle(Year(), MonthVarOf(settled));
+  return !settlement.Failed() && answer.isInt() && answer.asInt() != kServiceFailed;
+}
+
+bool SettleModel::OnUnSettle() {
+  if (!CheckFineRight(SettleRight) || !Collect(Command::Unsettle)) return false;
+  auto settlement = CreateSettlement("创建中间层组件失败");
+  if (!settlement) return false;
+  const Variant answer = settlement->UnSettle(Year(), MonthVarOf(selected_));
+  if (!settlement.Failed() && !answer.isInt()) {
+    Prompt(kUnsettleTexts.error, MessageIcon::Warning);
+    return false;
+  }
+  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
+    Prompt(kUnsettleTexts.failed, MessageIcon::Warning);
+    return false;
+  }
+  Done(Command::Unsettle);
+  return true;
+}
+
+bool SettleModel::OnComputeCost() {
+  if (!CheckFineRight(SettleRight) || !Collect(Command::ComputeCost)) return false;
+  if (!ComputeCost()) return false;
+  Done(Command::ComputeCost);
+  return true;
+}
+
+// Costing records no period: the months are costed in one call, whose order rule needs them
+// together.
+bool SettleModel::ComputeCost() {
+  WaitingProgram waiting("结账");
+  EndWaitingBeforeMessages endFirst(waiting);
+  auto settlement = CreateSettlement("创建中间层组件失败");
+  if (!settlement) return false;
+  const Variant answer = settlement->Settle_FillCB(Year(), MonthVarOf(selected_), CostAmount, 0);
+  if (!settlement.Failed() && !answer.isInt()) {
+    Prompt(kCostTexts.error, MessageIcon::Warning);
+    return false;
+  }
+  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
+    Prompt(kCostTexts.failed, MessageIcon::Warning);
+    return false;
+  }
+  waiting.End();
+  return true;
+}
+
+}  // namespace koval::client

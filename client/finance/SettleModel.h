@@ -1,0 +1,95 @@
+#pragma once
+// What the month-end window CSettleDlg computes and does, without widgets: the periods of the
+// working year with their settled state, the marks, and the three commands on the marked
+// periods (settle, reverse, compute cost) through the month-settlement service, each guarded by
+// its fine right and by the order rules; the cost-sharing amount of the period last clicked.
+//
+// Settling several months is one action: the months are settled one service call each, the
+// waiting program saying which month it is on, and a failure part way reverses the months this
+// action settled, so every month is left as the action found it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/admin/FineRight.h"
+#include "client/finance/FinanceCommon.h"
+
+namespace koval::client {
+
+struct SettleRow {
+  int32_t period = 0;  // 0 the opening period, else the month
+  std::string label;   // "前期" or "%02d月"
+  bool settled = false;
+  bool marked = false;
+};
+
+class SettleModel {
+ public:
+  enum class Mode { Settle = 0, Unsettle = 1 };
+
+  // The list, then the fine rights of the month-end function.
+  void OnInitDialog();
+  // The periods anew from the service, every mark gone. The login date and the account set's
+  // start date come from the session.
+  void FillMonthList();
+  void OnRefresh() { FillMonthList(); }
+
+  // A click on a row: its mark toggles as the mode allows, and the amount of a period not yet
+  // settled is read into CostAmount (emptied for a settled one).
+  void OnClickMonthList(int row);
+  void OnSelectAll();
+  void OnClearAll();
+  void OnInvertSelection();
+  bool MayMark(int row) const;
+
+  // Each answers true when the command was carried out (the list is then refilled).
+  bool OnSettle();
+  bool OnUnSettle();
+  bool OnComputeCost();
+  void OnToggleUnsettleMode();
+  // The amount's check when the edit loses the focus: false after the refusal, the amount
+  // emptied.
+  bool OnKillFocusCostAmount();
+  // Whether the batch-audit dialog and the voucher-template window may be opened.
+  bool OnBatchAudit() const;
+  bool OnVoucherSettings() const;
+
+  const std::vector<SettleRow>& Rows() const { return rows_; }
+  Mode mode() const { return mode_; }
+  // The periods the last command collected, in the order sent; 0 is the opening period.
+  const std::vector<int32_t>& SelectedMonths() const { return selected_; }
+
+  std::string CostAmount;  // edit 1131
+  int32_t BatchAuditRight = kUnknownFineRight;
+  int32_t SettleRight = kUnknownFineRight;
+  int32_t VoucherRight = kUnknownFineRight;
+
+ private:
+  enum class Command { Settle, Unsettle, ComputeCost };
+  struct Dates {
+    Day login;
+    Day start;
+    bool sameYear() const { return login.year == start.year; }
+  };
+  // False when the session has no dates to build the list from.
+  bool ReadDates(Dates& dates) const;
+  // The marked periods in the order the command sends them; false after telling the operator.
+  bool Collect(Command command);
+  bool CollectForward(Command command);
+  bool CollectBackward();
+  bool SettleMonths();
+  std::string WaitingText(size_t index) const;
+  // Reverses the months this action settled: false after telling the operator it could not.
+  bool RestoreMonths(const std::vector<int32_t>& settled);
+  bool ComputeCost();
+  void Done(Command command);
+  int32_t Year() const;
+  int32_t PeriodOfRow(int row) const;
+
+  std::vector<SettleRow> rows_;
+  std::vector<int32_t> selected_;
+  Mode mode_ = Mode::Settle;
+  Dates dates_;
+};
+
+}  // namespace koval::client

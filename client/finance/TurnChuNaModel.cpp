@@ -1,0 +1,235 @@
+#include "client/finance/TurnChuNaModel.h"
+
+#include <cstdio>
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/DispatchDriver.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/period/ITurnVoucher.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr const char* kCreateFailed = "创建中间层组件失败";
+constexpr const char* kDebit = "借";
+// A record number whose stamp the voucher service would read as the reversal of a hand-off.
+constexpr int32_t kFirstStampableRecord = 2;
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : FieldText(text)) {
+    quoted += c;
+    if (c == '\'') quoted += '\'';
+  }
+  return quoted + "'";
+}
+
+std::string WithoutCommas(std::string_view text) {
+  std::string plain;
+  for (char c : text)
+    if (c != ',') plain += c;
+  return plain;
+}
+
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> cells;
+  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t')) {
+    cells.emplace_back(line.substr(0, tab));
+    line.remove_prefix(tab + 1);
+  }
+  cells.emplace_back(line);
+  return cells;
+}
+
+}  // namespace
+
+void TurnChuNaModel::SetLoginState(int state) {
+  WorkingEnabled = state == 1;
+  LoginEnabled = state != 1;
+  if (state == 0) grid_.clear();
+}
+
+void TurnChuNaModel::LoadOnExistingConnection() {
+  LoadCashierBillTypes();
+  subjects_.LoadSubjects();
+}
+
+void TurnChuNaModel::OnConnectedAfterMessage() {
+  WorkingEnabled = true;
+  LoadLines();
+  LoadCashierBillTypes();
+  subjects_.LoadSubjects();
+}
+
+void TurnChuNaModel::LoadCashierBillTypes() {
+  billTypes_.clear();
+  DispatchDriver bill;
+  if (!bill.CreateDispatch("Tillhouse.Bill")) {
+    Prompt(kCreateFailed, MessageIcon::Error);
+    return;
+  }
+  const Variant answer = bill.Invoke("FillBillType", {Variant::Int(1)});
+  if (bill.Failed()) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r)
+    billTypes_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 2)});
+}
+
+void TurnChuNaModel::LoadLines() {
+  if (theApp.SessionHostInfo)
+    if (std::optional<Day> day = ParseDay(theApp.SessionHostInfo->loginTime)) ChequeDate = *day;
+  grid_.clear();
+  if (login_.FinanceConnected == 0) return;
+  for (const std::string& text : Lines) {
+    std::vector<std::string> cells = SplitTabs(text);
+    cells.resize(8);
+    grid_.push_back(
+        {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], 0, 0});
+  }
+}
+
+void TurnChuNaModel::SetBillType(int line, int index) {
+  if (!ValidLine(line) || index < 0 || index >= static_cast<int>(billTypes_.size())) return;
+  grid_[line].billType = billTypes_[index].name;
+  grid_[line].billTypeId = billTypes_[index].id;
+}
+
+void TurnChuNaModel::SetText(int line, int column, const std::string& text) {
+  if (!ValidLine(line)) return;
+  const std::string trimmed(text::Trim(text));
+  if (column == 3) grid_[line].summary = trimmed;
+  if (column == 4) grid_[line].party = trimmed;
+}
+
+bool TurnChuNaModel::SetSubjectCode(int line, const std::string& code) {
+  if (!ValidLine(line)) return true;
+  const int32_t id = subjects_.IdByCode(std::string(text::Trim(code)));
+  if (id == 0) return false;
+  SetSubject(line, id);
+  return true;
+}
+
+void TurnChuNaModel::SetSubject(int line, int32_t subjectId) {
+  if (!ValidLine(line)) return;
+  grid_[line].subjectId = subjectId;
+  grid_[line].subject = subjects_.PathById(subjectId);
+}
+
+void TurnChuNaModel::SetDirection(int line, const std::string& direction) {
+  if (ValidLine(line)) grid_[line].direction = direction;
+}
+
+std::string TurnChuNaModel::SubjectCodeOf(int line) const {
+  return ValidLine(line) ? subjects_.CodeById(grid_[line].subjectId) : std::string();
+}
+
+std::string TurnChuNaModel::CashierLinesText() const {
+  const std::string date = "'" + DayText(ChequeDate) + "',";
+  std::string text;
+  for (const CashierGridLine& line : grid_) {
+    text += std::to_string(line.billTypeId) + ",";
+    text += Quoted(line.billNumber) + "," + Quoted(line.summary) + "," + Quoted(line.party) + ",";
+    text += std::to_string(line.subjectId) + ",";
+    text += line.direction == kDebit ? "1," : "-1,";
+    text += WithoutCommas(line.amount) + ",";
+    text += date + "\t";
+  }
+  return text;
+}
+
+bool TurnChuNaModel::CheckLines() {
+  FocusLine = FocusColumn = -1;
+  if (grid_.empty()) {
+    Prompt("没有结转数据!", MessageIcon::Warning);
+    return false;
+  }
+  for (size_t i = 0; i < grid_.size(); ++i) {
+    const CashierGridLine& line = grid_[i];
+    const char* refusal = nullptr;
+    if (line.subject.empty()) {
+      refusal = "科目不能为空!";
+      FocusColumn = 5;
+    } else if (line.direction.empty()) {
+      refusal = "借贷方向不能为空!";
+      FocusColumn = 6;
+    } else if (line.amount.empty()) {
+      refusal = "金额不能为空";
+      FocusColumn = 7;
+    }
+    if (!refusal) continue;
+    FocusLine = static_cast<int>(i);
+    Prompt(refusal, MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+void TurnChuNaModel::Undo(int32_t record, int lines) {
+  DispatchDriver records;
+  const bool withdrawn =
+      records.CreateDispatch("Tillhouse.ConRecord") &&
+      records.Invoke("WithdrawLines", {Variant::Int(1), Variant::Int(record),
+                                       Variant::Int(lines)}) == Variant::Int(1) &&
+      !records.Failed();
+  if (withdrawn) {
+    Prompt("转出纳失败!出纳记录已撤回,单据没有标记!", MessageIcon::Warning);
+    return;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "转出纳失败!出纳记录(%d)未能撤回,请在财务系统中删除!", record);
+  Prompt(text, MessageIcon::Error);
+}
+
+bool TurnChuNaModel::Post(bool insert) {
+  if (!CheckLines()) return false;
+  const std::string date = DayText(ChequeDate);
+  const std::string text = CashierLinesText();
+  const int lines = static_cast<int>(grid_.size());
+  int32_t record = 0;
+  {
+    DispatchDriver records;
+    if (!records.CreateDispatch("Tillhouse.ConRecord")) {
+      Prompt(kCreateFailed, MessageIcon::Error);
+      return false;
+    }
+    const Variant answer =
+        insert ? records.Invoke("InsertRecord",
+                                {Variant::Int(1), Variant::Text(text), Variant::Text(date),
+                                 Variant::Int(lines), Variant::Text(date)})
+               : records.Invoke("NewRecord",
+                                {Variant::Int(1), Variant::Text(text), Variant::Text(date)});
+    // A refusal the cashier service explains is shown in its words.
+    if (answer.isString()) {
+      Prompt(answer.str().empty() ? "转出纳失败!" : answer.str(), MessageIcon::Warning);
+      return false;
+    }
+    if (records.Failed() || !answer.isInt()) {
+      Prompt("转出纳失败!", MessageIcon::Warning);
+      return false;
+    }
+    record = answer.asInt();
+  }
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  // The stamp -1 would take a hand-off back instead of marking the bill.
+  if (!voucher || record < kFirstStampableRecord) {
+    Undo(record, lines);
+    return false;
+  }
+  const Variant stamped = voucher->UpdateVoucherID(BillTableId, BillId, -record, "");
+  if (voucher.Failed() || stamped != Variant::Int(1)) {
+    Undo(record, lines);
+    return false;
+  }
+  Prompt("转出纳成功!", MessageIcon::Warning);
+  if (BillCarried) BillCarried();
+  WriteLog("执行 " + BillNumberText(BillId) + " 号" + BillName + "转出纳操作");
+  return true;
+}
+
+}  // namespace koval::client

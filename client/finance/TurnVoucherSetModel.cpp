@@ -1,0 +1,364 @@
+#include "client/finance/TurnVoucherSetModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/DispatchDriver.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "common/TabRowText.h"
+#include "platform/text/Trim.h"
+#include "server/base/ICreateTable.h"
+#include "server/period/ITurnVoucher.h"
+
+namespace koval::client {
+namespace {
+
+using ui::MessageIcon;
+
+constexpr const char* kCreateFailed = "创建中间层组件失败";
+// Every line the window adds is of this kind.
+constexpr int16_t kLineKind = 6;
+// The maker list is never filled: its choice is none.
+constexpr int32_t kNoMaker = -1;
+// Below this a side of the voucher sums to nothing.
+constexpr double kNothing = 0.01;
+
+int32_t IntCell(const PackedGrid& grid, int row, int column) {
+  return text::LeadingInt(grid.Cell(row, column));
+}
+
+std::string Trimmed(const std::string& text) {
+  return std::string(text::Trim(text));
+}
+
+}  // namespace
+
+void TurnVoucherSetModel::OnInitDialog() {
+  login_.ProbeConnection();
+  LoadBillTypes();
+}
+
+void TurnVoucherSetModel::SetLoginState(int state) {
+  WorkingEnabled = state == 1;
+  BillTypeEnabled = state == 1 && OneBillMode == 0;
+  LoginEnabled = state != 1;
+}
+
+void TurnVoucherSetModel::OnConnectedBeforeMessage() {
+  LoadVoucherTypes();
+  if (OneBillMode == 1) LoadTemplate();
+}
+
+void TurnVoucherSetModel::OnConnectedAfterMessage() {
+  WorkingEnabled = true;
+  BillTypeEnabled = OneBillMode != 1;
+}
+
+void TurnVoucherSetModel::LoadBillTypes() {
+  billTypes_.clear();
+  selectedBillType_ = -1;
+  auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable",
+                                                 CreationFailure::Text(kCreateFailed));
+  if (!tables) return;
+  const Variant answer = tables->TableNameByType("4,11");
+  if (tables.Failed()) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r)
+    billTypes_.push_back({IntCell(*grid, r, 0), grid->CellString(r, 1)});
+  if (billTypes_.empty()) return;
+  selectedBillType_ = 0;
+  BillTableId = billTypes_[0].id;
+  LoadTemplate();
+}
+
+void TurnVoucherSetModel::LoadVoucherTypes() {
+  voucherTypes_.clear();
+  selectedVoucherType_ = -1;
+  DispatchDriver types;
+  if (!types.CreateDispatch("Ledgerpost.VoucherType")) {
+    Prompt(kCreateFailed, MessageIcon::Error);
+    return;
+  }
+  const Variant answer = types.Invoke("FillVoucherType", {Variant::Int(1)});
+  if (types.Failed()) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r)
+    voucherTypes_.push_back({IntCell(*grid, r, 0), grid->CellString(r, 2)});
+}
+
+void TurnVoucherSetModel::LoadTemplate() {
+  lines_.clear();
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) return;
+  const Variant answer = voucher->FillGrid(BillTableId);
+  if (voucher.Failed()) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    TemplateLine line;
+    line.number = grid->CellString(r, 1);
+    line.summary = grid->CellString(r, 4);
+    line.subjectId = IntCell(*grid, r, 5);
+    line.subjectCode = grid->CellString(r, 6);
+    line.subjectName = grid->CellString(r, 7);
+    line.debitId = IntCell(*grid, r, 8);
+    line.debitName = grid->CellString(r, 9);
+    line.creditId = IntCell(*grid, r, 10);
+    line.creditName = grid->CellString(r, 11);
+    lines_.push_back(std::move(line));
+  }
+  if (grid->Rows() == 0) return;
+  const int32_t voucherType = IntCell(*grid, 0, 2);
+  for (size_t i = 0; i < voucherTypes_.size(); ++i)
+    if (voucherTypes_[i].id == voucherType) selectedVoucherType_ = static_cast<int>(i);
+}
+
+void TurnVoucherSetModel::ChooseBillType(int index) {
+  selectedBillType_ = index >= 0 && index < static_cast<int>(billTypes_.size()) ? index : -1;
+  OnBillTypeChange();
+}
+
+void TurnVoucherSetModel::OnBillTypeChange() {
+  BillTableId = selectedBillType_ >= 0 ? billTypes_[selectedBillType_].id : -1;
+  selectedVoucherType_ = -1;
+  LoadTemplate();
+}
+
+void TurnVoucherSetModel::SelectBillType(int32_t tableId) {
+  if (tableId < 0) {
+    if (!billTypes_.empty()) selectedBillType_ = 0;
+    return;
+  }
+  for (size_t i = 0; i < billTypes_.size(); ++i)
+    if (billTypes_[i].id == tableId) {
+      selectedBillType_ = static_cast<int>(i);
+      return;
+    }
+}
+
+void TurnVoucherSetModel::EnableBillType(int32_t flag) {
+  BillTypeEnabled = flag == 0 && login_.FinanceConnected == 1;
+}
+
+void TurnVoucherSetModel::ChooseVoucherType(int index) {
+  selectedVoucherType_ = index >= 0 && index < static_cast<int>(voucherTypes_.size()) ? index : -1;
+}
+
+int TurnVoucherSetModel::OnAddLine() {
+  TemplateLine line;
+  line.number = std::to_string(lines_.size() + 1);
+  lines_.push_back(std::move(line));
+  return static_cast<int>(lines_.size()) - 1;
+}
+
+void TurnVoucherSetModel::OnDeleteLine(int line) {
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return;
+  lines_.erase(lines_.begin() + line);
+  for (size_t i = static_cast<size_t>(line); i < lines_.size(); ++i)
+    lines_[i].number = std::to_string(text::LeadingInt(lines_[i].number) - 1);
+}
+
+void TurnVoucherSetModel::SetSummary(int line, const std::string& text) {
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return;
+  lines_[line].summary = Trimmed(text);
+}
+
+std::vector<ListItem> TurnVoucherSetModel::AmountFields() const {
+  auto tables = CreateServerObject<ICreateTable>(
+      "Billcore.CreateTable", CreationFailure::Text(kCreateFailed, MessageIcon::Warning));
+  if (!tables) return {};
+  const Variant answer = tables->tableFiledName(BillTableId + 1);
+  if (tables.Failed()) return {};
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid) return {};
+  std::vector<ListItem> fields{{0, ""}};
+  for (int r = 0; r < grid->Rows(); ++r)
+    fields.push_back({IntCell(*grid, r, 0), grid->CellString(r, 1)});
+  return fields;
+}
+
+void TurnVoucherSetModel::SetAmountColumn(int line, bool debit, const ListItem& field) {
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return;
+  TemplateLine& changed = lines_[line];
+  (debit ? changed.debitName : changed.creditName) = field.name;
+  (debit ? changed.debitId : changed.creditId) = field.id;
+}
+
+void TurnVoucherSetModel::SetSubject(int line, int32_t id, const std::string& code,
+                                     const std::string& path) {
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return;
+  lines_[line].subjectId = id;
+  lines_[line].subjectCode = code;
+  lines_[line].subjectName = path;
+}
+
+bool TurnVoucherSetModel::OnSaveSettings() {
+  FocusLine = FocusColumn = -1;
+  if (selectedBillType_ < 0) {
+    Prompt("请选择单据类型!", MessageIcon::Warning);
+    return false;
+  }
+  if (selectedVoucherType_ < 0) {
+    Prompt("请选择凭证类别!", MessageIcon::Warning);
+    return false;
+  }
+  if (lines_.empty()) {
+    Prompt("请设置转账数据!", MessageIcon::Warning);
+    return false;
+  }
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const TemplateLine& line = lines_[i];
+    const char* refusal = nullptr;
+    if (Trimmed(line.summary).empty()) {
+      refusal = "摘要不能为空";
+      FocusColumn = 1;
+    } else if (Trimmed(line.subjectCode).empty()) {
+      refusal = "科目不能为空";
+      FocusColumn = 2;
+    } else if (Trimmed(line.debitName).empty() && Trimmed(line.creditName).empty()) {
+      refusal = "金额不能为空";
+      FocusColumn = 4;
+    }
+    if (!refusal) continue;
+    FocusLine = static_cast<int>(i);
+    Prompt(refusal, MessageIcon::Warning);
+    return false;
+  }
+  const ListItem& voucherType = voucherTypes_[selectedVoucherType_];
+  TabRowWriter rows;
+  for (const TemplateLine& line : lines_)
+    rows.Cell(FieldText(line.number))
+        .Cell(FieldText(line.summary))
+        .Cell(FieldText(line.subjectCode))
+        .Cell(FieldText(line.subjectName))
+        .Cell(line.subjectId)
+        .Cell(line.debitId)
+        .Cell(line.creditId)
+        .Cell(FieldText(voucherType.name))
+        .Cell("")
+        .EndRow();
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) return false;
+  voucher->SaveData(BillTableId, voucherType.id, kNoMaker, rows.text());
+  if (voucher.Failed()) {
+    Prompt("保存失败!", MessageIcon::Warning);
+    return false;
+  }
+  Prompt("保存成功!", MessageIcon::Warning);
+  return true;
+}
+
+std::string TurnVoucherSetModel::BillTypeName() const {
+  return selectedBillType_ >= 0 ? billTypes_[selectedBillType_].name : std::string();
+}
+
+// The sums of the stored template's lines over the bills, one voucher line each.
+bool TurnVoucherSetModel::SumBills(int32_t tableId, double& debit, double& credit) {
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) return false;
+  const Variant answer = voucher->JSData(tableId, OneBillMode == 1 ? BillId : 0);
+  if (voucher.Failed()) return false;
+  const std::optional<PackedGrid> sums = PackedGrid::FromVariant(answer);
+  if (!sums) return false;
+  // The sums follow the stored template line by line: lines changed since it was saved would
+  // put the amounts under other subjects.
+  if (sums->Rows() != static_cast<int>(lines_.size())) {
+    Prompt("转凭证设置已改变,请先保存设置!", MessageIcon::Warning);
+    return false;
+  }
+  const std::string date = theApp.SessionHostInfo ? theApp.SessionHostInfo->loginTime : "";
+  for (int r = 0; r < sums->Rows(); ++r) {
+    const double lineDebit = std::atof(sums->CellString(r, 0).c_str());
+    const double lineCredit = std::atof(sums->CellString(r, 1).c_str());
+    debit += lineDebit;
+    credit += lineCredit;
+    const TemplateLine& line = lines_[r];
+    store_.Add(date, line.summary, line.subjectId, lineDebit, lineCredit, kLineKind, 0,
+               line.subjectCode);
+  }
+  return true;
+}
+
+void TurnVoucherSetModel::Undo(int32_t voucherId) {
+  if (store_.Withdraw(voucherId)) {
+    Prompt("转凭证失败!凭证已从财务系统撤回,单据没有标记!", MessageIcon::Warning);
+    return;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "转凭证失败!财务系统中的凭证(%d)未能撤回,请在财务系统中删除!",
+                voucherId);
+  Prompt(text, MessageIcon::Error);
+}
+
+bool TurnVoucherSetModel::HandOff(bool insert) {
+  if (selectedBillType_ < 0) {
+    Prompt("请选择单据类型!", MessageIcon::Warning);
+    return false;
+  }
+  if (lines_.empty()) {
+    Prompt("请设置转账数据!", MessageIcon::Warning);
+    return false;
+  }
+  if (selectedVoucherType_ < 0) {
+    Prompt("请选择凭证类别!", MessageIcon::Warning);
+    return false;
+  }
+  const int32_t voucherType = voucherTypes_[selectedVoucherType_].id;
+  const int32_t tableId = billTypes_[selectedBillType_].id;
+  const int32_t bill = OneBillMode == 1 ? BillId : 0;
+  store_.Clear();
+  double debit = 0, credit = 0;
+  if (!SumBills(tableId, debit, credit)) return false;
+  if (std::fabs(debit) < kNothing && std::fabs(credit) < kNothing) {
+    Prompt("当前日期以前的所有该类型已审核单据都已经结转完毕!", MessageIcon::Warning);
+    return false;
+  }
+  const int32_t voucherId =
+      insert ? store_.SendInsertVoucher(voucherType) : store_.SendNewVoucher(voucherType);
+  if (voucherId == -1) return false;
+
+  std::string information;
+  {
+    DispatchDriver check;
+    if (!check.CreateDispatch("Ledgerpost.CheckVoucher")) {
+      Prompt(kCreateFailed, MessageIcon::Error);
+      Undo(voucherId);
+      return false;
+    }
+    const Variant answer = check.Invoke("VoucherInfo", {Variant::Int(1), Variant::Int(voucherId)});
+    if (check.Failed() || !answer.isString()) {
+      Undo(voucherId);
+      return false;
+    }
+    information = answer.str();
+  }
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) {
+    Undo(voucherId);
+    return false;
+  }
+  const Variant stamped = voucher->UpdateVoucherID(tableId, bill, voucherId, information);
+  if (voucher.Failed() || stamped != Variant::Int(1)) {
+    Undo(voucherId);
+    return false;
+  }
+  Prompt("转凭证成功!", MessageIcon::Warning);
+  if (OneBillMode == 1) {
+    if (BillVouchered) BillVouchered(voucherId, information);
+    WriteLog("执行 " + BillNumberText(BillId) + " 号" + BillTypeName() + "转凭证操作");
+  } else {
+    WriteLog("执行" + BillTypeName() + "批量转凭证操作");
+  }
+  return true;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,122 @@
+#include "designer/shell/CreateDDModel.h"
+
+#include <algorithm>
+
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "designer/shell/DesignState.h"
+#include "platform/text/Trim.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::designer {
+namespace {
+
+client::CreationFailure Failure() {
+  return client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning);
+}
+
+int IndexOfId(const ListItems& items, int32_t id) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].data == id) return static_cast<int>(i);
+  return -1;
+}
+
+// The entry whose id is kept, or the first entry and its id when none is kept.
+int Choose(const ListItems& columns, int32_t& id) {
+  if (id > 0) return IndexOfId(columns, id);
+  if (columns.empty()) return -1;
+  id = columns.front().data;
+  return 0;
+}
+
+}  // namespace
+
+CreateDDModel::CreateDDModel() : SourcedDesignerModel("单据订单", 11, "创建单据订单(&C)") {
+  InitCommon();
+}
+
+void CreateDDModel::FillColumnCombos() {
+  BusyScope busy;
+  columns_.clear();
+  matchedSelected_ = computedSelected_ = -1;
+  if (std::optional<ListItems> fields = FieldPickItems(SourceDetail())) columns_ = *fields;
+  matchedSelected_ = Choose(columns_, MatchedColumnId);
+  computedSelected_ = Choose(columns_, ComputedColumnId);
+}
+
+void CreateDDModel::OnBillChange(int index) {
+  SelectSource(index);
+  MatchedColumnId = ComputedColumnId = 0;
+  FillColumnCombos();
+}
+
+void CreateDDModel::OnMatchedColumnChange(int index) {
+  if (index < 0 || index >= static_cast<int>(columns_.size())) return;
+  matchedSelected_ = index;
+  MatchedColumnId = columns_[static_cast<size_t>(index)].data;
+}
+
+void CreateDDModel::OnComputedColumnChange(int index) {
+  if (index < 0 || index >= static_cast<int>(columns_.size())) return;
+  computedSelected_ = index;
+  ComputedColumnId = columns_[static_cast<size_t>(index)].data;
+}
+
+void CreateDDModel::SourceLoaded() {
+  MatchedColumnId = ComputedColumnId = CheckFlag = 0;
+  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
+  if (orders) {
+    const Variant answer = orders->DDColumns(CurTableID);
+    if (orders.Failed()) {
+      TellReadFailed();
+    } else if (auto grid = PackedGrid::FromVariant(answer); grid && grid->Rows() > 0) {
+      MatchedColumnId = text::LeadingInt(grid->Cell(0, 0));
+      ComputedColumnId = text::LeadingInt(grid->Cell(0, 1));
+      CheckFlag = text::LeadingInt(grid->Cell(0, 2)) == 1 ? 1 : 0;
+    }
+  }
+  FillColumnCombos();
+}
+
+void CreateDDModel::Emptied(bool) {
+  // A new order starts from the first fields of the first source, unchecked as the box shows.
+  MatchedColumnId = ComputedColumnId = 0;
+  FillColumnCombos();
+}
+
+bool CreateDDModel::SourceAccepted(int32_t sourceDetail, const std::vector<int32_t>& oldIds) {
+  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
+  if (!orders) return false;
+  const int32_t existing = orders->CheckDD(sourceDetail - 1).asInt();
+  if (orders.Failed()) {
+    TellReadFailed();
+    return false;
+  }
+  // The order being modified does not count against its own source.
+  if (existing != 0 && std::find(oldIds.begin(), oldIds.end(), existing) == oldIds.end()) {
+    Tell("一张单据只能有一个订单,此单据已经有订单了!");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> CreateDDModel::LossQuestion(const std::vector<int32_t>& oldIds) {
+  int orders = 0;
+  for (int32_t id : oldIds) {
+    const std::optional<int> stored = StoredBills(id);
+    if (!stored) return std::nullopt;
+    orders += *stored;
+  }
+  if (orders == 0) return std::string();
+  return "修改单据订单将删除已经保存的" + std::to_string(orders) + "张订单,您确认要修改吗?";
+}
+
+bool CreateDDModel::Send(int32_t sourceDetail) {
+  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
+  if (!orders) return false;
+  orders->CreateDD(Name(), ModuleText(), 11, sourceDetail - 1, MatchedColumnId, ComputedColumnId,
+                   CheckFlag);
+  return !orders.Failed();
+}
+
+}  // namespace koval::designer

@@ -1,0 +1,81 @@
+#include "designer/shell/CreateJBTableModel.h"
+
+#include "designer/shell/DesignState.h"
+#include "server/base/ICreateTable.h"
+
+namespace koval::designer {
+
+CreateJBTableModel::CreateJBTableModel()
+    : FieldDesignerModel("基本表", "创   建(&C)"), FieldGrid(FieldColumns()) {
+  FillModuleCombo();
+  ActiveGrid = 0;
+  LoadForModifyMode();
+}
+
+DesignGrid& CreateJBTableModel::Grid(int) {
+  return FieldGrid;
+}
+
+int CreateJBTableModel::FillModuleCombo() {
+  return FillModules("创建中间层失败!") == ModuleGroups::Answer::Groups ? 1 : 0;
+}
+
+void CreateJBTableModel::LoadDefinition() {
+  const std::optional<PackedGrid> head = LoadFieldRows(1, CurTableID, &BasicRowFromGridHead);
+  if (!head) return;
+  if (head->Rows() > 0) {
+    OldTableName = head->CellString(head->Rows() - 1, 10);
+    SetName(OldTableName);
+  }
+  LoadModuleName(CurTableID);
+}
+
+void CreateJBTableModel::OpenCellEditor(int grid) {
+  if (EditingEnabled != 1 || FieldGrid.Row() < 1) return;
+  if (!OpenBasicFieldEditor(grid)) editor_ = {};
+}
+
+void CreateJBTableModel::CommitCell(int, GridRow& row, int col, const std::string& text, int) {
+  if (col >= 2 && col <= 5) CommitPlain(row, col, text);
+}
+
+void CreateJBTableModel::EditingStopped(bool clearForm) {
+  if (clearForm) FieldGrid.CutToCaptionRow();
+}
+
+bool CreateJBTableModel::GridsComplete() {
+  if (FieldGrid.Rows() <= 1) {
+    Tell("请增加基本表列!");
+    return false;
+  }
+  return LastRowComplete(1);
+}
+
+bool CreateJBTableModel::TextsFit() {
+  return NameFits("") && CellsFit(1, {2, 3, 4, 5}, 2, "l_");
+}
+
+bool CreateJBTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
+  creator->CreateNewTable(Name(), BasicFieldText(FieldGrid.DataRows()), 1, FieldGrid.Rows() - 1, "",
+                          ModuleText());
+  return !creator.Failed();
+}
+
+std::vector<DefinitionRef> CreateJBTableModel::OldDefinitions(
+    std::vector<DefinitionRef> named) const {
+  if (named.size() > 1) named.erase(named.begin(), named.end() - 1);
+  return named;
+}
+
+std::optional<std::string> CreateJBTableModel::LossQuestion(const std::vector<DefinitionRef>& old) {
+  int rows = 0;
+  for (const DefinitionRef& ref : old) {
+    const std::optional<int> stored = StoredRows(ref.id, 1);
+    if (!stored) return std::nullopt;
+    rows += *stored;
+  }
+  if (rows == 0) return std::string();
+  return "修改基本表将删除其中已经保存的" + std::to_string(rows) + "行数据,您确认要修改吗?";
+}
+
+}  // namespace koval::designer

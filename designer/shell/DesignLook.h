@@ -1,0 +1,22 @@
+#pragma once
+// The look every window of the design platform shares: its buttons with their tips (a bold blue
+// title, a rule, the description), the designers' background RGB(240, 236, 240), and the keys
+// that the in-place editors pass on to a designer.
+#include <QString>
+#include <optional>
+
+#include "client/shell/CXPButton.h"
+#include "designer/shell/FieldGridRules.h"
+
+class QWidget;
+
+namespace koval::designer {
+
+client::CXPButton* MakeButton(QWidget* parent, const QString& text, const QString& tipTitle = {},
+                              const QString& tip = {});
+void SetTip(QWidget* widget, const QString& title, const QString& tip);
+void PaintDesignerBackground(QWidget& window);
+// The grid key of a Qt key, nothing for the others.
+std::optional<GridKey> GridKeyOf(int qtKey);
+
+}  // namespace koval::designer

@@ -1,0 +1,34 @@
+#pragma once
+// What the delete-table dialog does, without widgets: every definition of the account set in a
+// list (detail tables aside), and the one in the current row deleted with its generated tables,
+// views and procedures after the user's OK. A deletion the server could not make says so; the
+// list is filled again either way.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "designer/shell/DesignGrid.h"
+
+namespace koval::designer {
+
+// The names of the definition kinds, both ways: 1 基本表, 2 树, 4 单据, 6 单据查询, 7 简单树,
+// 8 树的查询, 9 不带明细的树的查询, 10 明细账, 11 订单.
+std::optional<std::string> KindName(int32_t kind);
+std::optional<int32_t> KindOfName(std::string_view name);
+
+class Dialog1Model {
+ public:
+  Dialog1Model();
+
+  // The list from IDeleteTable::FillGirdData; no data row is current afterwards.
+  void FillTableList();
+  // The definition of the current row deleted after "您确认要删除第%d行的表吗?"; then the list
+  // and both trees are filled again.
+  void OnDeleteTable();
+  // A click or a key made another row current.
+  void SetCurrentRow(int row, int col);
+
+  DesignGrid Grid;
+};
+
+}  // namespace koval::designer

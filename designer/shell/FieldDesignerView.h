@@ -1,0 +1,87 @@
+#pragma once
+// The widgets of the basic-table, tree-table and bill designers, bound to their model: the
+// buttons, the name and module inputs, the field grids and the one edit and one list that the
+// model opens over a cell. Every control hands what the implementer did to the model (an editor
+// that loses the focus commits first) and the window then shows the model again.
+#include <QLineEdit>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "client/shell/CMycombobox.h"
+#include "client/shell/CMyedit.h"
+#include "client/shell/CXPButton.h"
+#include "designer/shell/DesignGridView.h"
+#include "designer/shell/DesignWindow.h"
+#include "designer/shell/FieldDesignerModel.h"
+
+class QLabel;
+
+namespace koval::designer {
+
+class FieldDesignerView : public DesignWindow {
+  Q_OBJECT
+
+ public:
+  ~FieldDesignerView() override;
+
+  FieldDesignerModel& Model() { return *model_; }
+  // The child view's loading in modify mode.
+  void LoadDefinition() override;
+  // The window shows its model again.
+  void Show();
+
+  client::CXPButton* NewButton = nullptr;
+  client::CXPButton* AbandonButton = nullptr;
+  client::CXPButton* ConfirmButton = nullptr;
+  client::CXPButton* ConfirmNewButton = nullptr;
+  QLineEdit* NameEdit = nullptr;
+  client::CMycombobox* ModuleCombo = nullptr;
+  // The in-place editors: an edit for typed cells, a list for choices.
+  client::CMyedit* CellEdit = nullptr;
+  client::CMycombobox* CellList = nullptr;
+
+  // The grid control of the model's grid `index` (1 or 2).
+  FlexGrid* GridControl(int index) const;
+
+ protected:
+  FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesignerModel> model);
+
+  // A grid control for the model's grid `index`, laid out from it and wired to it.
+  FlexGrid* AddGrid(int index);
+  // The buttons an edit enables besides the shared ones (the row buttons).
+  void AddInputs(std::vector<QWidget*> inputs);
+  // The buttons in one row at the top, 确认新建 where 创建 stands; name and module below them.
+  void LayOutHeader(const std::vector<QWidget*>& buttons);
+  // The buttons' tips: 新建's description, 创建's title and description in create mode, and
+  // 确认新建's description when the designer has one.
+  void SetButtonTips(const QString& newTip, const QString& createTitle, const QString& createTip,
+                     const QString& confirmNewTip);
+  // The model's operation with the open editor committed first; then the window shows it again.
+  template <class Operation>
+  void Act(Operation&& operation) {
+    CommitOpenEditor();
+    operation();
+    Show();
+  }
+  // The open editor's text or choice into the model, once.
+  void CommitOpenEditor();
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowEditor();
+  void ShowModules();
+
+  std::unique_ptr<FieldDesignerModel> model_;
+  std::vector<FlexGrid*> grids_;
+  std::vector<QWidget*> inputs_;
+  QLabel* nameLabel_ = nullptr;
+  QLabel* moduleLabel_ = nullptr;
+  // The editor the controls show now (kind None: none).
+  DesignEditor shown_;
+  bool showing_ = false;
+};
+
+}  // namespace koval::designer

@@ -1,0 +1,219 @@
+#include "designer/shell/SourcedDesignerModel.h"
+
+#include <algorithm>
+
+#include "client/shell/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "designer/shell/DesignState.h"
+#include "platform/text/Trim.h"
+#include "server/base/IDeleteTable.h"
+#include "server/base/IShowTitle.h"
+#include "server/trees/IQueryBill.h"
+
+namespace koval::designer {
+namespace {
+
+using client::CreateServerObject;
+
+client::CreationFailure Failure(const char* text) {
+  return client::CreationFailure::Text(text, ui::MessageIcon::Warning);
+}
+
+// The first entry that begins with the text, letter case aside; -1 for none.
+int ByStart(const std::vector<std::string>& names, const std::string& text) {
+  ListItems items;
+  for (const std::string& name : names) items.push_back({name, 0});
+  return FindPrefixFrom(items, text, -1);
+}
+
+}  // namespace
+
+SourcedDesignerModel::SourcedDesignerModel(std::string_view noun, int32_t kind,
+                                           std::string confirmCaption)
+    : noun_(noun),
+      kind_(kind),
+      createdMode_(DesignMode),
+      confirmCaption_(std::move(confirmCaption)) {}
+
+void SourcedDesignerModel::InitCommon() {
+  FillModuleCombo();
+  FillBillCombo();
+  ListsFilled();
+  if (createdMode_ == 1) {
+    LoadDefinition();
+    newCaption_ = "修   改(&F)";
+    confirmCaption_ = "确认修改(&O)";
+  } else {
+    if (!modules_.empty()) module_ = modules_.front();
+    ChooseFirstSource();
+  }
+}
+
+void SourcedDesignerModel::SetInputs(bool enabled) {
+  inputsEnabled_ = enabled;
+  newEnabled_ = !enabled;
+}
+
+void SourcedDesignerModel::SelectSource(int index) {
+  sourceSelected_ = index >= 0 && index < static_cast<int>(sources_.size()) ? index : -1;
+}
+
+void SourcedDesignerModel::ChooseFirstSource() {
+  SelectSource(sources_.empty() ? -1 : 0);
+}
+
+int32_t SourcedDesignerModel::SourceDetail() const {
+  return sourceSelected_ < 0 ? -1 : sources_[static_cast<size_t>(sourceSelected_)].data;
+}
+
+void SourcedDesignerModel::FillModuleCombo() {
+  modules_ = ReadModuleGroups("创建中间层组件失败").names;
+}
+
+void SourcedDesignerModel::FillBillCombo() {
+  sources_.clear();
+  sourceSelected_ = -1;
+  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle", Failure("创建中间层组件失败"));
+  if (!titles) return;
+  const Variant answer = titles->FillComboxBill(5);
+  if (titles.Failed()) {
+    TellReadFailed();
+    return;
+  }
+  if (auto grid = PackedGrid::FromVariant(answer))
+    for (int r = 0; r < grid->Rows(); ++r)
+      sources_.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 0))});
+}
+
+void SourcedDesignerModel::LoadDefinition() {
+  auto query = CreateServerObject<IQueryBill>("billcore.QueryBill", Failure("创建中间层组件失败"));
+  if (!query) return;
+  const Variant answer = query->QueryHead(CurTableID);
+  if (query.Failed()) {
+    TellReadFailed();
+    return;
+  }
+  const std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
+  if (!head || head->Rows() == 0) return;
+  LoadedName = head->CellString(0, 1);
+  name_ = LoadedName;
+  const int module = ByStart(modules_, head->CellString(0, 2));
+  module_ = module < 0 ? std::string() : modules_[static_cast<size_t>(module)];
+  SelectSource(FindPrefixFrom(sources_, head->CellString(0, 4), -1));
+  SourceLoaded();
+}
+
+void SourcedDesignerModel::OnNew() {
+  SetInputs(true);
+  const bool modify = DesignMode == 1;
+  SetMainTitle(StateTitle(noun_, modify));
+  if (!modify) {
+    name_.clear();
+    if (!modules_.empty()) module_ = modules_.front();
+    ChooseFirstSource();
+    Emptied(false);
+  }
+  EditInProgress = 1;
+}
+
+void SourcedDesignerModel::OnAbandon() {
+  if (!Ask(AbandonQuestion(noun_, DesignMode == 1))) return;
+  SetInputs(false);
+  if (DesignMode != 1) {
+    name_.clear();
+    if (!modules_.empty()) module_ = modules_.front();
+    ChooseFirstSource();
+    Emptied(true);
+  }
+  EditInProgress = 0;
+  SetMainTitle(kIdleTitle);
+}
+
+void SourcedDesignerModel::OnConfirm() {
+  const bool modify = DesignMode == 1;
+  if (name_.empty()) {
+    Tell("表名称不能为空!");
+    return;
+  }
+  const std::optional<bool> inUse = NameInUse(name_);
+  if (!inUse) return;
+  if (*inUse && !(modify && name_ == LoadedName)) {
+    Tell("表名称已经存在,请重新输入!");
+    nameFocus_ = true;
+    return;
+  }
+  if (module_.empty()) {
+    Tell("必须选择所属模块!");
+    return;
+  }
+  {
+    BusyScope busy;
+    // Everything is checked before anything is stored or deleted.
+    const int32_t source = SourceDetail();
+    if (source <= 0) {
+      Tell("必须选择单据!");
+      return;
+    }
+    std::vector<DefinitionRef> old;
+    std::vector<int32_t> oldIds;
+    if (modify) {
+      const auto named = DefinitionsNamed(LoadedName, "创建中间层组件失败!");
+      if (!named) return;
+      for (const DefinitionRef& ref : *named)
+        if (ref.kind == kind_) {
+          old.push_back(ref);
+          oldIds.push_back(ref.id);
+        }
+    }
+    if (!SourceAccepted(source, oldIds)) return;
+    if (modify) {
+      const std::optional<std::string> question = LossQuestion(oldIds);
+      if (!question || (!question->empty() && !AskDefaultNo(*question))) return;
+    }
+    if (!StoreReplacing(source, old)) {
+      Tell(FailureText(noun_, modify));
+      return;
+    }
+  }
+  Tell(SuccessText(noun_, modify));
+  if (modify) LoadedName = name_;
+
+  const std::string kept = module_;
+  FillModuleCombo();
+  ChooseModuleAgain(modules_, kept, false, module_);
+  SetInputs(false);
+  if (!modify) {
+    name_.clear();
+    if (!modules_.empty()) module_ = modules_.front();
+    ChooseFirstSource();
+  }
+  EditInProgress = 0;
+  RefreshDefinitionTrees();
+  SetMainTitle(kIdleTitle);
+}
+
+bool SourcedDesignerModel::StoreReplacing(int32_t source, const std::vector<DefinitionRef>& old) {
+  com::Ref<IDeleteTable> deleter;
+  if (!old.empty()) {
+    deleter =
+        CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
+    if (!deleter) return false;
+  }
+  if (!Send(source)) return false;
+  bool deleted = true;
+  for (const DefinitionRef& ref : old) {
+    deleter->DelTable(ref.id, ref.kind, ref.name);
+    if (deleter.Failed()) deleted = false;
+  }
+  if (deleted) return true;
+  // The old definition could not go: the new one goes again.
+  if (const auto named = DefinitionsNamed(name_, "创建中间层组件失败"))
+    for (const DefinitionRef& ref : *named) {
+      const bool isOld = std::any_of(old.begin(), old.end(),
+                                     [&](const DefinitionRef& o) { return o.id == ref.id; });
+      if (ref.kind == kind_ && !isOld) deleter->DelTable(ref.id, ref.kind, ref.name);
+    }
+  return false;
+}
+
+}  // namespace koval::designer

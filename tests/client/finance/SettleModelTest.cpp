@@ -1,0 +1,272 @@
+// The month-end window's model on the delivered bill set: a shop's months entered through the
+// middle tier, settled, reversed and costed through the model as the operator marks the rows.
+#include <cstring>
+
+#include "client/finance/SettleModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "tests/client/finance/FinanceFixture.h"
+
+namespace koval::client {
+namespace {
+
+constexpr int32_t kStore = 1;
+constexpr int32_t kLamp = 50004;
+constexpr int32_t kDesk = 50005;
+
+class SettleModelTest : public FinanceTest {
+ protected:
+  // February (the opening period, before the start date): 10 lamps at 10. March: 10 at 14, 8
+  // sold. April: 4 at 12.5, 6 sold.
+  void EnterMonths() {
+    Receipt("2025-02-10", kLamp, "10", "10", "100");
+    Receipt("2025-03-02", kLamp, "10", "14", "140");
+    Sale("2025-03-15", kLamp, "8");
+    Receipt("2025-04-03", kLamp, "4", "12.5", "50");
+    Sale("2025-04-20", kLamp, "6");
+  }
+  int32_t Receipt(const std::string& date, int32_t item, const std::string& count,
+                  const std::string& price, const std::string& amount, bool audited = true) {
+    const int32_t bill =
+        SaveBill(bills::kPurchaseReceipt, date, {{2, std::to_string(kStore)}},
+                 {{{88, std::to_string(item)}, {72, count}, {3017, price}, {2017, amount}}});
+    if (audited) Audit(bills::kPurchaseReceipt, bill);
+    return bill;
+  }
+  int32_t Sale(const std::string& date, int32_t item, const std::string& count) {
+    const int32_t bill = SaveBill(bills::kSalesIssue, date, {{904, std::to_string(kStore)}},
+                                  {{{163, std::to_string(item)}, {174, count}}});
+    Audit(bills::kSalesIssue, bill);
+    return bill;
+  }
+  // Clicks the rows as the operator marks them.
+  void Mark(const std::vector<int>& rows) {
+    for (int row : rows) model_.OnClickMonthList(row);
+  }
+  Lines States() const {
+    Lines states;
+    for (const SettleRow& row : model_.Rows())
+      states.push_back(row.label + (row.settled ? " 已结账" : " 未结账"));
+    return states;
+  }
+  // What costing left: the balance of each month and the cost of each sale row.
+  Lines Costs() const {
+    Lines costs = Query(
+        "select l_year, l_month, l_CPID, round(l_count::numeric, 6)::float8,"
+        " round(l_Money::numeric, 2) from ta_cb where l_id = 0 order by l_year, l_month, l_CPID");
+    for (const std::string& cost :
+         Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid, l_id"))
+      costs.push_back("sale cost " + cost);
+    return costs;
+  }
+  Lines Records() const {
+    return Query("select l_year, l_month, l_tag from ta_MonthSettle order by l_year, l_month");
+  }
+  Lines Log() const { return Query("select l_Operate from TA_Log order by l_ID"); }
+
+  SettleModel model_;
+};
+
+TEST_F(SettleModelTest, TheListHoldsTheOpeningPeriodAndTheMonthsFromTheStartMonth) {
+  model_.OnInitDialog();
+  EXPECT_EQ(States(), (Lines{"前期 未结账", "03月 未结账", "04月 未结账", "05月 未结账",
+                             "06月 未结账", "07月 未结账", "08月 未结账", "09月 未结账",
+                             "10月 未结账", "11月 未结账", "12月 未结账"}));
+  EXPECT_EQ(Texts(), Lines{});
+}
+
+TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainAlike) {
+  EnterMonths();
+  model_.OnInitDialog();
+  Mark({0, 1, 2});
+  ASSERT_TRUE(model_.OnSettle()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(model_.SelectedMonths(), (std::vector<int32_t>{0, 3, 4}));
+  EXPECT_EQ(Texts(), Lines{"结账成功!"});
+  EXPECT_EQ(States().at(0), "前期 已结账");
+  EXPECT_EQ(States().at(2), "04月 已结账");
+  EXPECT_EQ(States().at(3), "05月 未结账");
+  for (const SettleRow& row : model_.Rows()) EXPECT_FALSE(row.marked);
+
+  // February carries 10 at 100. March averages (100 + 140) / 20 = 12: 8 sold cost 96, 2 and 44
+  // are left of the month's movements. April averages (144 + 50) / 16 = 12.125: 6 sold cost
+  // 72.75.
+  const Lines settled = {"2025|2|50004|10|100.00", "2025|3|50004|2|44.00", "2025|4|50004|-2|-22.75",
+                         "sale cost 96", "sale cost 72.75"};
+  EXPECT_EQ(Costs(), settled);
+  EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|1", "2025|4|1"}));
+
+  // March and April reversed together: their balances go, February's stays.
+  model_.OnToggleUnsettleMode();
+  Mark({1, 2});
+  messages_.Clear();
+  ASSERT_TRUE(model_.OnUnSettle());
+  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
+  EXPECT_EQ(Costs(), (Lines{"2025|2|50004|10|100.00", "sale cost 96", "sale cost 72.75"}));
+  EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|0", "2025|4|0"}));
+  EXPECT_EQ(States().at(1), "03月 未结账");
+
+  model_.OnToggleUnsettleMode();
+  Mark({1, 2});
+  ASSERT_TRUE(model_.OnSettle());
+  EXPECT_EQ(Costs(), settled);
+  EXPECT_EQ(Log(), (Lines{"执行结账操作", "执行反结账操作", "执行结账操作"}));
+}
+
+TEST_F(SettleModelTest, AFailurePartWayLeavesEveryMonthAsTheActionFoundIt) {
+  EnterMonths();
+  model_.OnInitDialog();
+  Mark({0});
+  ASSERT_TRUE(model_.OnSettle());
+  const Lines before = Costs();
+  // April holds two receipts whose amounts together go beyond any number the database keeps:
+  // its costing fails, March's does not.
+  const std::string huge = "9" + std::string(307, '0');
+  Receipt("2025-04-05", kDesk, "1", huge, huge);
+  Receipt("2025-04-06", kDesk, "1", huge, huge);
+  messages_.Clear();
+  Mark({1, 2});
+  EXPECT_FALSE(model_.OnSettle());
+  const Lines texts = Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "结账失败!");
+  // March, settled by this action before April failed, is open again; February stays settled
+  // with its balance; the marks stay for another try.
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1"), Lines{"0|0"});
+  EXPECT_EQ(Query("select count(*) from ta_cb where l_date >= '2025-03-01'"), Lines{"0"});
+  EXPECT_EQ(Costs().front(), before.front());
+  EXPECT_EQ(States().at(1), "03月 未结账");
+  EXPECT_TRUE(model_.Rows().at(1).marked && model_.Rows().at(2).marked);
+  EXPECT_EQ(Log(), Lines{"执行结账操作"});
+}
+
+struct RefusedCase {
+  const char* name;
+  std::vector<int> rows;
+  bool unsettle;
+  const char* message;
+};
+
+class SettleRefusals : public SettleModelTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Nothing is sent when the marks break the order, name a month after the login month, or are
+// none at all.
+TEST_P(SettleRefusals, TheMarksAreRefusedAndNothingChanges) {
+  const RefusedCase& c = GetParam();
+  model_.OnInitDialog();
+  Mark({0});
+  ASSERT_TRUE(model_.OnSettle());
+  if (c.unsettle) model_.OnToggleUnsettleMode();
+  messages_.Clear();
+  Mark(c.rows);
+  const bool done = c.unsettle ? model_.OnUnSettle() : model_.OnSettle();
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Texts(), Lines{c.message});
+  EXPECT_EQ(Records(), Lines{"0|0|1"});
+}
+
+std::vector<int> Rows(std::initializer_list<int> rows) {
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettleRefusals,
+    ::testing::Values(RefusedCase{"MonthBeforeNotMarked", Rows({2}), false, "必须按月进行结账!"},
+                      RefusedCase{"AfterTheLoginMonth", Rows({1, 2, 3, 4, 5}), false,
+                                  "您只能对当前月份以前的月份进行结账!"},
+                      RefusedCase{"NothingMarked", Rows({}), false, "请选择要结账的月份"},
+                      RefusedCase{"NothingToReverse", Rows({}), true, "请选择要反结账的月份"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettleModelTest, UnauditedBillsOfTheMonthStopTheSettlement) {
+  Receipt("2025-03-05", kLamp, "1", "1", "1", /*audited=*/false);
+  model_.OnInitDialog();
+  Mark({0, 1});
+  EXPECT_FALSE(model_.OnSettle());
+  EXPECT_EQ(Texts(), Lines{"有未审核的单据存在，请审核后再进行结账!"});
+  EXPECT_EQ(Records(), Lines{});
+}
+
+TEST_F(SettleModelTest, ReversingTheOpeningPeriodNeedsEverySettledMonthMarked) {
+  EnterMonths();
+  model_.OnInitDialog();
+  Mark({0, 1});
+  ASSERT_TRUE(model_.OnSettle());
+  model_.OnToggleUnsettleMode();
+  messages_.Clear();
+  Mark({0});
+  EXPECT_FALSE(model_.OnUnSettle());
+  EXPECT_EQ(Texts(), Lines{"必须按月进行反结账!"});
+  Mark({1});
+  EXPECT_TRUE(model_.OnUnSettle());
+  EXPECT_EQ(model_.SelectedMonths(), (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(Query("select count(*) from ta_cb"), Lines{"0"});
+}
+
+TEST_F(SettleModelTest, ClicksMarkOnlyWhatTheModeAllowsAndReadTheStoredAmount) {
+  model_.OnInitDialog();
+  Mark({0});
+  ASSERT_TRUE(model_.OnSettle());
+  Exec("insert into ta_MonthSettle (l_Year, l_Month, l_tag, l_money) values (2025, 3, 0, 1234)");
+  // A settled row cannot be marked in settle mode; its amount is none.
+  model_.CostAmount = "9";
+  model_.OnClickMonthList(0);
+  EXPECT_FALSE(model_.Rows().at(0).marked);
+  EXPECT_EQ(model_.CostAmount, "");
+  // An open row marks, and its stored amount shows with two decimals; a second click clears it.
+  model_.OnClickMonthList(1);
+  EXPECT_TRUE(model_.Rows().at(1).marked);
+  EXPECT_EQ(model_.CostAmount, "1234.00");
+  model_.OnClickMonthList(1);
+  EXPECT_FALSE(model_.Rows().at(1).marked);
+  // In un-settle mode the open row stays unmarked and the settled one marks.
+  model_.OnToggleUnsettleMode();
+  model_.OnClickMonthList(1);
+  model_.OnClickMonthList(0);
+  EXPECT_FALSE(model_.Rows().at(1).marked);
+  EXPECT_TRUE(model_.Rows().at(0).marked);
+}
+
+TEST_F(SettleModelTest, ComputingCostsWritesCostsAndSettlesNothing) {
+  EnterMonths();
+  model_.OnInitDialog();
+  model_.OnSelectAll();
+  for (int row = 3; row < static_cast<int>(model_.Rows().size()); ++row)
+    model_.OnClickMonthList(row);
+  ASSERT_TRUE(model_.OnComputeCost()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Texts(), Lines{"计算成本成功!"});
+  EXPECT_EQ(Records(), Lines{});
+  EXPECT_EQ(Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid"),
+            (Lines{"96", "72.75"}));
+}
+
+TEST_F(SettleModelTest, TheAmountMustBeANumberOrNothing) {
+  const struct {
+    const char* typed;
+    bool accepted;
+    const char* kept;
+  } cases[] = {{" 1,234.50 ", true, "1,234.50"},
+               {"", true, ""},
+               {"-3", true, "-3"},
+               {"12元", false, ""},
+               {"abc", false, ""}};
+  for (const auto& c : cases) {
+    messages_.Clear();
+    model_.CostAmount = c.typed;
+    EXPECT_EQ(model_.OnKillFocusCostAmount(), c.accepted) << c.typed;
+    EXPECT_EQ(model_.CostAmount, c.kept) << c.typed;
+    EXPECT_EQ(Texts(), c.accepted ? Lines{} : Lines{"数据类型错误,请重新设置!"}) << c.typed;
+  }
+}
+
+TEST_F(SettleModelTest, AnOperatorWithoutTheFineRightIsRefused) {
+  model_.OnInitDialog();
+  theApp.SessionHostInfo->userId = 5;
+  model_.SettleRight = 5001;
+  theApp.RightIdList = {5002};
+  Mark({0});
+  EXPECT_FALSE(model_.OnSettle());
+  EXPECT_EQ(Texts(), Lines{"您没有操作此功能的权限!"});
+  EXPECT_EQ(Records(), Lines{});
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,252 @@
+#include "designer/shell/CreateBillModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "designer/shell/FormulaModel.h"
+#include "tests/designer/shell/DesignerFixture.h"
+
+namespace koval::designer {
+namespace {
+
+class CreateBillModelTest : public DesignerTest {
+ protected:
+  ~CreateBillModelTest() override {
+    client::theApp.EditState = 0;
+    client::theApp.CurrentModuleKind = 0;
+  }
+  // A bill: 单位 (a combo over 计量单位) above left and 备注 (an edit) below left; body 单位
+  // looked up and driving derivation, 数量 totalled, 单价, 金额 = 数量 × 单价 with separators,
+  // the discount column.
+  void Compose(CreateBillModel& d, const std::string& name) {
+    d.OnNew();
+    d.SetName(name);
+    d.SetModuleText("采购管理");
+    d.OnCellClick(1, 1, 1);
+    Fill(d, 1, 1, 3, "单位");
+    Fill(d, 1, 1, 4, "组合框");
+    Fill(d, 1, 1, 5, "计量单位");
+    Fill(d, 1, 1, 6, "单位名称");
+    d.OnCellClick(1, 3, 1);
+    Fill(d, 1, 3, 3, "备注");
+    Fill(d, 1, 3, 4, "编辑框");
+
+    AddField(d, 2, "单位", "整数型", "10", "居左");
+    Fill(d, 2, 1, 6, "计量单位");
+    Fill(d, 2, 1, 7, "单位名称");
+    for (int i = 0; i < 2; ++i) d.OnCellClick(2, 1, 13);  // 主
+    Fill(d, 2, 1, 16, "不改变");
+    AddField(d, 2, "数量", "浮点型", "12", "居右");
+    d.OnCellClick(2, 2, 8);
+    AddField(d, 2, "单价", "浮点型", "12", "居右");
+    AddField(d, 2, "金额", "浮点型", "14", "居右");
+    d.OnCellClick(2, 4, 9);
+    Fill(d, 2, 4, 17, "是");
+    d.OnCellClick(2, 4, 12);
+    ASSERT_TRUE(d.WantsFormulaEditor());
+    const std::vector<FormulaField> fields = ParseFormulaFieldList(d.FormulaFieldList());
+    ASSERT_TRUE(BillFormulaComputable("[4]=[2]*[3]", fields));
+    d.SetFormula("[4]=[2]*[3]");
+  }
+};
+
+TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
+  CreateBillModel d;
+  ASSERT_TRUE(d.ClientLoggedIn());
+  EXPECT_EQ(d.DetailGrid.Rows(), 2);
+  EXPECT_EQ(GridLines(d.HeadGrid, 2), (Lines{"上左|||||||", "上右|||||||", "下左|||||||",
+                                             "下右|||||||"}));
+  Compose(d, "测试入库单");
+  EXPECT_EQ(GridLines(d.HeadGrid, 1),
+            (Lines{"√|上左|单位|组合框|计量单位|单位名称|1|1|", "|上右|||||||",
+                   "√|下左|备注|编辑框|||||", "|下右|||||||"}));
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据成功!"});
+
+  const int32_t id = IdOf("测试入库单", 4);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("测试入库单"),
+            (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(Query("select l_State || '|' || l_Station || '|' || l_Name || '|' || l_property || "
+                  "'|' || l_tableSouceID || '|' || l_FliedID || '|' || l_IsNull from "
+                  "ta_billstruct where L_tablenameID = $1 order by l_number",
+                  {id}),
+            (Lines{"1|1|单位|组合框|1|1|0", "0|2|||0|0|0", "1|3|备注|编辑框|0|0|0", "0|4|||0|0|0"}));
+  EXPECT_EQ(
+      Query("select L_FliedName || '|' || L_FliedDataType || '|' || l_width || '|' || l_align || "
+            "'|' || l_istotal || '|' || l_isbit || '|' || l_tableSouceID || '|' || l_FliedID || "
+            "'|' || coalesce(l_Formula, '') || '|' || l_isDerive || '|' || l_isVar || '|' || "
+            "l_isdiscount from ta_tablestruct where L_tablenameID = $1 order by l_number",
+            {id + 1}),
+      (Lines{"单位|int|10|1|0|0|1|1||2|1|0", "数量|float|12|7|1|0|0|0||0|0|0",
+             "单价|float|12|7|0|0|0|0||0|0|0", "金额|float|14|7|0|1|0|0|[4]=[2]*[3]|0|0|1"}));
+  const Lines head = Query(
+      "select l_id from ta_billstruct where L_tablenameID = $1 order by l_number", {id});
+  const Lines body = FieldIds(id + 1);
+  ASSERT_EQ(head.size(), 4u);
+  ASSERT_EQ(body.size(), 4u);
+  // The head table has a column per head control, the body table one per body column and the
+  // companion of the column marked 不改变.
+  const Lines headColumns = ColumnNames("ta_" + std::to_string(id));
+  EXPECT_EQ(Lines(headColumns.end() - 4, headColumns.end()),
+            (Lines{"ll_" + head[0], "ll_" + head[1], "ll_" + head[2], "ll_" + head[3]}));
+  const Lines bodyColumns = ColumnsOf("ta_" + std::to_string(id + 1));
+  EXPECT_EQ(Lines(bodyColumns.end() - 5, bodyColumns.end()),
+            (Lines{"l_" + body[0] + " integer", "al_" + body[0] + " character varying(200)",
+                   "l_" + body[1] + " double precision", "l_" + body[2] + " double precision",
+                   "l_" + body[3] + " double precision"}));
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "测试入库单"});
+  EXPECT_EQ(ViewsOf(id + 1), Lines{"ta_" + std::to_string(id + 1) + "测试入库单明细"});
+  // Create mode starts over: four empty head rows, no body row.
+  EXPECT_EQ(d.DetailGrid.Rows(), 1);
+  EXPECT_EQ(d.HeadGrid.Text(1, 3), "");
+  EXPECT_EQ(d.ModuleText(), "采购管理");
+
+  // The bill window of Tradedesk opens the new type, computes its amount and saves a bill.
+  client::theApp.LoginDate = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+  client::theApp.CurrentModuleKind = 4;
+  client::theApp.EditState = 0;
+  client::AppBillSession session;
+  client::BillWindowModel bill(session);
+  bill.SetModule(id, "", "", 0);
+  ASSERT_TRUE(bill.OnInitDialog());
+  bill.OnNew();
+  const int row = bill.FirstDataRow();
+  for (const auto& [col, text] : {std::pair{3, "4"}, std::pair{4, "2.5"}}) {
+    bill.SetGridCell(row, col);
+    ASSERT_EQ(bill.m_editor.kind, client::CellEditor::Kind::Edit) << col;
+    bill.m_editor.text = text;
+    bill.OnCellEditKillFocus();
+  }
+  EXPECT_EQ(bill.Cell(row, 5), "10.00");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  messages_.Clear();
+  EXPECT_TRUE(bill.OnSave());
+  EXPECT_EQ(Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Query("select l_billid || '|' || l_recordmen from ta_" + std::to_string(id)),
+            Lines{"1|设计员"});
+  EXPECT_EQ(Query("select l_" + body[1] + " || '|' || l_" + body[3] + " from ta_" +
+                  std::to_string(id + 1)),
+            Lines{"4|10"});
+}
+
+TEST_F(CreateBillModelTest, TheEditorsFollowTheHeadAndBodyRulesAndFlagsCycle) {
+  CreateBillModel d;
+  d.OnNew();
+  // A head lookup needs a combo or an edit box; 列称 needs its table first.
+  Fill(d, 1, 2, 4, "日期");
+  d.OnCellClick(1, 2, 5);
+  EXPECT_FALSE(d.Editor().Open());
+  Fill(d, 1, 2, 4, "组合框");
+  d.OnCellClick(1, 2, 6);
+  EXPECT_EQ(TakeTexts(), Lines{"请先选择表!"});
+  EXPECT_EQ(d.HeadGrid.Col(), 5);
+  ASSERT_TRUE(d.Editor().Open());
+  d.CommitEditor({}, FindExact(d.Editor().items, "部门"));
+  // Enter from 列称 goes over the hidden ids to 是否允许为空.
+  Fill(d, 1, 2, 6, "部门名称");
+  d.OnCellClick(1, 2, 6);
+  d.OnEnterKey();
+  EXPECT_EQ(d.HeadGrid.Col(), 9);
+  EXPECT_EQ(GridLines(d.HeadGrid, 4)[1], "组合框|部门|部门名称|4|19|");
+  Fill(d, 1, 2, 4, "编辑框");
+  EXPECT_EQ(GridLines(d.HeadGrid, 4)[1], "编辑框|||||");
+
+  AddField(d, 2, "数量", "浮点型", "12", "居右");
+  const std::pair<int, std::vector<const char*>> flags[] = {
+      {8, {"√", ""}}, {9, {"√", ""}}, {14, {"√", ""}}, {13, {"√", "主", ""}}};
+  for (const auto& [col, cycle] : flags)
+    for (const char* expected : cycle) {
+      d.OnCellClick(2, 1, col);
+      EXPECT_EQ(d.DetailGrid.Text(1, col), expected) << col;
+    }
+  // A type other than 整数型 drops a body lookup.
+  Fill(d, 2, 1, 6, "计量单位");
+  EXPECT_EQ(d.DetailGrid.Text(1, 3), "整数型");
+  Fill(d, 2, 1, 3, "字符型");
+  EXPECT_EQ(GridLines(d.DetailGrid, 6)[0], "|||||||||||");
+}
+
+TEST_F(CreateBillModelTest, ConfirmingWithoutBodyRowsOrWithUncarriedTextsIsRefused) {
+  CreateBillModel d;
+  d.OnNew();
+  d.SetName("空单据");
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"请增加明细!"});
+  AddField(d, 2, "数量", "浮点型", "12", "居右");
+  d.OnCellClick(2, 1, 12);
+  d.SetFormula("[1]=[1]*[1.5]\t");
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"计算列不能含有制表符,也不能以\";\"开头!"});
+  d.SetFormula("");
+  Fill(d, 1, 1, 3, ";单位");
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"单据控件名称不能含有制表符,也不能以\";\"开头!"});
+  EXPECT_EQ(d.HeadGrid.Row(), 1);
+  EXPECT_EQ(d.HeadGrid.Col(), 3);
+  Fill(d, 1, 1, 3, "一二三四五六七八九十一二三四五六七");
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"单据控件名称太长,请缩短!"});
+  Fill(d, 1, 1, 3, "单位");
+  d.SetName("一二三四五六七八九十一二三四五");
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"表名称太长,请缩短!"});
+  EXPECT_EQ(IdOf("空单据", 4), 0);
+  EXPECT_EQ(EditInProgress, 1);
+}
+
+TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) {
+  const int32_t id = StoredBill("旧单据");
+  for (int bill = 1; bill <= 2; ++bill)
+    client_.accountSet().Exec("insert into ta_" + std::to_string(id) +
+                                  " (l_billid, l_date, l_Aid) values ($1, now(), 0)",
+                              {bill});
+  auto d = ForModify<CreateBillModel>(id);
+  EXPECT_FALSE(d->ConfirmVisible());
+  EXPECT_TRUE(d->ConfirmNewVisible());
+  EXPECT_EQ(d->Name(), "旧单据");
+  EXPECT_EQ(d->ModuleText(), "采购管理");
+  EXPECT_EQ(GridLines(d->HeadGrid, 1)[0], "√|上左|单位|组合框|计量单位|单位名称|1|1|允许为空");
+  // A looked-up body column shows its table as a detail's.
+  EXPECT_EQ(GridLines(d->DetailGrid, 2),
+            (Lines{"产品|整数型|20|居左|计量单位明细|单位名称|||1|1||主||允许为空|跟着源改变|否",
+                   "数量|浮点型|12|居右|||√||0|0||||允许为空|跟着源改变|否"}));
+
+  d->OnNew();
+  EXPECT_EQ(MainTitle(), "当前状态---修改单据");
+  messages_.SetAnswer(ui::MessageResult::No);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据将删除已经保存的2张单据,您确认要修改吗?"});
+  EXPECT_EQ(IdsNamed("旧单据"),
+            (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"2"});
+  EXPECT_EQ(EditInProgress, 1);
+
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), (Lines{"修改单据将删除已经保存的2张单据,您确认要修改吗?", "修改单据成功!"}));
+  const int32_t fresh = IdOf("旧单据", 4);
+  EXPECT_GT(fresh, id);
+  EXPECT_EQ(IdsNamed("旧单据").size(), 2u);
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id)).empty());
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
+  EXPECT_EQ(Query("select count(*) from ta_tablestruct where L_tablenameID = $1", {fresh + 1}),
+            Lines{"2"});
+}
+
+TEST_F(CreateBillModelTest, AfterTheClientLoggedOutTheModuleListSaysSo) {
+  CreateBillModel d;
+  client_.ExecSystem("delete from l_CurrUser where l_ComputerName = $1", {client_.computerName()});
+  EXPECT_EQ(d.FillModuleCombo(), 0);
+  EXPECT_EQ(TakeTexts(), Lines{"请先登录Koval运行平台"});
+  EXPECT_TRUE(d.Modules().empty());
+  CreateBillModel without;
+  EXPECT_FALSE(without.ClientLoggedIn());
+}
+
+}  // namespace
+}  // namespace koval::designer

@@ -1,0 +1,154 @@
+#include "designer/shell/CreateTreeTableModel.h"
+
+#include <gtest/gtest.h>
+
+#include "client/master/ProductModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "tests/designer/shell/DesignerFixture.h"
+
+namespace koval::designer {
+namespace {
+
+class CreateTreeTableModelTest : public DesignerTest {
+ protected:
+  // A tree of two main fields; with `detail` also a detail field 单位 looked up in 计量单位 and
+  // shown in the tree, and a plain detail field 规格.
+  static void Compose(CreateTreeTableModel& d, const std::string& name, bool detail) {
+    d.OnNew();
+    d.SetName(name);
+    d.SetModuleText("基础资料");
+    AddField(d, 1, "编号", "字符型", "10", "居左");
+    AddField(d, 1, "名称", "字符型", "20", "居左");
+    if (!detail) return;
+    AddField(d, 2, "单位", "字符型", "8", "居中");
+    Fill(d, 2, 1, 6, "计量单位");
+    Fill(d, 2, 1, 7, "单位名称");
+    d.OnCellClick(2, 1, 10);
+    AddField(d, 2, "规格", "字符型", "12", "居左");
+  }
+  Lines DetailFieldsOf(int32_t id) const {
+    return Query(
+        "select L_FliedName || '|' || L_FliedDataType || '|' || l_tableSouceID || '|' || "
+        "l_FliedID || '|' || l_isTreeShow || '|' || l_tabletype from ta_tablestruct where "
+        "L_tablenameID = $1 order by l_number",
+        {id});
+  }
+};
+
+TEST_F(CreateTreeTableModelTest, ATreeWithDetailIsCreatedWithItsLookupAndTreeShowColumn) {
+  CreateTreeTableModel d;
+  Compose(d, "测试物料树", true);
+  // Choosing the source table made the field an integer and chose its field.
+  EXPECT_EQ(GridLines(d.DetailGrid),
+            (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√", "2|规格|字符型|12|居左|||||"}));
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+
+  const int32_t id = IdOf("测试物料树", 2);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("测试物料树"),
+            (Lines{std::to_string(id) + ":2", std::to_string(id + 1) + ":3"}));
+  EXPECT_EQ(DetailFieldsOf(id + 1), (Lines{"单位|int|1|1|1|2", "规格|varchar|0|0|0|2"}));
+  const Lines main = FieldIds(id), detail = FieldIds(id + 1);
+  ASSERT_EQ(main.size(), 2u);
+  ASSERT_EQ(detail.size(), 2u);
+  const Lines treeColumns = ColumnsOf("ta_" + std::to_string(id));
+  EXPECT_EQ(Lines(treeColumns.end() - 2, treeColumns.end()),
+            (Lines{"l_" + main[0] + " character varying(200)",
+                   "l_" + main[1] + " character varying(200)"}));
+  EXPECT_EQ(ColumnsOf("ta_" + std::to_string(id + 1)),
+            (Lines{"l_id integer", "l_firstid integer", "l_fathertableid integer",
+                   "l_number integer", "l_" + detail[0] + " integer",
+                   "l_" + detail[1] + " character varying(200)"}));
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "测试物料树"});
+  EXPECT_EQ(ViewsOf(id + 1), Lines{"ta_" + std::to_string(id + 1) + "测试物料树明细"});
+
+  // Tradedesk's tree window opens the new tree with its fields as its columns.
+  client::master::ProductModel tree;
+  tree.Open(id, 2);
+  EXPECT_EQ(tree.Grid().Text(0, 2), "编号");
+  EXPECT_EQ(tree.Grid().Text(0, 3), "名称");
+  EXPECT_TRUE(TakeTexts().empty());
+}
+
+TEST_F(CreateTreeTableModelTest, WithoutDetailFieldsTheTreeIsASimpleTree) {
+  CreateTreeTableModel d;
+  Compose(d, "简单分类", false);
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+  const int32_t id = IdOf("简单分类", 7);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("简单分类"), Lines{std::to_string(id) + ":7"});
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
+}
+
+TEST_F(CreateTreeTableModelTest, TheDetailEditorsFollowTheLookupRules) {
+  CreateTreeTableModel d;
+  d.OnNew();
+  d.OnAddRow(2);
+  // 列称 without a table: the table column is opened instead.
+  d.OnCellClick(2, 1, 7);
+  EXPECT_EQ(TakeTexts(), Lines{"请先选择表!"});
+  EXPECT_EQ(d.DetailGrid.Col(), 6);
+  ASSERT_EQ(d.Editor().kind, DesignEditor::Kind::List);
+  EXPECT_GE(FindExact(d.Editor().items, "计量单位"), 0);
+  d.CommitEditor({}, FindExact(d.Editor().items, "计量单位"));
+  // Enter on 列称 goes over t_id and l_id to 树显示列.
+  d.OnCellClick(2, 1, 7);
+  d.CommitEditor({}, FindExact(d.Editor().items, "单位名称"));
+  d.OnEnterKey();
+  EXPECT_EQ(d.DetailGrid.Col(), 10);
+  // Another type drops the lookup; the flag toggles.
+  Fill(d, 2, 1, 3, "浮点型");
+  EXPECT_EQ(GridLines(d.DetailGrid, 3), Lines{"浮点型|||||||"});
+  d.OnCellClick(2, 1, 10);
+  d.OnCellClick(2, 1, 10);
+  EXPECT_EQ(d.DetailGrid.Text(1, 10), "");
+}
+
+TEST_F(CreateTreeTableModelTest, AModificationAsksNamingTheNodesAndDetailRowsItWouldDelete) {
+  CreateTreeTableModel d;
+  Compose(d, "旧树", true);
+  d.OnConfirm();
+  const int32_t id = IdOf("旧树", 2);
+  ASSERT_GT(id, 0);
+  const std::string tree = "ta_" + std::to_string(id);
+  client_.accountSet().Exec("insert into " + tree +
+                            " (l_id, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, "
+                            "l_Code, l_Grade, l_IsDetail, l_type) values (1, 1, 0, 0, 0, 0, 0, "
+                            "'001', 1, 1, 1), (2, 2, 0, 0, 0, 0, 0, '002', 1, 1, 1)");
+  client_.accountSet().Exec("insert into ta_" + std::to_string(id + 1) +
+                            " (l_id, l_firstid, l_fathertableid, l_number) values (1, 1, " +
+                            std::to_string(id) + ", 1)");
+  TakeTexts();
+
+  auto m = ForModify<CreateTreeTableModel>(id);
+  EXPECT_EQ(m->LoadedKind, 2);
+  EXPECT_EQ(GridLines(m->DetailGrid),
+            (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√", "2|规格|字符型|12|居左|||0|0|"}));
+  m->OnNew();
+  // Without detail rows the tree becomes a simple tree.
+  for (int i = 0; i < 2; ++i) {
+    m->OnCellClick(2, 1, 2);
+    m->OnDeleteRow(2);
+  }
+  TakeTexts();
+  messages_.SetAnswer(ui::MessageResult::No);
+  m->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?"});
+  EXPECT_EQ(IdsNamed("旧树").size(), 2u);
+  EXPECT_EQ(Query("select count(*) from " + tree), Lines{"2"});
+
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  m->OnConfirm();
+  EXPECT_EQ(TakeTexts(), (Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?",
+                                "修改树成功!"}));
+  const int32_t fresh = IdOf("旧树", 7);
+  EXPECT_GT(fresh, id);
+  EXPECT_EQ(IdsNamed("旧树"), Lines{std::to_string(fresh) + ":7"});
+  EXPECT_TRUE(ColumnsOf(tree).empty());
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
+}
+
+}  // namespace
+}  // namespace koval::designer
