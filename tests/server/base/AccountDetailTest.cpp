@@ -327,9 +327,12 @@ TEST_F(AccountDetailTest, AFailureHalfWayLeavesNothingBehind) {
                 h = NextId("ta_billstruct");
   accountSet_.Exec("create function p_" + S(id) +
                    "_detail(varchar, varchar) returns void language sql as 'select'");
-  EXPECT_EQ(Ledgers()->CreateDetail("明细账", QueryHead(true), 10, 7, kPurchasesDebit, "查询报表",
-                                    kSupplierControl),
-            Variant::Int(1));
+  auto ledgers = Ledgers();
+  // The answer is never written; the call's status tells the failure.
+  EXPECT_EQ(ledgers->CreateDetail("明细账", QueryHead(true), 10, 7, kPurchasesDebit, "查询报表",
+                                  kSupplierControl),
+            Variant());
+  EXPECT_TRUE(ledgers.Failed());
   EXPECT_EQ(Query("select count(*) from ta_tablename where l_id >= $1", {id}), Lines{"0"});
   EXPECT_EQ(Query("select count(*) from ta_tablestruct where l_id >= $1", {f}), Lines{"0"});
   EXPECT_EQ(Query("select count(*) from ta_billstruct where l_id >= $1", {h}), Lines{"0"});
@@ -367,8 +370,10 @@ TEST(AccountDetailWithoutLogin, AnswersFailureAndTouchesNothing) {
   auto ledgers = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
   ASSERT_TRUE(ledgers);
   EXPECT_EQ(ledgers->CreateDetail("明细账", QueryHead(true), 10, 7, kSalesCredit, "查询报表", 0),
-            Variant::Int(1));
+            Variant());
+  EXPECT_TRUE(ledgers.Failed());
   EXPECT_EQ(ledgers->FillData(1, 7, "2024-03-01", "2024-03-31", 0, 0), Variant());
+  EXPECT_TRUE(ledgers.Failed());
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename"), before);
   EXPECT_EQ(messages.Count(), 0u);
 }

@@ -272,7 +272,10 @@ TEST_F(DeleteTableTest, ADeletionThatCannotCompleteLeavesEverythingAndAnswersFai
   // A view of another module over the detail table: PostgreSQL keeps the table while it stands.
   accountSet_.Exec("create view 外部视图 as select * from ta_" + S(id + 1));
   const Lines before = Snapshot();
-  EXPECT_EQ(Deleter()->DelTable(id, 2, "物料"), Variant::Int(1));
+  auto deleter = Deleter();
+  // The answer is never written; the call's status tells the failure.
+  EXPECT_EQ(deleter->DelTable(id, 2, "物料"), Variant());
+  EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(Changes(before, Snapshot()), Lines{});
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
@@ -297,9 +300,12 @@ TEST(DeleteTableWithoutLogin, AnswersFailureAndDeletesNothing) {
   ui::MessageRecorder messages;
   auto deleter = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
   ASSERT_TRUE(deleter);
-  EXPECT_EQ(deleter->DelTable(1, 1, "计量单位"), Variant::Int(1));
+  EXPECT_EQ(deleter->DelTable(1, 1, "计量单位"), Variant());
+  EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(deleter->FillGirdData(), Variant());
+  EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(deleter->DelBillData(), Variant());
+  EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(messages.Count(), 0u);
   db::Connection c;
   accountSet.Open(c);

@@ -109,9 +109,12 @@ TEST_F(SaveBillMoBanTest, AlterBillThatCannotStoreChangesNothing) {
       {"a negative order", -1, "1"},
       {"a text that is no number, for an integer column", 3, "四"},
   };
+  auto templates = Templates();
   for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Templates()->AlterBill(14, id, c.order, c.value), Variant::Int(1)) << c.why;
+    // The answer is never written; the call's status tells the failure.
+    EXPECT_EQ(templates->AlterBill(14, id, c.order, c.value), Variant()) << c.why;
+    EXPECT_TRUE(templates.Failed()) << c.why;
     EXPECT_EQ(messages_.Count(), 1u) << c.why;
     EXPECT_EQ(Listed(14), before) << c.why;
   }
