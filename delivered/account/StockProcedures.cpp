@@ -47,36 +47,68 @@ std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
   return leg;
 }
 
-std::string Legs(const storage::StockBill& bill) {
+// The legs of a bill's rows; `where` (empty for none) narrows the rows, aliased a.
+std::string Legs(const storage::StockBill& bill, const std::string& where) {
   const std::string warehouse =
       bill.warehouseInRow ? "a." + Column(bill.warehouse) : "b." + HeadColumn(bill.warehouse);
+  const std::string filter = where.empty() ? "" : " where " + where;
   if (bill.IsTransfer())
-    return Leg(bill, "b." + HeadColumn(bill.issuing), "-") + " union all " +
-           Leg(bill, warehouse, "");
-  return Leg(bill, warehouse, bill.BringsIn() ? "" : "-");
+    return Leg(bill, "b." + HeadColumn(bill.issuing), "-") + filter + " union all " +
+           Leg(bill, warehouse, "") + filter;
+  return Leg(bill, warehouse, bill.BringsIn() ? "" : "-") + filter;
 }
 
-// Every stock movement of the stock bill types, of those whose tables the account set has: a
-// bill type deleted later leaves the others counted.
-void CreateStockLedger(db::Connection& db) {
+bool HasTables(db::Connection& db, const storage::StockBill& bill) {
+  return !db.Execute("select 1 where to_regclass($1) is not null and to_regclass($2) is not null",
+                     {server::DataTableName(bill.bill), server::DataTableName(bill.bill + 1)})
+              .IsEOF();
+}
+
+// A stock check reads one product's movements: the rows of each stock bill are found by their
+// product, and their heads by number, so a check costs what the product has moved, not what
+// the whole account set has.
+void IndexStockBills(db::Connection& db) {
+  for (const storage::StockBill& bill : storage::kStockBills) {
+    if (!HasTables(db, bill)) continue;
+    db.Execute("create index if not exists " +
+               server::SqlName(server::DataTableName(bill.bill + 1) + "_item") + " on " +
+               Table(bill.bill + 1) + " (" + Column(bill.product) + ")");
+    db.Execute("create index if not exists " +
+               server::SqlName(server::DataTableName(bill.bill) + "_billid") + " on " +
+               Table(bill.bill) + " (l_billid)");
+  }
+}
+
+// A function answering the stock movements of the stock bill types, of those whose tables the
+// account set has (a bill type deleted later leaves the others counted): every movement, or
+// those of the product p_item.
+std::string MovesFunction(bool oneItem) {
   std::string moves;
   for (const storage::StockBill& bill : storage::kStockBills)
     moves += " if to_regclass('" + server::DataTableName(bill.bill) +
              "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
-             "') is not null then return query " + Legs(bill) + "; end if;";
-  db.Execute(
-      "create function p_stock_moves() returns table (l_item int, l_ck int, l_date timestamp,"
-      " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
-      " language plpgsql stable as $body$ begin" +
-      moves + " end $body$");
+             "') is not null then return query " +
+             Legs(bill, oneItem ? "a." + Column(bill.product) + " = p_item" : "") + "; end if;";
+  return std::string("create function ") +
+         (oneItem ? "p_item_moves(p_item int)" : "p_stock_moves()") +
+         " returns table (l_item int, l_ck int, l_date timestamp,"
+         " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
+         " language plpgsql stable as $body$ begin" +
+         moves + " end $body$";
+}
+
+void CreateStockLedger(db::Connection& db) {
+  IndexStockBills(db);
+  db.Execute(MovesFunction(false));
+  db.Execute(MovesFunction(true));
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
   // text is 1900-01-01), by count or by quantity, leaving out one bill's rows.
   db.Execute(
       "create function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity boolean,"
       " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
       "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
-      " from p_stock_moves() as m"
-      " where m.l_item = p_item and m.l_ck = p_ck"
+      " from p_item_moves(p_item) as m"
+      " where m.l_ck = p_ck"
       " and (p_date is null"
       "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
       " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$");
@@ -161,8 +193,8 @@ void CreatePlanCheck(db::Connection& db) {
 void CreateTreeStock(db::Connection& db) {
   const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
   const std::string moves =
-      " left join p_stock_moves() as m on m.l_item = c.l_id"
-      " and m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
+      " left join lateral p_item_moves(c.l_id) as m"
+      " on m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
   db.Execute(
       "create function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
       " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"

@@ -122,8 +122,9 @@ SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
       "select case when k.l_first then 2 else 3 end, 0, 0, 0, k.l_column, k.l_category from (" +
       billtable::ColumnKindsSql("$2::text", "$3::text") + ") as k order by 1, 2";
   SaveLayout layout;
-  for (db::Recordset rs = db.Execute(
-           sql, {tableID, server::DataTableName(tableID), server::DataTableName(tableID + 1)});
+  for (db::Recordset rs = db.ExecutePrepared(
+           "koval_bill_save_layout", sql,
+           {tableID, server::DataTableName(tableID), server::DataTableName(tableID + 1)});
        !rs.IsEOF(); rs.MoveNext()) {
     const int32_t field = rs.Fields(2).AsInt();
     switch (rs.Fields(0).AsInt()) {

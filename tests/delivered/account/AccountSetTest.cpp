@@ -215,6 +215,12 @@ TEST(DeliveredStock, EveryCostedBillMovesStockByItsCostingRoles) {
   std::sort(expected.begin(), expected.end());
   std::sort(moves.begin(), moves.end());
   EXPECT_EQ(moves, expected);
+  // The stock checks read one product's movements at a time: together they are the ledger.
+  Lines byItem = Rows(db,
+                      "select m.l_item || '|' || m.l_ck || '|' || m.l_count from (select distinct"
+                      " l_item from p_stock_moves()) as i, p_item_moves(i.l_item) as m");
+  std::sort(byItem.begin(), byItem.end());
+  EXPECT_EQ(byItem, expected);
 }
 
 TEST_F(DeliveredAccountSet, SeedRowsAreThere) {
