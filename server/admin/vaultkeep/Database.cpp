@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "common/CellText.h"
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/ConnectData.h"
 #include "server/base/DefinitionNames.h"
@@ -34,6 +36,14 @@ Variant OnHostServer(int32_t /*hostId*/, const std::string& database,
   server::RunFrameOn(helper, login.target, answer, options,
                      [&](db::Connection& db, Variant& answer) { work(db, answer, login); });
   return answer;
+}
+
+// A restore replaces a database whole: only the login's own account set may be replaced, never
+// another set nor the system database.
+std::string OwnAccountSet(const std::string& database, const HostLogin& login) {
+  const std::string own = text::AsciiLower(server::AccountSetDatabaseName(login.ztId));
+  if (database != own) throw db::Error("只能恢复当前账套的数据库: " + database);
+  return database;
 }
 
 ServerLogin ToolLogin(const HostLogin& login) {
@@ -100,7 +110,7 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
 Variant Database::RestoreData(int32_t HostID, const std::string& name, const std::string& path,
                               const std::string&) {
   return OnHostServer(HostID, "", {}, [&](db::Connection& admin, Variant&, const HostLogin& login) {
-    const std::string target = CheckedDatabaseName(name);
+    const std::string target = OwnAccountSet(CheckedDatabaseName(name), login);
     const std::string restoring = server::FitIdentifier(target + "_restoring");
     const std::string replaced = server::FitIdentifier(target + "_replaced");
     RestoreLock lock(admin, target);

@@ -8,6 +8,7 @@
 
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ConnectData.h"
 #include "tests/support/AccountSet.h"
@@ -97,17 +98,6 @@ TEST_F(VaultkeepTest, ARestoreBringsBackTheAccountSetAsItWasBackedUp) {
   EXPECT_EQ(Snapshot(), backedUp);
   EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()});
 
-  // A database of a name not taken yet is made from the backup.
-  const std::string copy = accountSet_.name() + "_copy";
-  EXPECT_EQ(Vault()->RestoreData(1, copy, file.string(), ""), Variant());
-  EXPECT_EQ(messages_.Count(), 0u);
-  {
-    db::Connection c;
-    TestServer::Get().Open(c, copy);
-    EXPECT_EQ(DatabaseSnapshot(c), backedUp);
-  }
-  TestServer::Get().DropDatabase(copy);
-
   // The placeholder method leaves everything alone.
   EXPECT_EQ(Vault()->FileRestoreData(1, SetName(), file.string(), ""), Variant());
   EXPECT_EQ(Snapshot(), backedUp);
@@ -168,6 +158,43 @@ TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
     EXPECT_EQ(Snapshot(), current) << c.why;
     EXPECT_EQ(DatabasesLikeTheSet(), Lines{accountSet_.name()}) << c.why;
   }
+}
+
+TEST_F(VaultkeepTest, OnlyTheLoginsOwnAccountSetIsRestored) {
+  const fs::path file = BackupFile("good.bak");
+  ASSERT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
+  AccountSet other;
+  other.Exec("insert into TA_Log (l_EmployeeID, l_Operate) values (3, '别的账套')");
+  auto snapshotOf = [](const std::string& database) {
+    db::Connection c;
+    TestServer::Get().Open(c, database);
+    return DatabaseSnapshot(c);
+  };
+  const Lines otherBefore = snapshotOf(other.name());
+  const Lines systemBefore = snapshotOf(workstation_.systemDatabase().name());
+  const Lines ownBefore = Snapshot();
+  const std::string unused = accountSet_.name() + "_copy";
+  for (const std::string& name : {server::AccountSetDatabaseName(other.ztId()),
+                                  workstation_.systemDatabase().name(), unused}) {
+    auto vault = Vault();
+    EXPECT_EQ(vault->RestoreData(1, name, file.string(), ""), Variant()) << name;
+    EXPECT_TRUE(vault.Failed()) << name;
+    ASSERT_EQ(messages_.Count(), 1u) << name;
+    EXPECT_EQ(messages_.Messages()[0].text, "只能恢复当前账套的数据库: " + text::AsciiLower(name));
+    messages_.Clear();
+  }
+  EXPECT_EQ(snapshotOf(other.name()), otherBefore);
+  EXPECT_EQ(snapshotOf(workstation_.systemDatabase().name()), systemBefore);
+  EXPECT_EQ(Snapshot(), ownBefore);
+  db::Connection c;
+  TestServer::Get().Open(c);
+  EXPECT_EQ(Rows(c, "select count(*) from pg_database where datname = $1", {unused}), Lines{"0"});
+
+  // The set's own name, as the client writes it, is restored.
+  auto vault = Vault();
+  EXPECT_EQ(vault->RestoreData(1, SetName(), file.string(), ""), Variant());
+  EXPECT_FALSE(vault.Failed());
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(VaultkeepTest, DatabaseNamesFromOutsideAreRefusedUnlessPlainNames) {
@@ -234,15 +261,22 @@ class VaultkeepWithoutLoginTest : public ::testing::Test {
   ui::MessageRecorder messages_;
 };
 
-TEST_F(VaultkeepWithoutLoginTest, NothingIsWrittenAndNothingShown) {
+TEST_F(VaultkeepWithoutLoginTest, EveryCallFailsWithNothingWrittenAndNothingShown) {
   auto vault = com::CreateInstance<IDatabase>("Vaultkeep.Database");
   ASSERT_TRUE(vault);
   const fs::path file = workstation_.install().folder() / "backup";
-  EXPECT_EQ(vault->data(1, server::AccountSetDatabaseName(accountSet_.ztId()), file.string(), "x"),
-            Variant());
+  const std::string set = server::AccountSetDatabaseName(accountSet_.ztId());
+  EXPECT_EQ(vault->data(1, set, file.string(), "x"), Variant());
+  EXPECT_TRUE(vault.Failed()) << "data";
   EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(vault->RestoreData(1, set, file.string(), ""), Variant());
+  EXPECT_TRUE(vault.Failed()) << "RestoreData";
   EXPECT_EQ(vault->SaveData(1, 1, "x", file.string(), "2026-01-01", "x"), Variant());
+  EXPECT_TRUE(vault.Failed()) << "SaveData";
   EXPECT_EQ(vault->Fillbill(1), Variant());
+  EXPECT_TRUE(vault.Failed()) << "Fillbill";
+  EXPECT_EQ(vault->Delete(1, 1), Variant());
+  EXPECT_TRUE(vault.Failed()) << "Delete";
   db::Connection c;
   workstation_.systemDatabase().Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_dabase"), Lines{"0"});
