@@ -1,5 +1,6 @@
 #include "tools/seedmaker/SeedRebuild.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "delivered/account/AccountSetDatabase.h"
@@ -79,7 +80,9 @@ SeedTarget SeedTarget::Installation() {
 }
 
 std::string SeedTarget::FirstAccountSetName() const {
-  return server::AccountSetDatabaseName(firstAccountSet);
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", firstAccountSet);
+  return accountSetPrefix + number;
 }
 
 std::optional<std::filesystem::path> AccountSetBackup(const std::string& installFolder,

@@ -15,8 +15,8 @@ namespace koval::seedmaker {
 struct SeedTarget {
   std::string systemDatabase;
   std::string accountSetPrefix;
-  // The first account set's id in the directory; its database is "Nadrel%04d" of it, where the
-  // servers look for it.
+  // The first account set's id in the directory; its database is the prefix followed by the id
+  // in four digits ("Nadrel0001" for the installation, where the servers look for it).
   int32_t firstAccountSet = 1;
 
   // The installation's: the system database of this workstation, account set 1, and every

@@ -590,13 +590,21 @@ TEST_F(CellReportTest, CellReportModulesShareGridbooksWindowAndTakeItsCommands) 
   ASSERT_EQ(view_->ModuleWindowList.size(), 2u);
   EXPECT_EQ(view_->ModuleWindowList[0].first, TableOf(15));
 
-  // A new document, delete refused while it is new, a save ends the edit.
+  // A new document, delete refused while it is new; a save the operator declines keeps the
+  // edit, a save stored ends it.
   view_->OnCommand(command::kNew);
   EXPECT_EQ(theApp.EditState, 1);
   view_->OnCommand(command::kDelete);
   EXPECT_EQ(theApp.EditState, 1);
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::No);
+  view_->OnCommand(command::kSave);
+  EXPECT_EQ(theApp.EditState, 1);
+  messages_.SetAnswer(ui::MessageResult::Yes);
   view_->OnCommand(command::kSave);
   EXPECT_EQ(theApp.EditState, 0);
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"真的保存这张单据吗?", "真的保存这张单据吗?", "保存成功!"}));
   for (int id : {command::kNew, command::kSave, command::kDelete, command::kShowQuery})
     EXPECT_TRUE(frame_->CommandAction(id)->isEnabled()) << id;
   EXPECT_EQ(view_->ContextPopupNumber(), 0);
