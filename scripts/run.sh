@@ -58,6 +58,8 @@ for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Bo
 done
 # The printing engine ("Pressroom.Show"), built with the client.
 [ ! -f "$bin/libPressroom.so" ] || "$bin/regsvr" "$bin/libPressroom.so" >/dev/null
+# The cell-report window ("Gridbook.ShowCellDll"), built with the client.
+[ ! -f "$bin/libGridbook.so" ] || "$bin/regsvr" "$bin/libGridbook.so" >/dev/null
 "$bin/makesysdb"
 "$bin/makeaccountset"
 # The template every new account set is made from, in Pelmarix/data.
