@@ -61,7 +61,8 @@ bool RunOnFinanceDatabase(Variant& answer, const server::FrameOptions& options,
 bool IsFinanceDatabaseName(const std::string& name) {
   constexpr std::string_view kPrefix = "ferrowsoft";
   const std::string lower = text::AsciiLower(name);
-  if (lower.size() != kPrefix.size() + 8 || lower.compare(0, kPrefix.size(), kPrefix) != 0)
+  // The set's number has four digits or more, the year four.
+  if (lower.size() < kPrefix.size() + 8 || lower.compare(0, kPrefix.size(), kPrefix) != 0)
     return false;
   return lower.find_first_not_of("0123456789", kPrefix.size()) == std::string::npos;
 }

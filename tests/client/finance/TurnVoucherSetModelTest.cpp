@@ -1,0 +1,231 @@
+// The voucher-template and bill-to-voucher window's model: a purchase receipt's template made and
+// kept through the voucher service, the audited receipts turned into one voucher of the finance
+// stand-in, and the hand-off run again without a second voucher.
+#include "client/finance/TurnVoucherSetModel.h"
+#include "platform/com/CreateObject.h"
+#include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval::client {
+namespace {
+
+constexpr int32_t kStore = 1;
+constexpr int32_t kLamp = 50004;
+constexpr int32_t kGoods = 4;      // 1405 库存商品
+constexpr int32_t kPayable = 5;    // 2202 应付账款
+constexpr int32_t kAmount = 2017;  // the receipt row's amount
+
+class TurnVoucherSetModelTest : public FinanceTest {
+ protected:
+  int32_t Receipt(const std::string& date, const std::string& amount, bool audited = true) {
+    const int32_t bill =
+        SaveBill(bills::kPurchaseReceipt, date, {{2, std::to_string(kStore)}},
+                 {{{88, std::to_string(kLamp)}, {72, "1"}, {3017, amount}, {2017, amount}}});
+    if (audited) Audit(bills::kPurchaseReceipt, bill);
+    return bill;
+  }
+  // The accountant logs in to the finance set through the window's login group.
+  void ConnectAccountant(TurnVoucherSetModel& model) {
+    FinanceLogin& login = model.Login();
+    ASSERT_EQ(login.AccountSets().size(), 1u);
+    for (size_t i = 0; i < login.Operators().size(); ++i)
+      if (login.Operators()[i].Id == kAccountant) login.SelectOperator(static_cast<int>(i));
+    ASSERT_TRUE(login.Connect(kAccountantPassword)) << ::testing::PrintToString(Texts());
+  }
+  void ChooseReceipts(TurnVoucherSetModel& model) {
+    for (size_t i = 0; i < model.BillTypes().size(); ++i)
+      if (model.BillTypes()[i].id == bills::kPurchaseReceipt)
+        model.ChooseBillType(static_cast<int>(i));
+    ASSERT_EQ(model.BillTableId, bills::kPurchaseReceipt);
+  }
+  ListItem AmountField(const TurnVoucherSetModel& model) {
+    for (const ListItem& field : model.AmountFields())
+      if (field.id == kAmount) return field;
+    ADD_FAILURE() << "no amount field";
+    return {};
+  }
+  // Goods in on the debit side, the supplier owed on the credit side, both the rows' amounts.
+  void MakeTemplate(TurnVoucherSetModel& model) {
+    ChooseReceipts(model);
+    const ListItem amount = AmountField(model);
+    int line = model.OnAddLine();
+    model.SetSummary(line, " 采购入库 ");
+    model.SetSubject(line, kGoods, "1405", "库存商品");
+    model.SetAmountColumn(line, true, amount);
+    line = model.OnAddLine();
+    model.SetSummary(line, "应付货款");
+    model.SetSubject(line, kPayable, "2202", "应付账款");
+    model.SetAmountColumn(line, false, amount);
+    model.ChooseVoucherType(0);
+  }
+  Lines Vouchers() const {
+    return FinanceQuery(
+        "select v.l_typeid, v.l_number, v.l_date, l.l_line, l.l_summary, l.l_subjectid,"
+        " l.l_debit, l.l_credit, l.l_subjectcode from TA_Voucher v"
+        " join TA_VoucherLine l on l.l_voucherid = v.l_id order by v.l_id, l.l_line");
+  }
+  // Each receipt's stamp on its head and on its rows (none yet: 0).
+  Lines Stamps() const {
+    return Query(
+        "select h.l_billid, coalesce(h.l_VoucherID, 0), coalesce(h.l_pzInformation, ''),"
+        " coalesce(r.l_VoucherID, 0)"
+        " from ta_14 h join ta_15 r on r.l_billid = h.l_billid order by h.l_billid");
+  }
+  std::string Stamp(int32_t bill, int32_t voucher, const std::string& text) const {
+    return std::to_string(bill) + "|" + std::to_string(voucher) + "|" + text + "|" +
+           std::to_string(voucher);
+  }
+};
+
+TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  EXPECT_FALSE(model.WorkingEnabled);
+  ConnectAccountant(model);
+  EXPECT_TRUE(model.WorkingEnabled);
+  MakeTemplate(model);
+  messages_.Clear();
+  ASSERT_TRUE(model.OnSaveSettings());
+  EXPECT_EQ(Texts(), Lines{"保存成功!"});
+
+  TurnVoucherSetModel reopened;
+  reopened.OnInitDialog();
+  EXPECT_TRUE(reopened.WorkingEnabled) << "the connection of the first window holds";
+  ChooseReceipts(reopened);
+  ASSERT_EQ(reopened.Lines().size(), 2u);
+  const TemplateLine& goods = reopened.Lines()[0];
+  const TemplateLine& owed = reopened.Lines()[1];
+  EXPECT_EQ(goods.number, "1");
+  EXPECT_EQ(goods.summary, "采购入库");
+  EXPECT_EQ(goods.subjectCode, "1405");
+  EXPECT_EQ(goods.subjectId, kGoods);
+  EXPECT_EQ(goods.debitId, kAmount);
+  EXPECT_EQ(goods.creditId, 0);
+  EXPECT_EQ(owed.creditId, kAmount);
+  EXPECT_EQ(owed.debitId, 0);
+  EXPECT_EQ(owed.creditName, AmountField(reopened).name);
+  ASSERT_GE(reopened.SelectedVoucherType(), 0);
+  EXPECT_EQ(reopened.VoucherTypes()[reopened.SelectedVoucherType()].id, 1);
+}
+
+TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    const char* message;
+    int column;
+  } cases[] = {
+      {"summary", [&] { model.SetSummary(1, "  "); }, "摘要不能为空", 1},
+      {"subject", [&] { model.SetSubject(1, 0, "", ""); }, "科目不能为空", 2},
+      {"amount",
+       [&] {
+         model.SetAmountColumn(1, false, {0, ""});
+       },
+       "金额不能为空", 4},
+  };
+  for (const auto& c : cases) {
+    MakeTemplate(model);
+    c.spoil();
+    messages_.Clear();
+    EXPECT_FALSE(model.OnSaveSettings()) << c.name;
+    EXPECT_EQ(Texts(), Lines{c.message}) << c.name;
+    EXPECT_EQ(model.FocusLine, 1) << c.name;
+    EXPECT_EQ(model.FocusColumn, c.column) << c.name;
+  }
+  EXPECT_EQ(Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
+                  {bills::kPurchaseReceipt}),
+            Lines{"0"});
+}
+
+TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  const int32_t april = Receipt("2025-04-03", "50.25");
+  const int32_t unaudited = Receipt("2025-04-04", "7", /*audited=*/false);
+  const int32_t july = Receipt("2025-07-01", "9");  // after the login date
+
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  ASSERT_TRUE(model.OnSaveSettings());
+  messages_.Clear();
+  ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Texts(), Lines{"转凭证成功!"});
+
+  // 140 + 50.25 on each side, dated the login day, voucher 1 of type 记.
+  const Lines voucher = {"1|1|2025-06-30|1|采购入库|4|190.25|0.00|1405",
+                         "1|1|2025-06-30|2|应付货款|5|0.00|190.25|2202"};
+  EXPECT_EQ(Vouchers(), voucher);
+  const int32_t id = std::stoi(FinanceQuery("select l_id from TA_Voucher").at(0));
+  const std::string text = "记账凭证 第0001号 2025-06-30";
+  EXPECT_EQ(Stamps(), (Lines{Stamp(march, id, text), Stamp(april, id, text),
+                             Stamp(unaudited, 0, ""), Stamp(july, 0, "")}));
+  EXPECT_EQ(Query("select l_Operate from TA_Log order by l_ID"),
+            Lines{"执行采购入库单批量转凭证操作"});
+
+  // Turned again: every bill is in a voucher already, so nothing more is made or stamped.
+  messages_.Clear();
+  EXPECT_FALSE(model.OnTurnVoucher());
+  EXPECT_EQ(Texts(), Lines{"当前日期以前的所有该类型已审核单据都已经结转完毕!"});
+  EXPECT_EQ(Vouchers(), voucher);
+  EXPECT_EQ(Stamps().at(0), Stamp(march, id, text));
+}
+
+TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  ASSERT_TRUE(model.OnSaveSettings());
+  // The voucher is made, but its description cannot be read to stamp the bills with.
+  const std::string ledgerpost = test::TempInstall::LibraryPath("Ledgerpost");
+  ASSERT_EQ(com::UnregisterServerLibrary(ledgerpost), 0);
+  messages_.Clear();
+  EXPECT_FALSE(model.OnTurnVoucher());
+  ASSERT_EQ(com::RegisterServerLibrary(ledgerpost), 0);
+  EXPECT_EQ(Texts(),
+            (Lines{"创建中间层组件失败", "转凭证失败!凭证已从财务系统撤回,单据没有标记!"}));
+  EXPECT_EQ(Vouchers(), Lines{});
+  EXPECT_EQ(Stamps(), Lines{Stamp(march, 0, "")});
+  EXPECT_EQ(Query("select count(*) from TA_Log"), Lines{"0"});
+
+  // With the service back the same bills make the voucher, numbered as the first.
+  messages_.Clear();
+  ASSERT_TRUE(model.OnTurnVoucher());
+  EXPECT_EQ(FinanceQuery("select l_number from TA_Voucher"), Lines{"1"});
+}
+
+TEST_F(TurnVoucherSetModelTest, WithoutAFinanceLoginNothingIsWorkable) {
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  FinanceLogin& login = model.Login();
+  const struct {
+    const char* name;
+    int operatorIndex;
+    std::string password;
+    const char* message;
+  } cases[] = {
+      {"super user", 0, "", "超级用户不能转凭证!请选择其他用户登录!"},
+      {"wrong password", 1, "nope", "密码错误"},
+      {"rights not yet begun", 2, "li", "权限过期"},
+  };
+  for (const auto& c : cases) {
+    login.SelectOperator(c.operatorIndex);
+    login.PeriodDate = {2025, 6, 30};
+    messages_.Clear();
+    EXPECT_FALSE(login.Connect(c.password)) << c.name;
+    EXPECT_EQ(Texts(), Lines{c.message}) << c.name;
+    EXPECT_EQ(login.PasswordRefused(), c.password == "nope") << c.name;
+    EXPECT_FALSE(model.WorkingEnabled) << c.name;
+    EXPECT_FALSE(FinanceLogin::IsConnected()) << c.name;
+  }
+  EXPECT_EQ(DirectoryQuery("select count(*) from TA_OnlineInfo"), Lines{"0"});
+}
+
+}  // namespace
+}  // namespace koval::client
