@@ -56,6 +56,11 @@ std::vector<std::string> CreateZtModel::Problems(const NewAccountSetInput& input
 }
 
 bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
+  // Operator 0 passes the right check; a workstation without a login is no operator at all.
+  if (!theApp.HasSession()) {
+    Prompt("您没有操作此功能的权限!", MessageIcon::Warning);
+    return false;
+  }
   if (!CheckFineRight(CreateRight)) return false;
   WaitingProgram waiting("建立账套");
   if (const std::vector<std::string> problems = Problems(input); !problems.empty()) {

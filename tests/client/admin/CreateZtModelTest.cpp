@@ -148,5 +148,25 @@ TEST_F(CreateZtRightTest, AnOperatorWithoutTheRightIsRefusedBeforeAnythingRuns) 
   EXPECT_EQ(answers_.Texts(), Lines{"您没有操作此功能的权限!"});
 }
 
+TEST_F(CreateZtRightTest, AWorkstationWithoutALoginMakesNoSet) {
+  ReservedSetNumber reserved;
+  NextSetGets(reserved);
+  ASSERT_FALSE(theApp.HasSession());
+  CreateZtModel model;
+  model.OnInitDialog();
+  answers_.Clear();
+  NewAccountSetInput input;
+  input.setName = "无人登录";
+  input.unitName = "新单位";
+  input.server = test::TestServer::Get().Address();
+  input.user = test::TestServer::Get().user;
+  input.password = test::TestServer::Get().password;
+  input.start = {2026, 4, 1};
+  EXPECT_FALSE(model.OnOK(input));
+  EXPECT_EQ(answers_.Texts(), Lines{"您没有操作此功能的权限!"});
+  EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {reserved.number()}),
+            Lines{"0"});
+}
+
 }  // namespace
 }  // namespace koval::client
