@@ -1,16 +1,17 @@
 // The exchange with the terminal: the files of the Pelmarix folder of the install folder and
-// the terminal's library. File and driver errors go to the standard output, as the dBase
-// driver's did; the terminal's statuses and a missing library are shown on the workstation.
+// the terminal's library. Every failure, of a file, the terminal or its library, is shown on
+// the workstation and fails the call, so the caller never sends or reads a list that is not
+// whole.
 #include "server/period/OperatPanDianJi.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "common/PanDianJiStatus.h"
+#include "platform/com/CallStatus.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
@@ -43,10 +44,20 @@ std::optional<fs::path> ExchangeFolder() {
   return fs::path(helper.InstallPath()) / "Pelmarix";
 }
 
-void ReportFileError(const std::string& description, int code = 0) {
-  std::printf("\n%s   Error:   %ld\r\n%s\r\n%s\r\n", "dBase", static_cast<long>(code),
-              description.c_str(), code != 0 ? std::strerror(code) : "");
-  std::fflush(stdout);
+constexpr const char* kNoInstallFolder = "找不到安装目录,无法交换盘点机数据!";
+
+// Shown as the other failures of the exchange are, and the call fails.
+void ReportFailure(const std::string& text) {
+  ui::ShowMessage("提示", text, ui::MessageIcon::Error);
+  com::FailCall();
+}
+
+std::string FileErrorText(const char* what, const fs::path& file, const std::string& why) {
+  return std::string(what) + " " + file.string() + ": " + why;
+}
+
+std::string Reason(const fs::filesystem_error& e) {
+  return e.code() ? e.code().message() : std::string(e.what());
 }
 
 // The terminal's library, loaded from the system folder for one transfer.
@@ -75,13 +86,13 @@ bool FetchCountFile(const fs::path& folder) {
   // A library without the export cannot serve either.
   const ht32::TransferFunction exFGet = library.Export("ExFGet");
   if (!exFGet) {
-    ui::ShowMessage("提示", kLoadFailed, ui::MessageIcon::Error);
+    ReportFailure(kLoadFailed);
     return false;
   }
   const std::string local = (folder / kCountFile).string();
   const int32_t status = exFGet(local.c_str(), kCountFile, kTerminalPort, kBaudRate, 0);
   if (status != 0) {
-    ui::ShowMessage("提示", PanDianJiFailureText(status), ui::MessageIcon::Error);
+    ReportFailure(PanDianJiFailureText(status));
     return false;
   }
   return true;
@@ -143,43 +154,54 @@ std::vector<size_t> ExportPositions(const dbase::Table& list) {
 Variant OperatPanDianJi::AddData(int32_t /*tableID*/, int32_t /*Sort*/, const std::string& Code) {
   const std::optional<fs::path> folder = ExchangeFolder();
   if (!folder) {
-    ReportFileError("no install folder: the exchange file has no place");
+    ReportFailure(kNoInstallFolder);
     return Variant();
   }
+  const fs::path exported = *folder / kExportFile;
   try {
-    const fs::path exported = *folder / kExportFile;
-    // The list of an earlier export must not pass for this one when the copy fails.
+    // The list of an earlier export must never pass for this one.
     fs::remove(exported);
+  } catch (const fs::filesystem_error& e) {
+    ReportFailure(FileErrorText("无法删除盘点机文件", exported, Reason(e)));
+    return Variant();
+  }
+  // The frame has shown why the products could not be read, and failed the call.
+  const std::optional<std::vector<TerminalRow>> products = FillTerminalTable(Code);
+  if (!products) return Variant();
+  try {
     fs::copy_file(*folder / kTemplateFolder / kExportFile, exported);
     dbase::Table list = dbase::Table::Open(exported, /*forWriting=*/true);
     const std::vector<size_t> positions = ExportPositions(list);
-    const std::optional<std::vector<TerminalRow>> products = FillTerminalTable(Code);
-    if (!products) return Variant();
     for (const TerminalRow& product : *products) {
       std::vector<std::string> values(list.Fields().size());
       for (size_t i = 0; i < positions.size(); ++i) values[positions[i]] = product[i];
       list.Append(values);
     }
+    return Variant();
   } catch (const fs::filesystem_error& e) {
-    ReportFileError(e.what(), e.code().value());
+    ReportFailure(FileErrorText("无法写入盘点机文件", exported, Reason(e)));
   } catch (const dbase::Error& e) {
-    ReportFileError(e.what());
+    ReportFailure(FileErrorText("无法写入盘点机文件", exported, e.what()));
   }
+  // A list cut short is no list to send.
+  std::error_code ignored;
+  fs::remove(exported, ignored);
   return Variant();
 }
 
 Variant OperatPanDianJi::ReadData(int32_t tableID) {
   const std::optional<fs::path> folder = ExchangeFolder();
   if (!folder) {
-    ReportFileError("no install folder: the count file has no place");
+    ReportFailure(kNoInstallFolder);
     return Variant();
   }
   if (!FetchCountFile(*folder)) return Variant();
+  const fs::path counts = *folder / kCountFile;
   std::vector<std::string> codes;
   try {
-    codes = ReadCountCodes(*folder / kCountFile);
+    codes = ReadCountCodes(counts);
   } catch (const dbase::Error& e) {
-    ReportFileError(e.what());
+    ReportFailure(FileErrorText("无法读取盘点机文件", counts, e.what()));
     return Variant();
   }
   return BuildStockCountTable(codes, tableID);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "platform/com/CreateObject.h"
 #include "server/period/IOperatPanDianJi.h"
@@ -79,7 +80,9 @@ class OperatPanDianJiTest : public DefinitionsFixture {
 };
 
 TEST_F(OperatPanDianJiTest, AddDataExportsTheItemsOfTheLeafCategoriesUnderTheCode) {
-  EXPECT_EQ(Exchange()->AddData(7, 0, "001"), Variant());
+  auto exchange = Exchange();
+  EXPECT_EQ(exchange->AddData(7, 0, "001"), Variant());
+  EXPECT_FALSE(exchange.Failed());
   EXPECT_EQ(Exported(), (Lines{"50000101|钢板|1.2|3|6|红", "50000102|O'Neil 铝板||2||",
                                "50000201|铜管|a|b|c|d"}));
   EXPECT_EQ(Exchange()->AddData(7, 0, "001002"), Variant());
@@ -99,15 +102,46 @@ TEST_F(OperatPanDianJiTest, AnEmptyCodeExportsAnEmptyListInPlaceOfTheLast) {
   EXPECT_EQ(Exported(), Lines{});
 }
 
-TEST_F(OperatPanDianJiTest, WithoutTheTemplateNoListIsLeftToBeSent) {
-  Exchange()->AddData(7, 0, "001");
-  fs::remove(exchange_ / "data" / "data.dbf");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(Exchange()->AddData(7, 0, "001"), Variant());
-  const std::string reported = testing::internal::GetCapturedStdout();
-  EXPECT_NE(reported.find("Error:"), std::string::npos) << reported;
-  EXPECT_FALSE(fs::exists(exchange_ / "data.dbf"));
-  EXPECT_EQ(Shown(), "none");
+// A failed export fails the call, says why on the workstation (never on the standard output)
+// and leaves no list to be sent, neither this one cut short nor the one before.
+TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
+  const fs::path exported = exchange_ / "data.dbf";
+  const fs::path templateFile = exchange_ / "data" / "data.dbf";
+  struct Case {
+    const char* why;
+    std::function<void()> breakIt;
+    std::string shownStart;
+    std::function<void()> mend;
+  } cases[] = {
+      {"no template", [&] { fs::remove(templateFile); },
+       "无法写入盘点机文件 " + exported.string() + ": No such file or directory",
+       [&] { ht32::WriteProductListTemplate(templateFile); }},
+      {"a template that is no dBase file",
+       [&] { std::ofstream(templateFile, std::ios::trunc) << "no table"; },
+       "无法写入盘点机文件 " + exported.string() + ": ",
+       [&] { ht32::WriteProductListTemplate(templateFile); }},
+      {"products that cannot be read",
+       [&] { accountSet_.Exec("alter table ta_6 rename to ta_6_away"); }, "",
+       [&] { accountSet_.Exec("alter table ta_6_away rename to ta_6"); }},
+  };
+  for (const Case& c : cases) {
+    auto good = Exchange();
+    EXPECT_EQ(good->AddData(7, 0, "001"), Variant()) << c.why;
+    ASSERT_FALSE(good.Failed()) << c.why;
+    ASSERT_EQ(Exported().size(), 3u) << c.why;
+    messages_.Clear();
+    c.breakIt();
+    auto exchange = Exchange();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exchange->AddData(7, 0, "001"), Variant()) << c.why;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why;
+    EXPECT_TRUE(exchange.Failed()) << c.why;
+    const std::string shown = Shown();
+    EXPECT_NE(shown, "none") << c.why;
+    EXPECT_EQ(shown.rfind(c.shownStart, 0), 0u) << c.why << ": " << shown;
+    EXPECT_FALSE(fs::exists(exported)) << c.why;
+    c.mend();
+  }
 }
 
 TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayout) {
@@ -195,7 +229,9 @@ TEST_F(OperatPanDianJiTest, ATransferThatFailsShowsWhyAndAnswersNothing) {
       setenv("KOVAL_SYSTEM_DIR", c.systemFolder.c_str(), 1);
     setenv(ht32::kTerminalVariable, c.terminal.c_str(), 1);
     std::ofstream(terminal_ / ht32::kFaultFile, std::ios::trunc) << c.fault;
-    EXPECT_EQ(Exchange()->ReadData(36), Variant()) << c.name;
+    auto exchange = Exchange();
+    EXPECT_EQ(exchange->ReadData(36), Variant()) << c.name;
+    EXPECT_TRUE(exchange.Failed()) << c.name;
     EXPECT_EQ(Shown(), c.shown) << c.name;
     EXPECT_FALSE(fs::exists(exchange_ / "data1.dbf")) << c.name;
   }
