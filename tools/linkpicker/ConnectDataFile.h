@@ -19,7 +19,7 @@ inline constexpr std::string_view kNoNetworkLibrary = "空类型";
 // value cannot be read.
 std::optional<std::string> InstallFolder();
 
-enum class WriteResult { Written, NoInstallFolder, FileNotWritten };
+enum class WriteResult { Written, NotChosen, NoInstallFolder, FileNotWritten };
 
 // Creates the file anew (whatever it held goes) with the two sections; a network library of
 // kNoNetworkLibrary is written as an empty value.

@@ -8,19 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/MessageHook.h"
-#include "tools/linkpicker/ConnectDataFile.h"
-
 namespace koval::linkpicker {
 namespace {
 
-void Tell(const std::string& text) {
-  ui::ShowMessage("提示", text, ui::MessageIcon::Warning);
-}
-
-void Fill(QComboBox& combo, const std::vector<std::string>& items) {
+void Fill(QComboBox& combo, const std::vector<std::string>& items, int chosen) {
   for (const std::string& item : items) combo.addItem(QString::fromStdString(item));
-  combo.setCurrentIndex(0);
+  combo.setCurrentIndex(chosen);
 }
 
 }  // namespace
@@ -36,8 +29,8 @@ LinkpickerDlg::LinkpickerDlg(QWidget* parent)
   dialogFont.setPointSize(9);
   setFont(dialogFont);
   WriteButton->setDefault(true);
-  Fill(*ProviderCombo, Providers());
-  Fill(*LibraryCombo, NetworkLibraries());
+  Fill(*ProviderCombo, model_.ProviderItems(), model_.Provider);
+  Fill(*LibraryCombo, model_.LibraryItems(), model_.Library);
 
   auto* fields = new QFormLayout;
   fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
@@ -65,26 +58,9 @@ LinkpickerDlg::LinkpickerDlg(QWidget* parent)
 }
 
 void LinkpickerDlg::OnOK() {
-  if (LibraryCombo->currentIndex() < 0) {
-    Tell("选择网络类型库错误!");
-    return;
-  }
-  if (ProviderCombo->currentIndex() < 0) {
-    Tell("选择ADO供应程序错误!");
-    return;
-  }
-  switch (WriteConnectData(ProviderCombo->currentText().toStdString(),
-                           LibraryCombo->currentText().toStdString())) {
-    case WriteResult::NoInstallFolder:
-      Tell("请安装Tovrane2.0系列产品!");
-      return;
-    case WriteResult::FileNotWritten:
-      Tell("写配置文件失败!");
-      return;
-    case WriteResult::Written:
-      Tell("写配置文件成功!");
-      return;
-  }
+  model_.Provider = ProviderCombo->currentIndex();
+  model_.Library = LibraryCombo->currentIndex();
+  model_.Write();
 }
 
 }  // namespace koval::linkpicker

@@ -1,0 +1,44 @@
+#include "tools/linkpicker/LinkpickerModel.h"
+
+#include "platform/ui/MessageHook.h"
+
+namespace koval::linkpicker {
+namespace {
+
+void Tell(const std::string& text) {
+  ui::ShowMessage("提示", text, ui::MessageIcon::Warning);
+}
+
+bool Chosen(int index, const std::vector<std::string>& items) {
+  return index >= 0 && index < static_cast<int>(items.size());
+}
+
+}  // namespace
+
+WriteResult LinkpickerModel::Write() {
+  if (!Chosen(Library, LibraryItems())) {
+    Tell("选择网络类型库错误!");
+    return WriteResult::NotChosen;
+  }
+  if (!Chosen(Provider, ProviderItems())) {
+    Tell("选择ADO供应程序错误!");
+    return WriteResult::NotChosen;
+  }
+  const WriteResult result = WriteConnectData(ProviderItems()[Provider], LibraryItems()[Library]);
+  switch (result) {
+    case WriteResult::NoInstallFolder:
+      Tell("请安装Tovrane2.0系列产品!");
+      break;
+    case WriteResult::FileNotWritten:
+      Tell("写配置文件失败!");
+      break;
+    case WriteResult::Written:
+      Tell("写配置文件成功!");
+      break;
+    case WriteResult::NotChosen:
+      break;
+  }
+  return result;
+}
+
+}  // namespace koval::linkpicker
