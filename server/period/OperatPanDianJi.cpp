@@ -45,19 +45,15 @@ std::optional<fs::path> ExchangeFolder() {
 }
 
 constexpr const char* kNoInstallFolder = "找不到安装目录,无法交换盘点机数据!";
+// The terminal's own statuses for a file it cannot read or write: the exchange files fail
+// with the texts the terminal's failures show.
+constexpr int32_t kReadFileError = -14;
+constexpr int32_t kWriteFileError = -15;
 
 // Shown as the other failures of the exchange are, and the call fails.
 void ReportFailure(const std::string& text) {
   ui::ShowMessage("提示", text, ui::MessageIcon::Error);
   com::FailCall();
-}
-
-std::string FileErrorText(const char* what, const fs::path& file, const std::string& why) {
-  return std::string(what) + " " + file.string() + ": " + why;
-}
-
-std::string Reason(const fs::filesystem_error& e) {
-  return e.code() ? e.code().message() : std::string(e.what());
 }
 
 // The terminal's library, loaded from the system folder for one transfer.
@@ -161,8 +157,8 @@ Variant OperatPanDianJi::AddData(int32_t /*tableID*/, int32_t /*Sort*/, const st
   try {
     // The list of an earlier export must never pass for this one.
     fs::remove(exported);
-  } catch (const fs::filesystem_error& e) {
-    ReportFailure(FileErrorText("无法删除盘点机文件", exported, Reason(e)));
+  } catch (const fs::filesystem_error&) {
+    ReportFailure(PanDianJiFailureText(kWriteFileError));
     return Variant();
   }
   // The frame has shown why the products could not be read, and failed the call.
@@ -178,10 +174,10 @@ Variant OperatPanDianJi::AddData(int32_t /*tableID*/, int32_t /*Sort*/, const st
       list.Append(values);
     }
     return Variant();
-  } catch (const fs::filesystem_error& e) {
-    ReportFailure(FileErrorText("无法写入盘点机文件", exported, Reason(e)));
-  } catch (const dbase::Error& e) {
-    ReportFailure(FileErrorText("无法写入盘点机文件", exported, e.what()));
+  } catch (const fs::filesystem_error&) {
+    ReportFailure(PanDianJiFailureText(kWriteFileError));
+  } catch (const dbase::Error&) {
+    ReportFailure(PanDianJiFailureText(kWriteFileError));
   }
   // A list cut short is no list to send.
   std::error_code ignored;
@@ -200,8 +196,8 @@ Variant OperatPanDianJi::ReadData(int32_t tableID) {
   std::vector<std::string> codes;
   try {
     codes = ReadCountCodes(counts);
-  } catch (const dbase::Error& e) {
-    ReportFailure(FileErrorText("无法读取盘点机文件", counts, e.what()));
+  } catch (const dbase::Error&) {
+    ReportFailure(PanDianJiFailureText(kReadFileError));
     return Variant();
   }
   return BuildStockCountTable(codes, tableID);

@@ -110,16 +110,14 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
   struct Case {
     const char* why;
     std::function<void()> breakIt;
-    std::string shownStart;
+    std::string shown;  // empty: the database's own words
     std::function<void()> mend;
   } cases[] = {
-      {"no template", [&] { fs::remove(templateFile); },
-       "无法写入盘点机文件 " + exported.string() + ": No such file or directory",
+      {"no template", [&] { fs::remove(templateFile); }, "写文件错误,操作被终止!",
        [&] { ht32::WriteProductListTemplate(templateFile); }},
       {"a template that is no dBase file",
        [&] { std::ofstream(templateFile, std::ios::trunc) << "no table"; },
-       "无法写入盘点机文件 " + exported.string() + ": ",
-       [&] { ht32::WriteProductListTemplate(templateFile); }},
+       "写文件错误,操作被终止!", [&] { ht32::WriteProductListTemplate(templateFile); }},
       {"products that cannot be read",
        [&] { accountSet_.Exec("alter table ta_6 rename to ta_6_away"); }, "",
        [&] { accountSet_.Exec("alter table ta_6_away rename to ta_6"); }},
@@ -138,7 +136,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     EXPECT_TRUE(exchange.Failed()) << c.why;
     const std::string shown = Shown();
     EXPECT_NE(shown, "none") << c.why;
-    EXPECT_EQ(shown.rfind(c.shownStart, 0), 0u) << c.why << ": " << shown;
+    if (!c.shown.empty()) EXPECT_EQ(shown, c.shown) << c.why;
     EXPECT_FALSE(fs::exists(exported)) << c.why;
     c.mend();
   }
@@ -201,6 +199,16 @@ TEST_F(OperatPanDianJiTest, ABillWithoutALayoutTakesNoCounts) {
   ht32::RecordCount(terminal_.path(), {"500002010020"});
   EXPECT_EQ(Exchange()->ReadData(14), Variant());
   EXPECT_EQ(Shown(), "此单据不能导入盘点机数据!");
+}
+
+TEST_F(OperatPanDianJiTest, CountsThatAreNoTableFailTheReadOnTheWorkstation) {
+  std::ofstream(terminal_ / ht32::kCountFile, std::ios::binary) << "no table";
+  auto exchange = Exchange();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(exchange->ReadData(36), Variant());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(exchange.Failed());
+  EXPECT_EQ(Shown(), "读文件错误,操作被终止!");
 }
 
 TEST_F(OperatPanDianJiTest, ATransferThatFailsShowsWhyAndAnswersNothing) {
