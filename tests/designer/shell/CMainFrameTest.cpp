@@ -23,6 +23,7 @@
 #include "server/bills/ICreateDD.h"
 #include "tests/designer/shell/DesignerFixture.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::designer {
 namespace {
@@ -228,6 +229,8 @@ TEST_F(CMainFrameTest, TheModifyTreeOpensADesignerLoadedWithTheChosenDefinition)
   ASSERT_TRUE(order);
   EXPECT_EQ(CurTableID, IdOf("进货订单", 11));
   EXPECT_EQ(order->BillCombo->currentText(), "进货单");
+  EXPECT_EQ(order->ComputedCombo->currentText(), "数量");
+  test::GrabScreen(*frame_, "formsmith_modify_order");
 
   // In the preview tree an order has no preview: the mode and table are taken, nothing opens.
   Open(TreePage<CMyDlg>(), "采购管理", "进货单");
@@ -289,6 +292,75 @@ TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles)
   workspace->trigger();
   EXPECT_TRUE(frame.LeftBar->isVisible());
   EXPECT_TRUE(workspace->isChecked());
+}
+
+TEST_F(CMainFrameTest, EachDesignerEditsThroughItsWindowAndIsPictured) {
+  StoredBill("进货单");
+  CMainFrame& frame = Start();
+  frame.resize(1100, 720);
+
+  auto* basic = qobject_cast<CreateJBTable*>(Current());
+  ASSERT_TRUE(basic);
+  basic->NewButton->click();
+  EXPECT_TRUE(basic->NameEdit->isEnabled());
+  basic->NameEdit->setText("新单位表");
+  AddField(basic->Model(), 1, "名称", "字符型", "20", "居左");
+  basic->Show();
+  EXPECT_EQ(basic->GridControl(1)->TextMatrix(1, 2), "名称");
+  test::GrabScreen(frame, "formsmith_basic_table");
+  basic->AbandonButton->click();
+
+  Navigate("创建树");
+  auto* tree = qobject_cast<CreateTreeTable*>(Current());
+  ASSERT_TRUE(tree);
+  tree->NewButton->click();
+  test::GrabScreen(frame, "formsmith_tree");
+  tree->AbandonButton->click();
+
+  Navigate("创建单据");
+  auto* bill = qobject_cast<CreateBill*>(Current());
+  ASSERT_TRUE(bill);
+  bill->NewButton->click();
+  AddField(bill->Model(), 2, "数量", "浮点型", "12", "居右");
+  bill->Show();
+  EXPECT_EQ(bill->GridControl(1)->TextMatrix(1, 2), "上左");
+  EXPECT_EQ(bill->GridControl(2)->TextMatrix(1, 2), "数量");
+  test::GrabScreen(frame, "formsmith_bill");
+  bill->AbandonButton->click();
+
+  // The order designer's source list fills both column lists.
+  Navigate("创建单据订单");
+  auto* order = qobject_cast<CREATEDD*>(Current());
+  ASSERT_TRUE(order);
+  order->NewButton->click();
+  EXPECT_TRUE(order->MatchedCombo->isEnabled());
+  const int source = order->BillCombo->findText("进货单");
+  ASSERT_GE(source, 0);
+  order->BillCombo->setCurrentIndex(source);
+  emit order->BillCombo->activated(source);
+  ASSERT_EQ(order->MatchedCombo->count(), 2);
+  EXPECT_EQ(order->ComputedCombo->itemText(1), "数量");
+  emit order->ComputedCombo->activated(1);
+  order->CheckBox->setChecked(true);
+  EXPECT_EQ(order->Model().ComputedSelected(), 1);
+  EXPECT_EQ(order->Model().CheckFlag, 1);
+  test::GrabScreen(frame, "formsmith_order");
+  order->AbandonButton->click();
+
+  Navigate("创建单据查询");
+  auto* query = qobject_cast<CreateQueryBill*>(Current());
+  ASSERT_TRUE(query);
+  query->NewButton->click();
+  query->NameEdit->setText("进货查询");
+  test::GrabScreen(frame, "formsmith_query_bill");
+  query->AbandonButton->click();
+
+  Navigate("删除表");
+  auto* deletion = qobject_cast<Dialog1*>(Current());
+  ASSERT_TRUE(deletion);
+  EXPECT_EQ(deletion->Grid->Rows(), deletion->Model().Grid.Rows());
+  test::GrabScreen(frame, "formsmith_delete_table");
+  EXPECT_EQ(EditInProgress, 0);
 }
 
 }  // namespace

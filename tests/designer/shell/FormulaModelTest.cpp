@@ -7,13 +7,14 @@
 #include "client/shell/CXPButton.h"
 #include "designer/shell/FormulaDlg.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::designer {
 namespace {
 
-const std::vector<FormulaField> kFields = {
-    {"1", "名称", "字符型"}, {"2", "数量", "整数型"}, {"3", "单价", "浮点型"},
-    {"4", "金额", "浮点型"}, {"5", "日期", "日期型"}, {"12", "折扣", "浮点型"}};
+const std::vector<FormulaField> kFields = {{"1", "名称", "字符型"}, {"2", "数量", "整数型"},
+                                           {"3", "单价", "浮点型"}, {"4", "金额", "浮点型"},
+                                           {"5", "日期", "日期型"}, {"12", "折扣", "浮点型"}};
 
 TEST(FormulaModel, TheFieldListGivesThreeCellsPerRowUpToItsLastTerminator) {
   struct Case {
@@ -67,20 +68,20 @@ TEST(FormulaModel, OnlyWhatTheBillWindowComputesIsAFormula) {
       {"[4]=[2]*[100.]", true},
       {"[4]=[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]", true},  // ten operands
       {"[4]=[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]+[2]", false},
-      {"[2]*[3]", false},                // no target
-      {"[4]=[2]*[1]", false},            // a text field
-      {"[1]=[2]*[3]", false},            // a text target
-      {"[4]=[2]*[5]", false},            // a date field
-      {"[4]=[2]*[9]", false},            // no such field
-      {"[4]=[0]*[3]", false},            // [0] is no field
+      {"[2]*[3]", false},      // no target
+      {"[4]=[2]*[1]", false},  // a text field
+      {"[1]=[2]*[3]", false},  // a text target
+      {"[4]=[2]*[5]", false},  // a date field
+      {"[4]=[2]*[9]", false},  // no such field
+      {"[4]=[0]*[3]", false},  // [0] is no field
       {"[4]=[2]*[2]", true},
-      {"[4]=[2]*2", false},              // a constant outside brackets
+      {"[4]=[2]*2", false},  // a constant outside brackets
       {"[4]=[2]*[2.5.1]", false},
-      {"[4]=([2]+[3])*[12]", false},     // no parentheses
+      {"[4]=([2]+[3])*[12]", false},      // no parentheses
       {"如果[2]>[3]那么[4]=[2]", false},  // no conditions
-      {"[4] = [2]*[3]", false},          // blanks count as characters
+      {"[4] = [2]*[3]", false},           // blanks count as characters
       {"[4]=[2]*[3]\n", false},
-      {"[4]=[2]*[3][12]=[2]", false},    // one assignment
+      {"[4]=[2]*[3][12]=[2]", false},  // one assignment
       {"[4]=[2]*", false},
       {"[4]=", false},
   };
@@ -131,6 +132,7 @@ TEST_F(FormulaDlgWindow, TheKeypadAndTheFieldListComposeAFormulaThatIsCheckedOnS
   dialog_.OnFieldDblClick();
   dialog_.OnKey("*");
   dialog_.OnKey("如果");
+  test::GrabScreen(dialog_, "formsmith_formula");
   dialog_.OkButton->click();
   EXPECT_TRUE(dialog_.isVisible());
   ASSERT_EQ(messages_.Count(), 1u);

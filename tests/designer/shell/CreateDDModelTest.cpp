@@ -1,0 +1,199 @@
+#include "designer/shell/CreateDDModel.h"
+
+#include <gtest/gtest.h>
+
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "server/bills/ICreateDD.h"
+#include "tests/designer/shell/DesignerFixture.h"
+
+namespace koval::designer {
+namespace {
+
+class CreateDDModelTest : public DesignerTest {
+ protected:
+  void SetUp() override {
+    bill_ = StoredBill("进货单");
+    fields_ = FieldIds(bill_ + 1);
+    ASSERT_EQ(fields_.size(), 2u);
+  }
+  int Field(int index) const { return std::stoi(fields_.at(static_cast<size_t>(index))); }
+  static int SourceNamed(const SourcedDesignerModel& d, const std::string& name) {
+    return FindExact(d.Sources(), name);
+  }
+  // An order stored as the designer stores one.
+  int32_t StoredOrder(const std::string& name, int matched, int computed, int check) const {
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    orders->CreateDD(name, "采购管理", 11, bill_, matched, computed, check);
+    EXPECT_FALSE(orders.Failed());
+    return IdOf(name, 11);
+  }
+  // What ta_tablename keeps of an order: source, main columns and check flag.
+  Lines OrderRow(int32_t id) const {
+    return Query(
+        "select l_type || '|' || l_extern || '|' || l_sourcetableid || '|' || l_id1 || '|' || "
+        "l_id2 || '|' || l_IsCheckDDTag from ta_tablename where l_id = $1",
+        {id});
+  }
+  std::string Row(int matched, int computed, int check) const {
+    return "11|采购管理|" + std::to_string(bill_) + "|" + std::to_string(matched) + "|" +
+           std::to_string(computed) + "|" + std::to_string(check);
+  }
+
+  int32_t bill_ = 0;
+  Lines fields_;
+};
+
+TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFlag) {
+  CreateDDModel d;
+  EXPECT_TRUE(d.NewEnabled());
+  EXPECT_FALSE(d.InputsEnabled());
+  d.OnNew();
+  EXPECT_EQ(MainTitle(), "当前状态---创建单据订单");
+  EXPECT_TRUE(d.InputsEnabled());
+  d.SetName("进货订单");
+  d.SetModuleText("采购管理");
+  const int source = SourceNamed(d, "进货单");
+  ASSERT_GE(source, 0);
+  d.OnBillChange(source);
+  // Both lists offer the bill's body columns and start on the first.
+  ASSERT_EQ(d.Columns().size(), 2u);
+  EXPECT_EQ(d.Columns()[0].text, "产品");
+  EXPECT_EQ(d.Columns()[1].text, "数量");
+  EXPECT_EQ(d.MatchedSelected(), 0);
+  EXPECT_EQ(d.ComputedSelected(), 0);
+  d.OnComputedColumnChange(1);
+  d.SetCheck(true);
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!"});
+
+  const int32_t id = IdOf("进货订单", 11);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(OrderRow(id), Lines{Row(Field(0), Field(1), 1)});
+  EXPECT_EQ(IdsNamed("进货订单"),
+            (Lines{std::to_string(id) + ":11", std::to_string(id + 1) + ":12"}));
+  // Its tables: the bill's columns, the head with the list of the bills drawn from an order.
+  const Lines head = ColumnNames("ta_" + std::to_string(id));
+  EXPECT_NE(std::find(head.begin(), head.end(), "l_ddmorebill"), head.end());
+  EXPECT_EQ(ColumnsOf("ta_" + std::to_string(id + 1)),
+            ColumnsOf("ta_" + std::to_string(bill_ + 1)));
+  // The bill window finds the order of its bill type and whether it checks quantities.
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  EXPECT_EQ(orders->CheckDD(bill_).asInt(), id);
+  EXPECT_EQ(orders->IsCheckDDTag(id).asInt(), 1);
+  // The bill window opens the order table with the bill's columns.
+  client::theApp.CurrentModuleKind = 11;
+  client::theApp.EditState = 0;
+  {
+    client::AppBillSession session;
+    client::BillWindowModel window(session);
+    window.SetModule(id, "", "", 0);
+    ASSERT_TRUE(window.OnInitDialog());
+    window.OnNew();
+    window.SetGridCell(window.FirstDataRow(), 3);
+    EXPECT_EQ(window.m_editor.kind, client::CellEditor::Kind::Edit);
+  }
+  client::theApp.CurrentModuleKind = 0;
+  client::theApp.EditState = 0;
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  // Create mode starts over, idle.
+  EXPECT_EQ(d.Name(), "");
+  EXPECT_FALSE(d.InputsEnabled());
+  EXPECT_EQ(EditInProgress, 0);
+  EXPECT_EQ(MainTitle(), kIdleTitle);
+}
+
+TEST_F(CreateDDModelTest, WhatIsMissingOrTakenIsRefusedBeforeAnythingIsStored) {
+  const int32_t existing = StoredOrder("进货订单", Field(0), Field(1), 0);
+  const int before = Definitions();
+  CreateDDModel d;
+  d.OnNew();
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"", "进货单", "表名称不能为空!"},
+      {"进货订单", "进货单", "表名称已经存在,请重新输入!"},
+      {"第二订单", "进货单", "一张单据只能有一个订单,此单据已经有订单了!"},
+  };
+  for (const Case& c : cases) {
+    d.SetName(c.name);
+    d.OnBillChange(SourceNamed(d, c.source));
+    d.OnConfirm();
+    EXPECT_EQ(TakeTexts(), Lines{c.refusal}) << c.name;
+  }
+  d.SetName("第二订单");
+  d.SelectSource(-1);
+  d.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"必须选择单据!"});
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_EQ(OrderRow(existing), Lines{Row(Field(0), Field(1), 0)});
+  EXPECT_EQ(EditInProgress, 1);
+}
+
+TEST_F(CreateDDModelTest, AFailingCreatorLeavesNothing) {
+  const int before = Definitions();
+  CreateDDModel d;
+  d.OnNew();
+  d.SetName("进货订单");
+  d.OnBillChange(SourceNamed(d, "进货单"));
+  OccupyNextDataTable();
+  d.OnConfirm();
+  const Lines texts = TakeTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "创建单据订单失败!");
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_EQ(IdOf("进货订单", 11), 0);
+  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_TRUE(d.InputsEnabled());
+}
+
+TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsColumnsAndFlagAndAsksBeforeDeletingOrders) {
+  // Columns other than the first, so that a reset to the first field would show.
+  const int32_t id = StoredOrder("进货订单", Field(1), Field(0), 1);
+  for (int order = 1; order <= 3; ++order)
+    client_.accountSet().Exec(
+        "insert into ta_" + std::to_string(id) + " (l_billid, l_date, l_Aid) values ($1, now(), 0)",
+        {order});
+  auto d = ForModify<CreateDDModel>(id);
+  EXPECT_EQ(d->NewCaption(), "修   改(&F)");
+  EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
+  EXPECT_EQ(d->Name(), "进货订单");
+  EXPECT_EQ(d->ModuleText(), "采购管理");
+  ASSERT_GE(d->SourceSelected(), 0);
+  EXPECT_EQ(d->Sources()[static_cast<size_t>(d->SourceSelected())].text, "进货单");
+  EXPECT_EQ(d->MatchedSelected(), 1);
+  EXPECT_EQ(d->ComputedSelected(), 0);
+  EXPECT_EQ(d->CheckFlag, 1);
+
+  d->OnNew();
+  EXPECT_EQ(MainTitle(), "当前状态---修改单据订单");
+  messages_.SetAnswer(ui::MessageResult::No);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据订单将删除已经保存的3张订单,您确认要修改吗?"});
+  EXPECT_EQ(IdsNamed("进货订单"),
+            (Lines{std::to_string(id) + ":11", std::to_string(id + 1) + ":12"}));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"3"});
+  EXPECT_EQ(EditInProgress, 1);
+
+  // Yes: stored anew under the same settings (its own source does not count as taken), the old
+  // order and its tables gone.
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(),
+            (Lines{"修改单据订单将删除已经保存的3张订单,您确认要修改吗?", "修改单据订单成功!"}));
+  const int32_t fresh = IdOf("进货订单", 11);
+  EXPECT_GT(fresh, id);
+  EXPECT_EQ(OrderRow(fresh), Lines{Row(Field(1), Field(0), 1)});
+  EXPECT_EQ(IdsNamed("进货订单").size(), 2u);
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id)).empty());
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
+  EXPECT_EQ(d->Name(), "进货订单");
+  EXPECT_EQ(EditInProgress, 0);
+}
+
+}  // namespace
+}  // namespace koval::designer
