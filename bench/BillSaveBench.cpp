@@ -175,8 +175,9 @@ int main(int argc, char** argv) {
     const auto [service, raw] = InTurn(
         n, [&] { ServiceSave(grid); }, [&] { RawSave(database, rows); });
     std::printf(
-        "  %3d rows: SaveBillData %8.0f us, raw SQL %8.0f us   ratio %.2fx (target <= 2x)\n", rows,
-        service, raw, service / raw);
+        "  %3d rows: SaveBillData %8.0f us, raw SQL %8.0f us   ratio %.2fx (target <= 2x);"
+        " less a call's own cost %.2fx\n",
+        rows, service, raw, service / raw, (service - (call - bare)) / raw);
   }
 
   const int count = 60;
