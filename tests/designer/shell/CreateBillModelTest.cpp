@@ -241,5 +241,41 @@ TEST_F(CreateBillModelTest, AfterTheClientLoggedOutTheModuleListSaysSo) {
   EXPECT_FALSE(without.ClientLoggedIn());
 }
 
+TEST_F(CreateBillModelTest, ACreatorFailingOnTheBodyTableLeavesNoHeadNorDefinition) {
+  CreateBillModel d;
+  Compose(d, "失败单据");
+  const int before = Definitions();
+  const int32_t next = NextDefinitionId();
+  // The head table can be made, the body table cannot.
+  client_.accountSet().Exec("create table ta_" + std::to_string(next + 1) + " (l_id int)");
+  d.OnConfirm();
+  const Lines told = TakeTexts();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "创建单据失败!");
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(next)).empty());
+  EXPECT_TRUE(ViewsOf(next).empty());
+  EXPECT_EQ(Query("select count(*) from ta_billstruct where l_Name = '备注'"), Lines{"0"});
+  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_EQ(d.DetailGrid.Rows(), 5);
+}
+
+TEST_F(CreateBillModelTest, AModificationWhoseCreatorFailsKeepsTheOldBillAndItsBills) {
+  const int32_t id = StoredBill("旧单据");
+  client_.accountSet().Exec("insert into ta_" + std::to_string(id) +
+                            " (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  auto d = ForModify<CreateBillModel>(id);
+  d->OnNew();
+  OccupyNextDataTable();
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts().back(), "修改单据失败!");
+  EXPECT_EQ(IdsNamed("旧单据"),
+            (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"1"});
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "旧单据"});
+  EXPECT_EQ(EditInProgress, 1);
+}
+
 }  // namespace
 }  // namespace koval::designer
