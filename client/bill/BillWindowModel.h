@@ -21,8 +21,13 @@
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
 #include "client/bill/LookupIdCache.h"
+#include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
 #include "common/BillSaveRecord.h"
+
+namespace koval::scalefiles {
+struct ScaleItemList;
+}
 
 namespace koval::client {
 
@@ -100,6 +105,23 @@ struct BillWindowHooks {
   // The discount dialog: the rate in and out, and its mode (1 whole bill, 0 the current row, 2
   // take the discount back).
   std::function<bool(double& rate, int& mode)> askDiscount;
+  // The source pickers: whole bills, and whole bills or their lines.
+  std::function<bool(const SourcePickRequest&, SourcePickResult&)> pickSources;
+  std::function<bool(const SourcePickRequest&, SourcePickResult&)> pickSourceLines;
+  // The bill card on a source bill: table, caption, the bills to page through and the one shown.
+  std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
+                     int32_t shown)>
+      showBillCard;
+  // The turn-to-cashier window, preset with the bill and one CashierRowLine per body row.
+  std::function<void(int32_t tableId, int32_t billId, const std::string& billName,
+                     const std::vector<std::string>& lines)>
+      turnCashier;
+};
+
+// An item of a source order and what is still open of it.
+struct RemainingRecord {
+  int32_t item = 0;
+  double remaining = 0;
 };
 
 // Keys that move between cells.
@@ -247,6 +269,28 @@ class BillWindowModel {
   void OnUnifyUnit();
   void OnPasteData();
 
+  // --- Transfers from source bills, whole-bill delete and order stop ---
+  void OnImportOrder();
+  void ImportOrders();
+  void ImportProvisionalReceipts();
+  // False when the source could not be read whole (the operator has been told; the link state
+  // is then left unset).
+  bool FillFromSources(int32_t sourceTable, int32_t sourceBill);
+  bool FillFromSeveralSources(int32_t sourceTable, const std::string& list);
+  int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
+  void OnShowSourceBill();
+  void OnDeleteBill();
+  void OnStopOrder();
+
+  // --- Scale day files, the stocktaking terminal and the cashier hand-off ---
+  void OnScaleImport();
+  void OnScaleImportReturns();
+  void OnScaleImportMaterials();
+  void OnImportStocktaking();
+  void OnTurnCashier();
+  // The folder of one kind of scale day file for the session's day.
+  std::string ScaleFolder(const std::string& kind) const;
+
   // --- The grid as the engines and the view see it ---
   BillSheet& Sheet() { return m_sheet; }
   const BillSheet& Sheet() const { return m_sheet; }
@@ -298,6 +342,8 @@ class BillWindowModel {
   BillSaveRecord m_record;
   int32_t m_nTemplateID = 0, m_nAccumulateCol = 0, m_bTemplateSaved = 0;
   int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
+  std::vector<RemainingRecord> m_arrRemaining;
+  int32_t m_nDeliveryBillID = 0;
 
   // --- What the window shows besides the grid ---
   std::vector<HeadSlotState> m_slots;  // kHeadSlots
@@ -329,6 +375,27 @@ class BillWindowModel {
   bool RowCommandRefused(bool adding);
   void DeleteOneRow();
   void DeleteWholeBill();
+  // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
+  // log written; false when the bill could not be deleted (it is then still shown).
+  bool RemoveStoredBill();
+  // True, after telling the operator, when the bill's order state (1 partly carried over, 2
+  // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
+  bool RefusedForOrderState(const std::string& action) const;
+  // The order state as stored now; false when it could not be asked (the operator was told).
+  bool RefreshOrderState();
+  // One or several whole source bills into the bill on screen; the log's text of the sources.
+  std::optional<std::string> ImportWholeBills(const SourcePickResult& picked, int32_t sourceTable);
+  // The fills' shared steps: the body emptied, a row appended from a source's cells (from grid
+  // column 2 on, the lookup ids after them), the total row, the head fields of one source.
+  void ResetBodyForFill();
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
+  void FinishBody();
+  bool FillHeadFromSource(int32_t sourceTable, int32_t sourceBill);
+  void ShowHeadField(int k, const std::string& text, int32_t id);
+  bool ImportLines(const SourcePickResult& picked, int32_t sourceTable);
+  // Rows from a collected scale item list: the first through the item pick, the others through
+  // the row builder; false when nothing could be placed.
+  void PlaceScaleItems(const scalefiles::ScaleItemList& items, bool withWeight);
   // The bill deleted or never saved: the grid without rows, locked, no marks.
   void ShowEmptyLockedBill();
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.

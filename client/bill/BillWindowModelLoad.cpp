@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "client/bill/BillWindowModel.h"
+#include "client/bill/OrderQuantities.h"
 #include "client/shell/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -12,20 +13,6 @@
 
 namespace koval::client {
 namespace {
-
-std::string SourceNote(const std::string& billName, bool several, int32_t number) {
-  const bool provisional = billName.find("暂估") != std::string::npos;
-  const char* format = "注：本张单据由 %04d 号订单转入";
-  if (provisional && !several)
-    format = number <= 9999 ? "注：本张单据由 %04d 号暂估入库单转入"
-                            : "注：本张单据由%d号暂估入库单转入";
-  else if (provisional)
-    format = number <= 9999 ? "注：本张单据由 %04d... 号暂估入库单转入"
-                            : "注：本张单据由%d...号暂估入库单转入";
-  char text[160];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
 
 // What the storage service answers for one bill.
 struct StoredBill {
@@ -163,18 +150,7 @@ bool BillWindowModel::LoadBill(int32_t billid) {
     for (int k = 0; k < kHeadSlots; ++k) {
       const std::string text = k < heads ? cell(10 + k) : std::string();
       const int32_t id = k < heads ? text::LeadingInt(cell(idsFrom + k)) : 0;
-      m_arrHeadID[k] = id;
-      HeadSlotState& slot = m_slots[k];
-      if (!slot.made) continue;
-      if (slot.isEdit) {
-        slot.text = text;
-        m_arrHeadText[k] = text;
-        continue;
-      }
-      // The stored id chooses the item; a text the list no longer holds is shown unchosen.
-      slot.selected = -1;
-      slot.text = text;
-      if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) m_arrHeadText[k] = slot.text;
+      ShowHeadField(k, text, id);
     }
   }
   if (m_controls.number == "1") m_controls.number.clear();
@@ -205,6 +181,23 @@ bool BillWindowModel::LoadBill(int32_t billid) {
   if (m_session.TwoHeaderRows()) StripeRows();
   m_gridRow = 0;
   return true;
+}
+
+void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) {
+  if (k < 0) return;
+  if (k < static_cast<int>(m_arrHeadID.size())) m_arrHeadID[k] = id;
+  if (k >= static_cast<int>(m_slots.size())) return;
+  HeadSlotState& slot = m_slots[k];
+  if (!slot.made) return;
+  if (slot.isEdit) {
+    slot.text = text;
+    m_arrHeadText[k] = text;
+    return;
+  }
+  // The stored id chooses the item; a text the list no longer holds is shown unchosen.
+  slot.selected = -1;
+  slot.text = text;
+  if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) m_arrHeadText[k] = slot.text;
 }
 
 // --- A new bill ---

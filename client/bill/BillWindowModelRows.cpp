@@ -163,27 +163,8 @@ void BillWindowModel::OnDelete() {
     Refuse("此单据已分配,不能删除!");
     return;
   }
-  {
-    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return;
-    auto state = m_server.AskInt(
-        orders, [&](ICreateDD& o) { return o.CheckDDDelete(m_nTableID, NumberShown()); });
-    if (!state) return;
-    if (*state > 0) m_nDDTag = *state;
-  }
-  switch (m_nDDTag) {
-    case 1:
-      Refuse("此单据已经进行了结转，不能删除!");
-      return;
-    case 2:
-      Refuse("此单据已经结转完毕，不能删除!");
-      return;
-    case 3:
-      Refuse("此单据已经停用，不能删除!");
-      return;
-    default:
-      break;
-  }
+  if (!RefreshOrderState()) return;
+  if (RefusedForOrderState("删除")) return;
   if (m_gridRow == 0 || m_gridRow == m_sheet.Rows() - 1) return;
   if (m_controls.number.empty()) {
     Refuse("请新建单据!");
@@ -237,18 +218,22 @@ void BillWindowModel::DeleteWholeBill() {
   if (Prompt("删除最后一条将删除此单!", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
+  RemoveStoredBill();
+}
+
+bool BillWindowModel::RemoveStoredBill() {
   // Every object first: nothing is deleted that could not be given back.
   auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return;
+  if (!bills) return false;
   const bool ordersFollow = m_session.CurrentModuleKind() == 4 && m_nDDBillID != 0;
   com::Ref<ICreateDD> orders;
   if (ordersFollow) {
     orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return;
+    if (!orders) return false;
   }
   const std::string number = m_controls.number;
   if (!m_server.Ask(bills, [&](IBillTable& b) { return b.BillDel(m_nTableID, NumberShown()); }))
-    return;
+    return false;
 
   // The bill is gone: the window is emptied whatever the order step does.
   if (ordersFollow) {
@@ -279,6 +264,7 @@ void BillWindowModel::DeleteWholeBill() {
   ShowEmptyLockedBill();
   m_session.SetEditState(0);
   WriteLog("删除", number);
+  return true;
 }
 
 // --- Audit ---

@@ -7,6 +7,7 @@
 
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/BillWindowModel.h"
+#include "client/bill/OrderQuantities.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/Prompt.h"
 #include "common/PackedGrid.h"
@@ -24,32 +25,6 @@ constexpr size_t kSourceListBytes = 199;
 
 void Refuse(const std::string& text) {
   Prompt(text, ui::MessageIcon::Warning);
-}
-
-// What is still open of each item of an order: (item id, quantity), and the grid columns of
-// the item and the quantity named by the answer's field ids.
-struct OpenQuantities {
-  std::vector<std::pair<int32_t, double>> entries;
-  int itemCol = 0, quantityCol = 0;
-};
-
-std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
-                                                 const std::vector<BillColumn>& columns) {
-  auto grid = PackedGrid::FromVariant(answer);
-  if (!grid) return std::nullopt;
-  OpenQuantities open;
-  int32_t itemField = 0, quantityField = 0;
-  for (int r = 0; r < grid->Rows(); ++r) {
-    itemField = text::LeadingInt(grid->Cell(r, 0));
-    quantityField = text::LeadingInt(grid->Cell(r, 1));
-    open.entries.emplace_back(text::LeadingInt(grid->Cell(r, 2)),
-                              std::strtod(grid->CellString(r, 3).c_str(), nullptr));
-  }
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].fieldId == itemField) open.itemCol = static_cast<int>(i) + 2;
-    if (columns[i].fieldId == quantityField) open.quantityCol = static_cast<int>(i) + 2;
-  }
-  return open;
 }
 
 // The head slots the required checks look at: all eight when a fifth to eighth definition is in
@@ -94,19 +69,7 @@ bool BillWindowModel::OnSave() {
     Refuse("此单据已经审核,不能再次保存!");
     return false;
   }
-  switch (m_nDDTag) {
-    case 1:
-      Refuse("此单据已经进行了结转，不能再次保存!");
-      return false;
-    case 2:
-      Refuse("此单据已经结转完毕，不能再次保存!");
-      return false;
-    case 3:
-      Refuse("此单据已经停用，不能再次保存!");
-      return false;
-    default:
-      break;
-  }
+  if (RefusedForOrderState("再次保存")) return false;
   if (m_controls.number.empty()) {
     Refuse("请新建单据!");
     return false;

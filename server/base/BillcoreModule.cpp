@@ -14,7 +14,6 @@
 #include "server/bills/BillTable.h"
 #include "server/bills/CreateBOM.h"
 #include "server/bills/CreateDD.h"
-#include "server/bills/OrderBill.h"
 #include "server/period/MonthSettle.h"
 #include "server/period/OperatPanDianJi.h"
 #include "server/period/TOldFin.h"
@@ -49,7 +48,6 @@ const com::ServerModule& BillcoreModule() {
                                             com::Class<CustomizeBill>("CustomizeBill"),
                                             com::Class<OperatPanDianJi>("OperatPanDianJi"),
                                             com::Class<TurnVoucher>("TurnVoucher"),
-                                            com::Class<OrderBill>("OrderBill"),
                                         }};
   return module;
 }

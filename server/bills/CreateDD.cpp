@@ -14,6 +14,18 @@ namespace {
 
 using namespace fulfilment;
 
+// An order is entered, saved and loaded in the bill window as the bill it feeds: its head takes
+// the columns every bill head of the account set carries beyond those of its definition, in the
+// order the delivered heads have them.
+constexpr std::string_view kOrderHeadExtras[] = {"l_stopDD int",
+                                                 "l_FKtag int",
+                                                 "l_DDTag1 int",
+                                                 "l_UNAid int",
+                                                 "l_BillDateID int",
+                                                 "l_savedate timestamp",
+                                                 "l_pzInformation varchar(100)",
+                                                 "l_DDDate timestamp"};
+
 db::Error IncompleteOrderTable(int32_t tableID) {
   return db::Error("订单表 " + server::DataTableName(tableID) + " 的定义不完整");
 }
@@ -27,13 +39,17 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
   // tables are an order's all the same.
   return Act([&](db::Connection& db, Variant&) {
     server::DefinitionWriter writer(db);
-    writer.MaterialiseOrder(writer.WriteOrder({.name = NewTableName,
-                                               .kind = tabletype,
-                                               .module = TableValue,
-                                               .sourceBill = sourceid,
-                                               .itemField = ID,
-                                               .quantityField = ID1,
-                                               .checkQuantities = ischeck}));
+    const int32_t order = writer.WriteOrder({.name = NewTableName,
+                                             .kind = tabletype,
+                                             .module = TableValue,
+                                             .sourceBill = sourceid,
+                                             .itemField = ID,
+                                             .quantityField = ID1,
+                                             .checkQuantities = ischeck});
+    writer.MaterialiseOrder(order);
+    for (std::string_view column : kOrderHeadExtras)
+      db.Execute("alter table " + server::SqlName(server::DataTableName(order)) +
+                 " add column if not exists " + std::string(column));
   });
 }
 

@@ -37,6 +37,22 @@ Lines Without(Lines lines, const std::string& gone) {
   return lines;
 }
 
+// What every bill head of the account set carries beyond its definition, and an order's head
+// with it, since orders are saved and loaded as bills are.
+const Lines kHeadExtras = {"l_stopdd integer",
+                           "l_fktag integer",
+                           "l_ddtag1 integer",
+                           "l_unaid integer",
+                           "l_billdateid integer",
+                           "l_savedate timestamp without time zone",
+                           "l_pzinformation character varying(100)",
+                           "l_dddate timestamp without time zone"};
+
+Lines Joined(Lines lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
 Lines Prefix(const Lines& lines, size_t n) {
   return Lines(lines.begin(), lines.begin() + std::min(n, lines.size()));
 }
@@ -62,7 +78,7 @@ TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
   ASSERT_EQ(Without(head, number + " integer").size(), head.size() - 1);
   std::replace(head.begin(), head.end(), number + " integer", number + " character varying(200)");
   head.insert(head.begin() + 10, "l_ddmorebill character varying(300)");
-  EXPECT_EQ(ColumnsOf("ta_" + S(id)), head);
+  EXPECT_EQ(ColumnsOf("ta_" + S(id)), Joined(head, kHeadExtras));
   EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), ColumnsOf("ta_" + S(bill + 1)));
   EXPECT_EQ(Objects(id), Lines{"ta_" + S(id)});
   EXPECT_EQ(Objects(id + 1), Lines{"ta_" + S(id + 1)});
@@ -93,10 +109,11 @@ TEST_F(CreateDDTest, ABillTypeWithoutFieldsGivesTheFixedColumnsOnly) {
   EXPECT_EQ(Orders()->CreateDD("空订单", "销售管理", 11, bill, 0, 0, 0), Variant());
   EXPECT_EQ(
       ColumnsOf("ta_" + S(id)),
-      (Lines{"l_id integer", "l_billid integer", "l_tabledetail integer",
-             "l_date timestamp without time zone", "l_recordmen character varying(20)",
-             "l_aid integer", "l_aidmen character varying(20)", "l_ddbillid integer",
-             "l_ddtag integer", "l_voucherid integer", "l_ddmorebill character varying(300)"}));
+      Joined(Lines{"l_id integer", "l_billid integer", "l_tabledetail integer",
+                   "l_date timestamp without time zone", "l_recordmen character varying(20)",
+                   "l_aid integer", "l_aidmen character varying(20)", "l_ddbillid integer",
+                   "l_ddtag integer", "l_voucherid integer", "l_ddmorebill character varying(300)"},
+             kHeadExtras));
   EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
             (Lines{"l_id integer", "l_billid integer", "l_fathertableid integer",
                    "l_date timestamp without time zone", "l_ddbillid integer", "l_ddtag integer",
@@ -119,7 +136,8 @@ TEST_F(CreateDDTest, AnotherKindIsWrittenAsItComes) {
   const Lines made = ColumnsOf("ta_" + S(id)), madeRows = ColumnsOf("ta_" + S(id + 1));
   EXPECT_EQ(made, Prefix(ColumnsOf("ta_52"), made.size()));
   EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
-  EXPECT_EQ(made.back(), "ll_151 integer");
+  ASSERT_GT(made.size(), kHeadExtras.size());
+  EXPECT_EQ(made[made.size() - kHeadExtras.size() - 1], "ll_151 integer");
   EXPECT_EQ(madeRows.back(), "l_1074 integer");
   EXPECT_EQ(messages_.Count(), 0u);
 }

@@ -1,0 +1,45 @@
+#include "client/bill/OrderQuantities.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client {
+
+std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
+                                                 const std::vector<BillColumn>& columns) {
+  auto grid = PackedGrid::FromVariant(answer);
+  if (!grid) return std::nullopt;
+  OpenQuantities open;
+  int32_t itemField = 0, quantityField = 0;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    itemField = text::LeadingInt(grid->Cell(r, 0));
+    quantityField = text::LeadingInt(grid->Cell(r, 1));
+    open.entries.emplace_back(text::LeadingInt(grid->Cell(r, 2)),
+                              std::strtod(grid->CellString(r, 3).c_str(), nullptr));
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].fieldId == itemField) open.itemCol = static_cast<int>(i) + 2;
+    if (columns[i].fieldId == quantityField) open.quantityCol = static_cast<int>(i) + 2;
+  }
+  return open;
+}
+
+std::string SourceNote(const std::string& billName, bool several, int32_t number) {
+  const bool provisional = billName.find("暂估") != std::string::npos;
+  const bool small = number <= 9999;
+  const char* format =
+      several ? "注：本张单据由 %04d... 号订单转入" : "注：本张单据由 %04d 号订单转入";
+  if (provisional && !several)
+    format = small ? "注：本张单据由 %04d 号暂估入库单转入" : "注：本张单据由%d号暂估入库单转入";
+  else if (provisional)
+    format =
+        small ? "注：本张单据由 %04d... 号暂估入库单转入" : "注：本张单据由%d...号暂估入库单转入";
+  char text[160];
+  std::snprintf(text, sizeof text, format, number);
+  return text;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,124 @@
+#include "client/bill/SourcePickModel.h"
+
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+void Refuse(const std::string& text) {
+  Prompt(text, ui::MessageIcon::Warning);
+}
+
+// Dates as the list shows them, year-month-day: the later one compares greater.
+std::string DayOf(const std::string& text) {
+  return text.substr(0, std::min<size_t>(text.size(), 10));
+}
+
+}  // namespace
+
+void SourcePickModel::OnInitDialog() {
+  LoadHeadFields();
+  BuildSourceGrid();
+  LoadSourceBills();
+}
+
+void SourcePickModel::LoadHeadFields() {
+  headStates.clear();
+  headNames.clear();
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return;
+  auto answer = server_.Ask(bills, [&](IBillTable& b) { return b.BillHead(request_.sourceTable); });
+  if (!answer) return;
+  auto grid = PackedGrid::FromVariant(*answer);
+  if (!grid) return;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    headStates.push_back(text::LeadingInt(grid->Cell(r, 1)));
+    headNames.push_back(grid->CellString(r, 2));
+  }
+}
+
+void SourcePickModel::BuildSourceGrid() {
+  headings = {"录入日期", request_.provisional ? "暂估入库单号" : "单号", "录入人", "审核人"};
+  for (size_t k = 0; k < headStates.size(); ++k)
+    if (headStates[k] != 0) headings.push_back(headNames[k]);
+  widths.assign(headings.size(), request_.provisional ? 975 : 1275);
+  rows.clear();
+}
+
+void SourcePickModel::LoadSourceBills() {
+  rows.clear();
+  auto orders = server_.Open<ICreateDD>(kCreateDD);
+  if (!orders) return;
+  auto answer = server_.Ask(orders, [&](ICreateDD& o) {
+    return o.DDRecord(request_.sourceTable, 0, request_.sourceBill, 0, request_.savedSourceList);
+  });
+  if (!answer) return;
+  auto grid = PackedGrid::FromVariant(*answer);
+  if (!grid) return;
+  const int cols = static_cast<int>(headings.size());
+  for (int r = 0; r < grid->Rows(); ++r) {
+    Row row;
+    row.cells.push_back(DayOf(grid->CellString(r, 3)));
+    for (int c = 4; c <= cols + 2; ++c) row.cells.push_back(grid->CellString(r, c));
+    row.state = text::LeadingInt(grid->Cell(r, 1));
+    // The bill the caller was filled from starts chosen.
+    row.marked = request_.sourceBill != 0 && text::LeadingInt(row.cells[1]) == request_.sourceBill;
+    rows.push_back(std::move(row));
+  }
+}
+
+void SourcePickModel::OnClickSourceGrid(int row, int col) {
+  if (row < 1 || row > static_cast<int>(rows.size())) return;
+  Row& clicked = rows[row - 1];
+  clicked.marked = col >= 1 ? !clicked.marked : true;
+}
+
+void SourcePickModel::ShowSourceBill(int row) {
+  if (row < 1 || row > static_cast<int>(rows.size())) return;
+  const int32_t bill = text::LeadingInt(rows[row - 1].cells[1]);
+  auto bills = server_.Open<IBillTable>(kBillTable, "创建中间层失败!");
+  if (!bills) return;
+  auto name = server_.Ask(bills, [&](IBillTable& b) { return b.BillName(request_.sourceTable); });
+  if (!name || !name->isString() || !showBillCard) return;
+  showBillCard(request_.sourceTable, name->str(), {}, bill);
+}
+
+bool SourcePickModel::OnOK(int currentRow, SourcePickResult& result) {
+  if (currentRow < 1 || rows.empty()) return false;
+  int marked = 0;
+  for (const Row& row : rows) {
+    if (!row.marked) continue;
+    if (row.state == 2) {
+      Refuse("选择的单据中包括已经结转完毕的单据,请重新选择!");
+      return false;
+    }
+    ++marked;
+  }
+  if (marked == 0) {
+    Refuse("请选择您要引入的项目!");
+    return false;
+  }
+  if (marked > 1)
+    for (const Row& row : rows)
+      if (row.marked && row.state == 1) {
+        Refuse("多项引入不允许有已引入的单据!");
+        return false;
+      }
+  result = SourcePickResult{};
+  for (const Row& row : rows) {
+    if (!row.marked) continue;
+    result.bill = text::LeadingInt(row.cells[1]);
+    result.billDate = row.cells[0];
+    result.bills.push_back(result.bill);
+    if (result.latestDate.empty() || row.cells[0] > result.latestDate)
+      result.latestDate = row.cells[0];
+  }
+  result.several = marked > 1;
+  return true;
+}
+
+}  // namespace koval::client

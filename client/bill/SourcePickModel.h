@@ -1,0 +1,53 @@
+#pragma once
+// What the source-bill picker CSelectDingDanDlg does, without widgets: it lists the bills of a
+// source table that are still open for taking over (and the caller's own sources whatever their
+// state), lets the operator mark rows, checks the choice and hands back numbers and dates. The
+// view paints a row's state and mark as the colours of its cells.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/bill/BillServer.h"
+#include "client/bill/SourcePick.h"
+
+namespace koval::client {
+
+class SourcePickModel {
+ public:
+  struct Row {
+    std::vector<std::string> cells;  // 录入日期, 单号, 录入人, 审核人, the listed head fields
+    int32_t state = 0;               // DDTagState: 1 partly, 2 fully taken over
+    bool marked = false;
+  };
+
+  explicit SourcePickModel(const SourcePickRequest& request) : request_(request) {}
+
+  void OnInitDialog();
+  void LoadHeadFields();
+  void BuildSourceGrid();
+  void LoadSourceBills();
+  // A click on a data row: a click in the number or a later column of a marked row unmarks it,
+  // any other click marks the row.
+  void OnClickSourceGrid(int row, int col);
+  void ShowSourceBill(int row);
+  void OnShowAll() { LoadSourceBills(); }
+  // True (IDOK) with the choice in `result`; false when the choice was refused or empty.
+  bool OnOK(int currentRow, SourcePickResult& result);
+
+  const std::string caption = "选择单据";
+  std::vector<std::string> headings;
+  std::vector<int> widths;  // twips
+  std::vector<Row> rows;    // the data rows, grid row r + 1
+  std::vector<int32_t> headStates;
+  std::vector<std::string> headNames;
+  std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
+                     int32_t shown)>
+      showBillCard;
+
+ private:
+  SourcePickRequest request_;
+  BillServer server_;
+};
+
+}  // namespace koval::client
