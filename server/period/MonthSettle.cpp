@@ -232,8 +232,9 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
       Year, MonthVar);
 }
 
-// Period by period, in the order asked. Each period commits its costing and its record together;
-// a failure ends the run with the answer 1 and leaves that period as it was.
+// Period by period, in the order asked. Each period is one transaction: its repricing, its
+// costing and its record commit together, so a failure ends the run with the answer 1 and leaves
+// that period, and every period after it, as it was; the periods before it stay settled.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
   return RunWithHost(Variant::Int(1), {.commandTimeout = kNoTimeLimit},
                      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
@@ -243,10 +244,10 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
                                           period::Direction::Settle, run.orderMessage);
                        for (const Period& period : periods) {
                          const CostMonth month = period::CostMonthOf(period, host.startDate);
-                         // The opening period has no rows to reprice.
-                         if (run.reprice && !period.IsOpening()) RepriceOnItsOwn(db, month);
                          const CostingMode mode = GetCostType();
                          db.BeginTrans();
+                         // The opening period has no rows to reprice.
+                         if (run.reprice && !period.IsOpening()) RepriceFirst(db, month);
                          if (run.production)
                            SettleCostMonthDW(db, mode, month, run.amount);
                          else
@@ -260,23 +261,19 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
                      });
 }
 
-// Repricing runs before the costing, in a transaction of its own: a failure is shown and the
-// costing goes on with the prices as they stand.
-void MonthSettle::RepriceOnItsOwn(db::Connection& db, const CostMonth& month) {
+// Repricing opens the period's transaction. Its failure is shown, undone, and the costing goes
+// on with the prices as they stand, in the transaction begun anew.
+void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
   try {
-    db.BeginTrans();
     RepriceBills(db, month);
-    db.CommitTrans();
+    return;
   } catch (const db::Error& e) {
     server::ReportDatabaseError(e.what());
   } catch (...) {
     // Shown by nobody, as any failure other than the database's.
   }
-  try {
-    if (db.InTransaction()) db.RollbackTrans();
-  } catch (const db::Error&) {
-    // A session lost here fails the costing that follows, with its own message.
-  }
+  db.RollbackTrans();
+  db.BeginTrans();
 }
 
 // All or nothing: the cost rows from each period on go, and the periods are marked reversed.

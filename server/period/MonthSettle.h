@@ -30,7 +30,7 @@ class MonthSettle final : public com::Component<IMonthSettle> {
   struct Run;
 
   Variant RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar);
-  static void RepriceOnItsOwn(db::Connection& db, const period::CostMonth& month);
+  static void RepriceFirst(db::Connection& db, const period::CostMonth& month);
 
   // The cost engines, on the settling run's connection inside the period's transaction; a
   // failing statement throws db::Error.

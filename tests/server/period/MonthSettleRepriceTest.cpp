@@ -101,5 +101,17 @@ TEST_F(MonthSettleReprice, AFailedRepricingLeavesThePricesAndTheMonthIsSettled) 
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "f"), Row(2006, 3, 1, "null", "t")}));
 }
 
+// The repricing belongs to its month: a month that cannot be costed keeps its old prices too.
+TEST_F(MonthSettleReprice, AMonthThatCannotBeCostedKeepsItsPrices) {
+  EnterRows();
+  // The sales issue rows are costed, never repriced.
+  accountSet_.Exec("alter table ta_27 rename to ta_27_away");
+  EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(Column(37, "l_257"), (Lines{"99", "99", "99", "99", "99", "99", "6"}));
+  EXPECT_EQ(Column(37, "l_258"), (Lines{"0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "f")}));
+}
+
 }  // namespace
 }  // namespace koval::test
