@@ -1,22 +1,19 @@
-// Printing and previewing the bill through the printing engine ("pressroom.Show"), exporting it
+// Printing and previewing the bill through the printing engine (BillPrint), exporting it
 // as a spreadsheet text, keeping the grid's column widths, refreshing the head combos, and
 // opening and locking the head for editing.
 #include <filesystem>
 #include <fstream>
 
+#include "client/bill/BillPrint.h"
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
-#include "print/IShow.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
 namespace {
-
-constexpr std::string_view kPrintEngine = "pressroom.Show";
 
 void Refuse(const std::string& text) {
   Prompt(text, ui::MessageIcon::Warning);
@@ -27,10 +24,7 @@ void Refuse(const std::string& text) {
 // --- Printing ---
 
 bool BillWindowModel::PrintAvailable() {
-  // The engine is there once its library has registered the object.
-  std::string key(registry::kClassesRoot);
-  key.append("\\").append(kPrintEngine).append("\\CLSID");
-  return registry::KeyExists(key);
+  return BillPrint::EngineAvailable();
 }
 
 void BillWindowModel::OnPreview() {
@@ -39,8 +33,10 @@ void BillWindowModel::OnPreview() {
 }
 
 void BillWindowModel::OnPrint(int preview) {
+  // The commands are disabled without the engine; one that still arrives says why and does no
+  // more.
   if (!PrintAvailable()) {
-    Refuse("打印组件尚未安装,不能打印!");
+    Prompt(std::string(kCreateFailed), ui::MessageIcon::Error);
     return;
   }
   if (!FineRightCheck(m_nRightPrint)) {
@@ -73,17 +69,19 @@ void BillWindowModel::OnPrint(int preview) {
 
   WaitingProgram waiting(m_session.SoftPath(), "装载数据");
   const std::string folder = ColumnWidthFile::Folder(m_session.SoftPath(), m_session.ZtId());
-  const std::string settings = folder + "/" + std::to_string(m_nTableID) + ".sam";
+  BillPrintJob job;
+  job.layoutPath = folder + "/" + std::to_string(m_nTableID) + ".sam";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  std::ofstream settingsFile(settings, std::ios::binary | std::ios::trunc);
+  // The engine keeps its page setups beside this file; the file itself stays empty.
+  std::ofstream settingsFile(job.layoutPath, std::ios::binary | std::ios::trunc);
   if (!settingsFile) {
     waiting.End();
-    Refuse(settings + "\nopen file failed.");
+    Refuse(job.layoutPath + "\nopen file failed.");
     return;
   }
-  auto engine = m_server.Open<IShow>(kPrintEngine);
-  if (!engine) {
+  BillPrint print(m_server);
+  if (!print.Open()) {
     waiting.End();
     return;
   }
@@ -102,36 +100,21 @@ void BillWindowModel::OnPrint(int preview) {
   }
   std::vector<int> alignCodes;
   for (const BillColumn& column : m_columns) alignCodes.push_back(column.align);
-  const BillPrintTexts texts =
-      MakePrintTexts(m_sheet, m_session.TwoHeaderRows(), alignCodes, HeadTexts(), *daily);
+  job.texts = MakePrintTexts(m_sheet, m_session.TwoHeaderRows(), alignCodes, HeadTexts(), *daily);
   waiting.End();
 
+  job.title = m_strBillName;
+  job.preview = preview;
+  job.ztId = m_session.ZtId();
+  job.doublePrint = m_strDoublePrint;
+  job.doublePrintData = m_strDoublePrintData;
+  job.secondRow = m_nSecondRowFields != 0;
   // Only a stored bill shown as stored can be marked printed: a new or changed one is not the
   // bill of that number on the server.
-  const bool stored = m_bNewBill == 0 && m_session.EditState() == 0;
-  const std::string mode = settings + " -2 -1";
-  const bool secondRow = m_nSecondRowFields != 0;
-  const bool sent =
-      m_server.Ask(engine, [](IShow& e) { return e.IsTaoDa(0); }) &&
-      (!stored ||
-       m_server.Ask(engine, [&](IShow& e) { return e.SetBillFlag(0, m_nTableID, billNumber); })) &&
-      m_server.Ask(engine, [](IShow& e) { return e.SetRanQiDbD(0, 1, 1, 1); }) &&
-      m_server.Ask(engine, [&](IShow& e) {
-        return secondRow
-                   ? e.MulHeadPrint(mode, m_strBillName, texts.columnHeads, texts.bodyRows,
-                                    texts.alignments, texts.topNote, texts.bottomNote, "", preview,
-                                    m_session.ZtId(), m_strDoublePrint, m_strDoublePrintData,
-                                    texts.headerLabels, texts.headerValues, texts.secondRowNote)
-                   : e.Print(mode, m_strBillName, texts.columnHeads, texts.bodyRows,
-                             texts.alignments, texts.topNote, texts.bottomNote, "", preview,
-                             m_session.ZtId(), m_strDoublePrint, m_strDoublePrintData,
-                             texts.headerLabels, texts.headerValues);
-      });
-  if (!sent) return;
-  if (stored && m_marks.printed.empty()) {
-    auto printed = m_server.AskInt(engine, [](IShow& e) { return e.GetIsDaYin(); });
-    if (printed && *printed == 1) m_marks.printed = "此单据已打印";
-  }
+  if (m_bNewBill == 0 && m_session.EditState() == 0) job.billToMark = {m_nTableID, billNumber};
+  const std::optional<bool> printed = print.Run(job, m_marks.printed.empty());
+  if (!printed) return;
+  if (*printed) m_marks.printed = "此单据已打印";
   WriteLog(preview ? "预览" : "打印", number);
 }
 

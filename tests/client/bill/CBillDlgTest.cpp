@@ -1,5 +1,6 @@
 // The bill window's widgets offscreen: what they show of the model, and how the operator's cells,
 // head choices and commands reach it. Each window is grabbed into screens/ of the build folder.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -7,11 +8,14 @@
 
 #include "client/bill/CBillDlg.h"
 #include "client/shell/CFlatEdit.h"
+#include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/print/ScopedEnvironment.h"
+#include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::client {
@@ -55,7 +59,7 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
   EXPECT_FALSE(dlg->m_btnPrint->isEnabled());
   messages_.Clear();
   EXPECT_TRUE(dlg->HandleCommand(command::kPrint));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"打印组件尚未安装,不能打印!"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"创建中间层组件失败"}));
 
   EXPECT_TRUE(dlg->HandleCommand(command::kNew));
   EXPECT_EQ(dlg->m_editNumber->text().toStdString(), "0001");
@@ -128,6 +132,53 @@ TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
   Click(*dlg, 1, kQuantity);
   EXPECT_FALSE(dlg->m_cellEdit->isVisible());
   test::GrabScreen(*dlg, "bill14_audited");
+}
+
+// With the printing engine installed, the preview button opens its preview of the bill; a print
+// started there marks the bill, and the window shows the mark.
+class BillViewPrintTest : public BillViewTest {
+ protected:
+  BillViewPrintTest() { test::RegisterPrintEngine(); }
+  pressroom::test::ScopedEnvironment printer_{"KOVAL_PDF_PRINTER",
+                                              (client_.folder() / "preview.pdf").string()};
+};
+
+TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBill) {
+  {
+    auto m = Open();
+    Enter(*m, {{"螺丝", "3", "2.5"}, {"垫片", "12", "0.2"}});
+    Pick(*m, 0, "东方公司");
+    ASSERT_TRUE(m->OnSave());
+  }
+  auto dlg = Show(kReceipt);
+  dlg->OnFirst();
+  ASSERT_TRUE(dlg->m_btnPreview->isEnabled());
+  ASSERT_TRUE(dlg->m_btnPrint->isEnabled());
+  EXPECT_FALSE(dlg->m_staticPrinted->isVisible());
+  messages_.Clear();
+  bool previewed = false;
+  test::WhenEngineDialog("CPrint3Dlg", [&](QDialog& preview) {
+    previewed = true;
+    preview.showNormal();
+    preview.resize(1024, 768);
+    QApplication::processEvents();
+    // The print window lays its pages out when it first paints.
+    for (QAbstractScrollArea* area : preview.findChildren<QAbstractScrollArea*>())
+      if (QString(area->metaObject()->className()).endsWith("CPrintWnd"))
+        area->viewport()->repaint();
+    QApplication::processEvents();
+    test::GrabScreen(preview, "bill14_preview");
+    test::WhenRangeDialog();
+    test::Click(preview, QStringLiteral("开始打印(&P)"));
+    preview.reject();
+  });
+  dlg->m_btnPreview->click();
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_TRUE(dlg->m_staticPrinted->isVisible());
+  EXPECT_EQ(dlg->m_staticPrinted->text().toStdString(), "此单据已打印");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_UNAid = 1"), 1);
+  EXPECT_NE(test::PdfText(client_.folder() / "preview.pdf").find("垫片"), std::string::npos);
 }
 
 }  // namespace

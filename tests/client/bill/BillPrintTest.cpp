@@ -1,0 +1,145 @@
+// The bill window's print and preview through the printing engine, on the delivered purchase
+// receipt: the bill as it reaches the paper (a PDF read back with pdftotext), the printed mark
+// that only a print which reached the paper leaves, and the window without an engine.
+#include <fstream>
+
+#include "tests/client/bill/BillModelFixture.h"
+#include "tests/print/ScopedEnvironment.h"
+#include "tests/support/client/PrintEngine.h"
+
+namespace koval::client {
+namespace {
+
+class BillPrintTest : public BillModelTest {
+ protected:
+  BillPrintTest() { test::RegisterPrintEngine(); }
+
+  // A stored receipt of two rows from 南方公司, shown in a fresh window.
+  std::unique_ptr<BillWindowModel> StoredReceipt() {
+    auto m = Open();
+    Enter(*m, {{"螺丝", "3", "2.5"}, {"螺母", "10", "0.75"}});
+    Pick(*m, 0, "南方公司");
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    messages_.Clear();
+    return m;
+  }
+  int PrintedMark() const { return Count("SELECT coalesce(max(l_UNAid), 0) FROM ta_14"); }
+  std::string Layout() const {
+    return (client_.folder() / "Pelmarix" / "SysParameter" /
+            std::to_string(theApp.SessionHostInfo->ztId) / "14.sam")
+        .string();
+  }
+
+  std::filesystem::path pdf_ = client_.folder() / "receipt.pdf";
+  pressroom::test::ScopedEnvironment printer_{"KOVAL_PDF_PRINTER", pdf_.string()};
+};
+
+TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted) {
+  auto m = StoredReceipt();
+  test::WhenRangeDialog();
+  m->OnPrint(0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+
+  const std::string page = test::PdfText(pdf_);
+  for (const std::string& text :
+       {m->m_strBillName, std::string("供应商:南方公司"), std::string("单号:0001"),
+        std::string("当日单号:000"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
+        std::string("0.75"), std::string("13.00"), std::string("15.00"),
+        std::string("录入人:王五")})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  EXPECT_EQ(PrintedMark(), 1);
+  EXPECT_EQ(m->m_marks.printed, "此单据已打印");
+  EXPECT_EQ(LogLines("执行打印 0001 号" + m->m_strBillName + "操作"), 1);
+  // The engine keeps its page setups beside the layout file; the file itself stays empty.
+  EXPECT_TRUE(std::filesystem::exists(Layout()));
+  EXPECT_EQ(std::filesystem::file_size(Layout()), 0u);
+
+  // Printed from a preview, the bill is marked too, and the preview is logged as one.
+  client_.QueryAccountSet("UPDATE ta_14 SET l_UNAid = 0");
+  m->m_marks.printed.clear();
+  test::WhenEngineDialog("CPrint3Dlg", [](QDialog& preview) {
+    test::WhenRangeDialog();
+    test::Click(preview, QStringLiteral("开始打印(&P)"));
+    preview.reject();
+  });
+  m->OnPreview();
+  EXPECT_EQ(PrintedMark(), 1);
+  EXPECT_EQ(m->m_marks.printed, "此单据已打印");
+  EXPECT_EQ(LogLines("执行预览 0001 号" + m->m_strBillName + "操作"), 1);
+}
+
+TEST_F(BillPrintTest, APrintThatDidNotPrintTheStoredBillLeavesItUnmarked) {
+  struct Case {
+    const char* name;
+    std::function<void(BillWindowModel&)> run;
+    // What reached the paper; nothing when no page did.
+    const char* printed;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases{
+      {"cancelled at the page range",
+       [](BillWindowModel& m) {
+         test::WhenRangeDialog(/*cancel=*/true);
+         m.OnPrint(0);
+       },
+       nullptr,
+       {}},
+      {"preview left without printing",
+       [](BillWindowModel& m) {
+         test::WhenEngineDialog("CPrint3Dlg", [](QDialog& preview) { preview.reject(); });
+         m.OnPreview();
+       },
+       nullptr,
+       {}},
+      {"no printer on the workstation",
+       [](BillWindowModel& m) {
+         pressroom::test::ScopedEnvironment noPdf("KOVAL_PDF_PRINTER", "");
+         m.OnPrint(0);
+       },
+       nullptr,
+       {"GetDevMode failed."}},
+      // The bill on screen is printed as it stands, but it is not the stored bill.
+      {"printed as changed on screen, not saved",
+       [this](BillWindowModel& m) {
+         Type(m, 1, kQuantity, "4");
+         messages_.SetAnswer(ui::MessageResult::No);
+         test::WhenRangeDialog();
+         m.OnPrint(0);
+         messages_.SetAnswer(ui::MessageResult::Yes);
+       },
+       "4.00",
+       {"您正在修改单据,是否保存?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pdf_);
+    auto m = StoredReceipt();
+    c.run(*m);
+    EXPECT_EQ(PrintedMark(), 0);
+    EXPECT_EQ(m->m_marks.printed, "");
+    if (c.printed)
+      EXPECT_NE(test::PdfText(pdf_).find(c.printed), std::string::npos);
+    else
+      EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_EQ(Texts(), c.told);
+    client_.QueryAccountSet("DELETE FROM ta_15");
+    client_.QueryAccountSet("DELETE FROM ta_14");
+    theApp.EditState = 0;
+  }
+}
+
+TEST_F(BillPrintTest, WithoutTheEngineThePrintSaysSoAndDoesNothing) {
+  auto m = StoredReceipt();
+  test::UnregisterPrintEngine();
+  EXPECT_FALSE(BillWindowModel::PrintAvailable());
+  m->OnPrint(0);
+  m->OnPreview();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"创建中间层组件失败", "创建中间层组件失败"}));
+  EXPECT_FALSE(std::filesystem::exists(Layout()));
+  EXPECT_FALSE(std::filesystem::exists(pdf_));
+  EXPECT_EQ(PrintedMark(), 0);
+  EXPECT_EQ(LogLines("执行打印 0001 号" + m->m_strBillName + "操作"), 0);
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,90 @@
+#pragma once
+// The printing engine for the client's tests: registered on the test's workstation (the client
+// fixture leaves it out, so a window without it can be tried too), its modal dialogs driven by
+// their class names as an operator would (the client loads the engine by its ProgID only, so the
+// test never links it), and the text of the PDF its stand-in printer wrote, as pdftotext reads
+// it back.
+//
+//   test::RegisterPrintEngine();
+//   test::WhenEngineDialog("CBeginPrint", [](QDialog& d) { test::Click(d, "打印(&P)"); });
+//   model.OnPrint(0);
+//   EXPECT_NE(test::PdfText(pdf).find("螺丝"), std::string::npos);
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/com/CreateObject.h"
+#include "tests/support/TempInstall.h"
+
+namespace koval::test {
+
+inline void RegisterPrintEngine() {
+  std::string whyNot;
+  ASSERT_EQ(com::RegisterServerLibrary(TempInstall::LibraryPath("Pressroom"), &whyNot), 0)
+      << whyNot;
+}
+
+inline void UnregisterPrintEngine() {
+  std::string whyNot;
+  ASSERT_EQ(com::UnregisterServerLibrary(TempInstall::LibraryPath("Pressroom"), &whyNot), 0)
+      << whyNot;
+}
+
+// Once the engine's modal dialog of that class runs (it may open after other loops have come
+// and gone), `act` handles it.
+inline void WhenEngineDialog(const std::string& className, std::function<void(QDialog&)> act,
+                             int rounds = 100000) {
+  QTimer::singleShot(0, [className, act = std::move(act), rounds]() mutable {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog && QString(dialog->metaObject()->className()).endsWith(className.c_str())) {
+      act(*dialog);
+      return;
+    }
+    if (rounds > 0)
+      WhenEngineDialog(className, std::move(act), rounds - 1);
+    else
+      ADD_FAILURE() << className << " never opened";
+  });
+}
+
+// Clicks the dialog's button with this caption.
+inline void Click(QDialog& dialog, const QString& caption) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == caption) {
+      button->click();
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+// The page-range dialog prints (or, cancel set, is cancelled) once it opens.
+inline void WhenRangeDialog(bool cancel = false) {
+  WhenEngineDialog("CBeginPrint", [cancel](QDialog& d) {
+    Click(d, cancel ? QStringLiteral(" 取消(&C)") : QStringLiteral("打印(&P)"));
+  });
+}
+
+// Every text of the PDF file in reading order, compatibility forms folded (the CJK faces draw an
+// ideograph and its radical with one glyph, which pdftotext may give back as the radical); fails
+// the test when pdftotext cannot read it.
+inline std::string PdfText(const std::filesystem::path& pdf) {
+  QProcess process;
+  process.start("pdftotext",
+                {"-layout", "-enc", "UTF-8", QString::fromStdString(pdf.string()), "-"});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf;
+    return {};
+  }
+  return QString::fromUtf8(process.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC)
+      .toStdString();
+}
+
+}  // namespace koval::test
