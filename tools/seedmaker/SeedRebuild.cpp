@@ -68,7 +68,9 @@ std::vector<std::string> ReplacedDatabases(db::Connection& admin, const SeedTarg
   db::Recordset rs = admin.Execute(
       "select datname from pg_database where datname = $1 or left(datname, length($2)) = $2 "
       "order by datname",
-      {text::AsciiLower(target.systemDatabase), text::AsciiLower(target.accountSetPrefix)});
+      {text::AsciiLower(target.systemDatabase),
+       text::AsciiLower(target.replacedPrefix.empty() ? target.accountSetPrefix
+                                                      : target.replacedPrefix)});
   for (; !rs.IsEOF(); rs.MoveNext()) names.push_back(rs.Fields(0).AsText());
   return names;
 }

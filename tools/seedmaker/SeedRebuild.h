@@ -18,6 +18,9 @@ struct SeedTarget {
   // The first account set's id in the directory; its database is the prefix followed by the id
   // in four digits ("Nadrel0001" for the installation, where the servers look for it).
   int32_t firstAccountSet = 1;
+  // Where only some of the prefix's databases are to go (a test beside other tests' account
+  // sets on one server): the start of the names replaced; empty, the prefix.
+  std::string replacedPrefix;
 
   // The installation's: the system database of this workstation, account set 1, and every
   // "Nadrel" database replaced.

@@ -47,6 +47,8 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
   CreateButton->setToolTip(QStringLiteral("创建数据"));
   KeepButton->setToolTip(QStringLiteral("保留数据"));
   RebuildTimer.setInterval(1);
+  // Room for an install folder's data path.
+  FolderEdit->setMinimumWidth(260);
 
   auto* fields = new QGridLayout;
   fields->addWidget(Label(QStringLiteral("SQL Server 用户名 (&U)"), UserEdit, this), 0, 0);

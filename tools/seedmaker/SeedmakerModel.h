@@ -17,11 +17,11 @@ class SeedmakerModel {
 
   // What the dialog does after a button.
   enum class Next {
-    Stay,                         // the dialog stays as it is
-    Close,                        // the dialog closes
-    FocusUser,                    // stays, with the focus on the user field
-    FocusCreationPassword,        // stays, with the focus on the creation password
-    StartRebuild,                 // the rebuild is to run once the button's handler returned
+    Stay,                   // the dialog stays as it is
+    Close,                  // the dialog closes
+    FocusUser,              // stays, with the focus on the user field
+    FocusCreationPassword,  // stays, with the focus on the creation password
+    StartRebuild,           // the rebuild is to run once the button's handler returned
   };
   // "保留数据": SysSet.DAT with the server and the login typed, then the dialog closes.
   Next KeepData();
