@@ -34,9 +34,7 @@ int main() {
     db::Connection connection;
     connection.Open(login.connectionString, login.user, login.password);
     connection.SetDefaultDatabase(name);
-    connection.Execute(
-        "UPDATE TZ_ZtInfo SET l_Service = $1, l_ServiceUser = $2 WHERE l_Service IS NULL",
-        {settings->service, settings->user});
+    delivered::RecordServer(connection, settings->service, settings->user);
     std::printf("system database %s %s\n", name.c_str(), created ? "created" : "is there");
   } catch (const db::Error& e) {
     std::fprintf(stderr, "makesysdb: %s\n", e.what());

@@ -16,4 +16,11 @@ bool CreateSystemDatabase(const ServerLogin& login, const std::string& name) {
   });
 }
 
+void RecordServer(db::Connection& system, const std::string& server, const std::string& user) {
+  system.Execute(
+      "UPDATE TZ_ZtInfo SET l_Service = $1, l_ServiceUser = $2, l_ServicePassword = '' "
+      "WHERE l_Service IS NULL",
+      {server, user});
+}
+
 }  // namespace koval::delivered

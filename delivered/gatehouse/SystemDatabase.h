@@ -14,4 +14,9 @@ std::string_view SystemDatabaseSql();
 // true when it made it. Throws db::Error.
 bool CreateSystemDatabase(const ServerLogin& login, const std::string& name);
 
+// On a connection to a system database: the account sets of its directory that name no server
+// yet (the delivered one) are served by this server for this user. The password's place stays
+// empty: the servers take the password from SysSet.DAT. Throws db::Error.
+void RecordServer(db::Connection& system, const std::string& server, const std::string& user);
+
 }  // namespace koval::delivered

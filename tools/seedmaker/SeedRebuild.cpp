@@ -43,20 +43,20 @@ void MakeAccountSet(db::Connection& admin, const SeedLogin& login, const std::st
   restoring.Keep();
 }
 
-// The delivered directory's one account set is the new first set, under the first set's id, on
-// this server for this user; new sets are numbered after it. The password stays out of the
-// directory: the servers take it from SysSet.DAT.
+// The delivered directory's one account set is the new first set, on this server for this user
+// as the run command records them, under the first set's id and starting this year; new sets
+// are numbered after it.
 void PointDirectory(const SeedLogin& login, const std::string& systemDatabase,
                     const SeedTarget& target) {
   db::Connection system;
   system.Open(login.connectionString, login.user, login.password);
   system.SetDefaultDatabase(systemDatabase);
   system.BeginTrans();
+  delivered::RecordServer(system, login.server, login.user);
   system.Execute(
-      "UPDATE TZ_ZtInfo SET l_ZtID = $1, l_Service = $2, l_ServiceUser = $3, "
-      "l_ServicePassword = '', l_DatabaseName = $4, l_StartDate = date_trunc('year', "
-      "localtimestamp)",
-      {target.firstAccountSet, login.server, login.user, target.FirstAccountSetName()});
+      "UPDATE TZ_ZtInfo SET l_ZtID = $1, l_DatabaseName = $2, "
+      "l_StartDate = date_trunc('year', localtimestamp)",
+      {target.firstAccountSet, target.FirstAccountSetName()});
   system.Execute("SELECT setval(pg_get_serial_sequence('tz_ztinfo', 'l_ztid'), $1)",
                  {target.firstAccountSet});
   system.CommitTrans();
