@@ -1,0 +1,178 @@
+// Settling a month of 1,000,000 bill lines over 5,000 products (500,000 purchase-receipt lines
+// and 500,000 issue lines, written with COPY) through MonthSettle's Settle, against one set-based
+// statement that computes the same weighted-average costs: each product's average of the month's
+// receipts, the issues costed at it, and the balance carried out. Both answers are compared, and
+// the peak memory of this process and of the server sessions is printed.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchClock.h"
+#include "bench/StockBills.h"
+#include "platform/com/CreateObject.h"
+#include "platform/db/Connection.h"
+#include "server/period/IMonthSettle.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Workstation.h"
+
+using namespace koval;
+
+namespace {
+
+constexpr int32_t kProducts = 5000;
+constexpr int32_t kFirstProduct = 100000;
+constexpr int32_t kBills = 50000;  // of each kind, 10 lines each
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "bench_month_settle: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// The test workstation's account set starts on 1 January of this year: its first month.
+int ThisYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+std::string Day(int year, int32_t billid) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-01-%02d", year, billid % 28 + 1);
+  return text;
+}
+
+bench::BillStream Stream(int year, int32_t bill, const std::string& warehouse,
+                         const bench::Values& fields, bool receipt) {
+  bench::BillStream s;
+  s.bill = bill;
+  s.headColumns = {"l_date", warehouse};
+  s.head = [year](int32_t b) { return bench::Values{Day(year, b), "1"}; };
+  s.lineColumns = {"l_date"};
+  s.lineColumns.insert(s.lineColumns.end(), fields.begin(), fields.end());
+  s.line = [year, receipt](int32_t b, int32_t l) {
+    const int32_t product = kFirstProduct + (b * 10 + l) % kProducts;
+    const int quantity = receipt ? l % 4 + 2 : l % 3 + 1;
+    bench::Values row{Day(year, b), std::to_string(product), std::to_string(quantity)};
+    if (receipt) {
+      const double price = 2 + (b % 17) * 0.25;  // prices vary, so averages are weighted
+      row.push_back(std::to_string(price));
+      row.push_back(std::to_string(price * quantity));
+    }
+    return row;
+  };
+  return s;
+}
+
+// The statement the service is measured against, on the product costing mode.
+const char* const kSetBased = R"(
+with receipts as (
+  select a.l_88 as p, sum(a.l_72) as q, sum(a.l_2017) as m
+    from ta_15 as a join ta_14 as b on b.l_billid = a.l_billid
+   where a.l_date >= $1::timestamp and a.l_date < $2::timestamp and b.ll_2 is not null
+   group by a.l_88),
+average as (
+  select p, round((m / q)::numeric, 6) as dj from receipts where abs(q) > 0.00000001),
+costed as (
+  update ta_17 as a set l_cb = round((v.dj * a.l_3018)::numeric, 2)
+    from average as v, ta_16 as b
+   where v.p = a.l_67 and b.l_billid = a.l_billid and b.ll_902 is not null
+     and a.l_date >= $1::timestamp and a.l_date < $2::timestamp
+  returning a.l_67 as p, a.l_3018 as q, a.l_cb as m)
+insert into bench_balance (l_cpid, l_count, l_money)
+select p, sum(q), sum(m)
+  from (select p, q, m from receipts union all select p, -q, -m from costed) as x
+ group by p)";
+
+// The largest peak resident size of the server sessions on the database, in bytes.
+long long SessionsPeak(db::Connection& db, const std::string& database) {
+  long long peak = 0;
+  for (db::Recordset rs =
+           db.Execute("select pid from pg_stat_activity where datname = $1", {database});
+       !rs.IsEOF(); rs.MoveNext()) {
+    std::ifstream status("/proc/" + std::to_string(rs.Fields(0).AsInt()) + "/status");
+    std::string key;
+    for (long long kb; status >> key;) {
+      if (key == "VmHWM:" && status >> kb) peak = std::max(peak, kb * 1024);
+      std::getline(status, key);
+    }
+  }
+  return peak;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string Sums(db::Connection& db, const std::string& balance) {
+  return db.Execute("select round(sum(l_cb)::numeric, 2)::text from ta_17").Fields(0).AsText() +
+         " / " + db.Execute(balance).Fields(0).AsText();
+}
+
+}  // namespace
+
+int main() {
+  test::AccountSet accountSet;
+  test::Workstation workstation(accountSet.ztId());
+  const std::string& database = accountSet.name();
+  const int year = ThisYear();
+
+  auto start = std::chrono::steady_clock::now();
+  bench::CopyBills(database, Stream(year, 14, "ll_2", {"l_88", "l_72", "l_3017", "l_2017"}, true),
+                   kBills, 10);
+  bench::CopyBills(database, Stream(year, 16, "ll_902", {"l_67", "l_3018"}, false), kBills, 10);
+  std::printf("1,000,000 bill lines over %d products in January %d, written with COPY in %.1f s\n",
+              kProducts, year, Seconds(start));
+
+  db::Connection db;
+  accountSet.Open(db);
+  db.Execute(
+      "create table bench_balance (l_cpid int, l_count double precision,"
+      " l_money double precision)");
+  const std::string first = std::to_string(year) + "-01-01";
+  const std::string next = std::to_string(year) + "-02-01";
+  start = std::chrono::steady_clock::now();
+  {
+    db::Connection statement;
+    accountSet.Open(statement);
+    statement.SetCommandTimeout(0);
+    statement.Execute(kSetBased, {first, next});
+  }
+  const double setBased = Seconds(start);
+  const std::string setSums =
+      Sums(db, "select round(sum(l_money)::numeric, 2)::text from bench_balance");
+  const long long statementPeak = SessionsPeak(db, database);
+
+  db.Execute("update ta_17 set l_cb = null");
+  const long long before = bench::PeakResidentBytes();
+  auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
+  if (!settlement) Fail("Billcore.MonthSettle cannot be created");
+  std::string months;
+  for (int32_t number : {0, 1})
+    for (int shift = 0; shift < 32; shift += 8)
+      months += static_cast<char>((static_cast<uint32_t>(number) >> shift) & 0xff);
+  start = std::chrono::steady_clock::now();
+  Variant answer = settlement->Settle(year, Variant::Bytes(months), 0);
+  const double service = Seconds(start);
+  if (settlement.Failed() || answer != Variant::Int(0)) Fail("Settle failed");
+  const std::string serviceSums =
+      Sums(db, "select round(sum(l_money)::numeric, 2)::text from ta_cb where l_id = 0");
+
+  std::printf("issue costs / balance carried out: Settle %s, the statement %s (%s)\n",
+              serviceSums.c_str(), setSums.c_str(),
+              serviceSums == setSums ? "the same" : "DIFFERENT");
+  std::printf("Settle %.2f s, set-based statement %.2f s   ratio %.2fx (target <= 3x)\n", service,
+              setBased, service / setBased);
+  std::printf(
+      "peak memory: this process %.1f MB (%.1f MB before Settle); server sessions %.1f MB"
+      " (statement's run %.1f MB)\n",
+      bench::PeakResidentBytes() / 1e6, before / 1e6, SessionsPeak(db, database) / 1e6,
+      statementPeak / 1e6);
+  return 0;
+}
