@@ -1,6 +1,9 @@
 #include "common/ScaleFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -132,6 +135,224 @@ std::optional<std::vector<std::vector<std::string>>> ReadScaleFile(std::string_v
     lines.push_back(std::move(cells));
   }
   return lines;
+}
+
+}  // namespace koval::scalefiles
+
+// --- Day files ---
+
+namespace koval::scalefiles {
+namespace {
+
+std::string Fixed8(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.8f", value);
+  return text;
+}
+
+// A decimal as the scales write it: an optional sign, digits, an optional "." and digits.
+std::optional<double> Decimal(std::string_view text) {
+  text = std::string_view(text).substr(0, text.find_last_not_of(" \t") + 1);
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || digits > 30) return std::nullopt;
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+std::optional<int32_t> Integer(std::string_view text) {
+  std::optional<double> value = Decimal(text);
+  if (!value || std::string_view(text).find('.') != std::string_view::npos ||
+      std::fabs(*value) > 2147483647.0)
+    return std::nullopt;
+  return static_cast<int32_t>(*value);
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (size_t tab; (tab = line.find('\t')) != std::string_view::npos; line.remove_prefix(tab + 1))
+    fields.push_back(line.substr(0, tab));
+  fields.push_back(line);
+  return fields;
+}
+
+// The line's fields read as the layout wants them; a reason when one is missing or no number.
+std::string ReadLine(std::string_view utf8, DayLayout layout, DayLine& line) {
+  const std::vector<std::string_view> f = Fields(utf8);
+  if (layout == DayLayout::Plu) {
+    if (f.size() < static_cast<size_t>(kPluFields)) return "字段不足";
+    // The flag is everything after the seventh TAB.
+    size_t after = 0;
+    for (int k = 0; k < kPluFields - 1; ++k) after = utf8.find('\t', after) + 1;
+    const std::string_view flag = utf8.substr(after);
+    const auto price = Decimal(f[1]);
+    const auto quantity = Decimal(f[4]);
+    const auto item = Integer(f[5]);
+    const auto partner = Integer(f[6]);
+    const auto mark = Integer(flag);
+    if (!price) return "单价不是数字";
+    if (!quantity) return "数量不是数字";
+    if (!item || !partner || !mark) return "编号不是整数";
+    line.name = std::string(f[0]);
+    line.price = std::string(f[1]);
+    line.quantity = -*quantity;
+    line.item = *item;
+    line.partner = *partner;
+    line.flag = *mark;
+    return {};
+  }
+  if (f.size() < 6) return "字段不足";
+  const auto item = Integer(f[0]);
+  const auto quantity = Decimal(f[2]);
+  const auto received = Decimal(f[3]);
+  const auto partner = Integer(f[5]);
+  if (!item || !partner) return "编号不是整数";
+  if (!quantity || !received) return "数量不是数字";
+  line.item = *item;
+  line.name = std::string(f[1]);
+  line.quantity = *quantity;
+  line.received = *received;
+  line.partner = *partner;
+  return {};
+}
+
+bool SameExtension(const std::filesystem::path& path, std::string_view extension) {
+  const std::string ext = path.extension().string();
+  if (ext.size() != extension.size()) return false;
+  for (size_t i = 0; i < ext.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(ext[i])) !=
+        std::tolower(static_cast<unsigned char>(extension[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+DayFile ReadDayFile(std::string_view bytes, DayLayout layout) {
+  DayFile file;
+  bytes = bytes.substr(0, bytes.find('\0'));
+  const size_t end = bytes.find_last_not_of(" \t\r\n");
+  bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+  if (bytes.empty()) {
+    file.reason = "文件为空";
+    return file;
+  }
+  int number = 0;
+  while (!bytes.empty()) {
+    const size_t cr = bytes.find('\r');
+    const std::string_view raw = bytes.substr(0, cr);
+    bytes = cr == std::string_view::npos ? std::string_view()
+                                         : bytes.substr(std::min(cr + 2, bytes.size()));
+    ++number;
+    if (layout == DayLayout::Receipt && number == 1) continue;  // the header
+    const std::string utf8 = text::GbkToUtf8(raw);
+    DayLine line;
+    line.number = number;
+    std::string reason = utf8.find("\xEF\xBF\xBD") != std::string::npos
+                             ? "含有无法识别的字符"
+                             : ReadLine(utf8, layout, line);
+    if (!reason.empty()) {
+      file.lines.clear();
+      file.badLine = number;
+      file.reason = std::move(reason);
+      return file;
+    }
+    file.lines.push_back(std::move(line));
+  }
+  return file;
+}
+
+bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
+                const CollectRule& rule) {
+  ScaleItemList added = items;
+  for (const DayLine& line : lines) {
+    double quantity = line.quantity;
+    std::string weight = "0.00";
+    if (rule.convertWeight && line.flag == 0 && line.item == kWeighedItem) {
+      const std::optional<double> converted = rule.convertWeight(quantity);
+      if (!converted) return false;
+      weight = Fixed8(quantity);
+      quantity = *converted;
+    }
+    if (quantity < kLeastQuantity) continue;
+    if (rule.partner && line.partner != *rule.partner) continue;
+    const double price = std::strtod(line.price.c_str(), nullptr);
+    const bool addUp = rule.mode == CollectMode::Returns || !firstFile;
+    const auto found =
+        addUp ? std::find(added.ids.begin(), added.ids.end(), line.item) : added.ids.end();
+    if (found != added.ids.end()) {
+      const size_t i = static_cast<size_t>(found - added.ids.begin());
+      added.quantities[i] = Fixed8(std::strtod(added.quantities[i].c_str(), nullptr) + quantity);
+      added.weights[i] = Fixed8(std::strtod(added.weights[i].c_str(), nullptr) +
+                                std::strtod(weight.c_str(), nullptr));
+      added.amounts[i] = Fixed8(std::strtod(added.amounts[i].c_str(), nullptr) + quantity * price);
+      continue;
+    }
+    added.ids.push_back(line.item);
+    added.names.push_back(line.name);
+    added.quantities.push_back(Fixed8(quantity));
+    added.weights.push_back(weight);
+    added.prices.push_back(line.price);
+    added.amounts.push_back(Fixed8(quantity * price));
+  }
+  items = std::move(added);
+  return true;
+}
+
+void CollectReceipts(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
+                     int32_t partner, const std::map<int32_t, std::string>& prices,
+                     std::vector<std::string>& unpriced) {
+  for (const DayLine& line : lines) {
+    if (line.partner != partner || line.quantity < kLeastQuantity) continue;
+    const auto price = prices.find(line.item);
+    const double p = price == prices.end() ? 0 : std::strtod(price->second.c_str(), nullptr);
+    const auto found =
+        firstFile ? items.ids.end() : std::find(items.ids.begin(), items.ids.end(), line.item);
+    if (found != items.ids.end()) {
+      const size_t i = static_cast<size_t>(found - items.ids.begin());
+      auto add = [](std::string& text, double more) {
+        text = Fixed8(std::strtod(text.c_str(), nullptr) + more);
+      };
+      add(items.quantities[i], line.quantity);
+      add(items.received[i], line.received);
+      add(items.amounts[i], line.quantity * p);
+      add(items.differences[i], line.quantity * p - line.received);
+      continue;
+    }
+    if (price == prices.end() &&
+        std::find(unpriced.begin(), unpriced.end(), line.name) == unpriced.end())
+      unpriced.push_back(line.name);
+    items.ids.push_back(line.item);
+    items.names.push_back(line.name);
+    items.quantities.push_back(Fixed8(line.quantity));
+    items.received.push_back(Fixed8(line.received));
+    items.prices.push_back(price == prices.end() ? std::string() : price->second);
+    items.amounts.push_back(Fixed8(line.quantity * p));
+    items.differences.push_back(Fixed8(line.quantity * p - line.received));
+    items.weights.push_back("0.00");
+  }
+}
+
+std::vector<std::filesystem::path> DayFiles(const std::filesystem::path& folder, DayLayout layout) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error))
+    if (it->is_regular_file(error) &&
+        SameExtension(it->path(), layout == DayLayout::Plu ? ".PLU" : ".txt"))
+      files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace koval::scalefiles

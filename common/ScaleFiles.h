@@ -5,7 +5,10 @@
 // from its rows). GBK text, fields separated by one TAB, every line ended by CR LF, no header.
 // Asking the operator whether an existing file is replaced or extended is the caller's; these
 // build the lines, name the files under the install folder, write them and read them back.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,5 +69,74 @@ bool WriteScaleFile(const std::filesystem::path& path, std::string_view bytes, W
 // lacks its CR LF or holds another number of fields than `fields`.
 std::optional<std::vector<std::vector<std::string>>> ReadScaleFile(std::string_view bytes,
                                                                    int fields);
+
+// --- Day files: what the scales' own software writes for each day and kind of movement ---
+//
+// "<root>/<yyyy-mm-dd>/<kind>/*.PLU" (TAB-separated lines: name, price, -, -, signed quantity,
+// item, partner, flag) or, for 产品回款, "*.txt" (a header line, then item, name, quantity,
+// received, -, partner). GBK, lines ended by CR LF, the text ending at its first NUL. A line
+// that lacks a field or holds no number where one belongs makes the whole file refused.
+
+enum class DayLayout { Plu, Receipt };
+
+struct DayLine {
+  int number = 0;  // the line's number in its file, from 1
+  std::string name;
+  std::string price;    // as written (PLU)
+  double quantity = 0;  // PLU: field 5 negated; receipt: as written
+  int32_t item = 0;
+  int32_t partner = 0;
+  int32_t flag = 0;
+  double received = 0;  // receipt
+};
+
+struct DayFile {
+  std::vector<DayLine> lines;
+  int badLine = 0;  // the first line refused; 0 when the file was read whole
+  std::string reason;
+  bool ok() const { return badLine == 0 && reason.empty(); }
+};
+
+// The lines of a day file's bytes. An empty file is refused as a whole (badLine 0, a reason).
+DayFile ReadDayFile(std::string_view bytes, DayLayout layout);
+
+// The collected items of one import, parallel lists in the order items were first collected.
+struct ScaleItemList {
+  std::vector<int32_t> ids;
+  std::vector<std::string> names, quantities, prices, amounts, weights;
+  std::vector<std::string> received, differences;  // receipt lines
+  size_t size() const { return ids.size(); }
+};
+
+// How lines are kept and added up: returns mode adds every line to the entry of its item; the
+// other modes append the lines of the first file found each as an entry of its own and add
+// later files' lines to the entry of their item.
+enum class CollectMode { Returns, Partner, Materials };
+
+struct CollectRule {
+  CollectMode mode = CollectMode::Returns;
+  std::optional<int32_t> partner;  // the partner number a line must carry; none: any
+  // The weight rule: for item 50004 with flag 0 the quantity becomes the weight and the
+  // converted value the quantity; nothing when it cannot be converted.
+  std::function<std::optional<double>(double)> convertWeight;
+};
+
+inline constexpr int32_t kWeighedItem = 50004;
+// Quantities below this are not imported.
+inline constexpr double kLeastQuantity = 0.0009;
+
+// The kept lines of one PLU file into the list; firstFile: the first file read for the list.
+// False when a weight could not be converted (nothing of that file is then kept).
+bool CollectPlu(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
+                const CollectRule& rule);
+// The kept lines of one receipt file, priced from the item's price text; an item without a
+// price gets an empty price, amount 0 and the received amount as its shortfall, and is named in
+// `unpriced`.
+void CollectReceipts(ScaleItemList& items, const std::vector<DayLine>& lines, bool firstFile,
+                     int32_t partner, const std::map<int32_t, std::string>& prices,
+                     std::vector<std::string>& unpriced);
+
+// The day files of one folder matching the layout ("*.PLU", "*.txt"), in name order.
+std::vector<std::filesystem::path> DayFiles(const std::filesystem::path& folder, DayLayout layout);
 
 }  // namespace koval::scalefiles

@@ -283,9 +283,8 @@ class BillWindowModel {
   void OnStopOrder();
 
   // --- Scale day files, the stocktaking terminal and the cashier hand-off ---
+  // Every scale import of the bill types that have one, chosen by the bill type.
   void OnScaleImport();
-  void OnScaleImportReturns();
-  void OnScaleImportMaterials();
   void OnImportStocktaking();
   void OnTurnCashier();
   // The folder of one kind of scale day file for the session's day.

@@ -1,0 +1,242 @@
+// Scale imports: the day's files of the electronic scales turned into the rows of a new bill.
+// Every file of the import is read and checked before the bill changes, so a corrupt file is
+// refused with its name and line and leaves the bill as it was; every item goes through the same
+// row builder, and the totals are those of the rows written.
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/MyClass.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "common/ScaleFiles.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Trim.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client {
+namespace {
+
+using scalefiles::CollectMode;
+using scalefiles::DayLayout;
+using scalefiles::ScaleItemList;
+
+void Refuse(const std::string& text) {
+  Prompt(text, ui::MessageIcon::Warning);
+}
+
+// What one bill type's import reads and how it keeps lines.
+struct ScaleImport {
+  std::vector<std::string> kinds;
+  CollectMode mode = CollectMode::Partner;
+  DayLayout layout = DayLayout::Plu;
+  bool partnerFromHead = false;  // the partner number comes from head field 1
+  bool divideByNode = true;      // that id divided by 10000 (a tree item's node number)
+  std::optional<int32_t> partner;
+  bool weightRule = false;
+};
+
+std::optional<ScaleImport> ImportOf(int32_t table) {
+  switch (table) {
+    case 127:
+    case 37:
+      return ScaleImport{.kinds = {"配货"}, .partnerFromHead = true};
+    case 131:
+      return ScaleImport{.kinds = {"返货"}, .partnerFromHead = true, .weightRule = true};
+    case 17:
+      return ScaleImport{.kinds = {"原料出入库"}, .partnerFromHead = true};
+    case 200:
+      return ScaleImport{.kinds = {"产品领料"}, .partnerFromHead = true, .divideByNode = false};
+    case 148:
+      return ScaleImport{.kinds = {"报损", "配货", "返货"},
+                         .mode = CollectMode::Returns,
+                         .partner = 0,
+                         .weightRule = true};
+    case 187:
+      return ScaleImport{.kinds = {"产品领料"}, .mode = CollectMode::Materials, .partner = 0};
+    case 61:
+      return ScaleImport{.kinds = {"原料出入库"}, .mode = CollectMode::Materials, .partner = 0};
+    case 68:
+      return ScaleImport{.kinds = {"配货"}, .mode = CollectMode::Materials, .partner = 999};
+    case 189:
+      return ScaleImport{.kinds = {"混合剩料"}, .mode = CollectMode::Materials};
+    case 252:
+      return ScaleImport{.kinds = {"生品清洗"}, .mode = CollectMode::Materials};
+    case 254:
+      return ScaleImport{.kinds = {"熟品加工"}, .mode = CollectMode::Materials};
+    case 137:
+      return ScaleImport{
+          .kinds = {"产品回款"}, .layout = DayLayout::Receipt, .partnerFromHead = true};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+double Number(const std::string& text) {
+  return std::strtod(MyClass().RemoveCommas(text).c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string BillWindowModel::ScaleFolder(const std::string& kind) const {
+  // The root of the scales' exchange folders is a setting of the workstation.
+  std::string root = registry::GetValue(registry::kProductKey, "AclasFile")
+                         .value_or(m_session.SoftPath() + "/AclasFile");
+  return root + "/" + m_session.LoginDate() + "/" + kind;
+}
+
+void BillWindowModel::OnScaleImport() {
+  if (m_session.EditState() != 1) {
+    Refuse("请新建单据!");
+    return;
+  }
+  const std::optional<ScaleImport> import = ImportOf(m_nTableID);
+  if (!import) {
+    Refuse("此模块不支持该功能!");
+    return;
+  }
+
+  std::optional<int32_t> partner = import->partner;
+  if (import->partnerFromHead) {
+    const int32_t head = m_arrHeadID.empty() ? 0 : m_arrHeadID[0];
+    if (head == 0) {
+      Refuse(m_nTableID == 17    ? "请选择供应商!"
+             : m_nTableID == 200 ? "请选择产品!"
+                                 : "请选择购货单位!");
+      return;
+    }
+    partner = import->divideByNode ? head / 10000 : head;
+  }
+
+  std::vector<std::filesystem::path> files;
+  for (const std::string& kind : import->kinds)
+    for (auto& file : scalefiles::DayFiles(ScaleFolder(kind), import->layout))
+      files.push_back(std::move(file));
+  if (files.empty()) {
+    Refuse("本日无导入数据");
+    return;
+  }
+
+  // Every file read and checked first: a corrupt one changes nothing.
+  std::vector<scalefiles::DayFile> read;
+  for (const auto& path : files) {
+    std::optional<std::string> bytes = FileBytes(path);
+    scalefiles::DayFile day =
+        bytes ? scalefiles::ReadDayFile(*bytes, import->layout) : scalefiles::DayFile{};
+    if (!bytes) day.reason = "无法打开";
+    if (!day.ok()) {
+      std::string where = path.filename().string();
+      if (day.badLine > 0) where += " 第" + std::to_string(day.badLine) + "行";
+      Refuse("文件已经损坏!\n" + where + ": " + day.reason);
+      return;
+    }
+    read.push_back(std::move(day));
+  }
+
+  com::Ref<ITree> tree;
+  if (import->weightRule || import->layout == DayLayout::Receipt) {
+    tree = m_server.Open<ITree>(kTree);
+    if (!tree) return;
+  }
+  ScaleItemList items;
+  if (import->layout == DayLayout::Receipt) {
+    auto answer = m_server.Ask(tree, [](ITree& t) { return t.AclasPirce(); });
+    if (!answer) return;
+    std::map<int32_t, std::string> prices;
+    if (auto grid = PackedGrid::FromVariant(*answer))
+      for (int r = 0; r < grid->Rows(); ++r)
+        prices.emplace(text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1));
+    std::vector<std::string> unpriced;
+    for (size_t f = 0; f < read.size(); ++f)
+      scalefiles::CollectReceipts(items, read[f].lines, f == 0, *partner, prices, unpriced);
+    if (!unpriced.empty()) {
+      std::string names;
+      for (const std::string& name : unpriced) names += (names.empty() ? "" : "、") + name;
+      Refuse("以下产品没有价格: " + names);
+    }
+  } else {
+    scalefiles::CollectRule rule{.mode = import->mode, .partner = partner};
+    if (import->weightRule)
+      rule.convertWeight = [&](double weight) -> std::optional<double> {
+        auto answer = m_server.Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
+        if (!answer) return std::nullopt;
+        return answer->isString() ? std::strtod(answer->str().c_str(), nullptr)
+               : answer->isInt()  ? answer->asInt()
+                                  : answer->asDouble();
+      };
+    for (size_t f = 0; f < read.size(); ++f)
+      if (!scalefiles::CollectPlu(items, read[f].lines, f == 0, rule)) return;
+  }
+  PlaceScaleItems(items, import->weightRule);
+}
+
+void BillWindowModel::PlaceScaleItems(const ScaleItemList& items, bool withWeight) {
+  // Rows typed before the import are the operator's: they go only when the operator agrees.
+  bool typed = false;
+  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r)
+    typed |= !text::Trim(Cell(r, 2)).empty();
+  if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
+                      ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return;
+  HideCellEditors();
+  m_lookupIds.Clear();
+  ResetGridToTotalRow();
+  m_gridRow = FirstDataRow();
+  m_gridCol = 2;
+
+  const bool receipts = !items.received.empty();
+  double quantity = 0, amount = 0, received = 0, difference = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (receipts)
+      DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                         items.received[i], items.amounts[i], items.differences[i]);
+    else if (withWeight)
+      DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                               items.amounts[i], items.weights[i]);
+    else
+      DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                     items.amounts[i]);
+    quantity += Number(items.quantities[i]);
+    amount += Number(items.amounts[i]);
+    if (receipts) {
+      received += Number(items.received[i]);
+      difference += Number(items.differences[i]);
+    }
+  }
+
+  const MyClass helper;
+  const int total = m_sheet.Rows() - 1;
+  auto decimals = [&](int col) {
+    const BillColumn* column = ColumnOf(col);
+    return column && column->decimals > 0 ? column->decimals : 2;
+  };
+  auto write = [&](int col, double value, int places) {
+    if (col < m_sheet.Cols())
+      SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
+  };
+  if (receipts) {
+    write(6, quantity, 3);
+    write(7, received, 2);
+    std::string rest = helper.FormatDecimal(std::to_string(difference), 2);
+    if (rest == "0.00" || rest == "-0.00") rest.clear();
+    if (8 < m_sheet.Cols()) SetCell(total, 8, rest);
+    write(9, amount, 2);
+  } else {
+    write(6, quantity, decimals(6));
+    write(7, amount, decimals(7));
+  }
+  m_gridRow = std::max(FirstDataRow(), total - 1);
+  m_gridCol = 0;
+}
+
+}  // namespace koval::client
