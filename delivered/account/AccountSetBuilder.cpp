@@ -237,7 +237,11 @@ void AccountSetBuilder::SeedDefinitions() {
     SetDeliveredOptions(spec, IsModule(spec.kind) && picture <= kLastPicture ? picture++ : 0);
     SetFieldRoles(spec);
   }
-  for (const stock::StockBill& bill : stock::kStockBills) SetStockRoles(bill);
+  for (const stock::StockBill& bill : stock::kStockBills) {
+    SetStockRoles(bill);
+    SetPricedBody({bill.bill, bill.quantity, bill.price, bill.amount});
+  }
+  for (const PricedBody& body : PricedBodies()) SetPricedBody(body);
 }
 
 void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
@@ -349,6 +353,25 @@ void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
   else
     SetHeadRole(bill.bill, bill.warehouse, bill.BringsIn() ? kReceivingRole : kIssuingRole);
   if (bill.IsTransfer()) SetHeadRole(bill.bill, bill.issuing, kIssuingRole);
+}
+
+// The body's amount is computed as quantity times price, and both are totalled. The formula
+// names the fields by their place in the body, counted from 1, as the bill window reads it.
+void AccountSetBuilder::SetPricedBody(const PricedBody& body) {
+  const DefinitionSpec& spec = SpecOf(body.bill);
+  auto place = [&](int32_t field) {
+    for (size_t i = 0; i < spec.detail.size(); ++i)
+      if (spec.detail[i].id == field) return std::to_string(i + 1);
+    throw db::Error("bill-set profile: priced bill " + std::to_string(body.bill) + " names field " +
+                    std::to_string(field) + " that its body does not declare");
+  };
+  const std::string formula =
+      "[" + place(body.amount) + "]=[" + place(body.quantity) + "]*[" + place(body.price) + "]";
+  const int32_t rows = body.bill + 1;
+  db_.Execute("update ta_tablestruct set l_Formula = $3 where l_id = $1 and L_tablenameID = $2",
+              {body.amount, rows, formula});
+  db_.Execute("update ta_tablestruct set l_istotal = 1 where l_id = any($1) and L_tablenameID = $2",
+              {db::Param::IntArray({body.quantity, body.amount}), rows});
 }
 
 void AccountSetBuilder::MaterialiseAll() {

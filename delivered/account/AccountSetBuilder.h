@@ -25,6 +25,7 @@ class AccountSetBuilder {
   void SetFieldRole(int32_t owner, int32_t field, int32_t role);
   void SetHeadRole(int32_t owner, int32_t control, int32_t role);
   void SetStockRoles(const billset::billstorage::StockBill& bill);
+  void SetPricedBody(const PricedBody& body);
   void MaterialiseAll();
   void AddColumns(int32_t tableId, std::span<const ColumnSpec> columns);
   void AddBillSetColumns();

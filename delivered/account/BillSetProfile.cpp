@@ -485,16 +485,6 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                           Text(1176, "备注"),    Text(1478, "附加说明")},
                .compat = {TextColumn("l_230"), TextColumn("l_236"), TextColumn("l_239"),
                           IntColumn("l_billid"), IntColumn("ll_75")}});
-  // The material rows of the projects, read as the rows of a bill whose head is the project
-  // tree: a detail table of its own, no module. Field 129 is the arrivals' quantity, so the
-  // second quantity here is a column only.
-  d.push_back({.id = 35,
-               .kind = kind::kBillDetail,
-               .name = "项目物料",
-               .group = kProjects,
-               .fields = {Lookup(123, "产品", kProduct), Real(126, "数量"), Real(127, "单价"),
-                          Real(131, "金额")},
-               .compat = {RealColumn("l_129")}});
   d.push_back({.id = 12,
                .kind = kind::kBill,
                .name = "项目领料单",
@@ -693,6 +683,20 @@ constexpr FixedTableSpec kFixedTables[] = {
      " l_DebitColID int, l_LoanColID int, l_Chargername varchar(20),"
      " l_MakeBillername varchar(20)"},
     {"ta_table_cpck", "l_id int"},
+    // The material rows of the projects, which the costing's quantity ratios and the stock checks
+    // read as the rows of a bill over the project tree. No definition owns them: as a bill's
+    // detail they would be offered as a bill type whose head, the project tree, is no bill.
+    {"ta_35",
+     "l_id int, l_billid int, l_fathertableid int, l_date timestamp, l_DDbillid int, l_DDTag int,"
+     " l_VoucherID int, l_DDNumberID int, l_123 int, l_126 double precision,"
+     " l_127 double precision, l_129 double precision, l_131 double precision"},
+};
+
+constexpr PricedBody kPricedBodies[] = {
+    {18, 114, 108, 111},
+    {22, 141, 1590, 1593},
+    {32, 3035, 3038, 3039},
+    {256, 2881, 2882, 2886},
 };
 
 constexpr TreeNodeSpec kTreeNodes[] = {
@@ -757,6 +761,9 @@ std::span<const ColumnSpec> DetailColumns() {
 }
 std::span<const FixedTableSpec> FixedTables() {
   return kFixedTables;
+}
+std::span<const PricedBody> PricedBodies() {
+  return kPricedBodies;
 }
 std::span<const TreeNodeSpec> TreeNodes() {
   return kTreeNodes;

@@ -79,7 +79,19 @@ constexpr int32_t kSchemaEdition = 3;
 std::span<const ColumnSpec> HeadColumns();
 std::span<const ColumnSpec> DetailColumns();
 
-// Fixed-name tables of the account set, with their columns in table order.
+// A bill body whose amount is its quantity times its price: the bill window computes the amount
+// and totals quantity and amount. The stock bills' bodies are priced by their costing roles;
+// these are the other priced bodies.
+struct PricedBody {
+  int32_t bill = 0;
+  int32_t quantity = 0;
+  int32_t price = 0;
+  int32_t amount = 0;
+};
+std::span<const PricedBody> PricedBodies();
+
+// Fixed-name tables of the account set, with their columns in table order. Among them the rows
+// of a layout the bill set's services still read though no definition of the set owns them.
 struct FixedTableSpec {
   std::string_view name;
   std::string_view columns;

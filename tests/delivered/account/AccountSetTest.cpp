@@ -36,8 +36,14 @@ class DeliveredAccountSet : public ::testing::Test {
 };
 
 TEST_F(DeliveredAccountSet, EveryDataTableHasItsDefinitionAndEveryDefinitionItsTables) {
+  // Only the bill set's own fixed tables are kept without a definition.
+  std::string fixed;
+  for (const delivered::FixedTableSpec& table : delivered::FixedTables())
+    fixed += (fixed.empty() ? "" : ",") + text::AsciiLower(table.name);
   EXPECT_EQ(Query("select relname from pg_class where relkind = 'r' and relname ~ '^ta_[0-9]+$' "
-                  "and not exists (select 1 from ta_tablename where 'ta_' || l_id = relname)"),
+                  "and not exists (select 1 from ta_tablename where 'ta_' || l_id = relname) "
+                  "and not relname = any(string_to_array($1, ','))",
+                  {fixed}),
             Lines{});
   EXPECT_EQ(Query("select l_id from ta_tablename where l_type in (1, 2, 3, 4, 5, 7, 11, 12, 13) "
                   "and not exists (select 1 from pg_class where relkind = 'r' "
@@ -45,6 +51,15 @@ TEST_F(DeliveredAccountSet, EveryDataTableHasItsDefinitionAndEveryDefinitionItsT
             Lines{});
   // Bill queries keep no table.
   EXPECT_EQ(Query("select relname from pg_class where relname in ('ta_88', 'ta_89')"), Lines{});
+}
+
+// A detail table is named by its head one id lower: a bill's by a bill, an order's by an order.
+TEST_F(DeliveredAccountSet, EveryDetailTableFollowsItsHead) {
+  EXPECT_EQ(
+      Query("select d.l_id from ta_tablename d"
+            " where d.l_type in (5, 12) and not exists (select 1 from ta_tablename h"
+            "   where h.l_id = d.l_id - 1 and h.l_type = case d.l_type when 5 then 4 else 11 end)"),
+      Lines{});
 }
 
 TEST_F(DeliveredAccountSet, EveryProfileDefinitionIsThereWithItsKindAndModule) {
