@@ -33,7 +33,8 @@ class IMonthSettle {
   virtual Variant JudgeIsCanSettle(int32_t Year, const Variant& MonthVar,
                                    const std::string& Date) = 0;
   // Costs and records every period in turn (Version 1 reprices the repriced bill table first):
-  // integer 0 when all are settled, 1 on failure; the periods before a failure stay settled.
+  // integer 0 when all are settled, 1 on failure. Each period commits whole: the period that
+  // fails and those after it are left as they were, the periods before it stay settled.
   virtual Variant Settle(int32_t Year, const Variant& MonthVar, int32_t Version) = 0;
   // Reverses the periods and removes their cost rows and those of every later month, all or
   // nothing: integer 0 when done, 1 on failure.

@@ -360,6 +360,29 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
   EXPECT_EQ(Column(27, "l_cb"), (Lines{"20", "null"}));
 }
 
+// A reversal is one transaction: when a later period of it cannot be reversed, the earlier ones
+// keep their records and cost rows too.
+TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
+  OpeningReceipt();
+  SaveBill(bills::kSalesIssue, "2006-03-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "2"}}});
+  SaveBill(bills::kSalesIssue, "2006-04-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "3"}}});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({0, 3, 4}), 0), Variant::Int(0));
+  // April's record refuses to be marked reversed.
+  accountSet_.Exec(
+      "create function refuse_april() returns trigger language plpgsql as $$ begin"
+      " if new.l_month = 4 and new.l_tag = 0 then raise exception 'April stays'; end if;"
+      " return new; end $$;"
+      "create trigger refuse_april before update on ta_MonthSettle"
+      " for each row execute function refuse_april()");
+  const Lines before = Snapshot();
+  ASSERT_NE(Query("select count(*) from ta_cb where l_month = 3"), Lines{"0"});
+  EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
   OpeningReceipt();
   workstation_.systemDatabase().Exec("alter table tz_ztinfo rename to tz_ztinfo_away");
