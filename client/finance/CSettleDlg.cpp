@@ -82,6 +82,9 @@ void CSettleDlg::OnInitDialog() {
   for (const auto& [button, title] : tips)
     SetClientToolTip(button, QString::fromUtf8(title), QString::fromUtf8(title));
   MonthList->InitStyle();
+  // The item borders of the shared style leave a selected row's text white on a pale ground.
+  MonthList->setStyleSheet(MonthList->styleSheet() +
+                           QStringLiteral(" QTreeView::item:selected { color: black; }"));
   MonthList->SetSmallImages({TickTree::TickIcon(false), TickTree::TickIcon(true)});
   MonthList->InsertColumn(kMarkColumn, QStringLiteral("选择标记"), 80);
   MonthList->InsertColumn(kPeriodColumn, QStringLiteral("月份"), 120);

@@ -10,6 +10,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
 #include "client/finance/FinanceLoginBox.h"
+#include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
@@ -243,9 +244,7 @@ void CTurnChuNaDlg::EndEdit() {
   editLine_ = editColumn_ = -1;
   const bool billType = BillTypeBox->isVisible();
   const bool direction = DirectionBox->isVisible();
-  for (QWidget* inCell : {static_cast<QWidget*>(BillTypeBox), static_cast<QWidget*>(DirectionBox),
-                          static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(SubjectButton)})
-    inCell->hide();
+  HideInCellEditors(*Grid, {BillTypeBox, DirectionBox, TextEdit, SubjectButton});
   if (line < 0 || line >= static_cast<int>(model_.GridLines().size())) return;
   if (billType && column == kBillTypeColumn) model_.SetBillType(line, BillTypeBox->currentIndex());
   if (direction && column == kDirectionColumn)

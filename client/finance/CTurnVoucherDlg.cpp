@@ -6,6 +6,7 @@
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
+#include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
@@ -146,8 +147,7 @@ void CTurnVoucherDlg::EndEdit() {
   editLine_ = editColumn_ = -1;
   const bool text = TextEdit->isVisible();
   const bool direction = DirectionBox->isVisible();
-  TextEdit->hide();
-  DirectionBox->hide();
+  HideInCellEditors(*Grid, {TextEdit, DirectionBox});
   if (line < 0) return;
   if (text && IsTextColumn(column)) model_.SetCell(line, column, TextEdit->text().toStdString());
   if (direction && column == kDirectionColumn)

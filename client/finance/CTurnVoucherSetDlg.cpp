@@ -9,6 +9,7 @@
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
 #include "client/finance/FinanceLoginBox.h"
+#include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
@@ -278,9 +279,7 @@ void CTurnVoucherSetDlg::EndEdit() {
   editLine_ = editColumn_ = -1;
   const bool summary = SummaryEdit->isVisible();
   const bool amount = AmountBox->isVisible();
-  SummaryEdit->hide();
-  AmountBox->hide();
-  SubjectButton->hide();
+  HideInCellEditors(*Grid, {SummaryEdit, AmountBox, SubjectButton});
   if (line < 0 || line >= static_cast<int>(model_.Lines().size())) return;
   if (summary && column == kSummaryColumn) {
     model_.SetSummary(line, SummaryEdit->text().toStdString());

@@ -1,0 +1,214 @@
+// The month-end and finance-link windows on the screen: each binds its controls to its model,
+// the buttons reach the model's commands, and a picture of each lands in the build folder's
+// screens/.
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "client/finance/CSelSubjectDlg.h"
+#include "client/finance/CSettleDlg.h"
+#include "client/finance/CTurnChuNaDlg.h"
+#include "client/finance/CTurnVoucherDlg.h"
+#include "client/finance/CTurnVoucherSetDlg.h"
+#include "client/finance/FinanceLoginBox.h"
+#include "client/shell/CMyListCtrl.h"
+#include "client/shell/CMycombobox.h"
+#include "client/shell/CMyedit.h"
+#include "client/shell/CTamselGrid.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/CostVoucherDialog.h"
+#include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+
+namespace koval::client {
+namespace {
+
+void Show(QWidget& window, int width, int height) {
+  window.resize(width, height);
+  window.show();
+  QApplication::processEvents();
+}
+
+void ClickRow(CMyListCtrl& list, int row) {
+  QTreeWidgetItem* item = list.topLevelItem(row);
+  ASSERT_TRUE(item);
+  const QRect rect = list.visualItemRect(item);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// The accountant logs in through the group's own controls.
+void ConnectThroughBox(FinanceLoginBox& box) {
+  box.OperatorBox->setCurrentIndex(box.OperatorBox->findText("张会计"));
+  box.PasswordEdit->setText("zhang123");
+  box.ConnectButton->click();
+}
+
+using FinanceViewsTest = FinanceTest;
+
+TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPeriods) {
+  ASSERT_TRUE(HasSystemWindow(SystemWindow::Settle));
+  std::unique_ptr<CModuleWindow> made(MakeSystemWindow(SystemWindow::Settle, nullptr));
+  auto* dlg = dynamic_cast<CSettleDlg*>(made.get());
+  ASSERT_TRUE(dlg);
+  Show(*dlg, 760, 520);
+  ASSERT_EQ(dlg->MonthList->GetItemCount(), 11);
+  EXPECT_EQ(dlg->MonthList->GetItemText(0, 1), "前期");
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
+  EXPECT_TRUE(dlg->SettleButton->isVisible());
+  EXPECT_FALSE(dlg->UnSettleButton->isVisible());
+
+  ClickRow(*dlg->MonthList, 0);
+  ClickRow(*dlg->MonthList, 1);
+  EXPECT_EQ(dlg->MonthList->GetItemImage(0), 1);
+  EXPECT_EQ(dlg->MonthList->GetItemImage(2), 0);
+  test::GrabScreen(*dlg, "CSettleDlg");
+  dlg->SettleButton->click();
+  EXPECT_EQ(Texts(), Lines{"结账成功!"});
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "已结账");
+  EXPECT_EQ(dlg->MonthList->GetItemImage(1), 0);
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
+            (Lines{"0|0", "2025|3"}));
+
+  // The voucher settings open the one voucher-template window of the client.
+  dlg->VoucherButton->click();
+  auto* vouchers = qobject_cast<CTurnVoucherSetDlg*>(theApp.TurnVoucherSetWindow.data());
+  ASSERT_TRUE(vouchers);
+  EXPECT_TRUE(vouchers->isVisible());
+  EXPECT_EQ(vouchers->Model().OneBillMode, 0);
+  dlg->VoucherButton->click();
+  EXPECT_EQ(theApp.TurnVoucherSetWindow.data(), vouchers);
+}
+
+TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
+  CTurnVoucherSetDlg dlg;
+  Show(dlg, 820, 600);
+  EXPECT_FALSE(dlg.AddLineButton->isEnabled());
+  EXPECT_EQ(dlg.LoginBox->AccountSetBox->currentText(), "测试财务账套");
+  ConnectThroughBox(*dlg.LoginBox);
+  ASSERT_EQ(Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
+  EXPECT_TRUE(dlg.AddLineButton->isEnabled());
+  EXPECT_FALSE(dlg.LoginBox->ConnectButton->isEnabled());
+  EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
+  EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
+
+  dlg.BillTypeBox->setCurrentIndex(dlg.BillTypeBox->findData(bills::kPurchaseReceipt));
+  ASSERT_EQ(dlg.Model().BillTableId, bills::kPurchaseReceipt);
+  dlg.AddLineButton->click();
+  ASSERT_EQ(dlg.Grid->Rows(), 2);
+  ASSERT_TRUE(dlg.SummaryEdit->isVisible());
+  dlg.SummaryEdit->setText("采购入库");
+  // Moving to the debit column ends the summary and offers the detail table's fields.
+  dlg.Grid->SetCurrent(1, 4);
+  EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购入库");
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "采购入库");
+  ASSERT_TRUE(dlg.AmountBox->isVisible());
+  const int amount = dlg.AmountBox->findData(2017);
+  ASSERT_GE(amount, 0);
+  dlg.AmountBox->setCurrentIndex(amount);
+  emit dlg.AmountBox->activated(amount);
+  EXPECT_EQ(dlg.Model().Lines().at(0).debitId, 2017);
+  dlg.Grid->SetCurrent(1, 2);
+  EXPECT_TRUE(dlg.SubjectButton->isVisible());
+  test::GrabScreen(dlg, "CTurnVoucherSetDlg");
+
+  // Saving without a subject is refused at the subject's cell.
+  messages_.Clear();
+  dlg.VoucherTypeBox->setCurrentIndex(0);
+  dlg.SaveButton->click();
+  EXPECT_EQ(Texts(), Lines{"科目不能为空"});
+  EXPECT_EQ(dlg.Grid->Col(), 2);
+
+  dlg.LoginBox->ReleaseButton->click();
+  EXPECT_FALSE(dlg.AddLineButton->isEnabled());
+  EXPECT_TRUE(dlg.LoginBox->ConnectButton->isEnabled());
+  EXPECT_FALSE(FinanceLogin::IsConnected());
+}
+
+TEST_F(FinanceViewsTest, TheSubjectChooserTakesOnlyADetailSubject) {
+  CSelSubjectDlg dlg(1);
+  test::WhenModal<CSelSubjectDlg>([&](CSelSubjectDlg& chooser) {
+    QTreeWidgetItem* root = chooser.Tree->topLevelItem(0);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text(0), "会计科目");
+    QList<QTreeWidgetItem*> bank =
+        chooser.Tree->findItems("1002 银行存款", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(bank.size(), 1);
+    bank[0]->setExpanded(true);
+    test::GrabScreen(chooser, "CSelSubjectDlg");
+    chooser.Tree->setCurrentItem(bank[0]);
+    chooser.OkButton->click();
+    EXPECT_TRUE(chooser.isVisible());
+    ASSERT_EQ(bank[0]->childCount(), 1);
+    chooser.Tree->setCurrentItem(bank[0]->child(0));
+    chooser.OkButton->click();
+  });
+  EXPECT_EQ(dlg.DoModal(), QDialog::Accepted);
+  EXPECT_EQ(Texts(), Lines{"请选择明细科目"});
+  EXPECT_EQ(dlg.Model().ChosenId, 3);
+  EXPECT_EQ(dlg.Model().ChosenCode, "100201");
+}
+
+TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
+  CTurnChuNaDlg dlg;
+  dlg.HandOver(bills::kSalesIssue, 1, "销售出库单",
+               {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
+  Show(dlg, 860, 520);
+  EXPECT_EQ(dlg.Grid->Rows(), 1);
+  EXPECT_FALSE(dlg.TurnButton->isEnabled());
+  EXPECT_EQ(dlg.ChequeDateEdit->date(), QDate(2025, 6, 30));
+  ConnectThroughBox(*dlg.LoginBox);
+  ASSERT_EQ(dlg.Grid->Rows(), 3);
+  EXPECT_TRUE(dlg.TurnButton->isEnabled());
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 7), "1,250.50");
+  // A typed code that names no detail subject keeps the editor open; a detail one is taken.
+  dlg.Grid->SetCurrent(1, 5);
+  ASSERT_TRUE(dlg.TextEdit->isVisible());
+  dlg.TextEdit->setText("1002");
+  dlg.EndEdit();
+  EXPECT_TRUE(dlg.TextEdit->isVisible());
+  dlg.TextEdit->setText("100201");
+  dlg.EndEdit();
+  EXPECT_FALSE(dlg.TextEdit->isVisible());
+  EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 3);
+  dlg.Grid->SetCurrent(1, 6);
+  ASSERT_TRUE(dlg.DirectionBox->isVisible());
+  test::GrabScreen(dlg, "CTurnChuNaDlg");
+  messages_.Clear();
+  dlg.TurnButton->click();
+  EXPECT_EQ(Texts(), Lines{"借贷方向不能为空!"});
+  EXPECT_EQ(dlg.Grid->Row(), 1);
+  EXPECT_EQ(dlg.Grid->Col(), 6);
+}
+
+TEST_F(FinanceViewsTest, TheCostCommandsRunTheCostToVoucherDialog) {
+  bool ran = false;
+  test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+    ran = true;
+    EXPECT_EQ(dlg.windowTitle(), "库存成本转凭证");
+    ASSERT_EQ(dlg.Grid->Rows(), 3);
+    EXPECT_EQ(dlg.Grid->TextMatrix(1, 0), "2025-06-30");
+    EXPECT_EQ(dlg.Grid->TextMatrix(2, 3), "1,234.00");
+    dlg.Grid->SetCurrent(1, 1);
+    emit dlg.Grid->cellClicked(1, 1);
+    EXPECT_TRUE(dlg.TextEdit->isVisible());
+    dlg.TextEdit->setText(" 结转成本 ");
+    dlg.EndEdit();
+    EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "结转成本");
+    test::GrabScreen(dlg, "CTurnVoucherDlg");
+    // A voucher with blank entries is not written.
+    dlg.TurnButton->click();
+    dlg.reject();
+  });
+  ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
+  EXPECT_TRUE(ran);
+  const Lines texts = Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "凭证信息不完全!");
+}
+
+}  // namespace
+}  // namespace koval::client
