@@ -1,0 +1,79 @@
+// The stocktaking terminal's counts taken into the delivered stocktaking bill (32): the terminal
+// stand-in holds the codes read, the period-end service fetches and counts them, the bill window
+// appends the rows and removes the fetched file.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "standins/ht32dll/Ht32Terminal.h"
+#include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace koval::client {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StocktakingTest : public BillModelTest {
+ protected:
+  static constexpr int32_t kStocktaking = 32;
+  static constexpr int kCount = 7, kWeight = 9;  // 数量 and 重量 of the stocktaking layout
+
+  StocktakingTest() {
+    session_ = LocalBillSession::FromApp();
+    db::Recordset rights = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kStocktaking});
+    for (; !rights.IsEOF(); rights.MoveNext())
+      session_.rightIds.push_back(rights.Fields(0).AsInt());
+    setenv(ht32::kTerminalVariable, terminal_.path().c_str(), 1);
+    // Two items of the item tree, in a leaf category of their own.
+    client_.QueryAccountSet(
+        "INSERT INTO ta_6 (l_id, l_Code, l_Grade, l_IsDetail) VALUES (50090100, '009001', 2, 1)");
+    client_.QueryAccountSet(
+        "INSERT INTO ta_7 (l_id, l_firstid, l_fathertableid, l_number, l_23, l_29) VALUES"
+        " (50090101, 50090100, 6, 1, '钢板', 'Q235'), (50090102, 50090100, 6, 2, '铜管', 'φ20')");
+  }
+  ~StocktakingTest() override { unsetenv(ht32::kTerminalVariable); }
+
+  fs::path Fetched() const { return client_.folder() / "Pelmarix" / "data1.dbf"; }
+
+  LocalBillSession session_;
+  test::TempFolder terminal_;
+};
+
+TEST_F(StocktakingTest, TheTerminalsCountsBecomeRowsAndItsFileIsRemovedAfterward) {
+  auto m = Open(session_, kStocktaking);
+  m->OnNew();
+  ASSERT_EQ(session_.EditState(), 1) << ::testing::PrintToString(Texts());
+  // Steel read three times, twice at 1.25 and once at 0.50; copper once.
+  ht32::RecordCount(terminal_.path(),
+                    {"500901010125", "500901010050", "500901010125", "500901020000"});
+  messages_.Clear();
+  m->OnImportStocktaking();
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  ASSERT_EQ(m->DataRowCount(), 3);
+  std::vector<std::string> shown;
+  for (int r = m->FirstDataRow(); r < m->Sheet().Rows() - 1; ++r)
+    shown.push_back(Cell(*m, r, 1) + "|" + Cell(*m, r, 2) + "|" + Cell(*m, r, kCount) + "|" +
+                    Cell(*m, r, kWeight) + "|" + std::to_string(m->m_lookupIds.IdAt(2, r)));
+  // Rows by item and weight; a weight of 0 shows empty.
+  const std::vector<std::string> expected = {"1|钢板|1.00|5.00|50090101",
+                                             "2|钢板|2.00|25.00|50090101", "3|铜管|1.00||50090102"};
+  EXPECT_EQ(shown, expected);
+  EXPECT_FALSE(fs::exists(Fetched()));
+
+  // Counts the terminal cannot give leave the rows and the total row as they are.
+  std::ofstream(terminal_.path() / ht32::kCountFile, std::ios::binary | std::ios::trunc)
+      << "no table";
+  const int rows = m->Sheet().Rows();
+  messages_.Clear();
+  m->OnImportStocktaking();
+  // The service says why; the window adds that the call failed.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"读文件错误,操作被终止!", "网络异常,请稍后重试!"}));
+  EXPECT_EQ(m->Sheet().Rows(), rows);
+  EXPECT_EQ(m->DataRowCount(), 3);
+  EXPECT_EQ(Cell(*m, m->FirstDataRow(), 2), "钢板");
+}
+
+}  // namespace
+}  // namespace koval::client
