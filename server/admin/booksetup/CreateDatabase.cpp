@@ -6,6 +6,7 @@
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/ConnectData.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -112,6 +113,9 @@ void ClearCopiedTables(db::Connection& db, bool keepBasicData) {
        !rs.IsEOF(); rs.MoveNext())
     ids.push_back(rs.Fields(0).AsInt());
   for (int32_t id : ids) DeleteRowsIfThere(db, server::DataTableName(id));
+  // Rows the bill set's checks read as a bill's, though no bill definition owns them.
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kCheckedOnlyBills)
+    DeleteRowsIfThere(db, server::DataTableName(bill.bill + 1));
   for (std::string_view table : kAlwaysCleared) DeleteRowsIfThere(db, table);
   if (!keepBasicData)
     for (std::string_view table : kClearedWithBasicData) DeleteRowsIfThere(db, table);

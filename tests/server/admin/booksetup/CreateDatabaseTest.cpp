@@ -180,6 +180,7 @@ TEST_F(CreateZtTest, ACopyKeepsTheDefinitionsAndLosesTheData) {
   source.Exec(
       "insert into ta_14 (l_billid, l_date) values (1, '2026-03-04');"
       "insert into ta_15 (l_billid) values (1);"
+      "insert into ta_35 (l_id, l_billid, l_date, l_123, l_126) values (1, 1, '2026-03-04', 1, 2);"
       "insert into ta_1 (l_id, l_1) values (1, '个');"
       "insert into TA_Log (l_EmployeeID, l_Operate) values (1, '执行保存操作'), (1, "
       "'执行删除操作');"
@@ -188,10 +189,12 @@ TEST_F(CreateZtTest, ACopyKeepsTheDefinitionsAndLosesTheData) {
       "insert into TA_EnterEmployee (l_Number, l_Name) values (1, '张三');"
       "insert into Ta_SaveBillMoBan (l_tableID, l_Number, l_Name) values (14, 1, '模板');");
   const Lines sourceBefore = SnapshotOf(source.name());
-  // A bill and its rows, a list, a tree with its detail rows, the log, costs and settlements, the
-  // row-id registry, operators, bill templates, and the definitions.
+  // A bill and its rows, the project material rows read as bill rows, a list, a tree with its
+  // detail rows, the log, costs and settlements, the row-id registry, operators, bill templates,
+  // and the definitions.
   const std::vector<std::string> tables = {"ta_14",
                                            "ta_15",
+                                           "ta_35",
                                            "ta_1",
                                            "ta_8",
                                            "ta_9",
@@ -222,11 +225,13 @@ TEST_F(CreateZtTest, ACopyKeepsTheDefinitionsAndLosesTheData) {
     int32_t isBuildSubject;
     std::set<std::string> emptied;
   } cases[] = {
-      {"with basic information", 1, {"ta_14", "ta_15", "ta_log", "ta_cb", "ta_monthsettle"}},
+      {"with basic information",
+       1,
+       {"ta_14", "ta_15", "ta_35", "ta_log", "ta_cb", "ta_monthsettle"}},
       {"without basic information",
        0,
-       {"ta_14", "ta_15", "ta_1", "ta_8", "ta_9", "ta_log", "ta_cb", "ta_monthsettle", "ta_id",
-        "ta_enteremployee", "ta_savebillmoban"}},
+       {"ta_14", "ta_15", "ta_35", "ta_1", "ta_8", "ta_9", "ta_log", "ta_cb", "ta_monthsettle",
+        "ta_id", "ta_enteremployee", "ta_savebillmoban"}},
   };
   ReservedSetNumber numbers[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) {
