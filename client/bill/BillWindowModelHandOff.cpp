@@ -18,8 +18,14 @@ void Refuse(const std::string& text) {
   Prompt(text, ui::MessageIcon::Warning);
 }
 
-// The body column whose amount a cashier line carries, by bill type.
-int CashierAmountColumn(int32_t table) {
+// Costing role of a bill type's amount column.
+constexpr int kAmountRole = 4;
+
+// The body column whose amount a cashier line carries: the bill type's amount column, or where
+// no column has that role, the column each bill type kept it in.
+int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].property == kAmountRole) return static_cast<int>(i) + 2;
   switch (table) {
     case 30:
       return 3;
@@ -114,10 +120,10 @@ void BillWindowModel::OnTurnCashier() {
     Refuse("此单据已经结转!");
     return;
   }
-  const int amount = CashierAmountColumn(m_nTableID);
+  const int amount = CashierAmountColumn(m_nTableID, m_columns);
   std::vector<std::string> lines;
-  for (int r = 1; r < m_sheet.Rows() - 1; ++r) {
-    lines.push_back(std::to_string(r) + "\t\t" + m_controls.number + "\t" +
+  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r) {
+    lines.push_back(std::to_string(r - FirstDataRow() + 1) + "\t\t" + m_controls.number + "\t" +
                     std::string(text::Trim(Cell(r, 2))) + "\t\t\t\t" +
                     std::string(text::Trim(Cell(r, amount))));
   }
