@@ -156,10 +156,6 @@ bool AccountDetailModel::OnGridDblClick(int row, BillCard& card) {
   return true;
 }
 
-bool AccountDetailModel::PrintAvailable() const {
-  return PrintEngineAvailable();
-}
-
 PrintRequest AccountDetailModel::MakePrintRequest(int preview) const {
   const LayoutFiles files = LayoutFiles::OfSession();
   LedgerPrintInput input;
@@ -176,11 +172,13 @@ PrintRequest AccountDetailModel::MakePrintRequest(int preview) const {
 }
 
 void AccountDetailModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nPrintRightID, [this](int preview) { OnPrint(preview); });
+  PreviewCommand(m_bPreview, m_nPrintRightID, kMiddleTierFailed,
+                 [this](int preview) { OnPrint(preview); });
 }
 
 void AccountDetailModel::OnPrint(int preview) {
-  const std::optional<int> job = PrintChecks(m_bPreview, m_nPrintRightID, preview);
+  const std::optional<int> job =
+      PrintChecks(m_bPreview, m_nPrintRightID, kMiddleTierFailed, preview);
   if (!job) return;
   if (ledger_.Rows() == 0) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);

@@ -73,7 +73,6 @@ class AccountDetailModel {
   };
   bool OnGridDblClick(int row, BillCard& card);
 
-  bool PrintAvailable() const;
   PrintRequest MakePrintRequest(int preview) const;
   void OnPrint(int preview);
   void OnPreview(int preview);

@@ -114,8 +114,7 @@ class QueryBillModel {
   void PickProduct(const PickedItem& item);
   void LeaveProductEdit();
 
-  // Print and preview. Off until the printing engine can be created.
-  bool PrintAvailable() const;
+  // Print and preview; both only tell while the printing engine cannot be created.
   PrintRequest MakePrintRequest(int preview);
   void OnPrint(int preview);
   void OnPreview(int preview);

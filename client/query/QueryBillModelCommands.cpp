@@ -24,10 +24,6 @@ std::string AmountCaption(int kind) {
 
 }  // namespace
 
-bool QueryBillModel::PrintAvailable() const {
-  return PrintEngineAvailable();
-}
-
 PrintRequest QueryBillModel::MakePrintRequest(int preview) {
   const LayoutFiles files = LayoutFiles::OfSession();
   PrintRequest request;
@@ -79,11 +75,13 @@ PrintRequest QueryBillModel::MakePrintRequest(int preview) {
 }
 
 void QueryBillModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nPrintRightID, [this](int preview) { OnPrint(preview); });
+  PreviewCommand(m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed),
+                 [this](int preview) { OnPrint(preview); });
 }
 
 void QueryBillModel::OnPrint(int preview) {
-  const std::optional<int> job = PrintChecks(m_bPreview, m_nPrintRightID, preview);
+  const std::optional<int> job =
+      PrintChecks(m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed), preview);
   if (!job) return;
   if (list_.Rows() == 0) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);

@@ -9,6 +9,12 @@
 namespace koval::client::query {
 namespace {
 
+bool EngineMissing(const std::string& creationFailure) {
+  if (PrintEngineAvailable()) return false;
+  Prompt(creationFailure, ui::MessageIcon::Error);
+  return true;
+}
+
 bool RefusedWhileEditing(std::string_view action) {
   const std::string refusal = EditStateRefusal(theApp.EditState, action);
   if (refusal.empty()) return false;
@@ -18,15 +24,20 @@ bool RefusedWhileEditing(std::string_view action) {
 
 }  // namespace
 
-void PreviewCommand(int32_t& previewFlag, int32_t printRight,
+void PreviewCommand(int32_t& previewFlag, int32_t printRight, const std::string& creationFailure,
                     const std::function<void(int)>& print) {
-  if (RefusedWhileEditing("预览")) return;
+  if (EngineMissing(creationFailure) || RefusedWhileEditing("预览")) return;
   previewFlag = 1;
   if (!CheckRight(printRight)) return;
   print(1);
 }
 
-std::optional<int> PrintChecks(int32_t& previewFlag, int32_t printRight, int preview) {
+std::optional<int> PrintChecks(int32_t& previewFlag, int32_t printRight,
+                               const std::string& creationFailure, int preview) {
+  if (EngineMissing(creationFailure)) {
+    previewFlag = 0;
+    return std::nullopt;
+  }
   if (RefusedWhileEditing("打印")) return std::nullopt;
   if (previewFlag != 1) preview = 0;
   if (!CheckRight(printRight)) {

@@ -120,7 +120,6 @@ class QueryTreeModel {
   std::optional<StockInputs> BeginStockDetail(int row, int col) const;
   void SetFixedColumns(int count);
 
-  bool PrintAvailable() const;
   PrintRequest MakePrintRequest(int preview) const;
   void OnPrint(int preview);
   void OnPreview(int preview);

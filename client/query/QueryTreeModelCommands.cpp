@@ -81,10 +81,6 @@ void QueryTreeModel::SetFixedColumns(int count) {
   detail_.SetFixedCols(count);
 }
 
-bool QueryTreeModel::PrintAvailable() const {
-  return PrintEngineAvailable();
-}
-
 PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
   const LayoutFiles files = LayoutFiles::OfSession();
   TreePrintInput input;
@@ -107,12 +103,14 @@ PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
 }
 
 void QueryTreeModel::OnPrint(int preview) {
-  if (const std::optional<int> job = PrintChecks(m_bPreview, m_nRightPrint, preview))
+  if (const std::optional<int> job =
+          PrintChecks(m_bPreview, m_nRightPrint, std::string(kCreateServerFailed), preview))
     PrintGrid(*job);
 }
 
 void QueryTreeModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nRightPrint, [this](int preview) { OnPrint(preview); });
+  PreviewCommand(m_bPreview, m_nRightPrint, std::string(kCreateServerFailed),
+                 [this](int preview) { OnPrint(preview); });
 }
 
 void QueryTreeModel::PrintGrid(int preview) {

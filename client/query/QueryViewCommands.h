@@ -18,18 +18,16 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The commands every query window takes, to the window's handlers: print (0) and preview (1)
-// only while the printing engine can be created (until then the window has no handler for
-// them), refresh, export and query. Nothing for any other command.
+// The commands every query window takes, to the window's handlers: print (0), preview (1) (the
+// model tells, and does nothing else, while the printing engine cannot be created), refresh,
+// export and query. Nothing for any other command.
 template <class Window, class Model>
 std::optional<bool> RouteSharedCommand(Window& window, const Model& model, int commandId) {
   switch (command::SharedCommand(commandId)) {
     case command::Shared::Print:
-      if (!model.PrintAvailable()) return false;
       window.OnPrint(0);
       return true;
     case command::Shared::Preview:
-      if (!model.PrintAvailable()) return false;
       window.OnPreview(1);
       return true;
     case command::Shared::Refresh:

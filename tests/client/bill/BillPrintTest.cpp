@@ -12,8 +12,6 @@ namespace {
 
 class BillPrintTest : public BillModelTest {
  protected:
-  BillPrintTest() { test::RegisterPrintEngine(); }
-
   // A stored receipt of two rows from 南方公司, shown in a fresh window.
   std::unique_ptr<BillWindowModel> StoredReceipt() {
     auto m = Open();
@@ -30,8 +28,8 @@ class BillPrintTest : public BillModelTest {
         .string();
   }
 
-  std::filesystem::path pdf_ = client_.folder() / "receipt.pdf";
-  pressroom::test::ScopedEnvironment printer_{"KOVAL_PDF_PRINTER", pdf_.string()};
+  test::PdfPrintEngine engine_{client_.folder() / "receipt.pdf"};
+  const std::filesystem::path& pdf_ = engine_.pdf();
 };
 
 TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted) {

@@ -14,7 +14,6 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
 #include "tests/client/bill/BillModelFixture.h"
-#include "tests/print/ScopedEnvironment.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -138,9 +137,7 @@ TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
 // started there marks the bill, and the window shows the mark.
 class BillViewPrintTest : public BillViewTest {
  protected:
-  BillViewPrintTest() { test::RegisterPrintEngine(); }
-  pressroom::test::ScopedEnvironment printer_{"KOVAL_PDF_PRINTER",
-                                              (client_.folder() / "preview.pdf").string()};
+  test::PdfPrintEngine engine_{client_.folder() / "preview.pdf"};
 };
 
 TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBill) {
@@ -178,7 +175,7 @@ TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBil
   EXPECT_TRUE(dlg->m_staticPrinted->isVisible());
   EXPECT_EQ(dlg->m_staticPrinted->text().toStdString(), "此单据已打印");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_UNAid = 1"), 1);
-  EXPECT_NE(test::PdfText(client_.folder() / "preview.pdf").find("垫片"), std::string::npos);
+  EXPECT_NE(engine_.Text().find("垫片"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "server/base/ICreateTable.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::master {
 namespace {
@@ -228,6 +229,22 @@ TEST_F(CodeTableModelTest, EnterOnTheLastCellAddsARowOnlyWithTheAddRight) {
   EXPECT_EQ(model.Row(), 1);
   EXPECT_EQ(model.Col(), 2);
   EXPECT_TRUE(model.Editor().Open());
+}
+
+// With Pressroom installed the print is offered, and the table reaches the paper.
+TEST_F(CodeTableModelTest, WithPressroomTheTableIsPrinted) {
+  test::PdfPrintEngine engine(client_.folder() / "units.pdf");
+  LogInWithAllRights({kUnits});
+  CodeTableModel model;
+  model.Open(kUnits);
+  EXPECT_TRUE(model.PrintEnabled());
+  test::WhenRangeDialog();
+  model.Print(0);
+  EXPECT_EQ(Shown(), Lines{});
+  const std::string page = engine.Text();
+  for (const char* text : {"计量单位", "单位名称", "个", "米", "箱"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  EXPECT_EQ(Logged(), (Lines{"执行打印计量单位操作"}));
 }
 
 TEST_F(CodeTableModelTest, PrintWaitsForPressroomAndExportWritesTheGrid) {

@@ -15,6 +15,7 @@
 #include "common/TabRowText.h"
 #include "server/base/ICreateTable.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::query {
 namespace {
@@ -392,6 +393,52 @@ TEST_F(QueryBillModelTest, RefusedRightsAndReversedDatesRunNothing) {
     EXPECT_EQ(Messages(), Lines{c.message}) << c.why;
     EXPECT_FALSE(model.List().CanFetchMore()) << c.why;
   }
+}
+
+// The query's lines reach the paper through the printing engine, every line fetched first; a
+// preview left without printing writes nothing; without the engine the commands only say so.
+TEST_F(QueryBillModelTest, TheSalesQueryIsPrintedWholeAndWithoutTheEngineOnlySaysSo) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  test::PdfPrintEngine engine(client_.folder() / "sales.pdf");
+  const std::filesystem::path& pdf = engine.pdf();
+  QueryBillModel model;
+  Open(model, kSalesQuery, 55, "销售明细查询");
+  model.m_dtEnd = QDate(2024, 2, 29);
+  model.firstScreenRows = 1;
+  ASSERT_TRUE(model.OnQuery());
+  ASSERT_FALSE(model.List().Complete());
+
+  test::WhenRangeDialog();
+  model.OnPrint(0);
+  EXPECT_EQ(Messages(), Lines{});
+  const std::string page = engine.Text();
+  for (const char* text : {"销售明细查询", "日期:2024-02-01至:2024-02-29", "橙汁", "苹果汁", "绿茶",
+                           "甲公司", "乙公司", "共2张单据"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  const LayoutFiles files = LayoutFiles::OfSession();
+  EXPECT_EQ(std::filesystem::file_size(files.PrintSettings(kSalesQuery)), 0u);
+  const auto logged = [&](const std::string& line) {
+    return client_.QueryAccountSet("SELECT count(*) FROM TA_Log WHERE l_Operate = $1", {line})
+        .Fields(0)
+        .AsInt();
+  };
+  EXPECT_EQ(logged("执行打印销售明细查询操作"), 1);
+
+  std::filesystem::remove(pdf);
+  test::WhenEngineDialog("CPrint3Dlg", [](QDialog& preview) { preview.reject(); });
+  model.OnPreview(1);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_EQ(logged("执行预览销售明细查询操作"), 1);
+  EXPECT_EQ(model.m_bPreview, 0);
+
+  test::UnregisterPrintEngine();
+  std::filesystem::remove(files.PrintSettings(kSalesQuery));
+  model.OnPrint(0);
+  model.OnPreview(1);
+  EXPECT_EQ(Messages(), (Lines{"创建中间层组件失败!", "创建中间层组件失败!"}));
+  EXPECT_FALSE(std::filesystem::exists(files.PrintSettings(kSalesQuery)));
+  EXPECT_EQ(model.m_bPreview, 0);
 }
 
 }  // namespace

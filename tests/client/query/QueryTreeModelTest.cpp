@@ -10,6 +10,7 @@
 #include "client/query/QueryTreeModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::query {
 namespace {
@@ -155,6 +156,26 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   Open(again);
   EXPECT_EQ(again.SummaryGrid().ColWidth(kNameColumn), 3000);
   EXPECT_EQ(again.DetailGrid().ColWidth(kNameColumn), 3000);
+}
+
+// The grid on view reaches the paper through the printing engine, the totals row last.
+TEST_F(QueryTreeModelTest, TheStockCostGridIsPrinted) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  test::PdfPrintEngine engine(client_.folder() / "cost.pdf");
+  QueryTreeModel model;
+  Open(model);
+  ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));
+  ASSERT_TRUE(model.OnQuery());
+
+  test::WhenRangeDialog();
+  model.OnPrint(0);
+  EXPECT_EQ(Messages(), Lines{});
+  const std::string page = engine.Text();
+  for (const char* text :
+       {"库存成本表", "日期:2024-02-01至:2024-02-29", "产成品", "果汁", "原材料", "30.00", "39.00"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  EXPECT_LT(page.find("原材料"), page.find("39.00"));
 }
 
 TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {

@@ -121,13 +121,14 @@ TEST_F(QueryWindowsTest, BillQueryExportsThroughTheSaveDialogAndLeavesPrintingOf
   EXPECT_EQ(Messages(), Lines{"导出成功!"});
   messages_.Clear();
 
-  // No printing engine on this workstation: the window takes no print or preview command, and
-  // writes nothing for one.
-  EXPECT_FALSE(window.HandleCommand(command::kPrint));
-  EXPECT_FALSE(window.HandleCommand(command::kPreview));
+  // No printing engine on this workstation: the print and preview commands say so and write
+  // nothing.
+  EXPECT_TRUE(window.HandleCommand(command::kPrint));
+  EXPECT_TRUE(window.HandleCommand(command::kPreview));
   const query::LayoutFiles files = query::LayoutFiles::OfSession();
   EXPECT_FALSE(std::filesystem::exists(files.PrintSettings(kSalesQuery)));
-  EXPECT_EQ(Messages(), Lines{});
+  EXPECT_EQ(Messages(), (Lines{"创建中间层组件失败!", "创建中间层组件失败!"}));
+  messages_.Clear();
 
   // The widths the operator leaves are read back by the next window of the query.
   window.m_grid->setColumnWidth(2, 150);

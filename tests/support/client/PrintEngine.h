@@ -5,10 +5,10 @@
 // test never links it), and the text of the PDF its stand-in printer wrote, as pdftotext reads
 // it back.
 //
-//   test::RegisterPrintEngine();
-//   test::WhenEngineDialog("CBeginPrint", [](QDialog& d) { test::Click(d, "打印(&P)"); });
+//   test::PdfPrintEngine engine(folder / "bill.pdf");
+//   test::WhenRangeDialog();          // the page-range dialog prints once it opens
 //   model.OnPrint(0);
-//   EXPECT_NE(test::PdfText(pdf).find("螺丝"), std::string::npos);
+//   EXPECT_NE(engine.Text().find("螺丝"), std::string::npos);
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/com/CreateObject.h"
+#include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {
@@ -86,5 +87,22 @@ inline std::string PdfText(const std::filesystem::path& pdf) {
       .normalized(QString::NormalizationForm_KC)
       .toStdString();
 }
+
+// The engine registered, its stand-in printer writing every document to one PDF file while
+// the object lives.
+class PdfPrintEngine {
+ public:
+  explicit PdfPrintEngine(std::filesystem::path pdf)
+      : pdf_(std::move(pdf)), printer_("KOVAL_PDF_PRINTER", pdf_.string()) {
+    RegisterPrintEngine();
+  }
+  const std::filesystem::path& pdf() const { return pdf_; }
+  // The text of the last document printed.
+  std::string Text() const { return PdfText(pdf_); }
+
+ private:
+  std::filesystem::path pdf_;
+  pressroom::test::ScopedEnvironment printer_;
+};
 
 }  // namespace koval::test
