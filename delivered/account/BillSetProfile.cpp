@@ -689,7 +689,8 @@ constexpr FixedTableSpec kFixedTables[] = {
     {"ta_35",
      "l_id int, l_billid int, l_fathertableid int, l_date timestamp, l_DDbillid int, l_DDTag int,"
      " l_VoucherID int, l_DDNumberID int, l_123 int, l_126 double precision,"
-     " l_127 double precision, l_129 double precision, l_131 double precision"},
+     " l_127 double precision, l_129 double precision, l_131 double precision, l_DDTag1 int,"
+     " l_DWFHTableID int, l_DWFHBillID int, l_cb double precision, l_pzInformation varchar(100)"},
 };
 
 constexpr PricedBody kPricedBodies[] = {
