@@ -200,6 +200,29 @@ TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
   EXPECT_EQ(FinanceQuery("select l_number from TA_Voucher"), Lines{"1"});
 }
 
+TEST_F(TurnVoucherSetModelTest, TheLoginIsRecordedWithoutAPasswordAndReleasedForTheWholeClient) {
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  model.Login().PeriodDate = {2025, 6, 30};
+  ConnectAccountant(model);
+  EXPECT_TRUE(model.Login().FinanceLoginBlock().serverPassword.empty());
+  EXPECT_EQ(DirectoryQuery("select l_UserID, l_UserName, l_ZtName, l_LoginTime, l_Right,"
+                           " l_ManagerName from TA_OnlineInfo where l_ComputerName = $1",
+                           {client_.computerName()}),
+            Lines{"7|张会计|测试财务账套|2025-06-30|全部|王主管"});
+  EXPECT_EQ(DirectoryQuery("select l_ZtName, l_UserName from TA_LoginInfo"),
+            Lines{"测试财务账套|张会计"});
+  // No column of the finance directory holds a password of the finance program's database.
+  EXPECT_EQ(DirectoryQuery("select count(*) from information_schema.columns"
+                           " where table_schema = 'public' and column_name ilike '%password%'"),
+            Lines{"0"});
+  // The cashier window opened now finds the client connected; after the release it does not.
+  EXPECT_TRUE(FinanceLogin::IsConnected());
+  model.Login().Release();
+  EXPECT_FALSE(FinanceLogin::IsConnected());
+  EXPECT_FALSE(model.WorkingEnabled);
+}
+
 TEST_F(TurnVoucherSetModelTest, WithoutAFinanceLoginNothingIsWorkable) {
   TurnVoucherSetModel model;
   model.OnInitDialog();

@@ -1,0 +1,140 @@
+// The cost-to-voucher dialog's model: the older finance program found through its own files, the
+// entries of the two voucher lines kept per kind, and the voucher written into the ledger of the
+// chosen account set and the login's month.
+#include <cstdlib>
+#include <fstream>
+
+#include "client/finance/CostVoucherModel.h"
+#include "standins/oldfin/OldFinLedger.h"
+#include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace koval::client {
+namespace {
+
+using oldfin::AccessFile;
+
+class CostVoucherModelTest : public FinanceTest {
+ protected:
+  CostVoucherModelTest() {
+    std::filesystem::create_directories(folder_ / "sys");
+    std::ofstream(folder_ / "sys" / "sqserver.txt") << (folder_ / "program").string() << "\r\n";
+    const std::filesystem::path program = folder_ / "program";
+    std::filesystem::create_directories(program / "system");
+    AccessFile::Create(program / "system" / "zt.mdb",
+                       {{"zt",
+                         {{"ztName", oldfin::ColumnType::Text, 50},
+                          {"ztNumber", oldfin::ColumnType::Text, 10},
+                          {"EnterpriseTag", oldfin::ColumnType::Integer}}}});
+    AccessFile sets = AccessFile::Open(program / "system" / "zt.mdb", /*forWriting=*/true);
+    sets.Insert("zt", {{"ztName", "分店"}, {"ztNumber", "2"}, {"EnterpriseTag", "1"}});
+    sets.Insert("zt", {{"ztName", "总店"}, {"ztNumber", "1"}, {"EnterpriseTag", "1"}});
+    sets.Commit();
+    std::filesystem::create_directories(Ledger("2").parent_path());
+    oldfin::CreateLedger(Ledger("2"));
+    setenv("KOVAL_SYSTEM_DIR", (folder_ / "sys").c_str(), 1);
+  }
+  ~CostVoucherModelTest() override { unsetenv("KOVAL_SYSTEM_DIR"); }
+
+  std::filesystem::path Ledger(const std::string& set) const {
+    return folder_ / "program" / "Data" / ("zt" + set) / "2025" / "ly.mdb";
+  }
+  // Stock moved out of goods into the cost of sales.
+  static void Fill(CostVoucherModel& model) {
+    const char* entries[2][5] = {{"结转成本", "6401", "借", "张会计", "王主管"},
+                                 {"结转成本", "1405", "贷", "张会计", "王主管"}};
+    const int columns[] = {1, 2, 4, 5, 6};
+    for (int line = 0; line < 2; ++line)
+      for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(model.SetCell(line, columns[i], entries[line][i])) << line << "," << i;
+  }
+  Lines LedgerRows(int month) const {
+    Lines rows;
+    const AccessFile ledger = AccessFile::Open(Ledger("2"), /*forWriting=*/false);
+    const oldfin::TableDef& table = ledger.Table("l_pz" + std::to_string(month));
+    for (const oldfin::Row& row : ledger.Rows(table.name)) {
+      std::string text;
+      for (size_t c = 0; c < row.size(); ++c) {
+        const std::string& name = table.columns[c].name;
+        if (name == "warrantNumber" || name == "brief" || name == "subjectNumber" ||
+            name == "loanTag" || name == "naturalMoney" || name == "makedate")
+          text += (text.empty() ? "" : "|") + row[c].value_or("NULL");
+      }
+      rows.push_back(text);
+    }
+    return rows;
+  }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(CostVoucherModelTest, TheEntriesAreKeptPerKindAndTheVoucherGoesIntoTheChosenSetsLedger) {
+  CostVoucherModel model(0, "1,234.50");
+  model.OnInitDialog();
+  EXPECT_EQ(Texts(), Lines{});
+  ASSERT_EQ(model.AccountSets.size(), 2u);
+  EXPECT_EQ(model.AccountSets[0].text, "1 总店");
+  EXPECT_EQ(model.AccountSets[1].text, "2 分店");
+  EXPECT_EQ(model.Lines[0][0], kLoginDate);
+  EXPECT_EQ(model.Lines[1][3], "1,234.50");
+  Fill(model);
+  ASSERT_TRUE(model.OnSaveSettings());
+
+  // The kind's entries come back, the date and the amount are the dialog's own; the other kind
+  // has none.
+  CostVoucherModel again(0, "99.00");
+  again.OnInitDialog();
+  EXPECT_EQ(again.Lines[1], (CostVoucherModel::Line{kLoginDate, "结转成本", "1405", "99.00", "贷",
+                                                    "张会计", "王主管"}));
+  CostVoucherModel sales(1, "5.00");
+  sales.OnInitDialog();
+  EXPECT_EQ(sales.Lines[0][1], "");
+
+  messages_.Clear();
+  model.SelectedAccountSet = 1;
+  ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Texts(), Lines{"转凭证成功!"});
+  EXPECT_EQ(LedgerRows(6), (Lines{"2025-06-30|1001|结转成本|6401|0|1234.50",
+                                  "2025-06-30|1002|结转成本|1405|-1|1234.50"}));
+  // A second voucher of the month is numbered after the first.
+  ASSERT_TRUE(model.OnTurnVoucher());
+  EXPECT_EQ(LedgerRows(6).back(), "2025-06-30|2002|结转成本|1405|-1|1234.50");
+}
+
+TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
+  CostVoucherModel model(1, "10.00");
+  model.OnInitDialog();
+  Fill(model);
+  // The date, the amount and a direction other than 借 or 贷 cannot be entered.
+  EXPECT_FALSE(model.SetCell(0, 0, "2025-01-01"));
+  EXPECT_FALSE(model.SetCell(0, 3, "1.00"));
+  EXPECT_FALSE(model.SetCell(0, 4, "平"));
+  EXPECT_EQ(model.Lines[0][4], "借");
+  ASSERT_TRUE(model.SetCell(1, 6, "  "));
+  model.SelectedAccountSet = 1;
+  messages_.Clear();
+  EXPECT_FALSE(model.OnTurnVoucher());
+  EXPECT_EQ(Texts(), Lines{"凭证信息不完全!"});
+  EXPECT_EQ(LedgerRows(6), Lines{});
+
+  // Set 1 has no ledger for the year: the service fails and says so; nothing is made.
+  ASSERT_TRUE(model.SetCell(1, 6, "王主管"));
+  model.SelectedAccountSet = 0;
+  messages_.Clear();
+  EXPECT_FALSE(model.OnTurnVoucher());
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(), "转凭证过程中出现异常!");
+  EXPECT_FALSE(std::filesystem::exists(Ledger("1")));
+}
+
+TEST_F(CostVoucherModelTest, WithoutTheProgramsFolderFileTheOperatorIsTold) {
+  std::filesystem::remove(folder_ / "sys" / "sqserver.txt");
+  CostVoucherModel model(0, "1.00");
+  model.OnInitDialog();
+  EXPECT_EQ(Texts(), Lines{"请确认是否装有Oxwend财务2.0版本"});
+  EXPECT_TRUE(model.AccountSets.empty());
+  EXPECT_FALSE(model.OnTurnVoucher());
+}
+
+}  // namespace
+}  // namespace koval::client
