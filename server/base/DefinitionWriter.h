@@ -149,7 +149,7 @@ class DefinitionWriter {
   std::vector<Column> OwnFieldColumns(int32_t ownerId, bool companions, bool inView);
   std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView, bool bySourceTable);
   void CreateDataTable(int32_t id, std::string_view fixedColumns,
-                       const std::vector<Column>& columns);
+                       const std::vector<Column>& columns, std::string_view storageColumns);
   void CreateView(int32_t id, const std::string& name, std::string_view fixedColumns,
                   const std::vector<Column>& columns);
 

@@ -28,7 +28,8 @@ enum class FieldSource {
 struct TableShape {
   int32_t kind;
   std::string_view fixedColumns;
-  std::string_view viewColumns;  // empty: the kind has no view
+  std::string_view storageColumns;  // after the field columns; empty for most kinds
+  std::string_view viewColumns;     // empty: the kind has no view
   std::string_view viewSuffix;
   FieldSource fields;
   bool companions;
@@ -53,23 +54,37 @@ constexpr std::string_view kBillDetailColumns =
     "l_id int, l_billid int, l_fathertableid int, l_date timestamp, l_DDbillid int, l_DDTag int,"
     " l_VoucherID int, l_DDNumberID int";
 
+// After their fields, a bill type's tables carry every column the account set's upgrade at login
+// gives them and the bill storage reads and writes, in the delivered tables' order: a bill type
+// made by the designer is saved, audited, queried and turned into vouchers at once, not only after
+// a later upgrade (which, once the set stands at its newest edition, would not add them at all).
+// Orders add their own (the order service).
+constexpr std::string_view kBillHeadStorageColumns =
+    "l_stopDD int, l_FKtag int, l_DDTag1 int, l_UNAid int, l_BillDateID int,"
+    " l_DDMoreBill varchar(300), l_savedate timestamp, l_pzInformation varchar(100),"
+    " l_DDDate timestamp";
+constexpr std::string_view kBillDetailStorageColumns =
+    "l_DDTag1 int, l_DWFHTableID int, l_DWFHBillID int, l_cb double precision,"
+    " l_pzInformation varchar(100)";
+
 constexpr std::array kShapes = {
-    TableShape{kind::kBasic, "l_id int", "l_id", "", FieldSource::Own, false},
-    TableShape{kind::kTree, kTreeColumns, kTreeViewColumns, "", FieldSource::Own, false},
-    TableShape{kind::kSimpleTree, kTreeColumns, kTreeViewColumns, "", FieldSource::Own, false},
-    TableShape{kind::kTreeDetail, "l_id int, l_firstid int, l_fathertableid int, l_number int",
+    TableShape{kind::kBasic, "l_id int", "", "l_id", "", FieldSource::Own, false},
+    TableShape{kind::kTree, kTreeColumns, "", kTreeViewColumns, "", FieldSource::Own, false},
+    TableShape{kind::kSimpleTree, kTreeColumns, "", kTreeViewColumns, "", FieldSource::Own, false},
+    TableShape{kind::kTreeDetail, "l_id int, l_firstid int, l_fathertableid int, l_number int", "",
                "l_id, l_firstid, l_fathertableid, l_number", "明细", FieldSource::Own, false},
-    TableShape{kind::kBill, kBillHeadColumns,
+    TableShape{kind::kBill, kBillHeadColumns, kBillHeadStorageColumns,
                "l_id, l_billid, l_tableDetail, l_date, l_recordmen, l_Aid, l_aidmen", "",
                FieldSource::OwnHead, false},
-    TableShape{kind::kBillDetail, kBillDetailColumns, "l_id, l_billid, l_fathertableid", "明细",
-               FieldSource::Own, true},
-    TableShape{kind::kOrder, kOrderHeadColumns, "", "", FieldSource::SourceBill, false},
+    TableShape{kind::kBillDetail, kBillDetailColumns, kBillDetailStorageColumns,
+               "l_id, l_billid, l_fathertableid", "明细", FieldSource::Own, true},
+    TableShape{kind::kOrder, kOrderHeadColumns, "", "", "", FieldSource::SourceBill, false},
     // An order's rows take the bill type's companion columns too: its rows are saved as the
     // bill's are, with the texts of the fields marked 不改变.
-    TableShape{kind::kOrderDetail, kBillDetailColumns, "", "", FieldSource::SourceBillBody, true},
+    TableShape{kind::kOrderDetail, kBillDetailColumns, "", "", "", FieldSource::SourceBillBody,
+               true},
     TableShape{kind::kBillOfMaterials,
-               "l_id int, l_TreeID int, l_number int, l_Fatherid int, l_chileid int",
+               "l_id int, l_TreeID int, l_number int, l_Fatherid int, l_chileid int", "",
                "l_id, l_number, l_Fatherid, l_chileid", "", FieldSource::Own, true},
 };
 
@@ -149,7 +164,7 @@ void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind) {
       break;
     }
   }
-  CreateDataTable(id, shape->fixedColumns, columns);
+  CreateDataTable(id, shape->fixedColumns, columns, shape->storageColumns);
   if (inView) CreateView(id, name + std::string(shape->viewSuffix), shape->viewColumns, columns);
 }
 
@@ -190,9 +205,11 @@ std::vector<DefinitionWriter::Column> DefinitionWriter::HeadFieldColumns(int32_t
 }
 
 void DefinitionWriter::CreateDataTable(int32_t id, std::string_view fixedColumns,
-                                       const std::vector<Column>& columns) {
+                                       const std::vector<Column>& columns,
+                                       std::string_view storageColumns) {
   std::string sql = "create table " + SqlName(DataTableName(id)) + " (" + std::string(fixedColumns);
   for (const Column& column : columns) sql += ", " + SqlName(column.name) + " " + column.type;
+  if (!storageColumns.empty()) sql += ", " + std::string(storageColumns);
   db_.Execute(sql + ")");
 }
 

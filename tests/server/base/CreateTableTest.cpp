@@ -6,8 +6,10 @@
 
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/TempInstall.h"
 
 namespace koval::test {
 namespace {
@@ -61,7 +63,16 @@ const Lines kBillHeadColumns = {"l_id integer",
                                 "l_ddbillid integer",
                                 "l_ddtag integer",
                                 "l_voucherid integer"};
-
+// After the fields: the columns the bill storage reads and writes.
+const Lines kBillHeadStorageColumns = {"l_stopdd integer",
+                                       "l_fktag integer",
+                                       "l_ddtag1 integer",
+                                       "l_unaid integer",
+                                       "l_billdateid integer",
+                                       "l_ddmorebill character varying(300)",
+                                       "l_savedate timestamp without time zone",
+                                       "l_pzinformation character varying(100)",
+                                       "l_dddate timestamp without time zone"};
 const Lines kBillDetailColumns = {"l_id integer",
                                   "l_billid integer",
                                   "l_fathertableid integer",
@@ -70,6 +81,9 @@ const Lines kBillDetailColumns = {"l_id integer",
                                   "l_ddtag integer",
                                   "l_voucherid integer",
                                   "l_ddnumberid integer"};
+const Lines kBillDetailStorageColumns = {"l_ddtag1 integer", "l_dwfhtableid integer",
+                                         "l_dwfhbillid integer", "l_cb double precision",
+                                         "l_pzinformation character varying(100)"};
 
 Lines With(Lines lines, const Lines& more) {
   lines.insert(lines.end(), more.begin(), more.end());
@@ -198,9 +212,10 @@ TEST_F(CreateTableTest, ABillWithHeadAndBody) {
   EXPECT_EQ(Objects(id), (Lines{head, "view " + head + "领料单"}));
   EXPECT_EQ(Objects(id + 1), (Lines{"ta_" + S(id + 1), "view ta_" + S(id + 1) + "领料单明细"}));
   EXPECT_EQ(ColumnsOf(head),
-            With(kBillHeadColumns,
-                 {"ll_" + S(h) + " integer", "ll_" + S(h + 1) + " character varying(200)",
-                  "ll_" + S(h + 2) + " integer", "ll_" + S(h + 3) + " integer"}));
+            With(With(kBillHeadColumns,
+                      {"ll_" + S(h) + " integer", "ll_" + S(h + 1) + " character varying(200)",
+                       "ll_" + S(h + 2) + " integer", "ll_" + S(h + 3) + " integer"}),
+                 kBillHeadStorageColumns));
   EXPECT_EQ(Query("select is_identity from information_schema.columns "
                   "where table_name = $1 and column_name = 'l_id'",
                   {head}),
@@ -209,13 +224,34 @@ TEST_F(CreateTableTest, ABillWithHeadAndBody) {
             With(Lines(kBillHeadColumns.begin(), kBillHeadColumns.begin() + 7),
                  {"ll_" + S(h) + "_仓库 integer", "ll_" + S(h + 1) + "_备注 character varying(200)",
                   "ll_" + S(h + 2) + "_日期 integer", "ll_" + S(h + 3) + "_单号 integer"}));
-  EXPECT_EQ(
-      ColumnsOf("ta_" + S(id + 1)),
-      With(kBillDetailColumns, {"l_" + S(f) + " integer", "l_" + S(f + 1) + " double precision",
-                                "al_" + S(f + 1) + " character varying(200)"}));
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
+            With(With(kBillDetailColumns,
+                      {"l_" + S(f) + " integer", "l_" + S(f + 1) + " double precision",
+                       "al_" + S(f + 1) + " character varying(200)"}),
+                 kBillDetailStorageColumns));
   EXPECT_EQ(ColumnsOf("ta_" + S(id + 1) + "领料单明细"),
             (Lines{"l_id integer", "l_billid integer", "l_fathertableid integer",
                    "l_" + S(f) + "_产品 integer", "l_" + S(f + 1) + "_数量 double precision"}));
+}
+
+// A bill type made by the designer needs nothing from the account set's upgrade at login, not
+// even a full one: its tables already carry every column the bill storage reads and writes.
+TEST_F(CreateTableTest, ABillTypeNeedsNothingFromTheUpgradeAtLogin) {
+  const int32_t id = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewBill("领料单", kHead, 4, 2, kBody, "库存管理", "1", ""), Variant());
+  const std::string head = "ta_" + S(id), body = "ta_" + S(id + 1);
+  const Lines headColumns = ColumnsOf(head), bodyColumns = ColumnsOf(body);
+  // Every block of the upgrade runs, as on a set that was never upgraded.
+  accountSet_.Exec("update TA_Version set schema_edition = 0");
+  std::string whyNot;
+  ASSERT_EQ(com::RegisterServerLibrary(TempInstall::LibraryPath("Quotawatch"), &whyNot), 0)
+      << whyNot;
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->AddField(0), Variant::Int(1));
+  EXPECT_FALSE(upgrade.Failed());
+  EXPECT_EQ(ColumnsOf(head), headColumns);
+  EXPECT_EQ(ColumnsOf(body), bodyColumns);
 }
 
 TEST_F(CreateTableTest, ABillWithoutABodyHasNoDetailTable) {

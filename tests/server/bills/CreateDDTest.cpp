@@ -73,13 +73,17 @@ TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
   // with the text companions of fields marked 不改变, since orders are saved as bills are. An
   // order's head column is text when its control has no source table: the edit box showing a
   // field (12) but naming no table is an integer in the bill, text in the order.
+  // The bill type's tables end in the columns the bill storage reads and writes; an order's have
+  // their own.
   Lines head = ColumnsOf("ta_" + S(bill));
+  head.resize(head.size() - 9);
   const std::string number = "ll_" + S(h + 3);
   ASSERT_EQ(Without(head, number + " integer").size(), head.size() - 1);
   std::replace(head.begin(), head.end(), number + " integer", number + " character varying(200)");
   head.insert(head.begin() + 10, "l_ddmorebill character varying(300)");
   EXPECT_EQ(ColumnsOf("ta_" + S(id)), Joined(head, kHeadExtras));
-  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), ColumnsOf("ta_" + S(bill + 1)));
+  const Lines rows = ColumnsOf("ta_" + S(bill + 1));
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), Prefix(rows, rows.size() - 5));
   EXPECT_EQ(Objects(id), Lines{"ta_" + S(id)});
   EXPECT_EQ(Objects(id + 1), Lines{"ta_" + S(id + 1)});
   // No field rows of its own: it uses those of its bill type.
