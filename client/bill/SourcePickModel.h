@@ -36,6 +36,8 @@ class SourcePickModel {
   bool OnOK(int currentRow, SourcePickResult& result);
 
   const std::string caption = "选择单据";
+  // The bill the caller was filled from starts chosen (the bill-and-line picker leaves it not).
+  bool premarkSource = true;
   std::vector<std::string> headings;
   std::vector<int> widths;  // twips
   std::vector<Row> rows;    // the data rows, grid row r + 1

@@ -2,6 +2,7 @@
 // them, on the delivered purchase receipt with an order table defined on it.
 #include <cstdlib>
 
+#include "client/bill/SourceLinePickModel.h"
 #include "client/bill/SourcePickModel.h"
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
@@ -71,8 +72,33 @@ class BillTransferTest : public BillModelTest {
     };
   }
 
+  // The bill-and-line picker: these bills marked, then these of their lines (bill, 序号) taken.
+  void PickLines(BillWindowModel& m, std::vector<int32_t> chosenBills,
+                 std::vector<std::pair<int32_t, int>> chosenLines) {
+    m.hooks.pickSourceLines = [this, chosenBills, chosenLines](const SourcePickRequest& request,
+                                                               SourcePickResult& result) {
+      SourceLinePickModel picker(request, false);
+      picker.OnInitDialog();
+      for (size_t r = 0; r < picker.bills.rows.size(); ++r)
+        for (int32_t bill : chosenBills)
+          if (text::LeadingInt(picker.bills.rows[r].cells[1]) == bill)
+            picker.OnClickSourceGrid(static_cast<int>(r) + 1);
+      shownLines_.clear();
+      for (size_t k = 0; k < picker.lines.size(); ++k) {
+        const auto& line = picker.lines[k];
+        shownLines_.push_back(std::to_string(line.bill) + "/" + std::to_string(line.number) + " " +
+                              line.cells[kProduct - 2] + " " + line.cells[kQuantity - 2]);
+        for (const auto& [bill, number] : chosenLines)
+          if (line.bill == bill && line.number == number)
+            picker.OnClickLineGrid(static_cast<int>(k), 1);
+      }
+      return picker.OnImportLines(result);
+    };
+  }
+
   int32_t order_ = 0;
   std::vector<int32_t> listed_;
+  std::vector<std::string> shownLines_;
 };
 
 TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) {
@@ -128,6 +154,74 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(StateOf(order), 0);
   EXPECT_TRUE(m->m_controls.number.empty());
   EXPECT_EQ(m->DataRowCount(), 0);
+}
+
+TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsItsOwnRest) {
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
+  const int32_t b = SaveOrder({{"垫片", "3", "5"}});
+  theApp.ModuleOrderFlag = 1;
+  auto m = Open();
+  m->OnNew();
+  PickLines(*m, {a, b}, {{a, 2}, {b, 1}});
+  m->OnImportOrder();
+  // Every line of the marked orders shows what is open of its item.
+  EXPECT_EQ(shownLines_, (std::vector<std::string>{std::to_string(a) + "/1 螺丝 10.00",
+                                                   std::to_string(a) + "/2 螺母 4.00",
+                                                   std::to_string(b) + "/1 垫片 3.00"}));
+  ASSERT_EQ(m->DataRowCount(), 2) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
+  EXPECT_EQ(Cell(*m, 2, kProduct), "垫片");
+  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9003);
+  EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
+  EXPECT_EQ(m->m_arrRowNumberID, (std::vector<std::string>{"2", "1"}));
+  EXPECT_TRUE(m->m_slots[0].text.empty());
+  EXPECT_EQ(m->m_marks.source,
+            "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+
+  m->EnableEditing();
+  Pick(*m, 0, "南方公司");
+  Pick(*m, 1, "一号库");
+  messages_.Clear();
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  EXPECT_DOUBLE_EQ(OpenOf(a, 9001), 10);
+  EXPECT_DOUBLE_EQ(OpenOf(a, 9002), 0);
+  EXPECT_DOUBLE_EQ(OpenOf(b, 9003), 0);
+  EXPECT_EQ(StateOf(a), 1);
+  EXPECT_EQ(StateOf(b), 2);
+}
+
+TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStopToggles) {
+  const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
+  auto m = Open();
+  m->OnNew();
+  PickOrders(*m, {order});
+  m->OnImportOrder();
+  Type(*m, 1, kQuantity, "6");
+  ASSERT_TRUE(m->OnSave());
+  m->OnImportOrder();
+  EXPECT_TRUE(Told("此单据已经引入过其他单据,不能再次引入!"));
+
+  // The order, partly taken, is stopped and opened again in the order window.
+  theApp.CurrentModuleKind = 11;
+  auto orders = Open(order_);
+  ASSERT_TRUE(orders->LoadBill(order));
+  messages_.Clear();
+  orders->OnStopOrder();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
+  EXPECT_EQ(StateOf(order), 3);
+  EXPECT_TRUE(orders->m_marks.stopped);
+  messages_.Clear();
+  orders->OnStopOrder();
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(StateOf(order), 1);
+  // A stopped order's delete is refused before anything is asked.
+  orders->OnStopOrder();
+  messages_.Clear();
+  orders->OnDeleteBill();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能删除!"});
+  EXPECT_EQ(
+      Count("SELECT count(*) FROM ta_" + std::to_string(order_) + " WHERE l_billid = $1", {order}),
+      1);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// What the bill-and-line picker CSelectDingDanDetailDlg does, without widgets: the source bills
+// of the bill picker above, and below them the lines of every bill the operator marks, each
+// showing what is still open of its item on the order. The operator takes whole bills, or marks
+// lines and takes those.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/bill/BillColumn.h"
+#include "client/bill/BillFormulas.h"
+#include "client/bill/BillServer.h"
+#include "client/bill/SourcePickModel.h"
+
+namespace koval::client {
+
+class SourceLinePickModel {
+ public:
+  struct Line {
+    int32_t bill = 0;
+    int number = 0;                  // 序号 within its bill, from 1
+    std::vector<std::string> cells;  // from line-grid column 2 on
+    std::vector<int32_t> ids;        // lookup slot ids
+    bool fully = false;              // its bill is fully taken over
+    bool marked = false;
+  };
+
+  SourceLinePickModel(const SourcePickRequest& request, bool twoHeaderRows);
+
+  void OnInitDialog();
+  void BuildLineGrid();
+  // A click on a bill: marks it and shows its lines, or unmarks it and takes its lines away.
+  void OnClickSourceGrid(int row);
+  void OnClickLineGrid(int line, int col);
+  void OnShowAll();
+  // 引入单据: whole bills, by the bill picker's rules.
+  bool OnOK(int currentRow, SourcePickResult& result);
+  // 引入明细: the marked lines.
+  bool OnImportLines(SourcePickResult& result);
+
+  SourcePickModel bills;
+  std::vector<std::string> headings;  // 单号, 序号, the captions of the body fields
+  std::vector<BillColumn> columns;
+  std::vector<Line> lines;
+
+ private:
+  void LoadSourceLines(int32_t bill, bool fully);
+  void FillOpenQuantities(int32_t bill, size_t first);
+  void FormatNumbers(Line& line) const;
+  void EvaluateFormulas(Line& line) const;
+
+  SourcePickRequest request_;
+  bool twoHeaderRows_;
+  BillFormulas formulas_;
+  BillServer server_;
+};
+
+}  // namespace koval::client
