@@ -7,7 +7,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "client/bill/CBillDlg.h"
 #include "client/shell/CTradedeskApp.h"
+#include "designer/preview/PreviewWindow.h"
 #include "designer/shell/CCoolTabCtrl.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMyDlg.h"
@@ -232,13 +234,17 @@ TEST_F(CMainFrameTest, TheModifyTreeOpensADesignerLoadedWithTheChosenDefinition)
   EXPECT_EQ(order->ComputedCombo->currentText(), "数量");
   test::GrabScreen(*frame_, "formsmith_modify_order");
 
-  // In the preview tree an order has no preview: the mode and table are taken, nothing opens.
+  // In the preview tree a bill opens its preview; an order has none: the mode and table are
+  // taken, nothing opens.
   Open(TreePage<CMyDlg>(), "采购管理", "进货单");
   EXPECT_EQ(DesignMode, 2);
   EXPECT_EQ(CurTableID, bill);
+  auto* preview = dynamic_cast<PreviewWindow*>(Current());
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(qobject_cast<client::CBillDlg*>(preview->Hosted()));
   Open(TreePage<CMyDlg>(), "采购管理", "进货订单");
   EXPECT_EQ(CurTableID, IdOf("进货订单", 11));
-  EXPECT_EQ(Current(), order);
+  EXPECT_EQ(Current(), preview);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 

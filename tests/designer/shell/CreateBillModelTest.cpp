@@ -90,13 +90,14 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskComputesABillOfIt) {
   const Lines body = FieldIds(id + 1);
   ASSERT_EQ(head.size(), 4u);
   ASSERT_EQ(body.size(), 4u);
-  // The head table has a column per head control, the body table one per body column and the
-  // companion of the column marked 不改变.
-  const Lines headColumns = ColumnNames("ta_" + std::to_string(id));
-  EXPECT_EQ(Lines(headColumns.end() - 4, headColumns.end()),
-            (Lines{"ll_" + head[0], "ll_" + head[1], "ll_" + head[2], "ll_" + head[3]}));
-  const Lines bodyColumns = ColumnsOf("ta_" + std::to_string(id + 1));
-  EXPECT_EQ(Lines(bodyColumns.end() - 5, bodyColumns.end()),
+  // The head table has a column per head control (a number for a looked-up combo), the body
+  // table one per body column and the companion of the column marked 不改变, in definition order
+  // among the fixed columns.
+  EXPECT_EQ(ColumnsMatching("ta_" + std::to_string(id), "ll_[0-9]+ .*"),
+            (Lines{"ll_" + head[0] + " integer", "ll_" + head[1] + " character varying(200)",
+                   "ll_" + head[2] + " character varying(200)",
+                   "ll_" + head[3] + " character varying(200)"}));
+  EXPECT_EQ(ColumnsMatching("ta_" + std::to_string(id + 1), "a?l_[0-9]+ .*"),
             (Lines{"l_" + body[0] + " integer", "al_" + body[0] + " character varying(200)",
                    "l_" + body[1] + " double precision", "l_" + body[2] + " double precision",
                    "l_" + body[3] + " double precision"}));
@@ -270,8 +271,7 @@ TEST_F(CreateBillModelTest, AModificationWhoseCreatorFailsKeepsTheOldBillAndItsB
   messages_.SetAnswer(ui::MessageResult::Yes);
   d->OnConfirm();
   EXPECT_EQ(TakeTexts().back(), "修改单据失败!");
-  EXPECT_EQ(IdsNamed("旧单据"),
-            (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(IdsNamed("旧单据"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"1"});
   EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "旧单据"});
   EXPECT_EQ(EditInProgress, 1);

@@ -76,8 +76,8 @@ TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFl
   // Its tables: the bill's columns, the head with the list of the bills drawn from an order.
   const Lines head = ColumnNames("ta_" + std::to_string(id));
   EXPECT_NE(std::find(head.begin(), head.end(), "l_ddmorebill"), head.end());
-  EXPECT_EQ(ColumnsOf("ta_" + std::to_string(id + 1)),
-            ColumnsOf("ta_" + std::to_string(bill_ + 1)));
+  EXPECT_EQ(ColumnsMatching("ta_" + std::to_string(id + 1), "a?l_[0-9]+ .*"),
+            (Lines{"l_" + fields_[0] + " integer", "l_" + fields_[1] + " double precision"}));
   // The bill window finds the order of its bill type and whether it checks quantities.
   auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
   EXPECT_EQ(orders->CheckDD(bill_).asInt(), id);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,15 @@ class DesignerTest : public ::testing::Test {
     for (const std::string& column : ColumnsOf(relation))
       names.push_back(column.substr(0, column.find(' ')));
     return names;
+  }
+  // Those columns ("name type") that match the pattern, in their order: the columns made for
+  // designed fields among the fixed ones.
+  Lines ColumnsMatching(const std::string& relation, const std::string& pattern) const {
+    Lines kept;
+    const std::regex matched(pattern);
+    for (const std::string& column : ColumnsOf(relation))
+      if (std::regex_match(column, matched)) kept.push_back(column);
+    return kept;
   }
   // The views of the account set whose names begin with "ta_<id>".
   Lines ViewsOf(int32_t id) const {
