@@ -1,5 +1,7 @@
 #include "standins/financedb/FinanceFrame.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/system/ComputerName.h"
@@ -78,6 +80,14 @@ bool RunOnNamedDatabase(Variant& answer, const server::FrameOptions& options,
   const server::FrameTarget target{server, user, helper.PasswordFor(server, user, ""),
                                    text::AsciiLower(database)};
   return server::RunFrameOn(helper, target, answer, options, work);
+}
+
+bool IsAmountText(std::string_view text) {
+  if (text.empty()) return false;
+  const std::string whole(text);
+  char* end = nullptr;
+  const double value = std::strtod(whole.c_str(), &end);
+  return end == whole.c_str() + whole.size() && std::isfinite(value);
 }
 
 void LockNumbering(db::Connection& db, const std::string& table) {

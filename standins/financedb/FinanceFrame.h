@@ -7,6 +7,7 @@
 //   that of the client's account set and login year.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "server/base/HostFrame.h"
 
@@ -26,6 +27,10 @@ bool RunOnNamedDatabase(Variant& answer, const server::FrameOptions& options,
 
 // Whether a text is the name of a finance database of a set and year.
 bool IsFinanceDatabaseName(const std::string& name);
+
+// Whether a text is a decimal amount, whole and finite: the database's numeric type would take
+// "NaN" too.
+bool IsAmountText(std::string_view text);
 
 // Ids and numbers of the finance databases are taken as the largest plus one; the writers of
 // one table take their turns under this transaction-scoped lock.

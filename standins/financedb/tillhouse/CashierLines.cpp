@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "standins/financedb/FinanceFrame.h"
+
 namespace koval::tillhouse {
 namespace {
 
@@ -21,12 +23,8 @@ class FieldReader {
   }
   std::optional<std::string> Number() {
     const std::optional<std::string_view> field = Plain();
-    if (!field || field->empty()) return std::nullopt;
-    const std::string text(*field);
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return text;
+    if (!field || !financedb::IsAmountText(*field)) return std::nullopt;
+    return std::string(*field);
   }
   // '...', with '' standing for one quote.
   std::optional<std::string> Quoted() {

@@ -37,6 +37,10 @@ Variant Voucher::Write(const Variant& Packet, int32_t Columns, int32_t VoucherTy
   if (!lines || Columns != kPacketColumns || lines->Columns() != kPacketColumns ||
       lines->Rows() == 0)
     return server::Refuse(Variant::Int(0));
+  for (int row = 0; row < lines->Rows(); ++row)
+    if (!financedb::IsAmountText(lines->CellString(row, 3)) ||
+        !financedb::IsAmountText(lines->CellString(row, 4)))
+      return server::Refuse(Variant::Int(0));
   return OnFinance(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     financedb::LockNumbering(db, "TA_Voucher");
     int32_t voucher = 0;

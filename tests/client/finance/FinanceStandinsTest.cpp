@@ -1,0 +1,93 @@
+// The finance program's stand-ins as the client's windows call them: the cashier service reads
+// the lines text without trusting it and posts all lines or none; the voucher client makes a
+// voucher whole and takes back no more lines than a voucher has.
+#include "common/PackedGrid.h"
+#include "platform/com/CreateObject.h"
+#include "standins/financedb/tillhouse/ITillhouse.h"
+#include "standins/financedb/voucherclient/IVoucher.h"
+#include "tests/client/finance/FinanceFixture.h"
+
+namespace koval::client {
+namespace {
+
+constexpr const char* kDate = "'2025-06-30',";
+
+std::string Line(const std::string& fields) {
+  return fields + kDate + "\t";
+}
+
+using FinanceStandinsTest = FinanceTest;
+
+TEST_F(FinanceStandinsTest, TheCashierServicePostsWellFormedLinesAllOrNone) {
+  const std::string good = Line("1,'NO-1','货款','O''Brien',3,1,12.50,");
+  const struct {
+    const char* name;
+    std::string text;
+    const char* refusal;  // nullptr: posted
+  } cases[] = {
+      {"nothing", "", "出纳数据不完整,没有过账!"},
+      {"bill type not a number", Line("x,'NO-1','货款','',3,1,12.50,"), "出纳数据不完整,没有过账!"},
+      {"quote left open", Line("1,'NO-1,'货款','',3,1,12.50,"), "出纳数据不完整,没有过账!"},
+      {"direction neither side", Line("1,'NO-1','货款','',3,0,12.50,"), "出纳数据不完整,没有过账!"},
+      {"amount not a number", Line("1,'NO-1','货款','',3,1,12元,"), "出纳数据不完整,没有过账!"},
+      {"amount not a finite number", Line("1,'NO-1','货款','',3,1,nan,"),
+       "出纳数据不完整,没有过账!"},
+      {"line not closed", good.substr(0, good.size() - 1), "出纳数据不完整,没有过账!"},
+      {"second line malformed", good + Line("1,'NO-2',3,1,5,"), "出纳数据不完整,没有过账!"},
+      {"two good lines", good + good, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto records = com::CreateInstance<IConRecord>("Tillhouse.ConRecord");
+    ASSERT_TRUE(records);
+    const Variant answer = records->NewRecord(1, c.text, "2025-06-30");
+    if (c.refusal) {
+      EXPECT_EQ(answer, Variant::Text(c.refusal)) << c.name;
+    } else {
+      EXPECT_EQ(answer, Variant::Int(2)) << c.name;
+    }
+  }
+  EXPECT_EQ(FinanceQuery("select l_number, l_line, l_party, l_amount from TA_CashierLine"
+                         " order by l_line"),
+            (Lines{"2|1|O'Brien|12.50", "2|2|O'Brien|12.50"}));
+
+  auto records = com::CreateInstance<IConRecord>("Tillhouse.ConRecord");
+  EXPECT_EQ(records->InsertRecord(1, good, "2025-06-30", 2, "2025-06-30"),
+            Variant::Text("出纳分录数不符,没有过账!"));
+  EXPECT_EQ(records->WithdrawLines(1, 2, 3), Variant::Int(0));
+  EXPECT_EQ(records->WithdrawLines(1, 2, 2), Variant::Int(1));
+  EXPECT_EQ(FinanceQuery("select count(*) from TA_CashierRecord"), Lines{"0"});
+}
+
+TEST_F(FinanceStandinsTest, TheVoucherClientMakesWholeVouchersOnly) {
+  PackedGridWriter lines(6);
+  for (const char* cell : {"2025-06-30", "进货", "4", "10.000000", "0.000000", "1405", "2025-06-30",
+                           "进货", "5", "0.000000", "10.000000", "2202"})
+    lines.AddCell(cell);
+  const Variant packet = lines.Finish();
+  auto voucher = com::CreateInstance<IVoucher>("VoucherClient.Voucher");
+  ASSERT_TRUE(voucher);
+  // A packet of the wrong shape makes nothing.
+  EXPECT_EQ(voucher->NewVoucher(packet, 5, 1), Variant::Int(0));
+  EXPECT_EQ(voucher->NewVoucher(Variant::Text("abc"), 6, 1), Variant::Int(0));
+  PackedGridWriter notANumber(6);
+  for (const char* cell : {"2025-06-30", "进货", "4", "nan", "0.000000", "1405"})
+    notANumber.AddCell(cell);
+  EXPECT_EQ(voucher->NewVoucher(notANumber.Finish(), 6, 1), Variant::Int(0));
+  // Nothing to add to yet.
+  EXPECT_EQ(voucher->InsertVoucher(packet, 6, 1), Variant::Int(0));
+  EXPECT_EQ(FinanceQuery("select count(*) from TA_Voucher"), Lines{"0"});
+
+  const Variant made = voucher->NewVoucher(packet, 6, 1);
+  ASSERT_TRUE(made.isInt() && made.asInt() > 0);
+  EXPECT_EQ(voucher->InsertVoucher(packet, 6, 1), made);
+  EXPECT_EQ(FinanceQuery("select count(*) from TA_VoucherLine"), Lines{"4"});
+  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 5), Variant::Int(0));
+  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 2), Variant::Int(1));
+  EXPECT_EQ(FinanceQuery("select l_line, l_debit, l_credit from TA_VoucherLine order by l_line"),
+            (Lines{"1|10.00|0.00", "2|0.00|10.00"}));
+  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 2), Variant::Int(1));
+  EXPECT_EQ(FinanceQuery("select count(*) from TA_Voucher"), Lines{"0"});
+}
+
+}  // namespace
+}  // namespace koval::client
