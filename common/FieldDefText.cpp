@@ -1,6 +1,7 @@
 #include "common/FieldDefText.h"
 
 #include "common/TabRowText.h"
+#include "platform/text/Trim.h"
 
 namespace koval {
 namespace {
@@ -70,7 +71,9 @@ std::vector<BillHeadRow> ReadBillHeadRows(std::string_view text) {
     row.caption = reader.NextCell();
     row.controlWord = reader.NextCell();
     row.sourceTable = reader.NextInt();
-    row.sourceField = reader.NextInt();
+    const std::string_view field = reader.NextCell();
+    row.sourceField = text::LeadingInt(field);
+    row.noSourceField = field.empty() || field == "0";
     row.notNull = FlagWhen(reader.NextCell(), "不允许为空");
   });
 }

@@ -40,6 +40,9 @@ struct BillHeadRow {
   int sourceTable = 0;
   int sourceField = 0;
   int notNull = 0;  // 1 when the cell reads 不允许为空
+  // Cell 6 came as "0" or empty: only then does an edit box keep a text column ("00" is a field
+  // id of 0 all the same, yet its column holds integers).
+  bool noSourceField = true;
 };
 
 // A body column of a bill (and of a bill-of-materials table): cells 1 to 16.

@@ -110,8 +110,11 @@ int32_t DefinitionWriter::WriteBill(const BillRequest& request) {
                     .doubleGridHead = doubleGridHead,
                     .doublePrint = request.doublePrint,
                     .doublePrintData = request.doublePrintData});
-  for (const BillHeadRow& head : request.head)
-    InsertBillField({.id = ids_.BillField(), .ownerId = id, .head = head});
+  for (const BillHeadRow& head : request.head) {
+    const int32_t fieldId = ids_.BillField();
+    if (!head.noSourceField) integerHeadFields_.insert(fieldId);
+    InsertBillField({.id = fieldId, .ownerId = id, .head = head});
+  }
   if (request.kind != kind::kBill || !request.body) return id;
 
   const int32_t detailId = id + 1;

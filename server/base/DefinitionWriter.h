@@ -7,6 +7,7 @@
 // exactly what the creators make.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,8 @@ class DefinitionWriter {
   db::Connection& db_;
   NextDefinitionIds nextIds_;
   DefinitionIds& ids_;
+  // Head fields written here whose cell 6 was not "0": integer columns, though their id reads 0.
+  std::set<int32_t> integerHeadFields_;
 };
 
 }  // namespace koval::server

@@ -197,8 +197,12 @@ std::vector<DefinitionWriter::Column> DefinitionWriter::HeadFieldColumns(int32_t
                       ", 0) from ta_billstruct where L_tablenameID = $1 order by l_number",
                   {ownerId});
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    const std::string column = HeadColumnName(rs.Fields(0).AsInt());
-    columns.push_back({column, HeadColumnType(rs.Fields(2).AsText(), rs.Fields(3).AsInt()),
+    const int32_t fieldId = rs.Fields(0).AsInt();
+    const std::string column = HeadColumnName(fieldId);
+    // A field this writer made from a cell 6 other than "0" holds integers, whatever id it read.
+    const int32_t lookup =
+        !bySourceTable && integerHeadFields_.contains(fieldId) ? 1 : rs.Fields(3).AsInt();
+    columns.push_back({column, HeadColumnType(rs.Fields(2).AsText(), lookup),
                        inView ? ViewColumnAlias(column, rs.Fields(1).AsText()) : ""});
   }
   return columns;

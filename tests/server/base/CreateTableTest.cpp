@@ -254,6 +254,35 @@ TEST_F(CreateTableTest, ABillTypeNeedsNothingFromTheUpgradeAtLogin) {
   EXPECT_EQ(ColumnsOf(body), bodyColumns);
 }
 
+// An edit box keeps a text column only when its field cell came as "0" or empty; any other text,
+// even one that reads as field 0, gives it an integer column.
+TEST_F(CreateTableTest, AnEditBoxHoldsTextOnlyWithoutAFieldCell) {
+  struct Case {
+    const char* field;
+    const char* stored;
+    const char* column;
+  } cases[] = {{"0", "0", "character varying(200)"},
+               {"", "0", "character varying(200)"},
+               {"00", "0", "integer"},
+               {"0 ", "0", "integer"},
+               {"编号", "0", "integer"},
+               {"7", "7", "integer"}};
+  for (const Case& c : cases) {
+    const int32_t id = NextId("ta_tablename"), h = NextId("ta_billstruct");
+    ASSERT_EQ(Creator()->CreateNewBill(
+                  "单头", "1\t1\t备注\t编辑框\t0\t" + std::string(c.field) + "\t允许\t\t;", 4, 0,
+                  "", "库存管理", "", ""),
+              Variant())
+        << c.field;
+    EXPECT_EQ(Query("select l_FliedID from ta_billstruct where l_id = $1", {h}), Lines{c.stored})
+        << c.field;
+    EXPECT_EQ(
+        ColumnsOf("ta_" + S(id)),
+        With(With(kBillHeadColumns, {"ll_" + S(h) + " " + c.column}), kBillHeadStorageColumns))
+        << c.field;
+  }
+}
+
 TEST_F(CreateTableTest, ABillWithoutABodyHasNoDetailTable) {
   const int32_t id = NextId("ta_tablename");
   EXPECT_EQ(Creator()->CreateNewBill("单头", kHead, 4, 0, "", "库存管理", "", ""), Variant());
