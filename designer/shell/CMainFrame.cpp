@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <string_view>
 
 #include "designer/shell/CCoolTabCtrl.h"
 #include "designer/shell/CFormsmithApp.h"
@@ -17,6 +18,7 @@
 #include "designer/shell/ChildView.h"
 #include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
+#include "designer/shell/DesignWindow.h"
 #include "designer/shell/ModifyTreeDlg.h"
 
 namespace koval::designer {
@@ -43,6 +45,25 @@ const char* const kNavItems[] = {
     "创建基本表",   "创建树",     "创建单据",   "创建单据订单",
     "创建单据查询", "创建树查询", "创建明细账", "创建不带明细的树的查询",
     "删除表"};
+
+// The designers that come from a library of their own: their command and navigation item are
+// disabled while no library offers the window.
+const struct {
+  int command;
+  const char* navItem;
+  DesignSlot slot;
+} kLibraryDesigners[] = {
+    {command::kTreeQuery, "创建树查询", DesignSlot::TreeQueryDesigner},
+    {command::kDetail, "创建明细账", DesignSlot::DetailDesigner},
+    {command::kEasyTreeQuery, "创建不带明细的树的查询", DesignSlot::EasyTreeQueryDesigner},
+};
+
+bool Offered(int commandId, const char* navItem) {
+  for (const auto& designer : kLibraryDesigners)
+    if (designer.command == commandId || (navItem && std::string_view(navItem) == designer.navItem))
+      return HasDesignWindow(designer.slot);
+  return true;
+}
 
 }  // namespace
 
@@ -107,7 +128,8 @@ void CMainFrame::CreateMenus() {
       {command::kDeleteTable, "删除表(&D)", "删除已经创建的表"},
   };
   for (const auto& item : kCreate)
-    AddCommand(create, item.id, QString::fromUtf8(item.text), QString::fromUtf8(item.prompt));
+    AddCommand(create, item.id, QString::fromUtf8(item.text), QString::fromUtf8(item.prompt))
+        ->setEnabled(Offered(item.id, nullptr));
   QMenu* window = menuBar()->addMenu("窗口(&W)");
   QAction* workspace = AddCommand(window, command::kShowWorkspace, "显示工作区(&S)", {});
   workspace->setCheckable(true);
@@ -162,7 +184,8 @@ void CMainFrame::CreatePages() {
       "QTreeWidget { background-color: rgb(90,90,90); color: rgb(255,255,255); }");
   auto* root = new QTreeWidgetItem(NavTree, QStringList{"创建表"});
   for (const char* item : kNavItems)
-    new QTreeWidgetItem(root, QStringList{QString::fromUtf8(item)});
+    (new QTreeWidgetItem(root, QStringList{QString::fromUtf8(item)}))
+        ->setDisabled(!Offered(0, item));
   root->setExpanded(true);
   TabCtrl->SetNavTree(NavTree);
 

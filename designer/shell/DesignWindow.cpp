@@ -21,6 +21,11 @@ DesignWindow* MakeDesignWindow(DesignSlot slot, QWidget* parent) {
   return it == Makers().end() || !it->second ? nullptr : it->second(parent);
 }
 
+bool HasDesignWindow(DesignSlot slot) {
+  auto it = Makers().find(slot);
+  return it != Makers().end() && it->second;
+}
+
 DesignWindowRegistration::DesignWindowRegistration(DesignSlot slot,
                                                    const DesignWindowMaker& maker) {
   RegisterDesignWindow(slot, maker);

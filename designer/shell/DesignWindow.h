@@ -53,6 +53,8 @@ using DesignWindowMaker = std::function<DesignWindow*(QWidget* parent)>;
 void RegisterDesignWindow(DesignSlot slot, DesignWindowMaker maker);
 // nullptr when no library registered a window for the slot.
 DesignWindow* MakeDesignWindow(DesignSlot slot, QWidget* parent);
+// Whether a library registered a window for the slot.
+bool HasDesignWindow(DesignSlot slot);
 
 struct DesignWindowRegistration {
   DesignWindowRegistration(DesignSlot slot, const DesignWindowMaker& maker);

@@ -105,6 +105,19 @@ TEST_F(CMainFrameTest, StartUpShowsTheFrameWithTheBasicTableDesignerAndHoldsTheM
   ASSERT_EQ(root->childCount(), 9);
   EXPECT_EQ(root->child(3)->text(0), "创建单据订单");
   EXPECT_EQ(root->child(8)->text(0), "删除表");
+  // The query and ledger designers come from a library this program does not link: their
+  // commands are disabled, the others enabled.
+  for (int i = 0; i < root->childCount(); ++i) {
+    const QString text = root->child(i)->text(0);
+    const bool offered =
+        text != "创建树查询" && text != "创建明细账" && text != "创建不带明细的树的查询";
+    EXPECT_EQ(!root->child(i)->isDisabled(), offered) << text.toStdString();
+  }
+  for (int id : {command::kTreeQuery, command::kDetail, command::kEasyTreeQuery})
+    EXPECT_FALSE(frame.CommandAction(id)->isEnabled()) << id;
+  for (int id : {command::kBasicTable, command::kTree, command::kBill, command::kQueryBill,
+                 command::kDeleteTable})
+    EXPECT_TRUE(frame.CommandAction(id)->isEnabled()) << id;
 
   // A second start is refused; the first keeps the mutex.
   EXPECT_FALSE(DesignMutexFree());
