@@ -66,6 +66,23 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
   EXPECT_EQ(LogLines("执行预览 0001 号" + m->m_strBillName + "操作"), 1);
 }
 
+// A module with double-head print texts hands them on: the group's caption stands over its
+// columns on the page.
+TEST_F(BillPrintTest, TheModulesDoubleHeadGroupsReachThePage) {
+  StoredReceipt();
+  auto m = std::make_unique<BillWindowModel>(app_);
+  m->SetModule(kReceipt, "2-3,入库数量;", "2,3,", 0);
+  ASSERT_TRUE(m->OnInitDialog());
+  m->OnFirst();
+  test::WhenRangeDialog();
+  m->OnPrint(0);
+  const std::string page = engine_.Text();
+  const size_t group = page.find("入库数量"), heads = page.find("辅数量");
+  ASSERT_NE(group, std::string::npos) << page;
+  EXPECT_LT(group, heads) << page;
+  EXPECT_EQ(PrintedMark(), 1);
+}
+
 TEST_F(BillPrintTest, APrintThatDidNotPrintTheStoredBillLeavesItUnmarked) {
   struct Case {
     const char* name;
@@ -124,6 +141,38 @@ TEST_F(BillPrintTest, APrintThatDidNotPrintTheStoredBillLeavesItUnmarked) {
     client_.QueryAccountSet("DELETE FROM ta_14");
     theApp.EditState = 0;
   }
+}
+
+// The delivered order has seven head fields: the four of its second head row go to the page as
+// the multi-head print's second line.
+TEST_F(BillPrintTest, AnOrderWithASecondHeadRowIsPrintedWithBothHeadLines) {
+  constexpr int32_t kOrder = 22;
+  std::string rights;
+  for (db::Recordset ids = client_.QueryAccountSet(
+           "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kOrder});
+       !ids.IsEOF(); ids.MoveNext())
+    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
+  LogIn(client_.AddOperator("孙八", "", rights));
+  auto m = Open(kOrder);
+  ASSERT_NE(m->m_nSecondRowFields, 0);
+  m->OnNew();
+  m->m_slots[0].text = "DD-0042";
+  m->m_slots[2].text = "东区仓库";
+  m->m_slots[5].text = "赵先生";
+  m->m_slots[6].text = "13800001111";
+  Type(*m, 1, 6, "6");  // 数量
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::No);  // print it as it stands, unsaved
+  test::WhenRangeDialog();
+  m->OnPrint(0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"您正在增加单据,是否保存?"});
+  const std::string page = engine_.Text();
+  for (const char* text : {"订单编号:DD-0042", "交货地点:东区仓库", "联系人:赵先生",
+                           "联系电话:13800001111", "6.00", "录入人:孙八"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+  // A bill never stored is not marked; the pending addition stays pending.
+  EXPECT_EQ(m->m_marks.printed, "");
+  EXPECT_EQ(theApp.EditState, 1);
 }
 
 TEST_F(BillPrintTest, WithoutTheEngineThePrintSaysSoAndDoesNothing) {
