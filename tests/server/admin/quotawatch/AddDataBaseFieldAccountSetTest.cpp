@@ -159,11 +159,7 @@ TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
   ASSERT_EQ(creator->CreateNewBill("单头", kHead, 4, 0, "", "库存管理", "", ""), Variant());
   const std::string head = "ta_" + std::to_string(bill), detail = "ta_" + std::to_string(bill + 1),
                     bare = "ta_" + std::to_string(bill + 2);
-  const Lines headBefore = ColumnsOf(head), detailBefore = ColumnsOf(detail),
-              bareBefore = ColumnsOf(bare);
   ASSERT_FALSE(TableExists("ta_" + std::to_string(bill + 3)));
-
-  EXPECT_EQ(AddField(), Variant::Int(1));
   const Lines headAdded = {"l_unaid integer",
                            "l_billdateid integer",
                            "l_ddmorebill character varying(300)",
@@ -176,6 +172,18 @@ TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
   const Lines detailAdded = {"l_pzinformation character varying(100)", "l_ddtag1 integer",
                              "l_dwfhtableid integer", "l_dwfhbillid integer",
                              "l_cb double precision"};
+  // The tables as a creator of an earlier edition made them, without the upgrade's columns.
+  auto withoutAdded = [&](const std::string& table, const Lines& added) {
+    for (const std::string& column : added)
+      Exec("alter table " + table + " drop column if exists " + column.substr(0, column.find(' ')));
+  };
+  withoutAdded(head, headAdded);
+  withoutAdded(detail, detailAdded);
+  withoutAdded(bare, headAdded);
+  const Lines headBefore = ColumnsOf(head), detailBefore = ColumnsOf(detail),
+              bareBefore = ColumnsOf(bare);
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
   auto plus = [](Lines lines, const Lines& more) {
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
