@@ -65,6 +65,22 @@ void RequireTreeQuery(db::Connection& db, int32_t tableID) {
     throw db::Error("定义 " + std::to_string(tableID) + " 不是树查询, 不能修改");
 }
 
+// 0 names the newest definition, as the ledger designer saves the layout of the ledger it has
+// just made: taken only while that is a tree query or ledger without a layout, so a layout never
+// lands on another kind of definition or over one already stored.
+int32_t NewestWithoutLayout(db::Connection& db) {
+  db::Recordset rs = db.Execute(
+      "select l_id, l_type, (exists (select 1 from ta_treequery q where q.l_id = t.l_id))::int "
+      "from ta_tablename t order by l_id desc limit 1");
+  if (rs.IsEOF()) throw db::Error("没有可以保存格式的定义");
+  const int32_t kind = rs.Fields(1).AsInt();
+  const bool layoutKind = kind == server::kind::kTreeQuery ||
+                          kind == server::kind::kPlainTreeQuery || kind == server::kind::kLedger;
+  if (!layoutKind || rs.Fields(2).AsInt() != 0)
+    throw db::Error("最新的定义 " + std::to_string(rs.Fields(0).AsInt()) + " 不能保存此格式");
+  return rs.Fields(0).AsInt();
+}
+
 }  // namespace
 
 Variant TreeQuery::CreateTreeQuery(
@@ -118,11 +134,9 @@ Variant TreeQuery::AlterTreeQuery(
 Variant TreeQuery::SaveData(const std::string& Name, const std::string& externName,
                             const std::string& TreeName, const std::string& grid,
                             const std::string& grid1, int32_t tableID) {
-  // The layout belongs to the definition named; "the newest definition" may be another
-  // workstation's, so 0 names none.
-  if (tableID == 0) return server::Refuse();
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
-    treequery::StoreLayout(db, tableID, {Name, externName, TreeName, grid, grid1});
+    const int32_t id = tableID != 0 ? tableID : NewestWithoutLayout(db);
+    treequery::StoreLayout(db, id, {Name, externName, TreeName, grid, grid1});
   });
 }
 

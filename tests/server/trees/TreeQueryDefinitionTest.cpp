@@ -353,6 +353,31 @@ TEST_F(TreeQueryDefinitionTest, DeletingTheDefinitionRemovesEverythingItMade) {
             (Lines{"ta_tablename 0", "ta_treequery 0", "ta_tablestruct 0", "ta_billstruct 0"}));
 }
 
+// 0 names the newest definition (the ledger designer saves the layout of the ledger it has just
+// made): taken only while it is a tree query or ledger without a layout of its own.
+TEST_F(TreeQueryDefinitionTest, ALayoutForTheNewestDefinitionLandsOnlyOnOneWithoutLayout) {
+  struct Case {
+    const char* why;
+    int32_t kind;
+    bool withLayout;
+    bool stored;
+  } cases[] = {{"a ledger just made", 10, false, true},
+               {"a tree query just made", 9, false, true},
+               {"a tree query that has its layout", 8, true, false},
+               {"a bill", 4, false, false}};
+  for (const Case& c : cases) {
+    const int32_t id = WriteDirectly({.name = "新定义", .kind = c.kind, .module = "查询报表"});
+    if (c.withLayout) Queries()->SaveData("旧", "查询报表", "", "old", "old", id);
+    auto queries = Queries();
+    EXPECT_EQ(queries->SaveData("新", "查询报表", "", "new", "new", 0), Variant()) << c.why;
+    EXPECT_EQ(queries.Failed(), !c.stored) << c.why;
+    const char* grid = c.stored ? "new" : c.withLayout ? "old" : nullptr;
+    EXPECT_EQ(Query("select l_grid from ta_treequery where l_id = $1", {id}),
+              grid ? Lines{grid} : Lines{})
+        << c.why;
+  }
+}
+
 TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsOptions) {
   const int32_t id = WriteDirectly({.name = "库存查询",
                                     .kind = 8,
@@ -363,11 +388,7 @@ TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsO
                                     .warn = 1,
                                     .showDetail = 1,
                                     .treeId = 8});
-  // 0 would be "the newest definition", which may be another workstation's: refused.
   auto queries = Queries();
-  EXPECT_EQ(queries->SaveData("x", "y", "z", "old", "old", 0), Variant());
-  EXPECT_TRUE(queries.Failed());
-  EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"0"});
   // A second layout replaces the first.
   EXPECT_EQ(queries->SaveData("x", "y", "z", "old", "old", id), Variant());
   EXPECT_EQ(queries->SaveData("库存'查询", "查询报表", "产品资料", "\t1\t名称;", "\t1\t2;", id),
