@@ -1,6 +1,7 @@
 // What every server call pays for the host record and its check: IDataBase::HostInfo, which reads
 // the session row on every call, plus one Billcore frame call, as RunFrame does it, against the
-// frame call with the host record already in hand.
+// frame call with the host record already in hand; for a frame of one statement, and for one in a
+// transaction, as most methods run.
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,23 +30,41 @@ int main() {
   }
 
   const int n = 3000;
-  double frameAlone = bench::MicrosPerCall(n, [&] {
-    server::ConnectData helper;
-    Variant answer;
-    if (!server::RunFrameWithHost(helper, *host, answer, {}, trivial)) std::abort();
-  });
+  // Each pair: the frame with the host record in hand, then the same frame as every server call
+  // runs it (HostInfo reads the session row, the frame follows on the record it answered).
+  struct Figures {
+    double frameAlone;
+    double everyCall;
+  };
+  auto measure = [&](const server::FrameOptions& options) {
+    Figures f{};
+    f.frameAlone = bench::MicrosPerCall(n, [&] {
+      server::ConnectData helper;
+      Variant answer;
+      if (!server::RunFrameWithHost(helper, *host, answer, options, trivial)) std::abort();
+    });
+    f.everyCall = bench::MicrosPerCall(n, [&] {
+      Variant answer;
+      if (!server::RunFrame(answer, options, trivial)) std::abort();
+    });
+    return f;
+  };
   double hostInfo = bench::MicrosPerCall(n, [] {
     auto database = com::CreateInstance<IDataBase>("Gatehouse.DataBase");
     if (!database->HostInfo(1).isString()) std::abort();
   });
-  double everyCall = bench::MicrosPerCall(n, [&] {
-    Variant answer;
-    if (!server::RunFrame(answer, {}, trivial)) std::abort();
-  });
+  const Figures plain = measure({});
+  const Figures inTransaction = measure({.transaction = true});
 
-  std::printf("frame with the host record in hand      %8.1f us\n", frameAlone);
-  std::printf("HostInfo, the session row read          %8.1f us\n", hostInfo);
-  std::printf("host record + check + frame (each call) %8.1f us   ratio %.2fx (target <= 1.5x)\n",
-              everyCall, everyCall / frameAlone);
+  std::printf("HostInfo, the session row read                 %8.1f us\n", hostInfo);
+  std::printf("one statement, frame with the host record      %8.1f us\n", plain.frameAlone);
+  std::printf(
+      "one statement, host record + check + frame     %8.1f us   ratio %.2fx (target <= 1.5x)\n",
+      plain.everyCall, plain.everyCall / plain.frameAlone);
+  std::printf("in a transaction, frame with the host record   %8.1f us\n",
+              inTransaction.frameAlone);
+  std::printf(
+      "in a transaction, host record + check + frame  %8.1f us   ratio %.2fx (target <= 1.5x)\n",
+      inTransaction.everyCall, inTransaction.everyCall / inTransaction.frameAlone);
   return 0;
 }
