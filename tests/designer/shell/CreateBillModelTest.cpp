@@ -19,9 +19,9 @@ class CreateBillModelTest : public DesignerTest {
     client::theApp.EditState = 0;
     client::theApp.CurrentModuleKind = 0;
   }
-  // A bill: 单位 (a combo over 计量单位) above left and 备注 (an edit) below left; body 单位
-  // looked up and driving derivation, 数量 totalled, 单价, 金额 = 数量 × 单价 with separators,
-  // the discount column.
+  // A bill: 单位 (a combo over 计量单位) above left and 备注 (an edit) below
+  // left; body 单位 looked up and driving derivation, 数量 totalled, 单价, 金额
+  // = 数量 × 单价 with separators, the discount column.
   void Compose(CreateBillModel& d, const std::string& name) {
     d.OnNew();
     d.SetName(name);
@@ -54,7 +54,7 @@ class CreateBillModelTest : public DesignerTest {
   }
 };
 
-TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskComputesABillOfIt) {
+TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
   CreateBillModel d;
   ASSERT_TRUE(d.ClientLoggedIn());
   EXPECT_EQ(d.DetailGrid.Rows(), 2);
@@ -72,27 +72,33 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskComputesABillOfIt) {
   EXPECT_EQ(IdsNamed("测试入库单"),
             (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
   EXPECT_EQ(
-      Query("select l_State || '|' || l_Station || '|' || l_Name || '|' || l_property || "
+      Query("select l_State || '|' || l_Station || '|' || l_Name || '|' || "
+            "l_property || "
             "'|' || l_tableSouceID || '|' || l_FliedID || '|' || l_IsNull from "
             "ta_billstruct where L_tablenameID = $1 order by l_number",
             {id}),
       (Lines{"1|1|单位|组合框|1|1|0", "0|2|||0|0|0", "1|3|备注|编辑框|0|0|0", "0|4|||0|0|0"}));
-  EXPECT_EQ(
-      Query("select L_FliedName || '|' || L_FliedDataType || '|' || l_width || '|' || l_align || "
-            "'|' || l_istotal || '|' || l_isbit || '|' || l_tableSouceID || '|' || l_FliedID || "
-            "'|' || coalesce(l_Formula, '') || '|' || l_isDerive || '|' || l_isVar || '|' || "
-            "l_isdiscount from ta_tablestruct where L_tablenameID = $1 order by l_number",
-            {id + 1}),
-      (Lines{"单位|int|10|1|0|0|1|1||2|1|0", "数量|float|12|7|1|0|0|0||0|0|0",
-             "单价|float|12|7|0|0|0|0||0|0|0", "金额|float|14|7|0|1|0|0|[4]=[2]*[3]|0|0|1"}));
-  const Lines head =
-      Query("select l_id from ta_billstruct where L_tablenameID = $1 order by l_number", {id});
+  EXPECT_EQ(Query("select L_FliedName || '|' || L_FliedDataType || '|' || l_width || "
+                  "'|' || l_align || "
+                  "'|' || l_istotal || '|' || l_isbit || '|' || l_tableSouceID || "
+                  "'|' || l_FliedID || "
+                  "'|' || coalesce(l_Formula, '') || '|' || l_isDerive || '|' || "
+                  "l_isVar || '|' || "
+                  "l_isdiscount from ta_tablestruct where L_tablenameID = $1 order "
+                  "by l_number",
+                  {id + 1}),
+            (Lines{"单位|int|10|1|0|0|1|1||2|1|0", "数量|float|12|7|1|0|0|0||0|0|0",
+                   "单价|float|12|7|0|0|0|0||0|0|0", "金额|float|14|7|0|1|0|0|[4]=[2]*[3]|0|0|1"}));
+  const Lines head = Query(
+      "select l_id from ta_billstruct where L_tablenameID "
+      "= $1 order by l_number",
+      {id});
   const Lines body = FieldIds(id + 1);
   ASSERT_EQ(head.size(), 4u);
   ASSERT_EQ(body.size(), 4u);
-  // The head table has a column per head control (a number for a looked-up combo), the body
-  // table one per body column and the companion of the column marked 不改变, in definition order
-  // among the fixed columns.
+  // The head table has a column per head control (a number for a looked-up
+  // combo), the body table one per body column and the companion of the column
+  // marked 不改变, in definition order among the fixed columns.
   EXPECT_EQ(ColumnsMatching("ta_" + std::to_string(id), "ll_[0-9]+ .*"),
             (Lines{"ll_" + head[0] + " integer", "ll_" + head[1] + " character varying(200)",
                    "ll_" + head[2] + " character varying(200)",
@@ -108,7 +114,8 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskComputesABillOfIt) {
   EXPECT_EQ(d.HeadGrid.Text(1, 3), "");
   EXPECT_EQ(d.ModuleText(), "采购管理");
 
-  // The bill window of Tradedesk opens the new type and computes its amount.
+  // The bill window of Tradedesk opens the new type, computes its amount and
+  // saves a bill.
   client::theApp.LoginDate = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
   client::theApp.CurrentModuleKind = 4;
   client::theApp.EditState = 0;
@@ -125,7 +132,15 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskComputesABillOfIt) {
     bill.OnCellEditKillFocus();
   }
   EXPECT_EQ(bill.Cell(row, 5), "10.00");
-  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  messages_.Clear();
+  EXPECT_TRUE(bill.OnSave());
+  EXPECT_EQ(Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Query("select l_billid || '|' || l_recordmen from ta_" + std::to_string(id)),
+            Lines{"1|设计员"});
+  EXPECT_EQ(Query("select l_" + body[1] + " || '|' || l_" + body[3] + " from ta_" +
+                  std::to_string(id + 1)),
+            Lines{"4|10"});
 }
 
 TEST_F(CreateBillModelTest, TheEditorsFollowTheHeadAndBodyRulesAndFlagsCycle) {
@@ -207,7 +222,8 @@ TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) 
   EXPECT_EQ(GridLines(d->HeadGrid, 1)[0], "√|上左|单位|组合框|计量单位|单位名称|1|1|允许为空");
   // A looked-up body column shows its table as a detail's.
   EXPECT_EQ(GridLines(d->DetailGrid, 2),
-            (Lines{"产品|整数型|20|居左|计量单位明细|单位名称|||1|1||主||允许为空|跟着源改变|否",
+            (Lines{"产品|整数型|20|居左|计量单位明细|单位名称|||1|1||主||"
+                   "允许为空|跟着源改变|否",
                    "数量|浮点型|12|居右|||√||0|0||||允许为空|跟着源改变|否"}));
 
   d->OnNew();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowModel.h"
 #include "client/shell/CTradedeskApp.h"
@@ -82,7 +84,8 @@ TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFl
   auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
   EXPECT_EQ(orders->CheckDD(bill_).asInt(), id);
   EXPECT_EQ(orders->IsCheckDDTag(id).asInt(), 1);
-  // The bill window opens the order table with the bill's columns.
+  // The bill window opens the order table and saves an order in it.
+  client::theApp.LoginDate = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
   client::theApp.CurrentModuleKind = 11;
   client::theApp.EditState = 0;
   {
@@ -92,11 +95,17 @@ TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFl
     ASSERT_TRUE(window.OnInitDialog());
     window.OnNew();
     window.SetGridCell(window.FirstDataRow(), 3);
-    EXPECT_EQ(window.m_editor.kind, client::CellEditor::Kind::Edit);
+    ASSERT_EQ(window.m_editor.kind, client::CellEditor::Kind::Edit);
+    window.m_editor.text = "6";
+    window.OnCellEditKillFocus();
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    messages_.Clear();
+    EXPECT_TRUE(window.OnSave());
+    EXPECT_EQ(TakeTexts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   }
   client::theApp.CurrentModuleKind = 0;
   client::theApp.EditState = 0;
-  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Query("select l_" + fields_[1] + " from ta_" + std::to_string(id + 1)), Lines{"6"});
   // Create mode starts over, idle.
   EXPECT_EQ(d.Name(), "");
   EXPECT_FALSE(d.InputsEnabled());
