@@ -18,6 +18,8 @@
 #include "client/bill/BillLayout.h"
 #include "client/bill/CAllAuditDlg.h"
 #include "client/bill/CBillMoBanDlg.h"
+#include "client/bill/CSelectDingDanDetailDlg.h"
+#include "client/bill/CSelectDingDanDlg.h"
 #include "client/query/CDisCountDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
@@ -223,6 +225,19 @@ void CBillDlg::SetHooks() {
     dialog.m_nMode = 0;
     dialog.DoModal();
   };
+  m_model.hooks.pickSources = [this](const SourcePickRequest& request, SourcePickResult& result) {
+    CSelectDingDanDlg picker(request, this);
+    if (picker.DoModal() != QDialog::Accepted) return false;
+    result = picker.m_result;
+    return true;
+  };
+  m_model.hooks.pickSourceLines = [this](const SourcePickRequest& request,
+                                         SourcePickResult& result) {
+    CSelectDingDanDetailDlg picker(request, m_session.TwoHeaderRows(), this);
+    if (picker.DoModal() != QDialog::Accepted) return false;
+    result = picker.m_result;
+    return true;
+  };
   m_model.hooks.askDiscount = [this](double& rate, int& mode) {
     CDisCountDlg dialog(this);
     dialog.m_dRate = rate;
@@ -359,6 +374,21 @@ void CBillDlg::OnInsertRow() {
 }
 void CBillDlg::OnDelete() {
   Run([&] { m_model.OnDelete(); });
+}
+void CBillDlg::OnImportOrder() {
+  Run([&] { m_model.OnImportOrder(); });
+}
+void CBillDlg::OnStopOrder() {
+  Run([&] { m_model.OnStopOrder(); });
+}
+void CBillDlg::OnDeleteBill() {
+  Run([&] { m_model.OnDeleteBill(); });
+}
+void CBillDlg::OnScaleImport() {
+  Run([&] { m_model.OnScaleImport(); });
+}
+void CBillDlg::OnImportStocktaking() {
+  Run([&] { m_model.OnImportStocktaking(); });
 }
 void CBillDlg::OnAudit() {
   Run([&] { m_model.OnAudit(); });

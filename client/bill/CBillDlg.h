@@ -82,6 +82,11 @@ class CBillDlg : public CModuleWindow {
   void OnUnifyPrice();
   void OnUnifyUnit();
   void OnPasteData();
+  void OnImportOrder();
+  void OnStopOrder();
+  void OnDeleteBill();
+  void OnScaleImport();
+  void OnImportStocktaking();
   void OnFileLocation() {}
   void OnGridDblClick() {}
 

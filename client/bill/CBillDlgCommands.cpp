@@ -102,6 +102,21 @@ bool CBillDlg::HandleCommand(int commandId) {
     case command::kPasteData:
       OnPasteData();
       return true;
+    case command::kImportOrder:
+      OnImportOrder();
+      return true;
+    case command::kStopOrder:
+      OnStopOrder();
+      return true;
+    case command::kDeleteBill:
+      OnDeleteBill();
+      return true;
+    case command::kScaleImportToday:
+      OnScaleImport();
+      return true;
+    case command::kImportStocktaking:
+      OnImportStocktaking();
+      return true;
     default:
       return false;
   }

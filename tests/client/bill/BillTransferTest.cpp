@@ -2,11 +2,22 @@
 // them, on the delivered purchase receipt with an order table defined on it.
 #include <cstdlib>
 
+#include <QApplication>
+#include <QTableWidget>
+
+#include "client/bill/CBillDlg.h"
+#include "client/bill/CSelectDingDanDetailDlg.h"
+#include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/SourceLinePickModel.h"
 #include "client/bill/SourcePickModel.h"
+#include "client/shell/CFlatEdit.h"
+#include "client/shell/CMyStatic.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/CommandIds.h"
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -222,6 +233,72 @@ TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStop
   EXPECT_EQ(
       Count("SELECT count(*) FROM ta_" + std::to_string(order_) + " WHERE l_billid = $1", {order}),
       1);
+}
+
+TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoice) {
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
+  const int32_t b = SaveOrder({{"垫片", "3", "5"}});
+  const SourcePickRequest request{.sourceTable = order_, .tableId = kReceipt};
+
+  CSelectDingDanDlg bills(request);
+  bills.show();
+  ASSERT_EQ(bills.m_grid->rowCount(), 2);
+  EXPECT_EQ(bills.m_grid->horizontalHeaderItem(1)->text().toStdString(), "单号");
+  EXPECT_EQ(bills.m_grid->item(1, 1)->text().toInt(), b);
+  EXPECT_FALSE(bills.m_btnLocate->isEnabled());
+  bills.OnClickSourceGrid(2, 1);
+  EXPECT_EQ(bills.m_grid->item(1, 1)->background().color(), QColor(210, 230, 255));
+  test::GrabScreen(bills, "CSelectDingDanDlg");
+  bills.m_btnOK->click();
+  EXPECT_EQ(bills.result(), QDialog::Accepted);
+  EXPECT_EQ(bills.m_result.bills, std::vector<int32_t>{b});
+
+  CSelectDingDanDetailDlg lines(request, false);
+  lines.show();
+  lines.OnClickSourceGrid(1);
+  ASSERT_EQ(lines.m_lineGrid->rowCount(), 2);
+  EXPECT_EQ(lines.m_lineGrid->item(1, 0)->text().toInt(), a);
+  EXPECT_EQ(lines.m_lineGrid->item(1, 1)->text().toStdString(), "2");
+  messages_.Clear();
+  lines.m_btnImportLines->click();
+  EXPECT_NE(lines.result(), QDialog::Accepted);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"请选择单据明细!"});
+  lines.OnClickLineGrid(1, 2);
+  EXPECT_EQ(lines.m_lineGrid->item(1, 1)->background().color(), QColor(210, 230, 255));
+  test::GrabScreen(lines, "CSelectDingDanDetailDlg");
+  lines.m_btnImportLines->click();
+  EXPECT_EQ(lines.result(), QDialog::Accepted);
+  ASSERT_EQ(lines.m_result.lines.size(), 1u);
+  EXPECT_EQ(lines.m_result.lines[0].sourceRow, 2);
+  EXPECT_EQ(lines.m_result.lines[0].slotIds.front(), 9002);
+}
+
+TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
+  const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
+  CBillDlg dlg;
+  ModuleRecord record;
+  record.TableId = kReceipt;
+  record.Kind = 4;
+  for (auto moment : {CModuleWindow::Moment::EveryTime, CModuleWindow::Moment::BeforeCreation,
+                      CModuleWindow::Moment::AfterCreation})
+    dlg.ApplyModule(record, moment);
+  dlg.resize(1000, 600);
+  dlg.show();
+  dlg.FirstShown();
+  BillWindowModel& m = dlg.Model();
+  m.OnNew();
+  PickOrders(m, {order});
+  m.OnImportOrder();
+  ASSERT_TRUE(m.OnSave());
+  const int32_t receipt = text::LeadingInt(m.m_controls.number);
+  dlg.Sync();
+  EXPECT_EQ(dlg.m_staticSource->text().toStdString(),
+            "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  EXPECT_TRUE(dlg.HandleCommand(command::kDeleteBill));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);
+  EXPECT_TRUE(dlg.m_editNumber->text().isEmpty());
+  EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 10);
 }
 
 }  // namespace

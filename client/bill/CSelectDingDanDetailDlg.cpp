@@ -1,0 +1,112 @@
+// The bill-and-line picker's widgets, bound to its model.
+#include "client/bill/CSelectDingDanDetailDlg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "client/bill/CSelectDingDanDlg.h"
+#include "client/shell/CXPButton.h"
+#include "client/shell/ClientToolTip.h"
+#include "client/shell/DialogLook.h"
+
+namespace koval::client {
+
+CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& request,
+                                                 bool twoHeaderRows, QWidget* parent)
+    : QDialog(parent), m_model(request, twoHeaderRows) {
+  setWindowTitle(QString::fromStdString(m_model.bills.caption));
+  SetDialogBackground(*this, QColor(212, 208, 220));
+  auto* bills = new QGroupBox(QString::fromUtf8("单据"), this);
+  auto* lines = new QGroupBox(QString::fromUtf8("明细"), this);
+  m_grid = new QTableWidget(bills);
+  m_lineGrid = new QTableWidget(lines);
+  for (QTableWidget* grid : {m_grid, m_lineGrid}) grid->verticalHeader()->hide();
+  (new QVBoxLayout(bills))->addWidget(m_grid);
+  (new QVBoxLayout(lines))->addWidget(m_lineGrid);
+  m_btnOK = new CXPButton(QString::fromUtf8("引入单据(&O)"), this);
+  m_btnImportLines = new CXPButton(QString::fromUtf8("引入明细(&E)"), this);
+  m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);
+  m_btnShowAll = new CXPButton(QString::fromUtf8("全部显示(&A)"), this);
+  m_btnExit = new CXPButton(QString::fromUtf8("退   出(&C)"), this);
+  m_btnLocate->setEnabled(false);
+  SetClientToolTip(m_btnOK, "引入单据", "引入一张选定的单据");
+  SetClientToolTip(m_btnImportLines, "引入所选择的单据明细", "引入所选择的单据明细");
+  SetClientToolTip(m_btnLocate, "定位单据", "定位单据");
+  SetClientToolTip(m_btnShowAll, "显示全部单据", "显示全部单据");
+  SetClientToolTip(m_btnExit, "取   消", "取消");
+  auto* buttons = new QVBoxLayout;
+  for (CXPButton* button : {m_btnOK, m_btnImportLines, m_btnLocate, m_btnShowAll, m_btnExit})
+    buttons->addWidget(button);
+  buttons->addStretch();
+  auto* grids = new QVBoxLayout;
+  grids->addWidget(bills);
+  grids->addWidget(lines);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(grids, 1);
+  layout->addLayout(buttons);
+  resize(760, 560);
+
+  connect(m_grid, &QTableWidget::cellClicked, this,
+          [this](int row, int) { OnClickSourceGrid(row + 1); });
+  connect(m_lineGrid, &QTableWidget::cellClicked, this,
+          [this](int row, int col) { OnClickLineGrid(row, col); });
+  connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(m_btnImportLines, &QPushButton::clicked, this, [this] { OnImportLines(); });
+  connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
+  connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.OnInitDialog();
+  ShowSourceBills(*m_grid, m_model.bills);
+  ShowLines();
+}
+
+void CSelectDingDanDetailDlg::ShowLines() {
+  m_lineGrid->clear();
+  m_lineGrid->setColumnCount(static_cast<int>(m_model.headings.size()));
+  QStringList headings;
+  for (const std::string& heading : m_model.headings) headings << QString::fromStdString(heading);
+  m_lineGrid->setHorizontalHeaderLabels(headings);
+  m_lineGrid->setRowCount(static_cast<int>(m_model.lines.size()));
+  for (size_t r = 0; r < m_model.lines.size(); ++r) {
+    const SourceLinePickModel::Line& line = m_model.lines[r];
+    std::vector<std::string> cells{std::to_string(line.bill), std::to_string(line.number)};
+    cells.insert(cells.end(), line.cells.begin(), line.cells.end());
+    for (size_t c = 0; c < cells.size() && c < m_model.headings.size(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (c == 0 && line.fully) item->setBackground(QColor(100, 180, 255));
+      if (c >= 1 && line.marked) item->setBackground(QColor(210, 230, 255));
+      m_lineGrid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+}
+
+void CSelectDingDanDetailDlg::OnClickSourceGrid(int row) {
+  m_model.OnClickSourceGrid(row);
+  ShowSourceBills(*m_grid, m_model.bills);
+  ShowLines();
+}
+
+void CSelectDingDanDetailDlg::OnClickLineGrid(int line, int col) {
+  m_model.OnClickLineGrid(line, col);
+  ShowLines();
+}
+
+void CSelectDingDanDetailDlg::OnOK() {
+  const int current = m_model.bills.rows.empty() ? 0 : std::max(1, m_grid->currentRow() + 1);
+  if (m_model.OnOK(current, m_result)) accept();
+}
+
+void CSelectDingDanDetailDlg::OnImportLines() {
+  if (m_model.OnImportLines(m_result)) accept();
+}
+
+void CSelectDingDanDetailDlg::OnShowAll() {
+  m_model.OnShowAll();
+  ShowSourceBills(*m_grid, m_model.bills);
+  ShowLines();
+}
+
+}  // namespace koval::client

@@ -1,0 +1,85 @@
+// The source-bill picker's widgets, bound to its model.
+#include "client/bill/CSelectDingDanDlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "client/shell/CXPButton.h"
+#include "client/shell/ClientToolTip.h"
+#include "client/shell/DialogLook.h"
+
+namespace koval::client {
+
+void ShowSourceBills(QTableWidget& grid, const SourcePickModel& model) {
+  grid.clear();
+  grid.setColumnCount(static_cast<int>(model.headings.size()));
+  QStringList headings;
+  for (const std::string& heading : model.headings) headings << QString::fromStdString(heading);
+  grid.setHorizontalHeaderLabels(headings);
+  for (size_t c = 0; c < model.widths.size(); ++c)
+    grid.setColumnWidth(static_cast<int>(c), model.widths[c] / 15);
+  grid.setRowCount(static_cast<int>(model.rows.size()));
+  for (size_t r = 0; r < model.rows.size(); ++r) {
+    const SourcePickModel::Row& row = model.rows[r];
+    for (size_t c = 0; c < row.cells.size() && c < model.headings.size(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(row.cells[c]));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (c == 0 && row.state == 1) item->setBackground(QColor(100, 230, 255));
+      if (c == 0 && row.state == 2) item->setBackground(QColor(100, 180, 255));
+      if (c >= 1 && row.marked) item->setBackground(QColor(210, 230, 255));
+      grid.setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+    grid.setRowHeight(static_cast<int>(r), 20);
+  }
+}
+
+CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* parent)
+    : QDialog(parent), m_model(request) {
+  setWindowTitle(QString::fromStdString(m_model.caption));
+  SetDialogBackground(*this, QColor(212, 208, 220));
+  m_grid = new QTableWidget(this);
+  m_grid->verticalHeader()->hide();
+  m_btnOK = new CXPButton(QString::fromUtf8("引入单据(&O)"), this);
+  m_btnExit = new CXPButton(QString::fromUtf8("退出(&C)"), this);
+  m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);
+  m_btnShowAll = new CXPButton(QString::fromUtf8("全部显示(&A)"), this);
+  m_btnLocate->setEnabled(false);
+  SetClientToolTip(m_btnOK, "引入单据", "引入一张选定的单据");
+  SetClientToolTip(m_btnExit, "取   消", "取消");
+  SetClientToolTip(m_btnLocate, "定位单据", "定位单据");
+  SetClientToolTip(m_btnShowAll, "显示全部单据", "显示全部单据");
+  auto* buttons = new QHBoxLayout;
+  for (CXPButton* button : {m_btnOK, m_btnLocate, m_btnShowAll, m_btnExit})
+    buttons->addWidget(button);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_grid);
+  layout->addLayout(buttons);
+  resize(620, 420);
+
+  connect(m_grid, &QTableWidget::cellClicked, this,
+          [this](int row, int col) { OnClickSourceGrid(row + 1, col); });
+  connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
+  connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.OnInitDialog();
+  ShowSourceBills(*m_grid, m_model);
+}
+
+void CSelectDingDanDlg::OnClickSourceGrid(int row, int col) {
+  m_model.OnClickSourceGrid(row, col);
+  ShowSourceBills(*m_grid, m_model);
+}
+
+void CSelectDingDanDlg::OnOK() {
+  const int current = m_model.rows.empty() ? 0 : std::max(1, m_grid->currentRow() + 1);
+  if (m_model.OnOK(current, m_result)) accept();
+}
+
+void CSelectDingDanDlg::OnShowAll() {
+  m_model.OnShowAll();
+  ShowSourceBills(*m_grid, m_model);
+}
+
+}  // namespace koval::client
