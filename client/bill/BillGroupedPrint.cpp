@@ -105,7 +105,7 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
   for (const BillColumn& column : window_.m_columns) alignCodes.push_back(column.align);
   job.texts = MakeGroupedPrintTexts(window_.Sheet(), session.TwoHeaderRows(), alignCodes,
                                     window_.HeadTexts());
-  job.preview = previewRequested_ && preview == 1 ? 1 : 0;
+  job.preview = preview;
   job.ztId = session.ZtId();
   job.doublePrint = window_.m_strDoublePrint;
   job.doublePrintData = window_.m_strDoublePrintData;

@@ -38,10 +38,10 @@ class BillGroupedPrint {
   // rows, when the settings file cannot be made, and without the engine.
   void Print(int preview);
 
-  // The job Print hands to the engine for the bill on screen.
+ private:
+  // The job for the bill on screen; preview is the flag the engine gets.
   BillPrintJob Job(int preview) const;
 
- private:
   BillWindowModel& window_;
   bool previewRequested_ = false;
 };
