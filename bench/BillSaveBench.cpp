@@ -167,8 +167,18 @@ int main(int argc, char** argv) {
         test::TestServer::Get().Open(db, database);
         db.Execute("select coalesce(max(l_billid), 0) + 1 from ta_14");
       });
-  std::printf("  (a call of one statement, billid: %.0f us; the statement alone %.0f us)\n", call,
-              bare);
+  auto kept = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  const auto [keptCall, keptBare] = InTurn(
+      300, [&] { kept->billid(kReceipt); },
+      [&] {
+        db::Connection db;
+        test::TestServer::Get().Open(db, database);
+        db.Execute("select coalesce(max(l_billid), 0) + 1 from ta_14");
+      });
+  std::printf(
+      "  (a call of one statement, billid: %.0f us, %.0f us on an object made once; the"
+      " statement alone %.0f us)\n",
+      call, keptCall, (bare + keptBare) / 2);
   for (int rows : {10, 100}) {
     const std::string grid = Grid(rows);
     const int n = rows == 10 ? 300 : 100;
