@@ -12,6 +12,7 @@
 #include "common/TabRowText.h"
 #include "server/base/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::query {
 namespace {
@@ -118,6 +119,28 @@ TEST_F(AccountDetailModelTest, TheBookOfAProductOverAMonthMatchesItsBills) {
   const Lines exported = ExportedLines(path);
   EXPECT_EQ(exported[0], "产品称重账");
   EXPECT_EQ(Lines(exported.begin() + 2, exported.end()), model.Ledger().Lines(0, 1));
+}
+
+// The book on view reaches the paper; without the engine the print only says so.
+TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
+  Weighing("2024-02-03", 111, 2, 2.5);
+  AccountDetailModel model;
+  Open(model);
+  model.m_nBookKind = 1;
+  model.Conditions().SetText(0, "橙汁");
+  ASSERT_TRUE(model.LeaveConditionCombo());
+  {
+    test::PdfPrintEngine engine(client_.folder() / "book.pdf");
+    test::WhenRangeDialog();
+    model.OnPrint(0);
+    EXPECT_EQ(Messages(), Lines{});
+    const std::string page = engine.Text();
+    for (const char* text : {"产品称重账", "产品称重单", "本月合计", "5.00"})
+      EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+    test::UnregisterPrintEngine();
+  }
+  model.OnPrint(0);
+  EXPECT_EQ(Messages(), Lines{"创建中间层失败!"});
 }
 
 TEST_F(AccountDetailModelTest, RightsThatCannotBeReadRefuseTheCommands) {
