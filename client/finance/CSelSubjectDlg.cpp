@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "client/admin/WaitCursor.h"
+#include "client/finance/DialogGround.h"
 #include "client/shell/CXPButton.h"
 
 namespace koval::client {
 namespace {
 
-const QColor kDialogBack(212, 208, 220);
 constexpr int kNodeRole = Qt::UserRole + 1;
 
 void AddChildren(QTreeWidgetItem* item, const SubjectNode& node) {
@@ -31,11 +31,10 @@ CSelSubjectDlg::CSelSubjectDlg(int32_t mode, QWidget* parent)
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)) {
   model_.Mode = mode;
   setWindowTitle(QStringLiteral("选择会计科目"));
-  QPalette back = palette();
-  back.setColor(QPalette::Window, kDialogBack);
-  back.setColor(QPalette::Base, kDialogBack);
-  setPalette(back);
-  setAutoFillBackground(true);
+  SetDialogGround(*this);
+  QPalette treeGround = Tree->palette();
+  treeGround.setColor(QPalette::Base, palette().color(QPalette::Window));
+  Tree->setPalette(treeGround);
   Tree->setHeaderHidden(true);
   Tree->setRootIsDecorated(true);
   auto* buttons = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
+#include "client/finance/DialogGround.h"
 #include "client/finance/FinanceLoginBox.h"
 #include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
@@ -20,7 +21,6 @@
 namespace koval::client {
 namespace {
 
-const QColor kDialogBack(212, 208, 220);
 constexpr int kBillTypeColumn = 1;
 constexpr int kSummaryColumn = 3;
 constexpr int kPartyColumn = 4;
@@ -49,10 +49,7 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
       TurnButton(new CXPButton(QStringLiteral("转出纳(&A)"), this)),
       InsertButton(new CXPButton(QStringLiteral("插入出纳(&I)"), this)) {
   setWindowTitle(QStringLiteral("转出纳录入"));
-  QPalette back = palette();
-  back.setColor(QPalette::Window, kDialogBack);
-  setPalette(back);
-  setAutoFillBackground(true);
+  SetDialogGround(*this);
   ChequeDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   ChequeDateEdit->setCalendarPopup(true);
   DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});

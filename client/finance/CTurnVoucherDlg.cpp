@@ -6,6 +6,7 @@
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
+#include "client/finance/DialogGround.h"
 #include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
@@ -16,7 +17,6 @@
 namespace koval::client {
 namespace {
 
-const QColor kDialogBack(212, 208, 220);
 constexpr int kDirectionColumn = 4;
 // The cells the operator fills with text.
 constexpr int kTextColumns[] = {1, 2, 5, 6};
@@ -46,10 +46,7 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
       model_(kind, amount) {
   setWindowTitle(QString::fromStdString(caption));
-  QPalette back = palette();
-  back.setColor(QPalette::Window, kDialogBack);
-  setPalette(back);
-  setAutoFillBackground(true);
+  SetDialogGround(*this);
   DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});
   TextEdit->hide();
   DirectionBox->hide();

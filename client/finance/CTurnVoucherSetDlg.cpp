@@ -8,6 +8,7 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
+#include "client/finance/DialogGround.h"
 #include "client/finance/FinanceLoginBox.h"
 #include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
@@ -19,7 +20,6 @@
 namespace koval::client {
 namespace {
 
-const QColor kDialogBack(212, 208, 220);
 constexpr int kSummaryColumn = 1;
 constexpr int kSubjectColumn = 2;
 constexpr int kDebitColumn = 4;
@@ -51,10 +51,7 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
       InsertButton(new CXPButton(QStringLiteral("插入凭证(&I)"), this)) {
   setWindowTitle(QStringLiteral("转凭证"));
-  QPalette back = palette();
-  back.setColor(QPalette::Window, kDialogBack);
-  setPalette(back);
-  setAutoFillBackground(true);
+  SetDialogGround(*this);
   SummaryEdit->setMaxLength(kSummaryLimit);
   for (QWidget* inCell : {static_cast<QWidget*>(SummaryEdit), static_cast<QWidget*>(AmountBox),
                           static_cast<QWidget*>(SubjectButton)})
