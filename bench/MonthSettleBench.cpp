@@ -48,26 +48,25 @@ std::string Day(int year, int32_t billid) {
   return text;
 }
 
+// Lines of product and quantity; a receipt's also of unit price and amount.
 bench::BillStream Stream(int year, int32_t bill, const std::string& warehouse,
                          const bench::Values& fields, bool receipt) {
-  bench::BillStream s;
-  s.bill = bill;
-  s.headColumns = {"l_date", warehouse};
-  s.head = [year](int32_t b) { return bench::Values{Day(year, b), "1"}; };
-  s.lineColumns = {"l_date"};
-  s.lineColumns.insert(s.lineColumns.end(), fields.begin(), fields.end());
-  s.line = [year, receipt](int32_t b, int32_t l) {
-    const int32_t product = kFirstProduct + (b * 10 + l) % kProducts;
-    const int quantity = receipt ? l % 4 + 2 : l % 3 + 1;
-    bench::Values row{Day(year, b), std::to_string(product), std::to_string(quantity)};
-    if (receipt) {
-      const double price = 2 + (b % 17) * 0.25;  // prices vary, so averages are weighted
-      row.push_back(std::to_string(price));
-      row.push_back(std::to_string(price * quantity));
-    }
-    return row;
-  };
-  return s;
+  return {bill,
+          warehouse,
+          fields,
+          [year](int32_t b) { return Day(year, b); },
+          [](int32_t) { return 1; },
+          [receipt](int32_t b, int32_t l) {
+            const int32_t product = kFirstProduct + (b * 10 + l) % kProducts;
+            const int quantity = receipt ? l % 4 + 2 : l % 3 + 1;
+            bench::Values row{std::to_string(product), std::to_string(quantity)};
+            if (receipt) {
+              const double price = 2 + (b % 17) * 0.25;  // prices vary: averages are weighted
+              row.push_back(std::to_string(price));
+              row.push_back(std::to_string(price * quantity));
+            }
+            return row;
+          }};
 }
 
 // The statement the service is measured against, on the product costing mode.

@@ -41,21 +41,20 @@ std::string Date(int32_t billid, int32_t bills) {
   return text;
 }
 
+// Lines of `fields`: the product, then a quantity in each other field.
 bench::BillStream Stream(int32_t bill, int32_t bills, const std::string& warehouse,
                          const bench::Values& fields, int32_t salt) {
-  bench::BillStream s;
-  s.bill = bill;
-  s.headColumns = {"l_date", warehouse};
-  s.head = [bills](int32_t b) { return bench::Values{Date(b, bills), std::to_string(b % 2 + 1)}; };
-  s.lineColumns = {"l_date"};
-  s.lineColumns.insert(s.lineColumns.end(), fields.begin(), fields.end());
-  s.line = [bills, salt, n = fields.size()](int32_t b, int32_t l) {
-    const int32_t product = kFirstProduct + (b * 37 + l * 101 + salt) % kProducts;
-    bench::Values row{Date(b, bills), std::to_string(product)};
-    while (row.size() < n + 1) row.push_back(std::to_string(l % 5 + 1));
-    return row;
-  };
-  return s;
+  return {bill,
+          warehouse,
+          fields,
+          [bills](int32_t b) { return Date(b, bills); },
+          [](int32_t b) { return b % 2 + 1; },
+          [salt, n = fields.size()](int32_t b, int32_t l) {
+            const int32_t product = kFirstProduct + (b * 37 + l * 101 + salt) % kProducts;
+            bench::Values row{std::to_string(product)};
+            while (row.size() < n) row.push_back(std::to_string(l % 5 + 1));
+            return row;
+          }};
 }
 
 double MillisPerCheck(int n, const std::string& rows) {
