@@ -22,15 +22,18 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The first two white-space separated words of a line; a missing word is empty.
-std::pair<std::string, std::string> TwoWords(std::string_view line) {
-  std::string words[2];
+// A line's key (its first word) and its value: the rest of the line after the blanks or tabs
+// that follow the key, without the line's CR and LF. A value may hold blanks (a password may).
+std::pair<std::string, std::string> KeyAndValue(std::string_view line) {
   size_t i = 0;
-  for (std::string& word : words) {
-    while (i < line.size() && IsSpace(line[i])) ++i;
-    while (i < line.size() && !IsSpace(line[i])) word += line[i++];
-  }
-  return {words[0], words[1]};
+  while (i < line.size() && IsSpace(line[i])) ++i;
+  const size_t keyStart = i;
+  while (i < line.size() && !IsSpace(line[i])) ++i;
+  std::string key(line.substr(keyStart, i - keyStart));
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string_view value = line.substr(i);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+  return {std::move(key), std::string(value)};
 }
 
 // The bytes of a settings file. Every server call reads SysSet.DAT, so a file's bytes are kept
@@ -84,7 +87,7 @@ std::optional<std::map<std::string, std::string>> ReadKeyFile(
     size_t end = pos;
     while (end < bytes.size() && end - pos < kLineChars && bytes[end] != '\n') ++end;
     if (end < bytes.size() && bytes[end] == '\n' && end - pos < kLineChars) ++end;
-    auto [key, value] = TwoWords(std::string_view(bytes).substr(pos, end - pos));
+    auto [key, value] = KeyAndValue(std::string_view(bytes).substr(pos, end - pos));
     pos = end;
     for (std::string_view wanted : keys)
       if (key == wanted) values[key] = text::GbkToUtf8(value);

@@ -20,8 +20,9 @@ struct SystemSettings {
 
 std::filesystem::path SystemSettingsPath(const std::string& installFolder);
 
-// Lines are read as the C library's line reader read them (254 characters at a time), split into
-// two words; keys match case-sensitively and a later line replaces an earlier one.
+// Lines are read as the C library's line reader read them (254 characters at a time): the first
+// word is the key, the rest of the line after the blanks or tabs that follow it (without CR and
+// LF) the value; keys match case-sensitively and a later line replaces an earlier one.
 // nullopt when the file cannot be opened.
 std::optional<SystemSettings> ReadSystemSettings(const std::string& installFolder);
 

@@ -38,10 +38,30 @@ TEST_F(SystemSettingsTest, KeysAreReadByTheirRules) {
       "#Service\ttwo words\r\n#Password\r\n");
   auto s = ReadSystemSettings(folder());
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->service, "two");  // a later line wins; a value ends at its first blank
-  EXPECT_EQ(s->user, "sa");      // "#service" in lower case is another key
-  EXPECT_EQ(s->password, "");    // a key without a value
+  EXPECT_EQ(s->service, "two words");  // a later line wins; a value keeps its blanks
+  EXPECT_EQ(s->user, "sa");            // "#service" in lower case is another key
+  EXPECT_EQ(s->password, "");          // a key without a value
   EXPECT_EQ(s->server, "SQLSERVER");
+}
+
+TEST_F(SystemSettingsTest, AValueIsTheRestOfItsLineWithoutItsLineEnd) {
+  const struct {
+    std::string line;
+    std::string password;
+  } cases[] = {
+      {"#Password\tmy pass word\r\r\n", "my pass word"},  // as a text stream writes it
+      {"#Password\tmy pass word\r\n", "my pass word"},
+      {"#Password  \t a\tb \n", "a\tb "},  // blanks and tabs after the key separate, no others
+      {"  #Password\tlast line", "last line"},
+      {"#Password\t\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    Write("#Server\t\tSQLSERVER\r\n#User\t\tsa\r\n" + c.line);
+    auto s = ReadSystemSettings(folder());
+    ASSERT_TRUE(s) << c.line;
+    EXPECT_EQ(s->password, c.password) << c.line;
+    EXPECT_EQ(s->user, "sa") << c.line;
+  }
 }
 
 TEST_F(SystemSettingsTest, ALongLineIsReadInPiecesOfTheReadersLength) {
@@ -53,7 +73,7 @@ TEST_F(SystemSettingsTest, ALongLineIsReadInPiecesOfTheReadersLength) {
 }
 
 TEST_F(SystemSettingsTest, WrittenFileReadsBackAndOnlyItsOwnerCanRead) {
-  SystemSettings in{"SQLSERVER", "127.0.0.1,5432", "操作员", "s3cret"};
+  SystemSettings in{"SQLSERVER", "127.0.0.1,5432", "操作员", "s3cret 密 码"};
   ASSERT_TRUE(WriteSystemSettings(folder(), in));
   auto out = ReadSystemSettings(folder());
   ASSERT_TRUE(out);
