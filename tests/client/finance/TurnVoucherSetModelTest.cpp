@@ -175,6 +175,46 @@ TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
   EXPECT_EQ(Stamps().at(0), Stamp(march, id, text));
 }
 
+TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameOne) {
+  const int32_t first = Receipt("2025-03-02", "140");
+  const int32_t second = Receipt("2025-04-03", "60");
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  ASSERT_TRUE(model.OnSaveSettings());
+  // The bill window opens the window for its bill: the type is fixed, one bill is summed.
+  int32_t told = 0;
+  std::string toldText;
+  model.BillVouchered = [&](int32_t voucher, const std::string& text) {
+    told = voucher;
+    toldText = text;
+  };
+  model.OneBillMode = 1;
+  model.BillId = second;
+  model.SelectBillType(bills::kPurchaseReceipt);
+  model.OnBillTypeChange();
+  model.EnableBillType(bills::kPurchaseReceipt);
+  EXPECT_FALSE(model.BillTypeEnabled);
+  model.ChooseVoucherType(0);
+  ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
+  const int32_t id = std::stoi(FinanceQuery("select l_id from TA_Voucher").at(0));
+  EXPECT_EQ(told, id);
+  EXPECT_EQ(toldText, "记账凭证 第0001号 2025-06-30");
+  EXPECT_EQ(Stamps(), (Lines{Stamp(first, 0, ""), Stamp(second, id, toldText)}));
+
+  // The other bill's lines are added to that voucher, which then holds both.
+  model.BillId = first;
+  ASSERT_TRUE(model.OnInsertVoucher());
+  EXPECT_EQ(FinanceQuery("select count(*), count(distinct l_voucherid), sum(l_debit)"
+                         " from TA_VoucherLine"),
+            Lines{"4|1|200.00"});
+  EXPECT_EQ(Stamps().at(0), Stamp(first, id, toldText));
+  EXPECT_EQ(Query("select l_Operate from TA_Log order by l_ID"),
+            (Lines{"执行 " + BillNumberText(second) + " 号采购入库单转凭证操作",
+                   "执行 " + BillNumberText(first) + " 号采购入库单转凭证操作"}));
+}
+
 TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
   const int32_t march = Receipt("2025-03-02", "140");
   TurnVoucherSetModel model;
