@@ -14,6 +14,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/MessageHook.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
@@ -59,6 +60,8 @@ class HostileTexts : public ::testing::Test {
  protected:
   test::AccountSet accountSet_;
   test::Workstation workstation_{{.ztId = accountSet_.ztId()}, kLibraries};
+  // The refusals the servers show, kept out of the test's output.
+  ui::MessageRecorder messages_;
 };
 
 TEST_F(HostileTexts, NoMiddleTierMethodLetsATextChangeItsStatement) {
@@ -87,6 +90,7 @@ TEST_F(HostileTexts, NoMiddleTierMethodLetsATextChangeItsStatement) {
           thrown.push_back(id + "." + method.name + " (" + why + "): " + e.what());
         }
         ++calls;
+        messages_.Clear();
       }
     }
   }
