@@ -8,6 +8,9 @@
 #include "common/GlobalInfoBlock.h"
 #include "common/HostInfoRecord.h"
 #include "common/PackedGrid.h"
+#include "server/admin/rightsdesk/EmployeePurviewRecord.h"
+#include "server/admin/rightsdesk/LogQueryRecord.h"
+#include "server/trees/TreeNodeRecord.h"
 
 using namespace koval;
 
@@ -17,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostInfoRecord::FromBytes(bytes);
   HostInfoRecord::FromHostBlock(bytes);
   if (auto record = BillSaveRecord::FromBytes(bytes)) record->ToVariant();
+  TreeNodeRecord::FromBytes(bytes);
+  LogQueryRecord::FromBytes(bytes);
+  EmployeePurviewRecord::FromBytes(bytes);
   if (auto grid = PackedGrid::Parse(bytes)) PackedGrid::FromVariant(Variant::Bytes(bytes));
   return 0;
 }
