@@ -362,14 +362,9 @@ void BillWindowModel::OnShowSourceBill() {
   if (!bills) return;
   auto name = m_server.Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
   if (!name || !name->isString() || *table <= 0 || !hooks.showBillCard) return;
-  std::vector<int32_t> list;
-  if (m_bMoreBill == 1) {
-    std::string_view rest = m_strDDMoreBill;
-    for (size_t comma; (comma = rest.find(',')) != std::string_view::npos;
-         rest.remove_prefix(comma + 1))
-      list.push_back(text::LeadingInt(rest.substr(0, comma)));
-  }
-  hooks.showBillCard(*table, name->str(), list, m_nDDBillID);
+  hooks.showBillCard(*table, name->str(),
+                     m_bMoreBill == 1 ? ListedBills(m_strDDMoreBill) : std::vector<int32_t>{},
+                     m_nDDBillID);
 }
 
 // --- The bill as a whole ---

@@ -20,6 +20,7 @@
 #include "client/bill/CBillMoBanDlg.h"
 #include "client/bill/CSelectDingDanDetailDlg.h"
 #include "client/bill/CSelectDingDanDlg.h"
+#include "client/bill/CShowBillDlg.h"
 #include "client/query/CDisCountDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
@@ -224,6 +225,10 @@ void CBillDlg::SetHooks() {
     dialog.m_nTableID = tableId;
     dialog.m_nMode = 0;
     dialog.DoModal();
+  };
+  m_model.hooks.showBillCard = [this](int32_t table, const std::string& caption,
+                                      const std::vector<int32_t>& bills, int32_t shown) {
+    CShowBillDlg::Open(this, table, caption, bills, shown);
   };
   m_model.hooks.pickSources = [this](const SourcePickRequest& request, SourcePickResult& result) {
     CSelectDingDanDlg picker(request, this);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "client/bill/CSelectDingDanDlg.h"
+#include "client/bill/CShowBillDlg.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
@@ -53,10 +54,16 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
           [this](int row, int) { OnClickSourceGrid(row + 1); });
   connect(m_lineGrid, &QTableWidget::cellClicked, this,
           [this](int row, int col) { OnClickLineGrid(row, col); });
+  connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { m_model.bills.ShowSourceBill(row + 1); });
   connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_btnImportLines, &QPushButton::clicked, this, [this] { OnImportLines(); });
   connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
   connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.bills.showBillCard = [this](int32_t table, const std::string& caption,
+                                      const std::vector<int32_t>& bills, int32_t shown) {
+    CShowBillDlg::Open(this, table, caption, bills, shown);
+  };
   m_model.OnInitDialog();
   ShowSourceBills(*m_grid, m_model.bills);
   ShowLines();

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "client/bill/CShowBillDlg.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
@@ -60,9 +61,15 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
 
   connect(m_grid, &QTableWidget::cellClicked, this,
           [this](int row, int col) { OnClickSourceGrid(row + 1, col); });
+  connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { m_model.ShowSourceBill(row + 1); });
   connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
   connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.showBillCard = [this](int32_t table, const std::string& caption,
+                                const std::vector<int32_t>& bills, int32_t shown) {
+    CShowBillDlg::Open(this, table, caption, bills, shown);
+  };
   m_model.OnInitDialog();
   ShowSourceBills(*m_grid, m_model);
 }

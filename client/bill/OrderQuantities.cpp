@@ -27,6 +27,14 @@ std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
   return open;
 }
 
+std::vector<int32_t> ListedBills(std::string_view list) {
+  std::vector<int32_t> bills;
+  for (size_t comma; (comma = list.find(',')) != std::string_view::npos;
+       list.remove_prefix(comma + 1))
+    bills.push_back(text::LeadingInt(list.substr(0, comma)));
+  return bills;
+}
+
 std::string SourceNote(const std::string& billName, bool several, int32_t number) {
   const bool provisional = billName.find("暂估") != std::string::npos;
   const bool small = number <= 9999;

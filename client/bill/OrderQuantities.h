@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct OpenQuantities {
 // nullopt for an answer that is no grid.
 std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
                                                  const std::vector<BillColumn>& columns);
+
+// The bills of a source list "12,15,": each number that ends at a ",".
+std::vector<int32_t> ListedBills(std::string_view list);
 
 // "注：本张单据由 0012 号订单转入" and its forms for several sources and provisional receipts.
 std::string SourceNote(const std::string& billName, bool several, int32_t number);

@@ -3,11 +3,15 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
+#include "client/bill/BillCardModel.h"
 #include "client/bill/CBillDlg.h"
 #include "client/bill/CSelectDingDanDetailDlg.h"
 #include "client/bill/CSelectDingDanDlg.h"
+#include "client/bill/CShowBillDlg.h"
 #include "client/bill/SourceLinePickModel.h"
 #include "client/bill/SourcePickModel.h"
 #include "client/shell/CFlatEdit.h"
@@ -299,6 +303,82 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);
   EXPECT_TRUE(dlg.m_editNumber->text().isEmpty());
   EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 10);
+}
+
+TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWidths) {
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}});
+  const int32_t b = SaveOrder({{"螺母", "4", "1"}, {"垫片", "3", "5"}});
+  auto m = Open();
+  m->OnNew();
+  PickOrders(*m, {a, b});
+  m->OnImportOrder();
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t receipt = text::LeadingInt(m->m_controls.number);
+
+  BillCardModel card;
+  card.m_nTableID = kReceipt;
+  card.m_nBillID = receipt;
+  card.m_strBillName = "采购入库单";
+  card.softPath = client_.folder().string();
+  card.ztId = 3;
+  std::vector<int32_t> opened;
+  std::string caption;
+  card.showBillCard = [&](int32_t table, const std::string& name, const std::vector<int32_t>& bills,
+                          int32_t shown) {
+    EXPECT_EQ(table, order_);
+    caption = name;
+    opened = bills;
+    opened.push_back(shown);
+  };
+  card.OnInitDialog();
+  EXPECT_EQ(card.m_strTitle, "采购入库单 " + BillWindowModel::BillNumberText(receipt) + " 号");
+  EXPECT_EQ(card.sheet.Rows(), 5);  // heading, three rows, totals
+  EXPECT_EQ(card.sheet.Text(3, kProduct), "垫片");
+  EXPECT_EQ(card.sheet.Text(4, kAmount), "39.00");  // 10 × 2 + 4 × 1 + 3 × 5
+  EXPECT_EQ(card.headTexts[0], "");
+  EXPECT_EQ(card.sourceNote,
+            "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+  card.OnShowSource();
+  EXPECT_EQ(caption, "采购订单");
+  EXPECT_EQ(opened, (std::vector<int32_t>{a, b, a}));
+
+  // The order card pages through both orders; the second is fully taken over.
+  BillCardModel orders;
+  orders.m_nTableID = order_;
+  orders.m_strBillName = caption;
+  orders.m_nListMode = 1;
+  orders.m_BillIDs = {a, b};
+  orders.m_nBillID = a;
+  orders.OnInitDialog();
+  EXPECT_EQ(orders.m_strTitle, "采购订单 " + BillWindowModel::BillNumberText(a) + " 号 (已转完)");
+  EXPECT_EQ(orders.headTexts[0], "东方公司");
+  orders.OnPrevious();
+  EXPECT_EQ(orders.m_nListPos, 0);
+  orders.OnNext();
+  EXPECT_EQ(orders.sheet.Text(2, kProduct), "垫片");
+  orders.OnNext();
+  EXPECT_EQ(orders.m_nListPos, 1);
+
+  // The widths the operator left are the next card's.
+  ASSERT_TRUE(card.SaveColumnWidths({300, 600, 2000, 900}));
+  BillCardModel next;
+  next.m_nTableID = kReceipt;
+  next.softPath = card.softPath;
+  next.ztId = 3;
+  next.BuildGrid();
+  EXPECT_EQ(next.sheet.widths[2], 2000);
+  EXPECT_EQ(next.sheet.widths[3], 900);
+  EXPECT_TRUE(std::filesystem::exists(card.WidthFilePath()));
+  EXPECT_EQ(std::filesystem::path(card.WidthFilePath()).filename(), "s3_14.z");
+
+  CShowBillDlg dlg;
+  dlg.m_model = card;
+  dlg.show();
+  dlg.Sync();
+  EXPECT_EQ(dlg.m_title->text().toStdString(), card.m_strTitle);
+  EXPECT_TRUE(dlg.m_sourceNote->isVisible());
+  EXPECT_FALSE(dlg.m_btnNext->isVisible());
+  test::GrabScreen(dlg, "CShowBillDlg");
 }
 
 }  // namespace

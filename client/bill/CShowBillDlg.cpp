@@ -1,0 +1,168 @@
+// The bill card's widgets, bound to its model.
+#include "client/bill/CShowBillDlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "client/bill/BillSession.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/DialogLook.h"
+
+namespace koval::client {
+
+CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("单据卡片"));
+  SetDialogBackground(*this, QColor(212, 208, 220));
+  m_title = new QLabel(this);
+  m_title->setAlignment(Qt::AlignCenter);
+  QFont titleFont(QString::fromUtf8("楷体_GB2312"));
+  titleFont.setPixelSize(20);
+  titleFont.setWeight(QFont::ExtraBold);
+  titleFont.setItalic(true);
+  m_title->setFont(titleFont);
+  m_title->setStyleSheet("color: rgb(255, 0, 0);");
+  auto edit = [this] {
+    auto* e = new QLineEdit(this);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+  };
+  m_editDate = edit();
+  m_editAuditor = edit();
+  m_editRecorder = edit();
+  for (int k = 0; k < 8; ++k) {
+    m_headLabels[k] = new QLabel(this);
+    m_headEdits[k] = edit();
+    m_headLabels[k]->hide();
+    m_headEdits[k]->hide();
+  }
+  m_grid = new QTableWidget(this);
+  m_grid->verticalHeader()->hide();
+  m_grid->horizontalHeader()->hide();
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_sourceNote = new QPushButton(this);
+  m_sourceNote->setFlat(true);
+  m_sourceNote->setStyleSheet("color: rgb(0, 0, 255); text-align: left;");
+  m_sourceNote->hide();
+  m_btnFirst = new QPushButton("|<", this);
+  m_btnPrevious = new QPushButton("<", this);
+  m_btnNext = new QPushButton(">", this);
+  m_btnLast = new QPushButton(">|", this);
+
+  auto* arrows = new QHBoxLayout;
+  arrows->addWidget(m_sourceNote, 1);
+  for (QPushButton* b : {m_btnFirst, m_btnPrevious, m_btnNext, m_btnLast}) {
+    b->setFixedWidth(28);
+    b->hide();
+    arrows->addWidget(b);
+  }
+  // Head fields 0 and 1 beside the date, 4 to 7 below them, 2 and 3 beside the signatures.
+  auto* top = new QGridLayout;
+  top->addWidget(new QLabel(QString::fromUtf8("录入日期:"), this), 0, 0);
+  top->addWidget(m_editDate, 0, 1);
+  const int topRow[] = {0, 1};
+  for (int k : topRow) {
+    top->addWidget(m_headLabels[k], 0, 2 + 2 * k);
+    top->addWidget(m_headEdits[k], 0, 3 + 2 * k);
+  }
+  for (int k = 4; k < 8; ++k) {
+    top->addWidget(m_headLabels[k], 1, 2 * (k - 4));
+    top->addWidget(m_headEdits[k], 1, 2 * (k - 4) + 1);
+  }
+  auto* bottom = new QHBoxLayout;
+  for (int k : {2, 3}) {
+    bottom->addWidget(m_headLabels[k]);
+    bottom->addWidget(m_headEdits[k]);
+  }
+  bottom->addWidget(new QLabel(QString::fromUtf8("审核人："), this));
+  bottom->addWidget(m_editAuditor);
+  bottom->addWidget(new QLabel(QString::fromUtf8("录入人："), this));
+  bottom->addWidget(m_editRecorder);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_title);
+  layout->addLayout(arrows);
+  layout->addLayout(top);
+  layout->addWidget(m_grid, 1);
+  layout->addLayout(bottom);
+  resize(680, 430);
+
+  connect(m_btnFirst, &QPushButton::clicked, this, [this] { m_model.OnFirst(), Sync(); });
+  connect(m_btnPrevious, &QPushButton::clicked, this, [this] { m_model.OnPrevious(), Sync(); });
+  connect(m_btnNext, &QPushButton::clicked, this, [this] { m_model.OnNext(), Sync(); });
+  connect(m_btnLast, &QPushButton::clicked, this, [this] { m_model.OnLast(), Sync(); });
+  connect(m_sourceNote, &QPushButton::clicked, this, [this] { m_model.OnShowSource(); });
+  m_model.showBillCard = [this](int32_t table, const std::string& caption,
+                                const std::vector<int32_t>& bills,
+                                int32_t shown) { Open(this, table, caption, bills, shown); };
+}
+
+void CShowBillDlg::Open(QWidget* parent, int32_t table, const std::string& caption,
+                        const std::vector<int32_t>& bills, int32_t shown) {
+  CShowBillDlg card(parent);
+  card.m_model.m_nTableID = table;
+  card.m_model.m_nBillID = shown;
+  card.m_model.m_strBillName = caption;
+  card.m_model.m_nListMode = bills.empty() ? 0 : 1;
+  card.m_model.m_BillIDs = bills;
+  card.DoModal();
+}
+
+int CShowBillDlg::DoModal() {
+  const LocalBillSession session = LocalBillSession::FromApp();
+  m_model.softPath = session.softPath;
+  m_model.ztId = session.ztId;
+  for (const ModuleRecord& record : theApp.ModuleTable)
+    if (record.TableId == m_model.m_nTableID) {
+      m_model.m_bTwoHeaderRows = record.DoubleGridHead != 0;
+      break;
+    }
+  m_model.OnInitDialog();
+  for (QPushButton* b : {m_btnFirst, m_btnPrevious, m_btnNext, m_btnLast})
+    b->setVisible(m_model.m_nListMode == 1);
+  Sync();
+  return exec();
+}
+
+void CShowBillDlg::Sync() {
+  m_title->setText(QString::fromStdString(m_model.m_strTitle));
+  m_editDate->setText(QString::fromStdString(m_model.date));
+  m_editAuditor->setText(QString::fromStdString(m_model.auditor));
+  m_editRecorder->setText(QString::fromStdString(m_model.recorder));
+  for (int k = 0; k < 8; ++k) {
+    const bool used = k < static_cast<int>(m_model.headStates.size()) &&
+                      m_model.headStates[k] != 0 && m_model.headRowShown[k < 4 ? 0 : 1];
+    m_headLabels[k]->setVisible(used);
+    m_headEdits[k]->setVisible(used);
+    if (!used) continue;
+    m_headLabels[k]->setText(QString::fromStdString(m_model.headNames[k] + ":"));
+    m_headEdits[k]->setText(QString::fromStdString(m_model.headTexts[k]));
+  }
+  m_sourceNote->setVisible(!m_model.sourceNote.empty());
+  m_sourceNote->setText(QString::fromStdString(m_model.sourceNote));
+  const BillSheet& sheet = m_model.sheet;
+  m_grid->setRowCount(sheet.Rows());
+  m_grid->setColumnCount(sheet.Cols());
+  for (int r = 0; r < sheet.Rows(); ++r)
+    for (int c = 0; c < sheet.Cols(); ++c)
+      m_grid->setItem(r, c, new QTableWidgetItem(QString::fromStdString(sheet.Text(r, c))));
+  for (int c = 0; c < sheet.Cols(); ++c) m_grid->setColumnWidth(c, sheet.widths[c] / 15);
+}
+
+void CShowBillDlg::SaveColumnWidths() {
+  std::vector<int> twips;
+  for (int c = 0; c < m_grid->columnCount(); ++c) twips.push_back(m_grid->columnWidth(c) * 15);
+  m_model.SaveColumnWidths(twips);
+}
+
+void CShowBillDlg::reject() {
+  SaveColumnWidths();
+  QDialog::reject();
+}
+
+}  // namespace koval::client
