@@ -141,6 +141,22 @@ TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
             Lines{"0"});
 }
 
+TEST_F(TurnVoucherSetModelTest, ATemplateTheServiceCannotStoreIsReportedNotSaved) {
+  TurnVoucherSetModel model;
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  {
+    test::ClientInstall::ServerOutage outage(client_);
+    messages_.Clear();
+    EXPECT_FALSE(model.OnSaveSettings());
+  }
+  const Lines texts = Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "保存失败!");
+  EXPECT_EQ(Query("select count(*) from TA_TurnVoucherSet"), Lines{"0"});
+}
+
 TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
   const int32_t march = Receipt("2025-03-02", "140");
   const int32_t april = Receipt("2025-04-03", "50.25");
