@@ -76,10 +76,11 @@ int CTurnVoucherDlg::DoModal() {
 }
 
 void CTurnVoucherDlg::OnInitDialog() {
-  SetUpGrid(*Grid, {{"制证日期", 70 * 15},
+  // The date and the amount get room to show whole in this client's font.
+  SetUpGrid(*Grid, {{"制证日期", 95 * 15},
                     {"摘要", 70 * 15},
                     {"科目编码", 70 * 15},
-                    {"金额", 60 * 15, ui::FlexGrid::Align::Right},
+                    {"金额", 95 * 15, ui::FlexGrid::Align::Right},
                     {"借贷", 50 * 15},
                     {"用户", 60 * 15},
                     {"主管", 60 * 15}});
