@@ -377,8 +377,22 @@ TEST_F(CMainFrameTest, EachDesignerEditsThroughItsWindowAndIsPictured) {
   Navigate("删除表");
   auto* deletion = qobject_cast<Dialog1*>(Current());
   ASSERT_TRUE(deletion);
-  EXPECT_EQ(deletion->Grid->Rows(), deletion->Model().Grid.Rows());
+  const int rows = deletion->Grid->Rows();
+  EXPECT_EQ(rows, deletion->Model().Grid.Rows());
+  int row = 1;
+  while (row < rows && deletion->Grid->TextMatrix(row, 2) != "进货单") ++row;
+  ASSERT_LT(row, rows);
+  deletion->Grid->setCurrentCell(row, 2);
+  EXPECT_EQ(deletion->Grid->TextMatrix(row, 3), "单据");
+  EXPECT_EQ(deletion->Model().Grid.Row(), row);
   test::GrabScreen(frame, "formsmith_delete_table");
+  // 删除此表 deletes the chosen row's definition after the question; the list is filled again.
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  messages_.Clear();
+  deletion->DeleteButton->click();
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
+  EXPECT_EQ(IdOf("进货单", 4), 0);
+  EXPECT_EQ(deletion->Grid->Rows(), rows - 1);
   EXPECT_EQ(EditInProgress, 0);
 }
 
