@@ -165,6 +165,14 @@ TEST_F(SaveReliability, ASaveKilledAtAnyMomentLeavesEveryBillWholeOrAbsent) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killedBySignal;
   }
   EXPECT_EQ(killedBySignal, kills);
+  // No kill leaves the bill type locked: a save after them all goes through.
+  auto last = Spawn(kRows, 1);
+  ASSERT_NO_FATAL_FAILURE(Go(*last));
+  std::string end;
+  const std::vector<int> after = Answered(*last, &end);
+  EXPECT_EQ(end, "done");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(answered.insert(after[0]).second);
 
   const Stored stored = ReadStored(accountSet_, kRows);
   for (int number : answered)
