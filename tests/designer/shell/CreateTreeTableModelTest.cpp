@@ -56,10 +56,10 @@ TEST_F(CreateTreeTableModelTest, ATreeWithDetailIsCreatedWithItsLookupAndTreeSho
   EXPECT_EQ(Lines(treeColumns.end() - 2, treeColumns.end()),
             (Lines{"l_" + main[0] + " character varying(200)",
                    "l_" + main[1] + " character varying(200)"}));
-  EXPECT_EQ(ColumnsOf("ta_" + std::to_string(id + 1)),
-            (Lines{"l_id integer", "l_firstid integer", "l_fathertableid integer",
-                   "l_number integer", "l_" + detail[0] + " integer",
-                   "l_" + detail[1] + " character varying(200)"}));
+  EXPECT_EQ(
+      ColumnsOf("ta_" + std::to_string(id + 1)),
+      (Lines{"l_id integer", "l_firstid integer", "l_fathertableid integer", "l_number integer",
+             "l_" + detail[0] + " integer", "l_" + detail[1] + " character varying(200)"}));
   EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "测试物料树"});
   EXPECT_EQ(ViewsOf(id + 1), Lines{"ta_" + std::to_string(id + 1) + "测试物料树明细"});
 
@@ -124,8 +124,8 @@ TEST_F(CreateTreeTableModelTest, AModificationAsksNamingTheNodesAndDetailRowsItW
 
   auto m = ForModify<CreateTreeTableModel>(id);
   EXPECT_EQ(m->LoadedKind, 2);
-  EXPECT_EQ(GridLines(m->DetailGrid),
-            (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√", "2|规格|字符型|12|居左|||0|0|"}));
+  EXPECT_EQ(GridLines(m->DetailGrid), (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√",
+                                             "2|规格|字符型|12|居左|||0|0|"}));
   m->OnNew();
   // Without detail rows the tree becomes a simple tree.
   for (int i = 0; i < 2; ++i) {
@@ -141,8 +141,8 @@ TEST_F(CreateTreeTableModelTest, AModificationAsksNamingTheNodesAndDetailRowsItW
 
   messages_.SetAnswer(ui::MessageResult::Yes);
   m->OnConfirm();
-  EXPECT_EQ(TakeTexts(), (Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?",
-                                "修改树成功!"}));
+  EXPECT_EQ(TakeTexts(),
+            (Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?", "修改树成功!"}));
   const int32_t fresh = IdOf("旧树", 7);
   EXPECT_GT(fresh, id);
   EXPECT_EQ(IdsNamed("旧树"), Lines{std::to_string(fresh) + ":7"});
