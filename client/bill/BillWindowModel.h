@@ -287,6 +287,9 @@ class BillWindowModel {
   void OnScaleImport();
   void OnImportStocktaking();
   void OnTurnCashier();
+  // The scales' price file of the body rows, named by head fields 3 and 1; false when it cannot
+  // be written (the operator was told).
+  bool WriteScalePriceFile();
   // The folder of one kind of scale day file for the session's day.
   std::string ScaleFolder(const std::string& kind) const;
 

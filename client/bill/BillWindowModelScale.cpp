@@ -12,6 +12,7 @@
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/trees/ITree.h"
 
@@ -93,6 +94,30 @@ std::string BillWindowModel::ScaleFolder(const std::string& kind) const {
   std::string root = registry::GetValue(registry::kProductKey, "AclasFile")
                          .value_or(m_session.SoftPath() + "/AclasFile");
   return root + "/" + m_session.LoginDate() + "/" + kind;
+}
+
+bool BillWindowModel::WriteScalePriceFile() {
+  const std::filesystem::path folder = std::filesystem::path(ScaleFolder("")).parent_path();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  // The names come from what the operator typed: each stays one file name of the folder.
+  auto slotText = [&](size_t k) { return k < m_slots.size() ? m_slots[k].text : std::string(); };
+  const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
+                                               scalefiles::FileNameOf(slotText(0)) + ".txp");
+  std::string lines;
+  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r) {
+    const std::string id = std::to_string(
+        m_lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? m_lookupIds.List(1)[r - 1] : 0);
+    auto cell = [&](int c) { return std::string(text::Trim(Cell(r, c))); };
+    lines +=
+        scalefiles::TxpLine(id, scalefiles::CustomerDescription(cell(3), cell(4), cell(5), cell(6)),
+                            scalefiles::TxpVariant::Customer);
+  }
+  if (!scalefiles::WriteScaleFile(file, text::Utf8ToGbk(lines), scalefiles::WriteMode::Replace)) {
+    Refuse("创建电子秤文件失败!");
+    return false;
+  }
+  return true;
 }
 
 void BillWindowModel::OnScaleImport() {

@@ -175,5 +175,29 @@ TEST_F(ScaleImportTest, OnlyANewBillOfATypeWithAScaleImportIsFilled) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"本日无导入数据"});
 }
 
+TEST_F(ScaleImportTest, ThePriceFileIsNamedByTheHeadAndStaysInItsFolderWhateverWasTyped) {
+  auto m = Open(session_, kReceipt);
+  Enter(*m, {{"螺丝", "3", "4"}, {"垫片", "1", "2"}});
+  m->m_slots[2].text = "../../etc";
+  m->m_slots[0].text = "cron.d/x";
+  ASSERT_TRUE(m->WriteScalePriceFile()) << ::testing::PrintToString(Texts());
+  const std::filesystem::path folder = client_.folder() / "AclasFile" / session_.loginDate;
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    made.push_back(entry.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{".._.._etc_cron.d_x.txp"});
+  std::ifstream file(folder / made.at(0), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  auto lines = scalefiles::ReadScaleFile(bytes, scalefiles::kTxpFields);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 2u);
+  // Item 9001: six digits or fewer stay whole in field 4, field 8 empty.
+  EXPECT_EQ((*lines)[0][3], "9001");
+  EXPECT_EQ((*lines)[0][7], "");
+  EXPECT_EQ((*lines)[1][3], "9003");
+  // The description: columns 3 to 6 with their units.
+  EXPECT_EQ((*lines)[0][1].substr(0, 7), "3.00mm ");
+}
+
 }  // namespace
 }  // namespace koval::client
