@@ -75,6 +75,10 @@ TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->Model().TableId(), 8);
   test::GrabScreen(view_, "formsmith_preview_tree");
+  // A simple tree has the same window.
+  auto* simple = Preview<client::CCpDlg>(VM_TREE, 70);
+  ASSERT_TRUE(simple);
+  EXPECT_EQ(simple->Model().TableId(), 70);
 
   auto* bill = Preview<client::CBillDlg>(VM_BILL, 54);
   ASSERT_TRUE(bill);
