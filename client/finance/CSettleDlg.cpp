@@ -47,10 +47,10 @@ CSettleDlg::CSettleDlg(QWidget* parent)
       Frame(new QGroupBox(QStringLiteral("结账情况"), this)) {
   Frame->lower();
   CostAmountEdit->setAlignment(Qt::AlignRight);
+  // The mode switch is shown, so that a settlement can be reversed from this window.
   for (QWidget* hidden :
-       {static_cast<QWidget*>(UnSettleButton), static_cast<QWidget*>(ToggleButton),
-        static_cast<QWidget*>(RefreshButton), static_cast<QWidget*>(CostAmountLabel),
-        static_cast<QWidget*>(CostAmountEdit)})
+       {static_cast<QWidget*>(UnSettleButton), static_cast<QWidget*>(RefreshButton),
+        static_cast<QWidget*>(CostAmountLabel), static_cast<QWidget*>(CostAmountEdit)})
     hidden->hide();
   MonthList->viewport()->installEventFilter(this);
   CostAmountEdit->installEventFilter(this);
@@ -204,10 +204,11 @@ void CSettleDlg::resizeEvent(QResizeEvent* event) {
              {SettleButton, 265},
              {UnSettleButton, 265},
              {VoucherButton, 315},
-             {ComputeCostButton, 365}});
+             {ComputeCostButton, 365},
+             {ToggleButton, 415}});
   const int left = width() - kButtonLeft;
-  CostAmountLabel->setGeometry(left, 415, kButtonWidth, kButtonHeight);
-  CostAmountEdit->setGeometry(left, 445, kButtonWidth, kButtonHeight);
+  CostAmountLabel->setGeometry(left, 465, kButtonWidth, kButtonHeight);
+  CostAmountEdit->setGeometry(left, 495, kButtonWidth, kButtonHeight);
 }
 
 }  // namespace koval::client

@@ -73,6 +73,16 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
             (Lines{"0|0", "2025|3"}));
 
+  // In un-settle mode the settled periods can be marked and reversed.
+  dlg->ToggleButton->click();
+  EXPECT_TRUE(dlg->UnSettleButton->isVisible());
+  EXPECT_FALSE(dlg->SettleButton->isVisible());
+  ClickRow(*dlg->MonthList, 1);
+  messages_.Clear();
+  dlg->UnSettleButton->click();
+  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
+
   // The voucher settings open the one voucher-template window of the client.
   dlg->VoucherButton->click();
   auto* vouchers = qobject_cast<CTurnVoucherSetDlg*>(theApp.TurnVoucherSetWindow.data());
