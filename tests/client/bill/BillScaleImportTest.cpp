@@ -13,6 +13,8 @@ namespace {
 using scalefiles::DayLayout;
 
 TEST(ScaleDayFileTest, LinesAreCutAsTheScalesWriteThemAndACorruptLineIsNamed) {
+  static constexpr char kPaddedBytes[] = "a\t1\t\t\t-1\t9001\t0\t0\r\n\0\0\0";
+  const std::string kPadded(kPaddedBytes, sizeof kPaddedBytes - 1);
   struct Case {
     const char* what;
     std::string bytes;
@@ -23,8 +25,7 @@ TEST(ScaleDayFileTest, LinesAreCutAsTheScalesWriteThemAndACorruptLineIsNamed) {
   const Case cases[] = {
       {"two lines, the last without CR LF",
        "a\t1.5\t\t\t-2\t9001\t0\t0\r\nb\t2\t\t\t-1\t9002\t0\t1", DayLayout::Plu, 2, 0},
-      {"trailing CR LF and NUL padding", std::string("a\t1\t\t\t-1\t9001\t0\t0\r\n\0\0\0", 29),
-       DayLayout::Plu, 1, 0},
+      {"trailing CR LF and NUL padding", kPadded, DayLayout::Plu, 1, 0},
       {"a field missing", "a\t1\t\t\t-1\t9001\t0\t0\r\nb\t2\t\t\t-1\t9002\r\n", DayLayout::Plu, 0,
        2},
       {"a quantity that is no number", "a\t1\t\t\t-x1\t9001\t0\t0", DayLayout::Plu, 0, 1},
@@ -41,7 +42,9 @@ TEST(ScaleDayFileTest, LinesAreCutAsTheScalesWriteThemAndACorruptLineIsNamed) {
     const scalefiles::DayFile file = scalefiles::ReadDayFile(bytes, c.layout);
     EXPECT_EQ(static_cast<int>(file.lines.size()), c.lines) << c.what;
     EXPECT_EQ(file.ok(), c.badLine == 0) << c.what;
-    if (c.badLine > 0) EXPECT_EQ(file.badLine, c.badLine) << c.what;
+    if (c.badLine > 0) {
+      EXPECT_EQ(file.badLine, c.badLine) << c.what;
+    }
   }
   const scalefiles::DayFile one = scalefiles::ReadDayFile(
       text::Utf8ToGbk("螺丝\t1.5\tx\tx\t-2.25\t9001\t3\t 1 "), DayLayout::Plu);
