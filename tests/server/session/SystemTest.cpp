@@ -35,9 +35,10 @@ TEST_F(SystemTest, MainDatabaseAnswersServiceAndUserAndLeavesThePasswordsPlaceEm
     const char* answer;
   } cases[] = {
       {"#Service a\r\n#User u\r\n#Password p\r\n", "a\tu\t"},
-      {"#Service a\n#Service b\n#User u\n", "b\tu\t"},   // a later line wins
-      {"#service a\n#User u\n#Server s\n", "\tu\t"},     // keys are case-sensitive
-      {"#Service  a b c\n#User\n#Password\n", "a\t\t"},  // two words a line
+      {"#Service a\n#Service b\n#User u\n", "b\tu\t"},  // a later line wins
+      {"#service a\n#User u\n#Server s\n", "\tu\t"},    // keys are case-sensitive
+      // a value is the rest of its line, blanks inside kept
+      {"#Service  a b c\n#User\n#Password\n", "a b c\t\t"},
   };
   for (const Case& c : cases) {
     WriteSettings(c.content);
