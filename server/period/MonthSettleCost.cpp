@@ -266,6 +266,10 @@ void CostRun::AverageCosts() {
   db_.Execute("delete from cost_a where abs(l_count) <= 0.00000001");
   // The unit cost: money ÷ count to 6 decimals.
   db_.Execute("update cost_a set l_dj = round((l_money / l_count)::numeric, 6)");
+  // Every costed row looks its average up here: without an index and statistics each lookup
+  // scans the whole table, which made a month of a million lines take minutes.
+  db_.Execute("create index on cost_a (l_CPID, l_CK)");
+  db_.Execute("analyze cost_a");
 }
 
 // Issues are priced at the one average of the month; recording them does not change it.
