@@ -26,7 +26,9 @@ bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> right
 }
 
 bool HoldsFineRight(int32_t rightId) {
-  if (theApp.OperatorId() == 0 || rightId == 0) return true;
+  // Without a login nobody holds a right, not even one the account set leaves undefined.
+  if (!theApp.HasSession()) return false;
+  if (theApp.IsSuperUser() || rightId == 0) return true;
   return rightId != kUnknownFineRight && theApp.HasRight(rightId);
 }
 

@@ -27,7 +27,7 @@ bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> right
                     const CreationFailure& failure = {});
 
 // Whether the logged-in operator may use the right: the super user always; others a right the
-// account set does not define (0) or one in their list.
+// account set does not define (0) or one in their list. Without a session, no right.
 bool HoldsFineRight(int32_t rightId);
 
 // HoldsFineRight, telling the operator "您没有操作此功能的权限!" when not.

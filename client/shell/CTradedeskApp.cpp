@@ -256,7 +256,7 @@ bool CTradedeskApp::HasRight(int32_t rightId) const {
 
 bool CTradedeskApp::HasSystemRight(int32_t rightId) const {
   if (!HasSession()) return false;
-  return OperatorId() == 0 || HasRight(rightId);
+  return IsSuperUser() || HasRight(rightId);
 }
 
 void CTradedeskApp::DropSession() {
@@ -281,7 +281,7 @@ void CTradedeskApp::DropSession() {
 }
 
 int32_t CTradedeskApp::OperatorId() const {
-  return SessionHostInfo ? SessionHostInfo->userId : 0;
+  return SessionHostInfo ? SessionHostInfo->userId : kNoOperator;
 }
 
 std::vector<int32_t> CTradedeskApp::RightIdsOf(std::string_view rightsText) {
@@ -334,7 +334,7 @@ int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
                                       CreationFailure::Text("创建操作日志中间层失败,将退出系统!"));
   // Without its log the client may not go on; it ends at once, saving and asking nothing.
   if (!loc) std::_Exit(EXIT_FAILURE);
-  loc->AddToLog(1, SessionHostInfo ? SessionHostInfo->userId : 0, text, computerName, flag);
+  loc->AddToLog(1, OperatorId(), text, computerName, flag);
   // The log service has told the operator why its line was not written.
   return loc.Failed() ? 0 : 1;
 }

@@ -33,6 +33,8 @@ inline constexpr std::string_view kRunMutexName = "Nadrelrun-2005";
 inline constexpr std::string_view kDesignerMutexName = "Nadrel-2005";
 // The product's name, in captions and the main window's title.
 inline constexpr std::string_view kProductTitle = "Koval运行平台";
+// The operator id of a workstation without a session: no operator, never the super user (0).
+inline constexpr int32_t kNoOperator = -1;
 
 class CTradedeskApp {
  public:
@@ -100,8 +102,10 @@ class CTradedeskApp {
   // The same for a system function (10000 to 10006), which the super user (operator 0) always
   // holds; without a session nobody holds it.
   bool HasSystemRight(int32_t rightId) const;
-  // The session's operator id (l_UserID of the host record), 0 without a session.
+  // The session's operator id (l_UserID of the host record), kNoOperator without a session.
   int32_t OperatorId() const;
+  // Whether a session is read and its operator is the super user (operator 0).
+  bool IsSuperUser() const { return HasSession() && SessionHostInfo->userId == 0; }
 
   // The right ids of a rights text: the number before each "," (an empty piece gives 0); text
   // after the last "," is not used. ",5,7," gives 0, 5, 7.

@@ -84,7 +84,7 @@ CTradedeskView::~CTradedeskView() {
 
 void CTradedeskView::OnInitialUpdate() {
   if (!CellReportDriver.CreateDispatch()) Prompt("创建客户组件失败", ui::MessageIcon::Error);
-  CellReportDriver.EmployeeID(theApp.SessionHostInfo ? theApp.SessionHostInfo->userId : 0);
+  CellReportDriver.EmployeeID(theApp.OperatorId());
   FunctionButtonFont = ConsoleFont(QStringLiteral("宋体"), 12, 200);
   GroupButtonFont = ConsoleFont(QStringLiteral("楷体"), 14, 400);
   BannerFont = ConsoleFont(QStringLiteral("隶书"), 25, 1500);

@@ -242,7 +242,22 @@ TEST_F(SessionReloadTest, AStepThatFailsTellsWhyAndDropsTheSession) {
     EXPECT_TRUE(theApp.ModuleTable.empty()) << c.what;
     EXPECT_TRUE(theApp.ConsoleGroupNames.empty()) << c.what;
     EXPECT_FALSE(theApp.HasSystemRight(10001)) << c.what;
+    EXPECT_EQ(theApp.OperatorId(), kNoOperator) << c.what;
   }
+}
+
+TEST_F(SessionReloadTest, TheSuperUsersSessionDroppedLeavesNoOperatorAndNoRight) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  SessionReload reload;
+  ASSERT_TRUE(reload.Read(client_.computerName()));
+  ASSERT_TRUE(theApp.IsSuperUser());
+  EXPECT_EQ(theApp.OperatorId(), 0);
+  EXPECT_TRUE(theApp.HasSystemRight(10003));
+  theApp.DropSession();
+  // Operator 0 is the super user: a workstation without a session is nobody.
+  EXPECT_FALSE(theApp.IsSuperUser());
+  EXPECT_EQ(theApp.OperatorId(), kNoOperator);
+  EXPECT_FALSE(theApp.HasSystemRight(10003));
 }
 
 TEST_F(ReloginTest, ACancelledLoginKeepsEveryWindowAndTheSession) {
