@@ -119,12 +119,12 @@ TEST_F(CSettingDlgTest, EnterSavesNothing) {
 
 TEST_F(CSettingDlgTest, AFileInAnotherOrderWithMoreLinesReadsTheSame) {
   std::ofstream(SettingsFile(), std::ios::binary)
-      << "; written by hand\r\r\n#Password\tpw\r\r\n#User\t\tsa\r\r\n#Other\tx\r\r\n"
-         "#Service\tdbhost,5433 extra\r\r\n#Server\t\tSQLSERVER\r\r\n";
+      << "; written by hand\r\r\n#Password\tp w\r\r\n#User\t\tsa\r\r\n#Other\tx\r\r\n"
+         "#Service\tdbhost,5433\r\r\n#Server\t\tSQLSERVER\r\r\n";
   CSettingDlg dialog;
   EXPECT_EQ(dialog.ServerEdit->text(), "dbhost,5433");
   EXPECT_EQ(dialog.UserEdit->text(), "sa");
-  EXPECT_EQ(dialog.PasswordEdit->text(), "pw");
+  EXPECT_EQ(dialog.PasswordEdit->text(), "p w");  // a value keeps its blanks
 }
 
 }  // namespace
