@@ -281,6 +281,10 @@ class BillWindowModel {
   void OnShowSourceBill();
   void OnDeleteBill();
   void OnStopOrder();
+  // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
+  void OnConfirm();
+  // The stored confirmation of the bill on screen; false when it could not be asked.
+  bool RefreshConfirmed();
 
   // --- Scale day files, the stocktaking terminal and the cashier hand-off ---
   // Every scale import of the bill types that have one, chosen by the bill type.

@@ -381,6 +381,8 @@ void BillWindowModel::OnDeleteBill() {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
+  // The stored flag: another workstation may have confirmed the bill since it was loaded.
+  if (!RefreshConfirmed()) return;
   if (m_bConfirmed) {
     Refuse("此单据已分配,不能删除!");
     return;
@@ -401,6 +403,58 @@ void BillWindowModel::OnDeleteBill() {
       ui::MessageResult::Ok)
     return;
   RemoveStoredBill();
+}
+
+bool BillWindowModel::RefreshConfirmed() {
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return false;
+  auto stored =
+      m_server.AskInt(bills, [&](IBillTable& b) { return b.DDStop(m_nTableID, NumberShown(), 2); });
+  if (!stored) return false;
+  m_bConfirmed = *stored == 1 ? 1 : 0;
+  m_marks.allocated = m_bConfirmed == 1;
+  return true;
+}
+
+void BillWindowModel::OnConfirm() {
+  const int32_t state = m_session.EditState();
+  if (state != 1 && !FineRightCheck(m_nRightModify)) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  if (state == 1) {
+    Refuse("您正在增加单据,请保存后再进行确认!");
+    return;
+  }
+  if (NumberShown() < 1) return;
+  if (!RefreshConfirmed()) return;
+  IsAudited();
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return;
+  const int32_t next = m_bConfirmed ? 0 : 1;
+  auto answer =
+      m_server.Ask(bills, [&](IBillTable& b) { return b.DDStop(m_nTableID, NumberShown(), next); });
+  if (!answer) return;
+  if (answer->isInt() && answer->asInt() == 1) {
+    Refuse(next ? "确认失败!" : "撤销确认失败!");
+    return;
+  }
+  m_bConfirmed = next;
+  m_marks.allocated = next == 1;
+  if (next) {
+    DisableDatePicker();
+    DisableEditing();
+    Refuse("确认成功!");
+    WriteLog("确认", m_controls.number);
+    return;
+  }
+  // An audited bill stays locked.
+  if (!m_bAudited) {
+    EnableDatePicker();
+    EnableEditing();
+  }
+  Refuse("撤销确认成功!");
+  WriteLog("撤销确认", m_controls.number);
 }
 
 void BillWindowModel::OnStopOrder() {

@@ -395,6 +395,9 @@ void CBillDlg::OnScaleImport() {
 void CBillDlg::OnImportStocktaking() {
   Run([&] { m_model.OnImportStocktaking(); });
 }
+void CBillDlg::OnConfirm() {
+  Run([&] { m_model.OnConfirm(); });
+}
 void CBillDlg::OnAudit() {
   Run([&] { m_model.OnAudit(); });
 }

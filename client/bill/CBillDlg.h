@@ -87,6 +87,7 @@ class CBillDlg : public CModuleWindow {
   void OnDeleteBill();
   void OnScaleImport();
   void OnImportStocktaking();
+  void OnConfirm();
   void OnFileLocation() {}
   void OnGridDblClick() {}
 

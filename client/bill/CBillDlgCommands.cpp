@@ -117,6 +117,9 @@ bool CBillDlg::HandleCommand(int commandId) {
     case command::kImportStocktaking:
       OnImportStocktaking();
       return true;
+    case command::kConfirm:
+      OnConfirm();
+      return true;
     default:
       return false;
   }

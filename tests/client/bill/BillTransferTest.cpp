@@ -305,6 +305,38 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 10);
 }
 
+TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgain) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "2", "3"}});
+  m->EnableEditing();
+  Pick(*m, 0, "南方公司");
+  Pick(*m, 1, "一号库");
+  ASSERT_TRUE(m->OnSave());
+  const int32_t bill = text::LeadingInt(m->m_controls.number);
+  messages_.Clear();
+  m->OnConfirm();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
+  EXPECT_TRUE(m->m_marks.allocated);
+  EXPECT_FALSE(m->m_slots[0].enabled);
+  EXPECT_EQ(LogLines("执行确认 " + m->m_controls.number + " 号采购入库单操作"), 1);
+
+  // Another window loads it: the stored confirmation refuses the delete.
+  auto other = Open();
+  ASSERT_TRUE(other->LoadBill(bill));
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  other->OnDeleteBill();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已分配,不能删除!"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {bill}), 1);
+
+  // Its confirmation withdrawn there, the bill is open to changes again.
+  messages_.Clear();
+  other->OnConfirm();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"撤销确认成功!"});
+  EXPECT_TRUE(other->m_slots[0].enabled);
+  EXPECT_EQ(Count("SELECT coalesce(l_stopDD, 0) FROM ta_14 WHERE l_billid = $1", {bill}), 0);
+}
+
 TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWidths) {
   const int32_t a = SaveOrder({{"螺丝", "10", "2"}});
   const int32_t b = SaveOrder({{"螺母", "4", "1"}, {"垫片", "3", "5"}});
