@@ -2,9 +2,11 @@
 
 #include <QEvent>
 
+#include "client/shell/CModuleWindow.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignMessages.h"
 #include "designer/shell/DesignState.h"
+#include "designer/shell/DesignerCommon.h"
 
 namespace koval::designer {
 namespace {
@@ -95,9 +97,18 @@ void ChildView::ShowNewPreview(DesignSlot slot) {
 }
 
 void ChildView::ShowQueryDesigner(DesignSlot slot) {
-  HideCurrent();
   DesignWindow* window = Window(slot);
   const bool present = window != nullptr;
+  // Their designers come from a library of their own; without it the request says so and the
+  // window on show stays.
+  if (!present && !HasDesignWindow(slot)) {
+    const char* name = slot == DetailDesigner          ? "明细账"
+                       : slot == EasyTreeQueryDesigner ? "不带明细的树的查询"
+                                                       : "树查询";
+    Tell(client::WindowNotBuiltText(name));
+    return;
+  }
+  HideCurrent();
   if (!present && !(window = Create(slot))) return;
   if (present) ShowMaximized(window);
   if (DesignMode == 1) window->LoadDefinition();

@@ -148,5 +148,20 @@ TEST_F(ChildViewTest, AMenuCommandIsRefusedWhileAnEditIsInProgress) {
   EXPECT_EQ(Take(), (Lines{"tree query made for 0", "tree query reset"}));
 }
 
+TEST_F(ChildViewTest, AQueryDesignerNoLibraryOffersIsRefusedAndTheWindowOnShowStays) {
+  SendDesignMessage(&view_, VM_DETAIL);
+  QPointer<DesignWindow> ledger = view_.CurrentWindow();
+  Take();
+  RegisterDesignWindow(DesignSlot::TreeQueryDesigner, {});
+  ui::MessageRecorder messages;
+  DesignMode = 1;
+  SendDesignMessage(&view_, VM_TREEQUERY);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "树查询的窗口尚未提供,暂时不能打开!");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(view_.CurrentWindow(), ledger.data());
+  EXPECT_TRUE(ledger->isVisible());
+}
+
 }  // namespace
 }  // namespace koval::designer
