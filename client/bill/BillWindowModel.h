@@ -112,6 +112,8 @@ struct BillWindowHooks {
   std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
                      int32_t shown)>
       showBillCard;
+  // The delivery-bill question: the number of an audited sales delivery bill.
+  std::function<bool(int32_t& deliveryBill)> askDeliveryBill;
   // The turn-to-cashier window, preset with the bill and one CashierRowLine per body row.
   std::function<void(int32_t tableId, int32_t billId, const std::string& billName,
                      const std::vector<std::string>& lines)>
@@ -273,6 +275,8 @@ class BillWindowModel {
   void OnImportOrder();
   void ImportOrders();
   void ImportProvisionalReceipts();
+  // One audited sales delivery bill taken into the bill on screen, its quantities as delivered.
+  void OnImportDelivery();
   // False when the source could not be read whole (the operator has been told; the link state
   // is then left unset).
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);

@@ -167,6 +167,44 @@ void BillWindowModel::ImportProvisionalReceipts() {
                               " 号订单操作");
 }
 
+void BillWindowModel::OnImportDelivery() {
+  constexpr int32_t kDeliveryBills = 54;
+  IsAudited();
+  if (m_bAudited) {
+    Refuse("此单据已经审核,不能引入!");
+    return;
+  }
+  if (m_session.CurrentModuleKind() == 11 && m_nDDTag == 3) {
+    Refuse("此单据已经停用,不能引入!");
+    return;
+  }
+  if (m_controls.number.empty() || m_controls.number == "0000") {
+    Refuse("请新建单据!");
+    return;
+  }
+  // The body of a saved bill is replaced: the checks of any change of it hold.
+  if (m_session.EditState() != 1) {
+    if (!FineRightCheck(m_nRightModify)) {
+      Refuse("您没有操作此功能的权限!");
+      return;
+    }
+    if (m_controls.recorder != UserName()) {
+      Refuse("录入人与当前用户不相同!不能修改! ");
+      return;
+    }
+  }
+  int32_t delivery = 0;
+  if (!hooks.askDeliveryBill || !hooks.askDeliveryBill(delivery)) return;
+  m_nDeliveryBillID = delivery;
+  const bool filled = FillFromSources(kDeliveryBills, delivery);
+  // The skip is for this fill only, whatever became of it.
+  m_nDeliveryBillID = 0;
+  if (!filled) return;
+  m_session.SetEditState(1);
+  m_bImported = 1;
+  m_session.WriteOperationLog("执行引入" + std::to_string(delivery) + " 号销售发货单操作");
+}
+
 bool BillWindowModel::ImportLines(const SourcePickResult& picked, int32_t sourceTable) {
   std::string list;
   if (picked.several) {

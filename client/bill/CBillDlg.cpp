@@ -22,6 +22,7 @@
 #include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CDisCountDlg.h"
+#include "client/query/CFenPeiDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMainFrame.h"
@@ -230,6 +231,13 @@ void CBillDlg::SetHooks() {
                                       const std::vector<int32_t>& bills, int32_t shown) {
     CShowBillDlg::Open(this, table, caption, bills, shown);
   };
+  m_model.hooks.askDeliveryBill = [this](int32_t& deliveryBill) {
+    CFenPeiDlg dialog(this);
+    dialog.m_nQuestion = 1;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    deliveryBill = dialog.m_nBillNumber;
+    return true;
+  };
   m_model.hooks.pickSources = [this](const SourcePickRequest& request, SourcePickResult& result) {
     CSelectDingDanDlg picker(request, this);
     if (picker.DoModal() != QDialog::Accepted) return false;
@@ -394,6 +402,9 @@ void CBillDlg::OnScaleImport() {
 }
 void CBillDlg::OnImportStocktaking() {
   Run([&] { m_model.OnImportStocktaking(); });
+}
+void CBillDlg::OnImportDelivery() {
+  Run([&] { m_model.OnImportDelivery(); });
 }
 void CBillDlg::OnConfirm() {
   Run([&] { m_model.OnConfirm(); });

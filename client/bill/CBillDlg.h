@@ -88,6 +88,7 @@ class CBillDlg : public CModuleWindow {
   void OnScaleImport();
   void OnImportStocktaking();
   void OnConfirm();
+  void OnImportDelivery();
   void OnFileLocation() {}
   void OnGridDblClick() {}
 

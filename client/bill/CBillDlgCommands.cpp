@@ -120,6 +120,9 @@ bool CBillDlg::HandleCommand(int commandId) {
     case command::kConfirm:
       OnConfirm();
       return true;
+    case command::kImportDelivery:
+      OnImportDelivery();
+      return true;
     default:
       return false;
   }

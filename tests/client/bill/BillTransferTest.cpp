@@ -337,6 +337,37 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   EXPECT_EQ(Count("SELECT coalesce(l_stopDD, 0) FROM ta_14 WHERE l_billid = $1", {bill}), 0);
 }
 
+TEST_F(BillTransferTest, ADeliveryBillIsTakenAsDeliveredIntoANewBill) {
+  constexpr int32_t kDelivery = 54;
+  LocalBillSession session = LocalBillSession::FromApp();
+  db::Recordset rights = client_.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kDelivery});
+  for (; !rights.IsEOF(); rights.MoveNext()) session.rightIds.push_back(rights.Fields(0).AsInt());
+  auto delivery = Open(session, kDelivery);
+  Enter(*delivery, {{"螺母", "7", "70"}});
+  delivery->EnableEditing();
+  ASSERT_TRUE(delivery->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t sent = text::LeadingInt(delivery->m_controls.number);
+  session.editState = 0;
+
+  auto m = Open(session, kReceipt);
+  m->hooks.askDeliveryBill = [&](int32_t& number) {
+    number = sent;
+    return true;
+  };
+  messages_.Clear();
+  m->OnImportDelivery();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"请新建单据!"});
+  m->OnNew();
+  m->OnImportDelivery();
+  ASSERT_EQ(m->DataRowCount(), 1) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
+  EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 7);
+  EXPECT_EQ(m->m_nDDBillID, sent);
+  EXPECT_EQ(m->m_nDeliveryBillID, 0);
+  EXPECT_EQ(session.log.back(), "执行引入" + std::to_string(sent) + " 号销售发货单操作");
+}
+
 TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWidths) {
   const int32_t a = SaveOrder({{"螺丝", "10", "2"}});
   const int32_t b = SaveOrder({{"螺母", "4", "1"}, {"垫片", "3", "5"}});
