@@ -1,0 +1,61 @@
+#include "designer/treedesign/TreeQueryConfirm.h"
+
+#include "client/shell/ServerObject.h"
+#include "server/bills/IBillTable.h"
+#include "server/trees/ITreeQuery.h"
+
+namespace koval::designer {
+namespace {
+
+client::CreationFailure NoServer() {
+  return client::CreationFailure::Text("创建中间层组件失败!", ui::MessageIcon::Warning);
+}
+
+// The texts the generator makes, nullopt after the failure was shown.
+std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQueryDesign& design,
+                                       TreeQueryGenerator generator) {
+  try {
+    if (generator == TreeQueryGenerator::WithoutDetail) {
+      int32_t conditionSource = 0;
+      if (const int32_t field = ConditionField(design); field > 0) {
+        auto bills = client::CreateServerObject<IBillTable>("billcore.BillTable", NoServer());
+        if (!bills) return std::nullopt;
+        const Variant source = bills->SourceTableID(field);
+        if (bills.Failed()) return std::nullopt;
+        conditionSource = source.asInt();
+      }
+      return GenerateEasyTreeQuery(design, conditionSource);
+    }
+    std::string itemName;
+    if (NeedsItemName(design)) {
+      const Variant answer = server->TreeShowCol(design.treeTable + 1);
+      if (server.Failed() || !answer.isString()) return std::nullopt;
+      itemName = answer.str();
+    }
+    return generator == TreeQueryGenerator::WithDetail ? GenerateTreeQuery(design, itemName)
+                                                       : GenerateTreeQueryPlain(design, itemName);
+  } catch (const FormulaError& e) {
+    ui::ShowMessage("提示", e.what(), ui::MessageIcon::Warning);
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int ConfirmTreeQuery(const TreeQueryDesign& design, const std::string& name,
+                     const std::string& module, TreeQueryGenerator generator) {
+  auto server = client::CreateServerObject<ITreeQuery>("billcore.TreeQuery", NoServer());
+  if (!server) return 0;
+  const std::optional<TreeQueryTexts> texts = Generate(server, design, generator);
+  if (!texts) return 0;
+  const int32_t kind = generator == TreeQueryGenerator::WithoutDetail ? 9 : 8;
+  server->CreateTreeQuery(
+      name, texts->definition, kind, texts->itemCount, texts->summary, module, design.treeTable,
+      texts->detail, texts->conditionField, texts->summaryByCondition, texts->detailByCondition, 0,
+      "", "", "", 0, 0, design.treeTable, 0, 0, "", design.treeName, DesignerGridText(design.head),
+      DesignerGridText(design.items), design.treeDetailField);
+  // Billcore has shown why when it failed.
+  return server.Failed() ? 0 : 1;
+}
+
+}  // namespace koval::designer

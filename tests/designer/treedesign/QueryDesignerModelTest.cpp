@@ -1,0 +1,371 @@
+// The tree-query and ledger designers' models on the delivered account set, driven as an
+// implementer drives the windows: a tree query over the product tree summing the sales delivery
+// bills' quantities is designed, confirmed, run in Tradedesk's tree query model and modified; a
+// ledger of the same quantities is designed, saved, loaded and run; formulas, cell texts and
+// server refusals are turned away with nothing stored.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/query/QueryTreeModel.h"
+#include "designer/shell/DesignState.h"
+#include "designer/treedesign/QueryDesignerModel.h"
+#include "server/base/IAccountDetail.h"
+#include "server/trees/ITreeQuery.h"
+#include "tests/client/query/QueryFixture.h"
+#include "tests/designer/shell/DesignerFixture.h"
+
+namespace koval::designer {
+namespace {
+
+using client::query::CategoryTree;
+using client::query::Lines;
+using client::query::QueryTreeModel;
+
+constexpr int32_t kProductTree = 8;
+constexpr int32_t kSalesRows = 55, kSalesProduct = 230, kSalesQuantity = 236, kSalesPartner = 145;
+
+class QueryDesignerModelTest : public client::query::QueryFixture {
+ protected:
+  QueryDesignerModelTest() {
+    ResetDesignState();
+    // February's sales: 果汁 3 (橙汁 2 to 甲公司, 苹果汁 1 to 乙公司), 绿茶 4; March's are outside.
+    Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+    Sale("2024-02-06", "李四", 8, {{121, 4, 10}});
+    Sale("2024-03-01", "张三", 7, {{111, 5, 2.5}});
+    messages_.Clear();
+  }
+  ~QueryDesignerModelTest() override {
+    ResetDesignState();
+    client::theApp.CurrentModuleKind = 0;
+  }
+
+  Lines TakeTexts() {
+    Lines texts;
+    for (const ui::Message& m : messages_.Messages()) texts.push_back(m.text);
+    messages_.Clear();
+    return texts;
+  }
+  int Definitions() { return std::stoi(Query("select count(*) from ta_tablename").at(0)); }
+  Lines IdsNamed(const std::string& name) {
+    return Query("select l_id || ':' || l_type from ta_tablename where l_name = $1 order by l_id",
+                 {name});
+  }
+  int32_t IdOf(const std::string& name) {
+    const Lines ids = Query("select l_id from ta_tablename where l_name = $1", {name});
+    return ids.size() == 1 ? std::stoi(ids[0]) : 0;
+  }
+
+  // A click on the cell and, in the list it opens, the entry standing for the id chosen.
+  static void Choose(QueryDesignerModel& m, int grid, int row, int col, int32_t id) {
+    m.OnCellClick(grid, row, col);
+    const DesignEditor& editor = m.Editor();
+    ASSERT_EQ(editor.kind, DesignEditor::Kind::List) << "no list at " << row << "," << col;
+    int entry = -1;
+    for (size_t i = 0; i < editor.items.size(); ++i)
+      if (editor.items[i].data == id) entry = static_cast<int>(i);
+    ASSERT_GE(entry, 0) << id << " is not offered at column " << col;
+    m.CommitEditor({}, entry);
+  }
+  static void AddColumn(QueryDesignerModel& m, const std::string& name, const std::string& type,
+                        const std::string& width, const std::string& position) {
+    m.OnAddColumn();
+    const int row = m.HeadGrid.Rows() - 1;
+    Fill(m, 1, row, 2, name);
+    Fill(m, 1, row, 3, type);
+    Fill(m, 1, row, 4, width);
+    Fill(m, 1, row, 5, position);
+  }
+  static void ChooseTree(QueryDesignerModel& m, int32_t tree) {
+    for (size_t i = 0; i < m.Trees().size(); ++i)
+      if (m.Trees()[i].data == tree) return m.ChooseTree(static_cast<int>(i));
+    FAIL() << "tree " << tree << " is not offered";
+  }
+
+  // 果汁销量: the category's name, and the quantity sold in the period.
+  void DesignSalesQuery(QueryDesignerModel& m, const std::string& name) {
+    m.OnNew();
+    m.SetName(name);
+    ChooseTree(m, kProductTree);
+    AddColumn(m, "名称", "字符型", "160", "居左");
+    Choose(m, 1, 1, 6, kProductTree);
+    Fill(m, 1, 1, 7, "类别名称");
+    AddColumn(m, "销量", "浮点型", "90", "居右");
+    m.OnCellClick(1, 2, 8);  // 是否合计
+    m.OnAddItem();
+    Fill(m, 2, 1, 2, "2");
+    Fill(m, 2, 1, 3, "加项");
+    Choose(m, 2, 1, 4, kSalesRows);
+    Choose(m, 2, 1, 5, kSalesQuantity);
+    Choose(m, 2, 1, 6, kSalesProduct);
+  }
+
+  // The summary of February in Tradedesk's tree query window, every category marked: name and
+  // quantity per row.
+  Lines RunInTradedesk(int32_t id) {
+    client::theApp.CurrentModuleKind = 8;
+    QueryTreeModel run;
+    run.m_nTableID = id;
+    run.m_strTitle = "果汁销量";
+    run.OnInitDialog(QDate(2024, 2, 20));
+    run.m_dtStart = QDate(2024, 2, 1);
+    run.m_dtEnd = QDate(2024, 2, 29);
+    EXPECT_TRUE(run.ClickMark(CategoryTree::kRoot));
+    EXPECT_TRUE(run.OnQuery());
+    Lines rows;
+    const auto& grid = run.SummaryGrid();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+      rows.push_back(Trimmed(grid.Text(r, 2)) + "|" + Trimmed(grid.Text(r, 3)));
+    return rows;
+  }
+};
+
+TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "果汁销量");
+  EXPECT_EQ(m.HeadGrid.Text(2, 8), "√");
+  EXPECT_EQ(m.CalcGrid.RowTexts(1)[8], "55");
+  EXPECT_EQ(MainTitle(), "当前状态---创建树查询");
+  ASSERT_EQ(TakeTexts(), Lines{});
+
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  const int32_t id = IdOf("果汁销量");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(id) + ":8"});
+  EXPECT_EQ(EditInProgress, 0);
+  EXPECT_EQ(MainTitle(), kIdleTitle);
+  EXPECT_EQ(m.HeadGrid.Rows(), 1);  // a new form for the next query
+  EXPECT_EQ(TreeRefreshes(), 1);
+
+  const Lines run = RunInTradedesk(id);
+  EXPECT_NE(std::find(run.begin(), run.end(), "果汁|3.00000000"), run.end())
+      << ::testing::PrintToString(run);
+  EXPECT_NE(std::find(run.begin(), run.end(), "合   计|7.00000000"), run.end())
+      << ::testing::PrintToString(run);
+
+  // Modified: loaded as stored, one column renamed, stored again; the old definition goes.
+  DesignMode = 1;
+  CurTableID = id;
+  QueryDesignerModel again(QueryDesignKind::TreeQuery);
+  EXPECT_EQ(again.Name(), "果汁销量");
+  EXPECT_EQ(again.TreeName(), "产品资料");
+  EXPECT_EQ(again.TreeTableID, kProductTree);
+  ASSERT_EQ(again.HeadGrid.Rows(), 3);
+  EXPECT_EQ(again.HeadGrid.Text(1, 7), "类别名称");
+  EXPECT_EQ(again.CalcGrid.Text(1, 9), std::to_string(kSalesQuantity));
+  again.OnNew();
+  EXPECT_EQ(MainTitle(), "当前状态---修改树查询");
+  Fill(again, 1, 2, 2, "销售数量");
+  again.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  const int32_t newId = IdOf("果汁销量");
+  EXPECT_GT(newId, id);
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(newId) + ":8"});
+  EXPECT_EQ(
+      Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1 order by l_number",
+            {newId}),
+      (Lines{"名称", "销售数量"}));
+  EXPECT_EQ(RunInTradedesk(newId), run);
+}
+
+TEST_F(QueryDesignerModelTest, FormulasTheGeneratorCannotWriteAreRefused) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "比率");
+  AddColumn(m, "两倍", "浮点型", "90", "居右");
+  m.OnCellClick(1, 3, 12);
+  ASSERT_TRUE(m.WantsFormulaEditor());
+  EXPECT_EQ(m.FormulaFieldList(), "1\t名称\t字符型\t2\t销量\t浮点型\t3\t两倍\t浮点型\t\t;");
+  for (const char* refused :
+       {"[3]=[2];drop table ta_8", "[3]=[2] 如果 [1]", "[3]=([2]", "[3]=[2]'", "[3]=\t[2]"}) {
+    EXPECT_FALSE(m.SetFormula(refused)) << refused;
+    EXPECT_EQ(TakeTexts(), Lines{"计算列公式不正确"}) << refused;
+    EXPECT_EQ(m.HeadGrid.Text(3, 12), "") << refused;
+  }
+  EXPECT_TRUE(m.SetFormula("[3]=[2]*2"));
+  EXPECT_EQ(m.HeadGrid.Text(3, 12), "[3]=[2]*2");
+
+  // A formula on a text column reads well but cannot be computed: the generator refuses it at
+  // the confirmation and nothing is stored.
+  EXPECT_TRUE(m.SetFormula("[3]=[1]*2"));
+  const int before = Definitions();
+  m.OnConfirm();
+  // The generator's message, then the designer's.
+  EXPECT_EQ(TakeTexts(),
+            (Lines{"计算列公式不正确: [3]=[1]*2 ([1] 不是数值列)", "创建树查询失败!"}));
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_TRUE(m.InputsEnabled());
+}
+
+TEST_F(QueryDesignerModelTest, CellTextsWithATabOrASemicolonNeverReachTheDefinition) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "分号");
+  for (const char* text : {"销;量", "销\t量", ";"}) {
+    Fill(m, 1, 2, 2, text);
+    EXPECT_EQ(TakeTexts(), Lines{std::string(kLayoutCellRefusal)}) << text;
+    EXPECT_EQ(m.HeadGrid.Text(2, 2), "销量");
+  }
+  Fill(m, 2, 1, 2, "2;");
+  EXPECT_EQ(TakeTexts(), Lines{std::string(kLayoutCellRefusal)});
+  EXPECT_EQ(m.CalcGrid.Text(1, 2), "2");
+
+  // A text that came by another way is refused at the confirmation, its cell opened.
+  m.HeadGrid.SetText(2, 4, "9;0");
+  const int before = Definitions();
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{std::string(kLayoutCellRefusal)});
+  EXPECT_EQ(m.HeadGrid.Row(), 2);
+  EXPECT_EQ(m.HeadGrid.Col(), 4);
+  EXPECT_EQ(Definitions(), before);
+}
+
+TEST_F(QueryDesignerModelTest, TheServerRefusesCodeTheGeneratorDoesNotMake) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "改过的");
+  const TreeQueryDesign design = m.Design();
+  TreeQueryTexts texts = GenerateTreeQueryPlain(design, "");
+  texts.summary += "\nperform pg_sleep(0);";
+  auto server = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
+  ASSERT_TRUE(server);
+  const int before = Definitions();
+  server->CreateTreeQuery("改过的", texts.definition, 8, texts.itemCount, texts.summary, "查询报表",
+                          design.treeTable, texts.detail, texts.conditionField,
+                          texts.summaryByCondition, texts.detailByCondition, 0, "", "", "", 0, 0, 0,
+                          0, 0, "", design.treeName, DesignerGridText(design.head),
+                          DesignerGridText(design.items), design.treeDetailField);
+  EXPECT_TRUE(server.Failed());
+  EXPECT_EQ(Definitions(), before);
+}
+
+TEST_F(QueryDesignerModelTest, AFailedConfirmationShowsWhyAndStoresNothing) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "重名");
+  // The name of an existing definition.
+  m.SetName("产品资料");
+  const int before = Definitions();
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"表名称已经存在,请重新输入!"});
+  // The server cannot make the query: the name of its summary procedure is taken.
+  m.SetName("重名");
+  const std::string next = Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0);
+  Exec("create function p_" + next +
+       "(timestamp, timestamp, integer) returns integer language sql as 'select 1'");
+  m.OnConfirm();
+  const Lines texts = TakeTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.front(), "创建树查询成功!");
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_EQ(EditInProgress, 1);
+  // An incomplete computed item is named before anything is sent.
+  m.OnAddItem();
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"计算列的行号不能为空!"});
+  EXPECT_EQ(m.CalcGrid.Row(), 2);
+  EXPECT_EQ(m.CalcGrid.Col(), 2);
+}
+
+// --- Ledgers ---
+
+TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
+  QueryDesignerModel m(QueryDesignKind::Ledger);
+  ASSERT_EQ(m.HeadGrid.Rows(), 8);
+  EXPECT_EQ(m.HeadGrid.RowTexts(5), (GridRow{" ", "5", "增加", "浮点型", "100", "居右", "", "", "√",
+                                             "√", "", "", "", "", ""}));
+  m.OnNew();
+  m.SetName("果汁发货账");
+  // The fixed rows open no editor and are not deleted.
+  m.OnCellClick(1, 2, 2);
+  EXPECT_FALSE(m.Editor().Open());
+  m.OnDeleteColumn();
+  EXPECT_EQ(m.HeadGrid.Rows(), 8);
+  m.OnAddItem();
+  Fill(m, 2, 1, 2, "5");
+  Fill(m, 2, 1, 3, "加项");
+  Choose(m, 2, 1, 4, kSalesRows);
+  Choose(m, 2, 1, 5, kSalesQuantity);
+  Choose(m, 2, 1, 6, kSalesPartner);
+  EXPECT_EQ(m.LedgerItemsText(), "1\t5\t1\t55\t236\t145\t;");
+  EXPECT_EQ(m.LedgerSourceId(), kSalesPartner);
+  ASSERT_EQ(TakeTexts(), Lines{});
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  const int32_t id = IdOf("果汁发货账");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("果汁发货账"), Lines{std::to_string(id) + ":10"});
+  EXPECT_EQ(m.HeadGrid.Rows(), 8);  // the presets again
+  EXPECT_EQ(m.CalcGrid.Rows(), 1);
+
+  // Loaded for modification: the same cells in both grids.
+  DesignMode = 1;
+  CurTableID = id;
+  QueryDesignerModel loaded(QueryDesignKind::Ledger);
+  EXPECT_EQ(loaded.Name(), "果汁发货账");
+  ASSERT_EQ(loaded.HeadGrid.Rows(), 8);
+  EXPECT_EQ(loaded.HeadGrid.Text(7, 2), "余额");
+  ASSERT_EQ(loaded.CalcGrid.Rows(), 2);
+  EXPECT_EQ(loaded.LedgerItemsText(), "1\t5\t1\t55\t236\t145\t;");
+
+  // Run for February, every partner, one line per month: the quantity delivered.
+  auto ledger = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
+  ASSERT_TRUE(ledger);
+  const Variant lines = ledger->FillData(id, 7, "2024-02-01", "2024-02-29", 0, 0);
+  ASSERT_FALSE(ledger.Failed());
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(lines);
+  ASSERT_TRUE(grid);
+  Lines rows;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    std::string row;
+    for (int c = 0; c < grid->Columns(); ++c) row += (c ? "|" : "") + grid->CellString(r, c);
+    rows.push_back(row);
+  }
+  // February's month line: the 7 delivered, named by the bill type.
+  EXPECT_NE(
+      std::find(rows.begin(), rows.end(), "2024|2||销售发货单|7.00000000|0.00000000|7.00000000|1"),
+      rows.end())
+      << ::testing::PrintToString(rows);
+
+  // Modified under another name: one ledger remains, with its layout.
+  loaded.OnNew();
+  loaded.SetName("发货账");
+  loaded.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改明细账成功!"});
+  EXPECT_EQ(IdsNamed("果汁发货账"), Lines{});
+  const int32_t newId = IdOf("发货账");
+  ASSERT_GT(newId, id);
+  EXPECT_EQ(Query("select l_Name from ta_treequery where l_id = $1", {newId}), Lines{"发货账"});
+  EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"0"});
+}
+
+TEST_F(QueryDesignerModelTest, LedgerRowsAndItemsKeepTheirLimits) {
+  QueryDesignerModel m(QueryDesignKind::Ledger);
+  m.OnNew();
+  // Deleting below 增加 stops at five data rows.
+  for (int i = 0; i < 3; ++i) {
+    m.OnCellClick(1, 5, 1);
+    m.OnDeleteColumn();
+  }
+  EXPECT_EQ(m.HeadGrid.Rows(), 6);
+  EXPECT_EQ(m.HeadGrid.Text(5, 2), "余额");
+  EXPECT_EQ(m.HeadGrid.Text(5, 1), "5");
+  EXPECT_EQ(TakeTexts(), (Lines{"您是否决定删除?", "您是否决定删除?"}));
+  // 删除计算 with the caption row current removes nothing.
+  m.OnAddItem();
+  m.ResetGridCursor();
+  m.OnDeleteItem();
+  EXPECT_EQ(m.CalcGrid.Rows(), 2);
+  // Another source table empties the item's field.
+  Choose(m, 2, 1, 4, kSalesRows);
+  Choose(m, 2, 1, 5, kSalesQuantity);
+  Choose(m, 2, 1, 4, 27);
+  EXPECT_EQ(m.CalcGrid.Text(1, 5), "");
+  EXPECT_EQ(m.CalcGrid.Text(1, 8), "");
+  EXPECT_EQ(m.CalcGrid.Text(1, 7), "27");
+  m.OnAddItem();
+  EXPECT_EQ(TakeTexts(), Lines{"计算列的行号不能为空!"});
+}
+
+}  // namespace
+}  // namespace koval::designer

@@ -1,0 +1,95 @@
+// The tree-query and ledger designers' windows offscreen: the design platform's view shows them
+// for their commands, their buttons and lists reach the model, and each leaves a picture in
+// screens/.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "designer/shell/ChildView.h"
+#include "designer/shell/DesignMessages.h"
+#include "designer/treedesign/QueryDesignerView.h"
+#include "tests/designer/shell/DesignerFixture.h"
+#include "tests/support/client/Screens.h"
+
+namespace koval::designer {
+namespace {
+
+class QueryDesignerViewTest : public DesignerTest {
+ protected:
+  QueryDesignerViewTest() {
+    view_.resize(1100, 700);
+    view_.show();
+  }
+  ~QueryDesignerViewTest() override { view_.OnClosePreviews(); }
+
+  QueryDesignerView* Shown(int message) {
+    SendDesignMessage(&view_, message);
+    auto* window = dynamic_cast<QueryDesignerView*>(view_.CurrentWindow());
+    if (window) EXPECT_TRUE(window->isVisible());
+    return window;
+  }
+
+  ChildView view_;
+};
+
+TEST_F(QueryDesignerViewTest, TheViewShowsEachDesignerForItsCommand) {
+  for (DesignSlot slot : {DesignSlot::TreeQueryDesigner, DesignSlot::EasyTreeQueryDesigner,
+                          DesignSlot::DetailDesigner})
+    EXPECT_TRUE(HasDesignWindow(slot));
+  QueryDesignerView* tree = Shown(VM_TREEQUERY);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->Model().Kind, QueryDesignKind::TreeQuery);
+  QueryDesignerView* easy = Shown(VM_EASYTREEQUERY);
+  ASSERT_TRUE(easy);
+  EXPECT_EQ(easy->Model().Kind, QueryDesignKind::EasyTreeQuery);
+  test::GrabScreen(*easy, "CreateEasyTreeQuery");
+  QueryDesignerView* ledger = Shown(VM_DETAIL);
+  ASSERT_TRUE(ledger);
+  EXPECT_EQ(ledger->Model().Kind, QueryDesignKind::Ledger);
+  EXPECT_FALSE(ledger->TreeCombo->isVisible());
+  EXPECT_EQ(ledger->HeadGrid->rowCount(), 7);  // the caption row is the grid's header
+  test::GrabScreen(*ledger, "CreateDetail");
+}
+
+TEST_F(QueryDesignerViewTest, ButtonsAndListsReachTheModel) {
+  QueryDesignerView* window = Shown(VM_TREEQUERY);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->AddButton->isEnabled());
+  EXPECT_FALSE(window->TreeCombo->isEnabled());
+  window->NewButton->click();
+  EXPECT_TRUE(window->AddButton->isEnabled());
+  EXPECT_TRUE(window->TreeCombo->isEnabled());
+  EXPECT_EQ(EditInProgress, 1);
+
+  // The tree list offers the trees with detail; choosing one reaches the model and fills the
+  // double condition with its detail table's fields.
+  const int product = window->TreeCombo->findText("产品资料");
+  ASSERT_GE(product, 0);
+  window->TreeCombo->setCurrentIndex(product);
+  EXPECT_EQ(window->Model().TreeTableID, 8);
+  EXPECT_GT(window->DoubleConditionCombo->count(), 0);
+
+  window->AddButton->click();
+  window->AddButton->click();
+  window->AddItemButton->click();
+  EXPECT_EQ(window->HeadGrid->rowCount(), 1);  // the second waits for the first's name
+  EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
+  EXPECT_EQ(window->CalcGrid->rowCount(), 1);
+  window->Model().HeadGrid.SetRowTexts(1, {" ", "1", "名称", "字符型", "160", "居左"});
+  window->ShowAll();
+  window->NameEdit->setText("果汁销量");
+  test::GrabScreen(*window, "CreateTreeQuery");
+
+  // 是前期数 steps on a double click.
+  window->Model().OnCellClick(2, 1, 12);
+  emit window->CalcGrid->cellDoubleClicked(1, 12);
+  EXPECT_EQ(window->Model().CalcGrid.Text(1, 12), "√");
+
+  window->Model().SetName("");
+  window->ConfirmButton->click();
+  EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
+  EXPECT_EQ(EditInProgress, 1);
+}
+
+}  // namespace
+}  // namespace koval::designer
