@@ -9,6 +9,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"
@@ -152,6 +153,7 @@ void BillWindowModel::OnScaleImport() {
     return;
   }
 
+  WaitingProgram waiting(m_session.SoftPath(), "装载数据");
   // Every file read and checked first: a corrupt one changes nothing.
   std::vector<scalefiles::DayFile> read;
   for (const auto& path : files) {

@@ -10,6 +10,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -124,6 +125,7 @@ void BillWindowModel::ImportOrders() {
   SourcePickResult picked;
   if (!hooks.pickSourceLines(request, picked)) return;
 
+  WaitingProgram waiting(m_session.SoftPath(), "引入订单");
   std::string logged;
   if (picked.byLines) {
     if (!ImportLines(picked, *table)) return;
@@ -157,6 +159,7 @@ void BillWindowModel::ImportProvisionalReceipts() {
   SourcePickResult picked;
   if (!hooks.pickSources(request, picked)) return;
 
+  WaitingProgram waiting(m_session.SoftPath(), "引入订单");
   auto logged = ImportWholeBills(picked, *table);
   if (!logged) return;
   m_bRowsMoreBill = 0;
@@ -195,6 +198,7 @@ void BillWindowModel::OnImportDelivery() {
   }
   int32_t delivery = 0;
   if (!hooks.askDeliveryBill || !hooks.askDeliveryBill(delivery)) return;
+  WaitingProgram waiting(m_session.SoftPath(), "引入订单");
   m_nDeliveryBillID = delivery;
   const bool filled = FillFromSources(kDeliveryBills, delivery);
   // The skip is for this fill only, whatever became of it.
