@@ -162,7 +162,8 @@ void CBillDlg::CreateControls() {
   }
   for (QWidget* watched :
        {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
-        static_cast<QWidget*>(m_cellCombo->lineEdit()), static_cast<QWidget*>(m_editTemplateCount)})
+        static_cast<QWidget*>(m_cellCombo->lineEdit()), static_cast<QWidget*>(m_editTemplateCount),
+        static_cast<QWidget*>(m_staticSource)})
     watched->installEventFilter(this);
 }
 
@@ -263,6 +264,11 @@ void CBillDlg::SetHooks() {
 
 // Focus leaving a cell editor commits it; the template count multiplies when it is left.
 bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the source note opens the card of the source bill.
+  if (watched == m_staticSource && event->type() == QEvent::MouseButtonRelease) {
+    OnShowSourceBill();
+    return true;
+  }
   if (event->type() == QEvent::FocusOut && !m_syncing) {
     const bool combo = watched == m_cellCombo || watched == m_cellCombo->lineEdit();
     if (watched == m_cellEdit && m_cellEdit->isVisible()) OnCellEditKillFocus();
@@ -405,6 +411,9 @@ void CBillDlg::OnImportStocktaking() {
 }
 void CBillDlg::OnImportDelivery() {
   Run([&] { m_model.OnImportDelivery(); });
+}
+void CBillDlg::OnShowSourceBill() {
+  Run([&] { m_model.OnShowSourceBill(); });
 }
 void CBillDlg::OnConfirm() {
   Run([&] { m_model.OnConfirm(); });

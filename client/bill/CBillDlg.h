@@ -89,6 +89,7 @@ class CBillDlg : public CModuleWindow {
   void OnImportStocktaking();
   void OnConfirm();
   void OnImportDelivery();
+  void OnShowSourceBill();
   void OnFileLocation() {}
   void OnGridDblClick() {}
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -298,6 +299,14 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   dlg.Sync();
   EXPECT_EQ(dlg.m_staticSource->text().toStdString(),
             "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
+  // A click on the note opens the card of the order.
+  int32_t carded = 0;
+  m.hooks.showBillCard = [&](int32_t table, const std::string&, const std::vector<int32_t>&,
+                             int32_t shown) { carded = table == order_ ? shown : -1; };
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(dlg.m_staticSource, &click);
+  EXPECT_EQ(carded, order);
   messages_.SetAnswer(ui::MessageResult::Ok);
   EXPECT_TRUE(dlg.HandleCommand(command::kDeleteBill));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);
