@@ -104,8 +104,8 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
 
   // The summary of February in Tradedesk's tree query window, every category marked: name and
   // quantity per row.
-  Lines RunInTradedesk(int32_t id) {
-    client::theApp.CurrentModuleKind = 8;
+  Lines RunInTradedesk(int32_t id, int kind = 8) {
+    client::theApp.CurrentModuleKind = kind;
     QueryTreeModel run;
     run.m_nTableID = id;
     run.m_strTitle = "果汁销量";
@@ -267,6 +267,38 @@ TEST_F(QueryDesignerModelTest, AFailedConfirmationShowsWhyAndStoresNothing) {
   EXPECT_EQ(m.CalcGrid.Col(), 2);
 }
 
+TEST_F(QueryDesignerModelTest, ATreeQueryWithoutDetailSumsTheBillsWhoseHeadNamesTheNode) {
+  constexpr int32_t kPartners = 70, kPartnerName = 3011;
+  QueryDesignerModel m(QueryDesignKind::EasyTreeQuery);
+  m.OnNew();
+  EXPECT_EQ(MainTitle(), "当前状态---创建不带明细的树查询");
+  m.SetName("客户发货量");
+  ChooseTree(m, kPartners);
+  AddColumn(m, "单位", "字符型", "160", "居左");
+  Choose(m, 1, 1, 6, kPartners);
+  Choose(m, 1, 1, 7, kPartnerName);
+  AddColumn(m, "发货量", "浮点型", "90", "居右");
+  m.OnAddItem();
+  Fill(m, 2, 1, 2, "2");
+  Fill(m, 2, 1, 3, "加项");
+  Choose(m, 2, 1, 4, kSalesRows);
+  Choose(m, 2, 1, 5, kSalesQuantity);
+  // The link is a head field of the bill that names a partner.
+  Choose(m, 2, 1, 6, kSalesPartner);
+  EXPECT_EQ(m.CalcGrid.Text(1, 10), std::to_string(kSalesPartner));
+  ASSERT_EQ(TakeTexts(), Lines{});
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
+  const int32_t id = IdOf("客户发货量");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("客户发货量"), Lines{std::to_string(id) + ":9"});
+  const Lines run = RunInTradedesk(id, 9);
+  EXPECT_NE(std::find(run.begin(), run.end(), "甲公司|3.00000000"), run.end())
+      << ::testing::PrintToString(run);
+  EXPECT_NE(std::find(run.begin(), run.end(), "乙公司|4.00000000"), run.end())
+      << ::testing::PrintToString(run);
+}
+
 // --- Ledgers ---
 
 TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
@@ -337,6 +369,30 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
   ASSERT_GT(newId, id);
   EXPECT_EQ(Query("select l_Name from ta_treequery where l_id = $1", {newId}), Lines{"发货账"});
   EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"0"});
+}
+
+TEST_F(QueryDesignerModelTest, ALedgerTheServerCannotMakeLeavesNothingBehind) {
+  QueryDesignerModel m(QueryDesignKind::Ledger);
+  m.OnNew();
+  m.SetName("做不成的账");
+  m.OnAddItem();
+  Fill(m, 2, 1, 2, "5");
+  Fill(m, 2, 1, 3, "加项");
+  Choose(m, 2, 1, 4, kSalesRows);
+  Choose(m, 2, 1, 5, kSalesQuantity);
+  TakeTexts();
+  // The name of the ledger's procedure is taken.
+  const std::string next = Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0);
+  Exec("create function p_" + next +
+       "(varchar, varchar, integer, integer) returns integer language sql as 'select 1'");
+  const int before = Definitions();
+  const Lines layouts = Query("select count(*) from ta_treequery");
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), (Lines{"创建失败!", "创建明细账失败!"}));
+  EXPECT_EQ(Definitions(), before);
+  EXPECT_EQ(Query("select count(*) from ta_treequery"), layouts);
+  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_TRUE(m.InputsEnabled());
 }
 
 TEST_F(QueryDesignerModelTest, LedgerRowsAndItemsKeepTheirLimits) {
