@@ -206,6 +206,27 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
   EXPECT_EQ(StateOf(b), 2);
 }
 
+TEST_F(BillTransferTest, AnImportOfOneOrderAfterOneOfSeveralLeavesTheOthersUntouched) {
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}});
+  const int32_t b = SaveOrder({{"垫片", "3", "5"}});
+  auto m = Open();
+  m->OnNew();
+  PickOrders(*m, {a, b});
+  m->OnImportOrder();
+  EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
+  EXPECT_EQ(m->DataRowCount(), 2);
+  // The operator thinks again and takes the first order alone.
+  PickOrders(*m, {a});
+  m->OnImportOrder();
+  EXPECT_EQ(m->DataRowCount(), 1);
+  EXPECT_TRUE(m->m_strDDMoreBill.empty());
+  EXPECT_EQ(m->m_bMoreBill, 0);
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(StateOf(a), 2);
+  EXPECT_EQ(StateOf(b), 0);
+  EXPECT_DOUBLE_EQ(OpenOf(b, 9003), 3);
+}
+
 TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStopToggles) {
   const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
   auto m = Open();
