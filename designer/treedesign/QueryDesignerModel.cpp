@@ -336,6 +336,28 @@ KeyRules QueryDesignerModel::KeysOf(int grid) const {
   return KeyRules{.enterAppendsRow = false};
 }
 
+void QueryDesignerModel::OnEnter() {
+  const bool head = ActiveGrid != 2;
+  DesignGrid& g = head ? HeadGrid : CalcGrid;
+  const int row = g.Row();
+  const int col = g.Col();
+  // The last cell a row is filled in, and the jumps over hidden columns.
+  int rowEnd = 12;
+  std::vector<std::pair<int, int>> jumps = {{9, 12}};
+  if (!head) {
+    rowEnd = Kind == QueryDesignKind::Ledger ? 6 : 15;
+    jumps = Kind == QueryDesignKind::Ledger ? std::vector<std::pair<int, int>>{}
+                                            : std::vector<std::pair<int, int>>{{7, 12}, {13, 15}};
+  }
+  if (row >= 1 && col == rowEnd) {
+    if (row < g.Rows() - 1) return MoveTo(head ? 1 : 2, row + 1, 1);
+    return head ? OnAddColumn() : OnAddItem();
+  }
+  for (const auto& [from, to] : jumps)
+    if (row >= 1 && col == from) return MoveTo(head ? 1 : 2, row, to);
+  OnKeyDown(GridKey::Enter);
+}
+
 void QueryDesignerModel::OpenListOf(int grid, std::optional<ListItems> items, int startAfter) {
   if (!items) {
     editor_ = {};
@@ -383,7 +405,8 @@ void QueryDesignerModel::OpenItemEditor() {
     if (!HasTableId(table)) {
       editor_ = {};
       Tell("请先选择表!");
-      if (!billHeadList) MoveTo(2, row, c.table);
+      // The field lists lead back to the table; the head-field lists leave the cell as it is.
+      if (col == c.field || (col == c.link && !billHeadList)) MoveTo(2, row, c.table);
       return;
     }
     const int32_t id = text::LeadingInt(table);

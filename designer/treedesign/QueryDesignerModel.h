@@ -46,6 +46,10 @@ class QueryDesignerModel : public FieldDesignerModel {
   void OnAddItem();
   void OnDeleteItem();
 
+  // Enter in the active grid: past the last cell a row's number columns lead to the next row
+  // (or a new one), over the hidden ids to the next shown cell; other cells move on by one.
+  void OnEnter();
+
   // --- The tree (查询树名称) and the double condition (树明细的双重条件) ---
   const ListItems& Trees() const { return trees_; }
   int TreeSelected() const { return treeSelected_; }

@@ -1,5 +1,6 @@
 #include "designer/treedesign/QueryDesignerView.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "designer/shell/DesignLook.h"
@@ -111,6 +112,16 @@ void QueryDesignerView::EditFormula() {
   formula.Check = &QueryDesignerModel::FormulaWritable;
   if (formula.exec() == QDialog::Accepted) Model().SetFormula(formula.FieldList);
   Show();
+}
+
+void QueryDesignerView::keyPressEvent(QKeyEvent* event) {
+  if (GridKeyOf(event->key()) == GridKey::Enter) {
+    Act([this] { Model().OnEnter(); });
+    ShowLists();
+    event->accept();
+    return;
+  }
+  FieldDesignerView::keyPressEvent(event);
 }
 
 void QueryDesignerView::resizeEvent(QResizeEvent* event) {

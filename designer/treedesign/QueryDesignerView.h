@@ -43,6 +43,7 @@ class QueryDesignerView : public FieldDesignerView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowLists();

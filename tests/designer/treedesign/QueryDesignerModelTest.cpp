@@ -299,6 +299,47 @@ TEST_F(QueryDesignerModelTest, ATreeQueryWithoutDetailSumsTheBillsWhoseHeadNames
       << ::testing::PrintToString(run);
 }
 
+TEST_F(QueryDesignerModelTest, EnterLeadsOverTheHiddenIdsAndOnToTheNextRow) {
+  struct Case {
+    QueryDesignKind kind;
+    int grid, row, col;
+    int toRow, toCol;
+  };
+  // Two head rows and two computed items in each designer.
+  const Case cases[] = {
+      {QueryDesignKind::TreeQuery, 1, 1, 9, 1, 12},  {QueryDesignKind::TreeQuery, 1, 1, 12, 2, 1},
+      {QueryDesignKind::TreeQuery, 1, 1, 5, 1, 6},   {QueryDesignKind::TreeQuery, 2, 1, 7, 1, 12},
+      {QueryDesignKind::TreeQuery, 2, 1, 13, 1, 15}, {QueryDesignKind::TreeQuery, 2, 1, 15, 2, 1},
+      {QueryDesignKind::Ledger, 2, 1, 6, 2, 1},      {QueryDesignKind::Ledger, 1, 6, 12, 7, 1},
+  };
+  for (const Case& c : cases) {
+    QueryDesignerModel m(c.kind);
+    m.OnNew();
+    for (int i = 0; i < 2; ++i) {
+      if (c.kind != QueryDesignKind::Ledger)
+        m.HeadGrid.AppendRow({" ", std::to_string(i + 1), "列", "浮点型", "90", "居右"});
+      m.CalcGrid.AppendRow({" ", std::to_string(i + 1), "2", "加项"});
+    }
+    m.OnCellClick(c.grid, c.row, c.col);
+    m.OnEnter();
+    const DesignGrid& g = m.Grid(c.grid);
+    EXPECT_EQ(g.Row(), c.toRow) << c.grid << ":" << c.row << "," << c.col;
+    EXPECT_EQ(g.Col(), c.toCol) << c.grid << ":" << c.row << "," << c.col;
+  }
+  // Enter on the last cell of the last row adds a row once that row is complete.
+  TakeTexts();
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  m.OnNew();
+  m.HeadGrid.AppendRow({" ", "1", "列", "浮点型", "90", "居右"});
+  m.OnCellClick(1, 1, 12);
+  m.OnEnter();
+  EXPECT_EQ(m.HeadGrid.Rows(), 3);
+  m.OnCellClick(1, 2, 12);
+  m.OnEnter();
+  EXPECT_EQ(m.HeadGrid.Rows(), 3);
+  EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
+}
+
 // --- Ledgers ---
 
 TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
