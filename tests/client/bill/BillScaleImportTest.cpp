@@ -178,6 +178,42 @@ TEST_F(ScaleImportTest, OnlyANewBillOfATypeWithAScaleImportIsFilled) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"本日无导入数据"});
 }
 
+TEST_F(ScaleImportTest, PaymentsOfACustomerArePricedFromTheProductsAndAnUnpricedItemIsNamed) {
+  constexpr int32_t kPayments = 137;
+  db::Recordset rights = client_.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kPayments});
+  for (; !rights.IsEOF(); rights.MoveNext()) session_.rightIds.push_back(rights.Fields(0).AsInt());
+  client_.QueryAccountSet("UPDATE ta_9 SET l_591 = 2.5 WHERE l_id = 9001");
+  auto m = Open(session_, kPayments);
+  m->OnNew();
+  messages_.Clear();
+  m->OnScaleImport();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"请选择购货单位!"});
+
+  // The customer chosen in the head is node 3 of the partner tree.
+  m->m_arrHeadID[0] = 30000;
+  WriteDayFile(*m, "产品回款", "day.txt",
+               "编号\t名称\t数量\t实收\t\t客户\r\n"
+               "9001\t螺丝\t4\t9\t\t3\r\n"
+               "777\t旧货\t2\t5\t\t3\r\n"
+               "9001\t螺丝\t6\t1\t\t4\r\n");
+  messages_.Clear();
+  m->OnScaleImport();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"以下产品没有价格: 旧货"});
+  ASSERT_EQ(m->DataRowCount(), 2);
+  const int row = m->FirstDataRow();
+  // Price, quantity, received, difference (amount less received), amount.
+  EXPECT_EQ(Cell(*m, row, 5) + "|" + Cell(*m, row, 6) + "|" + Cell(*m, row, 7) + "|" +
+                Cell(*m, row, 8) + "|" + Cell(*m, row, 9),
+            "2.50|4.000|9.00|1.00|10.00");
+  EXPECT_EQ(Cell(*m, row + 1, 5) + "|" + Cell(*m, row + 1, 8) + "|" + Cell(*m, row + 1, 9),
+            "|-5.00|");
+  const int total = m->Sheet().Rows() - 1;
+  EXPECT_EQ(Cell(*m, total, 6) + "|" + Cell(*m, total, 7) + "|" + Cell(*m, total, 8) + "|" +
+                Cell(*m, total, 9),
+            "6.000|14.00|-4.00|10.00");
+}
+
 TEST_F(ScaleImportTest, ThePriceFileIsNamedByTheHeadAndStaysInItsFolderWhateverWasTyped) {
   auto m = Open(session_, kReceipt);
   Enter(*m, {{"螺丝", "3", "4"}, {"垫片", "1", "2"}});
