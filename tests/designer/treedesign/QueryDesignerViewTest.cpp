@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 
 #include "designer/shell/ChildView.h"
 #include "designer/shell/DesignMessages.h"
+#include "designer/shell/FormulaDlg.h"
 #include "designer/treedesign/QueryDesignerView.h"
 #include "tests/designer/shell/DesignerFixture.h"
+#include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::designer {
@@ -89,6 +92,31 @@ TEST_F(QueryDesignerViewTest, ButtonsAndListsReachTheModel) {
   window->ConfirmButton->click();
   EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
   EXPECT_EQ(EditInProgress, 1);
+}
+
+TEST_F(QueryDesignerViewTest, ADoubleClickOnAFormulaCellEditsItThroughTheGenerator) {
+  QueryDesignerView* window = Shown(VM_TREEQUERY);
+  ASSERT_TRUE(window);
+  window->NewButton->click();
+  QueryDesignerModel& m = window->Model();
+  m.HeadGrid.AppendRow({" ", "1", "销量", "浮点型", "90", "居右"});
+  m.HeadGrid.AppendRow({" ", "2", "两倍", "浮点型", "90", "居右"});
+  m.OnCellClick(1, 2, 12);
+  window->ShowAll();
+  // The editor keeps a formula the generator refuses open, and hands back the one it accepts.
+  bool refusedStayedOpen = false;
+  test::WhenModal<FormulaDlg>([&](FormulaDlg& dialog) {
+    dialog.ExpressionEdit->setPlainText("[2]=[1];drop table ta_1");
+    dialog.OkButton->click();
+    refusedStayedOpen = dialog.isVisible();
+    test::GrabScreen(dialog, "CreateTreeQuery_FormulaDlg");
+    dialog.ExpressionEdit->setPlainText("[2]=[1]*2");
+    dialog.OkButton->click();
+  });
+  emit window->HeadGrid->cellDoubleClicked(1, 12);
+  EXPECT_TRUE(refusedStayedOpen);
+  EXPECT_EQ(TakeTexts(), Lines{"计算列公式不正确"});
+  EXPECT_EQ(m.HeadGrid.Text(2, 12), "[2]=[1]*2");
 }
 
 }  // namespace
