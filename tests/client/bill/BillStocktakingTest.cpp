@@ -75,5 +75,31 @@ TEST_F(StocktakingTest, TheTerminalsCountsBecomeRowsAndItsFileIsRemovedAfterward
   EXPECT_EQ(Cell(*m, m->FirstDataRow(), 2), "钢板");
 }
 
+TEST_F(StocktakingTest, ASavedBillKeepsItsRowsAndTakesTheCountsAfterThem) {
+  auto m = Open(session_, kStocktaking);
+  m->OnNew();
+  ht32::RecordCount(terminal_.path(), {"500901010125"});
+  m->OnImportStocktaking();
+  ASSERT_EQ(m->DataRowCount(), 1);
+  m->EnableEditing();
+  for (int slot = 0; slot < 2; ++slot)
+    if (m->m_slots[slot].made && !m->m_slots[slot].isEdit && !m->m_slots[slot].items.empty())
+      Pick(*m, slot, m->m_slots[slot].items[0].text);
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  ASSERT_EQ(session_.EditState(), 0);
+
+  ht32::RecordCount(terminal_.path(), {"500901020000", "500901020000"});
+  messages_.Clear();
+  m->OnImportStocktaking();
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  ASSERT_EQ(m->DataRowCount(), 2);
+  EXPECT_EQ(Cell(*m, 1, 2), "钢板");
+  EXPECT_EQ(Cell(*m, 2, 1) + "|" + Cell(*m, 2, 2) + "|" + Cell(*m, 2, kCount), "2|铜管|2.00");
+  // One total row, at the end; the saved bill counts as changed.
+  EXPECT_EQ(m->Sheet().Rows(), 4);
+  EXPECT_EQ(Cell(*m, 3, 2), "合    计");
+  EXPECT_EQ(session_.EditState(), 3);
+}
+
 }  // namespace
 }  // namespace koval::client
