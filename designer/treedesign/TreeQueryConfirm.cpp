@@ -1,6 +1,7 @@
 #include "designer/treedesign/TreeQueryConfirm.h"
 
 #include "client/shell/ServerObject.h"
+#include "designer/shell/DesignerCommon.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITreeQuery.h"
 
@@ -11,7 +12,8 @@ client::CreationFailure NoServer() {
   return client::CreationFailure::Text("创建中间层组件失败!", ui::MessageIcon::Warning);
 }
 
-// The texts the generator makes, nullopt after the failure was shown.
+// The texts the generator makes, nullopt after the failure was shown: a lookup the generator
+// needs that fails is told, never passed over.
 std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQueryDesign& design,
                                        TreeQueryGenerator generator) {
   try {
@@ -21,7 +23,10 @@ std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQ
         auto bills = client::CreateServerObject<IBillTable>("billcore.BillTable", NoServer());
         if (!bills) return std::nullopt;
         const Variant source = bills->SourceTableID(field);
-        if (bills.Failed()) return std::nullopt;
+        if (bills.Failed()) {
+          TellReadFailed();
+          return std::nullopt;
+        }
         conditionSource = source.asInt();
       }
       return GenerateEasyTreeQuery(design, conditionSource);
@@ -29,7 +34,10 @@ std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQ
     std::string itemName;
     if (NeedsItemName(design)) {
       const Variant answer = server->TreeShowCol(design.treeTable + 1);
-      if (server.Failed() || !answer.isString()) return std::nullopt;
+      if (server.Failed() || !answer.isString()) {
+        TellReadFailed();
+        return std::nullopt;
+      }
       itemName = answer.str();
     }
     return generator == TreeQueryGenerator::WithDetail ? GenerateTreeQuery(design, itemName)
