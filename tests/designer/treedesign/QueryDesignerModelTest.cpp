@@ -400,7 +400,21 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
       rows.end())
       << ::testing::PrintToString(rows);
 
+  // 确认新建 needs a name of its own; under one it adds a ledger and leaves the loaded one.
+  loaded.OnNew();
+  loaded.OnConfirmNew();
+  EXPECT_EQ(TakeTexts(), Lines{"表名称已经存在,请重新输入!"});
+  loaded.SetName("果汁发货账二");
+  loaded.OnConfirmNew();
+  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  EXPECT_EQ(IdsNamed("果汁发货账"), Lines{std::to_string(id) + ":10"});
+  const int32_t copy = IdOf("果汁发货账二");
+  ASSERT_GT(copy, id);
+  EXPECT_EQ(Query("select l_grid1 from ta_treequery where l_id = $1", {copy}),
+            Query("select l_grid1 from ta_treequery where l_id = $1", {id}));
+
   // Modified under another name: one ledger remains, with its layout.
+  loaded.SetName("果汁发货账");
   loaded.OnNew();
   loaded.SetName("发货账");
   loaded.OnConfirm();
