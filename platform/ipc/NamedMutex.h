@@ -1,8 +1,9 @@
 #pragma once
 // A named mutex of this workstation, as the original's single-instance and "is the design
-// platform running" mutexes were: a lock file in the runtime folder, locked (flock) by its
-// holder for as long as it holds it. The kernel drops the lock when the holder ends, crashed or
-// not, so a dead holder never keeps the name taken.
+// platform running" mutexes were: a lock file in the runtime folder, locked (an open-file-
+// description lock) by its holder for as long as it holds it. The kernel drops the lock when the
+// holder ends, crashed or not, so a dead holder never keeps the name taken.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ class NamedMutex {
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;
+
+  // Whether some holder has the name now, asked without creating the lock file or taking the
+  // lock, so asking never races a holder that is about to take it; nothing when the runtime
+  // folder cannot be used.
+  static std::optional<bool> IsHeld(std::string_view name);
 
   State state() const { return state_; }
   bool owned() const { return state_ == State::Owned; }
