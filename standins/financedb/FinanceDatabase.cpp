@@ -29,10 +29,11 @@ bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, in
             "create table TA_VoucherType (l_id int primary key, l_code varchar(10),"
             " l_name varchar(50))");
         // A voucher is numbered within its type; its lines are written with it, all or none.
+        // l_audited 1: audited in the finance program, no longer to be taken back.
         finance.Execute(
             "create table TA_Voucher (l_id int generated always as identity primary key,"
             " l_typeid int not null, l_number int not null, l_date date not null,"
-            " unique (l_typeid, l_number))");
+            " l_audited int not null default 0, unique (l_typeid, l_number))");
         finance.Execute(
             "create table TA_VoucherLine (l_voucherid int not null references TA_Voucher"
             " on delete cascade, l_line int not null, l_date date, l_summary varchar(200),"

@@ -37,11 +37,15 @@ class ICheckVoucher {
   // ("记账凭证 第0003号 2026-03-31"); empty, and the call failed, for a voucher that does not
   // exist. Book is not read.
   virtual Variant VoucherInfo(int32_t Book, int32_t VoucherID) = 0;
+  // The integer 1 when the voucher has been audited in the finance program, else 0 (a voucher
+  // that no longer exists has nothing audited to protect). Book is not read.
+  virtual Variant IsAudited(int32_t Book, int32_t VoucherID) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<ICheckVoucher>()
             .Method("VoucherInfo", 7, &ICheckVoucher::VoucherInfo)
+            .Method("IsAudited", 8, &ICheckVoucher::IsAudited)
             .Build();
     return table;
   }

@@ -36,6 +36,19 @@ Variant CheckVoucher::VoucherInfo(int32_t, int32_t VoucherID) {
   return answer.isEmpty() ? server::Refuse() : answer;
 }
 
+Variant CheckVoucher::IsAudited(int32_t, int32_t VoucherID) {
+  Variant answer;
+  return financedb::RunOnFinanceDatabase(
+             answer, {},
+             [&](db::Connection& db, Variant& result, const HostInfoRecord&) {
+               db::Recordset rs = db.Execute(
+                   "select 1 from TA_Voucher where l_id = $1 and l_audited = 1", {VoucherID});
+               result = Variant::Int(rs.IsEOF() ? 0 : 1);
+             })
+             ? answer
+             : Variant();
+}
+
 namespace {
 
 const com::ServerModule& LedgerpostModule() {

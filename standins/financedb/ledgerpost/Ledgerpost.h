@@ -13,6 +13,7 @@ class VoucherType : public com::Component<IVoucherType> {
 class CheckVoucher : public com::Component<ICheckVoucher> {
  public:
   Variant VoucherInfo(int32_t Book, int32_t VoucherID) override;
+  Variant IsAudited(int32_t Book, int32_t VoucherID) override;
 };
 
 }  // namespace koval::ledgerpost

@@ -3,6 +3,7 @@
 // voucher whole and takes back no more lines than a voucher has.
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "standins/financedb/ledgerpost/ILedgerpost.h"
 #include "standins/financedb/tillhouse/ITillhouse.h"
 #include "standins/financedb/voucherclient/IVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
@@ -87,6 +88,27 @@ TEST_F(FinanceStandinsTest, TheVoucherClientMakesWholeVouchersOnly) {
             (Lines{"1|10.00|0.00", "2|0.00|10.00"}));
   EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 2), Variant::Int(1));
   EXPECT_EQ(FinanceQuery("select count(*) from TA_Voucher"), Lines{"0"});
+}
+
+TEST_F(FinanceStandinsTest, TheVoucherBookTellsWhetherAVoucherIsAudited) {
+  const com::DispatchMethod* method = ICheckVoucher::DispatchInfo().Find(8);
+  ASSERT_NE(method, nullptr);
+  EXPECT_EQ(method->name, "IsAudited");
+  FinanceExec(
+      "insert into TA_Voucher (l_typeid, l_number, l_date, l_audited) overriding system value"
+      " values (1, 1, '2025-06-30', 0), (1, 2, '2025-06-30', 1)");
+  const Lines ids = FinanceQuery("select l_id from TA_Voucher order by l_number");
+  ASSERT_EQ(ids.size(), 2u);
+  auto check = com::CreateInstance<ICheckVoucher>("Ledgerpost.CheckVoucher");
+  ASSERT_TRUE(check);
+  const struct {
+    int32_t voucher;
+    int answer;
+  } cases[] = {{std::stoi(ids[0]), 0}, {std::stoi(ids[1]), 1}, {std::stoi(ids[1]) + 100, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(check->IsAudited(1, c.voucher), Variant::Int(c.answer)) << c.voucher;
+    EXPECT_FALSE(check.Failed()) << c.voucher;
+  }
 }
 
 }  // namespace
