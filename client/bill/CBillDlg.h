@@ -38,6 +38,7 @@ class CBillDlg : public CModuleWindow {
   // --- The main view's side ---
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
+  std::optional<bool> CommandAvailable(int commandId) const override;
   bool SaveForQuestion() override;
   void Reused() override;
   void FirstShown() override;

@@ -21,6 +21,13 @@ const ModuleWindowRegistration kBillWindows({4, 11},
 
 }  // namespace
 
+// Print and preview need the printing engine; the rest is the routing table's matter.
+std::optional<bool> CBillDlg::CommandAvailable(int commandId) const {
+  const bool print = commandId == command::kPrint || commandId == routed::kPrint ||
+                     commandId == command::kPreview || commandId == routed::kPreview;
+  return print ? std::optional<bool>(BillWindowModel::PrintAvailable()) : std::nullopt;
+}
+
 bool CBillDlg::HandleCommand(int commandId) {
   switch (commandId) {
     case command::kPrint:

@@ -201,6 +201,7 @@ void CBillDlg::SyncControls() {
   const bool print = BillWindowModel::PrintAvailable();
   m_btnPrint->setEnabled(print);
   m_btnPreview->setEnabled(print);
+  CommandStatesChanged();
 
   const BillMarks& marks = m_model.m_marks;
   m_stampAudited->setVisible(marks.audited);

@@ -78,6 +78,10 @@ void CAccountDetailDlg::FirstShown() {
   OnInitDialog();
 }
 
+std::optional<bool> CAccountDetailDlg::CommandAvailable(int commandId) const {
+  return query::SharedCommandAvailable(commandId);
+}
+
 bool CAccountDetailDlg::HandleCommand(int commandId) {
   return query::RouteSharedCommand(*this, model_, commandId).value_or(false);
 }

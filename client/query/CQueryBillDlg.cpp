@@ -99,6 +99,10 @@ void CQueryBillDlg::FirstShown() {
   OnInitDialog();
 }
 
+std::optional<bool> CQueryBillDlg::CommandAvailable(int commandId) const {
+  return query::SharedCommandAvailable(commandId);
+}
+
 bool CQueryBillDlg::HandleCommand(int commandId) {
   if (const std::optional<bool> shared = query::RouteSharedCommand(*this, model_, commandId))
     return *shared;

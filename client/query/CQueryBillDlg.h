@@ -27,6 +27,7 @@ class CQueryBillDlg : public CModuleWindow {
 
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
+  std::optional<bool> CommandAvailable(int commandId) const override;
   void FirstShown() override;
   void SaveColumnWidths() override;
 

@@ -130,6 +130,10 @@ void CQueryTreeDlg::FirstShown() {
   OnInitDialog();
 }
 
+std::optional<bool> CQueryTreeDlg::CommandAvailable(int commandId) const {
+  return query::SharedCommandAvailable(commandId);
+}
+
 bool CQueryTreeDlg::HandleCommand(int commandId) {
   if (const std::optional<bool> shared = query::RouteSharedCommand(*this, model_, commandId))
     return *shared;

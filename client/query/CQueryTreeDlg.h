@@ -29,6 +29,7 @@ class CQueryTreeDlg : public CModuleWindow {
 
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
+  std::optional<bool> CommandAvailable(int commandId) const override;
   void FirstShown() override;
   void SaveColumnWidths() override;
   // The main grid (control 1007), which the view reads.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "client/query/PrintRequest.h"
 #include "client/query/QueryCommands.h"
 #include "client/query/QueryCommon.h"
 
@@ -43,6 +44,14 @@ std::optional<bool> RouteSharedCommand(Window& window, const Model& model, int c
       break;
   }
   return std::nullopt;
+}
+
+// Whether a query window can carry out a shared command now: print and preview only while the
+// printing engine can be created; nothing (the routing table's matter) for any other command.
+inline std::optional<bool> SharedCommandAvailable(int commandId) {
+  const command::Shared shared = command::SharedCommand(commandId);
+  if (shared != command::Shared::Print && shared != command::Shared::Preview) return std::nullopt;
+  return PrintEngineAvailable();
 }
 
 // The export command: the export right, the save dialog, the file (with the wait cursor).

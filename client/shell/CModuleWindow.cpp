@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "client/shell/CTradedeskView.h"
+
 namespace koval::client {
 namespace {
 
@@ -16,6 +18,14 @@ std::map<SystemWindow, ModuleWindowMaker>& SystemMakers() {
 }
 
 }  // namespace
+
+void CModuleWindow::CommandStatesChanged() {
+  for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget())
+    if (auto* view = dynamic_cast<CTradedeskView*>(holder)) {
+      view->UpdateCommandStates();
+      return;
+    }
+}
 
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker) {
   ModuleMakers()[kind] = std::move(maker);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ui/qt/FlexGrid.h"
@@ -38,6 +39,15 @@ class CModuleWindow : public QWidget {
     (void)commandId;
     return false;
   }
+
+  // Whether the window can carry out a routed command now (the main toolbar and menus grey it
+  // otherwise); nullopt leaves it to the view's routing table.
+  virtual std::optional<bool> CommandAvailable(int commandId) const {
+    (void)commandId;
+    return std::nullopt;
+  }
+  // Called by a window whose answers above changed, so the main toolbar and menus follow.
+  void CommandStatesChanged();
 
   // The save question's "Yes" on this window: false stops the command that asked.
   virtual bool SaveForQuestion() { return true; }

@@ -98,7 +98,8 @@ class CTradedeskView : public QWidget {
   void OnCommand(int commandId);
   // The slot the window on display is held in; None on the home screen.
   ViewSlot DisplayedSlot() const;
-  // Enables the frame's toolbar buttons for the window on display.
+  // Enables the frame's toolbar buttons and the context menus' items for the window on display
+  // and its answers; a window calls it through CModuleWindow::CommandStatesChanged.
   void UpdateCommandStates();
   // The popup (1 to 18) the window on display gets, 0 for none.
   int ContextPopupNumber() const;

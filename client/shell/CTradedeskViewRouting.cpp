@@ -146,12 +146,27 @@ void CTradedeskView::RunCellFun(const CommandRoute& route) {
 }
 
 void CTradedeskView::UpdateCommandStates() {
-  auto* frame = qobject_cast<CMainFrame*>(parentWidget());
-  if (!frame) return;
   const ViewSlot displayed = DisplayedSlot();
-  for (int id : RuledCommands())
-    if (QAction* action = frame->CommandAction(id))
-      action->setEnabled(CommandEnabled(id, displayed));
+  CommandAnswer answer;
+  if (auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data()))
+    answer = [window](int id) { return window->CommandAvailable(id); };
+  auto enable = [&](QAction* action, int id) {
+    action->setEnabled(CommandEnabled(id, displayed, answer));
+  };
+  if (auto* frame = qobject_cast<CMainFrame*>(parentWidget()))
+    for (int id : RuledCommands())
+      if (QAction* action = frame->CommandAction(id)) enable(action, id);
+  // The context menus' commands routed to the window on display follow its answers too.
+  std::vector<QMenu*> menus(ContextMenu.begin(), ContextMenu.end());
+  while (!menus.empty()) {
+    QMenu* menu = menus.back();
+    menus.pop_back();
+    for (QAction* action : menu->actions()) {
+      if (action->menu()) menus.push_back(action->menu());
+      if (!action->isSeparator() && RouteOf(action->data().toInt()))
+        enable(action, action->data().toInt());
+    }
+  }
 }
 
 int CTradedeskView::ContextPopupNumber() const {
@@ -161,6 +176,7 @@ int CTradedeskView::ContextPopupNumber() const {
 
 void CTradedeskView::OnContextMenu(const QPoint& globalPos) {
   const int popup = ContextPopupNumber();
+  UpdateCommandStates();
   if (popup >= 1 && popup <= static_cast<int>(ContextMenu.size()))
     ContextMenu[popup - 1]->popup(globalPos);
 }

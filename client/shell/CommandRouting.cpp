@@ -152,6 +152,20 @@ bool CommandEnabled(int commandId, ViewSlot displayed) {
   }
 }
 
+bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answer) {
+  if (!CommandEnabled(commandId, displayed)) return false;
+  const std::optional<CommandRoute> route = RouteOf(commandId);
+  if (!route || !answer || route->presentWindow != None) return true;
+  if (std::find(route->windows.begin(), route->windows.end(), displayed) == route->windows.end())
+    return true;
+  if (const std::optional<bool> own = answer(commandId)) return *own;
+  for (const std::vector<int>* ids : {&route->ids, &route->aliases})
+    for (int other : *ids)
+      if (other != commandId)
+        if (const std::optional<bool> own = answer(other)) return *own;
+  return true;
+}
+
 int ContextPopupFor(ViewSlot displayed, int currentModuleKind, bool billWindowExists,
                     int billChoice) {
   if (In(displayed, {None, AccountSets, Rights, Wizard, Backup, Settle})) return 0;

@@ -3,6 +3,7 @@
 // window on display, computed without widgets: which window slots receive each command, the
 // cell report's action code, the guards and extra steps of a command, the rules that enable the
 // toolbar buttons, and the choice of a module window's context menu.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,14 @@ std::optional<CommandRoute> RouteOf(int commandId);
 bool CommandEnabled(int commandId, ViewSlot displayed);
 // The toolbar ids that have an enabling rule.
 const std::vector<int>& RuledCommands();
+
+// The window on display's answer on whether it can carry out a command now; nullopt leaves the
+// command to the table.
+using CommandAnswer = std::function<std::optional<bool>(int commandId)>;
+// Whether a toolbar or menu command is enabled: the table's rule above, narrowed by the answer of
+// the window on display for the commands its route hands to that window. The window is asked for
+// the id itself, then for the other ids of the same handler, as the command would be offered.
+bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answer);
 
 // The context popup (1 to 18) for the window on display, 0 for none. `billChoice` is the bill
 // window's own choice (7, or 8 for a provisional stock-in bill; -1 when it leaves it to the

@@ -1,6 +1,8 @@
 // The routing table's enabling rules, context popups and routes, without widgets.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "client/shell/CommandIds.h"
 #include "client/shell/CommandRouting.h"
 #include "tests/client/shell/RoutingTable.h"
@@ -51,6 +53,53 @@ TEST(CommandRouting, ToolbarButtonsAreEnabledForTheirWindowsOnly) {
   // Without an enabling rule a button stays enabled, on the home screen too.
   for (int command : {cmd::kCalculator, cmd::kCloseModule})
     for (ViewSlot slot : kAllSlots) EXPECT_TRUE(CommandEnabled(command, slot));
+}
+
+TEST(CommandRouting, TheWindowOnDisplayNarrowsTheCommandsRoutedToIt) {
+  // The window's answers by id; a missing id is not answered.
+  using Answers = std::map<int, bool>;
+  struct Case {
+    int command;
+    ViewSlot displayed;
+    Answers answers;
+    bool enabled;
+  } cases[] = {
+      {cmd::kPrint, Bill, {{cmd::kPrint, false}}, false},
+      {cmd::kPreview, BillQuery, {{cmd::kPreview, false}}, false},
+      {cmd::kPrint, Bill, {{cmd::kPrint, true}}, true},
+      // The context menu's id of the same handler answers for the toolbar's, and back.
+      {cmd::kPrint, TreeQuery, {{cmd::kMenuPrint, false}}, false},
+      {cmd::kMenuPreview, AccountDetail, {{cmd::kPreview, false}}, false},
+      {cmd::kMenuFirst, Bill, {{cmd::kFirstBill, false}}, false},
+      // The id itself comes first.
+      {cmd::kPrint, Bill, {{cmd::kPrint, true}, {cmd::kMenuPrint, false}}, true},
+      // An answer never enables what the table disables.
+      {cmd::kPrint, Backup, {{cmd::kPrint, true}}, false},
+      {cmd::kSave, BillQuery, {{cmd::kSave, true}}, false},
+      // Commands not routed to the window on display are not its to answer.
+      {cmd::kMenuSave, BillQuery, {{cmd::kMenuSave, false}}, true},
+      {cmd::kImportOrder, Bill, {{cmd::kImportOrder, false}}, true},
+      {cmd::kPrint, CellReport, {{cmd::kPrint, false}}, true},
+      {cmd::kCalculator, Bill, {{cmd::kCalculator, false}}, true},
+      // Another command's answer leaves this one to the table.
+      {cmd::kPrint, Bill, {{cmd::kSave, false}}, true},
+  };
+  for (const Case& c : cases) {
+    const CommandAnswer answer = [&c](int id) -> std::optional<bool> {
+      auto found = c.answers.find(id);
+      return found == c.answers.end() ? std::nullopt : std::optional<bool>(found->second);
+    };
+    EXPECT_EQ(CommandEnabled(c.command, c.displayed, answer), c.enabled)
+        << c.command << " with slot " << static_cast<int>(c.displayed);
+  }
+  // A window that does not answer, or no window, keeps the table's result.
+  const CommandAnswer silent = [](int) { return std::optional<bool>(); };
+  for (const routing::Row& row : routing::Table())
+    for (int command : row.commands)
+      for (ViewSlot slot : kAllSlots) {
+        EXPECT_EQ(CommandEnabled(command, slot, silent), CommandEnabled(command, slot)) << command;
+        EXPECT_EQ(CommandEnabled(command, slot, {}), CommandEnabled(command, slot)) << command;
+      }
 }
 
 TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {

@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <functional>
 
+#include "client/bill/CBillDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/client/shell/RoutingTable.h"
+#include "tests/support/client/PrintEngine.h"
 
 namespace koval::client {
 namespace {
@@ -24,6 +26,13 @@ class RoutingTest : public ConsoleTest {
   }
   void Trigger(int commandId) { frame_->CommandAction(commandId)->trigger(); }
   bool Enabled(int commandId) const { return frame_->CommandAction(commandId)->isEnabled(); }
+  // The item of a context popup (1 to 18) with that command id.
+  QAction* PopupItem(int popup, int commandId) const {
+    for (QAction* action : view_->ContextMenu[popup - 1]->actions())
+      if (action->data().toInt() == commandId) return action;
+    ADD_FAILURE() << "no " << commandId << " in popup " << popup;
+    return nullptr;
+  }
 };
 
 TEST_F(RoutingTest, ToolbarCommandsReachTheWindowOnDisplayWhenItHasThem) {
@@ -133,6 +142,95 @@ TEST_F(RoutingTest, TheToolbarFollowsTheWindowOnDisplay) {
   EXPECT_TRUE(Enabled(cmd::kExport));
   EXPECT_TRUE(Enabled(cmd::kRefresh));
   EXPECT_FALSE(Enabled(cmd::kPrint));
+}
+
+TEST_F(RoutingTest, TheToolbarAndMenusFollowTheAnswersOfTheWindowOnDisplay) {
+  TestWindow* bill = Open(4);
+  bill->available = {{cmd::kPrint, false}, {cmd::kMenuPreview, false}};
+  bill->CommandStatesChanged();
+  QAction* menuPrint = PopupItem(7, cmd::kMenuPrint);
+  QAction* menuPreview = PopupItem(7, cmd::kMenuPreview);
+  ASSERT_TRUE(menuPrint && menuPreview);
+  for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_FALSE(menuPrint->isEnabled());
+  EXPECT_FALSE(menuPreview->isEnabled());
+  EXPECT_TRUE(Enabled(cmd::kSave));
+  EXPECT_TRUE(PopupItem(7, cmd::kMenuSave)->isEnabled());
+  // Greyed, the commands reach nothing.
+  bill->handled.clear();
+  Trigger(cmd::kPrint);
+  menuPreview->trigger();
+  EXPECT_TRUE(bill->handled.empty());
+
+  // Another window on display answers for itself; the bill window again brings its answers.
+  Open(6);
+  EXPECT_TRUE(Enabled(cmd::kPrint));
+  EXPECT_TRUE(Enabled(cmd::kPreview));
+  EXPECT_EQ(Open(4), bill);
+  EXPECT_FALSE(Enabled(cmd::kPrint));
+  bill->available[cmd::kPrint] = true;
+  bill->CommandStatesChanged();
+  EXPECT_TRUE(Enabled(cmd::kPrint));
+  EXPECT_TRUE(menuPrint->isEnabled());
+  EXPECT_FALSE(Enabled(cmd::kPreview));
+  Trigger(cmd::kPrint);
+  EXPECT_EQ(bill->handled, std::vector<int>{cmd::kPrint});
+}
+
+TEST_F(RoutingTest, AWindowThatDoesNotAnswerKeepsTheRoutingTablesEnabling) {
+  ASSERT_TRUE(client_.LogIn(0, ""));
+  UseTestModules();
+  for (int kind : {1, 2, 4, 6, 8, 10, 13}) {
+    ASSERT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
+    const ViewSlot slot = view_->DisplayedSlot();
+    for (int id : RuledCommands()) EXPECT_EQ(Enabled(id), CommandEnabled(id, slot)) << id;
+    // The context menus' items stay enabled as before for every window kind.
+    for (QMenu* popup : view_->ContextMenu)
+      for (QAction* action : popup->actions())
+        if (!action->isSeparator() && action->data().toInt() != cmd::kNew)
+          EXPECT_TRUE(action->isEnabled()) << action->data().toInt() << " with kind " << kind;
+  }
+  for (int (CTradedeskView::*open)() : {&CTradedeskView::OnBackup, &CTradedeskView::OnAccountSets,
+                                        &CTradedeskView::OnOperationLog}) {
+    ASSERT_EQ((view_->*open)(), 1);
+    const ViewSlot slot = view_->DisplayedSlot();
+    for (int id : RuledCommands()) EXPECT_EQ(Enabled(id), CommandEnabled(id, slot)) << id;
+  }
+}
+
+TEST_F(RoutingTest, TheBillWindowsPrintCommandsNeedThePrintingEngine) {
+  // The delivered purchase receipt, in the bill window its library makes.
+  constexpr int32_t kReceipt = 14;
+  RegisterModuleWindow(4, [](QWidget* parent) -> CModuleWindow* { return new CBillDlg(parent); });
+  theApp.ModuleTable[3].TableId = kReceipt;
+  theApp.RightIdList.push_back(kReceipt);
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  ASSERT_TRUE(dynamic_cast<CBillDlg*>(view_->CurrentWindow.data()));
+  QAction* menuPrint = PopupItem(7, cmd::kMenuPrint);
+  ASSERT_TRUE(menuPrint);
+  // The workstation has no engine: greyed, never "创建中间层组件失败" on a press.
+  for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_FALSE(menuPrint->isEnabled());
+  EXPECT_TRUE(Enabled(cmd::kRefresh));
+  EXPECT_TRUE(Enabled(cmd::kNew));
+  messages_.Clear();
+  Trigger(cmd::kPrint);
+  Trigger(cmd::kPreview);
+  menuPrint->trigger();
+  EXPECT_EQ(messages_.Count(), 0u);
+
+  // With the engine the window's next change of state enables them.
+  test::RegisterPrintEngine();
+  Trigger(cmd::kRefresh);
+  for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_TRUE(menuPrint->isEnabled());
+
+  // Without it again, showing the window anew greys them.
+  test::UnregisterPrintEngine();
+  Open(6);
+  EXPECT_TRUE(Enabled(cmd::kPrint));  // the test's query window does not answer
+  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(RoutingTest, AWindowWithoutAHandlerForTheMenuIdGetsTheToolbarId) {

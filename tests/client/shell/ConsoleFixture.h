@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <deque>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,6 +37,11 @@ class TestWindow : public CModuleWindow {
     handled.push_back(commandId);
     return true;
   }
+  std::optional<bool> CommandAvailable(int commandId) const override {
+    auto found = available.find(commandId);
+    if (found == available.end()) return std::nullopt;
+    return found->second;
+  }
   bool SaveForQuestion() override {
     ++saveCalls;
     return saves;
@@ -48,7 +55,8 @@ class TestWindow : public CModuleWindow {
 
   std::vector<std::pair<Moment, int32_t>> applied;
   std::vector<int> handled;
-  std::set<int> handles;  // empty: every command has a handler
+  std::set<int> handles;          // empty: every command has a handler
+  std::map<int, bool> available;  // the window's answers; none for the other commands
   int32_t tableId = 0;
   bool saves = true;
   int saveCalls = 0;
