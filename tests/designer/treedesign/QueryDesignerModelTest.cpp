@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client/query/AccountDetailModel.h"
 #include "client/query/QueryTreeModel.h"
 #include "designer/shell/DesignState.h"
 #include "designer/treedesign/QueryDesignerModel.h"
@@ -20,6 +21,7 @@
 namespace koval::designer {
 namespace {
 
+using client::query::AccountDetailModel;
 using client::query::CategoryTree;
 using client::query::Lines;
 using client::query::QueryTreeModel;
@@ -399,6 +401,25 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
       std::find(rows.begin(), rows.end(), "2024|2||销售发货单|7.00000000|0.00000000|7.00000000|1"),
       rows.end())
       << ::testing::PrintToString(rows);
+
+  // The same month in Tradedesk's account-book window, the summary book of every partner.
+  client::theApp.CurrentModuleKind = 10;
+  AccountDetailModel book;
+  book.m_nTableID = id;
+  book.m_strTitle = "果汁发货账";
+  book.OnInitDialog(QDate(2024, 2, 20));
+  book.m_dtEnd = QDate(2024, 2, 29);
+  ASSERT_TRUE(book.OnQuery());
+  Lines shown;
+  const auto& ledgerGrid = book.Ledger();
+  for (int r = ledgerGrid.FixedRows(); r < ledgerGrid.Rows(); ++r) {
+    std::string line;
+    for (int c = 1; c < ledgerGrid.Cols(); ++c) line += "|" + Trimmed(ledgerGrid.Text(r, c));
+    shown.push_back(line);
+  }
+  EXPECT_EQ(shown,
+            (Lines{"|||||上年结转|||", "|||||承（1-1月）累计|||", "|2024|2|||销售发货单|7.00||7.00",
+                   "|2024|2|||本月合计|7.00||7.00", "|||||累  计|7.00||7.00"}));
 
   // 确认新建 needs a name of its own; under one it adds a ledger and leaves the loaded one.
   loaded.OnNew();
