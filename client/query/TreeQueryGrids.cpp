@@ -1,11 +1,15 @@
 #include "client/query/TreeQueryGrids.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "client/shell/MyClass.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
+#include "server/base/MyClass.h"
 
 namespace koval::client::query {
 namespace {
@@ -16,8 +20,14 @@ struct AnswerRow {
   int32_t id = 0;
   int32_t detail = 0;
   int32_t level = 0;
-  std::string values;  // TAB + cell for every value column
-  std::string name;    // the first value (grid column 2)
+  std::vector<std::string> cells;  // the values of grid columns 2 on
+
+  std::string Values() const {
+    std::string values;
+    for (const std::string& cell : cells) values += "\t" + cell;
+    return values;
+  }
+  std::string Name() const { return cells.empty() ? std::string() : cells.front(); }
 };
 
 std::vector<AnswerRow> ReadAnswer(const std::string& answer, int gridCols) {
@@ -27,8 +37,7 @@ std::vector<AnswerRow> ReadAnswer(const std::string& answer, int gridCols) {
     row.id = text::LeadingInt(cells[0]);
     row.detail = text::LeadingInt(cells[1]);
     row.level = text::LeadingInt(cells[2]);
-    for (size_t c = 3; c < cells.size(); ++c) row.values += "\t" + cells[c];
-    row.name = cells.size() > 3 ? cells[3] : std::string();
+    row.cells.assign(cells.begin() + std::min<size_t>(3, cells.size()), cells.end());
     rows.push_back(std::move(row));
   }
   return rows;
@@ -36,6 +45,65 @@ std::vector<AnswerRow> ReadAnswer(const std::string& answer, int gridCols) {
 
 bool Marked(const std::string& checkedIds, int32_t id) {
   return checkedIds.find("," + std::to_string(id) + ",") != std::string::npos;
+}
+
+// Whether a row of the answer shows: the last (the totals) always, the others when their id is
+// marked or the category tree is a flat list.
+bool Shown(const std::vector<AnswerRow>& rows, size_t i, const TreeRunOptions& options) {
+  return i + 1 == rows.size() || options.flatList || Marked(options.checkedIds, rows[i].id);
+}
+
+// A cell as a number: empty reads 0; nullopt when it holds anything but a number.
+std::optional<double> NumberIn(const std::string& cell) {
+  const std::string plain = koval::MyClass().RemoveCommas(text::Trim(cell));
+  if (plain.empty()) return 0.0;
+  char* end = nullptr;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size()) return std::nullopt;
+  return value;
+}
+
+std::string Printed(const char* format, double value) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// A sum written as the server writes the reals of a run over marked categories: blank at zero,
+// whole for an integer column, with separators and the column's decimals when it asks for them.
+std::string SumCell(double value, const ColumnEntry* column) {
+  if (std::fabs(value) <= 1e-8) return {};
+  const koval::MyClass helper;
+  const bool separated = column && column->separator != 0;
+  if (column && column->type == 2) {
+    const std::string whole = Printed("%.0f", value);
+    return separated ? helper.FormatInteger(whole) : whole;
+  }
+  std::string text = Printed("%.8f", value);
+  if (!separated || !column || column->type != 3) return text;
+  text = helper.FormatDecimal(text, column->decimals);
+  return std::fabs(std::strtod(helper.RemoveCommas(text).c_str(), nullptr)) < 1e-8 ? "" : text;
+}
+
+// The server sums its totals row over every category, marked or not. When rows were left out
+// for not being marked, the totals are summed anew over the rows that show and that `counts`
+// takes (the nodes holding items of a summary, every item of a detail); the label stays.
+template <typename Counts>
+void SumShownIntoTotals(std::vector<AnswerRow>& rows, const TreeQueryColumns& columns,
+                        const TreeRunOptions& options, Counts counts) {
+  if (rows.empty()) return;
+  bool left = false;
+  for (size_t i = 0; i + 1 < rows.size(); ++i) left = left || !Shown(rows, i, options);
+  if (!left) return;
+  AnswerRow& totals = rows.back();
+  for (size_t c = 0; c < totals.cells.size(); ++c) {
+    if (!NumberIn(totals.cells[c])) continue;
+    double sum = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+      if (Shown(rows, i, options) && counts(rows[i]) && c < rows[i].cells.size())
+        sum += NumberIn(rows[i].cells[c]).value_or(0);
+    totals.cells[c] = SumCell(sum, columns.OfGridColumn(static_cast<int>(c) + 2));
+  }
 }
 
 void EmptyColumn1OfLastRow(QueryGrid& grid) {
@@ -103,18 +171,20 @@ void PadOddRows(QueryGrid& grid) {
 int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
                          const std::string& answer, const TreeRunOptions& options) {
   grid.SetRows(grid.FixedRows());
-  const std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  // The nodes holding items, as the server's totals take them; in every display mode.
+  SumShownIntoTotals(rows, columns, options, [](const AnswerRow& row) { return row.detail == 1; });
   int current = 0, shown = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const AnswerRow& row = rows[i];
     const bool last = i + 1 == rows.size();
-    if (!last && !options.flatList && !Marked(options.checkedIds, row.id)) continue;
+    if (!Shown(rows, i, options)) continue;
     if (options.displayMode == 1 && row.level != 1) continue;
     if (options.displayMode == 2 && row.detail == 0 && !last) continue;
-    grid.AddItem(" \t" + std::to_string(++shown) + row.values);
+    grid.AddItem(" \t" + std::to_string(++shown) + row.Values());
     const int added = grid.Rows() - 1;
     grid.SetRowData(added, row.id);
-    const bool named = row.name.find('\\') != std::string::npos;
+    const bool named = row.Name().find('\\') != std::string::npos;
     if ((options.displayMode == 0 && (row.detail == 0 || !named)) || options.displayMode == 1 ||
         (options.displayMode == 2 && !named))
       current = added;
@@ -141,12 +211,13 @@ int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
 int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const std::string& answer,
                         const TreeRunOptions& options) {
   grid.SetRows(grid.FixedRows());
-  const std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  std::vector<AnswerRow> rows = ReadAnswer(answer, grid.Cols());
+  SumShownIntoTotals(rows, columns, options, [](const AnswerRow&) { return true; });
   int totals = 0, shown = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const AnswerRow& row = rows[i];
-    if (i + 1 != rows.size() && !options.flatList && !Marked(options.checkedIds, row.id)) continue;
-    grid.AddItem(" \t" + std::to_string(++shown) + row.values);
+    if (!Shown(rows, i, options)) continue;
+    grid.AddItem(" \t" + std::to_string(++shown) + row.Values());
     const int added = grid.Rows() - 1;
     grid.SetRowData(added, row.id);
     if (row.detail == 0) {

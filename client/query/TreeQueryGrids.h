@@ -35,11 +35,13 @@ struct TreeRunOptions {
   bool twoHeaderRows = false;
 };
 
-// Lays a summary answer (TreeQueryRows) into the grid, its heading rows kept. Answers the row
+// Lays a summary answer (TreeQueryRows) into the grid, its heading rows kept. Rows of unmarked
+// categories are left out, and the totals row then sums the marked ones alone. Answers the row
 // that becomes current (0 for none).
 int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
                          const std::string& answer, const TreeRunOptions& options);
-// The detail rows of one summary row; answers the totals row's number (0 for none).
+// The detail rows of one summary row, totalled like the summary; answers the totals row's
+// number (0 for none).
 int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const std::string& answer,
                         const TreeRunOptions& options);
 

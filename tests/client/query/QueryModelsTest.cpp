@@ -369,11 +369,44 @@ TEST_F(TreeQueryGridsTest, NumbersRatesAndPaddingOfTheSummary) {
   // Running numbers, none on the totals row; node rows and the totals row show no rate; odd
   // rows (from row 3) carry blanks by alignment.
   EXPECT_EQ(RowsOf(grid, 1), (Lines{" \t1\t饮料\t10.00\t", " \t2\t饮料\\橙汁\t4.00\t0.25",
-                                    "  \t  \t合   计 \t 16.00\t "}));
+                                    "  \t  \t合   计 \t 4.00\t "}));
   EXPECT_EQ(grid.RowData(2), 10001);
   EXPECT_EQ(current, 3);
   // A tree query without detail keeps its rates.
   EXPECT_EQ(Run(0, ",10000,", 9).Text(1, 4), "0.50");
+}
+
+// The totals row sums the shown nodes that hold items, written as the server writes its sums: an
+// integer column whole, a separated one with its decimals, a zero blank; the label stays, and
+// with every row shown the server's own totals stand.
+TEST_F(TreeQueryGridsTest, TheTotalsRowSumsTheShownNodesHoldingItems) {
+  columns = {
+      {Column(1, "名称", 1, 1, 0, 0), Column(2, "件数", 2, 7, 1, 1), Column(3, "金额", 3, 7, 1, 1)},
+      8};
+  answer =
+      "10000\t0\t1\t饮料\t1,502\t1,500.25\t\t;"
+      "10001\t1\t2\t饮料\\橙汁\t1,000\t1,000.25\t\t;"
+      "10002\t1\t2\t饮料\\可乐\t502\t500.00\t\t;"
+      "20000\t1\t1\t食品\t7\t\t\t;"
+      "0\t0\t1\t合   计\t9,999\t9,999.99\t\t;";
+  struct Case {
+    const char* why;
+    std::string checked;
+    std::string totals;
+  } cases[] = {
+      {"a parent node adds nothing of its own", ",10000,10001,10002,", "合   计|1,502|1,500.25"},
+      {"one node holding items", ",10001,", "合   计|1,000|1,000.25"},
+      {"an empty cell counts 0", ",10002,20000,", "合   计|509|500.00"},
+      {"nothing holding items sums to blanks", ",10000,", "合   计||"},
+      {"every row shown", ",10000,10001,10002,20000,", "合   计|9,999|9,999.99"},
+  };
+  for (const Case& c : cases) {
+    const QueryGrid grid = Run(1, c.checked);
+    std::string totals;
+    for (int col = 2; col < grid.Cols(); ++col)
+      totals += (col > 2 ? "|" : "") + std::string(text::Trim(grid.Text(grid.Rows() - 1, col)));
+    EXPECT_EQ(totals, c.totals) << c.why;
+  }
 }
 
 TEST_F(TreeQueryGridsTest, SortingKeepsTheTotalsRowLastAndRenumbers) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
+#include <cstdio>
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryTreeModel.h"
@@ -106,7 +108,7 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   const Lines marked = Rows(grid);
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_EQ(marked[0], "原材料|3.00|30.00");
-  EXPECT_TRUE(marked[1].starts_with("合   计|"));
+  EXPECT_EQ(marked[1], "合   计|3.00|30.00");
 
   // The detail of 果汁 on the second grid, and back.
   ASSERT_TRUE(model.ClickMark(Item(model, 10000, 0)));
@@ -156,6 +158,79 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   Open(again);
   EXPECT_EQ(again.SummaryGrid().ColWidth(kNameColumn), 3000);
   EXPECT_EQ(again.DetailGrid().ColWidth(kNameColumn), 3000);
+}
+
+// The totals row sums the marked categories alone, whatever the server summed: the nodes holding
+// products count once (a parent node does not add its children again), and the detail of a node
+// totals the products still marked. The figures are worked out from the bills entered.
+TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
+  struct Product {
+    int32_t id, node;
+    double price;  // the product's own price (l_1245), by which the query values quantities
+  };
+  const std::vector<Product> products = {{111, 60000, 2.5}, {112, 60000, 4}, {121, 20000, 10}};
+  struct Sold {
+    std::string date;
+    int32_t partner;
+    std::vector<SaleLine> lines;
+  };
+  const std::vector<Sold> sales = {{"2024-02-05", 7, {{111, 2, 3}, {112, 1, 5}}},
+                                   {"2024-02-06", 8, {{121, 3, 12}}},
+                                   {"2024-02-07", 7, {{111, 1, 3}, {121, 2, 11}}},
+                                   {"2024-03-01", 7, {{112, 9, 5}}}};
+  for (const Sold& sale : sales) Sale(sale.date, "张三", sale.partner, sale.lines);
+  // February's quantity and value of the products passing `take`, as the totals row writes them.
+  auto expected = [&](auto take) {
+    double quantity = 0, value = 0;
+    for (const Sold& sale : sales) {
+      if (sale.date > "2024-02-29") continue;
+      for (const SaleLine& line : sale.lines)
+        for (const Product& product : products)
+          if (product.id == line.product && take(product)) {
+            quantity += line.quantity;
+            value += line.quantity * product.price;
+          }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "合   计|%.2f|%.2f", quantity, value);
+    return std::string(text);
+  };
+  constexpr int32_t kFinished = 10000, kRaw = 20000, kJuice = 60000;
+  struct Case {
+    std::vector<int32_t> marked;  // nodes clicked
+    std::vector<int32_t> nodes;   // the nodes holding products that the totals take
+  };
+  for (const Case& c : std::vector<Case>{{{kRaw}, {kRaw}},
+                                         {{kFinished}, {kJuice}},
+                                         {{kJuice}, {kJuice}},
+                                         {{kJuice, kRaw}, {kJuice, kRaw}}}) {
+    QueryTreeModel model;
+    Open(model);
+    for (int32_t node : c.marked) ASSERT_TRUE(model.ClickMark(Item(model, node, 0)));
+    ASSERT_TRUE(model.OnQuery());
+    const Lines rows = Rows(model.SummaryGrid());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), expected([&](const Product& p) {
+                return std::find(c.nodes.begin(), c.nodes.end(), p.node) != c.nodes.end();
+              }))
+        << c.marked.front();
+    // 总账 shows fewer rows; the totals stay those of the marked categories.
+    ASSERT_TRUE(model.OnDisplayModeClicked(1));
+    EXPECT_EQ(Rows(model.SummaryGrid()).back(), rows.back());
+  }
+
+  // 苹果汁 unmarked under the marked 产成品: the detail of 果汁 totals 橙汁 alone.
+  QueryTreeModel model;
+  Open(model);
+  ASSERT_TRUE(model.ClickMark(Item(model, kFinished, 0)));
+  ASSERT_TRUE(model.ClickMark(Item(model, kJuice, 112)));
+  ASSERT_TRUE(model.OnQuery());
+  ASSERT_TRUE(model.OnSummaryGridDblClick(RowOf(model.SummaryGrid(), "果汁")));
+  const Lines items = Rows(model.DetailGrid());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].starts_with("橙汁|"));
+  EXPECT_EQ(items[1], expected([](const Product& p) { return p.id == 111; }));
+  EXPECT_EQ(Messages(), Lines{});
 }
 
 // The grid on view reaches the paper through the printing engine, the totals row last.
