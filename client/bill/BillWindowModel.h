@@ -118,6 +118,8 @@ struct BillWindowHooks {
   std::function<void(int32_t tableId, int32_t billId, const std::string& billName,
                      const std::vector<std::string>& lines)>
       turnCashier;
+  // The turn-to-voucher window, preset to the bill and its bill type.
+  std::function<void(int32_t tableId, int32_t billId)> turnVoucher;
 };
 
 // An item of a source order and what is still open of it.
@@ -295,6 +297,12 @@ class BillWindowModel {
   void OnScaleImport();
   void OnImportStocktaking();
   void OnTurnCashier();
+  // The voucher hand-offs: the saved, audited bill to the turn-to-voucher window; its voucher
+  // link taken back while the finance program has not audited the voucher; its voucher shown by
+  // the finance program.
+  void OnTurnVoucher();
+  void OnUndoVoucher();
+  void OnOpenVoucher();
   // The scales' price file of the body rows, named by head fields 3 and 1; false when it cannot
   // be written (the operator was told).
   bool WriteScalePriceFile();
@@ -378,6 +386,12 @@ class BillWindowModel {
   // the opening period); nothing when the question could not be answered (the operator has been
   // told).
   std::optional<bool> MonthSettled(const QDate& date);
+  // The shared checks of the two hand-offs, in their order; true when the bill on screen (reloaded)
+  // may be handed over. An empty `noNumber` ends silently on an empty number field.
+  bool ReadyForHandOff(const std::string& noNumber, const std::string& unsaved);
+  // Whether the finance program is connected (its login holds the finance mutex); the operator
+  // is told when it is not.
+  static bool FinanceConnected();
   // True, after telling the operator `refusal`, when the bill's month is settled, and when that
   // could not be found out (the operator has been told why).
   bool RefusedForMonth(const std::string& refusal);

@@ -94,32 +94,40 @@ void BillWindowModel::OnImportStocktaking() {
                           ignored);
 }
 
-void BillWindowModel::OnTurnCashier() {
+bool BillWindowModel::ReadyForHandOff(const std::string& noNumber, const std::string& unsaved) {
   if (m_session.EditState() != 1 && !FineRightCheck(m_nRightToVoucher)) {
     Refuse("您没有操作此功能的权限!");
-    return;
+    return false;
   }
-  if (m_controls.number.empty()) return;
+  if (m_controls.number.empty()) {
+    if (!noNumber.empty()) Refuse(noNumber);
+    return false;
+  }
   if (m_session.EditState() == 1) {
-    Refuse("请保存之后进行结转!");
-    return;
+    Refuse(unsaved);
+    return false;
   }
-  if (!LoadBill(NumberShown())) return;
+  if (!LoadBill(NumberShown())) return false;
   if (m_bAudited != 1) {
     Refuse("此单据未审核,不能结转!");
-    return;
+    return false;
   }
   // An unsettled month is a condition: a month whose state is not known stops the hand-off.
   const std::optional<bool> settled = MonthSettled(m_dtBillDate);
-  if (!settled) return;
+  if (!settled) return false;
   if (*settled) {
     Refuse("本月已经结账,不能结转!");
-    return;
+    return false;
   }
   if (m_nVoucherID != 0) {
     Refuse("此单据已经结转!");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BillWindowModel::OnTurnCashier() {
+  if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
   const int amount = CashierAmountColumn(m_nTableID, m_columns);
   std::vector<std::string> lines;
   for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r) {

@@ -2,6 +2,7 @@
 // handlers, each handing the operator's input to the model and showing what the model did.
 #include "client/bill/CBillDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "client/bill/CSelectDingDanDetailDlg.h"
 #include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/CShowBillDlg.h"
+#include "client/bill/FinanceOpeners.h"
 #include "client/query/CDisCountDlg.h"
 #include "client/query/CFenPeiDlg.h"
 #include "client/shell/CFlatDatetime1.h"
@@ -125,6 +127,10 @@ void CBillDlg::CreateControls() {
   m_btnPrevious = hidden("前一张");
   m_btnNext = hidden("后一张");
   m_btnLast = hidden("最后一张");
+  m_btnTurnVoucher = hidden("转凭证(&V)");
+  m_btnUndoVoucher = hidden("反结转(&Q)");
+  // A hand-off whose finance window no library provides cannot be started.
+  m_btnTurnVoucher->setEnabled(static_cast<bool>(RegisteredFinanceOpeners().turnVoucher));
 
   m_cellEdit = new CMyedit(this);
   m_cellEdit->setMaxLength(200);
@@ -163,7 +169,7 @@ void CBillDlg::CreateControls() {
   for (QWidget* watched :
        {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
         static_cast<QWidget*>(m_cellCombo->lineEdit()), static_cast<QWidget*>(m_editTemplateCount),
-        static_cast<QWidget*>(m_staticSource)})
+        static_cast<QWidget*>(m_staticSource), static_cast<QWidget*>(m_staticVoucher)})
     watched->installEventFilter(this);
 }
 
@@ -196,6 +202,8 @@ void CBillDlg::ConnectSignals() {
   connect(m_btnPrevious, &QPushButton::clicked, this, [this] { OnPrevious(); });
   connect(m_btnNext, &QPushButton::clicked, this, [this] { OnNext(); });
   connect(m_btnLast, &QPushButton::clicked, this, [this] { OnLast(); });
+  connect(m_btnTurnVoucher, &QPushButton::clicked, this, [this] { OnTurnVoucher(); });
+  connect(m_btnUndoVoucher, &QPushButton::clicked, this, [this] { OnUndoVoucher(); });
   connect(m_btnProducts, &QPushButton::clicked, this, [this] { OnProducts(); });
 }
 
@@ -222,6 +230,19 @@ void CBillDlg::SetHooks() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
   };
+  // The finance windows, when the finance library has said how they open; owned by this window.
+  const FinanceOpeners& finance = RegisteredFinanceOpeners();
+  if (finance.turnVoucher)
+    m_model.hooks.turnVoucher = [this, open = finance.turnVoucher](int32_t tableId,
+                                                                   int32_t billId) {
+      open(this, tableId, billId);
+    };
+  if (finance.turnCashier)
+    m_model.hooks.turnCashier = [this, open = finance.turnCashier](
+                                    int32_t tableId, int32_t billId, const std::string& billName,
+                                    const std::vector<std::string>& lines) {
+      open(this, tableId, billId, billName, lines);
+    };
   m_model.hooks.batchAudit = [this](int32_t tableId) {
     CAllAuditDlg dialog(this);
     dialog.m_nTableID = tableId;
@@ -267,6 +288,11 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
   // A click on the source note opens the card of the source bill.
   if (watched == m_staticSource && event->type() == QEvent::MouseButtonRelease) {
     OnShowSourceBill();
+    return true;
+  }
+  // A click on "已转入财务凭证" shows the voucher in the finance program.
+  if (watched == m_staticVoucher && event->type() == QEvent::MouseButtonRelease) {
+    OnOpenVoucher();
     return true;
   }
   if (event->type() == QEvent::FocusOut && !m_syncing) {
@@ -414,6 +440,20 @@ void CBillDlg::OnImportDelivery() {
 }
 void CBillDlg::OnShowSourceBill() {
   Run([&] { m_model.OnShowSourceBill(); });
+}
+void CBillDlg::OnTurnVoucher() {
+  Run([&] { m_model.OnTurnVoucher(); });
+}
+void CBillDlg::OnTurnCashier() {
+  Run([&] { m_model.OnTurnCashier(); });
+}
+void CBillDlg::OnUndoVoucher() {
+  Run([&] { m_model.OnUndoVoucher(); });
+}
+void CBillDlg::OnOpenVoucher() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Run([&] { m_model.OnOpenVoucher(); });
+  QApplication::restoreOverrideCursor();
 }
 void CBillDlg::OnConfirm() {
   Run([&] { m_model.OnConfirm(); });

@@ -91,6 +91,10 @@ class CBillDlg : public CModuleWindow {
   void OnConfirm();
   void OnImportDelivery();
   void OnShowSourceBill();
+  void OnTurnVoucher();
+  void OnTurnCashier();
+  void OnUndoVoucher();
+  void OnOpenVoucher();
   void OnFileLocation() {}
   void OnGridDblClick() {}
 
@@ -114,6 +118,8 @@ class CBillDlg : public CModuleWindow {
   QPushButton* m_btnPrevious = nullptr;      // 1005
   QPushButton* m_btnNext = nullptr;          // 1008
   QPushButton* m_btnLast = nullptr;          // 19000
+  QPushButton* m_btnTurnVoucher = nullptr;   // 1112 转凭证(&V), hidden
+  QPushButton* m_btnUndoVoucher = nullptr;   // 1117 反结转(&Q), hidden
   CMyedit* m_cellEdit = nullptr;             // 1002
   CMycombobox* m_cellCombo = nullptr;        // 1000
   QPushButton* m_btnProducts = nullptr;      // 1016 产品

@@ -21,11 +21,15 @@ const ModuleWindowRegistration kBillWindows({4, 11},
 
 }  // namespace
 
-// Print and preview need the printing engine; the rest is the routing table's matter.
+// Print and preview need the printing engine, the hand-offs the finance windows; the rest is the
+// routing table's matter.
 std::optional<bool> CBillDlg::CommandAvailable(int commandId) const {
   const bool print = commandId == command::kPrint || commandId == routed::kPrint ||
                      commandId == command::kPreview || commandId == routed::kPreview;
-  return print ? std::optional<bool>(BillWindowModel::PrintAvailable()) : std::nullopt;
+  if (print) return BillWindowModel::PrintAvailable();
+  if (commandId == command::kTurnVoucher) return static_cast<bool>(m_model.hooks.turnVoucher);
+  if (commandId == command::kTurnCashier) return static_cast<bool>(m_model.hooks.turnCashier);
+  return std::nullopt;
 }
 
 bool CBillDlg::HandleCommand(int commandId) {
@@ -129,6 +133,12 @@ bool CBillDlg::HandleCommand(int commandId) {
       return true;
     case command::kImportDelivery:
       OnImportDelivery();
+      return true;
+    case command::kTurnVoucher:
+      OnTurnVoucher();
+      return true;
+    case command::kTurnCashier:
+      OnTurnCashier();
       return true;
     default:
       return false;
