@@ -129,11 +129,16 @@ void QueryDesignerView::resizeEvent(QResizeEvent* event) {
   LayOutHeader({NewButton, AddButton, DeleteButton, AddItemButton, DeleteItemButton, AbandonButton,
                 ConfirmButton});
   const QRect client = rect();
-  const int listTop = 60;
-  TreeLabel->setGeometry(client.width() / 2, listTop, 110, 22);
-  TreeCombo->setGeometry(client.width() / 2 + 110, listTop, 150, 22);
-  DoubleConditionLabel->setGeometry(client.width() / 2 + 270, listTop, 120, 22);
-  DoubleConditionCombo->setGeometry(client.width() / 2 + 390, listTop, 150, 22);
+  // The tree lists follow the module on its line.
+  const QRect module = ModuleCombo->geometry();
+  int x = module.right() + 20;
+  for (QWidget* control :
+       {static_cast<QWidget*>(TreeLabel), static_cast<QWidget*>(TreeCombo),
+        static_cast<QWidget*>(DoubleConditionLabel), static_cast<QWidget*>(DoubleConditionCombo)}) {
+    const int width = control == DoubleConditionLabel ? 120 : control == TreeLabel ? 80 : 140;
+    control->setGeometry(x, module.top(), width, module.height());
+    x += width + 6;
+  }
   HeadGrid->setGeometry(client.adjusted(15, 110, -15, -250));
   const QRect head = HeadGrid->geometry();
   CalcGrid->setGeometry(
