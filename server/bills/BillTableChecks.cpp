@@ -13,6 +13,7 @@
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/MyClass.h"
 #include "server/bills/BillTable.h"
@@ -40,8 +41,7 @@ struct QuantityRow {
 // real is the rest of the row; a plan row's parts after its second are not read.
 std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
   std::vector<QuantityRow> rows;
-  for (size_t end; (end = CPID.find(';')) != std::string_view::npos; CPID.remove_prefix(end + 1)) {
-    std::string_view rest = CPID.substr(0, end);
+  for (std::string_view rest : server::WalkEntries(CPID, ';')) {
     auto next = [&rest] {
       const size_t comma = rest.find(',');
       const std::string_view part = rest.substr(0, comma);

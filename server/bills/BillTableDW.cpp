@@ -9,6 +9,7 @@
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 
@@ -35,22 +36,12 @@ struct PriceLevels {
 // after the last ";", are not read.
 std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
   std::vector<PriceLevels> groups;
-  for (size_t close; (close = text.find(';')) != std::string_view::npos;
-       text.remove_prefix(close + 1)) {
-    std::string_view rest = text.substr(0, close);
-    auto next = [&rest]() -> std::string_view {
-      const size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) {
-        rest = {};
-        return {};
-      }
-      const std::string_view value = rest.substr(0, comma);
-      rest.remove_prefix(comma + 1);
-      return value;
-    };
+  for (std::string_view row : server::WalkEntries(text, ';')) {
+    const std::vector<std::string_view> values = server::WalkEntries(row, ',');
+    auto value = [&values](size_t i) { return i < values.size() ? values[i] : std::string_view(); };
     PriceLevels group;
-    group.product = text::LeadingInt(next());
-    for (double& price : group.prices) price = billtable::LeadingReal(next());
+    group.product = text::LeadingInt(value(0));
+    for (size_t i = 0; i < kLevels; ++i) group.prices[i] = billtable::LeadingReal(value(i + 1));
     groups.push_back(group);
   }
   return groups;

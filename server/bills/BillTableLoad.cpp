@@ -20,6 +20,9 @@ using billtable::ColumnKinds;
 using billtable::Table;
 using server::frame::WithoutTransaction;
 
+// The head controls of the bill window.
+constexpr int kHeadControls = 8;
+
 // Select items and how many columns they make.
 struct SelectList {
   std::string items;
@@ -80,10 +83,11 @@ SelectList HeadFields(db::Connection& db, int32_t tableID) {
     else
       shown.Add(billtable::LookupField(source, field, "a", column, kinds.Kind(column)));
   }
-  // The bill window takes the stored values of its eight head controls from column 18 on; four
-  // empty texts move those of a head of four fields there.
-  if (shown.columns == 4)
-    for (int i = 0; i < 4; ++i) shown.Add("''");
+  // The bill window takes the texts of its eight head controls from column 10 and their stored
+  // values from column 18 on: empty texts fill a shorter head up to eight, so that its stored
+  // values stand there whatever the number of fields.
+  if (shown.columns > 0)
+    while (shown.columns < kHeadControls) shown.Add("''");
   shown.Append(stored);
   return shown;
 }
@@ -180,8 +184,7 @@ Variant BillTable::FillBillGrid(int32_t tableID, int32_t billid) {
 // billid lists the bills, each followed by ","; the rows come bill by bill in number order.
 Variant BillTable::FillBillDDMore(int32_t tableID, const std::string& billid) {
   return WithoutTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
-    const std::string list = billid.empty() ? billid : billid.substr(0, billid.size() - 1);
-    const std::vector<int32_t> bills = server::ParseIntListText(list);
+    const std::vector<int32_t> bills = server::ParseClosedIntList(billid);
     answer = BodyRows(db, tableID, "b.l_billid = any($1)", "b.l_billid, b.l_id",
                       {db::Param::IntArray(bills)});
   });

@@ -36,15 +36,10 @@ struct ProductCounts {
 // follows the second comma up to the ";" is not read, nor is text after the last ";".
 ProductCounts ReadProductCounts(std::string_view text) {
   ProductCounts listed;
-  for (size_t close; (close = text.find(';')) != std::string_view::npos;
-       text.remove_prefix(close + 1)) {
-    const std::string_view item = text.substr(0, close);
-    const size_t first = item.find(',');
-    const size_t second = first == std::string_view::npos ? first : item.find(',', first + 1);
-    const double count = second == std::string_view::npos
-                             ? 0
-                             : billtable::LeadingReal(item.substr(first + 1, second - first - 1));
-    listed.products.push_back(text::LeadingInt(item.substr(0, first)));
+  for (std::string_view item : server::WalkEntries(text, ';')) {
+    const std::vector<std::string_view> values = server::WalkEntries(item, ',');
+    const double count = values.size() < 2 ? 0 : billtable::LeadingReal(values[1]);
+    listed.products.push_back(text::LeadingInt(item.substr(0, item.find(','))));
     char written[32];
     std::snprintf(written, sizeof written, "%.17g", count);
     listed.counts += (listed.counts.empty() ? "" : ",") + std::string(written);

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/IntListText.h"
 #include "server/bills/CreateDD.h"
 #include "server/bills/CreateDDFulfilment.h"
 
@@ -59,7 +60,7 @@ CarryChain RqChain(int32_t orderTable) {
 // l_DDTag1 of the returns' own tables, the list form's column and tables for every other order
 // table; a list with rows changes nothing.
 void DeliveriesAfterSave(db::Connection& db, int32_t billid, const OrderLists& lists) {
-  if (lists.orders.empty())
+  if (!lists.listed)
     OrderStates(db, numbers::kDwDeliveryBill, kStateColumn).Set(billid, kPartlyCarried);
   else if (!lists.rowsNamed)
     OrderStates(db, numbers::kDwReturnBill, kSecondStateColumn).Set(lists.orders, kFullyCarried);
@@ -158,7 +159,7 @@ Variant CreateDD::AlterDDTagVM(int32_t tableID, int32_t billid, const std::strin
   return Act([&](db::Connection& db, Variant&) {
     OrderStates states(db, tableID, kStateColumn);
     if (!StrBillID.empty()) {
-      states.Set(ParseOrderList(StrBillID), kFullyCarried);
+      states.Set(server::ParseClosedIntList(StrBillID), kFullyCarried);
       return;
     }
     std::optional<CarryChain> chain = ChainOfDefinition(db, tableID);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/BillDataText.h"
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
 #include "platform/db/Error.h"
@@ -13,6 +12,7 @@
 #include "server/base/ConnectData.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/base/MethodFrame.h"
 #include "server/bills/BillTableSql.h"
 
@@ -89,14 +89,12 @@ HeadColumns ShownHeadFields(db::Connection& db, int32_t definition, int32_t orde
 
 }  // namespace
 
-std::vector<int32_t> ParseOrderList(std::string_view text) {
-  std::optional<std::vector<int32_t>> numbers = ReadRowLinks(text);
-  if (!numbers) throw db::Error("单号列表格式不正确: \"" + std::string(text) + "\"");
-  return *numbers;
-}
-
 OrderLists ReadOrderLists(std::string_view strBillID, std::string_view strNumberID) {
-  return {.orders = ParseOrderList(strBillID), .rowsNamed = !ParseOrderList(strNumberID).empty()};
+  OrderLists lists{.listed = !strBillID.empty(), .rowsNamed = !strNumberID.empty()};
+  if (!lists.listed) return lists;
+  lists.orders =
+      lists.rowsNamed ? server::WalkIntList(strBillID) : server::ParseClosedIntList(strBillID);
+  return lists;
 }
 
 OrderStates::OrderStates(db::Connection& db, int32_t orderTable, std::string_view column)
@@ -118,7 +116,7 @@ void OrderStates::SetAll(int32_t order, std::string_view list, int32_t state) {
   if (list.empty())
     Set(order, state);
   else
-    Set(ParseOrderList(list), state);
+    Set(server::ParseClosedIntList(list), state);
 }
 
 bool OrderStates::IsStopped(int32_t order) {
@@ -188,7 +186,7 @@ int32_t Recount(db::Connection& db, const CarryChain& chain, int32_t order) {
 void RecountAfterSave(db::Connection& db, OrderStates& states,
                       const std::optional<CarryChain>& chain, int32_t billid,
                       const OrderLists& lists) {
-  if (lists.orders.empty()) {
+  if (!lists.listed) {
     if (chain) states.Set(billid, Recount(db, *chain, billid));
     return;
   }
@@ -207,7 +205,7 @@ void PutBackAfterDelete(db::Connection& db, OrderStates& states, int32_t billRow
   auto stillCarried = [&](int32_t order) {
     return IsReferenced(db, billRows, order) ? kPartlyCarried : kNotStarted;
   };
-  if (lists.orders.empty()) {
+  if (!lists.listed) {
     states.Set(billid, stillCarried(billid));
     return;
   }
@@ -229,8 +227,9 @@ Variant ListOrders(db::Connection& db, const OrderListing& listing, const OrderF
   db::Params params{filter.loginDate};
   if (filter.tag <= 1) {
     // The orders the bill already uses stay on offer whatever their state.
-    std::vector<int32_t> named = filter.namedList.empty() ? std::vector<int32_t>{filter.namedOrder}
-                                                          : ParseOrderList(filter.namedList);
+    std::vector<int32_t> named = filter.namedList.empty()
+                                     ? std::vector<int32_t>{filter.namedOrder}
+                                     : server::ParseClosedIntList(filter.namedList);
     sql += "(" + stateFilter + " <= 1 or a.l_billid = any($2)) and a.l_date <= $1::timestamp";
     params.push_back(db::Param::IntArray(named));
     if (listing.leaveOutStopped) sql += " and coalesce(a.l_stopDD, 0) = 0";

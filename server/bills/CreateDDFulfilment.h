@@ -34,15 +34,16 @@ constexpr std::string_view kStateColumn = "l_DDTag";
 constexpr std::string_view kSecondStateColumn = "l_DDTag1";
 
 // StrBillID and StrNumberID of a bill's save or deletion: the orders it took rows from, and
-// whether it named the source rows too (only their presence counts).
+// whether it named the source rows too (only their presence counts). Without rows the whole list
+// is written at once as an IN list and read as one, refused as the statement would have been
+// ("5,7," less its closing comma); with rows it is walked order by order, each entry read as atoi
+// reads it ("1,,2," is 1, 0 and 2). Read up front, so a refused list changes nothing.
 struct OrderLists {
-  std::vector<int32_t> orders;  // empty when StrBillID was empty
+  bool listed = false;          // StrBillID was not empty
+  std::vector<int32_t> orders;  // the walk may leave a listed text without orders
   bool rowsNamed = false;
 };
 
-// "5,7,": numbers, each followed by "," (an empty one, a row entered by hand, is 0); empty for an
-// empty text. Anything else throws db::Error.
-std::vector<int32_t> ParseOrderList(std::string_view text);
 OrderLists ReadOrderLists(std::string_view strBillID, std::string_view strNumberID);
 
 // The state of the orders of one order table, written to the head rows (ta_<id>) and to the

@@ -53,10 +53,11 @@ TEST_F(BillTableLoad, TheColumnsFollowTheNumberOfHeadFields) {
     int32_t table;
     int columns;
   } cases[] = {
-      {"one head field", 28, 12},
-      {"four head fields, moved to column 18", bill_.id, 22},
-      {"seven head fields", 22, 24},
-      {"a bill type without head fields", 24, 10},
+      // Texts filled up to eight, so that the stored values start at column 18.
+      {"one head field", 28, 19},
+      {"four head fields", bill_.id, 22},
+      {"seven head fields", 22, 25},
+      {"a bill type without head fields: nothing to move", 24, 10},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GridLines(Bills()->FillBill(c.table, 5)), Lines{"columns " + S(c.columns)}) << c.why;
@@ -103,8 +104,8 @@ TEST_F(BillTableLoad, TheOrderLinksOfTheRows) {
 TEST_F(BillTableLoad, AnOrderReadsWithTheDefinitionsOfItsBillType) {
   ASSERT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,\t;", "0,12,"), Variant::Int(1));
   EXPECT_EQ(GridLines(Bills()->FillBill(52, 1)),
-            (Lines{"columns 14",
-                   Row(1, 1, 53, "2024-03-05", "张三", 0, "", "0", 0, 0, "", "12", 0, 12)}));
+            (Lines{"columns 20", Row(1, 1, 53, "2024-03-05", "张三", 0, "", "0", 0, 0, "", "12", "",
+                                     "", "", "", "", "", 0, 12)}));
   EXPECT_EQ(GridLines(Bills()->FillBillGrid(52, 1)),
             (Lines{"columns 10", Row(1, 52, "称重商品", "3.00000000", "0.00000000", "10.00000000",
                                      "30.00000000", "成品库", kProduct, 1)}));

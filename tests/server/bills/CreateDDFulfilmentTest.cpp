@@ -2,6 +2,10 @@
 // saved and deleted, stopping and re-opening, and the orders a picker offers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "tests/server/bills/StorageFixture.h"
 
 namespace koval::test {
@@ -230,9 +234,9 @@ TEST_F(CreateDDFulfilmentTest, AFailedCallChangesNoOrder) {
   } cases[] = {
       {"a list without its closing comma", [t](ICreateDD& o) { return o.AlterDD(t, 0, 3, "5,6"); }},
       {"a word in the list", [t](ICreateDD& o) { return o.AlterDD(t, 0, 3, "5,x,"); }},
-      {"not a number", [t](ICreateDD& o) { return o.AlterDDTag(t, 5, "5,6);--,", "", "1,"); }},
-      {"a malformed row list",
-       [t](ICreateDD& o) { return o.DeleteBillAlterDD(t, 5, 0, "", "", "1"); }},
+      {"not a number", [t](ICreateDD& o) { return o.AlterDDTag(t, 5, "5,6);--,", "", ""); }},
+      {"a list without its closing comma, as a deletion puts it back",
+       [t](ICreateDD& o) { return o.DeleteBillAlterDD(t, 5, 0, "5,6", "", ""); }},
   };
   for (const Case& c : cases) {
     messages_.Clear();
@@ -247,6 +251,55 @@ TEST_F(CreateDDFulfilmentTest, AFailedCallChangesNoOrder) {
   EXPECT_EQ(Query("select l_ddtag from ta_" + S(order_) + " order by l_billid"), (Lines{"1", "1"}));
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+// One order list, read as each form reads it: written at once, it is an IN list less its
+// closing comma, and a list the statement would refuse fails the call and changes nothing;
+// recounted order by order, it is walked and each entry read as atoi reads it. An empty list
+// always means order `billid` (2 here).
+TEST_F(CreateDDFulfilmentTest, EachFormReadsTheOrderListByItsOwnRule) {
+  Order(1, {{0, 101, 10}}, 1);
+  Order(2, {{0, 101, 10}}, 1);
+  const int32_t t = order_;
+  using After = std::optional<std::pair<int, int>>;  // orders 1 and 2 after the call; nullopt:
+                                                     // refused
+  const std::function<Variant(ICreateDD&, const std::string&)> forms[] = {
+      [t](ICreateDD& o, const std::string& l) { return o.AlterDD(t, 2, 3, l); },
+      [t](ICreateDD& o, const std::string& l) { return o.AlterDDTag(t, 2, l, "", ""); },
+      [t](ICreateDD& o, const std::string& l) { return o.AlterDDTag(t, 2, l, "", "7,"); },
+      [t](ICreateDD& o, const std::string& l) { return o.DeleteBillAlterDD(t, 2, 0, l, "", ""); },
+      [t](ICreateDD& o, const std::string& l) { return o.DeleteBillAlterDD(t, 2, 0, l, "", "7,"); },
+  };
+  const char* formNames[] = {"AlterDD", "AlterDDTag whole", "AlterDDTag walked",
+                             "DeleteBillAlterDD whole", "DeleteBillAlterDD walked"};
+  std::string longList;
+  for (int i = 0; i < 5000; ++i) longList += "2,";
+  longList += "1,";
+  const After refused;
+  struct Case {
+    std::string list;
+    After after[5];  // per form, in the order above
+  } cases[] = {
+      {"1,,2,", {refused, refused, {{0, 0}}, refused, {{0, 0}}}},
+      {"", {{{1, 3}}, {{1, 0}}, {{1, 0}}, {{1, 0}}, {{1, 0}}}},
+      {",", {refused, refused, {{1, 1}}, refused, {{1, 1}}}},  // walked: order 0, no such order
+      {"a,1", {refused, refused, {{1, 1}}, refused, {{1, 1}}}},
+      // Blanks stand in an IN list; the walk reads " 1" and drops " 2 " after the last comma.
+      {" 1, 2 ", {{{3, 3}}, {{2, 2}}, {{0, 1}}, {{0, 0}}, {{0, 1}}}},
+      {longList, {{{3, 3}}, {{2, 2}}, {{0, 0}}, {{0, 0}}, {{0, 0}}}},
+  };
+  for (const Case& c : cases) {
+    for (size_t f = 0; f < std::size(forms); ++f) {
+      const std::string why = std::string(formNames[f]) + " \"" + c.list.substr(0, 12) + "\"";
+      for (int32_t order : {1, 2}) SetState(order_, order, 1);
+      messages_.Clear();
+      const Variant answer = forms[f](*Orders(), c.list);
+      const auto [first, second] = c.after[f].value_or(std::pair{1, 1});
+      EXPECT_EQ(States(), (Lines{Row(1, first, S(first)), Row(2, second, S(second))})) << why;
+      EXPECT_EQ(answer, c.after[f] ? Variant() : Variant::Int(1)) << why;
+      EXPECT_EQ(messages_.Count(), c.after[f] ? 0u : 1u) << why;
+    }
+  }
 }
 
 TEST_F(CreateDDFulfilmentTest, DDRecordOffersTheOrdersOfAPicker) {
