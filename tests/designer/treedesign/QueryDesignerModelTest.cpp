@@ -342,6 +342,39 @@ TEST_F(QueryDesignerModelTest, EnterLeadsOverTheHiddenIdsAndOnToTheNextRow) {
   EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
 }
 
+TEST_F(QueryDesignerModelTest, AModificationTheServerRefusesLeavesTheStoredQueryAsItWas) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "果汁销量");
+  m.OnConfirm();
+  const int32_t id = IdOf("果汁销量");
+  ASSERT_GT(id, 0);
+  TakeTexts();
+
+  DesignMode = 1;
+  CurTableID = id;
+  QueryDesignerModel again(QueryDesignKind::TreeQuery);
+  again.OnNew();
+  Fill(again, 1, 2, 2, "销售数量");
+  const std::string next = Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0);
+  Exec("create function p_" + next +
+       "(timestamp, timestamp, integer) returns integer language sql as 'select 1'");
+  again.OnConfirm();
+  const Lines texts = TakeTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "修改树查询失败!");
+  // The stored query is untouched and still runs; the designer keeps the edit.
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(id) + ":8"});
+  EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1 order by "
+                  "l_number",
+                  {id}),
+            (Lines{"名称", "销量"}));
+  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_EQ(again.HeadGrid.Text(2, 2), "销售数量");
+  const Lines run = RunInTradedesk(id);
+  EXPECT_NE(std::find(run.begin(), run.end(), "果汁|3.00000000"), run.end())
+      << ::testing::PrintToString(run);
+}
+
 // --- Ledgers ---
 
 TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
