@@ -14,6 +14,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/client/bill/ShowBillWindow.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -23,20 +24,7 @@ namespace {
 class BillViewTest : public BillModelTest {
  protected:
   // The window as the main view makes and shows it.
-  std::unique_ptr<CBillDlg> Show(int32_t table) {
-    auto dlg = std::make_unique<CBillDlg>();
-    ModuleRecord record;
-    record.TableId = table;
-    record.Kind = 4;
-    for (auto moment : {CModuleWindow::Moment::EveryTime, CModuleWindow::Moment::BeforeCreation,
-                        CModuleWindow::Moment::AfterCreation})
-      dlg->ApplyModule(record, moment);
-    dlg->resize(1000, 600);
-    dlg->show();
-    dlg->FirstShown();
-    QApplication::processEvents();
-    return dlg;
-  }
+  std::unique_ptr<CBillDlg> Show(int32_t table) { return ShowBillWindow(table); }
   // Clicking a grid cell, as the grid reports it.
   static void Click(CBillDlg& dlg, int row, int col) {
     dlg.m_Grid->setCurrentCell(row - dlg.m_Grid->FixedRows(), col - 1);
