@@ -73,6 +73,7 @@ bool CategoryTree::Load(const Variant& answer) {
 
 std::vector<int> CategoryTree::DisplayOrder() const {
   std::vector<int> order;
+  if (items_.empty()) return order;
   std::vector<int> stack{kRoot};
   while (!stack.empty()) {
     const int item = stack.back();
@@ -131,6 +132,8 @@ void CategoryTree::MarkSubtree(int item, int mode) {
 }
 
 bool CategoryTree::ClickMark(int item) {
+  // A tree never loaded (a query without a category tree) has not even its root.
+  if (item < 0 || item >= Count()) return false;
   if (item == kRoot && items_[kRoot].children.empty()) return false;
   if (!items_[item].marked) {
     Mark(item);
@@ -156,6 +159,7 @@ bool CategoryTree::ClickMark(int item) {
 }
 
 void CategoryTree::RightClickMark(int item) {
+  if (item < 0 || item >= Count()) return;
   if (!items_[item].marked) {
     Mark(item);
     return;

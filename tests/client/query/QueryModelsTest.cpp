@@ -504,6 +504,14 @@ TEST(CategoryTree, AnswerWithoutRowsLeavesTheRootWithAnEmptyText) {
   EXPECT_TRUE(tree.FlatList());
 }
 
+TEST(CategoryTree, ATreeNeverLoadedTakesClicksWithoutMarkingAnything) {
+  CategoryTree tree;
+  EXPECT_FALSE(tree.ClickMark(CategoryTree::kRoot));
+  tree.RightClickMark(CategoryTree::kRoot);
+  EXPECT_EQ(tree.Count(), 0);
+  EXPECT_EQ(tree.CollectCheckedIds(), "");
+}
+
 class LedgerGridTest : public ::testing::Test {
  protected:
   static Variant Definitions() {
