@@ -441,11 +441,12 @@ void CBillDlg::OnImportDelivery() {
 void CBillDlg::OnShowSourceBill() {
   Run([&] { m_model.OnShowSourceBill(); });
 }
+// Disabled while no finance window is provided: reached anyway, they do nothing.
 void CBillDlg::OnTurnVoucher() {
-  Run([&] { m_model.OnTurnVoucher(); });
+  if (m_model.hooks.turnVoucher) Run([&] { m_model.OnTurnVoucher(); });
 }
 void CBillDlg::OnTurnCashier() {
-  Run([&] { m_model.OnTurnCashier(); });
+  if (m_model.hooks.turnCashier) Run([&] { m_model.OnTurnCashier(); });
 }
 void CBillDlg::OnUndoVoucher() {
   Run([&] { m_model.OnUndoVoucher(); });

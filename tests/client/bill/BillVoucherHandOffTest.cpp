@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "client/bill/CBillDlg.h"
+#include "client/bill/FinanceOpeners.h"
 #include "client/finance/CTurnChuNaDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
 #include "client/shell/CTradedeskApp.h"
@@ -21,16 +22,16 @@
 namespace koval::client {
 namespace {
 
-constexpr int32_t kLamp = 50004;
-constexpr int32_t kStore = 1;
+constexpr int32_t kIssuedLamp = 50004;
+constexpr int32_t kIssuingStore = 1;
 constexpr const char* kFinanceMutex = "bbobrdgu-1383";
 
 class VoucherHandOffTest : public FinanceTest {
  protected:
   int32_t Issue(bool audited) {
     const int32_t bill =
-        SaveBill(bills::kSalesIssue, "2025-06-02", {{904, std::to_string(kStore)}},
-                 {{{163, std::to_string(kLamp)}, {174, "2"}, {3023, "625.25"}, {3024, "1250.5"}}});
+        SaveBill(bills::kSalesIssue, "2025-06-02", {{904, std::to_string(kIssuingStore)}},
+                 {{{163, std::to_string(kIssuedLamp)}, {174, "2"}, {3023, "625.25"}, {3024, "1250.5"}}});
     if (audited) Audit(bills::kSalesIssue, bill);
     return bill;
   }
@@ -230,6 +231,25 @@ TEST_F(VoucherHandOffTest, TheMainViewsHandOffCommandsOpenTheFinanceWindowsOnce)
   dlg.reset();
   EXPECT_TRUE(theApp.TurnVoucherSetWindow.isNull());
   EXPECT_TRUE(theApp.TurnChuNaWindow.isNull());
+}
+
+TEST_F(VoucherHandOffTest, WithoutTheFinanceWindowsTheHandOffsAreDisabled) {
+  const int32_t bill = Issue(true);
+  const FinanceOpeners registered = RegisteredFinanceOpeners();
+  RegisterFinanceOpeners({});
+  auto dlg = ShowBillWindow(bills::kSalesIssue);
+  RegisterFinanceOpeners(registered);
+  ASSERT_TRUE(dlg->Model().LoadBill(bill));
+  dlg->Sync();
+  for (int command : {command::kTurnVoucher, command::kTurnCashier}) {
+    EXPECT_EQ(dlg->CommandAvailable(command), std::optional<bool>(false)) << command;
+    dlg->HandleCommand(command);
+  }
+  EXPECT_FALSE(dlg->m_btnTurnVoucher->isEnabled());
+  EXPECT_TRUE(theApp.TurnVoucherSetWindow.isNull());
+  EXPECT_TRUE(theApp.TurnChuNaWindow.isNull());
+  // The undo needs no window of its own and stays.
+  EXPECT_TRUE(dlg->m_btnUndoVoucher->isEnabled());
 }
 
 }  // namespace
