@@ -221,6 +221,15 @@ void QueryDesignerModel::FillDoubleConditionCombo() {
     conditions_ = std::move(*fields);
 }
 
+void QueryDesignerModel::SelectDoubleCondition(int32_t field) {
+  FillDoubleConditionCombo();
+  const auto found = std::find_if(conditions_.begin(), conditions_.end(),
+                                  [&](const auto& item) { return item.data == field; });
+  // A field the tree's detail no longer has is no choice, so confirming never sends it.
+  ChooseDoubleCondition(
+      field > 0 && found != conditions_.end() ? static_cast<int>(found - conditions_.begin()) : -1);
+}
+
 void QueryDesignerModel::ChooseDoubleCondition(int index) {
   conditionSelected_ = index >= 0 && index < static_cast<int>(conditions_.size()) ? index : -1;
   DoubleConditionFieldID =
@@ -278,6 +287,7 @@ void QueryDesignerModel::LoadDefinition() {
     if (module >= 0) SetModuleText(Modules()[static_cast<size_t>(module)]);
     treeSelected_ = FindPrefixFrom(trees_, layout->CellString(r, 3), 1);
     TreeTableID = treeSelected_ < 0 ? -1 : trees_[static_cast<size_t>(treeSelected_)].data;
+    SelectDoubleCondition(text::LeadingInt(layout->Cell(r, 12)));
     for (GridRow& row : ReadDesignerGrid(layout->CellString(r, 4)))
       HeadGrid.AppendRow(std::move(row));
     for (GridRow& row : ReadDesignerGrid(layout->CellString(r, 5)))

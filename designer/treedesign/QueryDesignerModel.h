@@ -107,6 +107,8 @@ class QueryDesignerModel : public FieldDesignerModel {
   std::string_view ServerFailureText() const;
   void FillTreeCombo();
   void FillDoubleConditionCombo();
+  // Lists the tree's detail fields and selects `field` among them (none when it is not there).
+  void SelectDoubleCondition(int32_t field);
   void InitHeadGrid();
   void OpenItemEditor();
   void OpenListOf(int grid, std::optional<ListItems> items, int startAfter);

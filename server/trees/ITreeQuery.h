@@ -52,7 +52,8 @@ class ITreeQuery {
   virtual Variant SaveData(const std::string& Name, const std::string& externName,
                            const std::string& TreeName, const std::string& grid,
                            const std::string& grid1, int32_t tableID) = 0;
-  // PackedGrid of 12 columns: the layout row with the definition's display options.
+  // PackedGrid of 13 columns: the layout row with the definition's display options, then the
+  // double-condition field the layout was created or altered with (0 for none).
   virtual Variant FillCreateGrid(int32_t tableID) = 0;
 
   // Rebuilds tree query tableID in place, with its layout; a definition of any other kind (or

@@ -54,7 +54,7 @@ treequery::TreeQueryRequest Request(const Arguments& a) {
 // The layout of a definition as the creating or altering call was sent it.
 treequery::Layout LayoutOf(const std::string& name, const std::string& module,
                            const treequery::SentDesign& design) {
-  return {name, module, design.treeName, design.headGrid, design.itemGrid};
+  return {name, module, design.treeName, design.headGrid, design.itemGrid, design.conditionField};
 }
 
 // A method on one kind of definition refuses every other one: only a tree query is altered.
@@ -136,7 +136,8 @@ Variant TreeQuery::SaveData(const std::string& Name, const std::string& externNa
                             const std::string& grid1, int32_t tableID) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     const int32_t id = tableID != 0 ? tableID : NewestWithoutLayout(db);
-    treequery::StoreLayout(db, id, {Name, externName, TreeName, grid, grid1});
+    // This call names no double condition: the layout is stored without one.
+    treequery::StoreLayout(db, id, {Name, externName, TreeName, grid, grid1, 0});
   });
 }
 
@@ -148,9 +149,10 @@ Variant TreeQuery::FillCreateGrid(int32_t tableID) {
       " coalesce((select l_Filter from ta_tablename where l_id = $1 limit 1), ''),"
       " coalesce((select l_warn from ta_tablename where l_id = $1 limit 1), 0),"
       " coalesce((select l_showDetail from ta_tablename where l_id = $1 limit 1), 0),"
-      " coalesce((select l_TreeID from ta_tablename where l_id = $1 limit 1), 0)"
+      " coalesce((select l_TreeID from ta_tablename where l_id = $1 limit 1), 0),"
+      " coalesce(l_DoubleConditionID, 0)"
       " from ta_treequery where l_id = $1",
-      {tableID}, 12);
+      {tableID}, 13);
 }
 
 Variant TreeQuery::TreeShowCol(int32_t tableID) {

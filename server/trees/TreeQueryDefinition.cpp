@@ -1,5 +1,6 @@
 #include "server/trees/TreeQueryDefinition.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -221,9 +222,12 @@ std::string ItemNameSelect(db::Connection& db, int32_t table) {
 void StoreLayout(db::Connection& db, int32_t id, const Layout& layout) {
   db.Execute("delete from ta_treequery where l_id = $1", {id});
   db.Execute(
-      "insert into ta_treequery (l_id, l_Name, l_externName, l_treeName, l_grid, l_grid1) "
-      "values ($1, $2, $3, $4, $5, $6)",
-      {id, layout.name, layout.module, layout.treeName, layout.headGrid, layout.itemGrid});
+      "insert into ta_treequery"
+      " (l_id, l_Name, l_externName, l_treeName, l_grid, l_grid1, l_DoubleConditionID)"
+      " values ($1, $2, $3, $4, $5, $6, $7)",
+      // -1, the field list's "no choice", is no field.
+      {id, layout.name, layout.module, layout.treeName, layout.headGrid, layout.itemGrid,
+       std::max(layout.doubleCondition, 0)});
 }
 
 void WriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request) {

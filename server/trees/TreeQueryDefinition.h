@@ -64,6 +64,7 @@ struct Layout {
   std::string treeName;
   std::string headGrid;
   std::string itemGrid;
+  int32_t doubleCondition = 0;  // the tree detail's double-condition field, 0 for none
 };
 void StoreLayout(db::Connection& db, int32_t id, const Layout& layout);
 

@@ -55,6 +55,7 @@ constexpr ColumnStep kEveryRunColumns[] = {
     {"TA_MonthSettle", "l_SettleDate", "timestamp"},
     {"TA_tablename", "l_IsShow", "integer"},
     {"TA_tablename", "l_ShowTB", "integer"},
+    {"ta_treequery", "l_DoubleConditionID", "integer default 0"},
 };
 
 // Columns the order, payment and costing statements of the bill storage name on every bill and

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "client/query/AccountDetailModel.h"
 #include "client/query/QueryTreeModel.h"
@@ -171,6 +172,52 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
             {newId}),
       (Lines{"名称", "销售数量"}));
   EXPECT_EQ(RunInTradedesk(newId), run);
+}
+
+// The tree detail's double condition goes with the layout: a query opened for change shows the
+// field it was confirmed with, or none when it had none or the field is no longer listed.
+TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  DesignSalesQuery(m, "果汁销量");
+  ASSERT_GE(m.DoubleConditions().size(), 2u);
+  const size_t offered = m.DoubleConditions().size();
+  const int chosen = static_cast<int>(offered) - 1;
+  const int32_t field = m.DoubleConditions()[static_cast<size_t>(chosen)].data;
+  m.ChooseDoubleCondition(chosen);
+  m.OnConfirm();
+  ASSERT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  const int32_t id = IdOf("果汁销量");
+  ASSERT_GT(id, 0);
+  const Lines run = RunInTradedesk(id);
+
+  const auto load = [&](int32_t definition) {
+    DesignMode = 1;
+    CurTableID = definition;
+    return std::make_unique<QueryDesignerModel>(QueryDesignKind::TreeQuery);
+  };
+  std::unique_ptr<QueryDesignerModel> again = load(id);
+  EXPECT_EQ(again->DoubleConditionFieldID, field);
+  EXPECT_EQ(again->DoubleConditionSelected(), chosen);
+  // Confirmed again unchanged, the new definition keeps it and runs as before.
+  again->OnNew();
+  again->OnConfirm();
+  ASSERT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  const int32_t newId = IdOf("果汁销量");
+  ASSERT_GT(newId, id);
+  EXPECT_EQ(load(newId)->DoubleConditionFieldID, field);
+  EXPECT_EQ(RunInTradedesk(newId), run);
+
+  struct Case {
+    const char* what;
+    int32_t stored;
+  } cases[] = {{"none chosen", 0}, {"a field the detail does not have", 999999}};
+  for (const Case& c : cases) {
+    Exec("update ta_treequery set l_DoubleConditionID = $1 where l_id = $2", {c.stored, newId});
+    std::unique_ptr<QueryDesignerModel> loaded = load(newId);
+    EXPECT_EQ(loaded->DoubleConditionFieldID, 0) << c.what;
+    EXPECT_EQ(loaded->DoubleConditionSelected(), -1) << c.what;
+    EXPECT_EQ(loaded->DoubleConditions().size(), offered) << c.what;
+  }
 }
 
 TEST_F(QueryDesignerModelTest, FormulasTheGeneratorCannotWriteAreRefused) {

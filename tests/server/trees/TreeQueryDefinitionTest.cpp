@@ -215,7 +215,8 @@ TEST_F(TreeQueryDefinitionTest, HeadFieldIsACopyOfTheBillsControlWithItsOwnId) {
 // The server runs only what the designers' generator makes of the design it is sent, and keeps
 // the layout under the id the call itself took.
 TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) {
-  const designer::TreeQueryDesign design = StockDesign();
+  designer::TreeQueryDesign design = StockDesign();
+  design.treeDetailField = kPriceField;
   const designer::TreeQueryTexts texts = Texts(design);
   const int32_t id = NextId("ta_tablename");
   // Another workstation's definition made later must not take this one's layout.
@@ -229,10 +230,15 @@ TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) 
             Lines{Row("库存查询", "查询报表", "双", "f", 1, 1, 8)});
   EXPECT_EQ(Procedures(id), (Lines{"p_" + S(id), "p_" + S(id) + "_detail", "p_" + S(id) + "_noqq",
                                    "p_" + S(id) + "_noqq_detail", "p_" + S(id) + "_tb"}));
+  EXPECT_EQ(Query("select l_id, l_treeName, l_grid, l_grid1, l_DoubleConditionID from ta_treequery"
+                  " where l_id >= $1",
+                  {id}),
+            Lines{Row(id, "产品资料", designer::DesignerGridText(design.head),
+                      designer::DesignerGridText(design.items), kPriceField)});
   EXPECT_EQ(
-      Query("select l_id, l_treeName, l_grid, l_grid1 from ta_treequery where l_id >= $1", {id}),
-      Lines{Row(id, "产品资料", designer::DesignerGridText(design.head),
-                designer::DesignerGridText(design.items))});
+      GridLines(queries->FillCreateGrid(id)).at(1),
+      Row(id, "库存查询", "查询报表", "产品资料", designer::DesignerGridText(design.head),
+          designer::DesignerGridText(design.items), "双", "双数据", "f", 1, 1, 8, kPriceField));
   // Empty bodies make no procedure and are no difference.
   designer::TreeQueryTexts bare = texts;
   bare.summary = bare.detail = bare.summaryByCondition = bare.detailByCondition = "";
@@ -282,10 +288,12 @@ TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIs
 TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   const int32_t id = NextId("ta_tablename");
   auto queries = Queries();
-  const designer::TreeQueryDesign first = StockDesign();
+  designer::TreeQueryDesign first = StockDesign();
+  first.treeDetailField = kPriceField;
   ASSERT_EQ(Create(queries, first, Texts(first)), Variant::Text(""));
   designer::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
   second.treeName = "产品";
+  second.treeDetailField = -1;  // the field list's "no choice"
   EXPECT_EQ(Alter(queries, id, second, Texts(second)), Variant());
   EXPECT_FALSE(queries.Failed());
   EXPECT_EQ(Query("select l_name, l_extern, l_TreeID from ta_tablename where l_id = $1", {id}),
@@ -297,8 +305,10 @@ TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   EXPECT_EQ(Query("select count(*) from ta_billstruct where L_tablenameID = $1", {id}), Lines{"0"});
   // The chart procedure is not made again; no condition, no pair.
   EXPECT_EQ(Procedures(id), (Lines{"p_" + S(id), "p_" + S(id) + "_detail"}));
-  EXPECT_EQ(Query("select l_treeName, l_grid from ta_treequery where l_id = $1", {id}),
-            Lines{Row("产品", designer::DesignerGridText(second.head))});
+  EXPECT_EQ(Query("select l_treeName, l_grid, l_DoubleConditionID from ta_treequery"
+                  " where l_id = $1",
+                  {id}),
+            Lines{Row("产品", designer::DesignerGridText(second.head), 0)});
   SeedBills();
   EXPECT_EQ(
       RowsOf(queries->FillDataNew(id, 5, "2024-02-01", "2024-02-29", 0, "", kItems, "")).back(),
@@ -396,15 +406,15 @@ TEST_F(TreeQueryDefinitionTest, LayoutIsStoredOnceAndAnsweredWithTheDefinitionsO
   EXPECT_FALSE(queries.Failed());
   EXPECT_EQ(
       GridLines(queries->FillCreateGrid(id)),
-      (Lines{"columns 12", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;|双|双数据|"
-                                   "f|1|1|8"}));
+      (Lines{"columns 13", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;|双|双数据|"
+                                   "f|1|1|8|0"}));
   EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"1"});
-  EXPECT_EQ(GridLines(queries->FillCreateGrid(id + 1)), Lines{"columns 12"});
+  EXPECT_EQ(GridLines(queries->FillCreateGrid(id + 1)), Lines{"columns 13"});
   // A layout whose definition is gone answers the options empty.
   accountSet_.Exec("delete from ta_tablename where l_id = $1", {id});
   EXPECT_EQ(
       GridLines(queries->FillCreateGrid(id)),
-      (Lines{"columns 12", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;||||0|0|0"}));
+      (Lines{"columns 13", S(id) + "|库存'查询|查询报表|产品资料|\t1\t名称;|\t1\t2;||||0|0|0|0"}));
 }
 
 TEST_F(TreeQueryDefinitionTest, TreeShowColNamesAnItemByItsTreeShowColumns) {
@@ -429,7 +439,7 @@ TEST_F(TreeQueryDefinitionTest, MethodsAreReachableByName) {
   const std::string grid =
       RunCommand(std::string(KOVAL_MTCALL) + " Billcore.TreeQuery FillCreateGrid 82", status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(grid.substr(0, grid.find('\n')), "grid 1 x 12") << grid;
+  EXPECT_EQ(grid.substr(0, grid.find('\n')), "grid 1 x 13") << grid;
 }
 
 TEST(TreeQueryWithoutLogin, AnswersFailureAndTouchesNothing) {

@@ -155,7 +155,7 @@ TEST_F(TreeQueryGeneratedTest, DesignerLayoutIsStoredWithTheDefinition) {
   ASSERT_EQ(layout.size(), 2u);
   EXPECT_EQ(layout[1], S(id) + "|库存查询|查询报表|产品资料|" +
                            designer::DesignerGridText(design.head) + "|" +
-                           designer::DesignerGridText(design.items) + "||||0|0|0");
+                           designer::DesignerGridText(design.items) + "||||0|0|0|0");
 }
 
 // The simple tree of partners (70): the suppliers 7 (甲公司) and 8 (乙集团) with its branch 9.

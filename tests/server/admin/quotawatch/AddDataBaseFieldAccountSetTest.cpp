@@ -75,7 +75,9 @@ class AddFieldTest : public ::testing::Test {
         "alter table ta_52 drop column l_BillDateID; alter table ta_53 drop column l_DWFHBillID;"
         "alter table ta_MonthSettle drop column l_Money;"
         "update ta_billstruct set L_FliedDataType = null;"
-        "insert into ta_tablename (l_id, l_name, l_type) values (9001, '树查询', 8);");
+        "insert into ta_tablename (l_id, l_name, l_type) values (9001, '树查询', 8);"
+        "alter table ta_treequery drop column l_DoubleConditionID;"
+        "insert into ta_treequery (l_id, l_Name) values (9001, '树查询');");
   }
 
   AccountSet accountSet_;
@@ -125,6 +127,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
       {"ta_52", "l_billdateid", "integer"},
       {"ta_53", "l_dwfhbillid", "integer"},
       {"ta_monthsettle", "l_money", "integer"},
+      {"ta_treequery", "l_doubleconditionid", "integer"},
   };
   for (const Expected& e : columns)
     EXPECT_EQ(TypeOf(e.table, e.column), e.type) << e.table << "." << e.column;
@@ -133,6 +136,8 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   EXPECT_EQ(Query("select l_Name, l_Purview from TA_EnterEmployee order by l_Number"),
             (Lines{"甲|10000,10001,", "乙|"}));
   EXPECT_EQ(Query("select l_savedate = l_date from ta_14"), Lines{"t"});
+  // A layout stored before the double condition was kept has none.
+  EXPECT_EQ(Query("select l_DoubleConditionID from ta_treequery where l_id = 9001"), Lines{"0"});
   EXPECT_EQ(Query("select count(*) from ta_billstruct where L_FliedDataType is distinct from"
                   " case when l_tableSouceID > 0 then 'int'"
                   " when l_property = '编辑框' then 'varchar' end"),
