@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/IntListWalk.h"
+
 namespace koval {
 namespace {
 
@@ -90,15 +92,12 @@ GridDataRows ReadGridData(std::string_view text) {
 }
 
 std::optional<std::vector<int32_t>> ReadRowLinks(std::string_view text, char closer) {
-  std::vector<int32_t> items;
-  while (!text.empty()) {
-    const size_t comma = text.find(closer);
-    if (comma == std::string_view::npos) return std::nullopt;
-    int32_t item = 0;
-    if (!ReadsAsInt(text.substr(0, comma), item)) return std::nullopt;
-    items.push_back(item);
-    text.remove_prefix(comma + 1);
-  }
+  // The walk of the list family, stricter per item: the save still refuses what is no number.
+  const std::vector<std::string_view> entries = WalkEntries(text, closer);
+  if (!text.empty() && text.back() != closer) return std::nullopt;
+  std::vector<int32_t> items(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!ReadsAsInt(entries[i], items[i])) return std::nullopt;
   return items;
 }
 

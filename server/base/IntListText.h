@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/IntListWalk.h"
+
 namespace koval::server {
 
 // The text as an IN list: integers separated by commas, blanks allowed around each. Throws
@@ -22,11 +24,8 @@ std::vector<int32_t> ParseIntListText(std::string_view text);
 // The text less its last character (the closing comma its senders add) as an IN list.
 std::vector<int32_t> ParseClosedIntList(std::string_view text);
 
-// The entries closed by `mark`, as they stand; text after the last mark is no entry. Rows of
-// values ("12,3,;7,0.5,;") are walked with ';' first, then each row with ','.
-std::vector<std::string_view> WalkEntries(std::string_view text, char mark = ',');
-
-// The entries closed by `mark`, each read as atoi reads it.
-std::vector<int32_t> WalkIntList(std::string_view text, char mark = ',');
+// The walked form: entries closed by a mark, read as atoi reads them.
+using koval::WalkEntries;
+using koval::WalkIntList;
 
 }  // namespace koval::server

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/BillDataText.h"
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 #include "server/bills/CreateDDFulfilment.h"
@@ -176,12 +176,6 @@ Variant ContractRows(db::Connection& db, const std::string& HTID) {
   return GridFromRecordset(rs, kContractRowColumns, CellRule::Billcore);
 }
 
-std::vector<int32_t> ReadList(const std::string& text) {
-  auto items = ReadRowLinks(text);
-  if (!items) throw db::Error("单据号列表格式不正确: \"" + text + "\"");
-  return *items;
-}
-
 // The rows of order DDBillID, of the orders in StrBillID, or the rows named by the pairs of
 // StrNumberID (row ids) and StrBillID1 (their orders; missing orders read 0) with the quantity
 // still open on each.
@@ -198,10 +192,11 @@ Variant OrderRows(db::Connection& db, int32_t DDBillID, const std::string& StrBi
   } else if (StrNumberID.empty()) {
     sql =
         "select " + Joined(OrderRowCells(quantity)) + rows + " where a.l_billid = any($1)" + order;
-    params = {db::Param::IntArray(ReadList(StrBillID))};
+    params = {db::Param::IntArray(server::ParseClosedIntList(StrBillID))};
   } else {
-    const std::vector<int32_t> rowIds = ReadList(StrNumberID);
-    std::vector<int32_t> orders = ReadList(StrBillID1);
+    // Walked side by side, as many pairs as StrNumberID has closed entries.
+    const std::vector<int32_t> rowIds = server::WalkIntList(StrNumberID);
+    std::vector<int32_t> orders = server::WalkIntList(StrBillID1);
     orders.resize(rowIds.size(), 0);
     const std::string open =
         quantity + " - coalesce((select sum(coalesce(i." +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/db/Error.h"
 
@@ -46,6 +47,38 @@ TEST(IntListText, AClosedListIsReadByItsPartsForm) {
     EXPECT_EQ(WalkIntList(c.text), c.walked) << c.text;
   }
   EXPECT_EQ(WalkIntList("3;4;x", ';'), (std::vector<int32_t>{3, 4}));
+}
+
+// The texts every list reader meets, read by both forms: an IN list refuses exactly what the
+// statement would have refused, a walk never refuses. Entries of rows of values are the same walk.
+TEST(IntListText, TheSharedInputsByBothForms) {
+  std::string longList;
+  for (int i = 1; i <= 20000; ++i) longList += std::to_string(i) + ",";
+  std::vector<int32_t> longValues(20000);
+  for (int i = 0; i < 20000; ++i) longValues[i] = i + 1;
+  struct Case {
+    std::string text;
+    std::optional<std::vector<int32_t>> inList;  // nullopt: refused
+    std::vector<int32_t> walked;
+  } cases[] = {
+      {"1,,2,", std::nullopt, {1, 0, 2}},
+      {"", std::nullopt, {}},
+      {",", std::nullopt, {0}},
+      {"a,1", std::nullopt, {0}},
+      {" 1, 2 ", std::vector<int32_t>{1, 2}, {1}},
+      {longList, longValues, longValues},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.text.substr(0, 12);
+    if (c.inList)
+      EXPECT_EQ(ParseClosedIntList(c.text), *c.inList) << shown;
+    else
+      EXPECT_THROW(ParseClosedIntList(c.text), db::Error) << shown;
+    EXPECT_EQ(WalkIntList(c.text), c.walked) << shown;
+    EXPECT_EQ(WalkEntries(c.text).size(), c.walked.size()) << shown;
+  }
+  EXPECT_EQ(WalkEntries("12,3,;7,0.5;x"), (std::vector<std::string_view>{"12", "3", ";7"}));
+  EXPECT_EQ(WalkEntries("12,3,;7,0.5;x", ';'), (std::vector<std::string_view>{"12,3,", "7,0.5"}));
 }
 
 }  // namespace

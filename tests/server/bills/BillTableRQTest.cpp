@@ -170,12 +170,32 @@ TEST_F(BillTableRQ, OrderRowsChosenByOrderByListOrByRow) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(BillTableRQ, AMalformedListFailsTheCall) {
+// A list of orders goes into an IN list and fails the call as that statement would; the pairs of
+// row ids and orders are walked, each entry read as atoi reads it.
+TEST_F(BillTableRQ, AnOrderListFailsTheCallAndRowPairsAreWalked) {
   OrderRow(5, 1, 10);
-  for (const char* rows : {"1,x,", "1,2"})
-    EXPECT_EQ(Bills()->RQ_FillBillGrid(26, "", 0, "5,", "5,", rows), Variant()) << rows;
-  EXPECT_EQ(Bills()->RQ_FillBillGrid(26, "", 0, "5;", "", ""), Variant());
-  EXPECT_EQ(messages_.Count(), 3u);
+  for (const char* orders : {"5,,6,", ",", "x5,", "5,6"})
+    EXPECT_EQ(Bills()->RQ_FillBillGrid(26, "", 0, orders, "", ""), Variant()) << orders;
+  EXPECT_EQ(messages_.Count(), 4u);
+  // The closing character goes whatever it is.
+  EXPECT_EQ(Cells(Bills()->RQ_FillBillGrid(26, "", 0, "5;", "", ""), {0, 7}),
+            Lines{Row(5, "10.00000000")});
+  messages_.Clear();
+  struct Case {
+    const char* rows;
+    const char* rowOrders;
+    Lines answer;
+  } cases[] = {
+      {"1,x,", "5,5,", {Row(5, "10.00000000")}},  // row 0 is none
+      {"1,2", "5,", {Row(5, "10.00000000")}},     // "2" is not closed: no pair
+      {" 1 ,", "5x,", {Row(5, "10.00000000")}},   // blanks lead, letters trail
+      {"1,", "", {}},                             // no order: order 0
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cells(Bills()->RQ_FillBillGrid(26, "", 0, "5,", c.rowOrders, c.rows), {0, 7}),
+              c.answer)
+        << c.rows << " " << c.rowOrders;
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(BillTableRQ, AContractNumberUsedByAnotherContract) {
