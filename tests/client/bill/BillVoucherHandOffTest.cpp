@@ -3,11 +3,13 @@
 // the finance program has not audited the voucher; and the window's hand-off commands reaching
 // the finance windows the finance library registers.
 #include <QApplication>
+#include <QTest>
 
 #include "client/bill/CBillDlg.h"
 #include "client/bill/FinanceOpeners.h"
 #include "client/finance/CTurnChuNaDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
+#include "client/shell/CMyStatic.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
 #include "common/PackedGrid.h"
@@ -29,9 +31,9 @@ constexpr const char* kFinanceMutex = "bbobrdgu-1383";
 class VoucherHandOffTest : public FinanceTest {
  protected:
   int32_t Issue(bool audited) {
-    const int32_t bill =
-        SaveBill(bills::kSalesIssue, "2025-06-02", {{904, std::to_string(kIssuingStore)}},
-                 {{{163, std::to_string(kIssuedLamp)}, {174, "2"}, {3023, "625.25"}, {3024, "1250.5"}}});
+    const int32_t bill = SaveBill(
+        bills::kSalesIssue, "2025-06-02", {{904, std::to_string(kIssuingStore)}},
+        {{{163, std::to_string(kIssuedLamp)}, {174, "2"}, {3023, "625.25"}, {3024, "1250.5"}}});
     if (audited) Audit(bills::kSalesIssue, bill);
     return bill;
   }
@@ -226,6 +228,17 @@ TEST_F(VoucherHandOffTest, TheMainViewsHandOffCommandsOpenTheFinanceWindowsOnce)
       cashier->Model().Lines[0].rfind("1\t\t" + BillWindowModel::BillNumberText(second) + "\t", 0),
       0u);
   test::GrabScreen(*cashier, "bill26_turncashier");
+
+  // A bill in a voucher says so; a click on the note asks the finance program to show it, which
+  // needs the finance login.
+  PostVoucher(second);
+  ASSERT_TRUE(dlg->Model().LoadBill(second));
+  dlg->Sync();
+  ASSERT_TRUE(dlg->m_staticVoucher->isVisible());
+  EXPECT_EQ(dlg->m_staticVoucher->text().toStdString(), "已转入财务凭证");
+  messages_.Clear();
+  QTest::mouseClick(dlg->m_staticVoucher, Qt::LeftButton);
+  EXPECT_EQ(Texts(), Lines{"请连接财务系统!"});
 
   // The windows go with the bill window that owns them, and the next command makes them anew.
   dlg.reset();
