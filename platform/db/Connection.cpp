@@ -37,14 +37,28 @@ void Connection::SetCommandTimeout(int seconds) {
   commandTimeout_ = seconds < 0 ? 0 : seconds;
 }
 
+namespace {
+
+std::string DatabaseOf(const Login& login) {
+  return login.endpoint.initialCatalog.empty() ? std::string(Connection::kMaintenanceDatabase)
+                                               : text::AsciiLower(login.endpoint.initialCatalog);
+}
+
+}  // namespace
+
 void Connection::Open(std::string_view connectionString, std::string_view user,
                       std::string_view password) {
   Close();
   login_ = Login{ParseConnectionString(connectionString), std::string(user), std::string(password)};
-  std::string database = login_.endpoint.initialCatalog.empty()
-                             ? std::string(kMaintenanceDatabase)
-                             : text::AsciiLower(login_.endpoint.initialCatalog);
-  session_ = Pool::Instance().Acquire(login_, database);
+  session_ = Pool::Instance().Acquire(login_, DatabaseOf(login_));
+}
+
+bool Connection::OpenIdle(std::string_view connectionString, std::string_view user,
+                          std::string_view password) {
+  Close();
+  login_ = Login{ParseConnectionString(connectionString), std::string(user), std::string(password)};
+  session_ = Pool::Instance().TakeIdle(login_, DatabaseOf(login_));
+  return session_ != nullptr;
 }
 
 void Connection::SetDefaultDatabase(std::string_view name) {
@@ -77,9 +91,17 @@ pqxx::result Connection::Run(const std::string& sql, const Params& params) {
 // Runs a statement on the session; every failure becomes a db::Error with the server's words.
 template <class Statement>
 pqxx::result Connection::Guarded(const Statement& statement) {
-  try {
+  ReadBeginAnswer();
+  return Translated([&] {
     pqxx::nontransaction tx(session_->conn());
     return statement(tx);
+  });
+}
+
+template <class Fn>
+pqxx::result Connection::Translated(const Fn& fn) {
+  try {
+    return fn();
   } catch (const pqxx::broken_connection& e) {
     session_->broken = true;
     transactionFailed_ = inTransaction_;
@@ -108,6 +130,7 @@ void Connection::ApplyCommandTimeout() {
 Recordset Connection::ExecutePrepared(const std::string& name, std::string_view sql,
                                       const Params& params) {
   RequireOpen();
+  ReadBeginAnswer();
   ApplyCommandTimeout();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
@@ -126,6 +149,26 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
   pqxx::result result = Run(std::string(sql), params);
   if (recordsAffected) *recordsAffected = static_cast<int64_t>(result.affected_rows());
   return Recordset(std::move(result));
+}
+
+void Connection::ReadBeginAnswer() {
+  if (!session_->pendingBegin) return;
+  // Taken off the session first: whatever the answer, the next statement has the session to
+  // itself.
+  std::unique_ptr<Session::PendingBegin> pending = std::move(session_->pendingBegin);
+  Translated([&] { return pending->line.retrieve(pending->id); });
+}
+
+void Connection::SendBeginTrans() {
+  RequireOpen();
+  if (inTransaction_) throw Error("事务已经开始。");
+  ApplyCommandTimeout();
+  Translated([&] {
+    session_->pendingBegin = std::make_unique<Session::PendingBegin>(session_->conn());
+    return pqxx::result();
+  });
+  inTransaction_ = true;
+  transactionFailed_ = false;
 }
 
 void Connection::BeginTrans() {
@@ -156,6 +199,11 @@ void Connection::RollbackTrans() {
   inTransaction_ = false;
   // A SET made inside the transaction is undone with it.
   session_->timeoutSeconds = -1;
+  try {
+    ReadBeginAnswer();
+  } catch (const Error&) {
+    // A BEGIN the server refused leaves nothing to keep; the ROLLBACK below still clears it.
+  }
   Run("ROLLBACK", {});
 }
 

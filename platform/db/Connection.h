@@ -31,6 +31,10 @@ class Connection {
   int CommandTimeout() const { return commandTimeout_; }
 
   void Open(std::string_view connectionString, std::string_view user, std::string_view password);
+  // As Open, but only on a session the pool holds idle; answers false (and stays closed) when it
+  // holds none, so it never waits on a new login.
+  bool OpenIdle(std::string_view connectionString, std::string_view user,
+                std::string_view password);
   bool IsOpen() const { return session_ != nullptr; }
 
   // Database names are kept in lower case, as the databases were created.
@@ -45,6 +49,9 @@ class Connection {
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
 
   void BeginTrans();
+  // As BeginTrans, without waiting for the server's answer: the next statement, commit or rollback
+  // reads it first, so the caller may do a round trip to another server meanwhile.
+  void SendBeginTrans();
   // Throws when the transaction had already failed: the server rolled it back instead.
   void CommitTrans();
   void RollbackTrans();
@@ -65,6 +72,9 @@ class Connection {
   pqxx::result Run(const std::string& sql, const Params& params);
   template <class Statement>
   pqxx::result Guarded(const Statement& statement);
+  template <class Fn>
+  pqxx::result Translated(const Fn& fn);
+  void ReadBeginAnswer();
   void ReleaseSession();
 
   Login login_;

@@ -137,6 +137,7 @@ Session::Session(const Login& login, const std::string& database)
 
 Session::~Session() {
   if (!conn_) return;
+  pendingBegin.reset();
   notices_.reset();
   try {
     conn_->disconnect();
@@ -166,7 +167,7 @@ Pool& Pool::Instance() {
   return pool;
 }
 
-std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& database) {
+std::unique_ptr<Session> Pool::TakeIdle(const Login& login, const std::string& database) {
   std::string key = Session::KeyOf(login, database);
   for (;;) {
     std::unique_ptr<Session> session;
@@ -174,13 +175,17 @@ std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& da
     {
       std::lock_guard lock(impl_->mutex);
       auto it = impl_->idle.find(key);
-      if (it == impl_->idle.end() || it->second.empty()) break;
+      if (it == impl_->idle.end() || it->second.empty()) return nullptr;
       expired = Clock::now() - it->second.back().since >= impl_->idleTimeout;
       session = std::move(it->second.back().session);
       it->second.pop_back();
     }
     if (!expired && StillAlive(*session)) return session;
   }
+}
+
+std::unique_ptr<Session> Pool::Acquire(const Login& login, const std::string& database) {
+  if (std::unique_ptr<Session> session = TakeIdle(login, database)) return session;
   auto session = std::make_unique<Session>(login, database);
   ++impl_->opened;
   return session;

@@ -30,6 +30,8 @@ class Pool {
   // An idle session of that login and database, or a new one. Throws db::Error when the server
   // cannot be reached or refuses the login.
   std::unique_ptr<Session> Acquire(const Login& login, const std::string& database);
+  // A live idle session of that login and database, or nullptr: never opens one.
+  std::unique_ptr<Session> TakeIdle(const Login& login, const std::string& database);
   // Takes a session back; a broken one or one beyond the idle limit is closed.
   void Release(std::unique_ptr<Session> session);
 

@@ -3,6 +3,8 @@
 // Only the db layer sees this header, so nothing else depends on the client library.
 #include <pqxx/connection>
 #include <pqxx/errorhandler>
+#include <pqxx/nontransaction>
+#include <pqxx/pipeline>
 
 #include <memory>
 #include <set>
@@ -31,6 +33,17 @@ class Session {
   bool broken = false;
   // The statements prepared on this session, by name.
   std::set<std::string> prepared;
+
+  // A BEGIN sent whose answer is not read yet (Connection::SendBeginTrans).
+  struct PendingBegin {
+    explicit PendingBegin(pqxx::connection& conn) : tx(conn), line(tx), id(line.insert("BEGIN")) {
+      line.resume();
+    }
+    pqxx::nontransaction tx;
+    pqxx::pipeline line;
+    pqxx::pipeline::query_id id;
+  };
+  std::unique_ptr<PendingBegin> pendingBegin;
 
   static std::string KeyOf(const Login& login, const std::string& database);
 

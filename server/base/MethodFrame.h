@@ -60,7 +60,9 @@ struct FrameTarget {
 using FrameWork = std::function<void(db::Connection&, Variant& answer)>;
 
 // The whole frame. Answers true when the work ran to its end (and its transaction committed);
-// otherwise answer holds its preset again and the call is marked failed.
+// otherwise answer holds its preset again and the call is marked failed. The session row is read
+// on every call before the work runs; a transaction's BEGIN goes out meanwhile to where the
+// previous call connected, and is kept only when the row names that place again.
 bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work);
 
 // This workstation's host block, read through Gatehouse; nullopt when there is no login here (or

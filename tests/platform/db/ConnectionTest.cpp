@@ -141,6 +141,45 @@ TEST(Connection, ClosingWithAnOpenTransactionRollsItBack) {
   EXPECT_FALSE(check.InTransaction());
 }
 
+// A BEGIN sent without waiting is a transaction like any other: the statements after it are in
+// it, and a rollback, a commit or closing the connection ends it as for BeginTrans.
+TEST(Connection, ABeginSentWithoutWaitingOpensATransaction) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int primary key)");
+  const auto count = [&] {
+    Connection check;
+    db.Open(check);
+    return check.Execute("select count(*) from t").Fields(0).AsInt();
+  };
+  Connection c;
+  db.Open(c);
+  c.SendBeginTrans();
+  EXPECT_TRUE(c.InTransaction());
+  EXPECT_THROW(c.SendBeginTrans(), Error);
+  c.Execute("insert into t values (1)");
+  c.RollbackTrans();
+  EXPECT_EQ(count(), 0);
+  c.SendBeginTrans();
+  c.RollbackTrans();  // nothing ran after the BEGIN
+  EXPECT_FALSE(c.InTransaction());
+  c.SendBeginTrans();
+  c.ExecutePrepared("insert_t", "insert into t values ($1)", {2});
+  EXPECT_EQ(count(), 0);  // not committed yet
+  c.CommitTrans();
+  EXPECT_EQ(count(), 1);
+  c.SendBeginTrans();
+  c.Execute("insert into t values (3)");
+  c.Close();
+  EXPECT_EQ(count(), 1);
+  // The pooled session is clean for the next user.
+  Connection next;
+  db.Open(next);
+  EXPECT_EQ(next.Execute("select count(*) from t").Fields(0).AsInt(), 1);
+  next.SendBeginTrans();
+  next.CommitTrans();
+  EXPECT_FALSE(next.InTransaction());
+}
+
 TEST(Connection, CommandTimeoutStopsALongStatement) {
   Connection c;
   c.SetCommandTimeout(1);

@@ -47,6 +47,29 @@ TEST(Pool, ASessionIdleLongerThanTheTimeoutIsClosed) {
   EXPECT_NE(BackendPid(c), pid);
 }
 
+// OpenIdle takes a session only from the pool: it never logs in anew.
+TEST(Pool, OpenIdleTakesOnlyASessionThePoolHolds) {
+  ScratchDatabase db;
+  const TestServer& s = TestServer::Get();
+  const std::string target = s.ConnectionString() + ";initial catalog=" + db.name();
+  const int64_t opened = Pool::Instance().SessionsOpened();
+  Connection c;
+  EXPECT_FALSE(c.OpenIdle(target, s.user, s.password));
+  EXPECT_FALSE(c.IsOpen());
+  EXPECT_EQ(Pool::Instance().SessionsOpened(), opened);
+  int pid = 0;
+  {
+    Connection first;
+    first.Open(target, s.user, s.password);
+    pid = BackendPid(first);
+  }
+  ASSERT_TRUE(c.OpenIdle(target, s.user, s.password));
+  EXPECT_EQ(BackendPid(c), pid);
+  EXPECT_EQ(c.DefaultDatabase(), db.name());
+  Connection other;
+  EXPECT_FALSE(other.OpenIdle(target, s.user, s.password + "x"));
+}
+
 TEST(Pool, ASecondConnectionReusesTheServerSession) {
   ScratchDatabase db;
   int first = 0;

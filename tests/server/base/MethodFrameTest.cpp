@@ -253,24 +253,59 @@ TEST_F(MethodFrameTest, BothHostRecordFramesFailACallWithoutALogin) {
 }
 
 // The host record is the session row as it stands: once another workstation or user deleted it,
-// this workstation's next call reaches nothing.
+// this workstation's next call reaches nothing, with or without a transaction.
 TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
-  ScratchDatabase accountSet;
-  test::Workstation workstation(accountSet.ztId());
+  for (bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction ? "in a transaction" : "one statement");
+    ScratchDatabase accountSet;
+    test::Workstation workstation(accountSet.ztId());
+    ui::MessageRecorder messages;
+    const auto call = [&](bool& ran) {
+      com::CallScope scope;
+      Variant answer;
+      RunFrame(answer, {.transaction = transaction},
+               [&](db::Connection&, Variant&) { ran = true; });
+      return scope.Status();
+    };
+    bool ran = false;
+    EXPECT_EQ(call(ran), com::CallStatus::Succeeded);
+    EXPECT_TRUE(ran);
+    workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
+    ran = false;
+    EXPECT_EQ(call(ran), com::CallStatus::Failed);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(messages.Count(), 0u);
+  }
+}
+
+// A session row changed elsewhere to another account set sends the next call there, never to the
+// set the previous call reached.
+TEST(MethodFrameWithALogin, ASessionRowMovedToAnotherAccountSetTakesTheCallsThere) {
+  ScratchDatabase first, second;
+  for (const ScratchDatabase* db : {&first, &second}) db->Exec("create table t (id int)");
+  test::Workstation workstation(first.ztId());
   ui::MessageRecorder messages;
-  const auto call = [](bool& ran) {
-    com::CallScope scope;
+  const auto insert = [](int id) {
     Variant answer;
-    RunFrame(answer, {}, [&](db::Connection&, Variant&) { ran = true; });
-    return scope.Status();
+    return RunFrame(answer, {.transaction = true}, [&](db::Connection& c, Variant&) {
+      c.Execute("insert into t values ($1)", {id});
+    });
   };
-  bool ran = false;
-  EXPECT_EQ(call(ran), com::CallStatus::Succeeded);
-  EXPECT_TRUE(ran);
-  workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
-  ran = false;
-  EXPECT_EQ(call(ran), com::CallStatus::Failed);
-  EXPECT_FALSE(ran);
+  const auto ids = [](const ScratchDatabase& db) {
+    db::Connection c;
+    db.Open(c);
+    return c.Execute("select coalesce(string_agg(id::text, ',' order by id), '') from t")
+        .Fields(0)
+        .AsText();
+  };
+  EXPECT_TRUE(insert(1));
+  EXPECT_TRUE(insert(2));
+  workstation.systemDatabase().Exec("UPDATE l_CurrUser SET l_ZtID = " +
+                                    std::to_string(second.ztId()));
+  EXPECT_TRUE(insert(3));
+  EXPECT_TRUE(insert(4));
+  EXPECT_EQ(ids(first), "1,2");
+  EXPECT_EQ(ids(second), "3,4");
   EXPECT_EQ(messages.Count(), 0u);
 }
 
