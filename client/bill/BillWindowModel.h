@@ -279,6 +279,8 @@ class BillWindowModel {
   void ImportProvisionalReceipts();
   // One audited sales delivery bill taken into the bill on screen, its quantities as delivered.
   void OnImportDelivery();
+  // Whole bills of the order table defined on this bill type, chosen in the source picker.
+  void OnImportSourceBills();
   // False when the source could not be read whole (the operator has been told; the link state
   // is then left unset).
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);

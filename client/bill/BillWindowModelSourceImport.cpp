@@ -1,0 +1,49 @@
+// The whole-bill source import of the bill window: one or several bills of the order table defined
+// on the bill type on screen fill the body and head. The order table is the one the order service
+// names for this bill type, so a bill type without an order table has nothing to import from.
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/Prompt.h"
+#include "client/shell/WaitingProgram.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+
+void BillWindowModel::OnImportSourceBills() {
+  const auto refuse = [](const char* text) { Prompt(text, ui::MessageIcon::Warning); };
+  IsAudited();
+  if (m_bAudited) return refuse("此单据已经审核,不能引入!");
+  if (m_session.CurrentModuleKind() == 11 && m_nDDTag == 3)
+    return refuse("此单据已经停用,不能引入!");
+  if (m_controls.number.empty() || m_controls.number == "0000") return refuse("请新建单据!");
+  if (m_session.EditState() != 1 && !FineRightCheck(m_nRightModify))
+    return refuse("您没有操作此功能的权限!");
+  if (!m_bHeadEditable) return;
+  if (m_controls.recorder != UserName()) return refuse("录入人与当前用户不相同!不能修改! ");
+
+  const std::string number = m_controls.number;
+  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return;
+  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
+  orders = {};
+  if (!table || *table == 0 || !hooks.pickSources) return;
+  SourcePickRequest request{.currentBill = NumberShown(),
+                            .savedSourceList = m_strDDMoreBillLoaded,
+                            .sourceTable = *table,
+                            .tableId = m_nTableID,
+                            .sourceBill = m_nDDBillID};
+  SourcePickResult picked;
+  if (!hooks.pickSources(request, picked)) return;
+
+  WaitingProgram waiting(m_session.SoftPath(), "引入订单");
+  // A fill that could not read its sources has told the operator; nothing is logged as done.
+  auto logged = ImportWholeBills(picked, *table);
+  if (!logged) return;
+  // Whole bills only; the picker's latest date is not taken over.
+  m_bRowsMoreBill = 0;
+  m_session.SetEditState(1);
+  m_bImported = 1;
+  m_session.WriteOperationLog("执行 " + number + " 号" + m_strBillName + "引入 " + *logged +
+                              " 号订单操作");
+}
+
+}  // namespace koval::client

@@ -1,0 +1,155 @@
+// The whole-bill source import of the bill window, on the delivered purchase receipt: without an
+// order table defined on it, and with one.
+#include <functional>
+
+#include "client/bill/SourcePickModel.h"
+#include "platform/com/Object.h"
+#include "server/bills/ICreateDD.h"
+#include "tests/client/bill/BillModelFixture.h"
+
+namespace koval::client {
+namespace {
+
+class BillSourceImportTest : public BillModelTest {
+ protected:
+  // Defines the receipt's order table, as the order set-up does; its id.
+  int32_t DefineOrders() {
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    EXPECT_TRUE(orders);
+    EXPECT_EQ(orders->CreateDD("采购订单", "采购管理", 11, kReceipt, 88, 72, 1), Variant());
+    return orders->CheckDD(kReceipt).asInt();
+  }
+
+  int32_t SaveOrder(int32_t orderTable, const std::string& item, const std::string& quantity) {
+    theApp.CurrentModuleKind = 11;
+    auto m = Open(orderTable);
+    Enter(*m, {{item, quantity, "2"}});
+    m->EnableEditing();
+    Pick(*m, 0, "东方公司");
+    Pick(*m, 1, "一号库");
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    theApp.CurrentModuleKind = 4;
+    theApp.EditState = 0;
+    return text::LeadingInt(m->m_controls.number);
+  }
+
+  // The picker as the window shows it, these bills marked, then 确定.
+  void PickBills(BillWindowModel& m, std::vector<int32_t> chosen) {
+    m.hooks.pickSources = [this, chosen](const SourcePickRequest& request,
+                                         SourcePickResult& result) {
+      ++pickerOpened_;
+      request_ = request;
+      SourcePickModel picker(request);
+      picker.OnInitDialog();
+      for (size_t r = 0; r < picker.rows.size(); ++r) {
+        const int32_t number = text::LeadingInt(picker.rows[r].cells[1]);
+        const bool wanted = std::find(chosen.begin(), chosen.end(), number) != chosen.end();
+        if (wanted != picker.rows[r].marked) picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
+      }
+      return picker.OnOK(1, result);
+    };
+  }
+
+  std::string ImportLog(const BillWindowModel& m, const std::string& sources) const {
+    return "执行 " + m.m_controls.number + " 号采购入库单引入 " + sources + " 号订单操作";
+  }
+
+  int pickerOpened_ = 0;
+  SourcePickRequest request_;
+};
+
+TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportOffersNothingAndChangesNothing) {
+  auto m = Open();
+  m->OnNew();
+  PickBills(*m, {});
+  const int rows = m->DataRowCount();
+  m->OnImportSourceBills();
+  EXPECT_EQ(pickerOpened_, 0);
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(m->DataRowCount(), rows);
+  EXPECT_EQ(m->m_nDDBillID, 0);
+}
+
+TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
+  const int32_t orderTable = DefineOrders();
+  ASSERT_GT(orderTable, 0);
+  const int32_t a = SaveOrder(orderTable, "螺丝", "10");
+  const int32_t b = SaveOrder(orderTable, "垫片", "3");
+
+  auto one = Open();
+  one->OnNew();
+  PickBills(*one, {a});
+  one->OnImportSourceBills();
+  EXPECT_EQ(request_.sourceTable, orderTable);
+  EXPECT_EQ(request_.tableId, kReceipt);
+  ASSERT_EQ(one->DataRowCount(), 1) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Cell(*one, 1, kProduct), "螺丝");
+  EXPECT_EQ(one->m_nDDBillID, a);
+  EXPECT_EQ(one->m_bMoreBill, 0);
+  EXPECT_EQ(theApp.EditState, 1);
+  EXPECT_EQ(LogLines(ImportLog(*one, std::to_string(a))), 1);
+  theApp.EditState = 0;
+
+  auto several = Open();
+  several->OnNew();
+  PickBills(*several, {a, b});
+  several->OnImportSourceBills();
+  EXPECT_EQ(several->DataRowCount(), 2) << ::testing::PrintToString(Texts());
+  const std::string list = std::to_string(a) + "," + std::to_string(b);
+  EXPECT_EQ(several->m_strDDMoreBill, list + ",");
+  EXPECT_EQ(several->m_bMoreBill, 1);
+  EXPECT_EQ(several->m_bRowsMoreBill, 0);
+  EXPECT_EQ(LogLines(ImportLog(*several, list)), 1);
+}
+
+TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
+  ASSERT_GT(DefineOrders(), 0);
+  struct Case {
+    const char* name;
+    std::function<void(BillWindowModel&)> arrange;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"no bill begun", [](BillWindowModel& m) { m.m_controls.number.clear(); }, {"请新建单据!"}},
+      {"number 0000", [](BillWindowModel& m) { m.m_controls.number = "0000"; }, {"请新建单据!"}},
+      {"stopped order in the order module",
+       [](BillWindowModel& m) {
+         theApp.CurrentModuleKind = 11;
+         m.m_nDDTag = 3;
+       },
+       {"此单据已经停用,不能引入!"}},
+      {"another operator's bill",
+       [](BillWindowModel& m) { m.m_controls.recorder = "别人"; },
+       {"录入人与当前用户不相同!不能修改! "}},
+      {"head not editable", [](BillWindowModel& m) { m.m_bHeadEditable = 0; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    theApp.CurrentModuleKind = 4;
+    auto m = Open();
+    m->OnNew();
+    c.arrange(*m);
+    messages_.Clear();
+    pickerOpened_ = 0;
+    PickBills(*m, {});
+    const int rows = m->DataRowCount();
+    m->OnImportSourceBills();
+    EXPECT_EQ(pickerOpened_, 0);
+    EXPECT_EQ(Texts(), c.told);
+    EXPECT_EQ(m->DataRowCount(), rows);
+    EXPECT_EQ(m->m_nDDBillID, 0);
+    theApp.EditState = 0;
+  }
+  // A stopped bill outside the order module is not refused for it.
+  theApp.CurrentModuleKind = 4;
+  auto m = Open();
+  m->OnNew();
+  m->m_nDDTag = 3;
+  messages_.Clear();
+  PickBills(*m, {});
+  m->OnImportSourceBills();
+  EXPECT_EQ(pickerOpened_, 1);
+}
+
+}  // namespace
+}  // namespace koval::client
