@@ -281,6 +281,9 @@ class BillWindowModel {
   void OnImportDelivery();
   // Whole bills of the order table defined on this bill type, chosen in the source picker.
   void OnImportSourceBills();
+  // A source key changed from oldKey to newKey: 1 when the body may go on (emptied once the
+  // operator agreed), 0 when the operator declined.
+  int ConfirmSourceChange(int32_t newKey, int32_t oldKey);
   // False when the source could not be read whole (the operator has been told; the link state
   // is then left unset).
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);

@@ -153,3 +153,48 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
 
 }  // namespace
 }  // namespace koval::client
+
+namespace koval::client {
+namespace {
+
+TEST_F(BillModelTest, AChangedSourceKeyEmptiesTheBodyOnlyWhenTheOperatorAgrees) {
+  struct Case {
+    int32_t newKey, oldKey;
+    ui::MessageResult answer;
+    int result;
+    bool asked, emptied;
+  };
+  const Case cases[] = {
+      {0, 5, ui::MessageResult::Yes, 1, false, false},
+      {5, 5, ui::MessageResult::Yes, 1, false, false},
+      {6, 5, ui::MessageResult::No, 0, true, false},
+      {6, 5, ui::MessageResult::Yes, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.newKey << " for " << c.oldKey);
+    auto m = Open();
+    Enter(*m, {{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
+    ASSERT_EQ(m->DataRowCount(), 2);
+    messages_.Clear();
+    messages_.SetAnswer(c.answer);
+    EXPECT_EQ(m->ConfirmSourceChange(c.newKey, c.oldKey), c.result);
+    EXPECT_EQ(Texts().size(), c.asked ? 1u : 0u);
+    if (c.emptied) {
+      // One fresh row before the total row; no id of the old rows is left behind.
+      EXPECT_EQ(m->DataRowCount(), 1);
+      EXPECT_EQ(Cell(*m, 1, kProduct), "");
+      EXPECT_EQ(Cell(*m, 1, kQuantity), "");
+      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 0);
+      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 0);
+      EXPECT_EQ(Cell(*m, 2, kAmount), "");
+    } else {
+      EXPECT_EQ(m->DataRowCount(), 2);
+      EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
+      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9002);
+    }
+    theApp.EditState = 0;
+  }
+}
+
+}  // namespace
+}  // namespace koval::client
