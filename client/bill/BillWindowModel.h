@@ -284,6 +284,8 @@ class BillWindowModel {
   // A source key changed from oldKey to newKey: 1 when the body may go on (emptied once the
   // operator agreed), 0 when the operator declined.
   int ConfirmSourceChange(int32_t newKey, int32_t oldKey);
+  // Figures of the item's record into grid columns 7 to 9 of the current row, by bill type.
+  void FillProductInfo(int32_t item);
   // False when the source could not be read whole (the operator has been told; the link state
   // is then left unset).
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);

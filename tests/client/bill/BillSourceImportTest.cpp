@@ -198,3 +198,30 @@ TEST_F(BillModelTest, AChangedSourceKeyEmptiesTheBodyOnlyWhenTheOperatorAgrees) 
 
 }  // namespace
 }  // namespace koval::client
+
+namespace koval::client {
+namespace {
+
+// The delivered receipt has no grid columns 7 to 9: the figures have nowhere to go, the row and
+// its amount stay as they are and nothing is reported.
+TEST_F(BillModelTest, AnItemsFiguresNeverReachColumnsTheReceiptDoesNotHave) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_11 (l_45, l_50, l_51, l_52, l_53) VALUES (9001, 1234.5, 3, 7.25, 9) "
+      "RETURNING l_id");
+  auto m = Open();
+  Enter(*m, {{"螺丝", "10", "2"}});
+  ASSERT_EQ(m->ColumnOf(7), nullptr);
+  m->SetGridCell(1, kQuantity);
+  messages_.Clear();
+  for (int32_t item : {9001, 9002}) {
+    m->FillProductInfo(item);
+    EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
+    EXPECT_EQ(Cell(*m, 1, kQuantity), "10.00");  // amount formats redone
+    EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
+    EXPECT_EQ(m->DataRowCount(), 1);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  }
+}
+
+}  // namespace
+}  // namespace koval::client
