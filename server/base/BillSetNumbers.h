@@ -447,8 +447,8 @@ constexpr int32_t kPurchaseReceiptQuantityField = billstorage::kPurchaseReceipt.
 
 // The stocktaking terminal (OperatPanDianJi): the item tree whose leaf categories' codes choose
 // the items exported, its item rows with the five texts the terminal shows (Name, fk, hd, cd and
-// ys of the exchange file), the spec and the unit (a row of the unit table); and the bill types
-// whose bodies take the counted rows, by the number of cells of their row layout.
+// ys of the exchange file), the model text (规格) and the unit (a row of the unit table); and the
+// bill types whose bodies take the counted rows, by the number of cells of their row layout.
 namespace stocktaking {
 constexpr int32_t kItemTree = 6;
 constexpr int32_t kItemTable = 7;

@@ -33,7 +33,8 @@ std::string Column(int32_t fieldId) {
 }
 
 // What a cell of a counted row shows: 0, nothing, the product's five texts, the number of reads,
-// the weight read times that number, the product's spec, its unit's name, its id, its unit's id.
+// the weight read times that number, the product's model text (规格), its unit's name, its id, its
+// unit's id.
 enum class Cell {
   Zero,
   Empty,
@@ -44,7 +45,7 @@ enum class Cell {
   Colour,
   Count,
   Quantity,
-  Spec,
+  ModelText,
   UnitName,
   Item,
   Unit
@@ -52,15 +53,17 @@ enum class Cell {
 
 using enum Cell;
 // The body layouts of the stocktaking bills, cell by cell.
-const std::vector<Cell> kLayout23 = {
-    Zero, Zero,     Name,  Width, Thickness, Length, Colour, Count, Empty, Quantity, Zero, Zero,
-    Spec, UnitName, Empty, Item,  Item,      Item,   Item,   Item,  Zero,  Item,     Unit};
-const std::vector<Cell> kLayout24 = {
-    Zero, Zero, Name,     Width, Thickness, Length, Colour, Count, Empty, Quantity, Zero, Zero,
-    Zero, Spec, UnitName, Empty, Item,      Item,   Item,   Item,  Item,  Zero,     Item, Unit};
-const std::vector<Cell> kLayout21 = {Zero,  Zero,  Name,     Width, Thickness, Length, Colour,
-                                     Count, Empty, Quantity, Zero,  Zero,      Spec,   Empty,
-                                     Item,  Item,  Item,     Item,  Item,      Zero,   Item};
+const std::vector<Cell> kLayout23 = {Zero,      Zero,     Name,  Width,    Thickness, Length,
+                                     Colour,    Count,    Empty, Quantity, Zero,      Zero,
+                                     ModelText, UnitName, Empty, Item,     Item,      Item,
+                                     Item,      Item,     Zero,  Item,     Unit};
+const std::vector<Cell> kLayout24 = {Zero,   Zero,      Name,     Width,    Thickness, Length,
+                                     Colour, Count,     Empty,    Quantity, Zero,      Zero,
+                                     Zero,   ModelText, UnitName, Empty,    Item,      Item,
+                                     Item,   Item,      Item,     Zero,     Item,      Unit};
+const std::vector<Cell> kLayout21 = {Zero,  Zero,  Name,     Width, Thickness, Length,    Colour,
+                                     Count, Empty, Quantity, Zero,  Zero,      ModelText, Empty,
+                                     Item,  Item,  Item,     Item,  Item,      Zero,      Item};
 
 bool Among(std::span<const int32_t> bills, int32_t tableID) {
   for (int32_t bill : bills)
@@ -92,7 +95,7 @@ std::string CellSql(Cell cell) {
       return "b.l_count";
     case Quantity:
       return "b.l_count * b.l_ZL";
-    case Spec:
+    case ModelText:
       return "i." + Column(st::kItemSpecField);
     case UnitName:
       return "u." + Column(st::kUnitNameField);

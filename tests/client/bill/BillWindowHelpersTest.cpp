@@ -1,4 +1,4 @@
-// The small headless pieces of the bill window: the lookup-id cache, typed-value checks, the
+// The small headless helpers of the bill window: the lookup-id cache, typed-value checks, the
 // column-width file, the layout and the definitions read from the server's answers.
 #include <gtest/gtest.h>
 
