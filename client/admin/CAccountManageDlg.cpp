@@ -11,9 +11,10 @@
 namespace koval::client {
 namespace {
 
-ModuleWindowRegistration registration(SystemWindow::AccountSets, [](QWidget* parent) {
-  return new CAccountManageDlg(parent);
-});
+ModuleWindowRegistration CAccountManageDlgRegistration(SystemWindow::AccountSets,
+                                                       [](QWidget* parent) {
+                                                         return new CAccountManageDlg(parent);
+                                                       });
 
 }  // namespace
 

@@ -22,8 +22,9 @@ namespace {
 constexpr int kNameLimit = 200;
 constexpr int kServerLimit = 21;
 
-ModuleWindowRegistration registration(SystemWindow::Wizard,
-                                      [](QWidget* parent) { return new CCreateZTDlg(parent); });
+ModuleWindowRegistration CCreateZTDlgRegistration(SystemWindow::Wizard, [](QWidget* parent) {
+  return new CCreateZTDlg(parent);
+});
 
 CMyedit* MakeEdit(QWidget* parent, int limit) {
   auto* edit = new CMyedit(parent);

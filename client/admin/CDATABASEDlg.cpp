@@ -16,8 +16,9 @@ namespace {
 
 using ui::FlexGrid;
 
-ModuleWindowRegistration registration(SystemWindow::Backup,
-                                      [](QWidget* parent) { return new CDATABASEDlg(parent); });
+ModuleWindowRegistration CDATABASEDlgRegistration(SystemWindow::Backup, [](QWidget* parent) {
+  return new CDATABASEDlg(parent);
+});
 
 }  // namespace
 

@@ -16,8 +16,8 @@ namespace {
 constexpr int kMarkColumn = 5;
 const QColor kMarkedBack(210, 230, 255);
 
-ModuleWindowRegistration registration(SystemWindow::Log,
-                                      [](QWidget* parent) { return new CLogDlg(parent); });
+ModuleWindowRegistration CLogDlgRegistration(SystemWindow::Log,
+                                             [](QWidget* parent) { return new CLogDlg(parent); });
 
 }  // namespace
 

@@ -15,8 +15,9 @@
 namespace koval::client {
 namespace {
 
-ModuleWindowRegistration registration(SystemWindow::Rights,
-                                      [](QWidget* parent) { return new CPurviewDlg(parent); });
+ModuleWindowRegistration CPurviewDlgRegistration(SystemWindow::Rights, [](QWidget* parent) {
+  return new CPurviewDlg(parent);
+});
 
 }  // namespace
 

@@ -24,8 +24,9 @@ constexpr int kButtonLeft = 120;  // from the right edge
 constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 20;
 
-ModuleWindowRegistration registration(SystemWindow::Settle,
-                                      [](QWidget* parent) { return new CSettleDlg(parent); });
+ModuleWindowRegistration CSettleDlgRegistration(SystemWindow::Settle, [](QWidget* parent) {
+  return new CSettleDlg(parent);
+});
 
 }  // namespace
 

@@ -22,7 +22,8 @@ constexpr int kDirectionColumn = 4;
 constexpr int kTextColumns[] = {1, 2, 5, 6};
 
 // The main view's cost commands run the dialog modally.
-CostVoucherDialogRegistration registration([](const CostVoucherRequest& request, QWidget*) {
+CostVoucherDialogRegistration CTurnVoucherDlgRegistration([](const CostVoucherRequest& request,
+                                                             QWidget*) {
   CTurnVoucherDlg dialog(request.kind, request.title, request.amount);
   dialog.DoModal();
 });

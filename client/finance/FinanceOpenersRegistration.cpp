@@ -18,7 +18,7 @@ Window* SingleWindow(QPointer<QWidget>& kept, QWidget* owner) {
   return window;
 }
 
-const FinanceOpenersRegistration registration({
+const FinanceOpenersRegistration kFinanceOpeners({
     [](QWidget* owner, int32_t tableId, int32_t billId) {
       SingleWindow<CTurnVoucherSetDlg>(theApp.TurnVoucherSetWindow, owner)
           ->OpenForBill(tableId, billId);

@@ -5,8 +5,10 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::OrderDesigner,
-                                             [](QWidget* parent) { return new CREATEDD(parent); });
+const DesignWindowRegistration kCREATEDDRegistration(DesignSlot::OrderDesigner,
+                                                     [](QWidget* parent) {
+                                                       return new CREATEDD(parent);
+                                                     });
 
 }  // namespace
 

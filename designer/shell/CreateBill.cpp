@@ -9,9 +9,10 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::BillDesigner, [](QWidget* parent) {
-  return new CreateBill(parent);
-});
+const DesignWindowRegistration kCreateBillRegistration(DesignSlot::BillDesigner,
+                                                       [](QWidget* parent) {
+                                                         return new CreateBill(parent);
+                                                       });
 
 }  // namespace
 

@@ -7,9 +7,10 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::BasicTableDesigner, [](QWidget* parent) {
-  return new CreateJBTable(parent);
-});
+const DesignWindowRegistration kCreateJBTableRegistration(DesignSlot::BasicTableDesigner,
+                                                          [](QWidget* parent) {
+                                                            return new CreateJBTable(parent);
+                                                          });
 
 }  // namespace
 

@@ -3,9 +3,10 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::QueryBillDesigner, [](QWidget* parent) {
-  return new CreateQueryBill(parent);
-});
+const DesignWindowRegistration kCreateQueryBillRegistration(DesignSlot::QueryBillDesigner,
+                                                            [](QWidget* parent) {
+                                                              return new CreateQueryBill(parent);
+                                                            });
 
 }  // namespace
 

@@ -7,9 +7,10 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::TreeDesigner, [](QWidget* parent) {
-  return new CreateTreeTable(parent);
-});
+const DesignWindowRegistration kCreateTreeTableRegistration(DesignSlot::TreeDesigner,
+                                                            [](QWidget* parent) {
+                                                              return new CreateTreeTable(parent);
+                                                            });
 
 }  // namespace
 

@@ -8,8 +8,9 @@
 namespace koval::designer {
 namespace {
 
-const DesignWindowRegistration kRegistration(DesignSlot::DeleteTable,
-                                             [](QWidget* parent) { return new Dialog1(parent); });
+const DesignWindowRegistration kDialog1Registration(DesignSlot::DeleteTable, [](QWidget* parent) {
+  return new Dialog1(parent);
+});
 
 }  // namespace
 
