@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The build-time benchmark: a clean build of this checkout without ccache, then the whole test
+# suite, everything (the database server too) held to two cores, printing the wall and CPU time of
+# each. It takes long, so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES chooses other
+# cores ("0-3").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cores=${KOVAL_BUILDTIME_CORES:-0,1}
+"$root/scripts/install-deps.sh"
+taskset -cp "$cores" $$ >/dev/null  # every process started from here on inherits the cores
+jobs=$(nproc)
+build=$(mktemp -d /tmp/koval-buildtime.XXXXXX)
+trap 'rm -rf "$build"' EXIT
+
+report() {
+  awk -v what="$1" -v wall="$2" -v user="$3" -v sys="$4" -v cores="$cores" 'BEGIN {
+    printf "%-12s %6.1f min wall, %6.1f CPU-min (user and system) on cores %s\n", what,
+           wall / 60, (user + sys) / 60, cores }'
+}
+TIMEFORMAT='%R %U %S'
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check -DCCACHE_PROGRAM= >/dev/null
+figures=$( { time cmake --build "$build" -j "$jobs" >"$build/build.log"; } 2>&1 | tail -1)
+# shellcheck disable=SC2086
+report "clean build" $figures
+
+source "$root/scripts/pg.sh"
+pg_private_start "$build"
+trap 'pg_stop "$KOVAL_PRIVATE_PGDIR"; rm -rf "$build"' EXIT
+export QT_QPA_PLATFORM=offscreen
+figures=$( { time ctest --test-dir "$build" -j "$jobs" >"$build/test.log" || true; } 2>&1 | tail -1)
+# shellcheck disable=SC2086
+report "tests" $figures
+grep -E "tests passed|tests failed" "$build/test.log"
