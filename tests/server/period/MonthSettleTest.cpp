@@ -5,6 +5,7 @@
 
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -385,16 +386,20 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
 
 TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
   OpeningReceipt();
-  workstation_.systemDatabase().Exec("alter table tz_ztinfo rename to tz_ztinfo_away");
   const Lines before = Snapshot();
-  EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  {
+    // Another workstation holds the account-set directory.
+    const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
+    EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
+  }
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
-  workstation_.systemDatabase().Exec("alter table tz_ztinfo_away rename to tz_ztinfo");
 }
 
 TEST_F(MonthSettleService, ADatabaseErrorIsShownAndAnswersThePreset) {
-  accountSet_.Exec("drop table ta_MonthSettle");
+  // Another workstation holds the settlement records.
+  const TableHold hold(accountSet_.name(), {"ta_MonthSettle"});
   auto settlement = Settlement();
   const AnswerCase cases[] = {
       {"State", settlement->State(2006, 3), Variant()},
