@@ -218,6 +218,11 @@ void BillCardModel::OnLast() {
   LoadBill(m_BillIDs.back());
 }
 
+void BillCardModel::MarkCurrentRow(int row) {
+  for (int r = 0; r < sheet.Rows(); ++r) sheet.SetText(r, 0, "");
+  if (row != 0) sheet.SetText(row, 0, "★");
+}
+
 void BillCardModel::OnShowSource() {
   auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return;

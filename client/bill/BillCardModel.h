@@ -48,6 +48,8 @@ class BillCardModel {
   void OnNext();
   void OnLast();
   void OnShowSource();
+  // The current-row marker "★" in column 0 of the grid's current row; row 0 carries none.
+  void MarkCurrentRow(int row);
   // The widths the grid shows (twips) into the card's width file; false when it cannot be made.
   bool SaveColumnWidths(const std::vector<int>& twips);
   std::string WidthFilePath() const;

@@ -107,6 +107,12 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
   connect(m_btnNext, &QPushButton::clicked, this, [this] { m_model.OnNext(), Sync(); });
   connect(m_btnLast, &QPushButton::clicked, this, [this] { m_model.OnLast(), Sync(); });
   connect(m_sourceNote, &QPushButton::clicked, this, [this] { m_model.OnShowSource(); });
+  connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+    m_model.MarkCurrentRow(row);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+      if (QTableWidgetItem* marker = m_grid->item(r, 0))
+        marker->setText(QString::fromStdString(m_model.sheet.Text(r, 0)));
+  });
   m_model.showBillCard = [this](int32_t table, const std::string& caption,
                                 const std::vector<int32_t>& bills,
                                 int32_t shown) { Open(this, table, caption, bills, shown); };

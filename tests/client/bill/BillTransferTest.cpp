@@ -699,6 +699,14 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   EXPECT_EQ(dlg.m_grid->item(3, kProduct)->textAlignment(),
             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_EQ(dlg.m_grid->rowHeight(4), BillCardModel::kRowTwips / 15);
+  // The marker follows the current row.
+  dlg.m_grid->setCurrentCell(3, kQuantity);
+  EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "★");
+  dlg.m_grid->setCurrentCell(4, kQuantity);
+  EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "");
+  EXPECT_EQ(dlg.m_grid->item(4, 0)->text().toStdString(), "★");
+  dlg.m_model.MarkCurrentRow(0);
+  for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
   test::GrabScreen(dlg, "CShowBillDlg_twoHeadingRows");
 }
 
