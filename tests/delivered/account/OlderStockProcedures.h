@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/base/BillSetNumbers.h"
+
 namespace koval::test {
 
 // A product's stock in a warehouse up to a date, over every movement.
@@ -48,6 +50,24 @@ inline std::string OlderDocumentList(std::string_view name = "p_DW_KC_ShowDJ") {
          " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
          " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
          " order by m.l_date, m.l_table, m.l_billid $body$";
+}
+
+// The names of the indexes a new set has on the stock bills: rows by product, heads by number.
+inline std::string StockRowsIndex(int32_t bill) {
+  return "ta_" + std::to_string(bill + 1) + "_item";
+}
+inline std::string StockHeadsIndex(int32_t bill) {
+  return "ta_" + std::to_string(bill) + "_billid";
+}
+
+// Statements that make a new set's stock bills and procedures as an earlier build made them.
+inline std::string MakeStockOlder() {
+  std::string sql;
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
+    sql += "drop index " + StockRowsIndex(bill.bill) + "; drop index " +
+           StockHeadsIndex(bill.bill) + ";";
+  return sql + "drop function p_item_moves(int);" + std::string(kOlderStockBalance) + ";" +
+         std::string(kOlderTreeStock) + ";" + OlderDocumentList();
 }
 
 }  // namespace koval::test

@@ -320,10 +320,6 @@ class AddStockFieldTest : public AddFieldTest {
     return answers;
   }
 
-  static std::string IndexName(int32_t table, const char* suffix) {
-    return "ta_" + std::to_string(table) + suffix;
-  }
-
   // The stock bills' indexes and the procedures, as their definitions read.
   Lines Indexes() const {
     return Query(
@@ -335,15 +331,6 @@ class AddStockFieldTest : public AddFieldTest {
         "select proname || ' ' || md5(pg_get_functiondef(oid)) from pg_proc"
         " where pronamespace = 'public'::regnamespace order by 1");
   }
-
-  void MakeStockOlder() const {
-    std::string drop;
-    for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
-      drop += "drop index " + IndexName(bill.bill + 1, "_item") + "; drop index " +
-              IndexName(bill.bill, "_billid") + ";";
-    Exec(drop + "drop function p_item_moves(int);" + std::string(kOlderStockBalance) + ";" +
-         std::string(kOlderTreeStock) + ";" + OlderDocumentList());
-  }
 };
 
 TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersAsANewOne) {
@@ -354,7 +341,7 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersA
             "  第6行的产品数量大于现有库存数量,\n  第7行的产品数量大于现有库存数量,\n");
   const Lines newSet = Snapshot(), indexes = Indexes(), routines = Routines();
 
-  MakeStockOlder();
+  Exec(MakeStockOlder());
   ASSERT_NE(Indexes(), indexes);
   ASSERT_NE(Routines(), routines);
   EXPECT_EQ(StockAnswers(), answers);  // the older procedures, reading the whole ledger
@@ -377,7 +364,7 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersA
 // and a stock bill type may have been deleted. The others are indexed, and the procedures made.
 TEST_F(AddStockFieldTest, AnOlderSetWithoutTheWorkTableOrAStockBillTypeIsUpgraded) {
   const Lines routines = Routines();
-  MakeStockOlder();
+  Exec(MakeStockOlder());
   auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
   ASSERT_TRUE(deletion);
   ASSERT_EQ(deletion->DelTable(60, 4, "盘盈入库单"), Variant());
@@ -387,8 +374,7 @@ TEST_F(AddStockFieldTest, AnOlderSetWithoutTheWorkTableOrAStockBillTypeIsUpgrade
   EXPECT_EQ(Routines(), routines);
   Lines missing;
   for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
-    for (const std::string& index :
-         {IndexName(bill.bill + 1, "_item"), IndexName(bill.bill, "_billid")})
+    for (const std::string& index : {StockRowsIndex(bill.bill), StockHeadsIndex(bill.bill)})
       if (Query("select to_regclass($1) is null", {index}).at(0) == "t") missing.push_back(index);
   EXPECT_EQ(missing, (Lines{"ta_61_item", "ta_60_billid"}));
   AddStockBills();
@@ -399,7 +385,7 @@ TEST_F(AddStockFieldTest, AnOlderSetWithoutTheWorkTableOrAStockBillTypeIsUpgrade
 
 // The step runs in the upgrade's transaction: when it fails, the indexes it made are gone too.
 TEST_F(AddStockFieldTest, AFailedStockStepLeavesTheSetAsItWas) {
-  MakeStockOlder();
+  Exec(MakeStockOlder());
   Exec("create function p_item_moves(p_item int) returns int language sql as 'select 0'");
   const Lines before = Snapshot(), indexes = Indexes(), routines = Routines();
   EXPECT_EQ(AddField(), Variant::Int(0));
