@@ -318,6 +318,15 @@ TEST_F(BillContractImportTest, TheContractsRowsHeadIdsAndNoteComeIntoTheBillAndN
     m->m_bMoreBill = 1;
     const int logged = AllLogLines();
     messages_.Clear();
+    // Arrival 90 took 6 of the contract's item; the bill on screen, saved before with 3 of it,
+    // does not count against itself.
+    const int32_t own = text::LeadingInt(m->m_controls.number);
+    for (const auto& [bill, quantity] : {std::pair{90, 6.0}, std::pair{own, 3.0}})
+      client_.QueryAccountSet(
+          "INSERT INTO ta_21 (l_billid, l_id, l_fathertableid, l_ddbillid, l_118, l_129) VALUES "
+          "($1, 1, 20, $2, $3, $4)",
+          {bill, c.number, kCategory, quantity});
+    m->m_arrRemaining = {{9001, 1}};
     // The code as the operator types it: case and trailing blanks do not matter.
     EXPECT_EQ(m->ImportContract(c.number == 7 ? "ht-01  " : c.code), 1);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
@@ -332,6 +341,10 @@ TEST_F(BillContractImportTest, TheContractsRowsHeadIdsAndNoteComeIntoTheBillAndN
     EXPECT_EQ(m->m_bMoreBill, 0);
     EXPECT_EQ(m->m_strDDMoreBill, "");
     EXPECT_EQ(m->m_bRowsMoreBill, 0);
+    // What is still open of the contract, by its item: 10 + 4 ordered, 6 taken by another bill.
+    ASSERT_EQ(m->m_arrRemaining.size(), 1u);
+    EXPECT_EQ(m->m_arrRemaining[0].item, kCategory);
+    EXPECT_DOUBLE_EQ(m->m_arrRemaining[0].remaining, 8);
     // Head fields 2 to 6 take the contract head's ids (its item and product category); the
     // arrival's one head field, the warehouse, is emptied for the operator to choose.
     ASSERT_GE(m->m_arrHeadID.size(), 8u);
