@@ -159,8 +159,8 @@ void OrderDateColumn(SchemaChanges& schema) {
 }
 
 // The procedures are made as a new set's are. Their SQL bodies are not checked against the
-// tables here: a set may lack a table a procedure names (the pickers' work table is made at its
-// first use, a bill type may have been deleted), and the procedure it had named it just the same.
+// tables here: a set may lack a table one of them names (the pickers' work table is made at its
+// first use, a bill type may have been deleted), as the procedure it replaces did.
 void StockProcedures(db::Connection& db) {
   const std::string checked =
       db.Execute("select current_setting('check_function_bodies')").Fields(0).AsText();
