@@ -34,15 +34,18 @@ std::string HeadColumn(int32_t field) {
 }
 
 // One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression. The count is
-// the main quantity, the quantity the one materials are kept in.
+// the main quantity, the quantity the one materials are kept in. A quantity taken out is
+// subtracted from 0, so an empty one is 0 and not -0, which the lists would show.
 std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
                 std::string_view sign) {
+  const auto moved = [&](int32_t field) {
+    return std::string(sign.empty() ? "" : "0 ") + std::string(sign) + " coalesce(a." +
+           Column(field) + ", 0)::double precision";
+  };
   std::string leg = "select a." + Column(bill.product) + "::int, " + warehouse +
-                    "::int, a.l_date, " + std::string(sign) + "coalesce(a." +
-                    Column(bill.quantity) + ", 0)::double precision, " + std::string(sign) +
-                    "coalesce(a." + Column(bill.MaterialQuantity()) + ", 0)::double precision, " +
-                    std::to_string(bill.bill + 1) + ", a.l_billid from " + Table(bill.bill + 1) +
-                    " as a";
+                    "::int, a.l_date, " + moved(bill.quantity) + ", " +
+                    moved(bill.MaterialQuantity()) + ", " + std::to_string(bill.bill + 1) +
+                    ", a.l_billid from " + Table(bill.bill + 1) + " as a";
   if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
   return leg;
 }

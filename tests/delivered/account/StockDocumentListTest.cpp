@@ -43,8 +43,8 @@ TEST(StockDocumentList, AnswersAsTheWholeLedgerDid) {
       " (1, 7, '2024-03-31 10:00', 10001, 6, 3)");
 
   EXPECT_EQ(Rows(db, "select * from p_DW_KC_ShowDJ('2024-03-01', '2024-03-31', 10001, 0, 1)"),
-            (Lines{"其他入库单 1|10|0", "产品出库单 1|-3|-0", "调拨单 1|-2|-0",
-                   "销售发货单 1|-1|-0", "其他入库单 2|1|0"}));
+            (Lines{"其他入库单 1|10|0", "产品出库单 1|-3|0", "调拨单 1|-2|0",
+                   "销售发货单 1|-1|0", "其他入库单 2|1|0"}));
   struct Case {
     const char* begin;
     const char* end;
