@@ -1,9 +1,9 @@
 #pragma once
-// Another workstation in the middle of its own work, holding tables of a database locked, to
-// make the calls of a test fail on them without touching the database's structure. While it
-// holds them, every new session on the database gives up waiting for a lock after a moment
-// (a setting of the database, taken back when the hold ends), so a call that needs one of those
-// tables fails at the statement that reaches it instead of waiting.
+// Another workstation in the middle of its own work, holding tables (or rows) of a database
+// locked, to make the calls of a test fail on them without touching the database's structure.
+// While it holds them, every new session on the database gives up waiting for a lock after a
+// moment (a setting of the database, taken back when the hold ends), so a call that needs what
+// is held fails at the statement that reaches it instead of waiting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,15 +18,22 @@ namespace koval::test {
 
 class TableHold {
  public:
-  // Table names as the statements write them, in any case.
+  // Whole tables, by their names as the statements write them, in any case: neither read nor
+  // written while held.
   TableHold(const std::string& database, const std::vector<std::string>& tables)
       : database_(database) {
-    TestServer::Get().Open(holder_, database_);
-    holder_.BeginTrans();
+    std::vector<std::string> locks;
     for (const std::string& table : tables)
-      holder_.Execute("lock table " + db::Connection::QuoteIdentifier(text::AsciiLower(table)) +
+      locks.push_back("lock table " + db::Connection::QuoteIdentifier(text::AsciiLower(table)) +
                       " in access exclusive mode");
-    SetLockTimeout("'200ms'");
+    Hold(locks);
+  }
+  // Only the rows of a table that meet a condition (the test's own SQL), as an update of them
+  // holds them: they are read as usual, and a change of one of them fails.
+  TableHold(const std::string& database, const std::string& table, const std::string& condition)
+      : database_(database) {
+    Hold({"select 1 from " + db::Connection::QuoteIdentifier(text::AsciiLower(table)) + " where " +
+          condition + " for update"});
   }
   ~TableHold() {
     try {
@@ -41,6 +48,12 @@ class TableHold {
   TableHold& operator=(const TableHold&) = delete;
 
  private:
+  void Hold(const std::vector<std::string>& locks) {
+    TestServer::Get().Open(holder_, database_);
+    holder_.BeginTrans();
+    for (const std::string& lock : locks) holder_.Execute(lock);
+    SetLockTimeout("'200ms'");
+  }
   // Idle sessions keep the value they started with: they are closed, so the next call's
   // session starts with the new one.
   void SetLockTimeout(const std::string& value) {
