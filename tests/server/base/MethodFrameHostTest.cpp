@@ -196,6 +196,19 @@ TEST_F(FrameHostTest, ALostListenerMakesTheNextCallReadTheRowAgain) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A system database no login upgrade has reached yet announces nothing: there every call reads
+// the row, and a row deleted elsewhere stops the very next call.
+TEST_F(FrameHostTest, WithoutTheChangeNoticeEveryCallReadsTheRow) {
+  System().Exec("DROP TRIGGER l_curruser_notice ON l_CurrUser");
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(CallFrame().database, accountSet_.name());
+    DeleteElsewhere();
+    EXPECT_TRUE(Refused(CallFrame()));
+    Relogin(accountSet_.ztId());
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 // The host record is the session row as it stands: once another workstation or user deleted it,
 // this workstation's calls reach nothing (from the moment the notice is here), with or without a
 // transaction.
