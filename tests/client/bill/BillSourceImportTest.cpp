@@ -234,15 +234,20 @@ namespace {
 class BillContractImportTest : public BillModelTest {
  protected:
   static constexpr int32_t kArrival = 20;
-  static constexpr int32_t kCategory = 50000123;  // an item category node (ta_6)
-  static constexpr int32_t kItem = 50000124;      // an item (ta_7)
-  static constexpr int32_t kProductNode = 10000;  // a product category (ta_8)
+  static constexpr int32_t kCategory = 50000123;       // an item category node (ta_6)
+  static constexpr int32_t kOtherCategory = 50000125;  // another one
+  static constexpr int32_t kItem = 50000124;           // an item (ta_7)
+  static constexpr int32_t kProductNode = 10000;       // a product category (ta_8)
+  // The delivered arrival's product column (then quantity, price and amount) and its one head
+  // field.
+  static constexpr int kArrivalProduct = 2;
+  static constexpr int kWarehouseSlot = 0;
 
   BillContractImportTest() {
     client_.QueryAccountSet(
         "INSERT INTO ta_6 (l_id, l_37, l_38, l_39, l_46) VALUES ($1, '品名A', '规格B', '型号C', "
-        "'材质D')",
-        {kCategory});
+        "'材质D'), ($2, '品名E', '规格F', '型号G', '材质H')",
+        {kCategory, kOtherCategory});
     client_.QueryAccountSet("INSERT INTO ta_7 (l_id, l_firstid, l_51) VALUES ($1, $2, '钢板')",
                             {kItem, kCategory});
     client_.QueryAccountSet("UPDATE ta_8 SET l_59 = '产成品类' WHERE l_id = $1", {kProductNode});
@@ -255,19 +260,34 @@ class BillContractImportTest : public BillModelTest {
     LogIn(client_.AddOperator("孙七", "", rights));
   }
 
-  // Contract `number` under the code `code`, in delivery state `state`, with one row per
-  // quantity.
-  void Contract(int32_t number, const std::string& code, const std::vector<double>& quantities,
+  // A contract row: so much of an item at a price; its amount is their product.
+  struct Line {
+    Line(double quantity, int32_t item = kCategory, double price = 12.5)
+        : quantity(quantity), item(item), price(price) {}
+    double quantity;
+    int32_t item;
+    double price;
+  };
+  // Contract `number` under the code `code`, in delivery state `state`, with these rows.
+  void Contract(int32_t number, const std::string& code, const std::vector<Line>& lines,
                 int32_t state = 0) {
     client_.QueryAccountSet(
         "INSERT INTO ta_18 (l_billid, l_tableDetail, l_date, l_recordmen, l_Aid, ll_27, ll_29, "
         "ll_31, ll_32, l_DDTag1) VALUES ($1, 19, '2026-03-05', '王五', 1, $2, $3, '北京', $4, $5)",
         {number, kProductNode, code, kItem, state});
-    for (size_t i = 0; i < quantities.size(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i)
       client_.QueryAccountSet(
           "INSERT INTO ta_19 (l_billid, l_id, l_fathertableid, l_103, l_104, l_105, l_106, "
-          "l_108, l_111, l_114, l_117) VALUES ($1, $2, 18, $3, $3, $3, $3, 12.5, $4, $5, '备注')",
-          {number, static_cast<int32_t>(i + 1), kCategory, 12.5 * quantities[i], quantities[i]});
+          "l_108, l_111, l_114, l_117) VALUES ($1, $2, 18, $3, $3, $3, $3, $4, $5, $6, '备注')",
+          {number, static_cast<int32_t>(i + 1), lines[i].item, lines[i].price,
+           lines[i].price * lines[i].quantity, lines[i].quantity});
+  }
+  // A row of another arrival, `bill`, that took `quantity` of `item` of contract `contract`.
+  void Arrived(int32_t bill, int32_t contract, int32_t item, double quantity) {
+    client_.QueryAccountSet(
+        "INSERT INTO ta_21 (l_billid, l_id, l_fathertableid, l_ddbillid, l_118, l_129) VALUES "
+        "($1, 1, 20, $2, $3, $4)",
+        {bill, contract, item, quantity});
   }
 
   std::unique_ptr<BillWindowModel> NewArrival() {
@@ -298,10 +318,12 @@ struct ContractShown {
   bool operator==(const ContractShown&) const = default;
 };
 
-// The delivered arrival lays its body out as product, quantity, price and amount, while the
-// contract service lays contract rows out for an arrival of fourteen columns: each row lands
-// with the contract's first shown cells in the arrival's columns, as many as the arrival has.
-TEST_F(BillContractImportTest, TheContractsRowsHeadIdsAndNoteComeIntoTheBillAndNothingIsLogged) {
+// The contract service lays contract rows out for an arrival of fourteen columns; the delivered
+// arrival lays its body out as product, quantity, price and amount, and takes each row by those
+// fields: the item with its id, what is still open of it, the price, and the amount of what is
+// open. Its one head field, the warehouse, is nothing the contract has: it keeps the operator's
+// choice.
+TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields) {
   struct Case {
     int32_t number;
     const char* code;
@@ -311,50 +333,94 @@ TEST_F(BillContractImportTest, TheContractsRowsHeadIdsAndNoteComeIntoTheBillAndN
                         {12345, "HT-02", "注：本张单据由 12345 号采购合同单转入"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Contract(c.number, c.code, {10, 4});
+    Contract(c.number, c.code, {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
     auto m = NewArrival();
+    m->EnableEditing();
+    Pick(*m, kWarehouseSlot, "一号库");
     // A several-source list left from an earlier import is not saved with a contract.
     m->m_strDDMoreBill = "3,4,";
     m->m_bMoreBill = 1;
     const int logged = AllLogLines();
     messages_.Clear();
-    // Arrival 90 took 6 of the contract's item; the bill on screen, saved before with 3 of it,
-    // does not count against itself.
+    // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
+    // count against itself.
     const int32_t own = text::LeadingInt(m->m_controls.number);
-    for (const auto& [bill, quantity] : {std::pair{90, 6.0}, std::pair{own, 3.0}})
-      client_.QueryAccountSet(
-          "INSERT INTO ta_21 (l_billid, l_id, l_fathertableid, l_ddbillid, l_118, l_129) VALUES "
-          "($1, 1, 20, $2, $3, $4)",
-          {bill, c.number, kCategory, quantity});
+    Arrived(90, c.number, kCategory, 6);
+    Arrived(own, c.number, kCategory, 3);
     m->m_arrRemaining = {{9001, 1}};
     // The code as the operator types it: case and trailing blanks do not matter.
     EXPECT_EQ(m->ImportContract(c.number == 7 ? "ht-01  " : c.code), 1);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-    ASSERT_EQ(m->DataRowCount(), 2);
-    for (int r = 1; r <= 2; ++r) {
-      EXPECT_EQ(Cell(*m, r, 1), std::to_string(r));
-      EXPECT_EQ(Cell(*m, r, 2), "品名A");
-    }
-    EXPECT_EQ(Cell(*m, 3, 2), "合    计");
+    EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+                                                  "合    计|9.00||65.00"}));
+    EXPECT_EQ(Cell(*m, 1, 1), "1");
+    EXPECT_EQ(Cell(*m, 2, 1), "2");
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kOtherCategory);
     EXPECT_EQ(m->m_marks.source, c.note);
     EXPECT_EQ(m->m_nDDBillID, c.number);
     EXPECT_EQ(m->m_bMoreBill, 0);
     EXPECT_EQ(m->m_strDDMoreBill, "");
     EXPECT_EQ(m->m_bRowsMoreBill, 0);
-    // What is still open of the contract, by its item: 10 + 4 ordered, 6 taken by another bill.
-    ASSERT_EQ(m->m_arrRemaining.size(), 1u);
+    // What is still open of the contract, by item, each taken by its row.
+    ASSERT_EQ(m->m_arrRemaining.size(), 2u);
     EXPECT_EQ(m->m_arrRemaining[0].item, kCategory);
-    EXPECT_DOUBLE_EQ(m->m_arrRemaining[0].remaining, 8);
-    // Head fields 2 to 6 take the contract head's ids (its item and product category); the
-    // arrival's one head field, the warehouse, is emptied for the operator to choose.
-    ASSERT_GE(m->m_arrHeadID.size(), 8u);
-    EXPECT_EQ(std::vector<int32_t>(m->m_arrHeadID.begin(), m->m_arrHeadID.begin() + 8),
-              (std::vector<int32_t>{0, 0, 0, 0, kItem, kProductNode, 0, 0}));
-    EXPECT_EQ(m->m_slots[0].text, "");
+    EXPECT_EQ(m->m_arrRemaining[1].item, kOtherCategory);
+    EXPECT_EQ(m->m_slots[kWarehouseSlot].text, "一号库");
+    EXPECT_EQ(m->m_arrHeadID, (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(theApp.EditState, 1);
     EXPECT_EQ(AllLogLines(), logged);
     theApp.EditState = 0;
   }
+}
+
+// An item on two rows of the contract is open once: the first row takes what is open of it, the
+// other shows nothing open (a zero shows as an empty cell).
+TEST_F(BillContractImportTest, AnItemOnTwoRowsIsOpenOnTheFirst) {
+  Contract(7, "HT-01", {10, 4});
+  Arrived(90, 7, kCategory, 6);
+  auto m = NewArrival();
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|8.00|12.50|100.00", "品名A||12.50|",
+                                                "合    计|8.00||100.00"}));
+  theApp.EditState = 0;
+}
+
+// Saved, the arrival stores each row's item, open quantity, price and amount with the contract it
+// came from, and its warehouse; what it took is no longer open.
+TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasOpen) {
+  Contract(7, "HT-01", {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
+  Arrived(90, 7, kCategory, 6);
+  auto m = NewArrival();
+  m->EnableEditing();
+  Pick(*m, kWarehouseSlot, "一号库");
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t saved = text::LeadingInt(m->m_controls.number);
+  db::Recordset rows = client_.QueryAccountSet(
+      "SELECT l_ddbillid, l_118, l_129, l_3021, l_3022 FROM ta_21 WHERE l_billid = $1 "
+      "ORDER BY l_id",
+      {saved});
+  std::vector<std::string> stored;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    stored.push_back(std::to_string(rows.Fields(0).AsInt()) + " " +
+                     std::to_string(rows.Fields(1).AsInt()) + " " +
+                     std::to_string(rows.Fields(2).AsDouble()) + " " +
+                     std::to_string(rows.Fields(3).AsDouble()) + " " +
+                     std::to_string(rows.Fields(4).AsDouble()));
+  EXPECT_EQ(stored, (std::vector<std::string>{"7 50000123 4.000000 12.500000 50.000000",
+                                              "7 50000125 5.000000 3.000000 15.000000"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_20 WHERE l_billid = $1 AND l_DDbillid = 7 AND "
+                  "ll_903 = 721",
+                  {saved}),
+            1);
+  // Another arrival made from the contract finds nothing open of it.
+  theApp.EditState = 0;
+  auto next = NewArrival();
+  ASSERT_EQ(next->ImportContract("HT-01"), 1);
+  EXPECT_EQ(Body(*next),
+            (std::vector<std::string>{"品名A||12.50|", "品名E||3.00|", "合    计|||"}));
+  theApp.EditState = 0;
 }
 
 TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
