@@ -2,14 +2,17 @@
 // row through FrameHost (the row kept while the system database announces no change of the
 // session table, read through IDataBase::HostInfo otherwise), against the frame call with the host
 // record already in hand; for a frame of one statement, and for one in a transaction, as most
-// methods run. The read itself (HostInfo) is printed too: what a call pays after a change.
+// methods run. The read itself (HostInfo) is printed too: what a call pays after a change; and how
+// long after another session's commit of a change of the session table this process hears of it.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/BenchClock.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Listener.h"
 #include "server/base/ConnectData.h"
 #include "server/base/MethodFrame.h"
 #include "server/session/IDataBase.h"
@@ -62,6 +65,27 @@ int main() {
     auto database = com::CreateInstance<IDataBase>("Gatehouse.DataBase");
     if (!database->HostInfo(1).isString()) std::abort();
   });
+  // From the moment another session's COMMIT returned until a listener here has the notice.
+  auto noticeDelay = [&] {
+    const test::TestServer& s = test::TestServer::Get();
+    db::Listener listener(
+        s.ConnectionString() + ";initial catalog=" + workstation.systemDatabase().name(), s.user,
+        s.password, server::kSessionRowChannel);
+    db::Connection other;
+    workstation.systemDatabase().Open(other);
+    std::vector<double> delays;
+    for (int i = 0; i < 200; ++i) {
+      other.Execute("UPDATE l_CurrUser SET l_Right = l_Right WHERE l_ComputerName = 'NOBODY'");
+      const auto committed = std::chrono::steady_clock::now();
+      while (listener.Look() == db::Listener::Heard::Nothing) {
+      }
+      delays.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - committed)
+              .count());
+    }
+    return median(delays);
+  };
+  const double heard = noticeDelay();
   const Figures plain = measure({});
   const Figures inTransaction = measure({.transaction = true});
 
@@ -77,5 +101,6 @@ int main() {
   ratio("one statement, host record + check + frame", plain);
   line("in a transaction, frame with the host record", inTransaction.frameAlone);
   ratio("in a transaction, host record + check + frame", inTransaction);
+  line("a change elsewhere heard here after (median)", heard);
   return 0;
 }
