@@ -1,12 +1,18 @@
-// What every server call pays for the host record and its check: IDataBase::HostInfo, which reads
-// the session row on every call, plus one Billcore frame call, as RunFrame does it, against the
-// frame call with the host record already in hand; for a frame of one statement, and for one in a
-// transaction, as most methods run.
+// What every server call pays for the host record and its check: RunFrame, which finds the session
+// row through FrameHost (the row kept while the system database announces no change of the
+// session table, read through IDataBase::HostInfo otherwise), against the frame call with the host
+// record already in hand; for a frame of one statement, and for one in a transaction, as most
+// methods run. The read itself (HostInfo) is printed too: what a call pays after a change; and how
+// long after another session's commit of a change of the session table this process hears of it.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/BenchClock.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Listener.h"
 #include "server/base/ConnectData.h"
 #include "server/base/MethodFrame.h"
 #include "server/session/IDataBase.h"
@@ -29,42 +35,72 @@ int main() {
     return 1;
   }
 
-  const int n = 3000;
-  // Each pair: the frame with the host record in hand, then the same frame as every server call
-  // runs it (HostInfo reads the session row, the frame follows on the record it answered).
+  // The machine is shared: the two frames are measured in turns, a few hundred calls each, and
+  // each figure is the median of its turns, so a busy moment weighs on both alike.
+  const int rounds = 15, n = 200;
   struct Figures {
     double frameAlone;
     double everyCall;
   };
-  auto measure = [&](const server::FrameOptions& options) {
-    Figures f{};
-    f.frameAlone = bench::MicrosPerCall(n, [&] {
-      server::ConnectData helper;
-      Variant answer;
-      if (!server::RunFrameWithHost(helper, *host, answer, options, trivial)) std::abort();
-    });
-    f.everyCall = bench::MicrosPerCall(n, [&] {
-      Variant answer;
-      if (!server::RunFrame(answer, options, trivial)) std::abort();
-    });
-    return f;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
   };
-  double hostInfo = bench::MicrosPerCall(n, [] {
+  auto measure = [&](const server::FrameOptions& options) {
+    std::vector<double> alone, every;
+    for (int round = 0; round < rounds; ++round) {
+      alone.push_back(bench::MicrosPerCall(n, [&] {
+        server::ConnectData helper;
+        Variant answer;
+        if (!server::RunFrameWithHost(helper, *host, answer, options, trivial)) std::abort();
+      }));
+      every.push_back(bench::MicrosPerCall(n, [&] {
+        Variant answer;
+        if (!server::RunFrame(answer, options, trivial)) std::abort();
+      }));
+    }
+    return Figures{median(alone), median(every)};
+  };
+  double hostInfo = bench::MicrosPerCall(rounds * n, [] {
     auto database = com::CreateInstance<IDataBase>("Gatehouse.DataBase");
     if (!database->HostInfo(1).isString()) std::abort();
   });
+  // From the moment another session's COMMIT returned until a listener here has the notice.
+  auto noticeDelay = [&] {
+    const test::TestServer& s = test::TestServer::Get();
+    db::Listener listener(
+        s.ConnectionString() + ";initial catalog=" + workstation.systemDatabase().name(), s.user,
+        s.password, server::kSessionRowChannel);
+    db::Connection other;
+    workstation.systemDatabase().Open(other);
+    std::vector<double> delays;
+    for (int i = 0; i < 200; ++i) {
+      other.Execute("UPDATE l_CurrUser SET l_Right = l_Right WHERE l_ComputerName = 'NOBODY'");
+      const auto committed = std::chrono::steady_clock::now();
+      while (listener.Look() == db::Listener::Heard::Nothing) {
+      }
+      delays.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - committed)
+              .count());
+    }
+    return median(delays);
+  };
+  const double heard = noticeDelay();
   const Figures plain = measure({});
   const Figures inTransaction = measure({.transaction = true});
 
-  std::printf("HostInfo, the session row read                 %8.1f us\n", hostInfo);
-  std::printf("one statement, frame with the host record      %8.1f us\n", plain.frameAlone);
-  std::printf(
-      "one statement, host record + check + frame     %8.1f us   ratio %.2fx (target <= 1.5x)\n",
-      plain.everyCall, plain.everyCall / plain.frameAlone);
-  std::printf("in a transaction, frame with the host record   %8.1f us\n",
-              inTransaction.frameAlone);
-  std::printf(
-      "in a transaction, host record + check + frame  %8.1f us   ratio %.2fx (target <= 1.5x)\n",
-      inTransaction.everyCall, inTransaction.everyCall / inTransaction.frameAlone);
+  auto line = [](const char* what, double micros) {
+    std::printf("%-50s %8.1f us\n", what, micros);
+  };
+  auto ratio = [](const char* what, const Figures& f) {
+    std::printf("%-50s %8.1f us   ratio %.2fx (target <= 1.5x)\n", what, f.everyCall,
+                f.everyCall / f.frameAlone);
+  };
+  line("HostInfo: the session row read (after a change)", hostInfo);
+  line("one statement, frame with the host record", plain.frameAlone);
+  ratio("one statement, host record + check + frame", plain);
+  line("in a transaction, frame with the host record", inTransaction.frameAlone);
+  ratio("in a transaction, host record + check + frame", inTransaction);
+  line("a change elsewhere heard here after (median)", heard);
   return 0;
 }

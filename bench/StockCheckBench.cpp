@@ -1,38 +1,35 @@
 // CheckCK of a 50-row bill on an account set with 1,000,000 stock movements over 5,000 products
 // (600,000 purchase-receipt lines and 400,000 issue lines, written with COPY): time per check
 // with the stock procedures as built, and with the procedure they replaced, which read every
-// movement of every stock bill to sum one product's.
+// movement of every stock bill to sum one product's. Likewise the stock-detail dialog's list of
+// one product's documents over the year. Then the login upgrade that brings a set made by an
+// earlier build (no stock indexes, the older procedures) to the new one, and a login after it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/StockBills.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/bills/IBillTable.h"
+#include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/support/AccountSet.h"
+#include "tests/support/Catalogue.h"
 #include "tests/support/Workstation.h"
 
 using namespace koval;
 
 namespace {
 
+using Lines = std::vector<std::string>;
+
 constexpr int32_t kIssue = 16;
 constexpr int32_t kProducts = 5000;
 constexpr int32_t kFirstProduct = 100000;
-
-// The balance as it was: the ledger of every movement, filtered afterwards.
-const char* const kOldBalance =
-    "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar,"
-    " p_quantity boolean, p_detail int, p_billid int) returns double precision language sql"
-    " stable as $body$ "
-    "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
-    " from p_stock_moves() as m"
-    " where m.l_item = p_item and m.l_ck = p_ck"
-    " and (p_date is null"
-    "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
-    " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$";
 
 std::string Date(int32_t billid, int32_t bills) {
   char text[32];
@@ -57,26 +54,55 @@ bench::BillStream Stream(int32_t bill, int32_t bills, const std::string& warehou
           }};
 }
 
+void Fail(const char* what) {
+  std::fprintf(stderr, "bench_stock_check: %s\n", what);
+  std::exit(1);
+}
+
+double MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 double MillisPerCheck(int n, const std::string& rows) {
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; ++i) {
     Variant answer = bills->CheckCK("2024-12-31", rows, 0, kIssue);
-    if (bills.Failed() || !answer.isString()) {
-      std::fprintf(stderr, "bench_stock_check: CheckCK failed\n");
-      std::exit(1);
-    }
+    if (bills.Failed() || !answer.isString()) Fail("CheckCK failed");
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-             .count() /
-         n;
+  return MillisSince(start) / n;
+}
+
+// One product's documents in warehouse 1 over the year, n times (each a product of its own);
+// answers the time per list and puts the lists, sorted, into `lists`.
+double MillisPerList(db::Connection& db, int n, const char* function, std::vector<Lines>& lists) {
+  lists.clear();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    const int32_t product = kFirstProduct + i * 131 % kProducts;
+    lists.push_back(test::Rows(
+        db, "select * from " + std::string(function) + "('2024-01-01', '2024-12-31', $1, 0, 1)",
+        {product}));
+  }
+  const double millis = MillisSince(start) / n;
+  for (Lines& list : lists) std::sort(list.begin(), list.end());
+  return millis;
+}
+
+double MillisPerLogin() {
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  const auto start = std::chrono::steady_clock::now();
+  if (!upgrade || upgrade->AddField(0) != Variant::Int(1)) Fail("the login upgrade failed");
+  return MillisSince(start);
 }
 
 }  // namespace
 
 int main() {
   test::AccountSet accountSet;
-  test::Workstation workstation(accountSet.ztId());
+  test::Workstation workstation({.ztId = accountSet.ztId()},
+                                {"Billcore", "Gatehouse", "Quotawatch"});
   const std::string& database = accountSet.name();
 
   const auto filling = std::chrono::steady_clock::now();
@@ -95,12 +121,29 @@ int main() {
   const double after = MillisPerCheck(20, rows);
   db::Connection db;
   accountSet.Open(db);
-  const std::string built =
-      db.Execute("select pg_get_functiondef('p_stock_balance'::regproc)").Fields(0).AsText();
-  db.Execute(kOldBalance);
+  std::vector<Lines> lists, olderLists;
+  const double listAfter = MillisPerList(db, 20, "p_DW_KC_ShowDJ", lists);
+  db.Execute(std::string(test::kOlderStockBalance));
+  db.Execute(test::OlderDocumentList("p_older_list"));
   const double before = MillisPerCheck(1, rows);
-  db.Execute(built);
+  const double listBefore = MillisPerList(db, 3, "p_older_list", olderLists);
+  if (!std::equal(olderLists.begin(), olderLists.end(), lists.begin()))
+    Fail("the stock-detail list answers otherwise than it did");
   std::printf("CheckCK of a 50-row bill: %.1f ms per check before, %.1f ms after (%.0fx faster)\n",
               before, after, before / after);
+  std::printf(
+      "stock-detail list of one product over a year (%zu documents): %.1f ms before, %.1f ms"
+      " after (%.0fx faster)\n",
+      lists.front().size(), listBefore, listAfter, listBefore / listAfter);
+
+  // An account set made by an earlier build, brought to the new one by the next login.
+  db.Execute(test::MakeStockOlder());
+  const double upgrade = MillisPerLogin();
+  const double nextLogin = MillisPerLogin();
+  const double upgraded = MillisPerCheck(20, rows);
+  std::printf(
+      "login upgrade of a set made by an earlier build: %.1f s (indexing its stock bills); the"
+      " next login's upgrade %.0f ms; CheckCK after it %.1f ms per check\n",
+      upgrade / 1000, nextLogin, upgraded);
   return 0;
 }

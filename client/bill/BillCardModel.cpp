@@ -46,8 +46,14 @@ void BillCardModel::BuildGrid() {
   sheet.fixedRows = m_bTwoHeaderRows ? 2 : 1;
   sheet.widths[0] = 300;
   sheet.widths[1] = 600;
+  sheet.aligns[1] = 4;
   sheet.SetText(0, 1, "序号");
   if (m_bTwoHeaderRows) sheet.SetText(1, 1, "序号");
+  // Two heading rows join their equal captions, and every column but the marker's joins; one
+  // heading row joins only in the marker column.
+  mergeCols.assign(cols, m_bTwoHeaderRows);
+  mergeCols[0] = !m_bTwoHeaderRows;
+  mergeRows = m_bTwoHeaderRows ? 2 : 0;
   for (int c = 2; c < cols; ++c) {
     const BillColumn& column = columns[c - 2];
     sheet.SetText(m_bTwoHeaderRows ? 1 : 0, c, column.caption);
@@ -109,6 +115,8 @@ bool BillCardModel::LoadBill(int32_t billid) {
       sheet.SetText(r, c, text);
     }
   }
+  // Before the head is read, so that a body shown without its head does not join its rows.
+  if (m_bTwoHeaderRows) SeparateEqualRows();
 
   auto head = server_.Ask(bills, [&](IBillTable& b) { return b.FillBill(m_nTableID, billid); });
   if (!head) return false;
@@ -145,6 +153,49 @@ bool BillCardModel::LoadBill(int32_t billid) {
   return true;
 }
 
+void BillCardModel::SeparateEqualRows() {
+  for (int r = sheet.Rows() - 1; r >= 2; --r)
+    for (int c = 0; c < sheet.Cols(); ++c) {
+      std::string text = sheet.Text(r, c);
+      if (c >= 2) text = std::string(text::Trim(text));
+      sheet.SetText(r, c, r % 2 == 1 ? AlignmentBlanks(text, sheet.aligns[c]) : text);
+    }
+}
+
+std::vector<BillCardModel::Span> BillCardModel::MergedCells() const {
+  const int rows = sheet.Rows(), cols = sheet.Cols();
+  std::vector<std::vector<char>> taken(rows, std::vector<char>(cols, 0));
+  auto blank = [&](int r, int c) { return text::Trim(sheet.Text(r, c)).empty(); };
+  std::vector<Span> spans;
+  for (int r = 0; r < std::min(mergeRows, rows); ++r)
+    for (int c = 0; c < cols;) {
+      int end = c + 1;
+      while (end < cols && sheet.Text(r, end) == sheet.Text(r, c)) ++end;
+      if (end - c > 1 && !blank(r, c)) {
+        spans.push_back({r, c, 1, end - c});
+        for (int k = c; k < end; ++k) taken[r][k] = 1;
+      }
+      c = end;
+    }
+  // Headings and data never join each other.
+  const int heading = sheet.fixedRows;
+  for (int c = 0; c < cols && c < static_cast<int>(mergeCols.size()); ++c) {
+    if (!mergeCols[c]) continue;
+    for (int r = 0; r < rows;) {
+      if (taken[r][c] || blank(r, c)) {
+        ++r;
+        continue;
+      }
+      const int last = r < heading ? heading : rows;
+      int end = r + 1;
+      while (end < last && !taken[end][c] && sheet.Text(end, c) == sheet.Text(r, c)) ++end;
+      if (end - r > 1) spans.push_back({r, c, end - r, 1});
+      r = end;
+    }
+  }
+  return spans;
+}
+
 void BillCardModel::OnFirst() {
   if (m_BillIDs.empty()) return;
   m_nListPos = 0;
@@ -165,6 +216,11 @@ void BillCardModel::OnLast() {
   if (m_BillIDs.empty()) return;
   m_nListPos = static_cast<int32_t>(m_BillIDs.size()) - 1;
   LoadBill(m_BillIDs.back());
+}
+
+void BillCardModel::MarkCurrentRow(int row) {
+  for (int r = 0; r < sheet.Rows(); ++r) sheet.SetText(r, 0, "");
+  if (row != 0) sheet.SetText(row, 0, "★");
 }
 
 void BillCardModel::OnShowSource() {

@@ -16,6 +16,13 @@ namespace koval::client {
 
 class BillCardModel {
  public:
+  // Cells the grid shows as one.
+  struct Span {
+    int row = 0, col = 0, rows = 1, cols = 1;
+    bool operator==(const Span&) const = default;
+  };
+  static constexpr int kRowTwips = 300;  // every row of the grid
+
   // Set by the opener.
   int32_t m_nTableID = 0;
   int32_t m_nBillID = 0;  // 0: the lowest bill number of the table
@@ -41,10 +48,19 @@ class BillCardModel {
   void OnNext();
   void OnLast();
   void OnShowSource();
+  // The current-row marker "★" in column 0 of the grid's current row; row 0 carries none.
+  void MarkCurrentRow(int row);
   // The widths the grid shows (twips) into the card's width file; false when it cannot be made.
   bool SaveColumnWidths(const std::vector<int>& twips);
   std::string WidthFilePath() const;
   int FirstDataRow() const { return m_bTwoHeaderRows ? 2 : 1; }
+  // Under two heading rows: blanks on the odd rows by their column's alignment, so that equal
+  // texts one above the other differ and do not join.
+  void SeparateEqualRows();
+  // What joins: in the merging heading rows, equal captions side by side; in a merging column,
+  // equal texts one above the other, among the heading rows or among the data and total rows.
+  // Blank cells never join.
+  std::vector<Span> MergedCells() const;
 
   // What the card shows.
   BillSheet sheet;
@@ -59,6 +75,8 @@ class BillCardModel {
   int32_t m_bSeveralSources = 0;
   std::string m_strSourceList;
   bool serialShown = true;
+  std::vector<bool> mergeCols;  // per grid column
+  int mergeRows = 0;            // heading rows 0 to mergeRows - 1 join equal neighbours
 
  private:
   void SetTotalCaption();

@@ -21,6 +21,7 @@
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
 #include "client/bill/LookupIdCache.h"
+#include "client/bill/OrderQuantities.h"
 #include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
 #include "common/BillSaveRecord.h"
@@ -28,6 +29,10 @@
 namespace koval::scalefiles {
 struct ScaleItemList;
 }
+namespace koval {
+class ICreateDD;
+class PackedGrid;
+}  // namespace koval
 
 namespace koval::client {
 
@@ -291,6 +296,13 @@ class BillWindowModel {
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);
   bool FillFromSeveralSources(int32_t sourceTable, const std::string& list);
   int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
+  // The rows of the open purchase contract numbered `contract`, with its head fields 2 to 6 and
+  // what is still open of it, into the bill on screen; head field 1 shows the number. A bill whose
+  // body is not the layout the contract service answers (the delivered arrival) takes the rows by
+  // its fields' costing roles and keeps its head. 1 when the contract was taken or the operator
+  // declined to replace a body filled from a contract, 0 when it was not taken (nothing open under
+  // that number, or a call failed: the bill on screen is then as it was).
+  int ImportContract(const std::string& contract);
   void OnShowSourceBill();
   void OnDeleteBill();
   void OnStopOrder();
@@ -369,6 +381,7 @@ class BillWindowModel {
   int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
   std::vector<RemainingRecord> m_arrRemaining;
   int32_t m_nDeliveryBillID = 0;
+  std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
   std::vector<HeadSlotState> m_slots;  // kHeadSlots
@@ -424,6 +437,20 @@ class BillWindowModel {
   bool FillHeadFromSource(int32_t sourceTable, int32_t sourceBill);
   void ShowHeadField(int k, const std::string& text, int32_t id);
   bool ImportLines(const SourcePickResult& picked, int32_t sourceTable);
+  // The order table defined on this bill type; nothing when there is none or it could not be
+  // asked (the operator was told).
+  std::optional<int32_t> OrderTable();
+  // What the source pickers get from the bill on screen, for bills of `sourceTable`.
+  SourcePickRequest SourceRequest(int32_t sourceTable) const;
+  // The rows of a source answer, from grid column 2 on, then their lookup ids; a row is taken
+  // only when it reaches the grid's last column.
+  using SourceRow = std::pair<std::vector<std::string>, std::vector<int32_t>>;
+  std::vector<SourceRow> SourceRows(const PackedGrid& grid) const;
+  // What an order has still open, as `count` asks it of the order service; nothing when the
+  // call failed (the operator was told). Written into the rows' quantity cells by item; false
+  // when the answer named no item.
+  std::optional<OpenQuantities> AskOpenQuantities(const std::function<Variant(ICreateDD&)>& count);
+  bool ApplyOpenQuantities(OpenQuantities open);
   // Rows from a collected scale item list: the first through the item pick, the others through
   // the row builder; false when nothing could be placed.
   void PlaceScaleItems(const scalefiles::ScaleItemList& items, bool withWeight);

@@ -400,15 +400,9 @@ void BillWindowModel::SumColumn(int column) {
 void BillWindowModel::StripeRow(int row) {
   for (int c = 0; c < m_sheet.Cols(); ++c) {
     std::string text(text::Trim(Cell(row, c)));
-    if (row % 2 == 1) {
-      const int align = c < static_cast<int>(m_sheet.aligns.size()) ? m_sheet.aligns[c] : 0;
-      if (align == 1)
-        text += " ";
-      else if (align == 4)
-        text = " " + text + " ";
-      else if (align == 7)
-        text = " " + text;
-    }
+    if (row % 2 == 1)
+      text = AlignmentBlanks(text,
+                             c < static_cast<int>(m_sheet.aligns.size()) ? m_sheet.aligns[c] : 0);
     SetCell(row, c, text);
   }
 }

@@ -37,6 +37,7 @@ void BillWindowModel::ResetSourceState() {
   m_strDDMoreBill.clear();
   m_strDDMoreBillLoaded.clear();
   m_szDDDate.clear();
+  m_strContractNo.clear();
   m_bTemplateSaved = 0;
   ForgetTemplateBase();
   m_rowDiscounts.clear();

@@ -4,7 +4,6 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
-#include "server/bills/ICreateDD.h"
 
 namespace koval::client {
 
@@ -21,16 +20,9 @@ void BillWindowModel::OnImportSourceBills() {
   if (m_controls.recorder != UserName()) return refuse("录入人与当前用户不相同!不能修改! ");
 
   const std::string number = m_controls.number;
-  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return;
-  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
-  orders = {};
-  if (!table || *table == 0 || !hooks.pickSources) return;
-  SourcePickRequest request{.currentBill = NumberShown(),
-                            .savedSourceList = m_strDDMoreBillLoaded,
-                            .sourceTable = *table,
-                            .tableId = m_nTableID,
-                            .sourceBill = m_nDDBillID};
+  auto table = OrderTable();
+  if (!table || !hooks.pickSources) return;
+  const SourcePickRequest request = SourceRequest(*table);
   SourcePickResult picked;
   if (!hooks.pickSources(request, picked)) return;
 

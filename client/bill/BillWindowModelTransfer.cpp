@@ -68,6 +68,22 @@ bool BillWindowModel::RefreshOrderState() {
   return true;
 }
 
+std::optional<int32_t> BillWindowModel::OrderTable() {
+  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return std::nullopt;
+  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
+  if (!table || *table <= 0) return std::nullopt;
+  return table;
+}
+
+SourcePickRequest BillWindowModel::SourceRequest(int32_t sourceTable) const {
+  return {.currentBill = NumberShown(),
+          .savedSourceList = m_strDDMoreBillLoaded,
+          .sourceTable = sourceTable,
+          .tableId = m_nTableID,
+          .sourceBill = m_nDDBillID};
+}
+
 std::optional<std::string> BillWindowModel::ImportWholeBills(const SourcePickResult& picked,
                                                              int32_t sourceTable) {
   if (!picked.several) {
@@ -112,16 +128,9 @@ void BillWindowModel::OnImportOrder() {
 
 void BillWindowModel::ImportOrders() {
   const std::string number = m_controls.number;
-  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return;
-  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
-  orders = {};
-  if (!table || *table == 0 || !hooks.pickSourceLines) return;
-  SourcePickRequest request{.currentBill = NumberShown(),
-                            .savedSourceList = m_strDDMoreBillLoaded,
-                            .sourceTable = *table,
-                            .tableId = m_nTableID,
-                            .sourceBill = m_nDDBillID};
+  auto table = OrderTable();
+  if (!table || !hooks.pickSourceLines) return;
+  const SourcePickRequest request = SourceRequest(*table);
   SourcePickResult picked;
   if (!hooks.pickSourceLines(request, picked)) return;
 
@@ -145,17 +154,10 @@ void BillWindowModel::ImportOrders() {
 
 void BillWindowModel::ImportProvisionalReceipts() {
   const std::string number = m_controls.number;
-  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return;
-  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
-  orders = {};
-  if (!table || *table == 0 || !hooks.pickSources) return;
-  SourcePickRequest request{.currentBill = NumberShown(),
-                            .savedSourceList = m_strDDMoreBillLoaded,
-                            .sourceTable = *table,
-                            .tableId = m_nTableID,
-                            .sourceBill = m_nDDBillID,
-                            .provisional = m_strBillName.find("暂估") != std::string::npos};
+  auto table = OrderTable();
+  if (!table || !hooks.pickSources) return;
+  SourcePickRequest request = SourceRequest(*table);
+  request.provisional = m_strBillName.find("暂估") != std::string::npos;
   SourcePickResult picked;
   if (!hooks.pickSources(request, picked)) return;
 
@@ -260,6 +262,7 @@ bool BillWindowModel::ImportLines(const SourcePickResult& picked, int32_t source
 // --- The fills ---
 
 void BillWindowModel::ResetBodyForFill() {
+  m_strContractNo.clear();
   m_arrRowBillID.clear();
   m_arrRowNumberID.clear();
   m_nDDTag = 0;
@@ -303,11 +306,9 @@ bool BillWindowModel::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill
   return true;
 }
 
-// The rows of a source answer, from grid column 2 on, then the lookup ids; a row is taken only
-// when it reaches the grid's last column.
-static std::vector<std::pair<std::vector<std::string>, std::vector<int32_t>>> SourceRows(
-    const PackedGrid& grid, int cols) {
-  std::vector<std::pair<std::vector<std::string>, std::vector<int32_t>>> rows;
+std::vector<BillWindowModel::SourceRow> BillWindowModel::SourceRows(const PackedGrid& grid) const {
+  const int cols = m_sheet.Cols();
+  std::vector<SourceRow> rows;
   if (grid.Columns() < cols) return rows;
   for (int r = 0; r < grid.Rows(); ++r) {
     std::vector<std::string> cells;
@@ -331,7 +332,7 @@ bool BillWindowModel::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
 
   ResetBodyForFill();
   if (grid->Rows() > 0) EnableEditing();
-  for (auto& [cells, ids] : SourceRows(*grid, m_sheet.Cols())) {
+  for (auto& [cells, ids] : SourceRows(*grid)) {
     AppendSourceRow(cells, ids);
     m_arrRowBillID.push_back(std::to_string(sourceBill));
     m_arrRowNumberID.push_back(std::to_string(m_arrRowBillID.size()));
@@ -360,7 +361,7 @@ bool BillWindowModel::FillFromSeveralSources(int32_t sourceTable, const std::str
 
   ResetBodyForFill();
   if (grid->Rows() > 0) EnableEditing();
-  for (auto& [cells, ids] : SourceRows(*grid, m_sheet.Cols())) AppendSourceRow(cells, ids);
+  for (auto& [cells, ids] : SourceRows(*grid)) AppendSourceRow(cells, ids);
   FinishBody();
   if (m_session.TwoHeaderRows()) StripeRows();
   m_gridRow = 0;
@@ -370,35 +371,43 @@ bool BillWindowModel::FillFromSeveralSources(int32_t sourceTable, const std::str
 }
 
 int BillWindowModel::CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill) {
+  auto open = AskOpenQuantities(
+      [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, NumberShown(), 0); });
+  if (!open) return 0;
+  return ApplyOpenQuantities(*open) ? 1 : 0;
+}
+
+std::optional<OpenQuantities> BillWindowModel::AskOpenQuantities(
+    const std::function<Variant(ICreateDD&)>& count) {
   auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return 0;
-  auto answer = m_server.Ask(
-      orders, [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, NumberShown(), 0); });
-  if (!answer) return 0;
-  auto open = ReadOpenQuantities(*answer, m_columns);
-  if (!open || open->entries.empty()) return 0;
+  if (!orders) return std::nullopt;
+  auto answer = m_server.Ask(orders, count);
+  if (!answer) return std::nullopt;
+  return ReadOpenQuantities(*answer, m_columns);
+}
+
+bool BillWindowModel::ApplyOpenQuantities(OpenQuantities open) {
+  if (open.entries.empty()) return false;
   // A fresh list per source: no entry of another order can reach these rows.
   m_arrRemaining.clear();
-  for (const auto& [item, left] : open->entries) m_arrRemaining.push_back({item, left});
-  if (open->itemCol == 0) open->itemCol = 2;
-  if (open->quantityCol == 0) open->quantityCol = 2;
+  for (const auto& [item, left] : open.entries) m_arrRemaining.push_back({item, left});
+  if (open.itemCol == 0) open.itemCol = 2;
+  if (open.quantityCol == 0) open.quantityCol = 2;
   for (int r = FirstDataRow(); r < m_sheet.Rows(); ++r) {
-    const int32_t item = m_lookupIds.IdAt(open->itemCol, r);
-    SetCell(r, open->quantityCol, "");
+    const int32_t item = m_lookupIds.IdAt(open.itemCol, r);
+    SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : m_arrRemaining) {
       if (record.item != item) continue;
-      SetCell(r, open->quantityCol, Fixed8(record.remaining));
+      SetCell(r, open.quantityCol, Fixed8(record.remaining));
       record.remaining = 0;
     }
-    if (IsFormulaSource(open->quantityCol)) EvaluateImportedRowFormulas(r);
+    if (IsFormulaSource(open.quantityCol)) EvaluateImportedRowFormulas(r);
   }
-  return 1;
+  return true;
 }
 
 void BillWindowModel::OnShowSourceBill() {
-  auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-  if (!orders) return;
-  auto table = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
+  auto table = OrderTable();
   if (!table) return;
   auto bills = m_server.Open<IBillTable>(kBillTable, "创建中间层失败!");
   if (!bills) return;

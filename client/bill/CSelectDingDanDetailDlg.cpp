@@ -32,7 +32,6 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
   m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);
   m_btnShowAll = new CXPButton(QString::fromUtf8("全部显示(&A)"), this);
   m_btnExit = new CXPButton(QString::fromUtf8("退   出(&C)"), this);
-  m_btnLocate->setEnabled(false);
   SetClientToolTip(m_btnOK, "引入单据", "引入一张选定的单据");
   SetClientToolTip(m_btnImportLines, "引入所选择的单据明细", "引入所选择的单据明细");
   SetClientToolTip(m_btnLocate, "定位单据", "定位单据");
@@ -59,7 +58,9 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
   connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_btnImportLines, &QPushButton::clicked, this, [this] { OnImportLines(); });
   connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
+  connect(m_btnLocate, &QPushButton::clicked, this, [this] { OnLocate(); });
   connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.bills.locate = [this](int32_t table) { return RunLocateDialog(this, table); };
   m_model.bills.showBillCard = [this](int32_t table, const std::string& caption,
                                       const std::vector<int32_t>& bills, int32_t shown) {
     CShowBillDlg::Open(this, table, caption, bills, shown);
@@ -112,6 +113,12 @@ void CSelectDingDanDetailDlg::OnImportLines() {
 
 void CSelectDingDanDetailDlg::OnShowAll() {
   m_model.OnShowAll();
+  ShowSourceBills(*m_grid, m_model.bills);
+  ShowLines();
+}
+
+void CSelectDingDanDetailDlg::OnLocate() {
+  if (!m_model.OnLocate()) return;
   ShowSourceBills(*m_grid, m_model.bills);
   ShowLines();
 }

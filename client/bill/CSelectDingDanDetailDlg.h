@@ -24,6 +24,7 @@ class CSelectDingDanDetailDlg : public QDialog {
   void OnOK();
   void OnImportLines();
   void OnShowAll();
+  void OnLocate();
   void ShowLines();
 
   SourceLinePickModel m_model;
@@ -32,7 +33,7 @@ class CSelectDingDanDetailDlg : public QDialog {
   QTableWidget* m_lineGrid = nullptr;     // 1076
   CXPButton* m_btnOK = nullptr;           // 1 引入单据
   CXPButton* m_btnImportLines = nullptr;  // 1161 引入明细
-  CXPButton* m_btnLocate = nullptr;       // 1148, disabled: the locate dialog is not built
+  CXPButton* m_btnLocate = nullptr;       // 1148
   CXPButton* m_btnShowAll = nullptr;      // 1153
   CXPButton* m_btnExit = nullptr;         // 2
 };

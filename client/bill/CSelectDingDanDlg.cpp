@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "client/bill/CShowBillDlg.h"
+#include "client/query/CFilterDlg.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DialogLook.h"
@@ -36,6 +37,13 @@ void ShowSourceBills(QTableWidget& grid, const SourcePickModel& model) {
   }
 }
 
+std::optional<std::vector<int32_t>> RunLocateDialog(QWidget* parent, int32_t table) {
+  CFilterDlg filter(parent);
+  filter.m_nBillTableID = table;
+  if (filter.exec() != QDialog::Accepted) return std::nullopt;
+  return filter.m_arrFoundBillIds;
+}
+
 CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* parent)
     : QDialog(parent), m_model(request) {
   setWindowTitle(QString::fromStdString(m_model.caption));
@@ -46,7 +54,6 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
   m_btnExit = new CXPButton(QString::fromUtf8("退出(&C)"), this);
   m_btnLocate = new CXPButton(QString::fromUtf8("定    位(&D)"), this);
   m_btnShowAll = new CXPButton(QString::fromUtf8("全部显示(&A)"), this);
-  m_btnLocate->setEnabled(false);
   SetClientToolTip(m_btnOK, "引入单据", "引入一张选定的单据");
   SetClientToolTip(m_btnExit, "取   消", "取消");
   SetClientToolTip(m_btnLocate, "定位单据", "定位单据");
@@ -65,7 +72,9 @@ CSelectDingDanDlg::CSelectDingDanDlg(const SourcePickRequest& request, QWidget* 
           [this](int row, int) { m_model.ShowSourceBill(row + 1); });
   connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnShowAll(); });
+  connect(m_btnLocate, &QPushButton::clicked, this, [this] { OnLocate(); });
   connect(m_btnExit, &QPushButton::clicked, this, [this] { reject(); });
+  m_model.locate = [this](int32_t table) { return RunLocateDialog(this, table); };
   m_model.showBillCard = [this](int32_t table, const std::string& caption,
                                 const std::vector<int32_t>& bills, int32_t shown) {
     CShowBillDlg::Open(this, table, caption, bills, shown);
@@ -87,6 +96,10 @@ void CSelectDingDanDlg::OnOK() {
 void CSelectDingDanDlg::OnShowAll() {
   m_model.OnShowAll();
   ShowSourceBills(*m_grid, m_model);
+}
+
+void CSelectDingDanDlg::OnLocate() {
+  if (m_model.OnLocate()) ShowSourceBills(*m_grid, m_model);
 }
 
 }  // namespace koval::client

@@ -15,6 +15,16 @@
 #include "client/shell/DialogLook.h"
 
 namespace koval::client {
+namespace {
+
+// The grid's alignment codes: 0 to 2 left, 3 to 5 centred, 6 to 8 right.
+Qt::Alignment AlignmentOf(int code) {
+  if (code >= 3 && code <= 5) return Qt::AlignCenter;
+  if (code >= 6 && code <= 8) return Qt::AlignRight | Qt::AlignVCenter;
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
 
 CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("单据卡片"));
@@ -97,6 +107,12 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
   connect(m_btnNext, &QPushButton::clicked, this, [this] { m_model.OnNext(), Sync(); });
   connect(m_btnLast, &QPushButton::clicked, this, [this] { m_model.OnLast(), Sync(); });
   connect(m_sourceNote, &QPushButton::clicked, this, [this] { m_model.OnShowSource(); });
+  connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+    m_model.MarkCurrentRow(row);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+      if (QTableWidgetItem* marker = m_grid->item(r, 0))
+        marker->setText(QString::fromStdString(m_model.sheet.Text(r, 0)));
+  });
   m_model.showBillCard = [this](int32_t table, const std::string& caption,
                                 const std::vector<int32_t>& bills,
                                 int32_t shown) { Open(this, table, caption, bills, shown); };
@@ -146,11 +162,20 @@ void CShowBillDlg::Sync() {
   m_sourceNote->setVisible(!m_model.sourceNote.empty());
   m_sourceNote->setText(QString::fromStdString(m_model.sourceNote));
   const BillSheet& sheet = m_model.sheet;
+  m_grid->clearSpans();
   m_grid->setRowCount(sheet.Rows());
   m_grid->setColumnCount(sheet.Cols());
-  for (int r = 0; r < sheet.Rows(); ++r)
-    for (int c = 0; c < sheet.Cols(); ++c)
-      m_grid->setItem(r, c, new QTableWidgetItem(QString::fromStdString(sheet.Text(r, c))));
+  for (int r = 0; r < sheet.Rows(); ++r) {
+    for (int c = 0; c < sheet.Cols(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(sheet.Text(r, c)));
+      // Headings centred, the body by its column.
+      item->setTextAlignment(r < sheet.fixedRows ? Qt::AlignCenter : AlignmentOf(sheet.aligns[c]));
+      m_grid->setItem(r, c, item);
+    }
+    m_grid->setRowHeight(r, BillCardModel::kRowTwips / 15);
+  }
+  for (const BillCardModel::Span& span : m_model.MergedCells())
+    m_grid->setSpan(span.row, span.col, span.rows, span.cols);
   for (int c = 0; c < sheet.Cols(); ++c) m_grid->setColumnWidth(c, sheet.widths[c] / 15);
 }
 

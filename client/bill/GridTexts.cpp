@@ -25,4 +25,11 @@ void GridTextTable::Resize(int rows, int cols) {
   for (auto& row : cells_) row.resize(cols_);
 }
 
+std::string AlignmentBlanks(const std::string& text, int align) {
+  if (align == 1) return text + " ";
+  if (align == 4) return " " + text + " ";
+  if (align == 7) return " " + text;
+  return text;
+}
+
 }  // namespace koval::client

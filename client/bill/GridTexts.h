@@ -17,6 +17,11 @@ class GridTexts {
   virtual void SetText(int row, int col, const std::string& text) = 0;
 };
 
+// A text with the blanks of an odd row by its column's alignment code: one after it (1, left), one
+// on each side (4, centre), one before it (7, right), none for other codes. Equal texts one above
+// the other then differ, and a grid that joins equal neighbours keeps them apart.
+std::string AlignmentBlanks(const std::string& text, int align);
+
 // A grid that is only texts.
 class GridTextTable : public GridTexts {
  public:

@@ -72,6 +72,12 @@ void SourceLinePickModel::OnShowAll() {
   lines.clear();
 }
 
+bool SourceLinePickModel::OnLocate() {
+  if (!bills.OnLocate()) return false;
+  lines.clear();
+  return true;
+}
+
 void SourceLinePickModel::LoadSourceLines(int32_t bill, bool fully) {
   auto table = server_.Open<IBillTable>(kBillTable);
   if (!table) return;

@@ -33,6 +33,8 @@ class SourceLinePickModel {
   void OnClickSourceGrid(int row);
   void OnClickLineGrid(int line, int col);
   void OnShowAll();
+  // 定位 on the bills; when the dialog was not cancelled the lines are emptied as well.
+  bool OnLocate();
   // 引入单据: whole bills, by the bill picker's rules.
   bool OnOK(int currentRow, SourcePickResult& result);
   // 引入明细: the marked lines.

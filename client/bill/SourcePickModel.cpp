@@ -1,5 +1,7 @@
 #include "client/bill/SourcePickModel.h"
 
+#include <algorithm>
+
 #include "client/shell/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -85,6 +87,26 @@ void SourcePickModel::ShowSourceBill(int row) {
   auto name = server_.Ask(bills, [&](IBillTable& b) { return b.BillName(request_.sourceTable); });
   if (!name || !name->isString() || !showBillCard) return;
   showBillCard(request_.sourceTable, name->str(), {}, bill);
+}
+
+bool SourcePickModel::OnLocate() {
+  // The dialog opens all the same: the operator sees what the conditions would find.
+  if (rows.empty()) Refuse("无引入数据!");
+  if (!locate) return false;
+  const std::optional<std::vector<int32_t>> found = locate(request_.sourceTable);
+  if (!found) return false;
+  // Each number found keeps one row.
+  std::vector<int32_t> left = *found;
+  std::vector<Row> kept;
+  for (Row& row : rows) {
+    auto it = std::find(left.begin(), left.end(), text::LeadingInt(row.cells[1]));
+    if (it == left.end()) continue;
+    left.erase(it);
+    row.marked = false;
+    kept.push_back(std::move(row));
+  }
+  rows = std::move(kept);
+  return true;
 }
 
 bool SourcePickModel::OnOK(int currentRow, SourcePickResult& result) {

@@ -5,6 +5,7 @@
 // view paints a row's state and mark as the colours of its cells.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class SourcePickModel {
   void OnClickSourceGrid(int row, int col);
   void ShowSourceBill(int row);
   void OnShowAll() { LoadSourceBills(); }
+  // 定位: the locate dialog on the source table; the listed bills it found stay, in their order and
+  // with their states, unmarked. False when the dialog was cancelled: the list is as it was.
+  bool OnLocate();
   // True (IDOK) with the choice in `result`; false when the choice was refused or empty.
   bool OnOK(int currentRow, SourcePickResult& result);
 
@@ -46,6 +50,8 @@ class SourcePickModel {
   std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
                      int32_t shown)>
       showBillCard;
+  // Runs the locate dialog on a table: the bills it found, or nothing when it was cancelled.
+  std::function<std::optional<std::vector<int32_t>>(int32_t table)> locate;
 
  private:
   SourcePickRequest request_;

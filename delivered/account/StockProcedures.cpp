@@ -34,15 +34,18 @@ std::string HeadColumn(int32_t field) {
 }
 
 // One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression. The count is
-// the main quantity, the quantity the one materials are kept in.
+// the main quantity, the quantity the one materials are kept in. A quantity taken out is
+// subtracted from 0, so an empty one is 0 and not -0, which the lists would show.
 std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
                 std::string_view sign) {
+  const auto moved = [&](int32_t field) {
+    return std::string(sign.empty() ? "" : "0 ") + std::string(sign) + " coalesce(a." +
+           Column(field) + ", 0)::double precision";
+  };
   std::string leg = "select a." + Column(bill.product) + "::int, " + warehouse +
-                    "::int, a.l_date, " + std::string(sign) + "coalesce(a." +
-                    Column(bill.quantity) + ", 0)::double precision, " + std::string(sign) +
-                    "coalesce(a." + Column(bill.MaterialQuantity()) + ", 0)::double precision, " +
-                    std::to_string(bill.bill + 1) + ", a.l_billid from " + Table(bill.bill + 1) +
-                    " as a";
+                    "::int, a.l_date, " + moved(bill.quantity) + ", " +
+                    moved(bill.MaterialQuantity()) + ", " + std::to_string(bill.bill + 1) +
+                    ", a.l_billid from " + Table(bill.bill + 1) + " as a";
   if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
   return leg;
 }
@@ -58,24 +61,27 @@ std::string Legs(const storage::StockBill& bill, const std::string& where) {
   return Leg(bill, warehouse, bill.BringsIn() ? "" : "-") + filter;
 }
 
-bool HasTables(db::Connection& db, const storage::StockBill& bill) {
-  return !db.Execute("select 1 where to_regclass($1) is not null and to_regclass($2) is not null",
-                     {server::DataTableName(bill.bill), server::DataTableName(bill.bill + 1)})
-              .IsEOF();
-}
-
 // A stock check reads one product's movements: the rows of each stock bill are found by their
 // product, and their heads by number, so a check costs what the product has moved, not what
-// the whole account set has.
+// the whole account set has. An index already there is not asked for again: creating one, even
+// one that exists, locks its table against writes until the transaction ends.
 void IndexStockBills(db::Connection& db) {
   for (const storage::StockBill& bill : storage::kStockBills) {
-    if (!HasTables(db, bill)) continue;
-    db.Execute("create index if not exists " +
-               server::SqlName(server::DataTableName(bill.bill + 1) + "_item") + " on " +
-               Table(bill.bill + 1) + " (" + Column(bill.product) + ")");
-    db.Execute("create index if not exists " +
-               server::SqlName(server::DataTableName(bill.bill) + "_billid") + " on " +
-               Table(bill.bill) + " (l_billid)");
+    const std::string head = server::DataTableName(bill.bill);
+    const std::string rows = server::DataTableName(bill.bill + 1);
+    const struct {
+      std::string table, index, column;
+    } indexes[] = {{rows, rows + "_item", Column(bill.product)},
+                   {head, head + "_billid", "l_billid"}};
+    db::Recordset rs = db.Execute(
+        "select (to_regclass($3) is null)::int, (to_regclass($4) is null)::int"
+        " where to_regclass($1) is not null and to_regclass($2) is not null",
+        {head, rows, indexes[0].index, indexes[1].index});
+    if (rs.IsEOF()) continue;  // a bill type deleted since
+    for (int i = 0; i < 2; ++i)
+      if (rs.Fields(i).AsInt() != 0)
+        db.Execute("create index if not exists " + server::SqlName(indexes[i].index) + " on " +
+                   server::SqlName(indexes[i].table) + " (" + indexes[i].column + ")");
   }
 }
 
@@ -89,7 +95,7 @@ std::string MovesFunction(bool oneItem) {
              "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
              "') is not null then return query " +
              Legs(bill, oneItem ? "a." + Column(bill.product) + " = p_item" : "") + "; end if;";
-  return std::string("create function ") +
+  return std::string("create or replace function ") +
          (oneItem ? "p_item_moves(p_item int)" : "p_stock_moves()") +
          " returns table (l_item int, l_ck int, l_date timestamp,"
          " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
@@ -104,7 +110,8 @@ void CreateStockLedger(db::Connection& db) {
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
   // text is 1900-01-01), by count or by quantity, leaving out one bill's rows.
   db.Execute(
-      "create function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity boolean,"
+      "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity "
+      "boolean,"
       " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
       "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
       " from p_item_moves(p_item) as m"
@@ -120,13 +127,15 @@ constexpr std::string_view kTolerance = "0.00000001";
 void CreateStockChecks(db::Connection& db) {
   const std::string tolerance(kTolerance);
   db.Execute(
-      "create function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, p_billid int,"
+      "create or replace function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, "
+      "p_billid int,"
       " p_detail int) returns table (l_stock int) language sql stable as $body$ "
       "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
       " p_detail, p_billid) as b) as s where p_count > s.b + " +
       tolerance + " $body$");
   db.Execute(
-      "create function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double precision,"
+      "create or replace function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double "
+      "precision,"
       " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
       " as $body$ "
       "select s.b from (select p_stock_balance(p_item, p_ck, p_date, true, p_detail, p_billid)"
@@ -135,13 +144,13 @@ void CreateStockChecks(db::Connection& db) {
   for (std::string_view form : {"_rk", "_rk1"}) {
     // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
     const std::string date = form == "_rk" ? "p_date" : "null";
-    db.Execute("create function p_CPKC" + std::string(form) +
+    db.Execute("create or replace function p_CPKC" + std::string(form) +
                "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
                " language sql stable as $body$ "
                "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
                date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance +
                " $body$");
-    db.Execute("create function p_YLKC" + std::string(form) +
+    db.Execute("create or replace function p_YLKC" + std::string(form) +
                "(p_item int, p_ck int, p_change double precision, p_date varchar)"
                " returns table (l_stock double precision) language sql stable as $body$ "
                "select s.b from (select p_stock_balance(p_item, p_ck, " +
@@ -165,7 +174,7 @@ void CreatePlanCheck(db::Connection& db) {
       HeadColumn(billset::kProjectIssueProjectControl) +
       " = p_project and h.l_billid <> p_billid group by 1";
   db.Execute(
-      "create function p_checkxmcount(p_project int, p_billid int)"
+      "create or replace function p_checkxmcount(p_project int, p_billid int)"
       " returns table (l_row int, l_excess double precision) language plpgsql stable as $body$ "
       "begin"
       " if to_regclass('pg_temp.plan_check_rows') is null then return; end if;"
@@ -196,12 +205,12 @@ void CreateTreeStock(db::Connection& db) {
       " left join lateral p_item_moves(c.l_id) as m"
       " on m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
   db.Execute(
-      "create function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
+      "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
       " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
       " from " +
       chosen + moves + " group by c.l_id order by c.l_id $body$");
   db.Execute(
-      "create function p_YLTreeKC(p_date varchar) returns table (l_id int,"
+      "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
       " l_stock double precision) language sql stable as $body$"
       " select c.l_id, coalesce(sum(m.l_fsl), 0) from " +
       chosen + moves + " group by c.l_id order by c.l_id $body$");
@@ -213,7 +222,7 @@ void CreateTreeStock(db::Connection& db) {
            " = p_project group by 1";
   };
   db.Execute(
-      "create function p_ckTreeKC(p_project int) returns table (l_id int,"
+      "create or replace function p_ckTreeKC(p_project int) returns table (l_id int,"
       " l_received double precision, l_issued double precision, l_balance double precision)"
       " language sql stable as $body$ with received as (" +
       projectBills(billset::kPurchaseReceiptBill, billset::kPurchaseReceiptProjectControl,
@@ -229,6 +238,22 @@ void CreateTreeStock(db::Connection& db) {
       " order by c.l_id $body$");
 }
 
+// The documents that moved a product in a warehouse in a period, for the stock-detail dialog:
+// the bill type's name with the bill number, the count and the quantity. The stock column the
+// caller asks about (p_tag) chooses nothing: every movement is listed.
+void CreateDocumentList(db::Connection& db) {
+  db.Execute(
+      "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
+      " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
+      " l_fsl double precision) language sql stable as $body$ "
+      "select (coalesce(t.l_name, '') || ' ' || m.l_billid)::varchar, m.l_count, m.l_fsl"
+      " from p_item_moves(p_product) as m left join ta_tablename as t on t.l_id = m.l_table - 1"
+      " where m.l_ck = p_warehouse"
+      " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
+      " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
+      " order by m.l_date, m.l_table, m.l_billid $body$");
+}
+
 }  // namespace
 
 void CreateStockProcedures(db::Connection& db) {
@@ -236,6 +261,7 @@ void CreateStockProcedures(db::Connection& db) {
   CreateStockChecks(db);
   CreatePlanCheck(db);
   CreateTreeStock(db);
+  CreateDocumentList(db);
 }
 
 }  // namespace koval::delivered

@@ -59,6 +59,19 @@ CREATE TABLE l_CurrUser (
   l_Extern varchar(51)
 );
 
+-- Every change of the session rows is announced on the channel l_curruser_changed, once per
+-- statement, when its transaction commits: a server process keeps the last session row it read
+-- only until it hears of a change.
+CREATE FUNCTION l_curruser_notice() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM pg_notify('l_curruser_changed', '');
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER l_curruser_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON l_CurrUser
+  FOR EACH STATEMENT EXECUTE FUNCTION l_curruser_notice();
+
 -- One heartbeat row per workstation.
 CREATE TABLE EnterRecorder (
   L_ComputerName citext,

@@ -1,5 +1,7 @@
 #include "designer/treedesign/QueryDesignerView.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -124,26 +126,47 @@ void QueryDesignerView::keyPressEvent(QKeyEvent* event) {
   FieldDesignerView::keyPressEvent(event);
 }
 
+// The tree lists follow the module on its line, the two lists sharing the room left there up to
+// their usual width. Where that leaves a list too narrow to read, they take a line of their own
+// under it, and the rest of the window moves down by that line; answers by how much.
+int QueryDesignerView::LayOutTreeLists() {
+  constexpr int kGap = 6, kListWidth = 140, kListMinimum = 110, kMargin = 10;
+  const QRect module = ModuleCombo->geometry();
+  const int labels = TreeLabel->sizeHint().width() + DoubleConditionLabel->sizeHint().width();
+  const int right = rect().right() - kMargin;
+  int x = module.right() + 20;
+  int top = module.top();
+  int lineShift = 0;
+  int listWidth = std::min(kListWidth, (right - x - labels - 3 * kGap) / 2);
+  if (Model().Kind != QueryDesignKind::Ledger && listWidth < kListMinimum) {
+    x = kMargin;
+    top = module.bottom() + 1 + kGap;
+    lineShift = module.height() + kGap;
+    listWidth = std::max(kListMinimum, std::min(kListWidth, (right - x - labels - 3 * kGap) / 2));
+  }
+  for (QWidget* control :
+       {static_cast<QWidget*>(TreeLabel), static_cast<QWidget*>(TreeCombo),
+        static_cast<QWidget*>(DoubleConditionLabel), static_cast<QWidget*>(DoubleConditionCombo)}) {
+    const bool list = control == TreeCombo || control == DoubleConditionCombo;
+    const int width = list ? listWidth : control->sizeHint().width();
+    control->setGeometry(x, top, width, module.height());
+    x += width + kGap;
+  }
+  return lineShift;
+}
+
 void QueryDesignerView::resizeEvent(QResizeEvent* event) {
   FieldDesignerView::resizeEvent(event);
   LayOutHeader({NewButton, AddButton, DeleteButton, AddItemButton, DeleteItemButton, AbandonButton,
                 ConfirmButton});
   const QRect client = rect();
-  // The tree lists follow the module on its line.
-  const QRect module = ModuleCombo->geometry();
-  int x = module.right() + 20;
-  for (QWidget* control :
-       {static_cast<QWidget*>(TreeLabel), static_cast<QWidget*>(TreeCombo),
-        static_cast<QWidget*>(DoubleConditionLabel), static_cast<QWidget*>(DoubleConditionCombo)}) {
-    const int width = control == DoubleConditionLabel ? 120 : control == TreeLabel ? 80 : 140;
-    control->setGeometry(x, module.top(), width, module.height());
-    x += width + 6;
-  }
-  HeadGrid->setGeometry(client.adjusted(15, 110, -15, -250));
+  const int lineShift = LayOutTreeLists();
+  const QRect body = client.adjusted(0, lineShift, 0, 0);
+  HeadGrid->setGeometry(body.adjusted(15, 110, -15, -250));
   const QRect head = HeadGrid->geometry();
   CalcGrid->setGeometry(
       QRect(QPoint(head.left(), head.bottom() + 30), QPoint(head.right(), client.bottom() - 15)));
-  HeadFrame->setGeometry(client.adjusted(10, 85, -10, -235));
+  HeadFrame->setGeometry(body.adjusted(10, 85, -10, -235));
   CalcFrame->setGeometry(CalcGrid->geometry().adjusted(-5, -20, 5, 10));
 }
 

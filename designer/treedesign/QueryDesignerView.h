@@ -47,6 +47,7 @@ class QueryDesignerView : public FieldDesignerView {
 
  private:
   void ShowLists();
+  int LayOutTreeLists();
 };
 
 }  // namespace koval::designer

@@ -27,12 +27,12 @@ std::optional<HostInfoRecord> ConnectData::GetHostInfo(int32_t hostId) {
 }
 
 std::string ConnectData::GetConnectString(const std::string& server) {
-  GetInstallPath();
-  iniFolder_ = installFolder_;
-  std::filesystem::path settings = iniFolder_ + "/Pelmarix/ConnectData.ini";
-  // One reading of the file for both names: every server call builds this string.
-  const std::optional<profile::ProfileValues> names =
-      profile::GetStrings(settings, {{"PROVIDER", "name"}, {"NETLIB", "name"}}, kNameBuffer);
+  ReadInstallPathOnce();
+  // One reading of the file for both names, once a call: every server call builds this string.
+  if (!connectNames_)
+    connectNames_ = profile::GetStrings(installFolder_ + "/Pelmarix/ConnectData.ini",
+                                        {{"PROVIDER", "name"}, {"NETLIB", "name"}}, kNameBuffer);
+  const std::optional<profile::ProfileValues>& names = *connectNames_;
   if (!names)
     return "provider = sqloledb;network address = " + server + ";network library=dbmssocn";
 
@@ -42,7 +42,14 @@ std::string ConnectData::GetConnectString(const std::string& server) {
   return "provider = " + provider + ";network address = " + server + ";network library=" + library;
 }
 
+void ConnectData::ReadInstallPathOnce() {
+  if (!installRead_) GetInstallPath();
+}
+
 void ConnectData::GetInstallPath() {
+  installRead_ = true;
+  connectNames_.reset();
+  settings_.reset();
   installFolder_.clear();
   auto value = registry::GetValue(registry::kProductKey, "FilePath");
   if (!value) return;
@@ -53,17 +60,21 @@ void ConnectData::GetInstallPath() {
   if (!folder.empty() && std::filesystem::is_directory(folder, ec)) installFolder_ = folder;
 }
 
+const std::optional<SystemSettings>& ConnectData::Settings() {
+  ReadInstallPathOnce();
+  if (!settings_) settings_ = ReadSystemSettings(installFolder_);
+  return *settings_;
+}
+
 std::string ConnectData::DatabasePassword() {
-  if (installFolder_.empty()) GetInstallPath();
-  auto settings = ReadSystemSettings(installFolder_);
+  const std::optional<SystemSettings>& settings = Settings();
   return settings ? settings->password : std::string();
 }
 
 std::string ConnectData::PasswordFor(std::string_view server, std::string_view user,
                                      std::string_view given) {
   if (!given.empty()) return std::string(given);
-  if (installFolder_.empty()) GetInstallPath();
-  auto settings = ReadSystemSettings(installFolder_);
+  const std::optional<SystemSettings>& settings = Settings();
   if (!settings || !text::EqualsNoCase(text::Trim(settings->service), text::Trim(server)) ||
       !text::EqualsNoCase(text::Trim(settings->user), text::Trim(user)))
     return {};

@@ -1,12 +1,15 @@
 #pragma once
 // How a middle-tier server finds out where it runs and how to reach its database: the install
 // folder from the registry, the connection string from ConnectData.ini, and the host record of
-// the login on this workstation from Gatehouse.
+// the login on this workstation from Gatehouse. One helper serves one call: it reads each of the
+// files once (GetInstallPath alone reads the registry again).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/HostInfoRecord.h"
+#include "platform/profile/PrivateProfile.h"
+#include "server/base/SystemSettings.h"
 
 namespace koval::server {
 
@@ -26,6 +29,9 @@ class ConnectData {
   void GetInstallPath();
   const std::string& InstallPath() const { return installFolder_; }
 
+  // This installation's SysSet.DAT; nullopt when it cannot be read.
+  const std::optional<SystemSettings>& Settings();
+
   // The database password: never part of the host record, it comes from this workstation's
   // SysSet.DAT.
   std::string DatabasePassword();
@@ -36,8 +42,12 @@ class ConnectData {
   std::string PasswordFor(std::string_view server, std::string_view user, std::string_view given);
 
  private:
+  void ReadInstallPathOnce();
+
   std::string installFolder_;
-  std::string iniFolder_;
+  bool installRead_ = false;
+  std::optional<std::optional<profile::ProfileValues>> connectNames_;
+  std::optional<std::optional<SystemSettings>> settings_;
 };
 
 // "Nadrel%04d": the account-set database of an account-set number.

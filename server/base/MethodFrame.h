@@ -60,19 +60,40 @@ struct FrameTarget {
 using FrameWork = std::function<void(db::Connection&, Variant& answer)>;
 
 // The whole frame. Answers true when the work ran to its end (and its transaction committed);
-// otherwise answer holds its preset again and the call is marked failed. The session row is read
-// on every call before the work runs; a transaction's BEGIN goes out meanwhile to where the
-// previous call connected, and is kept only when the row names that place again.
+// otherwise answer holds its preset again and the call is marked failed. The work runs on the
+// session row as FrameHost finds it.
 bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work);
 
-// This workstation's host block, read through Gatehouse; nullopt when there is no login here (or
-// Gatehouse cannot tell), which fails the call. Every frame that needs the host record reads it
-// here.
+// This workstation's host block, as its session row in the system database stands; nullopt when
+// there is no login here (or Gatehouse cannot tell), which fails the call. Every frame that needs
+// the host record reads it here.
+//
+// The process keeps the last row it read while a session of its own on the system database
+// listens for the session table's change notice and has heard none since the read: such a call
+// costs no round trip. A notice, a lost listening session, another system database or computer
+// name, or a system database without the notice: the row is read again. A change made elsewhere
+// is seen by the first call after its notice reached this process (within a millisecond on one
+// server); a call made between the other side's commit and that moment still runs on the row as
+// it was.
 std::optional<HostInfoRecord> FrameHost(ConnectData& helper);
+
+// Drops the row FrameHost keeps: this process has just written the session row itself, and its
+// next call must not wait for the notice to find out.
+void ForgetFrameHost();
+
+// The channel the system database announces every change of the session table on.
+inline constexpr const char* kSessionRowChannel = "l_curruser_changed";
 
 // Where a host block's frame connects: its server and login (the password from this
 // workstation's settings) and its account-set database.
 FrameTarget HostTarget(ConnectData& helper, const HostInfoRecord& host);
+
+// The system database with the login of this workstation's SysSet.DAT; nullopt when the file
+// cannot be read.
+std::optional<FrameTarget> SystemTarget(ConnectData& helper);
+
+// The connection string a frame opens for a target.
+std::string TargetConnectString(ConnectData& helper, const FrameTarget& target);
 
 // The frame from the connection on, for a host block already in hand.
 bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/CellText.h"
-#include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSave.h"
 #include "server/bills/BillTableSql.h"
@@ -39,15 +39,11 @@ void ReleaseLinks(db::Connection& db, int32_t tableID, int32_t bill) {
   }
 }
 
-// A row-token list: one token closed by ";" per row, read as the integer it begins with (0 for
-// anything else); rows past its end, and a last token left unclosed, read 0.
+// A row-token list ("54;0;54;"): walked with ';', one entry per row (a last one left unclosed is
+// none); rows past its end read 0.
 class RowTokens {
  public:
-  explicit RowTokens(std::string_view text) {
-    for (size_t close; (close = text.find(';')) != std::string_view::npos;
-         text.remove_prefix(close + 1))
-      tokens_.push_back(text::LeadingInt(text.substr(0, close)));
-  }
+  explicit RowTokens(std::string_view text) : tokens_(server::WalkIntList(text, ';')) {}
   int32_t operator[](size_t row) const { return row < tokens_.size() ? tokens_[row] : 0; }
 
  private:

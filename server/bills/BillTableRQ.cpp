@@ -12,6 +12,7 @@
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
+#include "server/bills/BillTableRQCells.h"
 #include "server/bills/BillTableSql.h"
 #include "server/bills/CreateDDFulfilment.h"
 
@@ -110,7 +111,8 @@ Cells OrderHeadCells() {
           Control(rq::kOrderCategoryControl)};
 }
 
-// The contract's rows laid out as arrival rows: what they show, then the ids they store.
+// The contract's rows laid out as arrival rows: what they show, then the ids they store; the item,
+// quantity, price and amount stand where BillTableRQCells.h says.
 Cells ContractRowCells() {
   const auto& category = rq::kContractCategoryFields;
   Cells cells{"a.l_billid", "a.l_fathertableid"};
@@ -133,7 +135,7 @@ Cells ContractRowCells() {
     cells.push_back(Field(field));
   return cells;
 }
-constexpr int kContractRowColumns = 25;
+using rqcells::kContractRowColumns;
 
 // The order's rows laid out as issue rows, with the quantity cell given.
 Cells OrderRowCells(const std::string& quantity) {

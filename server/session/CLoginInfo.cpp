@@ -121,7 +121,10 @@ Variant CLoginInfo::UpdateData(int32_t ztId) {
 }
 
 Variant CLoginInfo::UpdateSystemData() {
-  return Upgrade(server::SystemDatabaseName(), "System");
+  Variant answer = Upgrade(server::SystemDatabaseName(), "System");
+  // The upgrade's statements may have rewritten the session rows.
+  server::ForgetFrameHost();
+  return answer;
 }
 
 }  // namespace koval::gatehouse

@@ -29,6 +29,14 @@ Variant TextInfo(db::Connection& db, const std::string& computer) {
                      {computer}, 4);
 }
 
+// A write of the session rows. This process's next frame reads its row again at once, without
+// waiting for the change notice to come back.
+Variant WriteSessionRows(Variant preset, const server::FrameWork& work) {
+  Variant answer = OnSystemDatabase(std::move(preset), kShowError, work);
+  server::ForgetFrameHost();
+  return answer;
+}
+
 }  // namespace
 
 Variant CNewInfo::MainDatabase() {
@@ -76,7 +84,7 @@ Variant CNewInfo::getNewOutInfo1(const std::string& computer) {
 }
 
 Variant CNewInfo::DelInfo(const std::string& computerName) {
-  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+  return WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     int64_t deleted = 0;
     db.Execute("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {computerName}, &deleted);
     if (deleted > 0) answer = Variant::Int(1);
@@ -90,7 +98,7 @@ Variant CNewInfo::AddInfo(const Variant& var) {
   if (!block) return server::Refuse(Variant::Int(0));
   const GlobalInfoBlock& b = *block;
   // The password's column stays empty: servers take the password from SysSet.DAT.
-  return OnSystemDatabase(Variant::Int(0), kShowError, [&](db::Connection& db, Variant& answer) {
+  return WriteSessionRows(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     int64_t inserted = 0;
     db.Execute(
         "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_ServerPassword, "

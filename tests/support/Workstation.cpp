@@ -3,12 +3,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 
 #include "common/GlobalInfoBlock.h"
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
+#include "server/base/ConnectData.h"
+#include "server/base/MethodFrame.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 
@@ -78,6 +83,20 @@ Workstation::~Workstation() {
     setenv("COMPUTERNAME", previousComputerName_.c_str(), 1);
   else
     unsetenv("COMPUTERNAME");
+}
+
+bool AwaitNoLogin() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    {
+      // The lookup's failure belongs to no call of the test's.
+      com::CallScope lookup;
+      server::ConnectData helper;
+      if (!server::FrameHost(helper)) return true;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 }  // namespace koval::test

@@ -48,4 +48,9 @@ class Workstation {
   bool hadComputerName_ = false;
 };
 
+// A change of the session rows another session commits reaches this process's calls with the
+// system database's notice, a moment later. Waits (at most five seconds) until this process's
+// calls find no session row of this workstation; false when they still find one.
+bool AwaitNoLogin();
+
 }  // namespace koval::test

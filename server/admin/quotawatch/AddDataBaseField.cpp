@@ -20,6 +20,16 @@ constexpr ColumnStep kDirectoryColumns[] = {
 };
 constexpr std::string_view kEnterRecorderColumns =
     "L_ComputerName citext, L_EmployeeID integer, L_UpDate timestamp";
+// The session table's change notice, as the delivered system database has it.
+constexpr std::string_view kSessionRowNotice =
+    "CREATE OR REPLACE FUNCTION l_curruser_notice() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  PERFORM pg_notify('l_curruser_changed', '');\n"
+    "  RETURN NULL;\n"
+    "END\n"
+    "$$;\n"
+    "CREATE TRIGGER l_curruser_notice AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON l_CurrUser\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION l_curruser_notice()";
 
 // The system database with SysSet.DAT's login: these methods run before anyone has logged in. An
 // unreadable SysSet.DAT gives an empty login, which fails to connect like a wrong server.
@@ -72,6 +82,11 @@ void AddDataBaseField::UpgradeSystemDatabase(db::Connection& db) {
     db.Execute("create extension if not exists citext");
     schema.CreateTable("EnterRecorder", kEnterRecorderColumns);
   }
+  // The servers keep the session row they read only where its changes are announced.
+  if (db.Execute("select 1 from pg_trigger where tgrelid = to_regclass('l_curruser') "
+                 "and tgname = 'l_curruser_notice'")
+          .IsEOF())
+    db.Execute(kSessionRowNotice);
 }
 
 Variant AddDataBaseField::MainDatabase() {

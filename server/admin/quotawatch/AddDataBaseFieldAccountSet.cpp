@@ -1,9 +1,11 @@
 // The account-set steps of the schema upgrade. The steps come in blocks, each for the databases
 // whose schema edition is below the block's; a run ends at edition 3, so blocks 4 and later run at
 // every login and give bill tables defined since the last login the columns the bill storage
-// reads and writes.
+// reads and writes. Every run also brings the stock procedures, and the indexes they read
+// through, to what a new account set is made with.
 #include <functional>
 
+#include "delivered/account/StockProcedures.h"
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 #include "server/base/DefinitionNames.h"
@@ -156,9 +158,21 @@ void OrderDateColumn(SchemaChanges& schema) {
   AddToTables(schema, {Tables::Heads, "l_DDDate", "timestamp"});
 }
 
-void EveryRun(SchemaChanges& schema) {
+// The procedures are made as a new set's are. Their SQL bodies are not checked against the
+// tables here: a set may lack a table one of them names (the pickers' work table is made at its
+// first use, a bill type may have been deleted), as the procedure it replaces did.
+void StockProcedures(db::Connection& db) {
+  const std::string checked =
+      db.Execute("select current_setting('check_function_bodies')").Fields(0).AsText();
+  db.Execute("select set_config('check_function_bodies', 'off', true)");
+  delivered::CreateStockProcedures(db);
+  db.Execute("select set_config('check_function_bodies', $1, true)", {checked});
+}
+
+void EveryRun(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumns(kEveryRunColumns);
   for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
+  StockProcedures(db);
 }
 
 }  // namespace
@@ -181,7 +195,7 @@ void AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
   };
   for (const auto& [below, run] : blocks)
     if (edition < below) run();
-  EveryRun(schema);
+  EveryRun(schema, db);
   schema.SetSchemaEdition(kEditionAfterRun);
 }
 

@@ -122,6 +122,7 @@ class AdminTest : public ::testing::Test {
   void LoseLogin() const {
     client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1",
                        {client_.computerName()});
+    EXPECT_TRUE(test::AwaitNoLogin());
   }
 
   // The operation log's texts, oldest first.

@@ -225,3 +225,336 @@ TEST_F(BillModelTest, AnItemsFiguresNeverReachColumnsTheReceiptDoesNotHave) {
 
 }  // namespace
 }  // namespace koval::client
+
+namespace koval::client {
+namespace {
+
+// Purchase contracts (bill type 18) taken into the delivered purchase arrival (bill type 20) by
+// their number. The contracts are stored as the contract window stores them.
+class BillContractImportTest : public BillModelTest {
+ protected:
+  static constexpr int32_t kArrival = 20;
+  static constexpr int32_t kCategory = 50000123;       // an item category node (ta_6)
+  static constexpr int32_t kOtherCategory = 50000125;  // another one
+  static constexpr int32_t kItem = 50000124;           // an item (ta_7)
+  static constexpr int32_t kProductNode = 10000;       // a product category (ta_8)
+  // The delivered arrival's product column (then quantity, price and amount) and its one head
+  // field.
+  static constexpr int kArrivalProduct = 2;
+  static constexpr int kWarehouseSlot = 0;
+
+  BillContractImportTest() {
+    client_.QueryAccountSet(
+        "INSERT INTO ta_6 (l_id, l_37, l_38, l_39, l_46) VALUES ($1, '品名A', '规格B', '型号C', "
+        "'材质D'), ($2, '品名E', '规格F', '型号G', '材质H')",
+        {kCategory, kOtherCategory});
+    client_.QueryAccountSet("INSERT INTO ta_7 (l_id, l_firstid, l_51) VALUES ($1, $2, '钢板')",
+                            {kItem, kCategory});
+    client_.QueryAccountSet("UPDATE ta_8 SET l_59 = '产成品类' WHERE l_id = $1", {kProductNode});
+    // A clerk who enters receipts and arrivals.
+    std::string rights;
+    db::Recordset fine = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID IN ($1, $2)",
+        {kReceipt, kArrival});
+    for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+    LogIn(client_.AddOperator("孙七", "", rights));
+  }
+
+  // A contract row: so much of an item at a price; its amount is their product.
+  struct Line {
+    Line(double quantity, int32_t item = kCategory, double price = 12.5)
+        : quantity(quantity), item(item), price(price) {}
+    double quantity;
+    int32_t item;
+    double price;
+  };
+  // Contract `number` under the code `code`, in delivery state `state`, with these rows.
+  void Contract(int32_t number, const std::string& code, const std::vector<Line>& lines,
+                int32_t state = 0) {
+    client_.QueryAccountSet(
+        "INSERT INTO ta_18 (l_billid, l_tableDetail, l_date, l_recordmen, l_Aid, ll_27, ll_29, "
+        "ll_31, ll_32, l_DDTag1) VALUES ($1, 19, '2026-03-05', '王五', 1, $2, $3, '北京', $4, $5)",
+        {number, kProductNode, code, kItem, state});
+    for (size_t i = 0; i < lines.size(); ++i)
+      client_.QueryAccountSet(
+          "INSERT INTO ta_19 (l_billid, l_id, l_fathertableid, l_103, l_104, l_105, l_106, "
+          "l_108, l_111, l_114, l_117) VALUES ($1, $2, 18, $3, $3, $3, $3, $4, $5, $6, '备注')",
+          {number, static_cast<int32_t>(i + 1), lines[i].item, lines[i].price,
+           lines[i].price * lines[i].quantity, lines[i].quantity});
+  }
+  // A row of another arrival, `bill`, that took `quantity` of `item` of contract `contract`.
+  void Arrived(int32_t bill, int32_t contract, int32_t item, double quantity) {
+    client_.QueryAccountSet(
+        "INSERT INTO ta_21 (l_billid, l_id, l_fathertableid, l_ddbillid, l_118, l_129) VALUES "
+        "($1, 1, 20, $2, $3, $4)",
+        {bill, contract, item, quantity});
+  }
+
+  std::unique_ptr<BillWindowModel> NewArrival() {
+    auto m = Open(kArrival);
+    m->OnNew();
+    return m;
+  }
+
+  // The rows of the body as texts, one line per row: cells 2 on, "|" between.
+  static std::vector<std::string> Body(const BillWindowModel& m) {
+    std::vector<std::string> lines;
+    for (int r = m.FirstDataRow(); r < m.Sheet().Rows(); ++r) {
+      std::string line;
+      for (int c = 2; c < m.Sheet().Cols(); ++c) line += (c > 2 ? "|" : "") + Cell(m, r, c);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  int AllLogLines() const { return Count("SELECT count(*) FROM TA_Log"); }
+};
+
+// What the bill on screen shows of its body, source and head ids.
+struct ContractShown {
+  std::vector<std::string> body;
+  std::string note;
+  int32_t source = 0;
+  std::vector<int32_t> headIds;
+  bool operator==(const ContractShown&) const = default;
+};
+
+// The contract service lays contract rows out for an arrival of fourteen columns; the delivered
+// arrival lays its body out as product, quantity, price and amount, and takes each row by those
+// fields: the item with its id, what is still open of it, the price, and the amount of what is
+// open. Its one head field, the warehouse, is nothing the contract has: it keeps the operator's
+// choice.
+TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields) {
+  struct Case {
+    int32_t number;
+    const char* code;
+    const char* note;
+  };
+  const Case cases[] = {{7, "HT-01", "注：本张单据由 0007 号采购合同单转入"},
+                        {12345, "HT-02", "注：本张单据由 12345 号采购合同单转入"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Contract(c.number, c.code, {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
+    auto m = NewArrival();
+    m->EnableEditing();
+    Pick(*m, kWarehouseSlot, "一号库");
+    // A several-source list left from an earlier import is not saved with a contract.
+    m->m_strDDMoreBill = "3,4,";
+    m->m_bMoreBill = 1;
+    const int logged = AllLogLines();
+    messages_.Clear();
+    // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
+    // count against itself.
+    const int32_t own = text::LeadingInt(m->m_controls.number);
+    Arrived(90, c.number, kCategory, 6);
+    Arrived(own, c.number, kCategory, 3);
+    m->m_arrRemaining = {{9001, 1}};
+    // The code as the operator types it: case and trailing blanks do not matter.
+    EXPECT_EQ(m->ImportContract(c.number == 7 ? "ht-01  " : c.code), 1);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+                                                  "合    计|9.00||65.00"}));
+    EXPECT_EQ(Cell(*m, 1, 1), "1");
+    EXPECT_EQ(Cell(*m, 2, 1), "2");
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kOtherCategory);
+    EXPECT_EQ(m->m_marks.source, c.note);
+    EXPECT_EQ(m->m_nDDBillID, c.number);
+    EXPECT_EQ(m->m_bMoreBill, 0);
+    EXPECT_EQ(m->m_strDDMoreBill, "");
+    EXPECT_EQ(m->m_bRowsMoreBill, 0);
+    // What is still open of the contract, by item, each taken by its row.
+    ASSERT_EQ(m->m_arrRemaining.size(), 2u);
+    EXPECT_EQ(m->m_arrRemaining[0].item, kCategory);
+    EXPECT_EQ(m->m_arrRemaining[1].item, kOtherCategory);
+    EXPECT_EQ(m->m_slots[kWarehouseSlot].text, "一号库");
+    EXPECT_EQ(m->m_arrHeadID, (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(theApp.EditState, 1);
+    EXPECT_EQ(AllLogLines(), logged);
+    theApp.EditState = 0;
+  }
+}
+
+// An item on two rows of the contract is open once: the first row takes what is open of it, the
+// other shows nothing open (a zero shows as an empty cell).
+TEST_F(BillContractImportTest, AnItemOnTwoRowsIsOpenOnTheFirst) {
+  Contract(7, "HT-01", {10, 4});
+  Arrived(90, 7, kCategory, 6);
+  auto m = NewArrival();
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|8.00|12.50|100.00", "品名A||12.50|",
+                                                "合    计|8.00||100.00"}));
+  theApp.EditState = 0;
+}
+
+// Saved, the arrival stores each row's item, open quantity, price and amount with the contract it
+// came from, and its warehouse; what it took is no longer open.
+TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasOpen) {
+  Contract(7, "HT-01", {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
+  Arrived(90, 7, kCategory, 6);
+  auto m = NewArrival();
+  m->EnableEditing();
+  Pick(*m, kWarehouseSlot, "一号库");
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t saved = text::LeadingInt(m->m_controls.number);
+  db::Recordset rows = client_.QueryAccountSet(
+      "SELECT l_ddbillid, l_118, l_129, l_3021, l_3022 FROM ta_21 WHERE l_billid = $1 "
+      "ORDER BY l_id",
+      {saved});
+  std::vector<std::string> stored;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    stored.push_back(std::to_string(rows.Fields(0).AsInt()) + " " +
+                     std::to_string(rows.Fields(1).AsInt()) + " " +
+                     std::to_string(rows.Fields(2).AsDouble()) + " " +
+                     std::to_string(rows.Fields(3).AsDouble()) + " " +
+                     std::to_string(rows.Fields(4).AsDouble()));
+  EXPECT_EQ(stored, (std::vector<std::string>{"7 50000123 4.000000 12.500000 50.000000",
+                                              "7 50000125 5.000000 3.000000 15.000000"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_20 WHERE l_billid = $1 AND l_DDbillid = 7 AND "
+                  "ll_903 = 721",
+                  {saved}),
+            1);
+  // Another arrival made from the contract finds nothing open of it.
+  theApp.EditState = 0;
+  auto next = NewArrival();
+  ASSERT_EQ(next->ImportContract("HT-01"), 1);
+  EXPECT_EQ(Body(*next),
+            (std::vector<std::string>{"品名A||12.50|", "品名E||3.00|", "合    计|||"}));
+  theApp.EditState = 0;
+}
+
+TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
+  Contract(7, "HT-01", {10});
+  Contract(8, "HT-02", {5}, 2);  // fully delivered
+  Contract(9, "HT-03", {5}, 3);  // stopped
+  struct Case {
+    const char* why;
+    int32_t table;
+    const char* code;
+    bool told;  // a failed call is reported; nothing open under a number is not
+  };
+  const Case cases[] = {
+      {"no such contract", kArrival, "HT-09", false},
+      {"fully delivered", kArrival, "HT-02", false},
+      {"stopped", kArrival, "HT-03", false},
+      {"a number made to reach the statement", kArrival, "HT-01' or ''='", false},
+      {"a bill type no contract fills", kReceipt, "HT-01", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto m = Open(c.table);
+    m->OnNew();
+    Choose(*m, 1, kProduct, "螺丝");
+    Type(*m, 1, kQuantity, "10");
+    m->m_nDDBillID = 3;
+    const std::vector<std::string> before = Body(*m);
+    messages_.Clear();
+    EXPECT_EQ(m->ImportContract(c.code), 0);
+    EXPECT_EQ(!Texts().empty(), c.told) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Body(*m), before);
+    EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
+    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
+    EXPECT_EQ(m->m_nDDBillID, 3);
+    EXPECT_EQ(m->m_marks.source, "");
+    theApp.EditState = 0;
+  }
+}
+
+TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOperatorAgrees) {
+  Contract(7, "HT-01", {10, 4});
+  Contract(8, "HT-02", {6});
+  auto m = NewArrival();
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  const auto shown = [&m] {
+    return ContractShown{Body(*m), m->m_marks.source, m->m_nDDBillID, m->m_arrHeadID};
+  };
+  const ContractShown first = shown();
+  ASSERT_EQ(first.body.size(), 3u);
+
+  // Declined: the bill stays as it was, and that is not a failure.
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::No);
+  EXPECT_EQ(m->ImportContract("HT-02"), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"合同号已经改变，一旦改变数据将重新填写!是否继续?"});
+  EXPECT_EQ(shown(), first);
+
+  // Agreed, and the network drops before the contract's head is read: the rows already read are
+  // not taken either.
+  std::vector<std::string> told;
+  auto previous = ui::SetMessageHandler([&](const ui::Message& message) {
+    told.push_back(message.text);
+    if (message.text == "合同号已经改变，一旦改变数据将重新填写!是否继续?") DropConnections();
+    return ui::MessageResult::Yes;
+  });
+  const int result = m->ImportContract("HT-02");
+  Reconnect();
+  ui::SetMessageHandler(previous);
+  EXPECT_EQ(result, 0);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "网络异常,请稍后重试!");
+  EXPECT_EQ(shown(), first);
+
+  // Agreed: the other contract's rows replace the body, keeping its order state.
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  m->m_nDDTag = 1;
+  EXPECT_EQ(m->ImportContract("HT-02"), 1);
+  EXPECT_EQ(m->DataRowCount(), 1);
+  EXPECT_EQ(m->m_nDDBillID, 8);
+  EXPECT_EQ(m->m_marks.source, "注：本张单据由 0008 号采购合同单转入");
+  EXPECT_EQ(m->m_nDDTag, 1);
+
+  // A new bill forgets the contract: it is filled without a question.
+  theApp.EditState = 0;
+  m->OnNew();
+  messages_.Clear();
+  EXPECT_EQ(m->ImportContract("HT-01"), 1);
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(m->DataRowCount(), 2);
+}
+
+}  // namespace
+}  // namespace koval::client
+
+namespace koval::client {
+namespace {
+
+// The delivered order bill (bill type 22) has grid columns 7 to 9 (备注, 使用部门, 交货方式): an
+// item's first figure goes into column 7 as a number, columns 8 and 9 keep what they hold.
+TEST_F(BillModelTest, AnItemsFirstFigureFillsColumnSevenOfTheOrderBillAndLeavesEightAndNine) {
+  constexpr int32_t kOrderBill = 22;
+  std::string rights;
+  db::Recordset fine = client_.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kOrderBill});
+  for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+  LogIn(client_.AddOperator("孙七", "", rights));
+  client_.QueryAccountSet(
+      "INSERT INTO ta_11 (l_45, l_50, l_51, l_52, l_53) VALUES (9001, 1234.5, 3, 7.25, 9)");
+  auto m = Open(kOrderBill);
+  m->OnNew();
+  ASSERT_NE(m->ColumnOf(9), nullptr);
+  ASSERT_EQ(m->ColumnOf(7)->caption, "备注");
+  struct Case {
+    int32_t item;
+    const char* column7;  // what column 7 shows after the item's figures were written
+  };
+  const Case cases[] = {
+      {9001, "1,234.50"}, {9002, "旧备注"},  // no figures kept for the item: the row stays as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    m->SetCell(1, 7, "旧备注");
+    m->SetCell(1, 8, "销售部");
+    m->SetCell(1, 9, "电汇");
+    m->SetGridCell(1, 6);
+    messages_.Clear();
+    m->FillProductInfo(c.item);
+    EXPECT_EQ(Cell(*m, 1, 7), c.column7);
+    EXPECT_EQ(Cell(*m, 1, 8), "销售部");
+    EXPECT_EQ(Cell(*m, 1, 9), "电汇");
+    EXPECT_EQ(m->DataRowCount(), 1);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+  }
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,6 +1,8 @@
 // Bills made from orders, through the bill window and the source picker as an operator drives
 // them, on the delivered purchase receipt with an order table defined on it.
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QLabel>
@@ -15,13 +17,16 @@
 #include "client/bill/CShowBillDlg.h"
 #include "client/bill/SourceLinePickModel.h"
 #include "client/bill/SourcePickModel.h"
+#include "client/query/CFilterDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/CommandIds.h"
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
+#include "server/trees/IQueryBill.h"
 #include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::client {
@@ -110,6 +115,63 @@ class BillTransferTest : public BillModelTest {
       }
       return picker.OnImportLines(result);
     };
+  }
+
+  // A receipt made from an order and saved, taking this much of its one line.
+  void Receive(int32_t order, const std::string& quantity) {
+    auto m = Open();
+    m->OnNew();
+    PickOrders(*m, {order});
+    m->OnImportOrder();
+    Type(*m, 1, kQuantity, quantity);
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    theApp.EditState = 0;
+  }
+
+  // The locate dialog as the operator fills it, a range of numbers (0: open end) over this
+  // month's bills, and OK: the bills the query service finds. When it finds none the dialog stays
+  // and the operator cancels it.
+  std::function<std::optional<std::vector<int32_t>>(int32_t)> LocateNumbers(int32_t from,
+                                                                            int32_t to) {
+    return [this, from, to](int32_t table) -> std::optional<std::vector<int32_t>> {
+      EXPECT_EQ(table, order_);
+      const QDate today = QDate::currentDate();
+      auto query = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+      auto grid = PackedGrid::FromVariant(query->FillDataID(
+          QDate(today.year(), today.month(), 1).toString("yyyy-MM-dd").toStdString(),
+          today.toString("yyyy-MM-dd").toStdString(), "", from, to, table + 1, ""));
+      EXPECT_TRUE(grid);
+      std::vector<int32_t> found;
+      for (int r = 0; grid && r < grid->Rows(); ++r)
+        found.push_back(text::LeadingInt(grid->Cell(r, 0)));
+      if (found.empty()) return std::nullopt;
+      return found;
+    };
+  }
+
+  // A card on a receipt as its opener sets it up, not yet opened.
+  static BillCardModel ReceiptCard(int32_t receipt) {
+    BillCardModel card;
+    card.m_nTableID = kReceipt;
+    card.m_nBillID = receipt;
+    card.m_strBillName = "采购入库单";
+    return card;
+  }
+
+  // Acts on the locate dialog once it runs (found by its caption: the pickers open it).
+  static void LocateWith(std::function<void(CFilterDlg&)> act) {
+    test::WhenModal<QDialog>([act = std::move(act)](QDialog& dialog) {
+      ASSERT_EQ(dialog.windowTitle().toStdString(), "定位条件");
+      act(static_cast<CFilterDlg&>(dialog));
+    });
+  }
+
+  static std::vector<std::string> Listed(const SourcePickModel& picker) {
+    std::vector<std::string> rows;
+    for (const SourcePickModel::Row& row : picker.rows)
+      rows.push_back(std::to_string(text::LeadingInt(row.cells[1])) + " state " +
+                     std::to_string(row.state) + (row.marked ? " marked" : ""));
+    return rows;
   }
 
   int32_t order_ = 0;
@@ -271,9 +333,18 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   ASSERT_EQ(bills.m_grid->rowCount(), 2);
   EXPECT_EQ(bills.m_grid->horizontalHeaderItem(1)->text().toStdString(), "单号");
   EXPECT_EQ(bills.m_grid->item(1, 1)->text().toInt(), b);
-  EXPECT_FALSE(bills.m_btnLocate->isEnabled());
-  bills.OnClickSourceGrid(2, 1);
-  EXPECT_EQ(bills.m_grid->item(1, 1)->background().color(), QColor(210, 230, 255));
+  // 定位 opens the locate dialog on the orders; the list keeps what it found.
+  ASSERT_TRUE(bills.m_btnLocate->isEnabled());
+  LocateWith([&](CFilterDlg& filter) {
+    EXPECT_EQ(filter.m_nBillTableID, order_);
+    filter.FromNumber->setText(QString::number(b));
+    filter.OkButton->click();
+  });
+  bills.m_btnLocate->click();
+  ASSERT_EQ(bills.m_grid->rowCount(), 1);
+  EXPECT_EQ(bills.m_grid->item(0, 1)->text().toInt(), b);
+  bills.OnClickSourceGrid(1, 1);
+  EXPECT_EQ(bills.m_grid->item(0, 1)->background().color(), QColor(210, 230, 255));
   test::GrabScreen(bills, "CSelectDingDanDlg");
   bills.m_btnOK->click();
   EXPECT_EQ(bills.result(), QDialog::Accepted);
@@ -297,6 +368,92 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   ASSERT_EQ(lines.m_result.lines.size(), 1u);
   EXPECT_EQ(lines.m_result.lines[0].sourceRow, 2);
   EXPECT_EQ(lines.m_result.lines[0].slotIds.front(), 9002);
+
+  // A cancelled locate changes nothing; one that finds the other order empties the lines.
+  CSelectDingDanDetailDlg located(request, false);
+  located.show();
+  located.OnClickSourceGrid(1);
+  ASSERT_TRUE(located.m_btnLocate->isEnabled());
+  LocateWith([](CFilterDlg& filter) { filter.CancelButton->click(); });
+  located.m_btnLocate->click();
+  EXPECT_EQ(located.m_grid->rowCount(), 2);
+  EXPECT_EQ(located.m_lineGrid->rowCount(), 2);
+  LocateWith([&](CFilterDlg& filter) {
+    filter.FromNumber->setText(QString::number(b));
+    filter.OkButton->click();
+  });
+  located.m_btnLocate->click();
+  ASSERT_EQ(located.m_grid->rowCount(), 1);
+  EXPECT_EQ(located.m_grid->item(0, 1)->text().toInt(), b);
+  EXPECT_EQ(located.m_lineGrid->rowCount(), 0);
+  test::GrabScreen(located, "CSelectDingDanDetailDlg_located");
+}
+
+TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndUnmarked) {
+  // Nothing open yet: the picker says so and opens the locate dialog all the same; what it finds
+  // is not listed, so the list stays empty.
+  const int32_t done = SaveOrder({{"螺丝", "5", "2"}});
+  Receive(done, "5");
+  ASSERT_EQ(StateOf(done), 2);
+  SourcePickModel empty(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt});
+  empty.OnInitDialog();
+  empty.locate = LocateNumbers(done, done);
+  messages_.Clear();
+  EXPECT_TRUE(empty.OnLocate());
+  EXPECT_EQ(Texts(), std::vector<std::string>{"无引入数据!"});
+  EXPECT_TRUE(empty.rows.empty());
+
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}});
+  const int32_t b = SaveOrder({{"螺母", "4", "1"}});
+  const int32_t c = SaveOrder({{"垫片", "3", "5"}});
+  Receive(a, "6");
+  ASSERT_EQ(StateOf(a), 1);
+  // The bill on screen was made from b: b starts marked.
+  SourcePickModel picker(
+      SourcePickRequest{.sourceTable = order_, .tableId = kReceipt, .sourceBill = b});
+  picker.OnInitDialog();
+  const auto line = [](int32_t bill, int state, const char* mark = "") {
+    return std::to_string(bill) + " state " + std::to_string(state) + mark;
+  };
+  const std::vector<std::string> all{line(a, 1), line(b, 0, " marked"), line(c, 0)};
+  ASSERT_EQ(Listed(picker), all);
+
+  struct Case {
+    int32_t from, to;
+    std::vector<std::string> rows;  // after the locate
+  };
+  const Case cases[] = {
+      // The fully taken-over order is found and not listed, the partly taken-over one keeps its
+      // state, the mark is gone.
+      {done, b, {line(a, 1), line(b, 0)}},
+      {c, 0, {line(c, 0)}},
+      {done, done, {}},
+      // Nothing matches: the operator cancels the dialog, the list stays as it was.
+      {c + 1000, 0, all},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::to_string(t.from) + ".." + std::to_string(t.to));
+    picker.OnShowAll();
+    ASSERT_EQ(Listed(picker), all);
+    picker.locate = LocateNumbers(t.from, t.to);
+    messages_.Clear();
+    EXPECT_EQ(picker.OnLocate(), t.rows != all);
+    EXPECT_EQ(Listed(picker), t.rows);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+  }
+
+  // The bill-and-line picker: the lines of the marked order go with the locate.
+  SourceLinePickModel lines(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt}, false);
+  lines.OnInitDialog();
+  lines.OnClickSourceGrid(1);
+  ASSERT_EQ(lines.lines.size(), 1u);
+  lines.bills.locate = [](int32_t) { return std::nullopt; };
+  EXPECT_FALSE(lines.OnLocate());
+  EXPECT_EQ(lines.lines.size(), 1u);
+  lines.bills.locate = LocateNumbers(a, c);
+  EXPECT_TRUE(lines.OnLocate());
+  EXPECT_TRUE(lines.lines.empty());
+  EXPECT_EQ(Listed(lines.bills), (std::vector<std::string>{line(a, 1), line(b, 0), line(c, 0)}));
 }
 
 TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
@@ -408,10 +565,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   const int32_t receipt = text::LeadingInt(m->m_controls.number);
 
-  BillCardModel card;
-  card.m_nTableID = kReceipt;
-  card.m_nBillID = receipt;
-  card.m_strBillName = "采购入库单";
+  BillCardModel card = ReceiptCard(receipt);
   card.softPath = client_.folder().string();
   card.ztId = 3;
   std::vector<int32_t> opened;
@@ -472,6 +626,88 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   EXPECT_TRUE(dlg.m_sourceNote->isVisible());
   EXPECT_FALSE(dlg.m_btnNext->isVisible());
   test::GrabScreen(dlg, "CShowBillDlg");
+}
+
+TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
+  // The designer's group captions: 产品 over itself, one 数量 over both quantities; the price and
+  // amount have none and show their captions in both heading rows.
+  client_.QueryAccountSet(
+      "UPDATE ta_tablestruct SET DoubleGridHeadeName = CASE l_id WHEN 88 THEN '产品' ELSE '数量' "
+      "END WHERE l_id IN (88, 72, 75)");
+  // The quantity centred, the second quantity to the left; the rest as delivered.
+  client_.QueryAccountSet(
+      "UPDATE ta_tablestruct SET l_align = CASE l_id WHEN 72 THEN 4 ELSE 1 END "
+      "WHERE l_id IN (72, 75)");
+  auto m = Open();
+  Enter(*m, {{"螺丝", "10", "2"}, {"螺丝", "10", "2"}, {"垫片", "3", "5"}});
+  m->EnableEditing();
+  Pick(*m, 0, "东方公司");
+  Pick(*m, 1, "一号库");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t receipt = text::LeadingInt(m->m_controls.number);
+
+  BillCardModel card = ReceiptCard(receipt);
+  card.m_bTwoHeaderRows = true;
+  card.OnInitDialog();
+  // Group captions, captions, three rows, totals.
+  ASSERT_EQ(card.sheet.Rows(), 6);
+  ASSERT_EQ(card.sheet.aligns[kProduct], 7);
+  ASSERT_EQ(card.sheet.aligns[kAmount], 7);
+  EXPECT_EQ(card.mergeRows, 2);
+  EXPECT_EQ(card.mergeCols, (std::vector<bool>{false, true, true, true, true, true, true}));
+  using Span = BillCardModel::Span;
+  EXPECT_EQ(card.MergedCells(), (std::vector<Span>{{.row = 0, .col = 3, .cols = 2},
+                                                   {.row = 0, .col = 1, .rows = 2},
+                                                   {.row = 0, .col = kProduct, .rows = 2},
+                                                   {.row = 0, .col = kPrice, .rows = 2},
+                                                   {.row = 0, .col = kAmount, .rows = 2}}));
+  // The odd rows carry their blanks: equal neighbours differ, the totals come from the rows.
+  EXPECT_EQ(card.sheet.Text(2, kProduct), "螺丝");
+  EXPECT_EQ(card.sheet.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(card.sheet.Text(3, 1), " 2 ");
+  EXPECT_EQ(card.sheet.Text(2, kQuantity), "10.00");
+  EXPECT_EQ(card.sheet.Text(3, kQuantity), " 10.00 ");
+  EXPECT_EQ(card.sheet.Text(2, kSecond), "");
+  EXPECT_EQ(card.sheet.Text(3, kSecond), " ");
+  EXPECT_EQ(card.sheet.Text(5, kAmount), " 55.00");
+  EXPECT_EQ(card.sheet.Text(5, kProduct), " 合    计");
+  // Without them the two rows of 螺丝 would join.
+  card.sheet.SetText(3, kProduct, "螺丝");
+  EXPECT_EQ(card.MergedCells()[3], (Span{.row = 2, .col = kProduct, .rows = 2}));
+  card.LoadBill(receipt);
+  EXPECT_EQ(card.MergedCells().size(), 5u);
+
+  // One heading row: only the marker column may join, and its blanks do not.
+  BillCardModel plain = ReceiptCard(receipt);
+  plain.OnInitDialog();
+  EXPECT_EQ(plain.mergeRows, 0);
+  EXPECT_EQ(plain.mergeCols, (std::vector<bool>{true, false, false, false, false, false, false}));
+  EXPECT_EQ(plain.sheet.Text(2, kProduct), "螺丝");
+  EXPECT_EQ(plain.sheet.Text(1, kProduct), "螺丝");
+  EXPECT_TRUE(plain.MergedCells().empty());
+
+  // The card draws what the model says.
+  CShowBillDlg dlg;
+  dlg.m_model = card;
+  dlg.show();
+  dlg.Sync();
+  EXPECT_EQ(dlg.m_grid->columnSpan(0, 3), 2);
+  EXPECT_EQ(dlg.m_grid->rowSpan(0, 1), 2);
+  EXPECT_EQ(dlg.m_grid->rowSpan(0, kProduct), 2);
+  EXPECT_EQ(dlg.m_grid->rowSpan(2, kProduct), 1);
+  EXPECT_EQ(dlg.m_grid->item(3, kProduct)->text().toStdString(), " 螺丝");
+  EXPECT_EQ(dlg.m_grid->item(3, kProduct)->textAlignment(),
+            static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(dlg.m_grid->rowHeight(4), BillCardModel::kRowTwips / 15);
+  // The marker follows the current row.
+  dlg.m_grid->setCurrentCell(3, kQuantity);
+  EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "★");
+  dlg.m_grid->setCurrentCell(4, kQuantity);
+  EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "");
+  EXPECT_EQ(dlg.m_grid->item(4, 0)->text().toStdString(), "★");
+  dlg.m_model.MarkCurrentRow(0);
+  for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
+  test::GrabScreen(dlg, "CShowBillDlg_twoHeadingRows");
 }
 
 }  // namespace

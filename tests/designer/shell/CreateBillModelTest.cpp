@@ -9,6 +9,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "designer/shell/FormulaModel.h"
 #include "tests/designer/shell/DesignerFixture.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::designer {
 namespace {
@@ -251,6 +252,7 @@ TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) 
 TEST_F(CreateBillModelTest, AfterTheClientLoggedOutTheModuleListSaysSo) {
   CreateBillModel d;
   client_.ExecSystem("delete from l_CurrUser where l_ComputerName = $1", {client_.computerName()});
+  ASSERT_TRUE(test::AwaitNoLogin());
   EXPECT_EQ(d.FillModuleCombo(), 0);
   EXPECT_EQ(TakeTexts(), Lines{"请先登录Koval运行平台"});
   EXPECT_TRUE(d.Modules().empty());

@@ -28,8 +28,27 @@ class QueryDesignerViewTest : public DesignerTest {
   QueryDesignerView* Shown(int message) {
     SendDesignMessage(&view_, message);
     auto* window = dynamic_cast<QueryDesignerView*>(view_.CurrentWindow());
-    if (window) EXPECT_TRUE(window->isVisible());
+    if (window) {
+      EXPECT_TRUE(window->isVisible());
+    }
     return window;
+  }
+
+  // Every control of the name line and the tree lists lies inside the window, above the head
+  // grid's frame, and the lists are wide enough to read.
+  static void ExpectHeadRowInside(QueryDesignerView& window) {
+    const QRect inside = window.rect();
+    for (QWidget* control :
+         {static_cast<QWidget*>(window.NameEdit), static_cast<QWidget*>(window.ModuleCombo),
+          static_cast<QWidget*>(window.TreeLabel), static_cast<QWidget*>(window.TreeCombo),
+          static_cast<QWidget*>(window.DoubleConditionLabel),
+          static_cast<QWidget*>(window.DoubleConditionCombo)}) {
+      const QRect at = control->geometry();
+      EXPECT_TRUE(inside.contains(at)) << inside.width() << ": " << at.left() << "-" << at.right();
+      EXPECT_LT(at.bottom(), window.HeadFrame->geometry().top()) << inside.width();
+    }
+    for (QComboBox* list : {window.TreeCombo, window.DoubleConditionCombo})
+      EXPECT_GE(list->width(), 110) << inside.width();
   }
 
   ChildView view_;
@@ -82,6 +101,7 @@ TEST_F(QueryDesignerViewTest, ButtonsAndListsReachTheModel) {
   window->ShowAll();
   window->NameEdit->setText("果汁销量");
   test::GrabScreen(*window, "CreateTreeQuery");
+  ExpectHeadRowInside(*window);
 
   // 是前期数 steps on a double click.
   window->Model().OnCellClick(2, 1, 12);
@@ -92,6 +112,19 @@ TEST_F(QueryDesignerViewTest, ButtonsAndListsReachTheModel) {
   window->ConfirmButton->click();
   EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
   EXPECT_EQ(EditInProgress, 1);
+}
+
+// A narrower window takes the tree lists on a line of their own rather than cut them off.
+TEST_F(QueryDesignerViewTest, TheHeadRowStaysInsideTheWindowAtAnyWidth) {
+  QueryDesignerView* window = Shown(VM_TREEQUERY);
+  ASSERT_TRUE(window);
+  for (int width : {1300, 1100, 900, 720}) {
+    view_.resize(width, 700);
+    ASSERT_EQ(window->width(), width);
+    ExpectHeadRowInside(*window);
+  }
+  EXPECT_EQ(window->DoubleConditionCombo->y(), window->ModuleCombo->y() + 30);
+  test::GrabScreen(*window, "CreateTreeQuery_narrow");
 }
 
 TEST_F(QueryDesignerViewTest, ADoubleClickOnAFormulaCellEditsItThroughTheGenerator) {

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "tests/server/base/DeleteTableFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -96,17 +97,16 @@ TEST_F(DeleteTableBillDataTest, DelBillDataWithoutBillTypesStillEmptiesCostsAndS
 TEST_F(DeleteTableBillDataTest, DelBillDataThatCannotCompleteClearsNothing) {
   AddBills();
   accountSet_.Exec("insert into ta_cb (l_id, l_billid) values (1, 1)");
-  // The deliveries' body refuses to lose rows; the receipts before it were already cleared.
-  accountSet_.Exec(
-      "create function refuse_delete() returns trigger language plpgsql"
-      " as $$ begin raise exception '不许删除'; end $$");
-  accountSet_.Exec("create trigger refuse before delete on ta_" + S(kDelivery + 1) +
-                   " for each row execute function refuse_delete()");
   const std::map<std::string, std::string> before = RowCounts();
-  EXPECT_EQ(Deleter()->DelBillData(), Variant());
+  {
+    // Another workstation holds the deliveries' body; the receipts before it were already
+    // cleared.
+    const TableHold hold(accountSet_.name(), "ta_" + S(kDelivery + 1), "true");
+    EXPECT_EQ(Deleter()->DelBillData(), Variant());
+  }
   EXPECT_EQ(RowCounts(), before);
   ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("不许删除"), std::string::npos);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
 }
 
 TEST_F(DeleteTableBillDataTest, DelFilterBillDataDeletesTheChosenBills) {

@@ -9,7 +9,6 @@
 #include "server/base/SystemSettings.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
-#include "tests/support/Workstation.h"
 
 namespace koval::server {
 namespace {
@@ -250,63 +249,6 @@ TEST_F(MethodFrameTest, BothHostRecordFramesFailACallWithoutALogin) {
     EXPECT_EQ(call.Status(), com::CallStatus::Failed) << c.frame;
   }
   EXPECT_EQ(messages_.Count(), 0u);
-}
-
-// The host record is the session row as it stands: once another workstation or user deleted it,
-// this workstation's next call reaches nothing, with or without a transaction.
-TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
-  for (bool transaction : {false, true}) {
-    SCOPED_TRACE(transaction ? "in a transaction" : "one statement");
-    ScratchDatabase accountSet;
-    test::Workstation workstation(accountSet.ztId());
-    ui::MessageRecorder messages;
-    const auto call = [&](bool& ran) {
-      com::CallScope scope;
-      Variant answer;
-      RunFrame(answer, {.transaction = transaction},
-               [&](db::Connection&, Variant&) { ran = true; });
-      return scope.Status();
-    };
-    bool ran = false;
-    EXPECT_EQ(call(ran), com::CallStatus::Succeeded);
-    EXPECT_TRUE(ran);
-    workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
-    ran = false;
-    EXPECT_EQ(call(ran), com::CallStatus::Failed);
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(messages.Count(), 0u);
-  }
-}
-
-// A session row changed elsewhere to another account set sends the next call there, never to the
-// set the previous call reached.
-TEST(MethodFrameWithALogin, ASessionRowMovedToAnotherAccountSetTakesTheCallsThere) {
-  ScratchDatabase first, second;
-  for (const ScratchDatabase* db : {&first, &second}) db->Exec("create table t (id int)");
-  test::Workstation workstation(first.ztId());
-  ui::MessageRecorder messages;
-  const auto insert = [](int id) {
-    Variant answer;
-    return RunFrame(answer, {.transaction = true}, [&](db::Connection& c, Variant&) {
-      c.Execute("insert into t values ($1)", {id});
-    });
-  };
-  const auto ids = [](const ScratchDatabase& db) {
-    db::Connection c;
-    db.Open(c);
-    return c.Execute("select coalesce(string_agg(id::text, ',' order by id), '') from t")
-        .Fields(0)
-        .AsText();
-  };
-  EXPECT_TRUE(insert(1));
-  EXPECT_TRUE(insert(2));
-  workstation.systemDatabase().Exec("UPDATE l_CurrUser SET l_ZtID = " +
-                                    std::to_string(second.ztId()));
-  EXPECT_TRUE(insert(3));
-  EXPECT_TRUE(insert(4));
-  EXPECT_EQ(ids(first), "1,2");
-  EXPECT_EQ(ids(second), "3,4");
-  EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

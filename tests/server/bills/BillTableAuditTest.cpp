@@ -1,4 +1,5 @@
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -108,15 +109,19 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
   EXPECT_EQ(Audits(kOtherBill), Lines{Row(1, 1, "李四")});
   EXPECT_EQ(Audits(52), Lines{Row(1, 1, "李四")});
 
-  // One bill type that cannot be audited fails the whole batch.
+  // One bill type that cannot be audited (another workstation holds its bills) fails the
+  // whole batch.
   accountSet_.Exec(
       "update ta_28 set l_Aid = 0, l_aidmen = null; update ta_30 set l_Aid = 0;"
-      "alter table ta_52 drop column l_aidmen");
+      "update ta_52 set l_Aid = 0, l_aidmen = null");
   const Lines before = Snapshot();
-  EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
+  {
+    const TableHold hold(accountSet_.name(), {"ta_52"});
+    EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
+  }
   EXPECT_EQ(ChangesSince(before), Lines{});
   ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("l_aidmen"), std::string::npos);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
 }
 
 TEST_F(BillTableAudit, TheAuditStateOfTheBills) {

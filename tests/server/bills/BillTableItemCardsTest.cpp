@@ -1,6 +1,7 @@
 // Item cards on the delivered item table (ta_6), departments (ta_4), states (ta_2), item
 // information (ta_11) and the bills that name items.
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -142,10 +143,14 @@ TEST_F(BillTableItemCards, ClearingACardRemovesTheBillsThatHoldTheItem) {
 
 TEST_F(BillTableItemCards, AFailedClearingUndoesEverything) {
   Bill(12, 1, "l_57", {kA});
-  accountSet_.Exec("alter table ta_120 rename column l_753 to l_753_old");
   const Lines before = Snapshot();
-  EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
-  EXPECT_EQ(messages_.Count(), 1u);
+  {
+    // Another workstation holds the rows of one of the bills.
+    const TableHold hold(accountSet_.name(), {"ta_120"});
+    EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
+  }
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
   EXPECT_EQ(ChangesSince(before), Lines{});
 }
 

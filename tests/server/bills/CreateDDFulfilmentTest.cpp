@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tests/server/bills/StorageFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -244,10 +245,12 @@ TEST_F(CreateDDFulfilmentTest, AFailedCallChangesNoOrder) {
     EXPECT_EQ(States(), (Lines{Row(5, 1, "1"), Row(6, 1, "1")})) << c.why;
     EXPECT_EQ(messages_.Count(), 1u) << c.why;
   }
-  // Head and rows change together or not at all.
-  accountSet_.Exec("alter table ta_" + S(order_ + 1) + " drop column l_ddtag");
+  // Head and rows change together or not at all: another workstation holds the rows.
   messages_.Clear();
-  EXPECT_EQ(Orders()->AlterDD(order_, 5, 3, ""), Variant::Int(1));
+  {
+    const TableHold hold(accountSet_.name(), {"ta_" + S(order_ + 1)});
+    EXPECT_EQ(Orders()->AlterDD(order_, 5, 3, ""), Variant::Int(1));
+  }
   EXPECT_EQ(Query("select l_ddtag from ta_" + S(order_) + " order by l_billid"), (Lines{"1", "1"}));
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");

@@ -1,5 +1,6 @@
 // Repricing of the project settlement rows before their month is costed (Settle with Version 1).
 #include "tests/server/period/MonthSettleFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -58,6 +59,13 @@ class MonthSettleReprice : public MonthSettleFixture {
         " (1, 5, '2006-03-12', 50004, 5, 6, 0);"
         "insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (0, 0, 1)");
   }
+
+  // The one message shown is the database's, about the table another workstation holds.
+  void ExpectHeldTableShown() {
+    const std::vector<ui::Message> shown = messages_.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("lock timeout"), std::string::npos) << shown[0].text;
+  }
 };
 
 TEST_F(MonthSettleReprice, RowsTakeThePriceThatHoldsOnTheirBillsDate) {
@@ -94,9 +102,12 @@ TEST_F(MonthSettleReprice, AmountsKeepTheirDecimals) {
 // The repricing is shown to have failed and changes nothing; the month is costed and settled.
 TEST_F(MonthSettleReprice, AFailedRepricingLeavesThePricesAndTheMonthIsSettled) {
   EnterRows();
-  accountSet_.Exec("drop table ta_51 cascade");
-  EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(0));
-  EXPECT_EQ(messages_.Count(), 1u);
+  // Another workstation is editing the price lists.
+  {
+    const TableHold hold(accountSet_.name(), {"ta_51"});
+    EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(0));
+  }
+  ExpectHeldTableShown();
   EXPECT_EQ(Column(37, "l_257"), (Lines{"99", "99", "99", "99", "99", "99", "6"}));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "f"), Row(2006, 3, 1, "null", "t")}));
 }
@@ -104,10 +115,12 @@ TEST_F(MonthSettleReprice, AFailedRepricingLeavesThePricesAndTheMonthIsSettled) 
 // The repricing belongs to its month: a month that cannot be costed keeps its old prices too.
 TEST_F(MonthSettleReprice, AMonthThatCannotBeCostedKeepsItsPrices) {
   EnterRows();
-  // The sales issue rows are costed, never repriced.
-  accountSet_.Exec("alter table ta_27 rename to ta_27_away");
-  EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  // The sales issue rows are costed, never repriced; another workstation holds them.
+  {
+    const TableHold hold(accountSet_.name(), {"ta_27"});
+    EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 1), Variant::Int(1));
+  }
+  ExpectHeldTableShown();
   EXPECT_EQ(Column(37, "l_257"), (Lines{"99", "99", "99", "99", "99", "99", "6"}));
   EXPECT_EQ(Column(37, "l_258"), (Lines{"0", "0", "0", "0", "0", "0", "0"}));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "f")}));

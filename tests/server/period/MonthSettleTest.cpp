@@ -5,6 +5,7 @@
 
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -369,32 +370,34 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
   SaveBill(bills::kSalesIssue, "2006-04-10", {{904, S(kWarehouseA)}},
            {{{163, S(kProductA)}, {174, "3"}}});
   ASSERT_EQ(Settlement()->Settle(2006, Months({0, 3, 4}), 0), Variant::Int(0));
-  // April's record refuses to be marked reversed.
-  accountSet_.Exec(
-      "create function refuse_april() returns trigger language plpgsql as $$ begin"
-      " if new.l_month = 4 and new.l_tag = 0 then raise exception 'April stays'; end if;"
-      " return new; end $$;"
-      "create trigger refuse_april before update on ta_MonthSettle"
-      " for each row execute function refuse_april()");
   const Lines before = Snapshot();
   ASSERT_NE(Query("select count(*) from ta_cb where l_month = 3"), Lines{"0"});
-  EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  {
+    // April's record cannot be marked reversed: another workstation holds it.
+    const TableHold hold(accountSet_.name(), "ta_MonthSettle", "l_year = 2006 and l_month = 4");
+    EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
+  }
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
   OpeningReceipt();
-  workstation_.systemDatabase().Exec("alter table tz_ztinfo rename to tz_ztinfo_away");
   const Lines before = Snapshot();
-  EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  {
+    // Another workstation holds the account-set directory.
+    const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
+    EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
+  }
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
-  workstation_.systemDatabase().Exec("alter table tz_ztinfo_away rename to tz_ztinfo");
 }
 
 TEST_F(MonthSettleService, ADatabaseErrorIsShownAndAnswersThePreset) {
-  accountSet_.Exec("drop table ta_MonthSettle");
+  // Another workstation holds the settlement records.
+  const TableHold hold(accountSet_.name(), {"ta_MonthSettle"});
   auto settlement = Settlement();
   const AnswerCase cases[] = {
       {"State", settlement->State(2006, 3), Variant()},

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/com/CreateObject.h"
 #include "server/period/IOperatPanDianJi.h"
@@ -8,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/TempFolder.h"
 
 namespace koval::test {
@@ -107,20 +109,22 @@ TEST_F(OperatPanDianJiTest, AnEmptyCodeExportsAnEmptyListInPlaceOfTheLast) {
 TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
   const fs::path exported = exchange_ / "data.dbf";
   const fs::path templateFile = exchange_ / "data" / "data.dbf";
+  std::optional<TableHold> hold;
   struct Case {
     const char* why;
     std::function<void()> breakIt;
-    std::string shown;  // empty: the database's own words
+    std::string shown;
     std::function<void()> mend;
+    bool databaseWords = false;  // shown is a part of the database's own words
   } cases[] = {
       {"no template", [&] { fs::remove(templateFile); }, "写文件错误,操作被终止!",
        [&] { ht32::WriteProductListTemplate(templateFile); }},
       {"a template that is no dBase file",
        [&] { std::ofstream(templateFile, std::ios::trunc) << "no table"; },
        "写文件错误,操作被终止!", [&] { ht32::WriteProductListTemplate(templateFile); }},
-      {"products that cannot be read",
-       [&] { accountSet_.Exec("alter table ta_6 rename to ta_6_away"); }, "",
-       [&] { accountSet_.Exec("alter table ta_6_away rename to ta_6"); }},
+      // Another workstation holds the item categories.
+      {"products that cannot be read", [&] { hold.emplace(accountSet_.name(), Lines{"ta_6"}); },
+       "lock timeout", [&] { hold.reset(); }, true},
   };
   for (const Case& c : cases) {
     auto good = Exchange();
@@ -135,8 +139,10 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why;
     EXPECT_TRUE(exchange.Failed()) << c.why;
     const std::string shown = Shown();
-    EXPECT_NE(shown, "none") << c.why;
-    if (!c.shown.empty()) EXPECT_EQ(shown, c.shown) << c.why;
+    if (c.databaseWords)
+      EXPECT_NE(shown.find(c.shown), std::string::npos) << c.why << ": " << shown;
+    else
+      EXPECT_EQ(shown, c.shown) << c.why;
     EXPECT_FALSE(fs::exists(exported)) << c.why;
     c.mend();
   }

@@ -9,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {
@@ -224,9 +225,12 @@ TEST_F(TurnVoucherSums, AStampThatFailsLeavesEveryBillAsItWas) {
   const Lines before = Stamps();
   EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, 0, 12, std::string(101, 'x')), Variant());
   EXPECT_EQ(Stamps(), before);
-  // The heads can take the stamp, the rows cannot: the heads are not left stamped either.
-  accountSet_.Exec("alter table ta_15 drop column l_pzInformation");
-  EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, 0, 12, "记-12号"), Variant());
+  // The heads can take the stamp, the rows cannot (another workstation holds them): the heads
+  // are not left stamped either.
+  {
+    const TableHold hold(accountSet_.name(), {"ta_15"});
+    EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, 0, 12, "记-12号"), Variant());
+  }
   EXPECT_EQ(Query("select l_billid, coalesce(l_VoucherID, 0) from ta_14 order by l_billid"),
             (Lines{Row(early_, 0), Row(today_, 0), Row(unaudited_, 0), Row(later_, 0),
                    Row(vouchered_, 5)}));

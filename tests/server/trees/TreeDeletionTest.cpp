@@ -3,6 +3,7 @@
 
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -263,10 +264,11 @@ TEST_F(TreeDelTest, ADelThatFailsAnswersZeroAndDeletesNothing) {
   const Lines before = Ids(tree.id);
   EXPECT_EQ(Trees()->Del(1, Record(7, {1, 1, 1, 1, 1, 1}).ToVariant(), 2, tree.id),
             Variant::Int(0));
-  // A missing tree table fails the call; nothing is deleted.
-  accountSet_.Exec("alter table ta_" + S(tree.id) + " rename to ta_keep");
-  EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 2, tree.id), Variant::Int(0));
-  accountSet_.Exec("alter table ta_keep rename to ta_" + S(tree.id));
+  // A tree table another workstation holds fails the call; nothing is deleted.
+  {
+    const TableHold hold(accountSet_.name(), {"ta_" + S(tree.id)});
+    EXPECT_EQ(Trees()->Del(1, Record(1, {2}).ToVariant(), 2, tree.id), Variant::Int(0));
+  }
   EXPECT_EQ(Ids(tree.id), before);
   EXPECT_EQ(Ids(tree.detail()), (Lines{"30001", "40001", "50001"}));
   EXPECT_EQ(messages_.Count(), 2u);

@@ -5,7 +5,11 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/ICreateTable.h"
+#include "server/base/IDeleteTable.h"
+#include "server/bills/IBillTable.h"
+#include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
@@ -257,6 +261,138 @@ TEST_F(AddFieldTest, TwoLoginsAtOnceBothComplete) {
   EXPECT_EQ(Query("select l_Purview from TA_EnterEmployee order by l_Number"),
             (Lines{"10000,10001,", ""}));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Stock procedures and indexes: an account set made before the stock checks read one product's
+// movements at a time has every stock bill unindexed and procedures that read the whole ledger.
+class AddStockFieldTest : public AddFieldTest {
+ protected:
+  // Products 10001 (kept by count) and 20001 (a material, kept by quantity) moved by other
+  // receipts (44, warehouse in head control 114), an issue (42, control 107), a transfer from
+  // warehouse 1 to 2 (48, controls 130 and 129) and a sales delivery (54, warehouse in its rows).
+  void AddStockBills() const {
+    Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) values"
+        " (10001, 10000, 8, 1, '螺丝', 'M6'), (20001, 20000, 8, 1, '钢板', null);"
+        "insert into ta_44 (l_billid, l_date, ll_114) values"
+        " (1, '2024-03-01', 1), (2, '2024-03-20', 2);"
+        "insert into ta_45 (l_id, l_billid, l_date, l_179, l_182, l_185) values"
+        " (1, 1, '2024-03-01', 10001, 10, 0), (2, 1, '2024-03-01', 20001, 0, 5.5),"
+        " (1, 2, '2024-03-20', 10001, 4, 0);"
+        "insert into ta_42 (l_billid, l_date, ll_107) values (1, '2024-03-02', 1);"
+        "insert into ta_43 (l_id, l_billid, l_date, l_166, l_172, l_175) values"
+        " (1, 1, '2024-03-02', 10001, 3, 0);"
+        "insert into ta_48 (l_billid, l_date, ll_129, ll_130) values (1, '2024-03-05', 2, 1);"
+        "insert into ta_49 (l_id, l_billid, l_date, l_202, l_208, l_211) values"
+        " (1, 1, '2024-03-05', 10001, 2, 0), (2, 1, '2024-03-05', 20001, 0, 1.5);"
+        "insert into ta_54 (l_billid, l_date) values (1, '2024-03-06');"
+        "insert into ta_55 (l_id, l_billid, l_date, l_230, l_1074, l_236, l_239) values"
+        " (1, 1, '2024-03-06', 10001, 2, 1, 0)");
+  }
+
+  // What the quantity checks, the pickers' stock and the stock-detail list answer on the bills.
+  Lines StockAnswers() {
+    constexpr int32_t kIssue = 42;
+    struct Check {
+      const char* date;
+      const char* rows;
+      int32_t billid;
+    } checks[] = {
+        {"2024-03-31",
+         "10001,1,5,0;10001,1,6,0;20001,1,0,4;20001,1,0,4.5;10001,2,5,0;10001,2,6,0;20001,2,0,2;",
+         0},
+        {"2024-03-04", "10001,1,7,0;10001,1,8,0;10001,2,1,0;", 0},
+        {"2024-03-31", "10001,1,8,0;10001,1,9,0;", 1},  // the issue's own rows left out
+    };
+    Lines answers;
+    auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+    for (const Check& c : checks) {
+      const Variant answer = bills->CheckCK(c.date, c.rows, c.billid, kIssue);
+      answers.push_back(answer.isString() ? answer.str() : "no text");
+      EXPECT_FALSE(bills.Failed()) << c.rows;
+    }
+    Exec("delete from ta_table_cpck; insert into ta_table_cpck values (10001), (20001)");
+    for (const char* query :
+         {"select * from p_CPTreeKC('2024-03-05')", "select * from p_YLTreeKC('2024-03-31')",
+          "select * from p_DW_KC_ShowDJ('2024-03-01', '2024-03-31', 10001, 0, 2)",
+          "select * from p_DW_KC_ShowDJ('2024-03-01', '2024-03-05', 20001, 0, 1)"})
+      for (const std::string& line : Query(query)) answers.push_back(line);
+    return answers;
+  }
+
+  // The stock bills' indexes and the procedures, as their definitions read.
+  Lines Indexes() const {
+    return Query(
+        "select indexname || ' ' || indexdef from pg_indexes where schemaname = 'public'"
+        " order by 1");
+  }
+  Lines Routines() const {
+    return Query(
+        "select proname || ' ' || md5(pg_get_functiondef(oid)) from pg_proc"
+        " where pronamespace = 'public'::regnamespace order by 1");
+  }
+};
+
+TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersAsANewOne) {
+  AddStockBills();
+  const Lines answers = StockAnswers();
+  ASSERT_EQ(answers.at(0),
+            "  第2行的产品数量大于现有库存数量,\n  第4行的产品数量大于现有库存数量,\n"
+            "  第6行的产品数量大于现有库存数量,\n  第7行的产品数量大于现有库存数量,\n");
+  const Lines newSet = Snapshot(), indexes = Indexes(), routines = Routines();
+
+  Exec(MakeStockOlder());
+  ASSERT_NE(Indexes(), indexes);
+  ASSERT_NE(Routines(), routines);
+  EXPECT_EQ(StockAnswers(), answers);  // the older procedures, reading the whole ledger
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(Routines(), routines);
+  EXPECT_EQ(Snapshot(), newSet);
+  EXPECT_EQ(StockAnswers(), answers);
+
+  // The next login finds nothing to do.
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(Routines(), routines);
+  EXPECT_EQ(Snapshot(), newSet);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A set may lack a table the procedures name: the pickers' work table is made at its first use,
+// and a stock bill type may have been deleted. The others are indexed, and the procedures made.
+TEST_F(AddStockFieldTest, AnOlderSetWithoutTheWorkTableOrAStockBillTypeIsUpgraded) {
+  const Lines routines = Routines();
+  Exec(MakeStockOlder());
+  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_TRUE(deletion);
+  ASSERT_EQ(deletion->DelTable(60, 4, "盘盈入库单"), Variant());
+  Exec("drop table ta_table_cpck");
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Routines(), routines);
+  Lines missing;
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
+    for (const std::string& index : {StockRowsIndex(bill.bill), StockHeadsIndex(bill.bill)})
+      if (Query("select to_regclass($1) is null", {index}).at(0) == "t") missing.push_back(index);
+  EXPECT_EQ(missing, (Lines{"ta_61_item", "ta_60_billid"}));
+  AddStockBills();
+  Exec("create table ta_table_cpck (l_id int); insert into ta_table_cpck values (10001)");
+  EXPECT_EQ(Query("select * from p_CPTreeKC('2024-03-31')"), Lines{"10001|10"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The step runs in the upgrade's transaction: when it fails, the indexes it made are gone too.
+TEST_F(AddStockFieldTest, AFailedStockStepLeavesTheSetAsItWas) {
+  Exec(MakeStockOlder());
+  Exec("create function p_item_moves(p_item int) returns int language sql as 'select 0'");
+  const Lines before = Snapshot(), indexes = Indexes(), routines = Routines();
+  EXPECT_EQ(AddField(), Variant::Int(0));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(Routines(), routines);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(messages_.Count(), 1u);
 }
 
 class AddFieldWithoutLoginTest : public ::testing::Test {

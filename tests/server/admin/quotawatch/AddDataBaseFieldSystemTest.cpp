@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Listener.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/SystemSettings.h"
@@ -102,6 +105,42 @@ TEST_F(StartUpUpgradeTest, AnOlderSystemDatabaseGainsTheDirectoryColumnsAndTheHe
   }
   EXPECT_EQ(Query("select l_ComputerName, l_Right from l_CurrUser order by 1"),
             (Lines{"A|10000,", "B|"}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A system database made before the session table announced its changes gets the notice as the
+// delivered one has it, and from then on every change of the session rows is announced.
+TEST_F(StartUpUpgradeTest, AnOlderSystemDatabaseGainsTheSessionTablesChangeNotice) {
+  const Lines delivered = Snapshot();
+  const auto trigger = [&] {
+    return Query(
+        "select pg_get_triggerdef(oid) from pg_trigger where tgrelid = 'l_curruser'::regclass "
+        "and not tgisinternal");
+  };
+  const Lines deliveredTrigger = trigger();
+  ASSERT_EQ(deliveredTrigger.size(), 1u);
+  Exec("drop trigger l_curruser_notice on l_CurrUser; drop function l_curruser_notice()");
+  EXPECT_EQ(Upgrade()->AddField1(0), Variant::Int(1));
+  EXPECT_EQ(Snapshot(), delivered);
+  EXPECT_EQ(trigger(), deliveredTrigger);
+  // A second run leaves it as it is.
+  EXPECT_EQ(Upgrade()->AddField1(0), Variant::Int(1));
+  EXPECT_EQ(trigger(), deliveredTrigger);
+
+  const TestServer& s = TestServer::Get();
+  db::Listener listener(
+      s.ConnectionString() + ";initial catalog=" + workstation_.systemDatabase().name(), s.user,
+      s.password, "l_curruser_changed");
+  EXPECT_EQ(listener.Look(), db::Listener::Heard::Nothing);
+  Exec("insert into l_CurrUser (l_ComputerName) values ('A')");
+  // The notice comes a moment after the commit: looked for during at most five seconds.
+  db::Listener::Heard heard = listener.Look();
+  for (int wait = 0; heard == db::Listener::Heard::Nothing && wait < 2500; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    heard = listener.Look();
+  }
+  EXPECT_EQ(heard, db::Listener::Heard::Notified);
+  EXPECT_EQ(listener.Look(), db::Listener::Heard::Nothing);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

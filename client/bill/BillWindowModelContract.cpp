@@ -1,0 +1,163 @@
+// A purchase contract taken into the bill on screen by its number: its rows, what is still open
+// of them, and the head fields the contract service lays out for the bill taking it over. Every
+// answer is read before the bill changes, so a contract that cannot be read whole leaves the bill
+// as it was. The contract's number is kept with the body it filled until the bill on screen is
+// another (a load, a new bill, another fill): filling that body from a contract again asks first.
+// The bill's edit state and the operation log are the caller's.
+//
+// The service lays the rows out for an arrival of fourteen body columns. A bill of another
+// layout (the delivered arrival: product, quantity, price, amount) takes them by its fields'
+// costing roles instead, and its head fields, which the contract's head does not lay out, keep
+// what they hold.
+#include <algorithm>
+#include <cstdio>
+
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/bills/BillTableRQCells.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+// The contracts, the order table of the bills they fill.
+constexpr int32_t kContracts = 18;
+
+// The head cells the contract's head gives: texts of head fields 2 to 6 from cell 11, their ids
+// from cell 19. Head field 1 shows the contract number, 7 and 8 keep what they had.
+constexpr int kFirstHeadField = 1, kLastHeadField = 5;
+constexpr int kHeadTexts = 10, kHeadIds = 18;
+
+// The costing roles of a body's fields that a contract row fills.
+constexpr int kProductRole = 1, kQuantityRole = 2, kPriceRole = 3, kAmountRole = 4;
+
+using Row = std::pair<std::vector<std::string>, std::vector<int32_t>>;
+
+// The answer was made for this body when each of its cells has a place: one per grid column from
+// column 2, then one per lookup column.
+bool LaidOutForBody(const PackedGrid& grid, const std::vector<BillColumn>& columns) {
+  const auto lookups = std::count_if(columns.begin(), columns.end(),
+                                     [](const BillColumn& c) { return c.IsLookup(); });
+  return grid.Columns() == static_cast<int>(columns.size() + 2 + lookups);
+}
+
+// The contract's rows by the body's own fields: the item (text and id) into the product field,
+// quantity, price and amount into the fields of those roles; the other fields stay empty. An
+// answer that holds no contract rows (an order's rows, for an issue bill) gives none.
+std::vector<Row> RowsByRole(const PackedGrid& grid, const std::vector<BillColumn>& columns) {
+  std::vector<Row> rows;
+  if (grid.Columns() != rqcells::kContractRowColumns) return rows;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    Row row;
+    for (const BillColumn& column : columns) {
+      std::string cell;
+      int32_t id = 0;
+      switch (column.property) {
+        case kProductRole:
+          cell = grid.CellString(r, rqcells::kItemText);
+          id = text::LeadingInt(grid.Cell(r, rqcells::kItemId));
+          break;
+        case kQuantityRole:
+          cell = grid.CellString(r, rqcells::kQuantity);
+          break;
+        case kPriceRole:
+          cell = grid.CellString(r, rqcells::kPrice);
+          break;
+        case kAmountRole:
+          cell = grid.CellString(r, rqcells::kAmount);
+          break;
+        default:
+          break;
+      }
+      row.first.push_back(std::move(cell));
+      if (column.IsLookup()) row.second.push_back(id);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string ContractNote(int32_t contract) {
+  char note[96];
+  std::snprintf(note, sizeof note,
+                contract > 9999 ? "注：本张单据由 %d 号采购合同单转入"
+                                : "注：本张单据由 %04d 号采购合同单转入",
+                contract);
+  return note;
+}
+
+}  // namespace
+
+int BillWindowModel::ImportContract(const std::string& contract) {
+  auto bills = m_server.Open<IBillTable>(kBillTable);
+  if (!bills) return 0;
+  auto answer = m_server.Ask(
+      bills, [&](IBillTable& b) { return b.RQ_FillBillGrid(m_nTableID, contract, 0, "", "", ""); });
+  if (!answer) return 0;
+  auto grid = PackedGrid::FromVariant(*answer);
+  if (!grid) return 0;
+  const bool laidOut = LaidOutForBody(*grid, m_columns);
+  const std::vector<SourceRow> rows = laidOut ? SourceRows(*grid) : RowsByRole(*grid, m_columns);
+  if (rows.empty()) return 0;
+  // Every row names the same contract.
+  const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
+  // A body filled from a contract is filled again only when the operator agrees; it keeps its
+  // order state then.
+  const bool refill = !m_strContractNo.empty();
+  if (refill &&
+      Prompt("合同号已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
+             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return 1;
+
+  auto headAnswer =
+      m_server.Ask(bills, [&](IBillTable& b) { return b.RQ_FillBill(m_nTableID, source); });
+  if (!headAnswer) return 0;
+  auto head = PackedGrid::FromVariant(*headAnswer);
+  if (!head) return 0;
+  bills = {};
+  // The contract chain counts what the bills made from the contract took of it.
+  auto open = AskOpenQuantities(
+      [&](ICreateDD& o) { return o.RQ_DDCount(kContracts, source, NumberShown(), 0); });
+  if (!open) return 0;
+
+  const int32_t state = m_nDDTag;
+  // The contract's head is laid out for no field of a bill of another layout: that bill's head
+  // keeps what it holds.
+  const auto headSlots = m_slots;
+  const auto headIds = m_arrHeadID;
+  const auto headTexts = m_arrHeadText;
+  ResetBodyForFill();
+  if (refill) m_nDDTag = state;
+  if (!laidOut) {
+    m_slots = headSlots;
+    m_arrHeadID = headIds;
+    m_arrHeadText = headTexts;
+  }
+  m_marks.audited = m_marks.stopped = m_marks.carried = m_marks.allocated = false;
+  m_marks.source.clear();
+  m_marks.status.clear();
+  if (laidOut && !m_slots.empty() && m_slots[0].made && m_slots[0].isEdit) {
+    m_slots[0].text = contract;
+    m_arrHeadText[0] = contract;
+  }
+  for (const auto& [cells, ids] : rows) AppendSourceRow(cells, ids);
+  ApplyOpenQuantities(*open);
+  FinishBody();
+  for (int r = 0; laidOut && r < head->Rows(); ++r)
+    for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
+      ShowHeadField(k, head->CellString(r, kHeadTexts + k),
+                    text::LeadingInt(head->Cell(r, kHeadIds + k)));
+  m_marks.source = ContractNote(source);
+  // One source, taken whole: no list of an earlier import is saved with it.
+  m_bMoreBill = 0;
+  m_bRowsMoreBill = 0;
+  m_strDDMoreBill.clear();
+  m_nDDBillID = source;
+  m_strContractNo = contract;
+  return 1;
+}
+
+}  // namespace koval::client

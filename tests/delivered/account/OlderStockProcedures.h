@@ -1,0 +1,73 @@
+#pragma once
+// The stock procedures as account sets made by earlier builds have them: each read the ledger of
+// every movement of every stock bill (p_stock_moves) and kept one product's afterwards, and the
+// stock bills carried no indexes. The tests of the upgrade make such a set from a new one, and
+// the tests and benchmark of the procedures compare their answers and speed with these.
+#include <string>
+#include <string_view>
+
+#include "server/base/BillSetNumbers.h"
+
+namespace koval::test {
+
+// A product's stock in a warehouse up to a date, over every movement.
+inline constexpr std::string_view kOlderStockBalance =
+    "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar,"
+    " p_quantity boolean, p_detail int, p_billid int) returns double precision language sql"
+    " stable as $body$ "
+    "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
+    " from p_stock_moves() as m"
+    " where m.l_item = p_item and m.l_ck = p_ck"
+    " and (p_date is null"
+    "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
+    " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$";
+
+// The tree pickers' stock of the chosen rows, by count and by quantity.
+inline constexpr std::string_view kOlderTreeStock =
+    "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
+    " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
+    " from (select distinct l_id from ta_table_cpck) as c"
+    " left join p_stock_moves() as m on m.l_item = c.l_id"
+    " and m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp"
+    " group by c.l_id order by c.l_id $body$;"
+    "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
+    " l_stock double precision) language sql stable as $body$"
+    " select c.l_id, coalesce(sum(m.l_fsl), 0)"
+    " from (select distinct l_id from ta_table_cpck) as c"
+    " left join p_stock_moves() as m on m.l_item = c.l_id"
+    " and m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp"
+    " group by c.l_id order by c.l_id $body$";
+
+// The stock-detail dialog's document list, made under `name`.
+inline std::string OlderDocumentList(std::string_view name = "p_DW_KC_ShowDJ") {
+  return "create or replace function " + std::string(name) +
+         "(p_begin varchar, p_end varchar, p_product int, p_tag int,"
+         " p_warehouse int) returns table (l_number varchar, l_count double precision,"
+         " l_fsl double precision) language sql stable as $body$ "
+         "select (coalesce(t.l_name, '') || ' ' || m.l_billid)::varchar, m.l_count, m.l_fsl"
+         " from p_stock_moves() as m left join ta_tablename as t on t.l_id = m.l_table - 1"
+         " where m.l_item = p_product and m.l_ck = p_warehouse"
+         " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
+         " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
+         " order by m.l_date, m.l_table, m.l_billid $body$";
+}
+
+// The names of the indexes a new set has on the stock bills: rows by product, heads by number.
+inline std::string StockRowsIndex(int32_t bill) {
+  return "ta_" + std::to_string(bill + 1) + "_item";
+}
+inline std::string StockHeadsIndex(int32_t bill) {
+  return "ta_" + std::to_string(bill) + "_billid";
+}
+
+// Statements that make a new set's stock bills and procedures as an earlier build made them.
+inline std::string MakeStockOlder() {
+  std::string sql;
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
+    sql += "drop index " + StockRowsIndex(bill.bill) + "; drop index " +
+           StockHeadsIndex(bill.bill) + ";";
+  return sql + "drop function p_item_moves(int);" + std::string(kOlderStockBalance) + ";" +
+         std::string(kOlderTreeStock) + ";" + OlderDocumentList();
+}
+
+}  // namespace koval::test
