@@ -12,6 +12,7 @@
 #include "server/base/ConnectData.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/HostFrame.h"
 #include "server/base/IntListText.h"
 #include "server/base/MethodFrame.h"
 #include "server/bills/BillTableSql.h"
@@ -269,18 +270,11 @@ Variant StateOf(int32_t orderTable, int32_t order, std::string_view column) {
 }
 
 Variant ReadWithLoginDate(const LoginWork& work, const server::FrameOptions& options) {
-  server::ConnectData helper;
-  std::optional<HostInfoRecord> host;
-  try {
-    host = helper.GetHostInfo(1);
-  } catch (const std::exception&) {
-    host.reset();
-  }
   Variant answer;
-  if (!host) return answer;
-  server::RunFrameWithHost(helper, *host, answer, options, [&](db::Connection& db, Variant& grid) {
-    work(db, grid, host->loginTime);
-  });
+  server::RunFrameForHost(answer, options, nullptr,
+                          [&](db::Connection& db, Variant& grid, const HostInfoRecord& host) {
+                            work(db, grid, host.loginTime);
+                          });
   return answer;
 }
 
