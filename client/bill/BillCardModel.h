@@ -17,10 +17,7 @@ namespace koval::client {
 class BillCardModel {
  public:
   // Cells the grid shows as one.
-  struct Span {
-    int row = 0, col = 0, rows = 1, cols = 1;
-    bool operator==(const Span&) const = default;
-  };
+  using Span = GridSpan;
   static constexpr int kRowTwips = 300;  // every row of the grid
 
   // Set by the opener.

@@ -15,16 +15,11 @@
 #include "client/shell/DialogLook.h"
 
 namespace koval::client {
-namespace {
-
-// The grid's alignment codes: 0 to 2 left, 3 to 5 centred, 6 to 8 right.
 Qt::Alignment AlignmentOf(int code) {
   if (code >= 3 && code <= 5) return Qt::AlignCenter;
   if (code >= 6 && code <= 8) return Qt::AlignRight | Qt::AlignVCenter;
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
-
-}  // namespace
 
 CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("单据卡片"));

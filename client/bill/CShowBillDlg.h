@@ -13,6 +13,9 @@ class QTableWidget;
 
 namespace koval::client {
 
+// The grid's alignment codes: 0 to 2 left, 3 to 5 centred, 6 to 8 right.
+Qt::Alignment AlignmentOf(int code);
+
 class CShowBillDlg : public QDialog {
   Q_OBJECT
 
