@@ -1,5 +1,6 @@
 #include "client/bill/BillCardModel.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client/bill/BillFormulas.h"
@@ -35,6 +36,7 @@ void BillCardModel::SetTotalCaption() {
 
 void BillCardModel::BuildGrid() {
   sheet.Reset(1, 1);
+  fixedCols = 0;
   columns.clear();
   auto table = server_.Open<IShowTable>(kShowTable);
   if (!table) return;
@@ -62,6 +64,8 @@ void BillCardModel::BuildGrid() {
     sheet.aligns[c] = column.align;
   }
   SetTotalCaption();
+  // The marker, the row numbers and the first body field stay while the rest scrolls sideways.
+  fixedCols = std::min(3, cols);
   if (ztId <= 0) return;
   std::error_code ignored;
   std::filesystem::create_directories(ColumnWidthFile::Folder(softPath, ztId), ignored);

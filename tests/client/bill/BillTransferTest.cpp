@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "client/bill/BillCardModel.h"
@@ -832,6 +834,82 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   dlg.m_model.MarkCurrentRow(0);
   for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
   test::GrabScreen(dlg, "CShowBillDlg_twoHeadingRows");
+}
+
+TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScrolls) {
+  SetGroupCaptions();
+  auto m = Open();
+  Enter(*m, {{"螺丝", "10", "2"},
+             {"螺丝", "10", "2"},
+             {"垫片", "3", "5"},
+             {"螺母", "4", "1"},
+             {"螺丝", "1", "2"},
+             {"垫片", "2", "5"},
+             {"螺母", "6", "1"},
+             {"螺丝", "7", "2"}});
+  m->EnableEditing();
+  Pick(*m, 0, "东方公司");
+  Pick(*m, 1, "一号库");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  BillCardModel card = ReceiptCard(text::LeadingInt(m->m_controls.number));
+  card.m_bTwoHeaderRows = true;
+  card.OnInitDialog();
+  EXPECT_EQ(card.fixedCols, 3);
+  // White from the first data row down to the total row, in columns 1 and 2 only.
+  const int last = card.sheet.Rows() - 1;
+  struct Case {
+    int row, col;
+    bool white;
+  };
+  for (const Case& c : {Case{1, 1, false}, Case{2, 0, false}, Case{2, 1, true}, Case{2, 2, true},
+                        Case{2, 3, false}, Case{last, 2, true}, Case{last + 1, 2, false}})
+    EXPECT_EQ(card.WhiteCell(c.row, c.col), c.white) << c.row << "," << c.col;
+
+  CShowBillDlg dlg;
+  dlg.m_model = card;
+  dlg.resize(420, 330);
+  dlg.show();
+  dlg.Sync();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.m_grid->item(2, 2)->background().color(), QColor(Qt::white));
+  EXPECT_NE(dlg.m_grid->item(0, 2)->background().color(), QColor(Qt::white));
+  // The frozen view covers exactly the first three columns, with the grid's row heights and
+  // joined cells.
+  QTableView& frozen = *dlg.m_frozen;
+  ASSERT_TRUE(frozen.isVisible());
+  int width = 0;
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FALSE(frozen.isColumnHidden(c));
+    width += dlg.m_grid->columnWidth(c);
+  }
+  for (int c = 3; c < dlg.m_grid->columnCount(); ++c) EXPECT_TRUE(frozen.isColumnHidden(c));
+  EXPECT_EQ(frozen.width(), width);
+  EXPECT_EQ(frozen.rowHeight(3), dlg.m_grid->rowHeight(3));
+  EXPECT_EQ(frozen.rowSpan(0, 1), 2);
+
+  const QModelIndex product = dlg.m_grid->model()->index(3, kProduct);
+  const QRect before = frozen.visualRect(product);
+  const int amountBefore = dlg.m_grid->columnViewportPosition(kAmount);
+  QScrollBar* sideways = dlg.m_grid->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0) << "the card must be too narrow for its columns";
+  sideways->setValue(sideways->maximum());
+  QApplication::processEvents();
+  EXPECT_LT(dlg.m_grid->columnViewportPosition(kAmount), amountBefore);
+  EXPECT_EQ(frozen.visualRect(product), before);
+  EXPECT_EQ(frozen.geometry().topLeft(),
+            QPoint(dlg.m_grid->frameWidth(), dlg.m_grid->frameWidth()));
+  EXPECT_EQ(frozen.model()->data(product).toString().toStdString(), card.sheet.Text(3, kProduct));
+  // A frozen cell made current keeps the grid where the operator scrolled it.
+  dlg.m_grid->setCurrentCell(4, 1);
+  EXPECT_EQ(sideways->value(), sideways->maximum());
+  test::GrabScreen(dlg, "CShowBillDlg_scrolledSideways");
+
+  // Up and down, both views move together.
+  QScrollBar* down = dlg.m_grid->verticalScrollBar();
+  ASSERT_GT(down->maximum(), 0) << "the card must be too low for its rows";
+  down->setValue(down->maximum());
+  EXPECT_EQ(frozen.verticalScrollBar()->value(), down->maximum());
+  EXPECT_EQ(frozen.visualRect(product).top(), dlg.m_grid->visualRect(product).top());
 }
 
 }  // namespace
