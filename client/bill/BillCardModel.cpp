@@ -1,5 +1,6 @@
 #include "client/bill/BillCardModel.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client/bill/BillFormulas.h"
@@ -35,6 +36,7 @@ void BillCardModel::SetTotalCaption() {
 
 void BillCardModel::BuildGrid() {
   sheet.Reset(1, 1);
+  fixedCols = 0;
   columns.clear();
   auto table = server_.Open<IShowTable>(kShowTable);
   if (!table) return;
@@ -62,6 +64,8 @@ void BillCardModel::BuildGrid() {
     sheet.aligns[c] = column.align;
   }
   SetTotalCaption();
+  // The marker, the row numbers and the first body field stay while the rest scrolls sideways.
+  fixedCols = std::min(3, cols);
   if (ztId <= 0) return;
   std::error_code ignored;
   std::filesystem::create_directories(ColumnWidthFile::Folder(softPath, ztId), ignored);
@@ -163,37 +167,7 @@ void BillCardModel::SeparateEqualRows() {
 }
 
 std::vector<BillCardModel::Span> BillCardModel::MergedCells() const {
-  const int rows = sheet.Rows(), cols = sheet.Cols();
-  std::vector<std::vector<char>> taken(rows, std::vector<char>(cols, 0));
-  auto blank = [&](int r, int c) { return text::Trim(sheet.Text(r, c)).empty(); };
-  std::vector<Span> spans;
-  for (int r = 0; r < std::min(mergeRows, rows); ++r)
-    for (int c = 0; c < cols;) {
-      int end = c + 1;
-      while (end < cols && sheet.Text(r, end) == sheet.Text(r, c)) ++end;
-      if (end - c > 1 && !blank(r, c)) {
-        spans.push_back({r, c, 1, end - c});
-        for (int k = c; k < end; ++k) taken[r][k] = 1;
-      }
-      c = end;
-    }
-  // Headings and data never join each other.
-  const int heading = sheet.fixedRows;
-  for (int c = 0; c < cols && c < static_cast<int>(mergeCols.size()); ++c) {
-    if (!mergeCols[c]) continue;
-    for (int r = 0; r < rows;) {
-      if (taken[r][c] || blank(r, c)) {
-        ++r;
-        continue;
-      }
-      const int last = r < heading ? heading : rows;
-      int end = r + 1;
-      while (end < last && !taken[end][c] && sheet.Text(end, c) == sheet.Text(r, c)) ++end;
-      if (end - r > 1) spans.push_back({r, c, end - r, 1});
-      r = end;
-    }
-  }
-  return spans;
+  return JoinedCells(sheet, sheet.fixedRows, mergeRows, mergeCols);
 }
 
 void BillCardModel::OnFirst() {

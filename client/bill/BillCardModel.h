@@ -17,10 +17,7 @@ namespace koval::client {
 class BillCardModel {
  public:
   // Cells the grid shows as one.
-  struct Span {
-    int row = 0, col = 0, rows = 1, cols = 1;
-    bool operator==(const Span&) const = default;
-  };
+  using Span = GridSpan;
   static constexpr int kRowTwips = 300;  // every row of the grid
 
   // Set by the opener.
@@ -61,6 +58,10 @@ class BillCardModel {
   // equal texts one above the other, among the heading rows or among the data and total rows.
   // Blank cells never join.
   std::vector<Span> MergedCells() const;
+  // Columns 1 and 2 are white from the first data row down to the total row.
+  bool WhiteCell(int row, int col) const {
+    return (col == 1 || col == 2) && row >= FirstDataRow() && row < sheet.Rows();
+  }
 
   // What the card shows.
   BillSheet sheet;
@@ -77,6 +78,7 @@ class BillCardModel {
   bool serialShown = true;
   std::vector<bool> mergeCols;  // per grid column
   int mergeRows = 0;            // heading rows 0 to mergeRows - 1 join equal neighbours
+  int fixedCols = 0;            // columns 0 to fixedCols - 1 do not scroll sideways
 
  private:
   void SetTotalCaption();

@@ -235,10 +235,15 @@ bool BillWindowModel::ImportLines(const SourcePickResult& picked, int32_t source
   ResetBodyForFill();
   EnableEditing();
   for (const SourceLine& line : picked.lines) {
-    AppendSourceRow(line.cells, line.slotIds);
+    AppendSourceRow(line.cells, {});
     m_arrRowBillID.push_back(std::to_string(line.sourceBill));
     m_arrRowNumberID.push_back(std::to_string(line.sourceRow));
   }
+  // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
+  // heading row's entry included under two heading rows): they become the window's lists.
+  m_lookupIds.Clear();
+  for (size_t k = 0; k < picked.lookupIds.size(); ++k)
+    m_lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
   FinishBody();
   if (picked.several) {
     m_strDDMoreBill = list;

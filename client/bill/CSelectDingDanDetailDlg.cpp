@@ -52,7 +52,7 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
   connect(m_grid, &QTableWidget::cellClicked, this,
           [this](int row, int) { OnClickSourceGrid(row + 1); });
   connect(m_lineGrid, &QTableWidget::cellClicked, this,
-          [this](int row, int col) { OnClickLineGrid(row, col); });
+          [this](int row, int col) { OnClickLineGrid(row - LineRowOffset(), col); });
   connect(m_grid, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { m_model.bills.ShowSourceBill(row + 1); });
   connect(m_btnOK, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -70,25 +70,44 @@ CSelectDingDanDetailDlg::CSelectDingDanDetailDlg(const SourcePickRequest& reques
   ShowLines();
 }
 
+// One heading row is the grid's header; two are its first rows, joined as the model says.
+int CSelectDingDanDetailDlg::LineRowOffset() const {
+  return m_model.HeadingRows() == 2 ? 2 : 0;
+}
+
 void CSelectDingDanDetailDlg::ShowLines() {
+  const GridTextTable grid = m_model.LineGrid();
+  const int heading = m_model.HeadingRows(), offset = LineRowOffset();
+  const int skipped = heading - offset;  // grid rows drawn as the header
   m_lineGrid->clear();
-  m_lineGrid->setColumnCount(static_cast<int>(m_model.headings.size()));
+  m_lineGrid->clearSpans();
+  m_lineGrid->setColumnCount(grid.Cols());
+  m_lineGrid->horizontalHeader()->setVisible(offset == 0);
   QStringList headings;
-  for (const std::string& heading : m_model.headings) headings << QString::fromStdString(heading);
+  for (const std::string& caption : m_model.headings) headings << QString::fromStdString(caption);
   m_lineGrid->setHorizontalHeaderLabels(headings);
-  m_lineGrid->setRowCount(static_cast<int>(m_model.lines.size()));
-  for (size_t r = 0; r < m_model.lines.size(); ++r) {
-    const SourceLinePickModel::Line& line = m_model.lines[r];
-    std::vector<std::string> cells{std::to_string(line.bill), std::to_string(line.number)};
-    cells.insert(cells.end(), line.cells.begin(), line.cells.end());
-    for (size_t c = 0; c < cells.size() && c < m_model.headings.size(); ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
+  m_lineGrid->setRowCount(grid.Rows() - skipped);
+  const QColor headingColour = palette().color(QPalette::Button);
+  for (int r = skipped; r < grid.Rows(); ++r) {
+    const int line = r - heading;
+    for (int c = 0; c < grid.Cols(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(grid.Text(r, c)));
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      if (c == 0 && line.fully) item->setBackground(QColor(100, 180, 255));
-      if (c >= 1 && line.marked) item->setBackground(QColor(210, 230, 255));
-      m_lineGrid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+      if (line < 0) {
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(headingColour);
+      } else {
+        if (c >= 2) item->setTextAlignment(AlignmentOf(m_model.columns[c - 2].align));
+        const SourceLinePickModel::Line& shown = m_model.lines[line];
+        if (c == 0 && shown.fully) item->setBackground(QColor(100, 180, 255));
+        if (c >= 1 && shown.marked) item->setBackground(QColor(210, 230, 255));
+      }
+      m_lineGrid->setItem(r - skipped, c, item);
     }
   }
+  for (const GridSpan& span : m_model.MergedCells())
+    if (span.row >= skipped)
+      m_lineGrid->setSpan(span.row - skipped, span.col, span.rows, span.cols);
 }
 
 void CSelectDingDanDetailDlg::OnClickSourceGrid(int row) {

@@ -26,6 +26,8 @@ class CSelectDingDanDetailDlg : public QDialog {
   void OnShowAll();
   void OnLocate();
   void ShowLines();
+  // Table rows above the first line (the heading rows, when they are not the header).
+  int LineRowOffset() const;
 
   SourceLinePickModel m_model;
   SourcePickResult m_result;

@@ -1,12 +1,15 @@
 // The bill card's widgets, bound to its model.
 #include "client/bill/CShowBillDlg.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,14 +18,28 @@
 #include "client/shell/DialogLook.h"
 
 namespace koval::client {
-namespace {
-
-// The grid's alignment codes: 0 to 2 left, 3 to 5 centred, 6 to 8 right.
 Qt::Alignment AlignmentOf(int code) {
   if (code >= 3 && code <= 5) return Qt::AlignCenter;
   if (code >= 6 && code <= 8) return Qt::AlignRight | Qt::AlignVCenter;
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
+
+namespace {
+
+const QColor kFixedColour(212, 208, 220);
+
+// The card's grid: bringing a frozen cell into sight moves only the rows, since the frozen
+// columns are always in sight sideways.
+class CardGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    const int sideways = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (index.column() < frozenCols) horizontalScrollBar()->setValue(sideways);
+  }
+  int frozenCols = 0;
+};
 
 }  // namespace
 
@@ -52,10 +69,37 @@ CShowBillDlg::CShowBillDlg(QWidget* parent) : QDialog(parent) {
     m_headLabels[k]->hide();
     m_headEdits[k]->hide();
   }
-  m_grid = new QTableWidget(this);
+  m_grid = new CardGrid(this);
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->hide();
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_frozen = new QTableView(m_grid);
+  m_frozen->setModel(m_grid->model());
+  m_frozen->setSelectionModel(m_grid->selectionModel());
+  m_frozen->setFocusPolicy(Qt::NoFocus);
+  m_frozen->verticalHeader()->hide();
+  m_frozen->horizontalHeader()->hide();
+  m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_frozen->setFrameShape(QFrame::NoFrame);
+  m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_frozen->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_grid->viewport()->stackUnder(m_frozen);
+  // The viewport shrinks when a scroll bar appears: the frozen view follows its height.
+  m_grid->viewport()->installEventFilter(this);
+  connect(m_grid->verticalScrollBar(), &QAbstractSlider::valueChanged,
+          m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+  connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged,
+          m_grid->verticalScrollBar(), &QAbstractSlider::setValue);
+  connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int col, int, int size) {
+            m_frozen->setColumnWidth(col, size);
+            PlaceFrozen();
+          });
+  connect(m_grid->verticalHeader(), &QHeaderView::sectionResized, this,
+          [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
   m_sourceNote = new QPushButton(this);
   m_sourceNote->setFlat(true);
   m_sourceNote->setStyleSheet("color: rgb(0, 0, 255); text-align: left;");
@@ -170,13 +214,42 @@ void CShowBillDlg::Sync() {
       auto* item = new QTableWidgetItem(QString::fromStdString(sheet.Text(r, c)));
       // Headings centred, the body by its column.
       item->setTextAlignment(r < sheet.fixedRows ? Qt::AlignCenter : AlignmentOf(sheet.aligns[c]));
+      if (m_model.WhiteCell(r, c))
+        item->setBackground(Qt::white);
+      else if (r < sheet.fixedRows || c == 0)
+        item->setBackground(kFixedColour);
       m_grid->setItem(r, c, item);
     }
     m_grid->setRowHeight(r, BillCardModel::kRowTwips / 15);
   }
-  for (const BillCardModel::Span& span : m_model.MergedCells())
+  m_frozen->clearSpans();
+  for (const BillCardModel::Span& span : m_model.MergedCells()) {
     m_grid->setSpan(span.row, span.col, span.rows, span.cols);
-  for (int c = 0; c < sheet.Cols(); ++c) m_grid->setColumnWidth(c, sheet.widths[c] / 15);
+    if (span.col < m_model.fixedCols) m_frozen->setSpan(span.row, span.col, span.rows, span.cols);
+  }
+  static_cast<CardGrid*>(m_grid)->frozenCols = m_model.fixedCols;
+  for (int c = 0; c < sheet.Cols(); ++c) {
+    m_frozen->setColumnHidden(c, c >= m_model.fixedCols);
+    m_grid->setColumnWidth(c, sheet.widths[c] / 15);
+    m_frozen->setColumnWidth(c, m_grid->columnWidth(c));
+  }
+  for (int r = 0; r < sheet.Rows(); ++r) m_frozen->setRowHeight(r, m_grid->rowHeight(r));
+  PlaceFrozen();
+}
+
+void CShowBillDlg::PlaceFrozen() {
+  int width = 0;
+  for (int c = 0; c < m_model.fixedCols && c < m_grid->columnCount(); ++c)
+    width += m_grid->columnWidth(c);
+  m_frozen->setVisible(width > 0);
+  const int frame = m_grid->frameWidth();
+  m_frozen->setGeometry(frame, frame, width, m_grid->viewport()->height());
+  m_frozen->verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+}
+
+bool CShowBillDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->viewport() && event->type() == QEvent::Resize) PlaceFrozen();
+  return QDialog::eventFilter(watched, event);
 }
 
 void CShowBillDlg::SaveColumnWidths() {

@@ -9,9 +9,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace koval::client {
+
+// The grid's alignment codes: 0 to 2 left, 3 to 5 centred, 6 to 8 right.
+Qt::Alignment AlignmentOf(int code);
 
 class CShowBillDlg : public QDialog {
   Q_OBJECT
@@ -27,6 +31,9 @@ class CShowBillDlg : public QDialog {
   void Sync();
   void SaveColumnWidths();
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The frozen columns' view laid over the left of the grid, sized to them.
+  void PlaceFrozen();
 
   BillCardModel m_model;
   QLabel* m_title = nullptr;
@@ -35,7 +42,10 @@ class CShowBillDlg : public QDialog {
   QLineEdit* m_editRecorder = nullptr;  // 1006
   std::array<QLabel*, 8> m_headLabels{};
   std::array<QLineEdit*, 8> m_headEdits{};
-  QTableWidget* m_grid = nullptr;        // 1007
+  QTableWidget* m_grid = nullptr;  // 1007
+  // The model's frozen columns: a second view over the grid's cells, laid over its left part,
+  // that scrolls only up and down with it.
+  QTableView* m_frozen = nullptr;
   QPushButton* m_sourceNote = nullptr;   // 1145
   QPushButton* m_btnFirst = nullptr;     // 173
   QPushButton* m_btnPrevious = nullptr;  // 1015

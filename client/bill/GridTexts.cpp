@@ -1,5 +1,9 @@
 #include "client/bill/GridTexts.h"
 
+#include <algorithm>
+
+#include "platform/text/Trim.h"
+
 namespace koval::client {
 
 GridTextTable::GridTextTable(std::vector<std::vector<std::string>> rows) {
@@ -30,6 +34,40 @@ std::string AlignmentBlanks(const std::string& text, int align) {
   if (align == 4) return " " + text + " ";
   if (align == 7) return " " + text;
   return text;
+}
+
+std::vector<GridSpan> JoinedCells(const GridTexts& grid, int headingRows, int mergeRows,
+                                  const std::vector<bool>& mergeCols) {
+  const int rows = grid.Rows(), cols = grid.Cols();
+  std::vector<std::vector<char>> taken(rows, std::vector<char>(cols, 0));
+  auto blank = [&](int r, int c) { return text::Trim(grid.Text(r, c)).empty(); };
+  std::vector<GridSpan> spans;
+  for (int r = 0; r < std::min(mergeRows, rows); ++r)
+    for (int c = 0; c < cols;) {
+      int end = c + 1;
+      while (end < cols && grid.Text(r, end) == grid.Text(r, c)) ++end;
+      if (end - c > 1 && !blank(r, c)) {
+        spans.push_back({r, c, 1, end - c});
+        for (int k = c; k < end; ++k) taken[r][k] = 1;
+      }
+      c = end;
+    }
+  // Headings and data never join each other.
+  for (int c = 0; c < cols && c < static_cast<int>(mergeCols.size()); ++c) {
+    if (!mergeCols[c]) continue;
+    for (int r = 0; r < rows;) {
+      if (taken[r][c] || blank(r, c)) {
+        ++r;
+        continue;
+      }
+      const int last = r < headingRows ? headingRows : rows;
+      int end = r + 1;
+      while (end < last && !taken[end][c] && grid.Text(end, c) == grid.Text(r, c)) ++end;
+      if (end - r > 1) spans.push_back({r, c, end - r, 1});
+      r = end;
+    }
+  }
+  return spans;
 }
 
 }  // namespace koval::client

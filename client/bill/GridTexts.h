@@ -22,6 +22,17 @@ class GridTexts {
 // the other then differ, and a grid that joins equal neighbours keeps them apart.
 std::string AlignmentBlanks(const std::string& text, int align);
 
+// Cells a grid shows as one.
+struct GridSpan {
+  int row = 0, col = 0, rows = 1, cols = 1;
+  bool operator==(const GridSpan&) const = default;
+};
+// What joins in a grid whose first headingRows rows are headings: in heading rows 0 to
+// mergeRows - 1, equal texts side by side; in a column marked in mergeCols, equal texts one above
+// the other, among the heading rows or among the rows below them. Blank cells never join.
+std::vector<GridSpan> JoinedCells(const GridTexts& grid, int headingRows, int mergeRows,
+                                  const std::vector<bool>& mergeCols);
+
 // A grid that is only texts.
 class GridTextTable : public GridTexts {
  public:

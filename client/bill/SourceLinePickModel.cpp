@@ -33,6 +33,7 @@ void SourceLinePickModel::OnInitDialog() {
 
 void SourceLinePickModel::BuildLineGrid() {
   headings = {"单号", "序号"};
+  groupHeadings.clear();
   columns.clear();
   formulas_ = BillFormulas{};
   lines.clear();
@@ -44,8 +45,10 @@ void SourceLinePickModel::BuildLineGrid() {
   auto head = PackedGrid::FromVariant(*answer);
   if (!head) return;
   columns = ReadBillColumns(*head).columns;
+  if (twoHeaderRows_) groupHeadings = {"单号", "序号"};
   for (const BillColumn& column : columns) {
     headings.push_back(column.caption);
+    groupHeadings.push_back(column.groupCaption);
     formulas_.formulas.push_back(column.formula);
     if (!column.formula.empty()) formulas_.CollectFormulaRefs(column.formula);
   }
@@ -60,6 +63,9 @@ void SourceLinePickModel::OnClickSourceGrid(int row) {
     LoadSourceLines(bill, clicked.state == 2);
   else
     std::erase_if(lines, [&](const Line& line) { return line.bill == bill; });
+  // The lines below a removed bill move up a row: their blanks follow, so that equal
+  // neighbours still stay apart.
+  StripeLineRows();
 }
 
 void SourceLinePickModel::OnClickLineGrid(int line, int col) {
@@ -98,6 +104,47 @@ void SourceLinePickModel::LoadSourceLines(int32_t bill, bool fully) {
   }
   FillOpenQuantities(bill, first);
   for (size_t k = first; k < lines.size(); ++k) FormatNumbers(lines[k]);
+  StripeLineRows();
+}
+
+void SourceLinePickModel::StripeLineRows() {
+  if (!twoHeaderRows_) return;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const bool odd = (k + HeadingRows()) % 2 == 1;
+    for (size_t c = 0; c < lines[k].cells.size(); ++c) {
+      std::string text(text::Trim(lines[k].cells[c]));
+      lines[k].cells[c] =
+          odd && c < columns.size() ? AlignmentBlanks(text, columns[c].align) : text;
+    }
+  }
+}
+
+GridTextTable SourceLinePickModel::LineGrid() const {
+  const int heading = HeadingRows();
+  GridTextTable grid(heading + static_cast<int>(lines.size()), static_cast<int>(headings.size()));
+  for (int c = 0; c < grid.Cols(); ++c) {
+    grid.SetText(heading - 1, c, headings[c]);
+    if (heading == 2 && c < static_cast<int>(groupHeadings.size()))
+      grid.SetText(0, c, groupHeadings[c]);
+  }
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const Line& line = lines[k];
+    const int row = heading + static_cast<int>(k);
+    grid.SetText(row, 0, std::to_string(line.bill));
+    const std::string number = std::to_string(line.number);
+    // 序号 always centred, so its blanks go on both sides.
+    grid.SetText(row, 1, twoHeaderRows_ && row % 2 == 1 ? AlignmentBlanks(number, 4) : number);
+    for (size_t c = 0; c < line.cells.size() && c + 2 < headings.size(); ++c)
+      grid.SetText(row, static_cast<int>(c) + 2, line.cells[c]);
+  }
+  return grid;
+}
+
+std::vector<GridSpan> SourceLinePickModel::MergedCells() const {
+  // One heading row: only the bill numbers join. Two: the heading rows and every column.
+  std::vector<bool> joining(headings.size(), twoHeaderRows_);
+  if (!joining.empty()) joining[0] = true;
+  return JoinedCells(LineGrid(), HeadingRows(), twoHeaderRows_ ? 2 : 0, joining);
 }
 
 void SourceLinePickModel::FillOpenQuantities(int32_t bill, size_t first) {
@@ -193,10 +240,16 @@ bool SourceLinePickModel::OnImportLines(SourcePickResult& result) {
       result.billDate = date;
     }
     result.bills.push_back(line.bill);
-    result.lines.push_back(SourceLine{.cells = line.cells,
-                                      .sourceBill = line.bill,
-                                      .sourceRow = line.number,
-                                      .slotIds = line.ids});
+    result.lines.push_back(
+        SourceLine{.cells = line.cells, .sourceBill = line.bill, .sourceRow = line.number});
+    const size_t lists = std::min<size_t>(line.ids.size(), kLookupLists);
+    if (result.lookupIds.size() < lists) result.lookupIds.resize(lists);
+    for (size_t k = 0; k < lists; ++k) {
+      std::vector<int32_t>& list = result.lookupIds[k];
+      // Entry r - 1 for grid row r of the chosen lines: the first line is row HeadingRows().
+      list.resize(result.lines.size() - 1 + (HeadingRows() - 1), 0);
+      list.push_back(line.ids[k]);
+    }
     if (result.latestDate.empty() || date > result.latestDate) result.latestDate = date;
   }
   result.several = result.lineBills.size() > 1;

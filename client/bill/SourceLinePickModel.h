@@ -10,16 +10,19 @@
 #include "client/bill/BillColumn.h"
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillServer.h"
+#include "client/bill/GridTexts.h"
 #include "client/bill/SourcePickModel.h"
 
 namespace koval::client {
 
 class SourceLinePickModel {
  public:
+  static constexpr int kLookupLists = 30;  // lists handed back; later slots are dropped
+
   struct Line {
     int32_t bill = 0;
     int number = 0;                  // 序号 within its bill, from 1
-    std::vector<std::string> cells;  // from line-grid column 2 on
+    std::vector<std::string> cells;  // from line-grid column 2 on, as shown
     std::vector<int32_t> ids;        // lookup slot ids
     bool fully = false;              // its bill is fully taken over
     bool marked = false;
@@ -40,8 +43,17 @@ class SourceLinePickModel {
   // 引入明细: the marked lines.
   bool OnImportLines(SourcePickResult& result);
 
+  // Under two heading rows the line grid has the group captions above the captions and its lines
+  // start at row 2; each column then joins equal neighbours, so the odd rows carry blanks.
+  int HeadingRows() const { return twoHeaderRows_ ? 2 : 1; }
+  // The line grid as it shows: the heading rows, then one row per line.
+  GridTextTable LineGrid() const;
+  // What the line grid shows as one: equal captions, and equal neighbours of a joining column.
+  std::vector<GridSpan> MergedCells() const;
+
   SourcePickModel bills;
-  std::vector<std::string> headings;  // 单号, 序号, the captions of the body fields
+  std::vector<std::string> headings;       // 单号, 序号, the captions of the body fields
+  std::vector<std::string> groupHeadings;  // the upper heading row under two heading rows
   std::vector<BillColumn> columns;
   std::vector<Line> lines;
 
@@ -49,6 +61,8 @@ class SourceLinePickModel {
   void LoadSourceLines(int32_t bill, bool fully);
   void FillOpenQuantities(int32_t bill, size_t first);
   void FormatNumbers(Line& line) const;
+  // Under two heading rows: every line's cells trimmed, an odd grid row's padded by alignment.
+  void StripeLineRows();
   void EvaluateFormulas(Line& line) const;
 
   SourcePickRequest request_;

@@ -17,13 +17,12 @@ struct SourcePickRequest {
   bool provisional = false;     // 暂估入库单 instead of orders
 };
 
-// One chosen line: its cells from grid column 2 on, its source bill and source row, and the
-// stored id of each lookup slot.
+// One chosen line: its cells from grid column 2 on as the picker shows them, its source bill and
+// source row.
 struct SourceLine {
   std::vector<std::string> cells;
   int32_t sourceBill = 0;
   int32_t sourceRow = 0;
-  std::vector<int32_t> slotIds;
 };
 
 struct SourcePickResult {
@@ -35,6 +34,10 @@ struct SourcePickResult {
   std::vector<int32_t> bills;  // whole bills, in list order
   std::vector<SourceLine> lines;
   std::vector<int32_t> lineBills;  // distinct source bills of the lines, in line order
+  // The stored ids of the chosen lines, one list per lookup slot (at most 30), laid out as the
+  // grid's rows: entry r - 1 for grid row r. Under two heading rows entry 0 stands for the second
+  // heading row (0) and the lines start at entry 1, as the bill window's own lists do.
+  std::vector<std::vector<int32_t>> lookupIds;
 };
 
 }  // namespace koval::client

@@ -5,9 +5,12 @@
 #include <optional>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "client/bill/BillCardModel.h"
@@ -98,7 +101,8 @@ class BillTransferTest : public BillModelTest {
                  std::vector<std::pair<int32_t, int>> chosenLines) {
     m.hooks.pickSourceLines = [this, chosenBills, chosenLines](const SourcePickRequest& request,
                                                                SourcePickResult& result) {
-      SourceLinePickModel picker(request, false);
+      // The picker lays its grid out as the window does.
+      SourceLinePickModel picker(request, theApp.TwoHeaderRows != 0);
       picker.OnInitDialog();
       for (size_t r = 0; r < picker.bills.rows.size(); ++r)
         for (int32_t bill : chosenBills)
@@ -108,7 +112,8 @@ class BillTransferTest : public BillModelTest {
       for (size_t k = 0; k < picker.lines.size(); ++k) {
         const auto& line = picker.lines[k];
         shownLines_.push_back(std::to_string(line.bill) + "/" + std::to_string(line.number) + " " +
-                              line.cells[kProduct - 2] + " " + line.cells[kQuantity - 2]);
+                              std::string(text::Trim(line.cells[kProduct - 2])) + " " +
+                              std::string(text::Trim(line.cells[kQuantity - 2])));
         for (const auto& [bill, number] : chosenLines)
           if (line.bill == bill && line.number == number)
             picker.OnClickLineGrid(static_cast<int>(k), 1);
@@ -174,6 +179,14 @@ class BillTransferTest : public BillModelTest {
     return rows;
   }
 
+  // The designer's group captions: 产品 over itself, one 数量 over both quantities; the price
+  // and amount have none.
+  void SetGroupCaptions() {
+    client_.QueryAccountSet(
+        "UPDATE ta_tablestruct SET DoubleGridHeadeName = CASE l_id WHEN 88 THEN '产品' ELSE '数量' "
+        "END WHERE l_id IN (88, 72, 75)");
+  }
+
   int32_t order_ = 0;
   std::vector<int32_t> listed_;
   std::vector<std::string> shownLines_;
@@ -235,37 +248,152 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
 }
 
 TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsItsOwnRest) {
+  SetGroupCaptions();
   const int32_t a = SaveOrder({{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
   const int32_t b = SaveOrder({{"垫片", "3", "5"}});
   theApp.ModuleOrderFlag = 1;
-  auto m = Open();
-  m->OnNew();
-  PickLines(*m, {a, b}, {{a, 2}, {b, 1}});
-  m->OnImportOrder();
-  // Every line of the marked orders shows what is open of its item.
-  EXPECT_EQ(shownLines_, (std::vector<std::string>{std::to_string(a) + "/1 螺丝 10.00",
-                                                   std::to_string(a) + "/2 螺母 4.00",
-                                                   std::to_string(b) + "/1 垫片 3.00"}));
-  ASSERT_EQ(m->DataRowCount(), 2) << ::testing::PrintToString(Texts());
-  EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
-  EXPECT_EQ(Cell(*m, 2, kProduct), "垫片");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9003);
-  EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
-  EXPECT_EQ(m->m_arrRowNumberID, (std::vector<std::string>{"2", "1"}));
-  EXPECT_TRUE(m->m_slots[0].text.empty());
-  EXPECT_EQ(m->m_marks.source,
-            "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+  struct Landed {
+    const char* product;
+    int32_t id;
+    double quantity;
+    const char* amount;
+  };
+  const Landed landed[] = {{"螺母", 9002, 4, "4.00"}, {"垫片", 9003, 3, "15.00"}};
+  // The lines land alike under one heading row and under two, where a's second line stands on
+  // an odd row of the picker; the bill of the second round is saved.
+  for (const int two : {0, 1}) {
+    SCOPED_TRACE(two);
+    theApp.TwoHeaderRows = two;
+    theApp.EditState = 0;  // the bill of the round before is left unsaved
+    auto m = Open();
+    m->OnNew();
+    PickLines(*m, {a, b}, {{a, 2}, {b, 1}});
+    m->OnImportOrder();
+    // Every line of the marked orders shows what is open of its item.
+    EXPECT_EQ(shownLines_, (std::vector<std::string>{std::to_string(a) + "/1 螺丝 10.00",
+                                                     std::to_string(a) + "/2 螺母 4.00",
+                                                     std::to_string(b) + "/1 垫片 3.00"}));
+    ASSERT_EQ(m->DataRowCount(), 2) << ::testing::PrintToString(Texts());
+    const int first = two ? 2 : 1;
+    for (int k = 0; k < 2; ++k) {
+      const int row = first + k;
+      EXPECT_EQ(text::Trim(Cell(*m, row, kProduct)), landed[k].product);
+      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, row), landed[k].id);
+      EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, row, kQuantity).c_str(), nullptr), landed[k].quantity);
+      EXPECT_EQ(text::Trim(Cell(*m, row, kAmount)), landed[k].amount);
+    }
+    EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
+    EXPECT_EQ(m->m_arrRowNumberID, (std::vector<std::string>{"2", "1"}));
+    EXPECT_TRUE(m->m_slots[0].text.empty());
+    EXPECT_EQ(m->m_marks.source,
+              "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+    if (!two) continue;
 
-  m->EnableEditing();
-  Pick(*m, 0, "南方公司");
-  Pick(*m, 1, "一号库");
-  messages_.Clear();
-  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  EXPECT_DOUBLE_EQ(OpenOf(a, 9001), 10);
-  EXPECT_DOUBLE_EQ(OpenOf(a, 9002), 0);
-  EXPECT_DOUBLE_EQ(OpenOf(b, 9003), 0);
-  EXPECT_EQ(StateOf(a), 1);
-  EXPECT_EQ(StateOf(b), 2);
+    m->EnableEditing();
+    Pick(*m, 0, "南方公司");
+    Pick(*m, 1, "一号库");
+    messages_.Clear();
+    ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    EXPECT_DOUBLE_EQ(OpenOf(a, 9001), 10);
+    EXPECT_DOUBLE_EQ(OpenOf(a, 9002), 0);
+    EXPECT_DOUBLE_EQ(OpenOf(b, 9003), 0);
+    EXPECT_EQ(StateOf(a), 1);
+    EXPECT_EQ(StateOf(b), 2);
+  }
+}
+
+TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEqualLinesApart) {
+  SetGroupCaptions();
+  const int32_t a = SaveOrder({{"螺丝", "10", "2"}, {"螺丝", "10", "2"}});
+  const int32_t b = SaveOrder({{"垫片", "3", "5"}});
+  SourceLinePickModel picker(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt}, true);
+  picker.OnInitDialog();
+  ASSERT_EQ(picker.HeadingRows(), 2);
+  GridTextTable grid = picker.LineGrid();
+  ASSERT_EQ(grid.Rows(), 2);
+  for (int r : {0, 1}) {
+    EXPECT_EQ(grid.Text(r, 0), "单号");
+    EXPECT_EQ(grid.Text(r, 1), "序号");
+  }
+  EXPECT_EQ(grid.Text(0, kProduct), "产品");
+  EXPECT_EQ(grid.Text(0, kQuantity), "数量");
+  EXPECT_EQ(grid.Text(0, kSecond), "数量");
+  EXPECT_EQ(grid.Text(1, kQuantity), picker.headings[kQuantity]);
+
+  // b marked first, then a: b's line on row 2, a's on rows 3 and 4.
+  const auto mark = [&](int32_t bill) {
+    for (size_t r = 0; r < picker.bills.rows.size(); ++r)
+      if (text::LeadingInt(picker.bills.rows[r].cells[1]) == bill)
+        picker.OnClickSourceGrid(static_cast<int>(r) + 1);
+  };
+  mark(b);
+  mark(a);
+  grid = picker.LineGrid();
+  ASSERT_EQ(grid.Rows(), 5);
+  // Row 3 is odd: its texts carry blanks by alignment (the product right-aligned, 序号 centred),
+  // so the two lines of 螺丝 stay apart while equal bill numbers join.
+  EXPECT_EQ(grid.Text(2, kProduct), "垫片");
+  EXPECT_EQ(grid.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(grid.Text(4, kProduct), "螺丝");
+  EXPECT_EQ(grid.Text(3, 1), " 1 ");
+  EXPECT_EQ(grid.Text(3, 0), std::to_string(a));
+  // The item's open 20 on its first line, nothing on its second.
+  EXPECT_DOUBLE_EQ(std::strtod(grid.Text(3, kQuantity).c_str(), nullptr), 20);
+  EXPECT_TRUE(text::Trim(grid.Text(4, kQuantity)).empty());
+  const std::vector<GridSpan> spans = picker.MergedCells();
+  const auto joined = [&](GridSpan span) {
+    return std::find(spans.begin(), spans.end(), span) != spans.end();
+  };
+  EXPECT_TRUE(joined({.row = 0, .col = kQuantity, .cols = 2})) << ::testing::PrintToString(spans);
+  EXPECT_TRUE(joined({.row = 0, .col = 0, .rows = 2}));
+  EXPECT_TRUE(joined({.row = 0, .col = kProduct, .rows = 2}));
+  EXPECT_TRUE(joined({.row = 3, .col = 0, .rows = 2}));
+  for (const GridSpan& span : spans)
+    EXPECT_TRUE(span.row < 2 || span.col == 0) << span.row << "," << span.col;
+
+  // Both lines of a taken: the lists start with the second heading row's entry, the odd row's
+  // texts come back as shown.
+  picker.OnClickLineGrid(1, 2);
+  picker.OnClickLineGrid(2, 2);
+  SourcePickResult result;
+  ASSERT_TRUE(picker.OnImportLines(result));
+  ASSERT_EQ(result.lines.size(), 2u);
+  EXPECT_EQ(result.lines[0].cells[kProduct - 2], " 螺丝");
+  EXPECT_EQ(result.lines[1].cells[kProduct - 2], "螺丝");
+  EXPECT_EQ(result.lines[0].sourceRow, 1);
+  ASSERT_FALSE(result.lookupIds.empty());
+  EXPECT_EQ(result.lookupIds[0], (std::vector<int32_t>{0, 9001, 9001}));
+  for (const auto& list : result.lookupIds) EXPECT_EQ(list.size(), 3u);
+
+  // b unmarked: a's lines move up a row and their blanks follow.
+  mark(b);
+  grid = picker.LineGrid();
+  ASSERT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(grid.Text(2, kProduct), "螺丝");
+  EXPECT_EQ(grid.Text(3, kProduct), " 螺丝");
+  EXPECT_EQ(grid.Text(3, 1), " 2 ");
+
+  // The dialog draws the two heading rows as its first rows, joined as the model says; a click
+  // on a heading row marks nothing.
+  CSelectDingDanDetailDlg dlg(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt}, true);
+  dlg.show();
+  for (size_t r = 0; r < dlg.m_model.bills.rows.size(); ++r)
+    dlg.OnClickSourceGrid(static_cast<int>(r) + 1);
+  ASSERT_EQ(dlg.m_lineGrid->rowCount(), 5);
+  EXPECT_FALSE(dlg.m_lineGrid->horizontalHeader()->isVisible());
+  EXPECT_EQ(dlg.m_lineGrid->item(0, kProduct)->text().toStdString(), "产品");
+  EXPECT_EQ(dlg.m_lineGrid->columnSpan(0, kQuantity), 2);
+  EXPECT_EQ(dlg.m_lineGrid->rowSpan(0, 0), 2);
+  EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->text().toStdString(),
+            dlg.m_model.LineGrid().Text(3, kProduct));
+  EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->textAlignment(),
+            static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+  emit dlg.m_lineGrid->cellClicked(1, 2);
+  for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
+  emit dlg.m_lineGrid->cellClicked(3, 2);
+  EXPECT_TRUE(dlg.m_model.lines[1].marked);
+  EXPECT_EQ(dlg.m_lineGrid->item(3, 1)->background().color(), QColor(210, 230, 255));
+  test::GrabScreen(dlg, "CSelectDingDanDetailDlg_twoHeadingRows");
 }
 
 TEST_F(BillTransferTest, AnImportOfOneOrderAfterOneOfSeveralLeavesTheOthersUntouched) {
@@ -367,7 +495,8 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   EXPECT_EQ(lines.result(), QDialog::Accepted);
   ASSERT_EQ(lines.m_result.lines.size(), 1u);
   EXPECT_EQ(lines.m_result.lines[0].sourceRow, 2);
-  EXPECT_EQ(lines.m_result.lines[0].slotIds.front(), 9002);
+  ASSERT_FALSE(lines.m_result.lookupIds.empty());
+  EXPECT_EQ(lines.m_result.lookupIds[0], std::vector<int32_t>{9002});
 
   // A cancelled locate changes nothing; one that finds the other order empties the lines.
   CSelectDingDanDetailDlg located(request, false);
@@ -629,11 +758,8 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
 }
 
 TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
-  // The designer's group captions: 产品 over itself, one 数量 over both quantities; the price and
-  // amount have none and show their captions in both heading rows.
-  client_.QueryAccountSet(
-      "UPDATE ta_tablestruct SET DoubleGridHeadeName = CASE l_id WHEN 88 THEN '产品' ELSE '数量' "
-      "END WHERE l_id IN (88, 72, 75)");
+  // The price and amount have no group caption and show their captions in both heading rows.
+  SetGroupCaptions();
   // The quantity centred, the second quantity to the left; the rest as delivered.
   client_.QueryAccountSet(
       "UPDATE ta_tablestruct SET l_align = CASE l_id WHEN 72 THEN 4 ELSE 1 END "
@@ -708,6 +834,82 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   dlg.m_model.MarkCurrentRow(0);
   for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
   test::GrabScreen(dlg, "CShowBillDlg_twoHeadingRows");
+}
+
+TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScrolls) {
+  SetGroupCaptions();
+  auto m = Open();
+  Enter(*m, {{"螺丝", "10", "2"},
+             {"螺丝", "10", "2"},
+             {"垫片", "3", "5"},
+             {"螺母", "4", "1"},
+             {"螺丝", "1", "2"},
+             {"垫片", "2", "5"},
+             {"螺母", "6", "1"},
+             {"螺丝", "7", "2"}});
+  m->EnableEditing();
+  Pick(*m, 0, "东方公司");
+  Pick(*m, 1, "一号库");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  BillCardModel card = ReceiptCard(text::LeadingInt(m->m_controls.number));
+  card.m_bTwoHeaderRows = true;
+  card.OnInitDialog();
+  EXPECT_EQ(card.fixedCols, 3);
+  // White from the first data row down to the total row, in columns 1 and 2 only.
+  const int last = card.sheet.Rows() - 1;
+  struct Case {
+    int row, col;
+    bool white;
+  };
+  for (const Case& c : {Case{1, 1, false}, Case{2, 0, false}, Case{2, 1, true}, Case{2, 2, true},
+                        Case{2, 3, false}, Case{last, 2, true}, Case{last + 1, 2, false}})
+    EXPECT_EQ(card.WhiteCell(c.row, c.col), c.white) << c.row << "," << c.col;
+
+  CShowBillDlg dlg;
+  dlg.m_model = card;
+  dlg.resize(420, 330);
+  dlg.show();
+  dlg.Sync();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.m_grid->item(2, 2)->background().color(), QColor(Qt::white));
+  EXPECT_NE(dlg.m_grid->item(0, 2)->background().color(), QColor(Qt::white));
+  // The frozen view covers exactly the first three columns, with the grid's row heights and
+  // joined cells.
+  QTableView& frozen = *dlg.m_frozen;
+  ASSERT_TRUE(frozen.isVisible());
+  int width = 0;
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FALSE(frozen.isColumnHidden(c));
+    width += dlg.m_grid->columnWidth(c);
+  }
+  for (int c = 3; c < dlg.m_grid->columnCount(); ++c) EXPECT_TRUE(frozen.isColumnHidden(c));
+  EXPECT_EQ(frozen.width(), width);
+  EXPECT_EQ(frozen.rowHeight(3), dlg.m_grid->rowHeight(3));
+  EXPECT_EQ(frozen.rowSpan(0, 1), 2);
+
+  const QModelIndex product = dlg.m_grid->model()->index(3, kProduct);
+  const QRect before = frozen.visualRect(product);
+  const int amountBefore = dlg.m_grid->columnViewportPosition(kAmount);
+  QScrollBar* sideways = dlg.m_grid->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0) << "the card must be too narrow for its columns";
+  sideways->setValue(sideways->maximum());
+  QApplication::processEvents();
+  EXPECT_LT(dlg.m_grid->columnViewportPosition(kAmount), amountBefore);
+  EXPECT_EQ(frozen.visualRect(product), before);
+  EXPECT_EQ(frozen.geometry().topLeft(),
+            QPoint(dlg.m_grid->frameWidth(), dlg.m_grid->frameWidth()));
+  EXPECT_EQ(frozen.model()->data(product).toString().toStdString(), card.sheet.Text(3, kProduct));
+  // A frozen cell made current keeps the grid where the operator scrolled it.
+  dlg.m_grid->setCurrentCell(4, 1);
+  EXPECT_EQ(sideways->value(), sideways->maximum());
+  test::GrabScreen(dlg, "CShowBillDlg_scrolledSideways");
+
+  // Up and down, both views move together.
+  QScrollBar* down = dlg.m_grid->verticalScrollBar();
+  ASSERT_GT(down->maximum(), 0) << "the card must be too low for its rows";
+  down->setValue(down->maximum());
+  EXPECT_EQ(frozen.verticalScrollBar()->value(), down->maximum());
+  EXPECT_EQ(frozen.visualRect(product).top(), dlg.m_grid->visualRect(product).top());
 }
 
 }  // namespace
