@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   libpqxx-dev libpq-dev postgresql postgresql-client libsodium-dev libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2
