@@ -61,7 +61,6 @@ class AddFieldTest : public ::testing::Test {
   // block missing, operators' rights in a narrower column, a tree query without its side table.
   void MakeOlder() const {
     Exec(
-        "alter table TA_Version add column if not exists schema_edition integer;"
         "update TA_Version set edition = 7, schema_edition = 1;"
         "alter table ta_tablename drop column l_showbom, drop column l_TreeID,"
         "  drop column l_IsShow, drop column l_IsDDSelectDetail;"
@@ -216,7 +215,6 @@ TEST_F(AddFieldTest, TheEarlyBlocksRunOnlyBelowTheirEdition) {
       {"edition 3", "update TA_Version set schema_edition = 3", false, false},
       {"no version row", "delete from TA_Version", true, true},
   };
-  Exec("alter table TA_Version add column if not exists schema_edition integer");
   int32_t treeQuery = 9100;
   for (const Case& c : cases) {
     ++treeQuery;
@@ -235,7 +233,6 @@ TEST_F(AddFieldTest, TheEarlyBlocksRunOnlyBelowTheirEdition) {
 
 TEST_F(AddFieldTest, AFailedRunLeavesTheDatabaseAsItWas) {
   Exec(
-      "alter table TA_Version add column if not exists schema_edition integer;"
       "update TA_Version set schema_edition = 0;"
       "drop table TA_SmallPurview; drop table ta_MonthSettle;");
   const Lines before = Snapshot();

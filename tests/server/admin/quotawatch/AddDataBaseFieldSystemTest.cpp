@@ -70,23 +70,22 @@ TEST_F(StartUpUpgradeTest, TheDeliveredSystemDatabaseIsLeftAsItIs) {
 TEST_F(StartUpUpgradeTest, AnOlderSystemDatabaseGainsTheDirectoryColumnsAndTheHeartbeats) {
   struct Case {
     const char* why;
-    int counter;
+    int counter;            // -1: a database made before the counter existed
     bool directoryColumns;  // the block below edition 2
   } cases[] = {
+      {"no counter", -1, true},
       {"edition 0", 0, true},
       {"edition 1", 1, true},
       {"edition 2", 2, false},
   };
-  Exec(
-      "alter table TA_Version add column if not exists schema_edition integer;"
-      "insert into l_CurrUser (l_ComputerName, l_Right) values ('A', '10000,  '), ('B', null)");
+  Exec("insert into l_CurrUser (l_ComputerName, l_Right) values ('A', '10000,  '), ('B', null)");
   for (const Case& c : cases) {
     Exec(
         "alter table TZ_ZtInfo drop column if exists l_cbtype, drop column if exists l_warn;"
         "alter table l_CurrUser alter column l_Right type varchar(255);"
-        "drop table if exists EnterRecorder;"
-        "update TA_Version set schema_edition = " +
-        std::to_string(c.counter));
+        "drop table if exists EnterRecorder;" +
+        (c.counter < 0 ? std::string("alter table TA_Version drop column schema_edition")
+                       : "update TA_Version set schema_edition = " + std::to_string(c.counter)));
     EXPECT_EQ(Upgrade()->AddField1(0), Variant::Int(1)) << c.why;
     const std::string added = c.directoryColumns ? "integer" : "missing";
     EXPECT_EQ(TypeOf("tz_ztinfo", "l_cbtype"), added) << c.why;
