@@ -440,6 +440,7 @@ class BillWindowModel {
   // The order table defined on this bill type; nothing when there is none or it could not be
   // asked (the operator was told).
   std::optional<int32_t> OrderTable();
+  void MarkOrdersImported(const std::string& number, const std::string& orders);
   // What the source pickers get from the bill on screen, for bills of `sourceTable`.
   SourcePickRequest SourceRequest(int32_t sourceTable) const;
   // The rows of a source answer, from grid column 2 on, then their lookup ids; a row is taken

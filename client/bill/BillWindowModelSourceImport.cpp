@@ -32,10 +32,7 @@ void BillWindowModel::OnImportSourceBills() {
   if (!logged) return;
   // Whole bills only; the picker's latest date is not taken over.
   m_bRowsMoreBill = 0;
-  m_session.SetEditState(1);
-  m_bImported = 1;
-  m_session.WriteOperationLog("执行 " + number + " 号" + m_strBillName + "引入 " + *logged +
-                              " 号订单操作");
+  MarkOrdersImported(number, *logged);
 }
 
 }  // namespace koval::client

@@ -126,6 +126,14 @@ void BillWindowModel::OnImportOrder() {
     ImportProvisionalReceipts();
 }
 
+// After a completed import of orders: the bill is changed and the import is logged.
+void BillWindowModel::MarkOrdersImported(const std::string& number, const std::string& orders) {
+  m_session.SetEditState(1);
+  m_bImported = 1;
+  m_session.WriteOperationLog("执行 " + number + " 号" + m_strBillName + "引入 " + orders +
+                              " 号订单操作");
+}
+
 void BillWindowModel::ImportOrders() {
   const std::string number = m_controls.number;
   auto table = OrderTable();
@@ -146,10 +154,7 @@ void BillWindowModel::ImportOrders() {
   }
   m_bRowsMoreBill = picked.byLines ? 1 : 0;
   m_szDDDate = picked.latestDate;
-  m_session.SetEditState(1);
-  m_bImported = 1;
-  m_session.WriteOperationLog("执行 " + number + " 号" + m_strBillName + "引入 " + logged +
-                              " 号订单操作");
+  MarkOrdersImported(number, logged);
 }
 
 void BillWindowModel::ImportProvisionalReceipts() {
@@ -166,10 +171,7 @@ void BillWindowModel::ImportProvisionalReceipts() {
   if (!logged) return;
   m_bRowsMoreBill = 0;
   m_szDDDate = picked.latestDate;
-  m_session.SetEditState(1);
-  m_bImported = 1;
-  m_session.WriteOperationLog("执行 " + number + " 号" + m_strBillName + "引入 " + *logged +
-                              " 号订单操作");
+  MarkOrdersImported(number, *logged);
 }
 
 void BillWindowModel::OnImportDelivery() {

@@ -134,6 +134,19 @@ class BillModelTest : public ::testing::Test {
     for (const ui::Message& message : messages_.Messages()) texts.push_back(message.text);
     return texts;
   }
+  // An order of bill type `orderTable` entered and saved in the order window; its number.
+  int32_t SaveOrder(int32_t orderTable, const std::vector<std::vector<std::string>>& lines) {
+    theApp.CurrentModuleKind = 11;
+    auto m = Open(orderTable);
+    Enter(*m, lines);
+    m->EnableEditing();
+    Pick(*m, 0, "东方公司");
+    Pick(*m, 1, "一号库");
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    theApp.CurrentModuleKind = 4;
+    theApp.EditState = 0;
+    return text::LeadingInt(m->m_controls.number);
+  }
   bool Told(const std::string& text) const {
     for (const std::string& t : Texts())
       if (t == text) return true;

@@ -21,16 +21,7 @@ class BillSourceImportTest : public BillModelTest {
   }
 
   int32_t SaveOrder(int32_t orderTable, const std::string& item, const std::string& quantity) {
-    theApp.CurrentModuleKind = 11;
-    auto m = Open(orderTable);
-    Enter(*m, {{item, quantity, "2"}});
-    m->EnableEditing();
-    Pick(*m, 0, "东方公司");
-    Pick(*m, 1, "一号库");
-    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-    theApp.CurrentModuleKind = 4;
-    theApp.EditState = 0;
-    return text::LeadingInt(m->m_controls.number);
+    return BillModelTest::SaveOrder(orderTable, {{item, quantity, "2"}});
   }
 
   // The picker as the window shows it, these bills marked, then 确定.

@@ -51,16 +51,7 @@ class BillTransferTest : public BillModelTest {
 
   // An order entered and saved in the order window; its number.
   int32_t SaveOrder(const std::vector<std::vector<std::string>>& lines) {
-    theApp.CurrentModuleKind = 11;
-    auto m = Open(order_);
-    Enter(*m, lines);
-    m->EnableEditing();
-    Pick(*m, 0, "东方公司");
-    Pick(*m, 1, "一号库");
-    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-    theApp.CurrentModuleKind = 4;
-    theApp.EditState = 0;
-    return text::LeadingInt(m->m_controls.number);
+    return BillModelTest::SaveOrder(order_, lines);
   }
 
   // What the order service says is open of an item of an order.
