@@ -440,6 +440,9 @@ class BillWindowModel {
   // The order table defined on this bill type; nothing when there is none or it could not be
   // asked (the operator was told).
   std::optional<int32_t> OrderTable();
+  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
+  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
+  int32_t FixedChainOrderTable() const;
   void MarkOrdersImported(const std::string& number, const std::string& orders);
   // What the source pickers get from the bill on screen, for bills of `sourceTable`.
   SourcePickRequest SourceRequest(int32_t sourceTable) const;

@@ -16,6 +16,7 @@
 #include "client/shell/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/bills/BillTableRQCells.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
@@ -23,8 +24,10 @@
 namespace koval::client {
 namespace {
 
+namespace chains = billset::orderchains;
+
 // The contracts, the order table of the bills they fill.
-constexpr int32_t kContracts = 18;
+constexpr int32_t kContracts = chains::kRqContract;
 
 // The head cells the contract's head gives: texts of head fields 2 to 6 from cell 11, their ids
 // from cell 19. Head field 1 shows the contract number, 7 and 8 keep what they had.
@@ -90,6 +93,12 @@ std::string ContractNote(int32_t contract) {
 }
 
 }  // namespace
+
+int32_t BillWindowModel::FixedChainOrderTable() const {
+  if (m_nTableID == chains::kRqArrivalBill) return chains::kRqContract;
+  if (m_nTableID == chains::kRqIssueBill) return chains::kRqOrder;
+  return 0;
+}
 
 int BillWindowModel::ImportContract(const std::string& contract) {
   auto bills = m_server.Open<IBillTable>(kBillTable);

@@ -258,6 +258,10 @@ bool BillWindowModel::RemoveStoredBill() {
       m_server.Ask(orders, [&](ICreateDD& dd) {
         return dd.DeleteBillAlterDD(*o, m_nDDBillID, 0, list, rows, numbers);
       });
+    } else if (const int32_t chain = FixedChainOrderTable(); o && chain != 0) {
+      m_server.Ask(orders, [&](ICreateDD& dd) {
+        return dd.RQ_DeleteBillAlterDD(chain, m_nDDBillID, 0, "", "", "");
+      });
     }
   }
   ClearBillData();

@@ -229,6 +229,15 @@ bool BillWindowModel::SaveBill() {
               .Ask(orders,
                    [&](ICreateDD& o) { return o.AlterDDTag(*d, m_nDDBillID, list, rows, numbers); })
               .has_value();
+    } else if (const int32_t chain = FixedChainOrderTable(); d && chain != 0) {
+      // Filled from a contract: the contract is counted again, so that a fully delivered one is
+      // no longer offered.
+      ordersUpdated = m_server
+                          .Ask(orders,
+                               [&](ICreateDD& o) {
+                                 return o.RQ_AlterDDTag(chain, m_nDDBillID, "", "", "");
+                               })
+                          .has_value();
     }
   }
   m_strDDMoreBillLoaded = m_strDDMoreBill;

@@ -257,7 +257,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .name = "采购到货单",
                .group = kPurchase,
                .head = {Pick(903, "仓库", kWarehouse)},
-               .detail = StockBody(Lookup(118, "产品", kProduct), Real(129, "数量"),
+               .detail = StockBody(Lookup(118, "产品", kItemCategory), Real(129, "数量"),
                                    Real(3021, "单价"), Real(3022, "金额")),
                .compat = {IntColumn("l_56")},
                .detailCompat = {IntColumn("ll_13"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
@@ -286,7 +286,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .name = "销售出库单",
                .group = kSales,
                .head = {Pick(904, "仓库", kWarehouse)},
-               .detail = StockBody(Lookup(163, "产品", kProduct), Real(174, "数量"),
+               .detail = StockBody(Lookup(163, "产品", kItemCategory), Real(174, "数量"),
                                    Real(3023, "单价"), Real(3024, "金额"))});
   d.push_back(
       {.id = 54,

@@ -32,10 +32,11 @@ constexpr int32_t kProductTree = 8;
 constexpr int32_t kPriceField = 1245;
 
 // The bills of the movement columns. No bill of the set brings products of this tree in from
-// production, so that column stays 0 until one is defined.
-constexpr int32_t kPurchaseBills[] = {14, 20};
+// production, so that column stays 0 until one is defined. The arrival (20) and the sales issue
+// (26) move the contracts' and orders' items, which are not of this tree.
+constexpr int32_t kPurchaseBills[] = {14};
 constexpr int32_t kOtherInboundBills[] = {44, 60, 148};
-constexpr int32_t kSalesBills[] = {26, 54, 127, 131, 137};
+constexpr int32_t kSalesBills[] = {54, 127, 131, 137};
 constexpr int32_t kReturnBills[] = {56};
 
 const FieldSpec* DetailField(const DefinitionSpec& spec, int32_t id) {

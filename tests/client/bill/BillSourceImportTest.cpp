@@ -236,8 +236,9 @@ class BillContractImportTest : public BillModelTest {
 
   BillContractImportTest() {
     client_.QueryAccountSet(
-        "INSERT INTO ta_6 (l_id, l_37, l_38, l_39, l_46) VALUES ($1, '品名A', '规格B', '型号C', "
-        "'材质D'), ($2, '品名E', '规格F', '型号G', '材质H')",
+        "INSERT INTO ta_6 (l_id, l_IsDetail, l_3001, l_37, l_38, l_39, l_46) VALUES ($1, 1, "
+        "'品名A', '品名A', '规格B', '型号C', '材质D'), ($2, 1, '品名E', '品名E', '规格F', '型号G', "
+        "'材质H')",
         {kCategory, kOtherCategory});
     client_.QueryAccountSet("INSERT INTO ta_7 (l_id, l_firstid, l_51) VALUES ($1, $2, '钢板')",
                             {kItem, kCategory});
@@ -298,6 +299,17 @@ class BillContractImportTest : public BillModelTest {
     return lines;
   }
   int AllLogLines() const { return Count("SELECT count(*) FROM TA_Log"); }
+  // The delivery state of a contract's head, then of each of its rows.
+  std::string ContractStates(int32_t contract) const {
+    std::string states;
+    db::Recordset rs = client_.QueryAccountSet(
+        "SELECT coalesce(l_DDTag1, 0) FROM ta_18 WHERE l_billid = $1 UNION ALL "
+        "(SELECT coalesce(l_DDTag1, 0) FROM ta_19 WHERE l_billid = $1 ORDER BY l_id)",
+        {contract});
+    for (; !rs.IsEOF(); rs.MoveNext())
+      states += (states.empty() ? "" : " ") + std::to_string(rs.Fields(0).AsInt());
+    return states;
+  }
 };
 
 // What the bill on screen shows of its body, source and head ids.
@@ -405,12 +417,51 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
                   "ll_903 = 721",
                   {saved}),
             1);
-  // Another arrival made from the contract finds nothing open of it.
+  // Loaded again, the arrival shows the contract's items: its product field lists them.
+  auto loaded = Open(kArrival);
+  ASSERT_TRUE(loaded->LoadBill(saved));
+  EXPECT_EQ(Body(*loaded), (std::vector<std::string>{"品名A|4.00|12.50|50.00",
+                                                     "品名E|5.00|3.00|15.00",
+                                                     "合    计|9.00||65.00"}));
+  EXPECT_EQ(loaded->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
+  // It took all that was open: the contract, head and rows, is fully delivered and no other
+  // arrival takes it.
+  EXPECT_EQ(ContractStates(7), "2 2 2");
+  theApp.EditState = 0;
+  auto next = NewArrival();
+  const std::vector<std::string> empty = Body(*next);
+  EXPECT_EQ(next->ImportContract("HT-01"), 0);
+  EXPECT_EQ(Body(*next), empty);
+  // Deleted, the arrival gives back what it took: arrival 90 still holds part of the contract.
+  theApp.EditState = 0;
+  messages_.Clear();
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  loaded->OnDeleteBill();
+  EXPECT_TRUE(Told("您真的要删除此单据吗?")) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_billid = $1", {saved}), 0);
+  EXPECT_EQ(ContractStates(7), "1 1 1");
+  ASSERT_EQ(next->ImportContract("HT-01"), 1);
+  EXPECT_EQ(Body(*next), (std::vector<std::string>{"品名A|4.00|12.50|50.00",
+                                                   "品名E|5.00|3.00|15.00",
+                                                   "合    计|9.00||65.00"}));
+  theApp.EditState = 0;
+}
+
+// Saved with part of the contract, the arrival leaves it partly delivered and open to the next.
+TEST_F(BillContractImportTest, AnArrivalTakingPartOfTheContractLeavesItOpen) {
+  Contract(7, "HT-01", {{10, kCategory, 12.5}});
+  auto m = NewArrival();
+  m->EnableEditing();
+  Pick(*m, kWarehouseSlot, "一号库");
+  ASSERT_EQ(m->ImportContract("HT-01"), 1);
+  Type(*m, 1, kQuantity, "6");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(ContractStates(7), "1 1");
   theApp.EditState = 0;
   auto next = NewArrival();
   ASSERT_EQ(next->ImportContract("HT-01"), 1);
   EXPECT_EQ(Body(*next),
-            (std::vector<std::string>{"品名A||12.50|", "品名E||3.00|", "合    计|||"}));
+            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "合    计|4.00||50.00"}));
   theApp.EditState = 0;
 }
 
@@ -435,7 +486,10 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     SCOPED_TRACE(c.why);
     auto m = Open(c.table);
     m->OnNew();
-    Choose(*m, 1, kProduct, "螺丝");
+    // The arrival lists the contracts' items, the receipt the products.
+    const bool arrival = c.table == kArrival;
+    const std::string item = arrival ? "品名A" : "螺丝";
+    Choose(*m, 1, kProduct, item);
     Type(*m, 1, kQuantity, "10");
     m->m_nDDBillID = 3;
     const std::vector<std::string> before = Body(*m);
@@ -443,8 +497,8 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     EXPECT_EQ(m->ImportContract(c.code), 0);
     EXPECT_EQ(!Texts().empty(), c.told) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Body(*m), before);
-    EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
+    EXPECT_EQ(Cell(*m, 1, kProduct), item);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), arrival ? kCategory : 9001);
     EXPECT_EQ(m->m_nDDBillID, 3);
     EXPECT_EQ(m->m_marks.source, "");
     theApp.EditState = 0;

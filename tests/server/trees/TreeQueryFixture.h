@@ -27,8 +27,9 @@ constexpr int32_t kTree = 8, kItems = 9, kNodeNameField = 3002, kItemNameField =
 // Purchase receipts: rows in 15 with product 88 and quantity 72, the supplier in head control 1.
 constexpr int32_t kPurchaseHead = 14, kPurchaseRows = 15, kPurchaseProduct = 88,
                   kPurchaseQuantity = 72, kSupplierControl = 1;
-// Sales issues: rows in 27 with product 163 and quantity 174.
-constexpr int32_t kSalesHead = 26, kSalesRows = 27, kSalesProduct = 163, kSalesQuantity = 174;
+// Sales deliveries: rows in 55 with product 230 and quantity 236 (the sales issue 26 carries
+// items of the other product tree).
+constexpr int32_t kSalesHead = 54, kSalesRows = 55, kSalesProduct = 230, kSalesQuantity = 236;
 
 // A bill line: item and quantity.
 struct BillLine {
@@ -152,9 +153,12 @@ class TreeQueryFixture : public DefinitionsFixture {
                        {billid, date, line.item, line.quantity});
   }
   void Sale(int32_t billid, const std::string& date, const std::vector<BillLine>& lines) {
-    accountSet_.Exec("insert into ta_26 (l_billid, l_date) values ($1, $2)", {billid, date});
+    accountSet_.Exec("insert into ta_" + S(kSalesHead) + " (l_billid, l_date) values ($1, $2)",
+                     {billid, date});
     for (const BillLine& line : lines)
-      accountSet_.Exec("insert into ta_27 (l_billid, l_date, l_163, l_174) values ($1, $2, $3, $4)",
+      accountSet_.Exec("insert into ta_" + S(kSalesRows) + " (l_billid, l_date, l_" +
+                           S(kSalesProduct) + ", l_" + S(kSalesQuantity) +
+                           ") values ($1, $2, $3, $4)",
                        {billid, date, line.item, line.quantity});
   }
 

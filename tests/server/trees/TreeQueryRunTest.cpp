@@ -216,8 +216,8 @@ class TreeQueryChartTest : public TreeQueryRunTest {
  protected:
   // Sales of the chosen items per day.
   static constexpr const char* kChart =
-      "insert into tq_chart (l_date, l_sum) select s.l_date, sum(s.l_174) from ta_27 as s"
-      " where s.l_date between startdate and enddate and s.l_163 in (select l_id from"
+      "insert into tq_chart (l_date, l_sum) select s.l_date, sum(s.l_236) from ta_55 as s"
+      " where s.l_date between startdate and enddate and s.l_230 in (select l_id from"
       " ta_table_ID) group by s.l_date;";
 
   Lines Chart(int32_t id, const std::string& begin, const std::string& end, int32_t period,
