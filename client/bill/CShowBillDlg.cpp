@@ -29,14 +29,21 @@ namespace {
 const QColor kFixedColour(212, 208, 220);
 
 // The card's grid: bringing a frozen cell into sight moves only the rows, since the frozen
-// columns are always in sight sideways.
+// columns are always in sight sideways; any other cell is brought out from under them.
 class CardGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
   void scrollTo(const QModelIndex& index, ScrollHint hint) override {
     const int sideways = horizontalScrollBar()->value();
     QTableWidget::scrollTo(index, hint);
-    if (index.column() < frozenCols) horizontalScrollBar()->setValue(sideways);
+    if (index.column() < frozenCols) {
+      horizontalScrollBar()->setValue(sideways);
+      return;
+    }
+    int frozenWidth = 0;
+    for (int c = 0; c < frozenCols; ++c) frozenWidth += columnWidth(c);
+    const int hidden = frozenWidth - columnViewportPosition(index.column());
+    if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
   }
   int frozenCols = 0;
 };

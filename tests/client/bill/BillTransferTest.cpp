@@ -894,6 +894,9 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   dlg.m_grid->setCurrentCell(4, 1);
   EXPECT_EQ(sideways->value(), sideways->maximum());
   test::GrabScreen(dlg, "CShowBillDlg_scrolledSideways");
+  // The first column after the frozen ones, made current from there, comes out from under them.
+  dlg.m_grid->setCurrentCell(4, 3);
+  EXPECT_EQ(dlg.m_grid->columnViewportPosition(3), width);
 
   // Up and down, both views move together.
   QScrollBar* down = dlg.m_grid->verticalScrollBar();
