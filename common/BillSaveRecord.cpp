@@ -8,8 +8,9 @@ namespace {
 // Offsets and widths of the record's fields.
 constexpr size_t kBillIdAt = 0, kDateAt = 4, kDateWidth = 11, kRecordMenAt = 15,
                  kRecordMenWidth = 50, kAidMenAt = 65, kAidMenWidth = 51, kIsNewAt = 116,
-                 kDDBillIdAt = 120, kDDTagAt = 124, kDDMoreBillAt = 128, kDDMoreBillWidth = 200,
-                 kDDDateAt = 328, kDDDateWidth = 12;
+                 kDDBillIdAt = 120, kDDTagAt = 124, kDDMoreBillAt = 128,
+                 kDDMoreBillWidth = BillSaveRecord::kDDMoreBillBytes + 1, kDDDateAt = 328,
+                 kDDDateWidth = 12;
 
 }  // namespace
 

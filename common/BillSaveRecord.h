@@ -12,6 +12,8 @@ namespace koval {
 
 struct BillSaveRecord {
   static constexpr size_t kSize = 340;
+  // The most bytes (GBK) of DDMoreBill the record holds; its field also holds the terminator.
+  static constexpr size_t kDDMoreBillBytes = 199;
 
   int32_t BillID = 0;      // replaced by the new number when IsNew is 1
   std::string Date;        // "%4d-%02d-%02d"

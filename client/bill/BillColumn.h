@@ -15,6 +15,11 @@ namespace koval::client {
 // 1 text, 2 integer, 3 real, 4 date; any other type word counts as text.
 int FieldTypeCode(std::string_view typeText);
 
+// The costing roles of body columns.
+namespace costingrole {
+constexpr int kProduct = 1, kQuantity = 2, kPrice = 3, kAmount = 4;
+}
+
 struct BillColumn {
   int32_t fieldId = 0;
   std::string caption;
@@ -34,7 +39,7 @@ struct BillColumn {
   std::string groupCaption;
   int alter = 0;  // a computed or derived column the operator may still type into
   int decimals = 2;
-  int property = 0;  // costing role: 2 quantity
+  int property = 0;  // costing role, one of costingrole::
 
   bool IsLookup() const { return sourceTable != 0; }
 };

@@ -34,9 +34,6 @@ constexpr int32_t kContracts = chains::kRqContract;
 constexpr int kFirstHeadField = 1, kLastHeadField = 5;
 constexpr int kHeadTexts = 10, kHeadIds = 18;
 
-// The costing roles of a body's fields that a contract row fills.
-constexpr int kProductRole = 1, kQuantityRole = 2, kPriceRole = 3, kAmountRole = 4;
-
 using Row = std::pair<std::vector<std::string>, std::vector<int32_t>>;
 
 // The answer was made for this body when each of its cells has a place: one per grid column from
@@ -59,17 +56,17 @@ std::vector<Row> RowsByRole(const PackedGrid& grid, const std::vector<BillColumn
       std::string cell;
       int32_t id = 0;
       switch (column.property) {
-        case kProductRole:
+        case costingrole::kProduct:
           cell = grid.CellString(r, rqcells::kItemText);
           id = text::LeadingInt(grid.Cell(r, rqcells::kItemId));
           break;
-        case kQuantityRole:
+        case costingrole::kQuantity:
           cell = grid.CellString(r, rqcells::kQuantity);
           break;
-        case kPriceRole:
+        case costingrole::kPrice:
           cell = grid.CellString(r, rqcells::kPrice);
           break;
-        case kAmountRole:
+        case costingrole::kAmount:
           cell = grid.CellString(r, rqcells::kAmount);
           break;
         default:

@@ -14,18 +14,11 @@ namespace {
 
 constexpr std::string_view kPanDianJi = "billcore.OperatPanDianJi";
 
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
-// Costing role of a bill type's amount column.
-constexpr int kAmountRole = 4;
-
 // The body column whose amount a cashier line carries: the bill type's amount column, or where
 // no column has that role, the column each bill type kept it in.
 int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
   for (size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].property == kAmountRole) return static_cast<int>(i) + 2;
+    if (columns[i].property == costingrole::kAmount) return static_cast<int>(i) + 2;
   switch (table) {
     case 30:
       return 3;

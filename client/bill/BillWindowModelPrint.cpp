@@ -13,14 +13,6 @@
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
-namespace {
-
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
-}  // namespace
-
 // --- Printing ---
 
 bool BillWindowModel::PrintAvailable() {

@@ -10,14 +10,6 @@
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
-namespace {
-
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
-}  // namespace
-
 bool BillWindowModel::RowCommandRefused(bool adding) {
   if (!Modifiable()) {
     Refuse("您没有操作此功能的权限!");

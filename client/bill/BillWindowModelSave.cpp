@@ -20,12 +20,6 @@ namespace koval::client {
 namespace {
 
 constexpr double kNothing = 1e-9;
-// BillSaveRecord.DDMoreBill holds 199 bytes and its terminator.
-constexpr size_t kSourceListBytes = 199;
-
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
 
 // The head slots the required checks look at: all eight when a fifth to eighth definition is in
 // use, else the first four.
@@ -152,7 +146,7 @@ bool BillWindowModel::ValidateBeforeSave() {
 
 bool BillWindowModel::SaveBill() {
   // The source list must fit its record field whole: a cut list would drop order links.
-  if (text::Utf8ToGbk(m_strDDMoreBill).size() > kSourceListBytes) {
+  if (text::Utf8ToGbk(m_strDDMoreBill).size() > BillSaveRecord::kDDMoreBillBytes) {
     Refuse("引入的单据太多,不能保存!");
     return false;
   }
@@ -232,12 +226,11 @@ bool BillWindowModel::SaveBill() {
     } else if (const int32_t chain = FixedChainOrderTable(); d && chain != 0) {
       // Filled from a contract: the contract is counted again, so that a fully delivered one is
       // no longer offered.
-      ordersUpdated = m_server
-                          .Ask(orders,
-                               [&](ICreateDD& o) {
-                                 return o.RQ_AlterDDTag(chain, m_nDDBillID, "", "", "");
-                               })
-                          .has_value();
+      ordersUpdated =
+          m_server
+              .Ask(orders,
+                   [&](ICreateDD& o) { return o.RQ_AlterDDTag(chain, m_nDDBillID, "", "", ""); })
+              .has_value();
     }
   }
   m_strDDMoreBillLoaded = m_strDDMoreBill;

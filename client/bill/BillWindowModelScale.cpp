@@ -24,10 +24,6 @@ using scalefiles::CollectMode;
 using scalefiles::DayLayout;
 using scalefiles::ScaleItemList;
 
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
 // What one bill type's import reads and how it keeps lines.
 struct ScaleImport {
   std::vector<std::string> kinds;

@@ -20,10 +20,6 @@ constexpr int kUnitCol = 8, kUnitColOfTable24 = 9;
 constexpr int kItemSlot = 1, kUnitSlot = 6;
 constexpr int32_t kPasteTable = 32;
 
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
 std::string Printf(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);

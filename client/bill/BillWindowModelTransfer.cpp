@@ -20,13 +20,6 @@
 namespace koval::client {
 namespace {
 
-// BillSaveRecord.DDMoreBill holds 199 bytes and its terminator.
-constexpr size_t kSourceListBytes = 199;
-
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
 std::string ListText(const std::vector<int32_t>& bills) {
   std::string list;
   for (int32_t bill : bills) list += std::to_string(bill) + ",";
@@ -94,7 +87,7 @@ std::optional<std::string> BillWindowModel::ImportWholeBills(const SourcePickRes
     return std::to_string(picked.bill);
   }
   const std::string list = ListText(picked.bills);
-  if (text::Utf8ToGbk(list).size() > kSourceListBytes) {
+  if (text::Utf8ToGbk(list).size() > BillSaveRecord::kDDMoreBillBytes) {
     Refuse("引入的单据太多,不能引入!");
     return std::nullopt;
   }
@@ -217,7 +210,7 @@ bool BillWindowModel::ImportLines(const SourcePickResult& picked, int32_t source
   std::string list;
   if (picked.several) {
     list = ListText(picked.lineBills);
-    if (text::Utf8ToGbk(list).size() > kSourceListBytes) {
+    if (text::Utf8ToGbk(list).size() > BillSaveRecord::kDDMoreBillBytes) {
       Refuse("引入的单据太多,不能引入!");
       return false;
     }

@@ -19,10 +19,6 @@ constexpr std::string_view kFinanceMutex = "bbobrdgu-1383";
 // VoucherID of UpdateVoucherID that takes the stamp off one bill.
 constexpr int32_t kTakeStampOff = -1;
 
-void Refuse(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::Warning) {
-  Prompt(text, icon);
-}
-
 }  // namespace
 
 bool BillWindowModel::FinanceConnected() {

@@ -13,14 +13,6 @@
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
-namespace {
-
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
-}  // namespace
-
 SourceLinePickModel::SourceLinePickModel(const SourcePickRequest& request, bool twoHeaderRows)
     : bills(request), request_(request), twoHeaderRows_(twoHeaderRows) {
   bills.premarkSource = false;

@@ -11,10 +11,6 @@
 namespace koval::client {
 namespace {
 
-void Refuse(const std::string& text) {
-  Prompt(text, ui::MessageIcon::Warning);
-}
-
 // Dates as the list shows them, year-month-day: the later one compares greater.
 std::string DayOf(const std::string& text) {
   return text.substr(0, std::min<size_t>(text.size(), 10));

@@ -11,4 +11,9 @@ inline ui::MessageResult Prompt(const std::string& text, ui::MessageIcon icon,
   return ui::ShowMessage("提示", text, icon, buttons);
 }
 
+// Why a command did nothing.
+inline void Refuse(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::Warning) {
+  Prompt(text, icon);
+}
+
 }  // namespace koval::client

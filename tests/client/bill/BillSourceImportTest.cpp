@@ -420,9 +420,9 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   // Loaded again, the arrival shows the contract's items: its product field lists them.
   auto loaded = Open(kArrival);
   ASSERT_TRUE(loaded->LoadBill(saved));
-  EXPECT_EQ(Body(*loaded), (std::vector<std::string>{"品名A|4.00|12.50|50.00",
-                                                     "品名E|5.00|3.00|15.00",
-                                                     "合    计|9.00||65.00"}));
+  EXPECT_EQ(Body(*loaded),
+            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+                                      "合    计|9.00||65.00"}));
   EXPECT_EQ(loaded->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
   // It took all that was open: the contract, head and rows, is fully delivered and no other
   // arrival takes it.
@@ -441,9 +441,9 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_billid = $1", {saved}), 0);
   EXPECT_EQ(ContractStates(7), "1 1 1");
   ASSERT_EQ(next->ImportContract("HT-01"), 1);
-  EXPECT_EQ(Body(*next), (std::vector<std::string>{"品名A|4.00|12.50|50.00",
-                                                   "品名E|5.00|3.00|15.00",
-                                                   "合    计|9.00||65.00"}));
+  EXPECT_EQ(Body(*next),
+            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+                                      "合    计|9.00||65.00"}));
   theApp.EditState = 0;
 }
 
