@@ -456,6 +456,9 @@ void CBillDlg::OnOpenVoucher() {
   Run([&] { m_model.OnOpenVoucher(); });
   QApplication::restoreOverrideCursor();
 }
+void CBillDlg::OnImportSourceBills() {
+  Run([&] { m_model.OnImportSourceBills(); });
+}
 void CBillDlg::OnConfirm() {
   Run([&] { m_model.OnConfirm(); });
 }

@@ -90,6 +90,7 @@ class CBillDlg : public CModuleWindow {
   void OnImportStocktaking();
   void OnConfirm();
   void OnImportDelivery();
+  void OnImportSourceBills();
   void OnShowSourceBill();
   void OnTurnVoucher();
   void OnTurnCashier();

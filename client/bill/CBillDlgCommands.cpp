@@ -134,6 +134,10 @@ bool CBillDlg::HandleCommand(int commandId) {
     case command::kImportDelivery:
       OnImportDelivery();
       return true;
+    case command::kImportSourceBills:
+    case command::kImportSourceBillsToo:
+      OnImportSourceBills();
+      return true;
     case command::kTurnVoucher:
       OnTurnVoucher();
       return true;

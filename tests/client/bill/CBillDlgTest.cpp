@@ -15,6 +15,7 @@
 #include "client/shell/CommandIds.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/client/bill/ShowBillWindow.h"
+#include "tests/client/shell/RoutingTable.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -85,6 +86,19 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
   EXPECT_EQ(dlg->m_slots[0].combo->currentText().toStdString(), "南方公司");
   EXPECT_FALSE(dlg->m_btnFirst->isEnabled());
   test::GrabScreen(*dlg, "bill14");
+}
+
+// Each command the main view sends to the bill window reaches a command of the window; on a
+// window that shows no bill each one refuses or does nothing, and none is left unanswered.
+TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsTakenByIt) {
+  auto dlg = Show(kReceipt);
+  for (const routing::Row& row : routing::Table()) {
+    if (row.present != ViewSlot::Bill) continue;
+    for (int id : row.commands) {
+      messages_.Clear();
+      EXPECT_TRUE(dlg->HandleCommand(id)) << id;
+    }
+  }
 }
 
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
