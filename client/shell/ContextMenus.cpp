@@ -53,7 +53,36 @@ Items ScaleImportPopup() {
           {command::kScaleImportChosen, "选择电子称文件导入(&V)"}};
 }
 
+void AddItems(QMenu& menu, const Items& items) {
+  for (const ContextMenuItem& item : items) {
+    if (!item.command) {
+      menu.addSeparator();
+      continue;
+    }
+    menu.addAction(QString::fromStdString(item.text))->setData(item.command);
+  }
+}
+
+bool IsBillPopup(int number) {
+  return number == 3 || number == 4 || number == 7 || number == 8;
+}
+
 }  // namespace
+
+std::vector<ContextMenuItem> BillMoreItems() {
+  return {{command::kImportSourceBills, "引入来源单据(&Y)"},
+          {command::kImportDelivery, "引入发货单(&H)"},
+          {command::kScaleImportToday, "电子称当日文件导入(&U)"},
+          {command::kImportStocktaking, "从盘点机引入(&O)"},
+          kSeparator,
+          {command::kUnifyPrice, "统一价格(&C)"},
+          {command::kUnifyUnit, "统一单位(&D)"},
+          {command::kPasteData, "粘贴数据(&G)"},
+          kSeparator,
+          {command::kConfirm, "确认/撤销确认(&Q)"},
+          {command::kTurnVoucher, "转凭证(&V)"},
+          {command::kTurnCashier, "转出纳(&N)"}};
+}
 
 std::vector<ContextMenuItem> ContextPopupItems(int number) {
   const ContextMenuItem importOrders{command::kImportOrder, "引入订单(&Q)"};
@@ -119,12 +148,10 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
 
 QMenu* MakeContextPopup(int number, QWidget* parent) {
   auto* menu = new QMenu(QString::number(number), parent);
-  for (const ContextMenuItem& item : ContextPopupItems(number)) {
-    if (!item.command) {
-      menu->addSeparator();
-      continue;
-    }
-    menu->addAction(QString::fromStdString(item.text))->setData(item.command);
+  AddItems(*menu, ContextPopupItems(number));
+  if (IsBillPopup(number)) {
+    menu->addSeparator();
+    AddItems(*menu->addMenu(QString::fromUtf8(kBillMoreCaption)), BillMoreItems());
   }
   return menu;
 }

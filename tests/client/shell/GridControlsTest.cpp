@@ -14,6 +14,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ContextMenus.h"
+#include "tests/client/shell/RoutingTable.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::client {
@@ -223,8 +224,50 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
     EXPECT_EQ(ids, c.commands) << "popup " << c.popup;
   }
   std::unique_ptr<QMenu> provisional(MakeContextPopup(8, nullptr));
-  EXPECT_EQ(provisional->actions().size(), 21);  // 18 items and 3 separators
+  // 18 items and 3 separators, then a separator and the submenu of the other bill commands.
+  EXPECT_EQ(provisional->actions().size(), 23);
   EXPECT_EQ(provisional->actions()[19]->text(), "引入暂估入库单(&Q)");
+  EXPECT_EQ(provisional->actions()[22]->text(), kBillMoreCaption);
+  // A submenu item reaches whoever listens to the popup, as the main view does.
+  QSignalSpy triggered(provisional.get(), &QMenu::triggered);
+  QAction* voucher = provisional->actions()[22]->menu()->actions().at(10);
+  ASSERT_EQ(voucher->data().toInt(), command::kTurnVoucher);
+  voucher->trigger();
+  ASSERT_EQ(triggered.count(), 1);
+  EXPECT_EQ(triggered[0][0].value<QAction*>(), voucher);
+}
+
+// The commands the main view routes to the bill window all reach the operator: each bill popup
+// offers every one of them, itself or in its submenu; the other popups have no submenu.
+TEST(ContextMenus, EveryBillWindowCommandIsOfferedByEachBillPopup) {
+  std::vector<int> routed;
+  for (const routing::Row& row : routing::Table())
+    if (row.present == ViewSlot::Bill)
+      routed.insert(routed.end(), row.commands.begin(), row.commands.end());
+  ASSERT_FALSE(routed.empty());
+  for (int popup = 1; popup <= kContextPopups; ++popup) {
+    std::unique_ptr<QMenu> menu(MakeContextPopup(popup, nullptr));
+    std::vector<int> offered;
+    std::vector<QMenu*> menus{menu.get()};
+    for (size_t m = 0; m < menus.size(); ++m)
+      for (QAction* action : menus[m]->actions()) {
+        if (action->menu()) menus.push_back(action->menu());
+        if (action->data().toInt()) offered.push_back(action->data().toInt());
+      }
+    const bool billPopup = popup == 3 || popup == 4 || popup == 7 || popup == 8;
+    EXPECT_EQ(menus.size(), billPopup ? 2u : 1u) << "popup " << popup;
+    if (!billPopup) continue;
+    for (int id : routed) {
+      // The order commands are the first transfer item of some popups only; the second id of
+      // the source-bill import runs the same command as the first.
+      if (id == command::kImportOrder || id == command::kStopOrder ||
+          id == command::kDiscountRate || id == command::kFreeBill ||
+          id == command::kImportSourceBillsToo)
+        continue;
+      EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end())
+          << "popup " << popup << " lacks " << id;
+    }
+  }
 }
 
 }  // namespace
