@@ -63,13 +63,22 @@ void AddItems(QMenu& menu, const Items& items) {
   }
 }
 
-bool IsBillPopup(int number) {
-  return number == 3 || number == 4 || number == 7 || number == 8;
-}
-
 }  // namespace
 
-std::vector<ContextMenuItem> BillMoreItems() {
+std::vector<ContextMenuItem> MoreItems(int number) {
+  switch (number) {
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+      break;
+    case 5:
+      return {{command::kExtraFilter, "金额过滤(&F)"}};
+    case 6:
+      return {{command::kStockDetail, "库存明细(&M)"}};
+    default:
+      return {};
+  }
   return {{command::kImportSourceBills, "引入来源单据(&Y)"},
           {command::kImportDelivery, "引入发货单(&H)"},
           {command::kScaleImportToday, "电子称当日文件导入(&U)"},
@@ -149,9 +158,10 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
 QMenu* MakeContextPopup(int number, QWidget* parent) {
   auto* menu = new QMenu(QString::number(number), parent);
   AddItems(*menu, ContextPopupItems(number));
-  if (IsBillPopup(number)) {
+  const Items more = MoreItems(number);
+  if (!more.empty()) {
     menu->addSeparator();
-    AddItems(*menu->addMenu(QString::fromUtf8(kBillMoreCaption)), BillMoreItems());
+    AddItems(*menu->addMenu(QString::fromUtf8(kMoreCaption)), more);
   }
   return menu;
 }

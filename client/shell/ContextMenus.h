@@ -20,11 +20,12 @@ struct ContextMenuItem {
 // The items of popup `number` (1 to 18) in menu order; empty for another number.
 std::vector<ContextMenuItem> ContextPopupItems(int number);
 
-// The bill window's commands that no popup shown over it offers (the source-bill, delivery,
-// scale and terminal imports, the row tools, confirmation, the hand-offs), offered under
-// kBillMoreCaption at the end of the bill popups 3, 4, 7 and 8.
-std::vector<ContextMenuItem> BillMoreItems();
-inline constexpr const char* kBillMoreCaption = "更多(&G)";
+// The commands of the windows under popup `number` that no popup shown over them offers, put
+// under kMoreCaption at the popup's end: for the bill popups 3, 4, 7 and 8 the source-bill,
+// delivery, scale and terminal imports, the row tools, confirmation and the hand-offs; for the
+// query popups 5 and 6 the amount filter and the stock detail. Empty for the other popups.
+std::vector<ContextMenuItem> MoreItems(int number);
+inline constexpr const char* kMoreCaption = "更多(&G)";
 
 // A menu of popup `number` whose actions carry their command id as data.
 QMenu* MakeContextPopup(int number, QWidget* parent);

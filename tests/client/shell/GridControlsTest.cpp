@@ -2,6 +2,8 @@
 // sorting, the tree's click reports; and the context menus they draw on.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
@@ -227,7 +229,7 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
   // 18 items and 3 separators, then a separator and the submenu of the other bill commands.
   EXPECT_EQ(provisional->actions().size(), 23);
   EXPECT_EQ(provisional->actions()[19]->text(), "引入暂估入库单(&Q)");
-  EXPECT_EQ(provisional->actions()[22]->text(), kBillMoreCaption);
+  EXPECT_EQ(provisional->actions()[22]->text(), kMoreCaption);
   // A submenu item reaches whoever listens to the popup, as the main view does.
   QSignalSpy triggered(provisional.get(), &QMenu::triggered);
   QAction* voucher = provisional->actions()[22]->menu()->actions().at(10);
@@ -237,14 +239,19 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
   EXPECT_EQ(triggered[0][0].value<QAction*>(), voucher);
 }
 
-// The commands the main view routes to the bill window all reach the operator: each bill popup
-// offers every one of them, itself or in its submenu; the other popups have no submenu.
-TEST(ContextMenus, EveryBillWindowCommandIsOfferedByEachBillPopup) {
-  std::vector<int> routed;
+// The commands the main view routes to a present window all reach the operator: each popup shown
+// over such a window offers every one of them, itself or in its submenu; the popups of other
+// windows have no submenu.
+TEST(ContextMenus, EveryCommandRoutedToAPresentWindowIsOfferedByItsPopups) {
+  std::map<ViewSlot, std::vector<int>> routed;
   for (const routing::Row& row : routing::Table())
-    if (row.present == ViewSlot::Bill)
-      routed.insert(routed.end(), row.commands.begin(), row.commands.end());
-  ASSERT_FALSE(routed.empty());
+    if (row.present != ViewSlot::None)
+      routed[row.present].insert(routed[row.present].end(), row.commands.begin(),
+                                 row.commands.end());
+  // The windows under each popup: the bill popups, then the bill query's and the tree query's.
+  const std::map<int, ViewSlot> popups = {{3, ViewSlot::Bill},      {4, ViewSlot::Bill},
+                                          {7, ViewSlot::Bill},      {8, ViewSlot::Bill},
+                                          {5, ViewSlot::BillQuery}, {6, ViewSlot::TreeQuery}};
   for (int popup = 1; popup <= kContextPopups; ++popup) {
     std::unique_ptr<QMenu> menu(MakeContextPopup(popup, nullptr));
     std::vector<int> offered;
@@ -254,10 +261,10 @@ TEST(ContextMenus, EveryBillWindowCommandIsOfferedByEachBillPopup) {
         if (action->menu()) menus.push_back(action->menu());
         if (action->data().toInt()) offered.push_back(action->data().toInt());
       }
-    const bool billPopup = popup == 3 || popup == 4 || popup == 7 || popup == 8;
-    EXPECT_EQ(menus.size(), billPopup ? 2u : 1u) << "popup " << popup;
-    if (!billPopup) continue;
-    for (int id : routed) {
+    const auto window = popups.find(popup);
+    EXPECT_EQ(menus.size(), window != popups.end() ? 2u : 1u) << "popup " << popup;
+    if (window == popups.end()) continue;
+    for (int id : routed[window->second]) {
       // The order commands are the first transfer item of some popups only; the second id of
       // the source-bill import runs the same command as the first.
       if (id == command::kImportOrder || id == command::kStopOrder ||
