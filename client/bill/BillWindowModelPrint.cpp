@@ -13,6 +13,7 @@
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
+
 // --- Printing ---
 
 bool BillWindowModel::PrintAvailable() {

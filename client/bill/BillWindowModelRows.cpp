@@ -10,6 +10,7 @@
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
+
 bool BillWindowModel::RowCommandRefused(bool adding) {
   if (!Modifiable()) {
     Refuse("您没有操作此功能的权限!");

@@ -13,6 +13,7 @@
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
+
 SourceLinePickModel::SourceLinePickModel(const SourcePickRequest& request, bool twoHeaderRows)
     : bills(request), request_(request), twoHeaderRows_(twoHeaderRows) {
   bills.premarkSource = false;
