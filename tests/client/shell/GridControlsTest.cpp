@@ -237,6 +237,9 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
   voucher->trigger();
   ASSERT_EQ(triggered.count(), 1);
   EXPECT_EQ(triggered[0][0].value<QAction*>(), voucher);
+  for (QMenu* menu : {provisional.get(), provisional->actions()[22]->menu()}) menu->adjustSize();
+  test::GrabScreen(*provisional, "ContextPopup8");
+  test::GrabScreen(*provisional->actions()[22]->menu(), "ContextPopup8_more");
 }
 
 // The commands the main view routes to a present window all reach the operator: each popup shown
