@@ -225,6 +225,7 @@ namespace {
 class BillContractImportTest : public BillModelTest {
  protected:
   static constexpr int32_t kArrival = 20;
+  static constexpr int32_t kIssue = 26;  // the sales issue, taking over the orders of type 22
   static constexpr int32_t kCategory = 50000123;       // an item category node (ta_6)
   static constexpr int32_t kOtherCategory = 50000125;  // another one
   static constexpr int32_t kItem = 50000124;           // an item (ta_7)
@@ -246,8 +247,8 @@ class BillContractImportTest : public BillModelTest {
     // A clerk who enters receipts and arrivals.
     std::string rights;
     db::Recordset fine = client_.QueryAccountSet(
-        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID IN ($1, $2)",
-        {kReceipt, kArrival});
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID IN ($1, $2, $3)",
+        {kReceipt, kArrival, kIssue});
     for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
     LogIn(client_.AddOperator("孙七", "", rights));
   }
@@ -445,6 +446,46 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
             (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
                                       "合    计|9.00||65.00"}));
   theApp.EditState = 0;
+}
+
+// The sales side of the chain: a sales issue that names an order of type 22 recounts it when
+// saved and when deleted.
+TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_22 (l_billid, l_date, l_recordmen) VALUES (5, "
+      "'2026-03-05', '王五')");
+  client_.QueryAccountSet(
+      "INSERT INTO ta_23 (l_billid, l_id, l_fathertableid, l_132, l_141) "
+      "VALUES (5, 1, 22, $1, 10)",
+      {kCategory});
+  const auto orderStates = [this] {
+    return std::to_string(Count("SELECT coalesce(l_DDTag1, 0) FROM ta_22 WHERE l_billid = 5")) +
+           " " +
+           std::to_string(Count("SELECT coalesce(l_DDTag1, 0) FROM ta_23 WHERE l_billid = 5"));
+  };
+  struct Step {
+    const char* quantity;
+    const char* states;
+  };
+  for (const Step& step : {Step{"4", "1 1"}, Step{"10", "2 2"}}) {
+    SCOPED_TRACE(step.quantity);
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    auto m = Open(kIssue);
+    m->OnNew();
+    m->EnableEditing();
+    Pick(*m, 0, "一号库");
+    Choose(*m, 1, kProduct, "品名A");
+    Type(*m, 1, kQuantity, step.quantity);
+    m->m_nDDBillID = 5;  // as an import from the order leaves it
+    ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(orderStates(), step.states);
+    // Deleted, the issue gives the order back.
+    theApp.EditState = 0;
+    messages_.SetAnswer(ui::MessageResult::Ok);
+    m->OnDeleteBill();
+    EXPECT_EQ(orderStates(), "0 0");
+    theApp.EditState = 0;
+  }
 }
 
 // Saved with part of the contract, the arrival leaves it partly delivered and open to the next.
