@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/shell/MyClass.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -58,12 +59,6 @@ void Apply(double& r, char op, double value) {
 
 bool IsArithmetic(char op) {
   return op == '+' || op == '-' || op == '*' || op == '/';
-}
-
-std::string Printf(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
 }
 
 }  // namespace
@@ -217,7 +212,7 @@ void BillFormulas::Evaluate(const FormulaGrid& g, int row, int edited, bool impo
       if (type == 2)
         result = std::to_string(static_cast<long long>(std::trunc(r)));
       else if (type == 3)
-        result = Printf("%.8f", r);
+        result = text::Printf("%.8f", r);
       if (targetColumn) result = AmountText(*targetColumn, result);
       g.grid.SetText(row, target, result);
       if (!imported && targetColumn && targetColumn->total) SumColumn(g, target);
@@ -242,7 +237,7 @@ void BillFormulas::SumColumn(const FormulaGrid& g, int column) {
   } else if (type == 3) {
     double sum = 0;
     for (int r = g.FirstDataRow(); r <= rows - 2; ++r) sum += Number(plain(r));
-    total = Printf("%.8f", sum);
+    total = text::Printf("%.8f", sum);
   }
   if (c) total = AmountText(*c, total);
   g.grid.SetText(rows - 1, column, total);

@@ -8,6 +8,7 @@
 #include "client/shell/MyClass.h"
 #include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 #include "server/trees/ITree.h"
 
@@ -29,12 +30,6 @@ std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
   const size_t tab = text.find('\t');
   if (tab == std::string::npos) return {};
   return {text.substr(0, tab), text::LeadingInt(text.substr(tab + 1))};
-}
-
-std::string Printf(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
 }
 
 }  // namespace
@@ -97,7 +92,7 @@ bool BillWindowModel::RecalcRowAfterPick() {
       m_editor.selected = static_cast<int>(i);
       // A bill type without the weight and count columns gets nothing written there.
       if (ColumnOf(9))
-        SetCell(row, 9, Printf("%.02f", std::strtod(weight.c_str(), nullptr) / 10.0));
+        SetCell(row, 9, text::Printf("%.02f", std::strtod(weight.c_str(), nullptr) / 10.0));
       if (ColumnOf(7)) SetCell(row, 7, "1");
       if (const BillColumn* weightColumn = ColumnOf(9); weightColumn && weightColumn->total) {
         SumColumn(7);
@@ -213,7 +208,8 @@ void BillWindowModel::OnProducts() {
 
   int quantityCol = 0;
   for (int c = 2; c < m_sheet.Cols() && quantityCol == 0; ++c)
-    if (const BillColumn* q = ColumnOf(c); q && q->property == 2) quantityCol = c;
+    if (const BillColumn* q = ColumnOf(c); q && q->property == costingrole::kQuantity)
+      quantityCol = c;
   if (quantityCol == 0) {
     Prompt("缺少信息列,请与软件供应商联系!", ui::MessageIcon::Warning);
     return;
@@ -238,7 +234,8 @@ void BillWindowModel::OnProducts() {
   double sum = 0;
   for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r)
     sum += std::strtod(helper.RemoveCommas(Cell(r, quantityCol)).c_str(), nullptr);
-  SetCell(m_sheet.Rows() - 1, quantityCol, helper.FormatDecimal(Printf("%.8f", sum), decimals));
+  SetCell(m_sheet.Rows() - 1, quantityCol,
+          helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
   SetGridCell(m_sheet.Rows() - 2, 0);
   m_controls.templateCountEnabled = true;
 }

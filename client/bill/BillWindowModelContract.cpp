@@ -98,6 +98,11 @@ int32_t BillWindowModel::FixedChainOrderTable() const {
 }
 
 int BillWindowModel::ImportContract(const std::string& contract) {
+  // A stored bill keeps the source it was saved with: its contract is counted by what it took.
+  if (m_nDDBillID != 0 && m_session.EditState() != 1) {
+    Refuse("此单据已经引入过其他单据,不能再次引入!");
+    return 0;
+  }
   auto bills = m_server.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   auto answer = m_server.Ask(

@@ -224,8 +224,8 @@ bool BillWindowModel::SaveBill() {
                    [&](ICreateDD& o) { return o.AlterDDTag(*d, m_nDDBillID, list, rows, numbers); })
               .has_value();
     } else if (const int32_t chain = FixedChainOrderTable(); d && chain != 0) {
-      // Filled from a contract: the contract is counted again, so that a fully delivered one is
-      // no longer offered.
+      // Taken over from a contract or an order of the fixed chains: it is counted again, so that
+      // one fully delivered is no longer offered.
       ordersUpdated =
           m_server
               .Ask(orders,

@@ -8,16 +8,15 @@
 namespace koval::client {
 
 void BillWindowModel::OnImportSourceBills() {
-  const auto refuse = [](const char* text) { Prompt(text, ui::MessageIcon::Warning); };
   IsAudited();
-  if (m_bAudited) return refuse("此单据已经审核,不能引入!");
+  if (m_bAudited) return Refuse("此单据已经审核,不能引入!");
   if (m_session.CurrentModuleKind() == 11 && m_nDDTag == 3)
-    return refuse("此单据已经停用,不能引入!");
-  if (m_controls.number.empty() || m_controls.number == "0000") return refuse("请新建单据!");
+    return Refuse("此单据已经停用,不能引入!");
+  if (m_controls.number.empty() || m_controls.number == "0000") return Refuse("请新建单据!");
   if (m_session.EditState() != 1 && !FineRightCheck(m_nRightModify))
-    return refuse("您没有操作此功能的权限!");
+    return Refuse("您没有操作此功能的权限!");
   if (!m_bHeadEditable) return;
-  if (m_controls.recorder != UserName()) return refuse("录入人与当前用户不相同!不能修改! ");
+  if (m_controls.recorder != UserName()) return Refuse("录入人与当前用户不相同!不能修改! ");
 
   const std::string number = m_controls.number;
   auto table = OrderTable();

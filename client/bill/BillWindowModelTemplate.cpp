@@ -148,7 +148,8 @@ void BillWindowModel::OnTemplateCount() {
   }
   const double factor = *count == 0 ? 1.0 : *count;
   for (int c = 2; c < m_sheet.Cols(); ++c)
-    if (const BillColumn* column = ColumnOf(c); column && column->property == 2) {
+    if (const BillColumn* column = ColumnOf(c);
+        column && column->property == costingrole::kQuantity) {
       m_nAccumulateCol = c;
       break;
     }

@@ -7,24 +7,18 @@
 #include "client/bill/CellInput.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/Prompt.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
 
 constexpr double kSmallestRateStep = 0.0001;
-constexpr int kUnitPriceRole = 3;
 // The fixed columns of the row tools.
 constexpr int kPriceCol = 10;
 constexpr int kUnitCol = 8, kUnitColOfTable24 = 9;
 constexpr int kItemSlot = 1, kUnitSlot = 6;
 constexpr int32_t kPasteTable = 32;
-
-std::string Printf(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
 
 double NumberOf(const std::string& text) {
   return std::strtod(MyClass().RemoveCommas(std::string(text::Trim(text))).c_str(), nullptr);
@@ -33,8 +27,8 @@ double NumberOf(const std::string& text) {
 // A price as its column shows it: integers whole, everything else with the column's decimals.
 std::string PriceText(const BillColumn& column, double value) {
   const MyClass helper;
-  if (column.typeCode == 2) return helper.FormatInteger(Printf("%.0f", value));
-  return helper.FormatDecimal(Printf("%.8f", value), column.decimals);
+  if (column.typeCode == 2) return helper.FormatInteger(text::Printf("%.0f", value));
+  return helper.FormatDecimal(text::Printf("%.8f", value), column.decimals);
 }
 
 // The note of a discounted row: what stood before its discount, then "打8.5折".
@@ -64,7 +58,7 @@ int BillWindowModel::NoteColumn() const {
 
 int BillWindowModel::DiscountColumn() const {
   for (int c = 2; c < m_sheet.Cols(); ++c)
-    if (const BillColumn* column = ColumnOf(c); column && column->property == kUnitPriceRole)
+    if (const BillColumn* column = ColumnOf(c); column && column->property == costingrole::kPrice)
       return c;
   return 0;
 }
@@ -82,9 +76,11 @@ bool BillWindowModel::DiscountRow(int row, double rate) {
   std::optional<std::string>& undiscounted = m_rowDiscounts[index];
   if (!undiscounted) undiscounted = std::string(text::Trim(Cell(row, d)));
   const double price = NumberOf(Cell(row, d));
-  SetCell(row, d, MyClass().FormatDecimal(Printf("%.8f", price * rate / 100), column->decimals));
+  SetCell(row, d,
+          MyClass().FormatDecimal(text::Printf("%.8f", price * rate / 100), column->decimals));
   // The note keeps whatever text it held before.
-  if (note != 0) SetCell(row, note, NoteBefore(Cell(row, note)) + Printf("打%.01f折", rate / 10));
+  if (note != 0)
+    SetCell(row, note, NoteBefore(Cell(row, note)) + text::Printf("打%.01f折", rate / 10));
   return true;
 }
 

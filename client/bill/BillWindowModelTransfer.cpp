@@ -169,6 +169,12 @@ void BillWindowModel::ImportProvisionalReceipts() {
 
 void BillWindowModel::OnImportDelivery() {
   constexpr int32_t kDeliveryBills = 54;
+  // A bill of the fixed chains names its contract or order by number alone: a delivery's number
+  // there would count against the contract or order of that number.
+  if (FixedChainOrderTable() != 0) {
+    Refuse("此单据不能引入发货单!");
+    return;
+  }
   IsAudited();
   if (m_bAudited) {
     Refuse("此单据已经审核,不能引入!");

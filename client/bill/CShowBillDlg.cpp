@@ -33,6 +33,11 @@ const QColor kFixedColour(212, 208, 220);
 class CardGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
+  int FrozenWidth() const {
+    int width = 0;
+    for (int c = 0; c < frozenCols && c < columnCount(); ++c) width += columnWidth(c);
+    return width;
+  }
   void scrollTo(const QModelIndex& index, ScrollHint hint) override {
     const int sideways = horizontalScrollBar()->value();
     QTableWidget::scrollTo(index, hint);
@@ -40,9 +45,7 @@ class CardGrid : public QTableWidget {
       horizontalScrollBar()->setValue(sideways);
       return;
     }
-    int frozenWidth = 0;
-    for (int c = 0; c < frozenCols; ++c) frozenWidth += columnWidth(c);
-    const int hidden = frozenWidth - columnViewportPosition(index.column());
+    const int hidden = FrozenWidth() - columnViewportPosition(index.column());
     if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
   }
   int frozenCols = 0;
@@ -245,9 +248,7 @@ void CShowBillDlg::Sync() {
 }
 
 void CShowBillDlg::PlaceFrozen() {
-  int width = 0;
-  for (int c = 0; c < m_model.fixedCols && c < m_grid->columnCount(); ++c)
-    width += m_grid->columnWidth(c);
+  const int width = static_cast<CardGrid*>(m_grid)->FrozenWidth();
   m_frozen->setVisible(width > 0);
   const int frame = m_grid->frameWidth();
   m_frozen->setGeometry(frame, frame, width, m_grid->viewport()->height());

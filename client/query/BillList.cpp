@@ -7,6 +7,7 @@
 
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::query {
@@ -14,12 +15,6 @@ namespace {
 
 // How many times longer than the one before a slice may be.
 constexpr int kLongestGrowth = 8;
-
-std::string Printf(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 std::string_view Field(std::string_view text, int index) {
   for (int i = 0; i < index; ++i) {
@@ -175,7 +170,7 @@ void BillList::Finish() {
     if (!column || column->total != 1) continue;
     std::string text;
     if (column->type == 2) text = std::to_string(sums_[c].whole);
-    if (column->type == 3) text = Printf("%.8f", sums_[c].real);
+    if (column->type == 3) text = text::Printf("%.8f", sums_[c].real);
     if (column->separator == 1) text = FormatSeparated(text, *column, false);
     totals_[c] = text;
   }

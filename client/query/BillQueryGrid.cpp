@@ -7,16 +7,11 @@
 
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::query {
 namespace {
-
-std::string Printf(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 std::string Joined(const std::vector<int32_t>& ids) {
   std::string text;
@@ -207,7 +202,7 @@ QueryGrid BuildBillSummary(const GridRows& list, const BillQueryColumns& columns
       // A zero sum leaves the cell of the bill's first line.
       if (bill[j] == 0) continue;
       const ColumnEntry& column = *columns.OfGridColumn(summaryCols[j]);
-      std::string text = Printf("%.8f", bill[j]);
+      std::string text = text::Printf("%.8f", bill[j]);
       if (column.separator == 1) text = FormatSeparated(text, column, true);
       summary.SetText(row, j, text);
     }

@@ -10,6 +10,12 @@ namespace {
 
 using Items = std::vector<ContextMenuItem>;
 const ContextMenuItem kSeparator{0, {}};
+// Items of more than one menu.
+const ContextMenuItem kScaleToday{command::kScaleImportToday, "电子称当日文件导入(&U)"};
+const ContextMenuItem kUnifyPrice{command::kUnifyPrice, "统一价格(&C)"};
+const ContextMenuItem kUnifyUnit{command::kUnifyUnit, "统一单位(&U)"};
+const ContextMenuItem kStocktaking{command::kImportStocktaking, "从盘点机引入(&O)"};
+const ContextMenuItem kPaste{command::kPasteData, "粘贴数据(&G)"};
 
 // Print, preview, refresh: the head of every module window's menu.
 Items ListHead() {
@@ -49,8 +55,7 @@ Items QueryPopup() {
 }
 
 Items ScaleImportPopup() {
-  return {{command::kScaleImportToday, "电子称当日文件导入(&U)"},
-          {command::kScaleImportChosen, "选择电子称文件导入(&V)"}};
+  return {kScaleToday, {command::kScaleImportChosen, "选择电子称文件导入(&V)"}};
 }
 
 void AddItems(QMenu& menu, const Items& items) {
@@ -81,12 +86,12 @@ std::vector<ContextMenuItem> MoreItems(int number) {
   }
   return {{command::kImportSourceBills, "引入来源单据(&Y)"},
           {command::kImportDelivery, "引入发货单(&H)"},
-          {command::kScaleImportToday, "电子称当日文件导入(&U)"},
-          {command::kImportStocktaking, "从盘点机引入(&O)"},
+          kScaleToday,
+          kStocktaking,
           kSeparator,
-          {command::kUnifyPrice, "统一价格(&C)"},
-          {command::kUnifyUnit, "统一单位(&D)"},
-          {command::kPasteData, "粘贴数据(&G)"},
+          kUnifyPrice,
+          kUnifyUnit,
+          kPaste,
           kSeparator,
           {command::kConfirm, "确认/撤销确认(&Q)"},
           {command::kTurnVoucher, "转凭证(&V)"},
@@ -138,12 +143,9 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
               {command::kCustomerScaleData, "导出电子称基本资料(&B)"},
               {command::kRetailScaleData, "导出零售电子称资料(&B)"}};
     case 15:
-      return {{command::kUnifyPrice, "统一价格(&C)"},
-              {command::kUnifyUnit, "统一单位(&U)"},
-              {command::kImportStocktaking, "从盘点机引入(&O)"},
-              {command::kPasteData, "粘贴数据(&G)"}};
+      return {kUnifyPrice, kUnifyUnit, kStocktaking, kPaste};
     case 16:
-      return {{command::kUnifyUnit, "统一单位(&U)"}};
+      return {kUnifyUnit};
     case 17:
       return {{command::kCopyData, "复制数据(&C)"}};
     case 18:

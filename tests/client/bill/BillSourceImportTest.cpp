@@ -433,7 +433,18 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   const std::vector<std::string> empty = Body(*next);
   EXPECT_EQ(next->ImportContract("HT-01"), 0);
   EXPECT_EQ(Body(*next), empty);
-  // Deleted, the arrival gives back what it took: arrival 90 still holds part of the contract.
+  // The stored arrival keeps its contract: another import into it is refused.
+  theApp.EditState = 0;
+  messages_.Clear();
+  EXPECT_EQ(loaded->ImportContract("HT-01"), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经引入过其他单据,不能再次引入!"});
+  EXPECT_EQ(loaded->DataRowCount(), 2);
+  // Saved again taking less, it leaves 1 of the first item open.
+  Type(*loaded, 1, kQuantity, "3");
+  ASSERT_EQ(theApp.EditState, 3);
+  ASSERT_TRUE(loaded->OnSave()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(ContractStates(7), "1 1 1");
+  // Deleted, the arrival gives back what it took; arrival 90 still holds part of the contract.
   theApp.EditState = 0;
   messages_.Clear();
   messages_.SetAnswer(ui::MessageResult::Ok);
@@ -476,7 +487,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
     Pick(*m, 0, "一号库");
     Choose(*m, 1, kProduct, "品名A");
     Type(*m, 1, kQuantity, step.quantity);
-    m->m_nDDBillID = 5;  // as an import from the order leaves it
+    m->m_nDDBillID = 5;  // as a stored issue made from the order names it
     ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(orderStates(), step.states);
     // Deleted, the issue gives the order back.
@@ -486,6 +497,19 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
     EXPECT_EQ(orderStates(), "0 0");
     theApp.EditState = 0;
   }
+}
+
+// A delivery is not taken into a bill of the fixed chains, whose source number names a contract
+// or an order.
+TEST_F(BillContractImportTest, ADeliveryIsNotTakenIntoAnArrival) {
+  auto m = NewArrival();
+  int asked = 0;
+  m->hooks.askDeliveryBill = [&asked](int32_t&) { return ++asked, false; };
+  messages_.Clear();
+  m->OnImportDelivery();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据不能引入发货单!"});
+  EXPECT_EQ(asked, 0);
+  theApp.EditState = 0;
 }
 
 // Saved with part of the contract, the arrival leaves it partly delivered and open to the next.

@@ -97,6 +97,9 @@ TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsTakenByIt) {
     for (int id : row.commands) {
       messages_.Clear();
       EXPECT_TRUE(dlg->HandleCommand(id)) << id;
+      // Both ids of the source-bill import run it: it asks for a bill first.
+      if (id == command::kImportSourceBills || id == command::kImportSourceBillsToo)
+        EXPECT_EQ(Texts(), std::vector<std::string>{"请新建单据!"}) << id;
     }
   }
 }

@@ -223,7 +223,9 @@ TEST_F(EasyTreeQueryTest, ConditionFieldOfTheQueriedTreeShowsTheSubtreeOfItsValu
 }
 
 // Definition 82 of the template, the stock-cost report, over the fixture's tree and bills with a
-// sales return of one 橙汁 on 2024-02-25: quantities at the items' prices.
+// sales return of one 橙汁 on 2024-02-25: quantities at the items' prices. An arrival and a sales
+// issue name 橙汁's id too, but those two bills move the contracts' and orders' items, not the
+// tree's products: the report leaves them out.
 class DeliveredCostQueryTest : public TreeQueryGeneratedTest {
  protected:
   static constexpr int32_t kCostQuery = 82;
@@ -231,6 +233,12 @@ class DeliveredCostQueryTest : public TreeQueryGeneratedTest {
     accountSet_.Exec("insert into ta_56 (l_billid, l_date) values (1, '2024-02-25')");
     accountSet_.Exec(
         "insert into ta_57 (l_billid, l_date, l_250, l_256) values (1, '2024-02-25', 111, 1)");
+    accountSet_.Exec("insert into ta_20 (l_billid, l_date) values (1, '2024-02-10')");
+    accountSet_.Exec(
+        "insert into ta_21 (l_billid, l_date, l_118, l_129) values (1, '2024-02-10', 111, 100)");
+    accountSet_.Exec("insert into ta_26 (l_billid, l_date) values (1, '2024-02-12')");
+    accountSet_.Exec(
+        "insert into ta_27 (l_billid, l_date, l_163, l_174) values (1, '2024-02-12', 111, 50)");
   }
 };
 
