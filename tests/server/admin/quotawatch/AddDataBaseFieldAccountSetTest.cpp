@@ -57,9 +57,39 @@ class AddFieldTest : public ::testing::Test {
     return Query("select to_regclass($1) is not null", {table}).at(0) == "t";
   }
 
+  // A bill type of the test's own (head and rows), made by the designer's creator: the upgrade
+  // treats every bill type alike, and the tables the test made are the ones it may narrow.
+  static constexpr const char* kBillHead = "1\t1\t备注\t编辑框\t\t\t允许\t\t;";
+  static constexpr const char* kBillBody =
+      "数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;";
+  int32_t CreateBill(const std::string& name, bool withBody) const {
+    const int32_t bill = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+    auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+    EXPECT_TRUE(creator);
+    if (creator)
+      EXPECT_EQ(creator->CreateNewBill(name, kBillHead, 4, withBody ? 1 : 0,
+                                       withBody ? kBillBody : "", "库存管理", "", ""),
+                Variant());
+    return bill;
+  }
+
   // A database as an older edition left it: its counter below 2, columns and tables of every
-  // block missing, operators' rights in a narrower column, a tree query without its side table.
-  void MakeOlder() const {
+  // block missing, operators' rights in a narrower column, a tree query without its side table,
+  // and a bill type (olderHead_, olderRows_) whose tables lack the bill columns of the blocks.
+  void MakeOlder() {
+    const int32_t bill = CreateBill("旧单据", true);
+    olderHead_ = "ta_" + std::to_string(bill);
+    olderRows_ = "ta_" + std::to_string(bill + 1);
+    Exec("alter table " + olderHead_ +
+         " drop column l_UNAid, drop column l_savedate, drop column l_DDDate,"
+         "  drop column l_stopDD, drop column l_BillDateID;"
+         "insert into " +
+         olderHead_ +
+         " (l_billid, l_date) values (1, '2026-03-04 08:30');"
+         "alter table " +
+         olderRows_ +
+         " drop column l_VoucherID, drop column l_DDNumberID,"
+         "  drop column l_pzInformation, drop column l_cb, drop column l_DWFHBillID;");
     Exec(
         "update TA_Version set edition = 7, schema_edition = 1;"
         "alter table ta_tablename drop column l_showbom, drop column l_TreeID,"
@@ -70,12 +100,6 @@ class AddFieldTest : public ::testing::Test {
         "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview)"
         "  values (1, '甲', '10000,10001,  '), (2, '乙', null);"
         "drop table TA_SmallPurview; drop table TA_TurnVoucherSet;"
-        "alter table ta_14 drop column l_UNAid, drop column l_savedate, drop column l_DDDate,"
-        "  drop column l_stopDD;"
-        "insert into ta_14 (l_billid, l_date) values (1, '2026-03-04 08:30');"
-        "alter table ta_15 drop column l_VoucherID, drop column l_DDNumberID,"
-        "  drop column l_pzInformation, drop column l_cb;"
-        "alter table ta_52 drop column l_BillDateID; alter table ta_53 drop column l_DWFHBillID;"
         "alter table ta_MonthSettle drop column l_Money;"
         "update ta_billstruct set L_FliedDataType = null;"
         "insert into ta_tablename (l_id, l_name, l_type) values (9001, '树查询', 8);"
@@ -83,6 +107,7 @@ class AddFieldTest : public ::testing::Test {
         "insert into ta_treequery (l_id, l_Name) values (9001, '树查询');");
   }
 
+  std::string olderHead_, olderRows_;
   AccountSet accountSet_;
   Workstation workstation_{Workstation::Login{.ztId = accountSet_.ztId()},
                            {"Billcore", "Gatehouse", "Quotawatch"}};
@@ -108,7 +133,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   EXPECT_EQ(AddField(), Variant::Int(1));
 
   struct Expected {
-    const char* table;
+    std::string table;
     const char* column;
     const char* type;
   } columns[] = {
@@ -119,16 +144,16 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
       {"ta_tablestruct", "l_tbtype", "integer"},
       {"ta_enteremployee", "l_employeeworn", "character varying(300)"},
       {"ta_enteremployee", "l_purview", "character varying(6000)"},
-      {"ta_14", "l_unaid", "integer"},
-      {"ta_14", "l_savedate", "timestamp without time zone"},
-      {"ta_14", "l_dddate", "timestamp without time zone"},
-      {"ta_14", "l_stopdd", "integer"},
-      {"ta_15", "l_voucherid", "integer"},
-      {"ta_15", "l_ddnumberid", "integer"},
-      {"ta_15", "l_pzinformation", "character varying(100)"},
-      {"ta_15", "l_cb", "double precision"},
-      {"ta_52", "l_billdateid", "integer"},
-      {"ta_53", "l_dwfhbillid", "integer"},
+      {olderHead_, "l_unaid", "integer"},
+      {olderHead_, "l_savedate", "timestamp without time zone"},
+      {olderHead_, "l_dddate", "timestamp without time zone"},
+      {olderHead_, "l_stopdd", "integer"},
+      {olderHead_, "l_billdateid", "integer"},
+      {olderRows_, "l_voucherid", "integer"},
+      {olderRows_, "l_ddnumberid", "integer"},
+      {olderRows_, "l_pzinformation", "character varying(100)"},
+      {olderRows_, "l_cb", "double precision"},
+      {olderRows_, "l_dwfhbillid", "integer"},
       {"ta_monthsettle", "l_money", "integer"},
       {"ta_treequery", "l_doubleconditionid", "integer"},
   };
@@ -138,7 +163,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
     EXPECT_TRUE(TableExists(table)) << table;
   EXPECT_EQ(Query("select l_Name, l_Purview from TA_EnterEmployee order by l_Number"),
             (Lines{"甲|10000,10001,", "乙|"}));
-  EXPECT_EQ(Query("select l_savedate = l_date from ta_14"), Lines{"t"});
+  EXPECT_EQ(Query("select l_savedate = l_date from " + olderHead_), Lines{"t"});
   // A layout stored before the double condition was kept has none.
   EXPECT_EQ(Query("select l_DoubleConditionID from ta_treequery where l_id = 9001"), Lines{"0"});
   EXPECT_EQ(Query("select count(*) from ta_billstruct where L_FliedDataType is distinct from"
@@ -148,7 +173,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   EXPECT_EQ(Version(), Lines{"7|3"});
 
   // The next login finds nothing to do, and keeps the save times written since.
-  Exec("update ta_14 set l_savedate = '2026-05-06 10:00'");
+  Exec("update " + olderHead_ + " set l_savedate = '2026-05-06 10:00'");
   const Lines before = Snapshot();
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Snapshot(), before);
@@ -157,14 +182,9 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
 }
 
 TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
-  constexpr const char* kHead = "1\t1\t备注\t编辑框\t\t\t允许\t\t;";
-  constexpr const char* kBody = "数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t\t;";
-  const int32_t bill = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
-  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
-  ASSERT_TRUE(creator);
-  ASSERT_EQ(creator->CreateNewBill("盘点单", kHead, 4, 1, kBody, "库存管理", "", ""), Variant());
+  const int32_t bill = CreateBill("盘点单", true);
   // A bill without body has no detail table, and the upgrade passes its place over.
-  ASSERT_EQ(creator->CreateNewBill("单头", kHead, 4, 0, "", "库存管理", "", ""), Variant());
+  ASSERT_EQ(CreateBill("单头", false), bill + 2);
   const std::string head = "ta_" + std::to_string(bill), detail = "ta_" + std::to_string(bill + 1),
                     bare = "ta_" + std::to_string(bill + 2);
   ASSERT_FALSE(TableExists("ta_" + std::to_string(bill + 3)));
