@@ -301,12 +301,17 @@ class BillContractImportTest : public BillModelTest {
   }
   int AllLogLines() const { return Count("SELECT count(*) FROM TA_Log"); }
   // The delivery state of a contract's head, then of each of its rows.
-  std::string ContractStates(int32_t contract) const {
+  std::string ContractStates(int32_t contract) const { return States(18, contract); }
+  // The delivery state of an order of the fixed chains (head table `head`, rows the next), then of
+  // each of its rows.
+  std::string States(int32_t head, int32_t order) const {
     std::string states;
-    db::Recordset rs = client_.QueryAccountSet(
-        "SELECT coalesce(l_DDTag1, 0) FROM ta_18 WHERE l_billid = $1 UNION ALL "
-        "(SELECT coalesce(l_DDTag1, 0) FROM ta_19 WHERE l_billid = $1 ORDER BY l_id)",
-        {contract});
+    const std::string table = "ta_" + std::to_string(head), rows = "ta_" + std::to_string(head + 1);
+    db::Recordset rs = client_.QueryAccountSet("SELECT coalesce(l_DDTag1, 0) FROM " + table +
+                                                   " WHERE l_billid = $1 UNION ALL (SELECT "
+                                                   "coalesce(l_DDTag1, 0) FROM " +
+                                                   rows + " WHERE l_billid = $1 ORDER BY l_id)",
+                                               {order});
     for (; !rs.IsEOF(); rs.MoveNext())
       states += (states.empty() ? "" : " ") + std::to_string(rs.Fields(0).AsInt());
     return states;
@@ -469,11 +474,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
       "INSERT INTO ta_23 (l_billid, l_id, l_fathertableid, l_132, l_141) "
       "VALUES (5, 1, 22, $1, 10)",
       {kCategory});
-  const auto orderStates = [this] {
-    return std::to_string(Count("SELECT coalesce(l_DDTag1, 0) FROM ta_22 WHERE l_billid = 5")) +
-           " " +
-           std::to_string(Count("SELECT coalesce(l_DDTag1, 0) FROM ta_23 WHERE l_billid = 5"));
-  };
+  const auto orderStates = [this] { return States(22, 5); };
   struct Step {
     const char* quantity;
     const char* states;
