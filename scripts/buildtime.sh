@@ -10,7 +10,8 @@ cores=${KOVAL_BUILDTIME_CORES:-0,1}
 taskset -cp "$cores" $$ >/dev/null  # every process started from here on inherits the cores
 jobs=$(nproc)
 build=$(mktemp -d /tmp/koval-buildtime.XXXXXX)
-trap 'rm -rf "$build"' EXIT
+source "$root/scripts/atexit.sh"
+koval_at_exit 'rm -rf "$build"'
 
 report() {
   awk -v what="$1" -v wall="$2" -v user="$3" -v sys="$4" -v cores="$cores" 'BEGIN {
@@ -26,9 +27,11 @@ report "clean build" $figures
 
 source "$root/scripts/pg.sh"
 pg_private_start "$build"
-trap 'pg_stop "$KOVAL_PRIVATE_PGDIR"; rm -rf "$build"' EXIT
+source "$root/scripts/xvfb.sh"
+xvfb_start "$jobs" "$build/displays.json"
 export QT_QPA_PLATFORM=offscreen
-figures=$( { time ctest --test-dir "$build" -j "$jobs" >"$build/test.log" || true; } 2>&1 | tail -1)
+figures=$( { time ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$build/displays.json" \
+  >"$build/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
 report "tests" $figures
 grep -E "tests passed|tests failed" "$build/test.log"

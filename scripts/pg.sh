@@ -1,5 +1,6 @@
 # Helpers for a private PostgreSQL server in a folder of its own. Sourced by test.sh and run.sh.
 # PostgreSQL refuses to run as root, so as root the server runs as the postgres user.
+source "$(dirname "${BASH_SOURCE[0]}")/atexit.sh"
 
 pg_bindir() {
   local dir
@@ -79,8 +80,8 @@ pg_random_password() {
   head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'
 }
 
-# pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped by the
-# EXIT trap it sets. Exports the KOVAL_TEST_PG* variables the test support reads.
+# pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped when the
+# command ends (atexit.sh). Exports the KOVAL_TEST_PG* variables the test support reads.
 pg_private_start() {
   local build=$1
   # The server's folder must be reachable by the postgres user; a build folder under a closed
@@ -97,9 +98,14 @@ pg_private_start() {
   port=$(pg_free_port)
   password=$(pg_random_password)
   pg_init "$KOVAL_PRIVATE_PGDIR" koval "$password" "$port"
-  trap 'pg_stop "$KOVAL_PRIVATE_PGDIR"' EXIT
+  koval_at_exit 'pg_stop "$KOVAL_PRIVATE_PGDIR"'
   # Test databases are thrown away: durability only costs time here.
   pg_start "$KOVAL_PRIVATE_PGDIR" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  # The tests check this mark before they touch the server, so they never run on one with real
+  # account sets (the run command's, or a shop's) by a stray environment.
+  KOVAL_TEST_PGMARK=$(pg_random_password)
+  printf '%s' "$KOVAL_TEST_PGMARK" | pg_as_owner sh -c "cat > '$KOVAL_PRIVATE_PGDIR/koval-test-server'"
+  export KOVAL_TEST_PGMARK
   export KOVAL_TEST_PGHOST=127.0.0.1
   export KOVAL_TEST_PGPORT=$port
   export KOVAL_TEST_PGSOCKET=$KOVAL_PRIVATE_PGDIR

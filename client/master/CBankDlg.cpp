@@ -37,6 +37,10 @@ CBankDlg::CBankDlg(QWidget* parent)
   ConnectSignals();
 }
 
+CBankDlg::~CBankDlg() {
+  editors_->Detach();
+}
+
 void CBankDlg::ConnectSignals() {
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(); });
   connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnCellChanged(); });

@@ -24,6 +24,7 @@ class CBankDlg : public CModuleWindow {
 
  public:
   explicit CBankDlg(QWidget* parent = nullptr);
+  ~CBankDlg() override;
 
   // CModuleWindow
   void ApplyModule(const ModuleRecord& record, Moment moment) override;

@@ -43,7 +43,9 @@ CBomDlg::CBomDlg(QWidget* parent) : CModuleWindow(parent) {
   ConnectSignals();
 }
 
-CBomDlg::~CBomDlg() = default;
+CBomDlg::~CBomDlg() {
+  editors_->Detach();
+}
 
 void CBomDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);

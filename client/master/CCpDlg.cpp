@@ -58,7 +58,9 @@ CCpDlg::CCpDlg(QWidget* parent) : CModuleWindow(parent) {
   ConnectSignals();
 }
 
-CCpDlg::~CCpDlg() = default;
+CCpDlg::~CCpDlg() {
+  editors_->Detach();
+}
 
 void CCpDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);

@@ -129,6 +129,11 @@ void InPlaceEditors::Close() {
   CommitCombo();
 }
 
+void InPlaceEditors::Detach() {
+  edit_.removeEventFilter(this);
+  if (combo_) combo_->removeEventFilter(this);
+}
+
 void InPlaceEditors::CommitEdit() {
   if (edit_.isHidden() || committing_) return;
   committing_ = true;

@@ -63,6 +63,8 @@ class InPlaceEditors : public QObject {
   InPlaceEditors(CMyedit& edit, CMycombobox* combo, Commits commits);
   // Commits whichever editor is open.
   void Close();
+  // Stops committing: a window being destroyed still hides its editors, but its model is gone.
+  void Detach();
   bool Committing() const { return committing_; }
 
  protected:

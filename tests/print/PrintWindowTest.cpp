@@ -29,6 +29,8 @@ class PrintWindow : public PrintFixture {
   void Show() {
     window.Create(QRect(10, 50, 860, 600), &host, CPrintWnd::kControlId);
     host.show();
+    // A window paints only once the X server shows it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   }
   void WritePrinterFile(const std::string& device, int16_t paper, int16_t orientation) {
     DevModeRecord settings;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/Pool.h"
+#include "platform/db/Recordset.h"
 #include "platform/text/Trim.h"
 #include "server/base/ConnectData.h"
 
@@ -21,10 +22,35 @@ std::string Env(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// Tests create and drop databases freely: they must never reach a server with real account sets.
+// The test command leaves a mark of this run in its private server's data folder; a server that
+// cannot show it was not started by the test command.
+void RefuseAServerNotStartedForTheTests(const TestServer& server) {
+  const std::string mark = Env("KOVAL_TEST_PGMARK");
+  std::string found;
+  try {
+    db::Connection connection;
+    server.Open(connection);
+    db::Recordset rs = connection.Execute("SELECT pg_read_file('koval-test-server')");
+    if (!rs.IsEOF()) found = rs.Fields(0).AsText();
+  } catch (const std::exception&) {
+    found.clear();
+  }
+  if (mark.empty() || found != mark)
+    throw std::runtime_error("the database server at " + server.Address() +
+                             " is not the private one scripts/test.sh started for this run: "
+                             "the tests refuse to run on it");
+}
+
+}  // namespace
+
 const TestServer& TestServer::Get() {
   static const TestServer server = [] {
     TestServer s{Env("KOVAL_TEST_PGHOST"), Env("KOVAL_TEST_PGPORT"), Env("KOVAL_TEST_PGSOCKET"),
                  Env("KOVAL_TEST_PGUSER"), Env("KOVAL_TEST_PGPASSWORD")};
+    if (!s.port.empty()) RefuseAServerNotStartedForTheTests(s);
     return s;
   }();
   if (server.port.empty())

@@ -188,11 +188,12 @@ TEST(Pool, ClosingADatabaseLetsItBeDropped) {
 }
 
 TEST(Pool, WithoutPoolingEveryConnectionOpensASession) {
+  const TestServer& server = TestServer::Get();  // its first use checks the server on a session
   Pool::Instance().SetEnabled(false);
   int64_t before = Pool::Instance().SessionsOpened();
   for (int i = 0; i < 3; ++i) {
     Connection c;
-    TestServer::Get().Open(c);
+    server.Open(c);
   }
   EXPECT_EQ(Pool::Instance().SessionsOpened(), before + 3);
   Pool::Instance().SetEnabled(true);

@@ -1,10 +1,32 @@
-// The main of the widget tests: a QApplication (offscreen under the test command) around gtest.
+// The main of the widget tests: a QApplication around gtest. Under the test command each widget
+// test holds a virtual X server of its own (ctest hands one out per test, see scripts/xvfb.sh),
+// so focus and activation behave as on a desktop where nothing else runs; without one the widgets
+// render offscreen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+
+namespace {
+
+// ctest names the display it allotted as "id:d<number>,slots:1".
+QByteArray AllottedDisplay() {
+  const QByteArray allotted = qgetenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+  const int start = allotted.indexOf("id:d");
+  if (start < 0) return {};
+  const int end = allotted.indexOf(',', start);
+  return ":" + allotted.mid(start + 4, end < 0 ? -1 : end - start - 4);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (const QByteArray display = AllottedDisplay(); !display.isEmpty()) {
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

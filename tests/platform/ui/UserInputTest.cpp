@@ -1,0 +1,102 @@
+// The view tests' person at the keyboard and mouse: what it does reaches a window as a user's
+// input does, through focus, popups and the window system's queue.
+#include "tests/support/qt/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/MessageHook.h"
+#include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+
+namespace koval::test {
+namespace {
+
+// A form with an editable combo that applies its text when it loses the focus, an edit, a
+// button that asks a question, and a grid.
+class Form : public QWidget {
+ public:
+  Form() {
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    fields->addRow(new QLabel(QStringLiteral("购货单位:")), partner);
+    fields->addRow(new QLabel(QStringLiteral("(&R)备注:")), remark);
+    layout->addLayout(fields);
+    layout->addWidget(save);
+    layout->addWidget(grid);
+    partner->setEditable(true);
+    partner->addItems({QStringLiteral("甲公司"), QStringLiteral("乙公司")});
+    partner->setCurrentIndex(-1);
+    partner->installEventFilter(this);
+    grid->SetRows(4);
+    grid->SetCols(4);
+    for (int r = 1; r < 4; ++r)
+      for (int c = 1; c < 4; ++c) grid->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+      doubleClicked = grid->TextMatrix(row + grid->FixedRows(), col + 1);
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+      answer = ui::ShowMessage("提示", "真的保存吗?", ui::MessageIcon::Question,
+                               ui::MessageButtons::YesNo);
+    });
+  }
+
+  QComboBox* partner = new QComboBox;
+  QLineEdit* remark = new QLineEdit;
+  QPushButton* save = new QPushButton(QStringLiteral("保存(&S)"));
+  ui::FlexGrid* grid = new ui::FlexGrid;
+  QString applied;
+  QString doubleClicked;
+  ui::MessageResult answer = ui::MessageResult::Ok;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == partner && event->type() == QEvent::FocusOut) applied = partner->currentText();
+    return QWidget::eventFilter(watched, event);
+  }
+};
+
+TEST(UserInput, ACombosChoiceIsAppliedWhenTheFocusMovesOnByTab) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  ChooseInCombo(*FieldBeside(form, "购货单位:"), "乙公司");
+  EXPECT_EQ(form.partner->currentText(), "乙公司");
+  EXPECT_TRUE(form.applied.isEmpty()) << "opening the list is no leaving of the combo";
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(form.applied, "乙公司");
+  EXPECT_EQ(FocusWidget(), form.remark);
+  Type("Abc 螺丝");
+  EXPECT_EQ(form.remark->text(), "Abc 螺丝");
+  GrabScreen(form, "UserInput_form");
+}
+
+TEST(UserInput, CellsAreClickedWhereTheyAreDrawn) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  ClickCell(*form.grid, 2, 3);
+  EXPECT_EQ(form.grid->Row(), 2);
+  EXPECT_EQ(form.grid->Col(), 3);
+  DoubleClickCell(*form.grid, 3, 1);
+  EXPECT_EQ(form.doubleClicked, "3,1");
+}
+
+TEST(UserInput, AQuestionIsAnsweredByItsButton) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  MessageBoxes boxes;
+  boxes.Answer(QMessageBox::No);
+  Click(Button(form, "保存"));
+  EXPECT_EQ(form.answer, ui::MessageResult::No);
+  ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"真的保存吗?"});
+  EXPECT_EQ(boxes.Boxes()[0].buttons.size(), 2u);
+}
+
+}  // namespace
+}  // namespace koval::test

@@ -1,0 +1,75 @@
+#include "tests/support/qt/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/ui/qt/QtMessageHandler.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::test {
+
+MessageBoxes::MessageBoxes() {
+  previous_ = ui::SetMessageHandler(nullptr);
+  ui::InstallQtMessageHandler();
+  qApp->installEventFilter(this);
+}
+
+MessageBoxes::~MessageBoxes() {
+  qApp->removeEventFilter(this);
+  ui::SetMessageHandler(previous_);
+  EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers were never asked for";
+}
+
+void MessageBoxes::Answer(QMessageBox::StandardButton button) {
+  answers_.push_back(button);
+}
+
+std::vector<std::string> MessageBoxes::Texts() const {
+  std::vector<std::string> texts;
+  for (const Box& box : boxes_) texts.push_back(box.text);
+  return texts;
+}
+
+bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      // Answered once the box's own loop runs, as a person reads it first.
+      QPointer<QMessageBox> shown(box);
+      QTimer::singleShot(0, this, [this, shown] {
+        if (shown && shown->isVisible()) AnswerBox(shown);
+      });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void MessageBoxes::AnswerBox(QMessageBox* box) {
+  Box seen{box->windowTitle().toStdString(), box->text().toStdString(), {}};
+  QList<QAbstractButton*> buttons = box->buttons();
+  std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+    return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+  });
+  for (QAbstractButton* button : buttons) seen.buttons.push_back(button->text().toStdString());
+  boxes_.push_back(seen);
+
+  QAbstractButton* answer = nullptr;
+  if (!answers_.empty()) {
+    answer = box->button(answers_.front());
+    answers_.pop_front();
+    if (!answer) ADD_FAILURE() << "the box \"" << seen.text << "\" has not the button asked for";
+  } else if (buttons.size() == 1) {
+    answer = buttons.front();
+  } else {
+    ADD_FAILURE() << "the box \"" << seen.text << "\" asks a question nobody answered";
+  }
+  if (!answer) answer = box->escapeButton() ? box->escapeButton() : buttons.value(0);
+  Click(answer);
+}
+
+}  // namespace koval::test

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes as a person meets them, for the view tests: the program's own boxes are shown
+// (the handler every program installs at start-up) and each one is read and answered by a click
+// on one of its buttons. A box with one button is answered with it; a question needs the answer
+// queued beforehand, and one that comes unasked fails the test (it is then closed with its
+// escape button, as Esc would).
+//
+//   test::MessageBoxes boxes;
+//   boxes.Answer(QMessageBox::Yes);          // "真的保存这张单据吗?"
+//   test::Click(test::Button(window, "保存"));
+//   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
+#include <QMessageBox>
+#include <QObject>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MessageHook.h"
+
+namespace koval::test {
+
+class MessageBoxes : public QObject {
+ public:
+  struct Box {
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;  // as shown, left to right
+  };
+
+  MessageBoxes();
+  ~MessageBoxes() override;
+  MessageBoxes(const MessageBoxes&) = delete;
+  MessageBoxes& operator=(const MessageBoxes&) = delete;
+
+  // The button the next box that asks is answered with.
+  void Answer(QMessageBox::StandardButton button);
+  std::vector<Box> Boxes() const { return boxes_; }
+  std::vector<std::string> Texts() const;
+  void Clear() { boxes_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void AnswerBox(QMessageBox* box);
+
+  std::deque<QMessageBox::StandardButton> answers_;
+  std::vector<Box> boxes_;
+  ui::MessageHandler previous_;
+};
+
+}  // namespace koval::test
