@@ -12,6 +12,7 @@
 #include "client/shell/CAboutOurSoftDlg.h"
 #include "client/shell/CSplash.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/SessionRow.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/Prompt.h"
@@ -301,10 +302,8 @@ void CMainFrame::ShrinkAway() {
 void CMainFrame::OnDestroy() {
   clock_.stop();
   SaveBarState();
-  // The row goes with the window; a failed removal has been told by Gatehouse, and the next login
-  // of this workstation replaces the row anyway.
-  if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo"))
-    info->DelInfo(sys::ComputerName());
+  // The session row goes with the window.
+  RemoveSessionRow(sys::ComputerName());
   theApp.SessionHostInfo.reset();
   for (QPointer<QMenu>& menu : theApp.ModuleMenus) delete menu.data();
   theApp.ModuleMenus.clear();

@@ -17,6 +17,7 @@
 #include "client/shell/Prompt.h"
 #include "client/shell/SchemaUpgrade.h"
 #include "client/shell/ServerObject.h"
+#include "client/shell/SessionRow.h"
 #include "common/PackedGrid.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -76,23 +77,29 @@ bool CTradedeskApp::InitInstance() {
   // The system database must answer, with new server settings if need be.
   const std::string computerName = sys::ComputerName();
   if (!ProbeSystemDatabase(computerName)) return false;
-  UpgradeSystemSchema();
+  if (!UpgradeSystemSchema()) return false;
   // One client per workstation.
   if (!TakeRunMutex()) return false;
   // The login writes the session row and publishes it.
-  CEnterDlg enter;
-  enter.ReloginFlag = 0;
-  if (enter.exec() != QDialog::Accepted) return EndStartup();
-  // The session as the middle tier now sees it.
-  if (!ReadSessionRecord() || !ReadSessionRights(computerName)) return EndStartup();
+  {
+    CEnterDlg enter;
+    enter.ReloginFlag = 0;
+    if (enter.exec() != QDialog::Accepted) return EndStartup();
+  }
+  // From here on an end of the start-up ends the login too.
+  if (!ReadSessionRecord() || !ReadSessionRights(computerName)) return EndLoggedInStartup();
   // The console groups, before the main window exists.
-  if (!BuildConsoleGroups()) return EndStartup();
+  if (!BuildConsoleGroups()) return EndLoggedInStartup();
   // Document, main frame (which shows the splash) and view.
   auto frame = std::make_unique<CMainFrame>();
-  if (!frame->OnCreate()) return false;
+  if (!frame->OnCreate()) return EndLoggedInStartup();
   m_pMainWnd = frame.release();
   // The module menus on the new main window's menu bar.
-  if (!BuildModuleMenus()) return EndStartup();
+  if (!BuildModuleMenus()) {
+    // The frame's end removes the session row.
+    delete m_pMainWnd.data();
+    return EndStartup();
+  }
   // Its normal place is the whole screen too, for a desktop that does not maximise windows.
   if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
   m_pMainWnd->showMaximized();
@@ -104,6 +111,12 @@ bool CTradedeskApp::InitInstance() {
 bool CTradedeskApp::EndStartup() {
   RunMutex.reset();
   return false;
+}
+
+bool CTradedeskApp::EndLoggedInStartup() {
+  RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+  SessionHostInfo.reset();
+  return EndStartup();
 }
 
 bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
@@ -133,14 +146,16 @@ bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
   return true;
 }
 
-void CTradedeskApp::UpgradeSystemSchema() {
+bool CTradedeskApp::UpgradeSystemSchema() {
+  // Without the upgrade service the start-up ends; its creation has told why.
   auto upgrade = CreateSchemaUpgrade();
-  if (!upgrade) return;
+  if (!upgrade) return false;
   // Without an answer the object is not asked again: the server date stays unknown.
   const Variant upgraded = upgrade->AddField1(0);
-  if (!TellSchemaUpgrade(upgraded, upgrade.Failed())) return;
+  if (!TellSchemaUpgrade(upgraded, upgrade.Failed())) return true;
   const Variant now = upgrade->DataBaseDate();
   if (!upgrade.Failed()) ServerDate = ServerDateOf(now);
+  return true;
 }
 
 bool CTradedeskApp::TakeRunMutex() {
@@ -332,8 +347,13 @@ int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
   std::string computerName = sys::ComputerName().substr(0, 255);
   auto loc = CreateServerObject<ILoc>("rightsdesk.loc",
                                       CreationFailure::Text("创建操作日志中间层失败,将退出系统!"));
-  // Without its log the client may not go on; it ends at once, saving and asking nothing.
-  if (!loc) std::_Exit(EXIT_FAILURE);
+  // Without its log the client may not go on; it ends at once, saving and asking nothing, but
+  // the login ends with it: other programs must not take the workstation as still logged in.
+  if (!loc) {
+    RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+    RunMutex.reset();
+    std::_Exit(EXIT_FAILURE);
+  }
   loc->AddToLog(1, OperatorId(), text, computerName, flag);
   // The log service has told the operator why its line was not written.
   return loc.Failed() ? 0 : 1;

@@ -159,11 +159,14 @@ class CTradedeskApp {
 
  private:
   bool ProbeSystemDatabase(const std::string& computerName);
-  void UpgradeSystemSchema();
+  // False when the start-up must end: the upgrade service cannot be created.
+  bool UpgradeSystemSchema();
   bool TakeRunMutex();
   void ApplyCatalog(ModuleCatalog catalog);
   // Every end of the start-up after the single-instance guard releases it first.
   bool EndStartup();
+  // An end after the login removes its session row too.
+  bool EndLoggedInStartup();
 
   std::unique_ptr<QObject> eventFilter_;
   // The module menus read with the console groups, until the main window's menu bar takes them.

@@ -10,6 +10,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/SessionReload.h"
+#include "client/shell/SessionRow.h"
 #include "client/shell/WaitingProgram.h"
 #include "platform/system/ComputerName.h"
 
@@ -23,6 +24,9 @@ void CTradedeskView::OnRelogin() {
     enter.ReloginFlag = 1;
     if (enter.exec() != QDialog::Accepted) return;
   }
+  // What the login dialog covered is drawn again before the reading starts, which turns the
+  // drawing off until it is done: a message of a failed step must not stand over its picture.
+  if (QWidget* frame = window()) frame->repaint();
   WaitingProgram waiting("装载数据");
   bool read = false;
   {
@@ -54,8 +58,11 @@ void CTradedeskView::OnRelogin() {
   }
   waiting.End();
   setUpdatesEnabled(true);
-  // Neither login's rights, menus or console remain after a failed step.
-  if (!read) return DropSession();
+  // Neither login's rights, menus, console nor session row remain after a failed step.
+  if (!read) {
+    RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+    return DropSession();
+  }
   if (auto* frame = qobject_cast<CMainFrame*>(window())) {
     frame->showNormal();
     frame->showMaximized();

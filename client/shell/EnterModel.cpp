@@ -8,6 +8,7 @@
 #include "client/shell/Prompt.h"
 #include "client/shell/SchemaUpgrade.h"
 #include "client/shell/ServerObject.h"
+#include "client/shell/SessionRow.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -204,7 +205,9 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
     RemoveSession();
     return LoginResult::Refused;
   }
-  return UpgradeAccountSet() ? LoginResult::Accepted : LoginResult::Refused;
+  if (UpgradeAccountSet()) return LoginResult::Accepted;
+  RemoveSession();
+  return LoginResult::Refused;
 }
 
 bool EnterModel::DesignerAllowsLogin() {
@@ -306,8 +309,7 @@ bool EnterModel::StoreSession() {
 }
 
 void EnterModel::RemoveSession() {
-  // A row that cannot be removed now has been told by Gatehouse; the next login replaces it.
-  if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo")) info->DelInfo(computerName_);
+  RemoveSessionRow(computerName_);
 }
 
 void EnterModel::PublishSession() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/CTradedeskApp.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Pool.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/Workstation.h"
 #include "tests/support/client/ClientInstall.h"
@@ -59,15 +62,28 @@ TEST_F(OperationLogTest, AnAccountSetThatDoesNotLogGetsNothing) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// Without the log service, a client that logs may not go on.
-TEST(OperationLogDeathTest, AMissingLogServiceEndsTheClient) {
+// Without the log service, a client that logs may not go on; its login ends with it.
+TEST(OperationLogDeathTest, AMissingLogServiceEndsTheClientAndItsLogin) {
   test::Workstation workstation(test::Workstation::Login{.ztId = 7}, {"Gatehouse"});
   theApp.SessionProperty = 0;
   EXPECT_EQ(theApp.WriteOperationLog("执行结账操作", 1), 0);
+  auto sessionRows = [&] {
+    db::Connection connection;
+    workstation.systemDatabase().Open(connection);
+    return connection
+        .Execute("SELECT count(*) FROM l_CurrUser WHERE l_ComputerName = $1",
+                 {workstation.computerName()})
+        .Fields(0)
+        .AsInt();
+  };
+  ASSERT_EQ(sessionRows(), 1);
   theApp.SessionProperty = 1;
+  // The ending client opens sessions of its own rather than share this process's.
+  db::Pool::Instance().Clear();
   EXPECT_EXIT(theApp.WriteOperationLog("执行结账操作", 1), ::testing::ExitedWithCode(1),
               "创建操作日志中间层失败,将退出系统!");
   theApp.SessionProperty = 0;
+  EXPECT_EQ(sessionRows(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Re-login: another operator, another rights list, the previous session's windows gone.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -53,6 +57,21 @@ class ReloginTest : public ConsoleTest {
     for (QAction* action : frame_->menuBar()->actions())
       titles.push_back(action->text().toStdString());
     return titles;
+  }
+  // The X server's own picture of a place on the screen.
+  static QImage ScreenAt(const QRect& place) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
+  }
+  // The share of pixels two pictures of one place have in common.
+  static double SamePixels(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size() || left.isNull()) return 0;
+    qint64 same = 0;
+    for (int y = 0; y < left.height(); ++y)
+      for (int x = 0; x < left.width(); ++x) same += left.pixel(x, y) == right.pixel(x, y);
+    return double(same) / (double(left.width()) * left.height());
   }
   int other_ = 0;
 };
@@ -159,6 +178,45 @@ TEST_F(ReloginTest, AFailedReadingOfTheNewSessionLeavesNoRightsMenusOrConsole) {
   EXPECT_EQ(theApp.RightIdList, (std::vector<int32_t>{0, 14, 82, 10001}));
   EXPECT_EQ(GroupButtonTexts(), (Lines{"系统设置", "采购管理", "查询报表"}));
   EXPECT_EQ(view_->OnRightsSetup(), 1);
+}
+
+// A re-login whose new session cannot be read ends that login too: no session row stays for
+// other programs to take. The reason is told over the main window drawn again, not over what
+// was left on the screen of the login dialog.
+TEST_F(ReloginTest, AFailedReadingOfTheNewSessionRemovesItsRowAndTellsWhyOverAFreshPicture) {
+  test::AwaitActive(*frame_);
+  QImage dialogOnScreen;
+  QRect dialogPlace;
+  test::WhenModal<CEnterDlg>([&](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::ChooseInCombo(*login.UserBox, "李四");
+    test::Click(login.PasswordEdit);
+    test::Type("other");
+    dialogPlace = QRect(login.mapToGlobal(QPoint(0, 0)), login.size());
+    dialogOnScreen = ScreenAt(dialogPlace);
+    test::Click(login.OkButton);
+    ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Billcore")), 0);
+  });
+  // What the screen shows where the dialog stood, as the reason appears.
+  std::vector<std::string> told;
+  QImage underTheReason;
+  ui::MessageHandler recorder = ui::SetMessageHandler([&](const ui::Message& message) {
+    told.push_back(message.text);
+    if (underTheReason.isNull()) underTheReason = ScreenAt(dialogPlace);
+    return ui::MessageResult::Ok;
+  });
+  QMenu* system = test::OpenMenuBarMenu(*frame_->menuBar(), "系统");
+  ASSERT_TRUE(system);
+  test::ChooseInMenu(*system, "登录(&E)...");
+  ui::SetMessageHandler(recorder);
+
+  EXPECT_EQ(told, Lines{"创建中间层组件失败!"});
+  EXPECT_FALSE(theApp.HasSession());
+  EXPECT_EQ(client_.SessionRows(), 0);
+  ASSERT_FALSE(dialogOnScreen.isNull());
+  ASSERT_FALSE(underTheReason.isNull());
+  EXPECT_LT(SamePixels(dialogOnScreen, underTheReason), 0.5)
+      << "the login dialog's picture still stands where the dialog was";
 }
 
 // The re-login's reading of the new session, without the view: the model the view binds.

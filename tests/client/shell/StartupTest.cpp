@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <filesystem>
+#include <functional>
 
 #include "addins/sitecard/IClientGloble.h"
 #include "client/shell/CEnterDlg.h"
@@ -13,8 +14,10 @@
 #include "platform/com/CreateObject.h"
 #include "server/base/SystemSettings.h"
 #include "tests/client/shell/LoginFixture.h"
+#include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -23,13 +26,20 @@ using Lines = std::vector<std::string>;
 
 class StartupTest : public LoginTest {
  protected:
-  // The operator fills in the login dialog as the start-up shows it.
-  void LogInAsClerkWhenAsked() {
-    test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
-      login.UserBox->setCurrentIndex(1);
-      login.PasswordEdit->setText("secret");
-      login.OkButton->click();
+  // The operator fills in the login dialog as the start-up shows it; `afterwards` runs once the
+  // login is stored, before the start-up goes on.
+  void LogInAsClerkWhenAsked(std::function<void()> afterwards = {}) {
+    test::WhenModal<CEnterDlg>([afterwards](CEnterDlg& login) {
+      test::AwaitActive(login);
+      test::ChooseInCombo(*login.UserBox, "王五");
+      test::Click(login.PasswordEdit);
+      test::Type("secret");
+      test::Click(login.OkButton);
+      if (afterwards) afterwards();
     });
+  }
+  static void Unregister(const char* library) {
+    ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath(library)), 0);
   }
   void WriteSettings(const std::string& service) const {
     const test::TestServer& s = test::TestServer::Get();
@@ -83,6 +93,31 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
   delete theApp.m_pMainWnd.data();
   EXPECT_EQ(client_.SessionRows(), 0);
   EXPECT_FALSE(theApp.SessionHostInfo);
+}
+
+// Other programs on the computer take a session row for a login: one that ended with the
+// start-up must not stay behind.
+TEST_F(StartupTest, AStartThatEndsAfterTheLoginTakesItsSessionRowAlong) {
+  LogInAsClerkWhenAsked([] { Unregister("Billcore"); });
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_EQ(Texts(), Lines{"创建中间层组件失败!"});
+  EXPECT_FALSE(theApp.m_pMainWnd);
+  EXPECT_EQ(client_.SessionRows(), 0);
+  EXPECT_TRUE(RunMutexFree());
+}
+
+TEST_F(StartupTest, WithoutTheUpgradeServiceTheStartEndsBeforeTheLogin) {
+  Unregister("Quotawatch");
+  bool loginShown = false;
+  test::WhenModal<CEnterDlg>([&loginShown](CEnterDlg& login) {
+    loginShown = true;
+    test::Click(login.CancelButton);
+  });
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_FALSE(loginShown);
+  EXPECT_EQ(Texts(), Lines{"创建中间层组件失败"});
+  EXPECT_EQ(client_.SessionRows(), 0);
+  EXPECT_TRUE(RunMutexFree());
 }
 
 TEST_F(StartupTest, AnUnreachableSystemDatabaseAsksForTheServerAndCancelEnds) {

@@ -112,6 +112,12 @@ void ShowOnDesktop(QWidget& window, QSize size) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never got the focus";
 }
 
+void AwaitActive(QWidget& window) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window never appeared";
+  if (!window.isActiveWindow()) window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never got the focus";
+}
+
 QString ReadableCaption(const QString& caption) {
   static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
   QString text = caption;
@@ -256,6 +262,19 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
   Settle();
+}
+
+QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
+  const QString wanted = ReadableCaption(text);
+  for (QAction* action : bar.actions()) {
+    if (ReadableCaption(action->text()) != wanted) continue;
+    Click(&bar, bar.actionGeometry(action).center());
+    QMenu* menu = OpenMenu();
+    if (!menu) ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
+    return menu;
+  }
+  ADD_FAILURE() << "the menu bar has no \"" << Str(text) << "\"";
+  return nullptr;
 }
 
 void ChooseInMenu(QMenu& menu, const QString& text) {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QModelIndex>
 #include <QPoint>
 #include <QSize>
@@ -29,6 +30,10 @@ namespace koval::test {
 // Shows `window` (at `size` when given), waits until the X server has it on screen and gives it
 // the focus, as a click on its title bar would. Fails the test when it never becomes active.
 void ShowOnDesktop(QWidget& window, QSize size = {});
+// Waits until a window the program showed itself (a dialog it runs) is on screen with the focus,
+// which a desktop gives a window as it opens (the test's X server has no window manager to do
+// it), before a person types into it. Fails the test when it never gets it.
+void AwaitActive(QWidget& window);
 
 // A caption as a person reads it: the mnemonic marks ("&", "(&O)") left out, blanks trimmed.
 QString ReadableCaption(const QString& caption);
@@ -64,6 +69,9 @@ QWidget* FocusWidget();
 
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
 void ChooseInCombo(QWidget& combo, const QString& text);
+// Clicks the title `text` on a menu bar and answers the menu that opened (null, failing the
+// test, when none did).
+QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text);
 // Clicks the item `text` of a menu that is open (a popup, or a submenu opened on the way).
 void ChooseInMenu(QMenu& menu, const QString& text);
 // The popup menu that is open now, or null.
