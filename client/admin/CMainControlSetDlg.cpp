@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "client/admin/ConsolePictures.h"
+#include "client/shell/ConsolePictures.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/admin/ConsolePictures.h"
+#include "client/shell/ConsolePictures.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

@@ -1,5 +1,4 @@
 // The console's group and function buttons, their layout, and the moving banner text.
-#include <QStyle>
 #include <QToolButton>
 
 #include "client/shell/CTradedeskApp.h"
@@ -8,6 +7,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
 #include "client/shell/ConsoleModel.h"
+#include "client/shell/ConsolePictures.h"
 
 namespace koval::client {
 namespace {
@@ -15,29 +15,9 @@ namespace {
 const QColor kButtonBack(236, 240, 252);
 constexpr int kIconSize = 32;
 
-// The console's pictures (icon resources 479 to 517 and 560) drawn from the style's own set.
-QIcon ConsoleIcon(QStyle* style, int32_t pictureId) {
-  static const QStyle::StandardPixmap kPictures[] = {QStyle::SP_FileDialogDetailedView,
-                                                     QStyle::SP_DirIcon,
-                                                     QStyle::SP_FileIcon,
-                                                     QStyle::SP_DriveHDIcon,
-                                                     QStyle::SP_ComputerIcon,
-                                                     QStyle::SP_DesktopIcon,
-                                                     QStyle::SP_FileDialogContentsView,
-                                                     QStyle::SP_DriveNetIcon,
-                                                     QStyle::SP_TrashIcon,
-                                                     QStyle::SP_DialogSaveButton,
-                                                     QStyle::SP_FileDialogInfoView,
-                                                     QStyle::SP_DirHomeIcon,
-                                                     QStyle::SP_DriveCDIcon,
-                                                     QStyle::SP_BrowserReload,
-                                                     QStyle::SP_FileLinkIcon};
-  const size_t index = static_cast<size_t>(std::abs(pictureId)) % std::size(kPictures);
-  // Every picture is drawn at the console's size, whatever sizes the style's set holds.
-  QPixmap picture = style->standardIcon(kPictures[index]).pixmap(QSize(kIconSize, kIconSize));
-  if (picture.width() < kIconSize)
-    picture = picture.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return QIcon(picture);
+// The console shows a module's picture as the console settings offer it to choose.
+QIcon ConsoleIcon(int32_t pictureId) {
+  return QIcon(ConsolePicture(pictureId).pixmap(QSize(kIconSize, kIconSize)));
 }
 
 }  // namespace
@@ -84,7 +64,7 @@ void CTradedeskView::OnModuleGroup(int commandId) {
       button->setText(QStringLiteral("  ") + QString::fromStdString(items[k]));
       button->setGeometry(FunctionButtonRects[k]);
       button->setFont(FunctionButtonFont);
-      button->setIcon(ConsoleIcon(style(), theApp.ConsoleGroupPictures[index][k]));
+      button->setIcon(ConsoleIcon(theApp.ConsoleGroupPictures[index][k]));
       button->setIconSize(QSize(kIconSize, kIconSize));
       button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       button->setAutoRaise(true);

@@ -7,6 +7,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
 #include "client/shell/ConsoleModel.h"
+#include "client/shell/ConsolePictures.h"
 #include "platform/com/CreateObject.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempInstall.h"
@@ -451,6 +452,13 @@ TEST_F(ConsoleTest, GroupButtonsShowTheirGroupsFunctionButtons) {
   ASSERT_EQ(view_->FunctionButtonCount, 3);
   EXPECT_EQ(view_->FunctionButtons[1]->text(), "  模块6");
   EXPECT_EQ(view_->FunctionButtons[1]->geometry(), view_->FunctionButtonRects[1]);
+  // Each module shows the picture the console settings offer under its number.
+  for (int k = 0; k < 3; ++k) {
+    const QSize size = view_->FunctionButtons[k]->iconSize();
+    EXPECT_EQ(view_->FunctionButtons[k]->icon().pixmap(size).toImage(),
+              ConsolePicture(theApp.ConsoleGroupPictures[1][k]).pixmap(size).toImage())
+        << k;
+  }
 
   // A group without pictured modules clears the function buttons.
   theApp.ConsoleGroupNames.push_back("空组");

@@ -1,4 +1,4 @@
-#include "client/admin/ConsolePictures.h"
+#include "client/shell/ConsolePictures.h"
 
 #include <QPainter>
 #include <QPixmap>
