@@ -148,9 +148,9 @@ inline constexpr int32_t kItemNameFields[] = {19, 20, 21, 22, 23};
 // (month-end costing reads those), the stock procedures count the rows by it and the quantity
 // checks read the rows by it, so the three always agree.
 //
-// A bill's rows lie in table bill + 1. Products are counted in the main quantity (the costing
-// quantity); materials are kept in the second quantity where the bill has one, in the main
-// quantity where it has none.
+// A bill's rows lie in table bill + 1. Products and materials alike are counted in the main
+// quantity, the one the bill window labels 数量 and month-end costing costs; the second quantity
+// is only shown beside it.
 enum class Costing {
   Inbound,     // its rows bring stock in and feed the average cost
   Outbound,    // its rows take stock out and receive the average cost
@@ -169,9 +169,6 @@ struct StockBill {
   // A transfer: the head control of the warehouse its rows leave; `warehouse` receives them.
   int32_t issuing = 0;
 
-  constexpr int32_t MaterialQuantity() const {
-    return secondQuantity != 0 ? secondQuantity : quantity;
-  }
   constexpr bool IsTransfer() const { return issuing != 0; }
   constexpr bool BringsIn() const { return costing != Costing::Outbound; }
 };

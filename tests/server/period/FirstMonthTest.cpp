@@ -44,9 +44,7 @@ class FirstMonth : public MonthSettleFixture {
     return id;
   }
   // The stock the picker shows for an item at the end of March.
-  Lines Stock(int32_t item) {
-    return GridLines(Tree()->CPTreeDlgKC("2006-03-31", S(item), 9));
-  }
+  Lines Stock(int32_t item) { return GridLines(Tree()->CPTreeDlgKC("2006-03-31", S(item), 9)); }
   Variant Check(int32_t bill, int32_t item, int32_t warehouse, const std::string& count,
                 const std::string& quantity) {
     com::Ref<IBillTable> bills = Bills();
@@ -84,15 +82,15 @@ TEST_F(FirstMonth, BuySellKeepStockOrderAndCloseTheMonth) {
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
   EXPECT_EQ(Check(kSale, goods, store, "15", "0"), Variant::Text(""));
 
-  // Steel taken in (10 sheets, 25 in its second quantity, for 20) and 4 sheets (10) issued: the
-  // material is kept in its second quantity.
+  // Steel taken in (10 sheets for 20, its second quantity left empty) and 4 sheets (10 in the
+  // second quantity) issued: the material is kept in the quantity month-end costs, 6 sheets.
   SaveBill(kOtherReceipt, "2006-03-04", {{114, S(store)}},
-           {{{179, S(steel)}, {182, "10"}, {183, "2"}, {185, "25"}, {187, "20"}}});
+           {{{179, S(steel)}, {182, "10"}, {183, "2"}, {187, "20"}}});
   SaveBill(kIssue, "2006-03-05", {{107, S(store)}}, {{{166, S(steel)}, {172, "4"}, {175, "10"}}});
-  EXPECT_EQ(Stock(steel), (Lines{"columns 2", Row(steel, "15.00000000")}));
-  EXPECT_EQ(Check(kIssue, steel, store, "0", "15.5"),
+  EXPECT_EQ(Stock(steel), (Lines{"columns 2", Row(steel, "6.00000000")}));
+  EXPECT_EQ(Check(kIssue, steel, store, "0", "6.5"),
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
-  EXPECT_EQ(Check(kIssue, steel, store, "0", "15"), Variant::Text(""));
+  EXPECT_EQ(Check(kIssue, steel, store, "0", "6"), Variant::Text(""));
 
   // An order table on 订货单, whose rows keep the texts of two fields marked 不改变; the next
   // login brings it the columns of saved bills. An order of 10, then a bill that takes it over.

@@ -287,6 +287,7 @@ class AddStockFieldTest : public AddFieldTest {
   // Products 10001 (kept by count) and 20001 (a material, kept by quantity) moved by other
   // receipts (44, warehouse in head control 114), an issue (42, control 107), a transfer from
   // warehouse 1 to 2 (48, controls 130 and 129) and a sales delivery (54, warehouse in its rows).
+  // The material's second quantities (11 received, 3 moved) are no stock.
   void AddStockBills() const {
     Exec(
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) values"
@@ -294,14 +295,14 @@ class AddStockFieldTest : public AddFieldTest {
         "insert into ta_44 (l_billid, l_date, ll_114) values"
         " (1, '2024-03-01', 1), (2, '2024-03-20', 2);"
         "insert into ta_45 (l_id, l_billid, l_date, l_179, l_182, l_185) values"
-        " (1, 1, '2024-03-01', 10001, 10, 0), (2, 1, '2024-03-01', 20001, 0, 5.5),"
+        " (1, 1, '2024-03-01', 10001, 10, 0), (2, 1, '2024-03-01', 20001, 5.5, 11),"
         " (1, 2, '2024-03-20', 10001, 4, 0);"
         "insert into ta_42 (l_billid, l_date, ll_107) values (1, '2024-03-02', 1);"
         "insert into ta_43 (l_id, l_billid, l_date, l_166, l_172, l_175) values"
         " (1, 1, '2024-03-02', 10001, 3, 0);"
         "insert into ta_48 (l_billid, l_date, ll_129, ll_130) values (1, '2024-03-05', 2, 1);"
         "insert into ta_49 (l_id, l_billid, l_date, l_202, l_208, l_211) values"
-        " (1, 1, '2024-03-05', 10001, 2, 0), (2, 1, '2024-03-05', 20001, 0, 1.5);"
+        " (1, 1, '2024-03-05', 10001, 2, 0), (2, 1, '2024-03-05', 20001, 1.5, 3);"
         "insert into ta_54 (l_billid, l_date) values (1, '2024-03-06');"
         "insert into ta_55 (l_id, l_billid, l_date, l_230, l_1074, l_236, l_239) values"
         " (1, 1, '2024-03-06', 10001, 2, 1, 0)");
@@ -361,7 +362,8 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersA
   Exec(MakeStockOlder());
   ASSERT_NE(Indexes(), indexes);
   ASSERT_NE(Routines(), routines);
-  EXPECT_EQ(StockAnswers(), answers);  // the older procedures, reading the whole ledger
+  // The older procedures read the whole ledger, and kept the material in its second quantity.
+  EXPECT_NE(StockAnswers(), answers);
 
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Indexes(), indexes);
