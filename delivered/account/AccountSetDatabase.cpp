@@ -26,7 +26,7 @@ void Add(std::string& text, const T&... values) {
 void AddFields(std::string& text, const std::vector<FieldSpec>& fields) {
   for (const FieldSpec& f : fields)
     Add(text, f.id, f.name, static_cast<int>(f.type), f.sourceTable, f.sourceField, f.role,
-        f.unchanged);
+        f.unchanged, f.derive);
   text += ";";
 }
 
