@@ -197,6 +197,8 @@ class BillWindowModel {
   int FindEmptyRequiredColumn();
   int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
   int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
+  // Body row `row` (from 1) takes more than its source order has open.
+  void RefuseExcessRow(int row);
 
   // --- New bill, loading and navigation ---
   void OnNew();
@@ -296,12 +298,13 @@ class BillWindowModel {
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill);
   bool FillFromSeveralSources(int32_t sourceTable, const std::string& list);
   int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
-  // The rows of the open purchase contract numbered `contract`, with its head fields 2 to 6 and
-  // what is still open of it, into the bill on screen; head field 1 shows the number. A bill whose
-  // body is not the layout the contract service answers (the delivered arrival) takes the rows by
-  // its fields' costing roles and keeps its head. 1 when the contract was taken or the operator
-  // declined to replace a body filled from a contract, 0 when it was not taken (nothing open under
-  // that number, or a call failed: the bill on screen is then as it was).
+  // The rows of the open purchase contract numbered `contract` (on a sales issue: of the open
+  // order whose bill number it is), with its head fields 2 to 6 and what is still open of it, into
+  // the bill on screen; head field 1 shows the number. A bill whose body is not the layout the
+  // contract service answers (the delivered arrival and issue) takes the rows by its fields'
+  // costing roles and keeps its head. 1 when the source was taken or the operator declined to
+  // replace a body filled from one, 0 when it was not taken (nothing open under that number, or a
+  // call failed: the bill on screen is then as it was).
   int ImportContract(const std::string& contract);
   void OnShowSourceBill();
   void OnDeleteBill();

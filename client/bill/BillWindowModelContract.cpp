@@ -1,14 +1,15 @@
-// A purchase contract taken into the bill on screen by its number: its rows, what is still open
-// of them, and the head fields the contract service lays out for the bill taking it over. Every
-// answer is read before the bill changes, so a contract that cannot be read whole leaves the bill
-// as it was. The contract's number is kept with the body it filled until the bill on screen is
-// another (a load, a new bill, another fill): filling that body from a contract again asks first.
-// The bill's edit state and the operation log are the caller's.
+// A purchase contract taken into the arrival on screen by its number, or an order into the sales
+// issue on screen by its bill number: its rows, what is still open of them, and the head fields
+// the contract service lays out for the bill taking it over. Every answer is read before the bill
+// changes, so a source that cannot be read whole leaves the bill as it was. The source's number is
+// kept with the body it filled until the bill on screen is another (a load, a new bill, another
+// fill): filling that body from a source again asks first. The bill's edit state and the
+// operation log are the caller's.
 //
-// The service lays the rows out for an arrival of fourteen body columns. A bill of another
-// layout (the delivered arrival: product, quantity, price, amount) takes them by its fields'
-// costing roles instead, and its head fields, which the contract's head does not lay out, keep
-// what they hold.
+// The service lays the rows out for an arrival of fourteen body columns, or an issue of nineteen.
+// A bill of another layout (the delivered arrival and issue: product, quantity, price, amount)
+// takes them by its fields' costing roles instead, and its head fields, which the source's head
+// does not lay out, keep what they hold.
 #include <algorithm>
 #include <cstdio>
 
@@ -26,9 +27,6 @@ namespace {
 
 namespace chains = billset::orderchains;
 
-// The contracts, the order table of the bills they fill.
-constexpr int32_t kContracts = chains::kRqContract;
-
 // The head cells the contract's head gives: texts of head fields 2 to 6 from cell 11, their ids
 // from cell 19. Head field 1 shows the contract number, 7 and 8 keep what they had.
 constexpr int kFirstHeadField = 1, kLastHeadField = 5;
@@ -44,12 +42,13 @@ bool LaidOutForBody(const PackedGrid& grid, const std::vector<BillColumn>& colum
   return grid.Columns() == static_cast<int>(columns.size() + 2 + lookups);
 }
 
-// The contract's rows by the body's own fields: the item (text and id) into the product field,
+// The source's rows by the body's own fields: the item (text and id) into the product field,
 // quantity, price and amount into the fields of those roles; the other fields stay empty. An
-// answer that holds no contract rows (an order's rows, for an issue bill) gives none.
-std::vector<Row> RowsByRole(const PackedGrid& grid, const std::vector<BillColumn>& columns) {
+// answer laid out otherwise gives none.
+std::vector<Row> RowsByRole(const PackedGrid& grid, const rqcells::SourceRow& cells,
+                            const std::vector<BillColumn>& columns) {
   std::vector<Row> rows;
-  if (grid.Columns() != rqcells::kContractRowColumns) return rows;
+  if (grid.Columns() != cells.columns) return rows;
   for (int r = 0; r < grid.Rows(); ++r) {
     Row row;
     for (const BillColumn& column : columns) {
@@ -57,17 +56,17 @@ std::vector<Row> RowsByRole(const PackedGrid& grid, const std::vector<BillColumn
       int32_t id = 0;
       switch (column.property) {
         case costingrole::kProduct:
-          cell = grid.CellString(r, rqcells::kItemText);
-          id = text::LeadingInt(grid.Cell(r, rqcells::kItemId));
+          cell = grid.CellString(r, cells.itemText);
+          id = text::LeadingInt(grid.Cell(r, cells.itemId));
           break;
         case costingrole::kQuantity:
-          cell = grid.CellString(r, rqcells::kQuantity);
+          cell = grid.CellString(r, cells.quantity);
           break;
         case costingrole::kPrice:
-          cell = grid.CellString(r, rqcells::kPrice);
+          cell = grid.CellString(r, cells.price);
           break;
         case costingrole::kAmount:
-          cell = grid.CellString(r, rqcells::kAmount);
+          cell = grid.CellString(r, cells.amount);
           break;
         default:
           break;
@@ -80,12 +79,15 @@ std::vector<Row> RowsByRole(const PackedGrid& grid, const std::vector<BillColumn
   return rows;
 }
 
-std::string ContractNote(int32_t contract) {
+std::string SourceNote(bool order, int32_t source) {
   char note[96];
-  std::snprintf(note, sizeof note,
-                contract > 9999 ? "注：本张单据由 %d 号采购合同单转入"
+  if (order)
+    std::snprintf(note, sizeof note, "注：本张单据由 %04d 号订单转入", source);
+  else
+    std::snprintf(note, sizeof note,
+                  source > 9999 ? "注：本张单据由 %d 号采购合同单转入"
                                 : "注：本张单据由 %04d 号采购合同单转入",
-                contract);
+                  source);
   return note;
 }
 
@@ -98,24 +100,38 @@ int32_t BillWindowModel::FixedChainOrderTable() const {
 }
 
 int BillWindowModel::ImportContract(const std::string& contract) {
-  // A stored bill keeps the source it was saved with: its contract is counted by what it took.
+  // A stored bill keeps the source it was saved with: its source is counted by what it took.
   if (m_nDDBillID != 0 && m_session.EditState() != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return 0;
   }
+  // A sales issue takes an order by its bill number; any other bill a contract by its number.
+  const bool order = m_nTableID == chains::kRqIssueBill;
+  const int32_t orderNumber = order ? text::LeadingInt(contract) : 0;
+  const rqcells::SourceRow& layout = order ? rqcells::kOrderRow : rqcells::kContractRow;
+  if (order) {
+    // An order fully carried over or stopped is not taken, as such a contract is not.
+    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return 0;
+    auto state = m_server.AskInt(
+        orders, [&](ICreateDD& o) { return o.CheckDDDeleteDW(chains::kRqOrder, orderNumber); });
+    if (!state || *state >= 2) return 0;
+  }
   auto bills = m_server.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
-  auto answer = m_server.Ask(
-      bills, [&](IBillTable& b) { return b.RQ_FillBillGrid(m_nTableID, contract, 0, "", "", ""); });
+  auto answer = m_server.Ask(bills, [&](IBillTable& b) {
+    return b.RQ_FillBillGrid(m_nTableID, order ? std::string() : contract, orderNumber, "", "", "");
+  });
   if (!answer) return 0;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return 0;
   const bool laidOut = LaidOutForBody(*grid, m_columns);
-  const std::vector<SourceRow> rows = laidOut ? SourceRows(*grid) : RowsByRole(*grid, m_columns);
+  const std::vector<SourceRow> rows =
+      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, m_columns);
   if (rows.empty()) return 0;
-  // Every row names the same contract.
+  // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
-  // A body filled from a contract is filled again only when the operator agrees; it keeps its
+  // A body filled from a source is filled again only when the operator agrees; it keeps its
   // order state then.
   const bool refill = !m_strContractNo.empty();
   if (refill &&
@@ -129,13 +145,14 @@ int BillWindowModel::ImportContract(const std::string& contract) {
   auto head = PackedGrid::FromVariant(*headAnswer);
   if (!head) return 0;
   bills = {};
-  // The contract chain counts what the bills made from the contract took of it.
+  // The chain counts what the bills made from the source took of it.
+  const int32_t chain = order ? chains::kRqOrder : chains::kRqContract;
   auto open = AskOpenQuantities(
-      [&](ICreateDD& o) { return o.RQ_DDCount(kContracts, source, NumberShown(), 0); });
+      [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, NumberShown(), 0); });
   if (!open) return 0;
 
   const int32_t state = m_nDDTag;
-  // The contract's head is laid out for no field of a bill of another layout: that bill's head
+  // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
   const auto headSlots = m_slots;
   const auto headIds = m_arrHeadID;
@@ -161,7 +178,7 @@ int BillWindowModel::ImportContract(const std::string& contract) {
     for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
       ShowHeadField(k, head->CellString(r, kHeadTexts + k),
                     text::LeadingInt(head->Cell(r, kHeadIds + k)));
-  m_marks.source = ContractNote(source);
+  m_marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
   m_bMoreBill = 0;
   m_bRowsMoreBill = 0;

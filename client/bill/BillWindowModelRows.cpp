@@ -7,7 +7,6 @@
 #include "client/shell/Prompt.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
-#include "server/bills/ICreateDD.h"
 
 namespace koval::client {
 
@@ -215,48 +214,13 @@ void BillWindowModel::DeleteWholeBill() {
 }
 
 bool BillWindowModel::RemoveStoredBill() {
-  // Every object first: nothing is deleted that could not be given back.
   auto bills = m_server.Open<IBillTable>(kBillTable);
   if (!bills) return false;
-  const bool ordersFollow = m_session.CurrentModuleKind() == 4 && m_nDDBillID != 0;
-  com::Ref<ICreateDD> orders;
-  if (ordersFollow) {
-    orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return false;
-  }
   const std::string number = m_controls.number;
+  // The storage service gives back what the bill took of its source orders in the same
+  // transaction.
   if (!m_server.Ask(bills, [&](IBillTable& b) { return b.BillDel(m_nTableID, NumberShown()); }))
     return false;
-
-  // The bill is gone: the window is emptied whatever the order step does.
-  if (ordersFollow) {
-    std::string rowsText, numbersText;
-    if (m_session.ModuleOrderFlag() == 1) {
-      for (int k = 0; k < DataRowCount(); ++k) {
-        rowsText += (k < static_cast<int>(m_arrRowBillID.size()) ? m_arrRowBillID[k] : "") + ",";
-        numbersText +=
-            (k < static_cast<int>(m_arrRowNumberID.size()) ? m_arrRowNumberID[k] : "") + ",";
-      }
-    }
-    auto o = m_server.AskInt(orders, [&](ICreateDD& dd) { return dd.CheckDD(m_nTableID); });
-    if (o && *o > 0) {
-      std::string list, rows, numbers;
-      if (m_bRowsMoreBillLoaded == 1) {
-        list = m_strDDMoreBillLoaded;
-        rows = rowsText;
-        numbers = numbersText;
-      } else if (m_bMoreBillLoaded == 1) {
-        list = m_strDDMoreBillLoaded;
-      }
-      m_server.Ask(orders, [&](ICreateDD& dd) {
-        return dd.DeleteBillAlterDD(*o, m_nDDBillID, 0, list, rows, numbers);
-      });
-    } else if (const int32_t chain = FixedChainOrderTable(); o && chain != 0) {
-      m_server.Ask(orders, [&](ICreateDD& dd) {
-        return dd.RQ_DeleteBillAlterDD(chain, m_nDDBillID, 0, "", "", "");
-      });
-    }
-  }
   ClearBillData();
   ShowEmptyLockedBill();
   m_session.SetEditState(0);

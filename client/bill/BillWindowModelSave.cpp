@@ -1,7 +1,7 @@
-// Saving a bill: the checks before it, the texts and the record it sends, and bringing the source
-// orders up to date afterwards. Every object the save needs is created before the bill is
-// written, and once the storage service has answered a number the bill counts as stored, so a
-// later failure can never make the next save store it a second time under a new number.
+// Saving a bill: the checks before it, and the texts and the record it sends. The storage service
+// stores the bill together with what it takes of its source orders and their states, so the
+// window knows from its one answer whether the bill is stored: a later save never stores it a
+// second time under a new number, nor asks to overwrite a bill that is not there.
 #include <cmath>
 #include <functional>
 
@@ -118,12 +118,7 @@ bool BillWindowModel::ValidateBeforeSave() {
         if (r < 0) return false;
         if (r > 0) {
           if (m_session.TwoHeaderRows()) r -= 1;
-          const char* format = m_strBillName.find("暂估") != std::string::npos
-                                   ? "单据的第%d行超过了暂估入库单数,不能保存!"
-                                   : "单据的第%d行超过了订单数,不能保存!";
-          char text[128];
-          std::snprintf(text, sizeof text, format, r);
-          Refuse(text);
+          RefuseExcessRow(r);
           return false;
         }
       }
@@ -150,14 +145,8 @@ bool BillWindowModel::SaveBill() {
     Refuse("引入的单据太多,不能保存!");
     return false;
   }
-  const bool ordersFollow = m_session.CurrentModuleKind() == 4 && m_nDDBillID > 0;
   auto bills = m_server.Open<IBillTable>(kBillTable);
   if (!bills) return false;
-  com::Ref<ICreateDD> orders;
-  if (ordersFollow) {
-    orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return false;
-  }
 
   m_record.BillID = NumberShown();
   m_record.Date = m_dtBillDate.toString("yyyy-MM-dd").toStdString();
@@ -177,68 +166,42 @@ bool BillWindowModel::SaveBill() {
     strNumberId = BuildRowLinks(m_arrRowNumberID, DataRowCount());
   }
   const bool severalAtOnce = m_bMoreBill && !m_bRowsMoreBill;
+  // The storage service stores the bill and brings the orders it takes from up to date in one
+  // transaction: a number means both are stored, anything else that neither is.
   auto number = m_server.AskInt(bills, [&](IBillTable& b) {
     return b.SaveBillData(m_nTableID, m_record.ToVariant(), grid, head,
                           severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
   });
   if (!number) return false;
+  if (*number < 0) {
+    // Another bill took what was open first.
+    RefuseExcessRow(-*number);
+    return false;
+  }
   if (*number == 0) {
     ui::ShowMessage("提示!", "保存失败!", ui::MessageIcon::Warning);
     return false;
   }
-  // The bill is stored from here on, whatever follows.
-  const int32_t wasEditState = m_session.EditState();
   const std::string numberText = BillNumberText(*number);
   m_controls.number = numberText;
   m_bNewBill = 0;
   m_session.SetEditState(0);
   m_controls.templateCountEnabled = false;
   WriteLog("保存", numberText);
-
-  bool ordersUpdated = true;
-  if (ordersFollow) {
-    auto d = m_server.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(m_nTableID); });
-    ordersUpdated = d.has_value();
-    if (d && *d > 0) {
-      ordersUpdated =
-          m_server
-              .Ask(orders,
-                   [&](ICreateDD& o) { return o.AlterDD(*d, m_nDDBillID, 1, m_strDDMoreBill); })
-              .has_value();
-      std::string list, rows, numbers;
-      if (m_bRowsMoreBill && wasEditState == 1) {
-        list = m_strDDMoreBill.empty() ? std::to_string(m_nDDBillID) + "," : m_strDDMoreBill;
-        rows = strBillId;
-        numbers = strNumberId;
-      } else if (m_bRowsMoreBill) {
-        list = m_strDDMoreBillLoaded;
-        rows = strBillId;
-        numbers = strNumberId;
-      } else if (m_bMoreBill) {
-        list = m_strDDMoreBill;
-      }
-      ordersUpdated =
-          ordersUpdated &&
-          m_server
-              .Ask(orders,
-                   [&](ICreateDD& o) { return o.AlterDDTag(*d, m_nDDBillID, list, rows, numbers); })
-              .has_value();
-    } else if (const int32_t chain = FixedChainOrderTable(); d && chain != 0) {
-      // Taken over from a contract or an order of the fixed chains: it is counted again, so that
-      // one fully delivered is no longer offered.
-      ordersUpdated =
-          m_server
-              .Ask(orders,
-                   [&](ICreateDD& o) { return o.RQ_AlterDDTag(chain, m_nDDBillID, "", "", ""); })
-              .has_value();
-    }
-  }
   m_strDDMoreBillLoaded = m_strDDMoreBill;
   m_bRowsMoreBillLoaded = m_bRowsMoreBill;
   m_bMoreBillLoaded = m_bMoreBill;
-  // A failed order update has been told; the bill itself is stored.
-  if (ordersUpdated) ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
+  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
   return true;
+}
+
+void BillWindowModel::RefuseExcessRow(int row) {
+  const char* format = m_strBillName.find("暂估") != std::string::npos
+                           ? "单据的第%d行超过了暂估入库单数,不能保存!"
+                           : "单据的第%d行超过了订单数,不能保存!";
+  char text[128];
+  std::snprintf(text, sizeof text, format, row);
+  Refuse(text);
 }
 
 bool BillWindowModel::CheckHeadRequired() {

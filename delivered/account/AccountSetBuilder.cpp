@@ -85,13 +85,6 @@ std::string_view ControlWord(Control control) {
   }
 }
 
-// A lookup into a tree's detail table is picked from the tree.
-bool PickedFromTree(const FieldSpec& field) {
-  for (const DefinitionSpec& spec : Definitions())
-    if (spec.kind == kind::kTree && spec.id + 1 == field.sourceTable) return true;
-  return false;
-}
-
 BasicFieldRow Basic(const FieldSpec& field) {
   return {.name = std::string(field.name),
           .dataType = FieldTypeToSql(TypeWord(field.type)),
@@ -129,6 +122,7 @@ std::vector<BillDetailRow> BodyRows(const std::vector<FieldSpec>& fields) {
     row.sourceField = field.sourceField;
     row.tree = PickedFromTree(field) ? 1 : 0;
     row.unchanged = field.unchanged ? 1 : 0;
+    row.derive = field.derive;
     row.doubleHeadName = row.name;
     rows.push_back(std::move(row));
   }

@@ -10,7 +10,7 @@ namespace koval::delivered {
 namespace {
 
 // Raised whenever the builder's statements change while the profile stays as it was.
-constexpr int kBuilderRevision = 5;
+constexpr int kBuilderRevision = 6;
 
 void AddOne(std::string& text, int64_t value) {
   text += std::to_string(value) + ",";
@@ -26,7 +26,7 @@ void Add(std::string& text, const T&... values) {
 void AddFields(std::string& text, const std::vector<FieldSpec>& fields) {
   for (const FieldSpec& f : fields)
     Add(text, f.id, f.name, static_cast<int>(f.type), f.sourceTable, f.sourceField, f.role,
-        f.unchanged);
+        f.unchanged, f.derive);
   text += ";";
 }
 

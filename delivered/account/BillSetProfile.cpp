@@ -34,7 +34,6 @@ struct Shown {
 constexpr Shown kUnit{1, 1};
 constexpr Shown kDepartment{4, 19};
 constexpr Shown kAid{5, 12};
-constexpr Shown kItemCategory{6, 3001};
 constexpr Shown kItem{7, 23};
 constexpr Shown kItemWidth{7, 24};
 constexpr Shown kItemThickness{7, 25};
@@ -43,6 +42,8 @@ constexpr Shown kItemColour{7, 27};
 constexpr Shown kItemSpec{7, 29};
 constexpr Shown kProductCategory{8, 3002};
 constexpr Shown kProduct{9, 20};
+constexpr Shown kProductSpec{9, 21};
+constexpr Shown kProductModel{9, 22};
 constexpr Shown kProject{34, 223};
 constexpr Shown kPartner{70, 3011};
 constexpr Shown kWarehouse{72, 3013};
@@ -77,6 +78,22 @@ FieldSpec Unchanged(FieldSpec field) {
   field.unchanged = true;
   return field;
 }
+// A lookup whose choice fills the derived lookups of its row from the same row.
+FieldSpec Deriving(FieldSpec field) {
+  field.derive = kDerivingField;
+  return field;
+}
+FieldSpec Derived(FieldSpec field) {
+  field.derive = kDerivedField;
+  return field;
+}
+
+// The item of a contract's or an order's row: a product, with its 规格 and 型号 taken from it,
+// and a material from the aid list.
+std::vector<FieldSpec> ItemColumns(int32_t product, int32_t spec, int32_t model, int32_t material) {
+  return {Deriving(Lookup(product, "品名", kProduct)), Derived(Lookup(spec, "规格", kProductSpec)),
+          Derived(Lookup(model, "型号", kProductModel)), Lookup(material, "材质", kAid)};
+}
 
 HeadSpec Edit(int32_t id, std::string_view caption) {
   return {.id = id, .caption = caption};
@@ -110,6 +127,11 @@ ColumnSpec RealColumn(std::string_view name) {
 const std::vector<ColumnSpec> kVmRows39 = {IntColumn("l_fathertableid"), IntColumn("l_114")};
 const std::vector<ColumnSpec> kVmRows41 = {IntColumn("l_fathertableid"), IntColumn("l_122")};
 const std::vector<ColumnSpec> kVmRows43 = {IntColumn("l_fathertableid"), IntColumn("l_130")};
+
+std::vector<FieldSpec> Joined(std::vector<FieldSpec> first, const std::vector<FieldSpec>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
 
 // The body of the product, quantity, price and amount bills.
 std::vector<FieldSpec> StockBody(FieldSpec product, FieldSpec quantity, FieldSpec price,
@@ -235,29 +257,28 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                           Real(3017, "单价"), Real(2017, "金额")},
                .compat = {IntColumn("l_62"), TextColumn("al_67")},
                .detailCompat = {IntColumn("l_69"), IntColumn("l_57")}});
-  d.push_back(
-      {.id = 18,
-       .kind = kind::kBill,
-       .name = "采购合同",
-       .group = kPurchase,
-       .head = {Pick(27, "产品类别", kProductCategory), Edit(29, "合同号"), Edit(31, "签订地点"),
-                Pick(32, "商品", kItem)},
-       .detail = {Lookup(103, "品名", kItemCategory), Lookup(104, "规格", kItemCategory),
-                  Lookup(105, "型号", kItemCategory), Lookup(106, "材质", kItemCategory),
-                  Lookup(107, "使用部门", kDepartment), Real(108, "单价"),
-                  Unchanged(Lookup(109, "交货方式", kAid)), Lookup(110, "验收部门", kDepartment),
-                  Real(111, "金额"), Unchanged(Lookup(112, "付款方式", kAid)),
-                  Lookup(113, "申请部门", kDepartment), Real(114, "数量"), Text(117, "备注")},
-       .compat = {IntColumn("ll_9"), IntColumn("ll_10"), RealColumn("l_49")},
-       .detailCompat = {IntColumn("l_79"), RealColumn("l_82"), RealColumn("l_85"),
-                        RealColumn("l_87"), IntColumn("ll_9"), IntColumn("l_BillDateID"),
-                        IntColumn("l_FKtag"), IntColumn("l_Aid")}});
+  d.push_back({.id = 18,
+               .kind = kind::kBill,
+               .name = "采购合同",
+               .group = kPurchase,
+               .head = {Pick(27, "产品类别", kProductCategory), Edit(29, "合同号"),
+                        Edit(31, "签订地点"), Pick(32, "商品", kItem)},
+               .detail = Joined(
+                   ItemColumns(103, 104, 105, 106),
+                   {Lookup(107, "使用部门", kDepartment), Real(108, "单价"),
+                    Unchanged(Lookup(109, "交货方式", kAid)), Lookup(110, "验收部门", kDepartment),
+                    Real(111, "金额"), Unchanged(Lookup(112, "付款方式", kAid)),
+                    Lookup(113, "申请部门", kDepartment), Real(114, "数量"), Text(117, "备注")}),
+               .compat = {IntColumn("ll_9"), IntColumn("ll_10"), RealColumn("l_49")},
+               .detailCompat = {IntColumn("l_79"), RealColumn("l_82"), RealColumn("l_85"),
+                                RealColumn("l_87"), IntColumn("ll_9"), IntColumn("l_BillDateID"),
+                                IntColumn("l_FKtag"), IntColumn("l_Aid")}});
   d.push_back({.id = 20,
                .kind = kind::kBill,
                .name = "采购到货单",
                .group = kPurchase,
                .head = {Pick(903, "仓库", kWarehouse)},
-               .detail = StockBody(Lookup(118, "产品", kItemCategory), Real(129, "数量"),
+               .detail = StockBody(Lookup(118, "产品", kProduct), Real(129, "数量"),
                                    Real(3021, "单价"), Real(3022, "金额")),
                .compat = {IntColumn("l_56")},
                .detailCompat = {IntColumn("ll_13"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
@@ -272,12 +293,12 @@ std::vector<DefinitionSpec> MakeDefinitions() {
        .head = {Edit(41, "订单编号"), Pick(42, "产品", kProduct), Edit(44, "交货地点"),
                 Pick(45, "商品", kItem), Pick(46, "产品类别", kProductCategory), Edit(47, "联系人"),
                 Edit(48, "联系电话")},
-       .detail = {Lookup(132, "品名", kItemCategory), Lookup(133, "规格", kItemCategory),
-                  Lookup(134, "型号", kItemCategory), Lookup(135, "材质", kItemCategory),
-                  Real(141, "数量"), Text(145, "备注"), Lookup(1586, "使用部门", kDepartment),
-                  Unchanged(Lookup(1588, "交货方式", kAid)), Lookup(1589, "验收部门", kDepartment),
-                  Real(1590, "单价"), Lookup(1591, "申请部门", kDepartment),
-                  Unchanged(Lookup(1592, "付款方式", kAid)), Real(1593, "金额")},
+       .detail =
+           Joined(ItemColumns(132, 133, 134, 135),
+                  {Real(141, "数量"), Text(145, "备注"), Lookup(1586, "使用部门", kDepartment),
+                   Unchanged(Lookup(1588, "交货方式", kAid)), Lookup(1589, "验收部门", kDepartment),
+                   Real(1590, "单价"), Lookup(1591, "申请部门", kDepartment),
+                   Unchanged(Lookup(1592, "付款方式", kAid)), Real(1593, "金额")}),
        .compat = {IntColumn("ll_25"), IntColumn("l_58")},
        .detailCompat = {RealColumn("l_97"), IntColumn("ll_17"), IntColumn("l_BillDateID"),
                         IntColumn("l_FKtag"), IntColumn("l_Aid")}});
@@ -286,7 +307,7 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .name = "销售出库单",
                .group = kSales,
                .head = {Pick(904, "仓库", kWarehouse)},
-               .detail = StockBody(Lookup(163, "产品", kItemCategory), Real(174, "数量"),
+               .detail = StockBody(Lookup(163, "产品", kProduct), Real(174, "数量"),
                                    Real(3023, "单价"), Real(3024, "金额"))});
   d.push_back(
       {.id = 54,
@@ -296,15 +317,17 @@ std::vector<DefinitionSpec> MakeDefinitions() {
        .head = {Pick(145, "购货单位", kPartner), Number(151, "结算单号")},
        .detail = {Lookup(230, "产品", kProduct), Real(236, "数量"), Real(239, "辅数量"),
                   Real(3079, "单价"), Real(247, "金额"), Lookup(1074, "仓库", kWarehouse)}});
-  // After its bill type, whose head and body it copies.
+  // After its bill type, whose head and body it copies: its rows are entered, stored and matched
+  // by the delivery's product and quantity fields, as an order defined on the delivery is.
+  // Fields 215 and 221 are those the bill set's own order statements name.
   d.push_back({.id = 52,
                .kind = kind::kOrder,
                .name = "销售订单",
                .group = kSales,
                .detail = {Lookup(215, "产品", kProduct), Real(221, "数量")},
                .source = 54,
-               .itemField = 215,
-               .quantityField = 221});
+               .itemField = 230,
+               .quantityField = 236});
   d.push_back({.id = 56,
                .kind = kind::kBill,
                .name = "销售退货单",
@@ -751,6 +774,12 @@ const DefinitionSpec* DefinitionOf(int32_t id) {
   for (const DefinitionSpec& spec : Definitions())
     if (spec.id == id) return &spec;
   return nullptr;
+}
+
+bool PickedFromTree(const FieldSpec& field) {
+  for (const DefinitionSpec& spec : Definitions())
+    if (spec.kind == kind::kTree && spec.id + 1 == field.sourceTable) return true;
+  return false;
 }
 
 std::span<const std::string_view> ModuleGroups() {

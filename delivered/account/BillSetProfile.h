@@ -23,7 +23,11 @@ struct FieldSpec {
   int32_t sourceField = 0;  // and the field of that table it shows
   int32_t role = 0;         // l_FliedProperty of a BOM column
   bool unchanged = false;   // 不改变: the detail table also carries Al_<id>
+  int32_t derive = 0;       // l_isDerive: kDerivingField or kDerivedField
 };
+// A lookup whose choice fills its row's derived lookups (l_isDerive 2), and those (1).
+constexpr int32_t kDerivingField = 2;
+constexpr int32_t kDerivedField = 1;
 
 enum class Control { Edit, Combo, Date, Number };
 
@@ -61,6 +65,8 @@ struct DefinitionSpec {
 const std::vector<DefinitionSpec>& Definitions();
 // The definition of that id; nullptr when the profile has none.
 const DefinitionSpec* DefinitionOf(int32_t id);
+// A lookup into a tree's detail table is picked from the tree (L_Tree 1).
+bool PickedFromTree(const FieldSpec& field);
 
 // The module groups, in the order p_tilter answers them.
 std::span<const std::string_view> ModuleGroups();

@@ -32,12 +32,14 @@ constexpr int32_t kProductTree = 8;
 constexpr int32_t kPriceField = 1245;
 
 // The bills of the movement columns. No bill of the set brings products of this tree in from
-// production, so that column stays 0 until one is defined. The arrival (20) and the sales issue
-// (26) move the contracts' and orders' items, which are not of this tree.
-constexpr int32_t kPurchaseBills[] = {14};
+// production, so that column stays 0 until one is defined.
+constexpr int32_t kPurchaseBills[] = {14, 20};
 constexpr int32_t kOtherInboundBills[] = {44, 60, 148};
-constexpr int32_t kSalesBills[] = {54, 127, 131, 137};
+constexpr int32_t kSalesBills[] = {26, 54, 127, 131, 137};
 constexpr int32_t kReturnBills[] = {56};
+// Sets made by the last build moved the contracts' and orders' items on the arrival and the sales
+// issue, and their query left the two bills out.
+constexpr int32_t kLeftOutBefore[] = {20, 26};
 
 const FieldSpec* DetailField(const DefinitionSpec& spec, int32_t id) {
   for (const FieldSpec& field : spec.detail)
@@ -54,7 +56,9 @@ struct StockBill {
   bool inbound;
 };
 
-std::optional<StockBill> StockBillOf(const DefinitionSpec& spec) {
+std::optional<StockBill> StockBillOf(const DefinitionSpec& spec, std::span<const int32_t> leftOut) {
+  for (int32_t id : leftOut)
+    if (id == spec.id) return std::nullopt;
   for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
     if (bill.bill != spec.id) continue;
     const FieldSpec* product = DetailField(spec, bill.product);
@@ -67,6 +71,9 @@ std::optional<StockBill> StockBillOf(const DefinitionSpec& spec) {
 
 class CostQueryGrids {
  public:
+  // The bills left out are counted in no column.
+  explicit CostQueryGrids(std::span<const int32_t> leftOut = {}) : leftOut_(leftOut) {}
+
   designer::TreeQueryDesign Design() {
     const DefinitionSpec& tree = Spec(kProductTree);
     const FieldSpec& nodeName = tree.fields.front();
@@ -142,7 +149,7 @@ class CostQueryGrids {
     const int column = Next();
     Number(name);
     for (const DefinitionSpec& spec : Definitions())
-      if (const std::optional<StockBill> bill = StockBillOf(spec))
+      if (const std::optional<StockBill> bill = StockBillOf(spec, leftOut_))
         Item(column, bill->inbound, *bill, window);
   }
   // The quantity the bills of a list moved in the period.
@@ -151,7 +158,8 @@ class CostQueryGrids {
     Number(name);
     for (int32_t id : bills)
       if (const DefinitionSpec* spec = DefinitionOf(id))
-        if (const std::optional<StockBill> bill = StockBillOf(*spec)) Item(column, true, *bill, "");
+        if (const std::optional<StockBill> bill = StockBillOf(*spec, leftOut_))
+          Item(column, true, *bill, "");
   }
   // The products' price: a column of its own, not shown (width 0).
   void Price() {
@@ -172,35 +180,74 @@ class CostQueryGrids {
   }
 
   static constexpr int kPriceColumn = 16;
+  std::span<const int32_t> leftOut_;
   designer::TreeQueryDesign design_;
 };
 
-void CreateCostTreeQuery(db::Connection& db) {
-  const designer::TreeQueryDesign design = CostQueryGrids().Design();
+treequery::TreeQueryRequest CostQueryRequest(db::Connection& db,
+                                             const designer::TreeQueryDesign& design) {
   const designer::TreeQueryTexts texts =
       designer::GenerateTreeQuery(design, treequery::ItemNameSelect(db, design.treeTable + 1));
-  const std::string name(kCostQueryName), group(kCostQueryGroup);
-  treequery::WriteTreeQuery(db, kCostQuery,
-                            {.name = name,
-                             .columns = texts.definition,
-                             .kind = server::kind::kTreeQuery,
-                             .tableCols = texts.itemCount,
-                             .module = group,
-                             .bodies = {.summary = texts.summary,
-                                        .detail = texts.detail,
-                                        .summaryByCondition = texts.summaryByCondition,
-                                        .detailByCondition = texts.detailByCondition},
-                             .sourceid = texts.conditionField,
-                             .treeId = design.treeTable});
-  treequery::StoreLayout(db, kCostQuery,
-                         {name, group, design.treeName, designer::DesignerGridText(design.head),
-                          designer::DesignerGridText(design.items)});
+  return {.name = std::string(kCostQueryName),
+          .columns = texts.definition,
+          .kind = server::kind::kTreeQuery,
+          .tableCols = texts.itemCount,
+          .module = std::string(kCostQueryGroup),
+          .bodies = {.summary = texts.summary,
+                     .detail = texts.detail,
+                     .summaryByCondition = texts.summaryByCondition,
+                     .detailByCondition = texts.detailByCondition},
+          .sourceid = texts.conditionField,
+          .treeId = design.treeTable};
+}
+
+treequery::Layout CostQueryLayout(const designer::TreeQueryDesign& design) {
+  return {std::string(kCostQueryName), std::string(kCostQueryGroup), design.treeName,
+          designer::DesignerGridText(design.head), designer::DesignerGridText(design.items)};
+}
+
+void CreateCostTreeQuery(db::Connection& db, std::span<const int32_t> leftOut) {
+  const designer::TreeQueryDesign design = CostQueryGrids(leftOut).Design();
+  treequery::WriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
+  treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
+}
+
+// Whether the bill's product field looks up the products in the set.
+bool MovesProducts(db::Connection& db, int32_t bill) {
+  const billset::billstorage::StockBill* stock = nullptr;
+  for (const billset::billstorage::StockBill& b : billset::billstorage::kStockBills)
+    if (b.bill == bill) stock = &b;
+  return stock && !db.Execute(
+                         "select 1 from ta_tablestruct where l_id = $1 and L_tablenameID = $2"
+                         " and l_tableSouceID = $3",
+                         {stock->product, bill + 1, kProductTree + 1})
+                       .IsEOF();
 }
 
 }  // namespace
 
-void CreateDeliveredQueries(db::Connection& db) {
-  CreateCostTreeQuery(db);
+void CreateDeliveredQueries(db::Connection& db, std::span<const int32_t> leftOut) {
+  CreateCostTreeQuery(db, leftOut);
+}
+
+std::span<const int32_t> BillsLeftOutBefore() {
+  return kLeftOutBefore;
+}
+
+void UpgradeDeliveredQueries(db::Connection& db) {
+  for (int32_t bill : kLeftOutBefore)
+    if (!MovesProducts(db, bill)) return;
+  const treequery::Layout before = CostQueryLayout(CostQueryGrids(BillsLeftOutBefore()).Design());
+  db::Recordset stored =
+      db.Execute("select l_grid, l_grid1 from ta_treequery where l_id = $1", {kCostQuery});
+  if (stored.IsEOF() || stored.Fields(0).AsText() != before.headGrid ||
+      stored.Fields(1).AsText() != before.itemGrid)
+    return;
+  const designer::TreeQueryDesign design = CostQueryGrids().Design();
+  treequery::RewriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
+  db.Execute("update ta_tablename set l_TreeID = $2 where l_id = $1",
+             {kCostQuery, design.treeTable});
+  treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
 }
 
 }  // namespace koval::delivered

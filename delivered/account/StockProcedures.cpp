@@ -1,8 +1,8 @@
 // Stock is what the stock bills of the bill set (billset::billstorage::kStockBills, the bills
-// month-end costing costs) have moved: each row of such a bill adds its count (main quantity) and
-// quantity (the second quantity, or the main one where the bill has none) to, or takes them from,
-// its product in its warehouse, on the bill's date. Products are kept by count, materials by
-// quantity. The checks ask whether a bill's rows would
+// month-end costing costs) have moved: each row of such a bill adds its quantity (the one month-end
+// costing costs) to, or takes it from, its product in its warehouse, on the bill's date; the
+// second quantity moves along for the stock-detail list only. Products are kept by whole count,
+// materials by quantity. The checks ask whether a bill's rows would
 // take more than is in stock (p_CPKC, p_YLKC: the bill's own stored rows left out), or whether a
 // change would leave the stock below zero on the bill's date (p_CPKC_rk, p_YLKC_rk) or over all
 // bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each answers one row, its first column the
@@ -33,19 +33,21 @@ std::string HeadColumn(int32_t field) {
   return server::SqlName(server::HeadColumnName(field));
 }
 
-// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression. The count is
-// the main quantity, the quantity the one materials are kept in. A quantity taken out is
-// subtracted from 0, so an empty one is 0 and not -0, which the lists would show.
+// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression: the quantity
+// (l_count) and, for the stock-detail list, the second quantity (l_fsl, 0 where the bill has
+// none). A quantity taken out is subtracted from 0, so an empty one is 0 and not -0, which the
+// lists would show.
 std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
                 std::string_view sign) {
   const auto moved = [&](int32_t field) {
+    if (field == 0) return std::string("0::double precision");
     return std::string(sign.empty() ? "" : "0 ") + std::string(sign) + " coalesce(a." +
            Column(field) + ", 0)::double precision";
   };
   std::string leg = "select a." + Column(bill.product) + "::int, " + warehouse +
-                    "::int, a.l_date, " + moved(bill.quantity) + ", " +
-                    moved(bill.MaterialQuantity()) + ", " + std::to_string(bill.bill + 1) +
-                    ", a.l_billid from " + Table(bill.bill + 1) + " as a";
+                    "::int, a.l_date, " + moved(bill.quantity) + ", " + moved(bill.secondQuantity) +
+                    ", " + std::to_string(bill.bill + 1) + ", a.l_billid from " +
+                    Table(bill.bill + 1) + " as a";
   if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
   return leg;
 }
@@ -108,12 +110,13 @@ void CreateStockLedger(db::Connection& db) {
   db.Execute(MovesFunction(false));
   db.Execute(MovesFunction(true));
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
-  // text is 1900-01-01), by count or by quantity, leaving out one bill's rows.
+  // text is 1900-01-01), leaving out one bill's rows. Products and materials are both counted in
+  // the quantity (p_quantity is kept for the callers).
   db.Execute(
       "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity "
       "boolean,"
       " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
-      "select coalesce(sum(case when p_quantity then m.l_fsl else m.l_count end), 0)"
+      "select coalesce(sum(m.l_count), 0)"
       " from p_item_moves(p_item) as m"
       " where m.l_ck = p_ck"
       " and (p_date is null"
@@ -196,9 +199,9 @@ void CreatePlanCheck(db::Connection& db) {
 }
 
 // Stock of the rows a tree picker chose, which the caller has put into ta_table_cpck: p_CPTreeKC
-// answers each one's count (products), p_YLTreeKC its quantity (materials), over every warehouse
-// up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase receipts of a
-// project brought of each, what its issue bills took, and the balance.
+// answers each one's quantity as a whole count (products), p_YLTreeKC as it is (materials), over
+// every warehouse up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase
+// receipts of a project brought of each, what its issue bills took, and the balance.
 void CreateTreeStock(db::Connection& db) {
   const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
   const std::string moves =
@@ -212,7 +215,7 @@ void CreateTreeStock(db::Connection& db) {
   db.Execute(
       "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
       " l_stock double precision) language sql stable as $body$"
-      " select c.l_id, coalesce(sum(m.l_fsl), 0) from " +
+      " select c.l_id, coalesce(sum(m.l_count), 0) from " +
       chosen + moves + " group by c.l_id order by c.l_id $body$");
   const auto projectBills = [](int32_t head, int32_t projectControl, int32_t itemField,
                                int32_t quantityField) {

@@ -148,9 +148,9 @@ inline constexpr int32_t kItemNameFields[] = {19, 20, 21, 22, 23};
 // (month-end costing reads those), the stock procedures count the rows by it and the quantity
 // checks read the rows by it, so the three always agree.
 //
-// A bill's rows lie in table bill + 1. Products are counted in the main quantity (the costing
-// quantity); materials are kept in the second quantity where the bill has one, in the main
-// quantity where it has none.
+// A bill's rows lie in table bill + 1. Products and materials alike are counted in the main
+// quantity, the one the bill window labels 数量 and month-end costing costs; the second quantity
+// is only shown beside it.
 enum class Costing {
   Inbound,     // its rows bring stock in and feed the average cost
   Outbound,    // its rows take stock out and receive the average cost
@@ -169,9 +169,6 @@ struct StockBill {
   // A transfer: the head control of the warehouse its rows leave; `warehouse` receives them.
   int32_t issuing = 0;
 
-  constexpr int32_t MaterialQuantity() const {
-    return secondQuantity != 0 ? secondQuantity : quantity;
-  }
   constexpr bool IsTransfer() const { return issuing != 0; }
   constexpr bool BringsIn() const { return costing != Costing::Outbound; }
 };
@@ -250,7 +247,8 @@ constexpr Shown kItemShown{7, 51};
 constexpr Shown kCategoryShown{8, 59};
 constexpr Shown kProductShown{9, 67};
 constexpr Shown kDepartmentShown{4, 33};
-// What the rows show of an item category: four fields of table 6.
+// What the rows show of an item category: four fields of table 6. The delivered rows' own
+// fields look up products and the aid list, and the rows show what they look up.
 inline constexpr int32_t kItemCategoryTable = 6;
 inline constexpr int32_t kItemCategoryFields[] = {37, 38, 39, 46};
 
@@ -259,9 +257,9 @@ constexpr int32_t kContractCategoryControl = 27;  // a row of kCategoryShown.tab
 constexpr int32_t kContractNumberControl = 29;
 constexpr int32_t kContractPlaceControl = 31;
 constexpr int32_t kContractItemControl = 32;  // a row of kItemShown.table
-// Contract rows: four item-category columns, three departments, two payment texts kept beside
-// their ids (不改变), price, amount, quantity and note.
-inline constexpr int32_t kContractCategoryFields[] = {103, 104, 105, 106};
+// Contract rows: four item columns, three departments, two payment texts kept beside their ids
+// (不改变), price, amount, quantity and note.
+inline constexpr int32_t kContractItemFields[] = {103, 104, 105, 106};
 constexpr int32_t kContractUserField = 107;
 constexpr int32_t kContractPriceField = 108;
 constexpr int32_t kContractDeliveryWayField = 109;
@@ -280,7 +278,7 @@ constexpr int32_t kOrderCategoryControl = 46;  // a row of kCategoryShown.table
 constexpr int32_t kOrderContactControl = 47;
 constexpr int32_t kOrderPhoneControl = 48;
 // Order rows, laid out as the contract rows are.
-inline constexpr int32_t kOrderCategoryFields[] = {132, 133, 134, 135};
+inline constexpr int32_t kOrderItemFields[] = {132, 133, 134, 135};
 constexpr int32_t kOrderNoteField = 145;
 constexpr int32_t kOrderUserField = 1586;
 constexpr int32_t kOrderDeliveryWayField = 1588;

@@ -1,12 +1,15 @@
 // Deleting, auditing and marking stored bills: each works on the head table of a bill type (and
 // BillDel on its rows too), all its statements in the call's one transaction.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/IntListText.h"
 #include "server/base/MethodFrame.h"
+#include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 
@@ -15,6 +18,24 @@ namespace {
 
 using billtable::Table;
 using server::frame::WithTransaction;
+
+// The orders a stored bill names: its rows' (which also hold its source order) and those its
+// several-source list holds.
+std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t billid) {
+  std::vector<int32_t> orders = fulfilment::OrdersNamedBy(db, tableID, billid);
+  db::Recordset head =
+      db.Execute("select coalesce(l_DDbillid, 0), coalesce(l_DDMoreBill, '') from " +
+                     Table(tableID) + " where l_billid = $1",
+                 {billid});
+  for (; !head.IsEOF(); head.MoveNext()) {
+    std::vector<int32_t> listed = server::WalkIntList(head.Fields(1).AsText());
+    listed.push_back(head.Fields(0).AsInt());
+    for (int32_t order : listed)
+      if (order > 0 && std::find(orders.begin(), orders.end(), order) == orders.end())
+        orders.push_back(order);
+  }
+  return orders;
+}
 
 // One statement per call, the answer left as the caller passed it.
 Variant Run(const std::string& sql, const db::Params& params) {
@@ -99,12 +120,16 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 
 }  // namespace
 
-// The states of the orders the bill was made from stay as they are; giving their quantities back
-// is the calling window's step.
+// The orders the bill was made from are counted again in the same transaction: what it took of
+// them is open again.
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
   return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
+    std::vector<int32_t> orders;
+    if (source) orders = NamedOrders(db, tableID, billid);
     db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
     db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
+    if (source) fulfilment::FollowDeletion(db, *source, orders);
   });
 }
 

@@ -62,8 +62,8 @@ std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWareho
   return rows;
 }
 
-// Products (their category's l_type 0, or an item not found) are kept by count, materials by
-// quantity.
+// Products (their category's l_type 0, or an item not found) are kept by whole count, materials
+// by quantity; both count the rows' quantity (数量).
 bool IsProduct(db::Connection& db, int32_t item) {
   db::Recordset rs = db.Execute("select coalesce(c.l_type, 0) from " + Table(storage::kItemTable) +
                                     " as i join " + Table(storage::kItemCategoryTable) +
@@ -135,7 +135,7 @@ void AddStoredRows(db::Connection& db, const storage::StockBill& bill, int32_t b
   db.Execute(
       "insert into stock_check_rows (l_id, l_CKID, l_Count, l_FSL, l_number) select a." +
           Column(bill.product) + ", " + warehouse + ", " + sign + "trunc(a." +
-          Column(bill.quantity) + "), " + sign + "a." + Column(bill.MaterialQuantity()) + ", " +
+          Column(bill.quantity) + "), " + sign + "a." + Column(bill.quantity) + ", " +
           (tag == 0 ? "a.l_id" : "0") + " from " + Table(bill.bill + 1) + " as a" +
           (bill.warehouseInRow ? std::string()
                                : " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid") +

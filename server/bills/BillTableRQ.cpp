@@ -44,9 +44,30 @@ std::string ShownByControl(rq::Shown shown, int32_t control) {
 std::string ShownByField(rq::Shown shown, int32_t field) {
   return ShownBy(shown, server::FieldColumnName(field));
 }
-std::string CategoryShown(int index, int32_t field) {
-  return ShownByField({rq::kItemCategoryTable, rq::kItemCategoryFields[index]}, field);
-}
+// What the four item columns of a contract's or an order's rows show: each what its field's
+// definition looks up; a field the set does not define as a lookup, the item-category column the
+// bill set's services name.
+class ItemColumns {
+ public:
+  ItemColumns(db::Connection& db, int32_t rows, const int32_t (&fields)[4]) : fields_(fields) {
+    db::Recordset rs = db.Execute(
+        "select l_id, coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct"
+        " where L_tablenameID = $1 and l_id = any($2)",
+        {rows, db::Param::IntArray({fields[0], fields[1], fields[2], fields[3]})});
+    for (; !rs.IsEOF(); rs.MoveNext())
+      for (int i = 0; i < 4; ++i)
+        if (fields[i] == rs.Fields(0).AsInt() && rs.Fields(1).AsInt() != 0)
+          shown_[i] = {rs.Fields(1).AsInt(), rs.Fields(2).AsInt()};
+  }
+  std::string Shown(int index) const { return ShownByField(shown_[index], fields_[index]); }
+
+ private:
+  const int32_t (&fields_)[4];
+  rq::Shown shown_[4] = {{rq::kItemCategoryTable, rq::kItemCategoryFields[0]},
+                         {rq::kItemCategoryTable, rq::kItemCategoryFields[1]},
+                         {rq::kItemCategoryTable, rq::kItemCategoryFields[2]},
+                         {rq::kItemCategoryTable, rq::kItemCategoryFields[3]}};
+};
 constexpr std::string_view kZero = "0";
 constexpr std::string_view kNoText = "''";
 
@@ -112,11 +133,12 @@ Cells OrderHeadCells() {
 }
 
 // The contract's rows laid out as arrival rows: what they show, then the ids they store; the item,
-// quantity, price and amount stand where BillTableRQCells.h says.
-Cells ContractRowCells() {
-  const auto& category = rq::kContractCategoryFields;
+// quantity, price and amount stand where BillTableRQCells.h says, as for the order's rows.
+Cells ContractRowCells(db::Connection& db) {
+  const auto& fields = rq::kContractItemFields;
+  const ItemColumns items(db, chains::kRqContract + 1, fields);
   Cells cells{"a.l_billid", "a.l_fathertableid"};
-  for (int i = 0; i < 4; ++i) cells.push_back(CategoryShown(i, category[i]));
+  for (int i = 0; i < 4; ++i) cells.push_back(items.Shown(i));
   const Cells rest{ShownByField(rq::kDepartmentShown, rq::kContractApplicantField),
                    Field(chains::kRqContractQuantityField),
                    Kept(rq::kContractPaymentWayField),
@@ -128,20 +150,21 @@ Cells ContractRowCells() {
                    std::string(kNoText),
                    Field(rq::kContractNoteField)};
   cells.insert(cells.end(), rest.begin(), rest.end());
-  for (int32_t field : category) cells.push_back(Field(field));
+  for (int32_t field : fields) cells.push_back(Field(field));
   for (int32_t field :
        {rq::kContractApplicantField, rq::kContractPaymentWayField, rq::kContractUserField,
         rq::kContractCheckerField, rq::kContractDeliveryWayField})
     cells.push_back(Field(field));
   return cells;
 }
-using rqcells::kContractRowColumns;
+constexpr int kContractRowColumns = rqcells::kContractRow.columns;
 
 // The order's rows laid out as issue rows, with the quantity cell given.
-Cells OrderRowCells(const std::string& quantity) {
-  const auto& category = rq::kOrderCategoryFields;
+Cells OrderRowCells(db::Connection& db, const std::string& quantity) {
+  const auto& fields = rq::kOrderItemFields;
+  const ItemColumns items(db, chains::kRqOrder + 1, fields);
   Cells cells{"a.l_billid", "a.l_fathertableid"};
-  for (int i = 0; i < 4; ++i) cells.push_back(CategoryShown(i, category[i]));
+  for (int i = 0; i < 4; ++i) cells.push_back(items.Shown(i));
   cells.push_back(ShownByField(rq::kDepartmentShown, rq::kOrderUserField));
   cells.push_back(quantity);
   for (int i = 0; i < 6; ++i) cells.emplace_back(kZero);
@@ -153,13 +176,13 @@ Cells OrderRowCells(const std::string& quantity) {
                    Field(rq::kOrderAmountField),
                    Field(rq::kOrderNoteField)};
   cells.insert(cells.end(), rest.begin(), rest.end());
-  for (int32_t field : category) cells.push_back(Field(field));
+  for (int32_t field : fields) cells.push_back(Field(field));
   for (int32_t field : {rq::kOrderUserField, rq::kOrderDeliveryWayField, rq::kOrderCheckerField,
                         rq::kOrderApplicantField, rq::kOrderPaymentWayField})
     cells.push_back(Field(field));
   return cells;
 }
-constexpr int kOrderRowColumns = 30;
+constexpr int kOrderRowColumns = rqcells::kOrderRow.columns;
 
 db::Error NotFilledFromSource(int32_t tableID) {
   return db::Error("单据 " + server::DataTableName(tableID) + " 不能从合同或订单填入");
@@ -169,7 +192,7 @@ db::Error NotFilledFromSource(int32_t tableID) {
 // such contracts, the first stored.
 Variant ContractRows(db::Connection& db, const std::string& HTID) {
   db::Recordset rs = db.Execute(
-      "select " + Joined(ContractRowCells()) + " from " + Table(chains::kRqContract + 1) +
+      "select " + Joined(ContractRowCells(db)) + " from " + Table(chains::kRqContract + 1) +
           " as a where a.l_billid = (select c.l_billid from " + Table(chains::kRqContract) +
           " as c where lower(rtrim(c." + billtable::HeadColumn(rq::kContractNumberControl) +
           ")) = lower(rtrim($1)) and coalesce(c.l_DDTag1, 0) < $2 order by c.l_id limit 1)"
@@ -189,11 +212,11 @@ Variant OrderRows(db::Connection& db, int32_t DDBillID, const std::string& StrBi
   std::string sql;
   db::Params params;
   if (StrBillID.empty()) {
-    sql = "select " + Joined(OrderRowCells(quantity)) + rows + " where a.l_billid = $1" + order;
+    sql = "select " + Joined(OrderRowCells(db, quantity)) + rows + " where a.l_billid = $1" + order;
     params = {DDBillID};
   } else if (StrNumberID.empty()) {
-    sql =
-        "select " + Joined(OrderRowCells(quantity)) + rows + " where a.l_billid = any($1)" + order;
+    sql = "select " + Joined(OrderRowCells(db, quantity)) + rows + " where a.l_billid = any($1)" +
+          order;
     params = {db::Param::IntArray(server::ParseClosedIntList(StrBillID))};
   } else {
     // Walked side by side, as many pairs as StrNumberID has closed entries.
@@ -205,7 +228,7 @@ Variant OrderRows(db::Connection& db, int32_t DDBillID, const std::string& StrBi
         billtable::Column(chains::kRqIssueQuantityField) + ", 0)) from " +
         Table(chains::kRqIssueBill + 1) +
         " as i where i.l_DDbillid = a.l_billid and i.l_DDNumberID = a.l_id), 0)";
-    sql = "select " + Joined(OrderRowCells(open)) + rows +
+    sql = "select " + Joined(OrderRowCells(db, open)) + rows +
           " join unnest($1::int[], $2::int[]) as b (l_id, l_billid)"
           " on a.l_billid = b.l_billid and a.l_id = b.l_id" +
           order;

@@ -1,15 +1,19 @@
 #pragma once
-// Where the answers of RQ_FillBillGrid and RQ_FillBill put a purchase contract's figures. The
-// answers are laid out for an arrival of fourteen body columns; a bill taking the contract over
-// with another layout finds the figures it has a field for here.
+// Where the answers of RQ_FillBillGrid put the figures of a purchase contract's rows (laid out for
+// an arrival of fourteen body columns) and of an order's rows (for a sales issue of nineteen); a
+// bill taking them over with another layout finds the figures it has a field for here.
 namespace koval::rqcells {
 
-// A contract row: its item (the text shown and the stored id), quantity, price and amount.
-inline constexpr int kContractRowColumns = 25;
-inline constexpr int kItemText = 2;
-inline constexpr int kQuantity = 7;
-inline constexpr int kPrice = 10;
-inline constexpr int kAmount = 13;
-inline constexpr int kItemId = 16;
+// A source row: its item (the text shown and the stored id), quantity, price and amount.
+struct SourceRow {
+  int columns;
+  int itemText;
+  int quantity;
+  int price;
+  int amount;
+  int itemId;
+};
+inline constexpr SourceRow kContractRow{25, 2, 7, 10, 13, 16};
+inline constexpr SourceRow kOrderRow{30, 2, 7, 16, 19, 21};
 
 }  // namespace koval::rqcells

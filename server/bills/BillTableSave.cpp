@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
+#include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSave.h"
 #include "server/bills/BillTableSql.h"
@@ -285,12 +286,34 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
   return bill;
 }
 
+// The bill and what it takes of its orders are stored together. A bill that would take more of
+// an order than is open is refused: the answer is its first such row's number, negated, and
+// nothing is stored.
 Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                 const std::string& HeadData, const std::string& StrBillID,
                                 const std::string& StrNumberID) {
   return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    answer = Variant::Int(
-        billtable::SaveBill(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID, {}));
+    billtable::SaveSteps steps;
+    const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
+    const BillSaveRecord record = ReadRecord(para);
+    fulfilment::SavedOrders orders{
+        .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
+    if (source) {
+      steps.beforeRemove = [&](db::Connection& c, int32_t bill) {
+        orders.before = fulfilment::OrdersNamedBy(c, tableID, bill);
+      };
+      steps.afterRows = [&](db::Connection& c, int32_t bill) {
+        fulfilment::FollowSave(c, *source, bill, orders);
+      };
+    }
+    db.Execute("savepoint bill_save");
+    try {
+      answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData, StrBillID,
+                                                StrNumberID, steps));
+    } catch (const fulfilment::OrderExceeded& exceeded) {
+      db.Execute("rollback to savepoint bill_save");
+      answer = Variant::Int(-exceeded.row);
+    }
   });
 }
 

@@ -38,20 +38,7 @@ int32_t DwBillRows(int32_t tableID) {
 
 // RQ: contracts into arrivals, orders into issues; no other table is an order of the set.
 CarryChain RqChain(int32_t orderTable) {
-  const CarryChain chains[] = {{.orderRows = numbers::kRqContract + 1,
-                                .orderItem = numbers::kRqContractItemField,
-                                .orderQuantity = numbers::kRqContractQuantityField,
-                                .billRows = numbers::kRqArrivalBill + 1,
-                                .billItem = numbers::kRqArrivalItemField,
-                                .billQuantity = numbers::kRqArrivalQuantityField},
-                               {.orderRows = numbers::kRqOrder + 1,
-                                .orderItem = numbers::kRqOrderItemField,
-                                .orderQuantity = numbers::kRqOrderQuantityField,
-                                .billRows = numbers::kRqIssueBill + 1,
-                                .billItem = numbers::kRqIssueItemField,
-                                .billQuantity = numbers::kRqIssueQuantityField}};
-  for (const CarryChain& chain : chains)
-    if (chain.orderRows == orderTable + 1) return chain;
+  if (std::optional<CarryChain> chain = ContractChain(orderTable)) return *chain;
   throw db::Error(server::DataTableName(orderTable) + " 不是合同或订单表");
 }
 

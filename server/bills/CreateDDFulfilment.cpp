@@ -158,6 +158,25 @@ std::optional<CarryChain> ChainOfDefinition(db::Connection& db, int32_t orderTab
                     .billQuantity = d->quantityField};
 }
 
+std::optional<CarryChain> ContractChain(int32_t orderTable) {
+  namespace numbers = billset::orderchains;
+  const CarryChain chains[] = {{.orderRows = numbers::kRqContract + 1,
+                                .orderItem = numbers::kRqContractItemField,
+                                .orderQuantity = numbers::kRqContractQuantityField,
+                                .billRows = numbers::kRqArrivalBill + 1,
+                                .billItem = numbers::kRqArrivalItemField,
+                                .billQuantity = numbers::kRqArrivalQuantityField},
+                               {.orderRows = numbers::kRqOrder + 1,
+                                .orderItem = numbers::kRqOrderItemField,
+                                .orderQuantity = numbers::kRqOrderQuantityField,
+                                .billRows = numbers::kRqIssueBill + 1,
+                                .billItem = numbers::kRqIssueItemField,
+                                .billQuantity = numbers::kRqIssueQuantityField}};
+  for (const CarryChain& chain : chains)
+    if (chain.orderRows == orderTable + 1) return chain;
+  return std::nullopt;
+}
+
 Variant RemainderGrid(db::Connection& db, const CarryChain& chain, int32_t order, int32_t curBill,
                       bool everyItem) {
   db::Recordset rs = db.Execute(

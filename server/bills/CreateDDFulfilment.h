@@ -89,6 +89,9 @@ std::optional<int32_t> SourceBillOfOrder(db::Connection& db, int32_t table);
 // The chain of an order table defined on a bill type: the same item and quantity fields on both
 // sides; nullopt when the definition is missing or names no bill type, item or quantity.
 std::optional<CarryChain> ChainOfDefinition(db::Connection& db, int32_t orderTable);
+// The chains of the delivered bill set's contracts and orders (state in l_DDTag1): purchase
+// contracts carried into arrivals, orders into sales issues; nullopt for any other table.
+std::optional<CarryChain> ContractChain(int32_t orderTable);
 
 // DDCount's grid: s, ss (the bill's item and quantity fields), sss (the item), ssss (what is left
 // of it, the rows of bill curBill not counted); with `everyItem` false the over-delivered items

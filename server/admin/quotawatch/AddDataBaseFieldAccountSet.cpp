@@ -2,9 +2,11 @@
 // whose schema edition is below the block's; a run ends at edition 3, so blocks 4 and later run at
 // every login and give bill tables defined since the last login the columns the bill storage
 // reads and writes. Every run also brings the stock procedures, and the indexes they read
-// through, to what a new account set is made with.
+// through, to what a new account set is made with, and the delivered bill set's definitions
+// along where that loses nothing stored.
 #include <functional>
 
+#include "delivered/account/DeliveredSetUpgrade.h"
 #include "delivered/account/StockProcedures.h"
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
@@ -173,6 +175,7 @@ void EveryRun(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumns(kEveryRunColumns);
   for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
   StockProcedures(db);
+  delivered::BringDeliveredSetAlong(db);
 }
 
 }  // namespace

@@ -221,15 +221,16 @@ namespace koval::client {
 namespace {
 
 // Purchase contracts (bill type 18) taken into the delivered purchase arrival (bill type 20) by
-// their number. The contracts are stored as the contract window stores them.
+// their number. The contracts are stored as the contract window stores them; their rows name
+// products, which the arrival lists too.
 class BillContractImportTest : public BillModelTest {
  protected:
   static constexpr int32_t kArrival = 20;
-  static constexpr int32_t kIssue = 26;  // the sales issue, taking over the orders of type 22
-  static constexpr int32_t kCategory = 50000123;       // an item category node (ta_6)
-  static constexpr int32_t kOtherCategory = 50000125;  // another one
-  static constexpr int32_t kItem = 50000124;           // an item (ta_7)
-  static constexpr int32_t kProductNode = 10000;       // a product category (ta_8)
+  static constexpr int32_t kIssue = 26;       // the sales issue, taking over the orders of type 22
+  static constexpr int32_t kScrew = 9001;     // 螺丝, a product
+  static constexpr int32_t kWasher = 9003;    // 垫片, another
+  static constexpr int32_t kItem = 50000124;  // an item (ta_7), the contract head's 商品
+  static constexpr int32_t kProductNode = 10000;  // a product category (ta_8)
   // The delivered arrival's product column (then quantity, price and amount) and its one head
   // field.
   static constexpr int kArrivalProduct = 2;
@@ -237,12 +238,7 @@ class BillContractImportTest : public BillModelTest {
 
   BillContractImportTest() {
     client_.QueryAccountSet(
-        "INSERT INTO ta_6 (l_id, l_IsDetail, l_3001, l_37, l_38, l_39, l_46) VALUES ($1, 1, "
-        "'品名A', '品名A', '规格B', '型号C', '材质D'), ($2, 1, '品名E', '品名E', '规格F', '型号G', "
-        "'材质H')",
-        {kCategory, kOtherCategory});
-    client_.QueryAccountSet("INSERT INTO ta_7 (l_id, l_firstid, l_51) VALUES ($1, $2, '钢板')",
-                            {kItem, kCategory});
+        "INSERT INTO ta_7 (l_id, l_firstid, l_51) VALUES ($1, 50000000, '钢板')", {kItem});
     client_.QueryAccountSet("UPDATE ta_8 SET l_59 = '产成品类' WHERE l_id = $1", {kProductNode});
     // A clerk who enters receipts and arrivals.
     std::string rights;
@@ -255,7 +251,7 @@ class BillContractImportTest : public BillModelTest {
 
   // A contract row: so much of an item at a price; its amount is their product.
   struct Line {
-    Line(double quantity, int32_t item = kCategory, double price = 12.5)
+    Line(double quantity, int32_t item = kScrew, double price = 12.5)
         : quantity(quantity), item(item), price(price) {}
     double quantity;
     int32_t item;
@@ -270,8 +266,8 @@ class BillContractImportTest : public BillModelTest {
         {number, kProductNode, code, kItem, state});
     for (size_t i = 0; i < lines.size(); ++i)
       client_.QueryAccountSet(
-          "INSERT INTO ta_19 (l_billid, l_id, l_fathertableid, l_103, l_104, l_105, l_106, "
-          "l_108, l_111, l_114, l_117) VALUES ($1, $2, 18, $3, $3, $3, $3, $4, $5, $6, '备注')",
+          "INSERT INTO ta_19 (l_billid, l_id, l_fathertableid, l_103, l_104, l_105, l_108, "
+          "l_111, l_114, l_117) VALUES ($1, $2, 18, $3, $3, $3, $4, $5, $6, '备注')",
           {number, static_cast<int32_t>(i + 1), lines[i].item, lines[i].price,
            lines[i].price * lines[i].quantity, lines[i].quantity});
   }
@@ -342,7 +338,7 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
                         {12345, "HT-02", "注：本张单据由 12345 号采购合同单转入"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Contract(c.number, c.code, {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
+    Contract(c.number, c.code, {{10, kScrew, 12.5}, {5, kWasher, 3}});
     auto m = NewArrival();
     m->EnableEditing();
     Pick(*m, kWarehouseSlot, "一号库");
@@ -354,18 +350,18 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
     // count against itself.
     const int32_t own = text::LeadingInt(m->m_controls.number);
-    Arrived(90, c.number, kCategory, 6);
-    Arrived(own, c.number, kCategory, 3);
+    Arrived(90, c.number, kScrew, 6);
+    Arrived(own, c.number, kScrew, 3);
     m->m_arrRemaining = {{9001, 1}};
     // The code as the operator types it: case and trailing blanks do not matter.
     EXPECT_EQ(m->ImportContract(c.number == 7 ? "ht-01  " : c.code), 1);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+    EXPECT_EQ(Body(*m), (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "垫片|5.00|3.00|15.00",
                                                   "合    计|9.00||65.00"}));
     EXPECT_EQ(Cell(*m, 1, 1), "1");
     EXPECT_EQ(Cell(*m, 2, 1), "2");
-    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
-    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kOtherCategory);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kScrew);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kWasher);
     EXPECT_EQ(m->m_marks.source, c.note);
     EXPECT_EQ(m->m_nDDBillID, c.number);
     EXPECT_EQ(m->m_bMoreBill, 0);
@@ -373,8 +369,8 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     EXPECT_EQ(m->m_bRowsMoreBill, 0);
     // What is still open of the contract, by item, each taken by its row.
     ASSERT_EQ(m->m_arrRemaining.size(), 2u);
-    EXPECT_EQ(m->m_arrRemaining[0].item, kCategory);
-    EXPECT_EQ(m->m_arrRemaining[1].item, kOtherCategory);
+    EXPECT_EQ(m->m_arrRemaining[0].item, kScrew);
+    EXPECT_EQ(m->m_arrRemaining[1].item, kWasher);
     EXPECT_EQ(m->m_slots[kWarehouseSlot].text, "一号库");
     EXPECT_EQ(m->m_arrHeadID, (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(theApp.EditState, 1);
@@ -387,10 +383,10 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
 // other shows nothing open (a zero shows as an empty cell).
 TEST_F(BillContractImportTest, AnItemOnTwoRowsIsOpenOnTheFirst) {
   Contract(7, "HT-01", {10, 4});
-  Arrived(90, 7, kCategory, 6);
+  Arrived(90, 7, kScrew, 6);
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
-  EXPECT_EQ(Body(*m), (std::vector<std::string>{"品名A|8.00|12.50|100.00", "品名A||12.50|",
+  EXPECT_EQ(Body(*m), (std::vector<std::string>{"螺丝|8.00|12.50|100.00", "螺丝||12.50|",
                                                 "合    计|8.00||100.00"}));
   theApp.EditState = 0;
 }
@@ -398,8 +394,8 @@ TEST_F(BillContractImportTest, AnItemOnTwoRowsIsOpenOnTheFirst) {
 // Saved, the arrival stores each row's item, open quantity, price and amount with the contract it
 // came from, and its warehouse; what it took is no longer open.
 TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasOpen) {
-  Contract(7, "HT-01", {{10, kCategory, 12.5}, {5, kOtherCategory, 3}});
-  Arrived(90, 7, kCategory, 6);
+  Contract(7, "HT-01", {{10, kScrew, 12.5}, {5, kWasher, 3}});
+  Arrived(90, 7, kScrew, 6);
   auto m = NewArrival();
   m->EnableEditing();
   Pick(*m, kWarehouseSlot, "一号库");
@@ -417,8 +413,8 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
                      std::to_string(rows.Fields(2).AsDouble()) + " " +
                      std::to_string(rows.Fields(3).AsDouble()) + " " +
                      std::to_string(rows.Fields(4).AsDouble()));
-  EXPECT_EQ(stored, (std::vector<std::string>{"7 50000123 4.000000 12.500000 50.000000",
-                                              "7 50000125 5.000000 3.000000 15.000000"}));
+  EXPECT_EQ(stored, (std::vector<std::string>{"7 9001 4.000000 12.500000 50.000000",
+                                              "7 9003 5.000000 3.000000 15.000000"}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_20 WHERE l_billid = $1 AND l_DDbillid = 7 AND "
                   "ll_903 = 721",
                   {saved}),
@@ -427,9 +423,9 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   auto loaded = Open(kArrival);
   ASSERT_TRUE(loaded->LoadBill(saved));
   EXPECT_EQ(Body(*loaded),
-            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
+            (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "垫片|5.00|3.00|15.00",
                                       "合    计|9.00||65.00"}));
-  EXPECT_EQ(loaded->m_lookupIds.IdAt(kArrivalProduct, 1), kCategory);
+  EXPECT_EQ(loaded->m_lookupIds.IdAt(kArrivalProduct, 1), kScrew);
   // It took all that was open: the contract, head and rows, is fully delivered and no other
   // arrival takes it.
   EXPECT_EQ(ContractStates(7), "2 2 2");
@@ -458,9 +454,8 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_billid = $1", {saved}), 0);
   EXPECT_EQ(ContractStates(7), "1 1 1");
   ASSERT_EQ(next->ImportContract("HT-01"), 1);
-  EXPECT_EQ(Body(*next),
-            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "品名E|5.00|3.00|15.00",
-                                      "合    计|9.00||65.00"}));
+  EXPECT_EQ(Body(*next), (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "垫片|5.00|3.00|15.00",
+                                                   "合    计|9.00||65.00"}));
   theApp.EditState = 0;
 }
 
@@ -473,7 +468,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
   client_.QueryAccountSet(
       "INSERT INTO ta_23 (l_billid, l_id, l_fathertableid, l_132, l_141) "
       "VALUES (5, 1, 22, $1, 10)",
-      {kCategory});
+      {kScrew});
   const auto orderStates = [this] { return States(22, 5); };
   struct Step {
     const char* quantity;
@@ -486,7 +481,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
     m->OnNew();
     m->EnableEditing();
     Pick(*m, 0, "一号库");
-    Choose(*m, 1, kProduct, "品名A");
+    Choose(*m, 1, kProduct, "螺丝");
     Type(*m, 1, kQuantity, step.quantity);
     m->m_nDDBillID = 5;  // as a stored issue made from the order names it
     ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
@@ -515,7 +510,7 @@ TEST_F(BillContractImportTest, ADeliveryIsNotTakenIntoAnArrival) {
 
 // Saved with part of the contract, the arrival leaves it partly delivered and open to the next.
 TEST_F(BillContractImportTest, AnArrivalTakingPartOfTheContractLeavesItOpen) {
-  Contract(7, "HT-01", {{10, kCategory, 12.5}});
+  Contract(7, "HT-01", {{10, kScrew, 12.5}});
   auto m = NewArrival();
   m->EnableEditing();
   Pick(*m, kWarehouseSlot, "一号库");
@@ -527,7 +522,7 @@ TEST_F(BillContractImportTest, AnArrivalTakingPartOfTheContractLeavesItOpen) {
   auto next = NewArrival();
   ASSERT_EQ(next->ImportContract("HT-01"), 1);
   EXPECT_EQ(Body(*next),
-            (std::vector<std::string>{"品名A|4.00|12.50|50.00", "合    计|4.00||50.00"}));
+            (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "合    计|4.00||50.00"}));
   theApp.EditState = 0;
 }
 
@@ -552,9 +547,8 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     SCOPED_TRACE(c.why);
     auto m = Open(c.table);
     m->OnNew();
-    // The arrival lists the contracts' items, the receipt the products.
-    const bool arrival = c.table == kArrival;
-    const std::string item = arrival ? "品名A" : "螺丝";
+    // The arrival and the receipt list the products.
+    const std::string item = "螺丝";
     Choose(*m, 1, kProduct, item);
     Type(*m, 1, kQuantity, "10");
     m->m_nDDBillID = 3;
@@ -564,7 +558,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     EXPECT_EQ(!Texts().empty(), c.told) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Body(*m), before);
     EXPECT_EQ(Cell(*m, 1, kProduct), item);
-    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), arrival ? kCategory : 9001);
+    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), kScrew);
     EXPECT_EQ(m->m_nDDBillID, 3);
     EXPECT_EQ(m->m_marks.source, "");
     theApp.EditState = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The stock procedures as account sets made by earlier builds have them: each read the ledger of
-// every movement of every stock bill (p_stock_moves) and kept one product's afterwards, and the
-// stock bills carried no indexes. The tests of the upgrade make such a set from a new one, and
-// the tests and benchmark of the procedures compare their answers and speed with these.
+// every movement of every stock bill (p_stock_moves) and kept one product's afterwards, counted
+// a material in the ledger's second quantity (l_fsl), and the stock bills carried no indexes. The
+// tests of the upgrade make such a set from a new one, and the tests and benchmark of the
+// procedures compare their answers and speed with these.
 #include <string>
 #include <string_view>
 

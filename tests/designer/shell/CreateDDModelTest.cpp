@@ -204,5 +204,19 @@ TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsColumnsAndFlagAndAsksBeforeDelet
   EXPECT_EQ(EditInProgress, 0);
 }
 
+// The delivered sales order is loaded with the delivery's product and quantity as its two
+// columns: its rows are matched by them.
+TEST_F(CreateDDModelTest, TheDeliveredSalesOrderLoadsItsTwoColumns) {
+  auto d = ForModify<CreateDDModel>(52);
+  ASSERT_GE(d->SourceSelected(), 0);
+  EXPECT_EQ(d->Sources()[static_cast<size_t>(d->SourceSelected())].text, "销售发货单");
+  ASSERT_GE(d->MatchedSelected(), 0);
+  ASSERT_GE(d->ComputedSelected(), 0);
+  EXPECT_EQ(d->Columns()[static_cast<size_t>(d->MatchedSelected())].text, "产品");
+  EXPECT_EQ(d->Columns()[static_cast<size_t>(d->ComputedSelected())].text, "数量");
+  EXPECT_EQ(d->MatchedColumnId, 230);
+  EXPECT_EQ(d->ComputedColumnId, 236);
+}
+
 }  // namespace
 }  // namespace koval::designer

@@ -5,16 +5,18 @@
 namespace koval::test {
 namespace {
 
-constexpr int32_t kCategoryNode = 50000000;  // a node of the item categories (ta_6)
-constexpr int32_t kItem = 50000001;          // an item (ta_7)
-constexpr int32_t kProductNode = 10000;      // a node of the product categories (ta_8)
+constexpr int32_t kItem = 50000001;      // an item (ta_7)
+constexpr int32_t kProductNode = 10000;  // a node of the product categories (ta_8)
+constexpr int32_t kMaterial = 11;        // a row of the aid list (ta_5)
 
 class BillTableRQ : public BillSetsFixture {
  protected:
   void SetUp() override {
+    // The contracts' and orders' rows name a product (its 品名, 规格 and 型号) and a material of
+    // the aid list.
     accountSet_.Exec(
-        "update ta_6 set l_37 = '品名A', l_38 = '规格B', l_39 = '型号C', l_46 = '材质D'"
-        " where l_id = 50000000;"
+        "update ta_9 set l_20 = '品名A', l_21 = '规格B', l_22 = '型号C' where l_id = 50004;"
+        "insert into ta_5 (l_id, l_12) values (11, '材质D');"
         "insert into ta_7 (l_id, l_firstid, l_51) values (50000001, 50000000, '钢板');"
         "update ta_8 set l_59 = '产成品类' where l_id = 10000;"
         "update ta_9 set l_67 = '称重商品甲' where l_id = 50004;"
@@ -29,16 +31,16 @@ class BillTableRQ : public BillSetsFixture {
     PutRow(19, number, 1,
            "l_103, l_104, l_105, l_106, l_107, l_108, l_109, al_109, l_110, l_111, l_112,"
            " al_112, l_113, l_114, l_117",
-           {kCategoryNode, kCategoryNode, kCategoryNode, kCategoryNode, 7, 12.5, 3, "电汇", 8, 25,
-            4, "现金", 9, 2, "备注"});
+           {kProduct, kProduct, kProduct, kMaterial, 7, 12.5, 3, "电汇", 8, 25, 4, "现金", 9, 2,
+            "备注"});
   }
   // Row `row` of order `number` with its quantity.
   void OrderRow(int32_t number, int32_t row, double quantity) {
     PutRow(23, number, row,
            "l_132, l_133, l_134, l_135, l_1586, l_141, l_145, l_1588, al_1588, l_1589, l_1590,"
            " l_1591, l_1592, al_1592, l_1593",
-           {kCategoryNode, kCategoryNode, kCategoryNode, kCategoryNode, 7, quantity, "加急", 3,
-            "电汇", 8, 1.5, 9, 4, "现金", 15});
+           {kProduct, kProduct, kProduct, kMaterial, 7, quantity, "加急", 3, "电汇", 8, 1.5, 9, 4,
+            "现金", 15});
   }
   // A row of issue bill `bill` that takes `quantity` of row `row` of order `order`.
   void Issued(int32_t bill, int32_t order, int32_t row, double quantity) {
@@ -96,11 +98,11 @@ TEST_F(BillTableRQ, OnlyTheTwoBillTypesAreFilledFromASource) {
 
 TEST_F(BillTableRQ, TheRowsOfAnOpenContractComeLaidOutAsArrivalRows) {
   Contract(7, "HT-01");
-  EXPECT_EQ(GridLines(Bills()->RQ_FillBillGrid(20, "HT-01", 0, "", "", "")),
-            (Lines{"columns 25", Row(7, 18, "品名A", "规格B", "型号C", "材质D", "申请部",
-                                     "2.00000000", "现金", "使用部", "12.50000000", "验收部",
-                                     "电汇", "25.00000000", "", "备注", kCategoryNode,
-                                     kCategoryNode, kCategoryNode, kCategoryNode, 9, 4, 7, 8, 3)}));
+  EXPECT_EQ(
+      GridLines(Bills()->RQ_FillBillGrid(20, "HT-01", 0, "", "", "")),
+      (Lines{"columns 25", Row(7, 18, "品名A", "规格B", "型号C", "材质D", "申请部", "2.00000000",
+                               "现金", "使用部", "12.50000000", "验收部", "电汇", "25.00000000", "",
+                               "备注", kProduct, kProduct, kProduct, kMaterial, 9, 4, 7, 8, 3)}));
 }
 
 TEST_F(BillTableRQ, TheContractIsFoundByItsNumberWhileItIsOpen) {
@@ -124,12 +126,11 @@ TEST_F(BillTableRQ, TheContractIsFoundByItsNumberWhileItIsOpen) {
 
 TEST_F(BillTableRQ, OrderRowsLaidOutAsIssueRows) {
   OrderRow(5, 1, 10);
-  EXPECT_EQ(
-      GridLines(Bills()->RQ_FillBillGrid(26, "", 5, "", "", "")),
-      (Lines{"columns 30",
-             Row(5, 22, "品名A", "规格B", "型号C", "材质D", "使用部", "10.00000000", 0, 0, 0, 0, 0,
-                 0, "电汇", "验收部", "1.50000000", "申请部", "现金", "15.00000000", "加急",
-                 kCategoryNode, kCategoryNode, kCategoryNode, kCategoryNode, 7, 3, 8, 9, 4)}));
+  EXPECT_EQ(GridLines(Bills()->RQ_FillBillGrid(26, "", 5, "", "", "")),
+            (Lines{"columns 30",
+                   Row(5, 22, "品名A", "规格B", "型号C", "材质D", "使用部", "10.00000000", 0, 0, 0,
+                       0, 0, 0, "电汇", "验收部", "1.50000000", "申请部", "现金", "15.00000000",
+                       "加急", kProduct, kProduct, kProduct, kMaterial, 7, 3, 8, 9, 4)}));
 }
 
 // Cells 0 (the order) and 7 (the quantity) of each row answered.

@@ -18,10 +18,11 @@ constexpr int32_t kIssue = 42;
 constexpr int32_t kTransfer = 48;
 constexpr int32_t kProject = 60001;
 
+// A row's quantity (数量, what stock counts) and its second quantity (辅数量, which it does not).
 struct StockRow {
   int32_t item;
-  double count;
   double quantity;
+  double second;
 };
 
 class BillTableStockCheck : public BillTableFixture {
@@ -31,13 +32,14 @@ class BillTableStockCheck : public BillTableFixture {
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) values"
         " (10001, 10000, 8, 1, '螺丝', 'M6'), (20001, 20000, 8, 1, '钢板', null);"
         "insert into ta_72 (l_id, l_3013) values (1, '成品库'), (2, '原料库')");
-    // In on 03-01, out on 03-02: 7 screws and 5.5 of sheet in store 1 from then on.
-    Store(kReceipt, 114, 1, "2024-03-01", 1, {{kScrew, 10, 0}, {kSheet, 0, 5.5}});
+    // In on 03-01, out on 03-02: 7 screws and 5.5 of sheet in store 1 from then on; the sheet's
+    // second quantity counts for nothing.
+    Store(kReceipt, 114, 1, "2024-03-01", 1, {{kScrew, 10, 0}, {kSheet, 5.5, 11}});
     Store(kIssue, 107, 1, "2024-03-02", 1, {{kScrew, 3, 0}});
   }
 
-  // A stock bill with its warehouse in head control `control`, its rows in the item, count and
-  // quantity fields of its type.
+  // A stock bill with its warehouse in head control `control`, its rows in the item, quantity
+  // and second quantity fields of its type.
   void Store(int32_t table, int32_t control, int32_t number, const std::string& date,
              int32_t warehouse, const std::vector<StockRow>& rows) {
     accountSet_.Exec("insert into ta_" + S(table) + " (l_billid, l_date, ll_" + S(control) +
@@ -47,13 +49,13 @@ class BillTableStockCheck : public BillTableFixture {
     int32_t id = 0;
     for (const StockRow& row : rows)
       accountSet_.Exec("insert into ta_" + S(table + 1) + " (l_id, l_billid, l_date, l_" +
-                           S(f.item) + ", l_" + S(f.count) + ", l_" + S(f.quantity) +
+                           S(f.item) + ", l_" + S(f.quantity) + ", l_" + S(f.second) +
                            ") values ($1, $2, $3, $4, $5, $6)",
-                       {++id, number, date, row.item, row.count, row.quantity});
+                       {++id, number, date, row.item, row.quantity, row.second});
   }
 
   struct Fields {
-    int32_t item, count, quantity;
+    int32_t item, quantity, second;
   };
   static const Fields& FieldsOf(int32_t table) {
     static const Fields receipt{179, 182, 185}, issue{166, 172, 175}, transfer{202, 208, 211};

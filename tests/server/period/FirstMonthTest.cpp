@@ -6,6 +6,7 @@
 #include "server/base/IAlterData.h"
 #include "server/bills/ICreateDD.h"
 #include "server/trees/ITree.h"
+#include "server/trees/ITreeQuery.h"
 #include "tests/server/bills/LoginUpgrade.h"
 #include "tests/server/period/MonthSettleFixture.h"
 
@@ -15,6 +16,8 @@ namespace {
 // The delivered bill types worked here, with the fields their rows and heads are filled in.
 constexpr int32_t kReceipt = 14;       // head 2 warehouse; rows 88 product, 72 quantity, 3017, 2017
 constexpr int32_t kSale = 26;          // head 904 warehouse; rows 163, 174, 3023, 3024
+constexpr int32_t kArrival = 20;       // head 903 warehouse; rows 118, 129, 3021, 3022
+constexpr int32_t kDelivery = 54;      // rows 230, 236, 3079 price, 247, 1074 warehouse
 constexpr int32_t kOtherReceipt = 44;  // head 114; rows 179, 182, 183 price, 185 second, 187
 constexpr int32_t kIssue = 42;         // head 107; rows 166, 172, 173, 175 second, 177
 constexpr int32_t kOrderedBill = 22;  // 订货单: rows 132 item, 141 quantity, 1588 and 1592 不改变
@@ -44,9 +47,7 @@ class FirstMonth : public MonthSettleFixture {
     return id;
   }
   // The stock the picker shows for an item at the end of March.
-  Lines Stock(int32_t item) {
-    return GridLines(Tree()->CPTreeDlgKC("2006-03-31", S(item), 9));
-  }
+  Lines Stock(int32_t item) { return GridLines(Tree()->CPTreeDlgKC("2006-03-31", S(item), 9)); }
   Variant Check(int32_t bill, int32_t item, int32_t warehouse, const std::string& count,
                 const std::string& quantity) {
     com::Ref<IBillTable> bills = Bills();
@@ -54,6 +55,22 @@ class FirstMonth : public MonthSettleFixture {
         "2006-03-31", S(item) + "," + S(warehouse) + "," + count + "," + quantity + ";", 0, bill);
     EXPECT_FALSE(bills.Failed());
     return answer;
+  }
+  // The row of a tree query's answer that shows the item, each cell followed by "|".
+  static std::string QueryRow(const Variant& answer, int32_t item) {
+    if (!answer.isString()) return "not a text";
+    const std::string prefix = S(item) + "\t";
+    std::string_view rest = answer.str();
+    for (size_t end; (end = rest.find("\t;")) != std::string_view::npos;
+         rest = rest.substr(end + 2)) {
+      std::string_view row = rest.substr(0, end);
+      if (row.substr(0, prefix.size()) != prefix) continue;
+      std::string line(row);
+      for (char& c : line)
+        if (c == '\t') c = '|';
+      return line;
+    }
+    return "no row";
   }
   // What month-end costing left: the balances and the cost of each issuing row.
   Lines Costs() {
@@ -84,15 +101,15 @@ TEST_F(FirstMonth, BuySellKeepStockOrderAndCloseTheMonth) {
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
   EXPECT_EQ(Check(kSale, goods, store, "15", "0"), Variant::Text(""));
 
-  // Steel taken in (10 sheets, 25 in its second quantity, for 20) and 4 sheets (10) issued: the
-  // material is kept in its second quantity.
+  // Steel taken in (10 sheets for 20, its second quantity left empty) and 4 sheets (10 in the
+  // second quantity) issued: the material is kept in the quantity month-end costs, 6 sheets.
   SaveBill(kOtherReceipt, "2006-03-04", {{114, S(store)}},
-           {{{179, S(steel)}, {182, "10"}, {183, "2"}, {185, "25"}, {187, "20"}}});
+           {{{179, S(steel)}, {182, "10"}, {183, "2"}, {187, "20"}}});
   SaveBill(kIssue, "2006-03-05", {{107, S(store)}}, {{{166, S(steel)}, {172, "4"}, {175, "10"}}});
-  EXPECT_EQ(Stock(steel), (Lines{"columns 2", Row(steel, "15.00000000")}));
-  EXPECT_EQ(Check(kIssue, steel, store, "0", "15.5"),
+  EXPECT_EQ(Stock(steel), (Lines{"columns 2", Row(steel, "6.00000000")}));
+  EXPECT_EQ(Check(kIssue, steel, store, "0", "6.5"),
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
-  EXPECT_EQ(Check(kIssue, steel, store, "0", "15"), Variant::Text(""));
+  EXPECT_EQ(Check(kIssue, steel, store, "0", "6"), Variant::Text(""));
 
   // An order table on 订货单, whose rows keep the texts of two fields marked 不改变; the next
   // login brings it the columns of saved bills. An order of 10, then a bill that takes it over.
@@ -143,6 +160,42 @@ TEST_F(FirstMonth, BuySellKeepStockOrderAndCloseTheMonth) {
   EXPECT_EQ(Settlement()->CanBuildBill(2006, 3), Variant::Int(0));
   EXPECT_EQ(Settlement()->Settle(2006, Months({3}), 0), Variant::Int(0));
   EXPECT_EQ(Costs(), settled);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Whatever a purchase bill brings in and a sales bill takes out is one stock of the product:
+// bought on the receipt and on the arrival, sold on the sales issue and on the delivery, it
+// stands the same in the stock lookup, the stock check, the stock-cost query and month-end.
+TEST_F(FirstMonth, WhatPurchaseAndSalesBillsMoveIsOneStock) {
+  const int32_t store = NewListRow(72, 3013, "成品库");
+  const int32_t goods = NewItem(kFinishedGoods, "台灯");
+  const int32_t receipt = SaveBill(kReceipt, "2006-03-02", {{2, S(store)}},
+                                   {{{88, S(goods)}, {72, "10"}, {3017, "4"}, {2017, "40"}}});
+  const int32_t arrival = SaveBill(kArrival, "2006-03-03", {{903, S(store)}},
+                                   {{{118, S(goods)}, {129, "5"}, {3021, "4"}, {3022, "20"}}});
+  const int32_t sale = SaveBill(kSale, "2006-03-10", {{904, S(store)}},
+                                {{{163, S(goods)}, {174, "4"}, {3023, "8"}, {3024, "32"}}});
+  const int32_t delivery =
+      SaveBill(kDelivery, "2006-03-11", {},
+               {{{230, S(goods)}, {236, "3"}, {3079, "8"}, {247, "24"}, {1074, S(store)}}});
+
+  EXPECT_EQ(Stock(goods), (Lines{"columns 2", Row(goods, 8)}));
+  EXPECT_EQ(Check(kSale, goods, store, "9", "0"),
+            Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
+  EXPECT_EQ(Check(kDelivery, goods, store, "8", "0"), Variant::Text(""));
+  // The stock-cost query's row of the product: bought 15, sold 7, 8 at the end, at its price 0.
+  auto queries = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
+  ASSERT_TRUE(queries);
+  const Variant detail = queries->FillDetailDataNew(82, 19, "2006-03-01", "2006-03-31",
+                                                    kFinishedGoods, 0, "", kProducts, "");
+  EXPECT_EQ(QueryRow(detail, goods), Row(goods, -1, 1, "台灯", "", "", "15.00", "", "", "", "", "",
+                                         "8.00", "", "7.00", "", "", "", "", ""));
+  // Month-end costs the same 8 at 4.0 a unit.
+  for (const auto& [table, number] :
+       {std::pair{kReceipt, receipt}, {kArrival, arrival}, {kSale, sale}, {kDelivery, delivery}})
+    Audit(table, number);
+  EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3}), 0), Variant::Int(0));
+  EXPECT_EQ(Balances(), Lines{Row(goods, 0, 8, "32.00", 2006, 3, "2006-03-11")});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -223,9 +223,9 @@ TEST_F(EasyTreeQueryTest, ConditionFieldOfTheQueriedTreeShowsTheSubtreeOfItsValu
 }
 
 // Definition 82 of the template, the stock-cost report, over the fixture's tree and bills with a
-// sales return of one 橙汁 on 2024-02-25: quantities at the items' prices. An arrival and a sales
-// issue name 橙汁's id too, but those two bills move the contracts' and orders' items, not the
-// tree's products: the report leaves them out.
+// sales return of one 橙汁 on 2024-02-25: quantities at the items' prices. An arrival of 100 橙汁
+// and a sales issue of 50 buy and sell the tree's products as the receipts and deliveries do:
+// the report counts them among the purchases and the sales.
 class DeliveredCostQueryTest : public TreeQueryGeneratedTest {
  protected:
   static constexpr int32_t kCostQuery = 82;
@@ -263,15 +263,15 @@ TEST_F(DeliveredCostQueryTest, TotalsRowCarriesStockSalesAndReturnCosts) {
   ASSERT_EQ(rows.size(), 5u);
   // Grid columns 12, 14 and 16 of the client are cells 13, 15 and 17 here; the price column is
   // not shown and has no separators.
-  EXPECT_EQ(
-      rows.back(),
-      "0|0|1|合   计|15.00|75.00|13.00|37.00|||||26.00|107.00|3.00|7.50|1.00|2.50|17.50000000");
-  EXPECT_EQ(
-      Detail(kCostQuery, 19, 110),
-      (Lines{"111|-1|1|橙汁|10.00|25.00|4.00|10.00|||||12.00|30.00|3.00|7.50|1.00|2.50|2.50000000",
-             "112|-1|1|苹果汁|||6.00|24.00|||||6.00|24.00|||||4.00000000",
-             "0|0|1|合   计|10.00|25.00|10.00|34.00|||||18.00|54.00|3.00|7.50|1.00|2.50|"
-             "6.50000000"}));
+  EXPECT_EQ(rows.back(),
+            "0|0|1|合   计|15.00|75.00|113.00|287.00|||||76.00|232.00|53.00|132.50|1.00|2.50|"
+            "17.50000000");
+  EXPECT_EQ(Detail(kCostQuery, 19, 110),
+            (Lines{"111|-1|1|橙汁|10.00|25.00|104.00|260.00|||||62.00|155.00|53.00|132.50|1.00|"
+                   "2.50|2.50000000",
+                   "112|-1|1|苹果汁|||6.00|24.00|||||6.00|24.00|||||4.00000000",
+                   "0|0|1|合   计|10.00|25.00|110.00|284.00|||||68.00|179.00|53.00|132.50|1.00|"
+                   "2.50|6.50000000"}));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 
 class TreeStockTest : public TreeFixture {
  protected:
-  // Product 10001 (category 0) and material 20001 (category 1): 5 and 1 received into
+  // Product 10001 (category 0) and material 20001 (category 1): 5 and 7.25 received into
   // warehouse 1 on 2024-03-01, 2 of the product issued on 2024-03-05 and 3 received into
-  // warehouse 2 on 2024-03-10; quantities 2.5, 7.25, 0.5 and 1.
+  // warehouse 2 on 2024-03-10; the second quantities 2.5, 1, 0.5 and 1 count for nothing.
   void AddStock() {
     accountSet_.Exec(
         "insert into ta_9 (l_id, l_firstid, l_number, l_20) values"
@@ -19,7 +19,7 @@ class TreeStockTest : public TreeFixture {
         "insert into ta_40 (l_billid, l_date, ll_99) values (1, '2024-03-01', 1),"
         " (2, '2024-03-10', 2);"
         "insert into ta_41 (l_billid, l_date, l_153, l_159, l_162) values"
-        " (1, '2024-03-01', 10001, 5, 2.5), (1, '2024-03-01', 20001, 1, 7.25),"
+        " (1, '2024-03-01', 10001, 5, 2.5), (1, '2024-03-01', 20001, 7.25, 1),"
         " (2, '2024-03-10', 10001, 3, 1);"
         "insert into ta_42 (l_billid, l_date, ll_107) values (1, '2024-03-05', 1);"
         "insert into ta_43 (l_billid, l_date, l_166, l_172, l_175) values"
@@ -35,9 +35,9 @@ TEST_F(TreeStockTest, CPTreeDlgKCAnswersTheStockOfTheChosenRowsAtTheDate) {
     Lines rows;
   } cases[] = {
       {"2024-03-05", "10001", {"columns 2", "10001|3"}},
-      {"2024-03-31", "10001,20001,99999", {"columns 2", "10001|6", "20001|1"}},
-      // The first row's category chooses: a material is measured by quantity.
-      {"2024-03-31", "20001, 10001", {"columns 2", "10001|3.00000000", "20001|7.25000000"}},
+      {"2024-03-31", "10001,20001,99999", {"columns 2", "10001|6", "20001|7"}},
+      // The first row's category chooses: a material is measured by quantity, not by count.
+      {"2024-03-31", "20001, 10001", {"columns 2", "10001|6.00000000", "20001|7.25000000"}},
       {"", "10001", {"columns 2", "10001|0"}},  // the empty date is 1900-01-01
       {"2024-03-31", "", {"columns 2"}},
   };
@@ -54,7 +54,7 @@ TEST_F(TreeStockTest, TheChosenRowsStayInTheWorkTableUntilTheNextCall) {
   for (int32_t id = 30001; id < 31500; ++id) many += "," + std::to_string(id);
   many += ",10001";
   EXPECT_EQ(GridLines(Trees()->CPTreeDlgKC("2024-03-31", many, 9)),
-            (Lines{"columns 2", "10001|3.00000000", "20001|7.25000000"}));
+            (Lines{"columns 2", "10001|6.00000000", "20001|7.25000000"}));
   EXPECT_EQ(Chosen(), (Lines{"10001", "20001"}));
   // A list that is no list of ids fails the call and leaves the table as it was.
   EXPECT_EQ(Trees()->CPTreeDlgKC("2024-03-31", "10001,1 or 1=1", 9), Variant());

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "delivered/account/DeliveredQueries.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
@@ -9,6 +10,7 @@
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
+#include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
 #include "tests/support/AccountSet.h"
@@ -287,6 +289,7 @@ class AddStockFieldTest : public AddFieldTest {
   // Products 10001 (kept by count) and 20001 (a material, kept by quantity) moved by other
   // receipts (44, warehouse in head control 114), an issue (42, control 107), a transfer from
   // warehouse 1 to 2 (48, controls 130 and 129) and a sales delivery (54, warehouse in its rows).
+  // The material's second quantities (11 received, 3 moved) are no stock.
   void AddStockBills() const {
     Exec(
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_21) values"
@@ -294,14 +297,14 @@ class AddStockFieldTest : public AddFieldTest {
         "insert into ta_44 (l_billid, l_date, ll_114) values"
         " (1, '2024-03-01', 1), (2, '2024-03-20', 2);"
         "insert into ta_45 (l_id, l_billid, l_date, l_179, l_182, l_185) values"
-        " (1, 1, '2024-03-01', 10001, 10, 0), (2, 1, '2024-03-01', 20001, 0, 5.5),"
+        " (1, 1, '2024-03-01', 10001, 10, 0), (2, 1, '2024-03-01', 20001, 5.5, 11),"
         " (1, 2, '2024-03-20', 10001, 4, 0);"
         "insert into ta_42 (l_billid, l_date, ll_107) values (1, '2024-03-02', 1);"
         "insert into ta_43 (l_id, l_billid, l_date, l_166, l_172, l_175) values"
         " (1, 1, '2024-03-02', 10001, 3, 0);"
         "insert into ta_48 (l_billid, l_date, ll_129, ll_130) values (1, '2024-03-05', 2, 1);"
         "insert into ta_49 (l_id, l_billid, l_date, l_202, l_208, l_211) values"
-        " (1, 1, '2024-03-05', 10001, 2, 0), (2, 1, '2024-03-05', 20001, 0, 1.5);"
+        " (1, 1, '2024-03-05', 10001, 2, 0), (2, 1, '2024-03-05', 20001, 1.5, 3);"
         "insert into ta_54 (l_billid, l_date) values (1, '2024-03-06');"
         "insert into ta_55 (l_id, l_billid, l_date, l_230, l_1074, l_236, l_239) values"
         " (1, 1, '2024-03-06', 10001, 2, 1, 0)");
@@ -361,7 +364,8 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersA
   Exec(MakeStockOlder());
   ASSERT_NE(Indexes(), indexes);
   ASSERT_NE(Routines(), routines);
-  EXPECT_EQ(StockAnswers(), answers);  // the older procedures, reading the whole ledger
+  // The older procedures read the whole ledger, and kept the material in its second quantity.
+  EXPECT_NE(StockAnswers(), answers);
 
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Indexes(), indexes);
@@ -410,6 +414,97 @@ TEST_F(AddStockFieldTest, AFailedStockStepLeavesTheSetAsItWas) {
   EXPECT_EQ(Routines(), routines);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(messages_.Count(), 1u);
+}
+
+// The delivered bill set as the last build made it: the item fields of the contracts', orders',
+// arrivals' and sales issues' rows looking up the item categories (ta_6), the sales order matched
+// by fields its rows never hold, the stock-cost query leaving the arrival and the sales issue out.
+class AddDeliveredSetFieldTest : public AddFieldTest {
+ protected:
+  static constexpr const char* kItemFields =
+      "(19, 103), (19, 104), (19, 105), (19, 106), (23, 132), (23, 133), (23, 134), (23, 135),"
+      " (21, 118), (27, 163)";
+
+  void MakeLastBuilds() {
+    Exec(std::string("update ta_tablestruct set l_tableSouceID = 6, l_FliedID = 3001, L_Tree = 0,"
+                     " l_isDerive = 0 where (L_tablenameID, l_id) in (") +
+         kItemFields +
+         ");"
+         "update ta_tablename set l_id1 = 215, l_id2 = 221 where l_id in (52, 53);"
+         "delete from ta_tablename where l_id = 82;"
+         "delete from ta_tablestruct where L_tablenameID = 82;"
+         "delete from ta_treequery where l_id = 82;"
+         "do $$ declare f record; begin for f in select oid::regprocedure as p from pg_proc"
+         " where proname like 'p\\_82%' loop execute 'drop function ' || f.p; end loop; end $$");
+    db::Connection c;
+    accountSet_.Open(c);
+    c.BeginTrans();
+    delivered::CreateDeliveredQueries(c, delivered::BillsLeftOutBefore());
+    c.CommitTrans();
+  }
+
+  // What the upgrade brings along: the item fields' lookups, the sales order's fields, and the
+  // stock-cost query's tree, columns and layout.
+  Lines Seams() const {
+    Lines seams = Query(std::string("select L_tablenameID, l_id, l_tableSouceID, l_FliedID, L_Tree,"
+                                    " l_isDerive from ta_tablestruct where (L_tablenameID, l_id)"
+                                    " in (") +
+                        kItemFields + ") order by 1, 2");
+    for (const char* sql :
+         {"select l_id, l_id1, l_id2 from ta_tablename where l_id in (52, 53) order by 1",
+          "select l_TreeID from ta_tablename where l_id = 82",
+          "select L_FliedName from ta_tablestruct where L_tablenameID = 82 order by l_number",
+          "select l_grid, l_grid1 from ta_treequery where l_id = 82"})
+      for (const std::string& line : Query(sql)) seams.push_back(line);
+    return seams;
+  }
+};
+
+TEST_F(AddDeliveredSetFieldTest, ASetOfTheLastBuildIsBroughtToTheDeliveredSet) {
+  const Lines delivered = Seams();
+  MakeLastBuilds();
+  ASSERT_NE(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  // The upgraded query counts the arrivals: it runs on the bills it now names.
+  Exec(
+      "insert into ta_20 (l_billid, l_date, ll_903) values (1, '2024-03-01', 1);"
+      "insert into ta_21 (l_billid, l_id, l_date, l_118, l_129) values (1, 1, '2024-03-01', 50004,"
+      " 5)");
+  auto queries = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
+  ASSERT_TRUE(queries);
+  const Variant rows =
+      queries->FillDetailDataNew(82, 19, "2024-03-01", "2024-03-31", 50000, 0, "", 9, "");
+  ASSERT_TRUE(rows.isString());
+  // The product's row: its purchases (cell 6) are the arrival's 5.
+  const std::string row = rows.str().substr(0, rows.str().find("\t;"));
+  std::vector<std::string> cells;
+  for (size_t from = 0, tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+    cells.push_back(row.substr(from, tab - from));
+  ASSERT_GT(cells.size(), 6u) << row;
+  EXPECT_EQ(cells[0], "50004");
+  EXPECT_EQ(cells[6], "5.00");
+  // The next login finds nothing to do.
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A field that stores item categories keeps looking them up, and the query that would then count
+// them as products keeps leaving its bill out.
+TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
+  MakeLastBuilds();
+  Exec(
+      "insert into ta_21 (l_billid, l_id, l_118) values (1, 1, 50000000);"
+      "insert into ta_19 (l_billid, l_id, l_103, l_106) values (1, 1, 50004, 50000000)");
+  const Lines query = Query("select l_grid, l_grid1 from ta_treequery where l_id = 82");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  const std::string lookups =
+      "select l_id, l_tableSouceID, l_FliedID from ta_tablestruct where (L_tablenameID, l_id) in"
+      " ((19, 103), (19, 106), (21, 118), (27, 163)) order by l_id";
+  EXPECT_EQ(Query(lookups), (Lines{"103|9|20", "106|6|3001", "118|6|3001", "163|9|20"}));
+  EXPECT_EQ(Query("select l_grid, l_grid1 from ta_treequery where l_id = 82"), query);
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 class AddFieldWithoutLoginTest : public ::testing::Test {

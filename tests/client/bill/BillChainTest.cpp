@@ -1,0 +1,310 @@
+// The order and contract chains of the delivered bill set, as an operator works them through the
+// bill window's model, with the middle tier's own answers beside: sales orders (52) taken into
+// sales deliveries (54), purchase contracts (18) into purchase arrivals (20), orders (22) into
+// sales issues (26). A source of 10 screws and 4 washers is entered in its own window, taken in
+// part, then in full, and given back by deleting the bills; after each step the test reads what
+// the bill window shows open, what the middle tier counts open, and the source's state.
+#include "client/bill/SourcePickModel.h"
+#include "platform/com/Object.h"
+#include "server/bills/ICreateDD.h"
+#include "tests/client/bill/BillModelFixture.h"
+#include "tests/support/TableHold.h"
+
+namespace koval::client {
+namespace {
+
+constexpr int32_t kScrew = 9001, kWasher = 9003;
+
+// One delivered chain: where its source is kept and entered (an order table's as module kind 11,
+// its state in l_DDTag; a contract's or an order's of the bill set in l_DDTag1), the bill type that
+// takes it over, the source's product, quantity and price fields and the bill's product and
+// quantity fields.
+struct Chain {
+  int32_t source, bill;
+  bool orderTable;
+  int32_t sourceProduct, sourceQuantity, sourcePrice, billProduct, billQuantity;
+};
+constexpr Chain kSalesOrderChain{52, 54, true, 230, 236, 3079, 230, 236};
+constexpr Chain kContractChain{18, 20, false, 103, 114, 108, 118, 129};
+constexpr Chain kOrderChain{22, 26, false, 132, 141, 1590, 163, 174};
+
+class BillChainTest : public BillModelTest {
+ protected:
+  BillChainTest() {
+    // 螺丝 has a 规格 and a 型号, which the contract's and order's rows take from it.
+    client_.QueryAccountSet("UPDATE ta_9 SET l_21 = 'M6', l_22 = 'GB70' WHERE l_id = $1", {kScrew});
+    std::string rights;
+    db::Recordset fine = client_.QueryAccountSet(
+        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = any($1)",
+        {db::Param::IntArray({18, 20, 22, 26, 52, 54})});
+    for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+    LogIn(client_.AddOperator("孙七", "", rights));
+  }
+
+  static int ColumnOfField(const BillWindowModel& m, int32_t field) {
+    for (int c = 2; c < m.Sheet().Cols(); ++c)
+      if (const BillColumn* column = m.ColumnOf(c); column && column->fieldId == field) return c;
+    ADD_FAILURE() << "no column of field " << field;
+    return 0;
+  }
+
+  // The source entered and saved in its own window: 10 screws at 2.5 and 4 washers at 1; its
+  // number. A contract is numbered HT-01, an order DD-01.
+  int32_t EnterSource(const Chain& chain) {
+    theApp.CurrentModuleKind = chain.orderTable ? 11 : 4;
+    auto m = Open(chain.source);
+    m->OnNew();
+    const int product = ColumnOfField(*m, chain.sourceProduct);
+    const int quantity = ColumnOfField(*m, chain.sourceQuantity);
+    const int price = ColumnOfField(*m, chain.sourcePrice);
+    const std::vector<std::vector<std::string>> lines = {{"螺丝", "10", "2.5"}, {"垫片", "4", "1"}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int row = m->FirstDataRow() + static_cast<int>(i);
+      if (i > 0) m->OnAdd();
+      Choose(*m, row, product, lines[i][0]);
+      Type(*m, row, quantity, lines[i][1]);
+      Type(*m, row, price, lines[i][2]);
+    }
+    if (chain.source == 18) {
+      // The contract's number, in its head edit; its rows take 规格 and 型号 from the product.
+      m->m_slots[1].text = "HT-01";
+      m->OnHeadEditKillFocus(1);
+      EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
+      EXPECT_EQ(Cell(*m, 1, product + 2), "GB70");
+    } else if (chain.source == 22) {
+      m->m_slots[0].text = "DD-01";
+      m->OnHeadEditKillFocus(0);
+      EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
+    } else {
+      Pick(*m, 0, "东方公司");
+    }
+    EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+    theApp.CurrentModuleKind = 4;
+    theApp.EditState = 0;
+    return text::LeadingInt(m->m_controls.number);
+  }
+
+  // A new bill of the chain with the source taken into it (the picker's choice for an order
+  // table, the number for a contract or an order); false when nothing was taken.
+  std::unique_ptr<BillWindowModel> Take(const Chain& chain, int32_t source, bool* taken) {
+    auto m = Open(chain.bill);
+    m->OnNew();
+    m->EnableEditing();
+    if (chain.orderTable) {
+      m->hooks.pickSources = [this, source](const SourcePickRequest& request,
+                                            SourcePickResult& result) {
+        SourcePickModel picker(request);
+        picker.OnInitDialog();
+        offered_ = false;
+        for (size_t r = 0; r < picker.rows.size(); ++r)
+          if (text::LeadingInt(picker.rows[r].cells[1]) == source) {
+            offered_ = true;
+            if (!picker.rows[r].marked) picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
+          }
+        return offered_ && picker.OnOK(1, result);
+      };
+      m->OnImportOrder();
+      *taken = m->m_nDDBillID == source;
+    } else {
+      Pick(*m, 0, "一号库");
+      *taken = m->ImportContract(chain.source == 18 ? "HT-01" : std::to_string(source)) == 1;
+    }
+    return m;
+  }
+
+  // What the bill on screen shows open: the quantity of each row, "item quantity".
+  static std::vector<std::string> Shown(const Chain& chain, const BillWindowModel& m) {
+    const int product = ColumnOfField(m, chain.billProduct);
+    const int quantity = ColumnOfField(m, chain.billQuantity);
+    std::vector<std::string> lines;
+    for (int r = m.FirstDataRow(); r < m.FirstDataRow() + m.DataRowCount(); ++r)
+      lines.push_back(Cell(m, r, product) + " " + Cell(m, r, quantity));
+    return lines;
+  }
+
+  // What the middle tier counts open of each item, "item remainder".
+  std::vector<std::string> Counted(const Chain& chain, int32_t source) {
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    auto grid =
+        PackedGrid::FromVariant(chain.orderTable ? orders->DDCount(chain.source, source, 0, 1)
+                                                 : orders->RQ_DDCount(chain.source, source, 0, 1));
+    EXPECT_FALSE(orders.Failed());
+    std::vector<std::string> lines;
+    for (int r = 0; grid && r < grid->Rows(); ++r)
+      lines.push_back(grid->CellString(r, 2) + " " +
+                      std::to_string(std::strtod(grid->CellString(r, 3).c_str(), nullptr)));
+    return lines;
+  }
+
+  // The state of the source's head, then of each of its rows.
+  std::string States(const Chain& chain, int32_t source) const {
+    const std::string column = chain.orderTable ? "l_DDTag" : "l_DDTag1";
+    const std::string head = "ta_" + std::to_string(chain.source);
+    const std::string rows = "ta_" + std::to_string(chain.source + 1);
+    std::string states;
+    db::Recordset rs = client_.QueryAccountSet("SELECT coalesce(" + column + ", 0) FROM " + head +
+                                                   " WHERE l_billid = $1 UNION ALL (SELECT " +
+                                                   "coalesce(" + column + ", 0) FROM " + rows +
+                                                   " WHERE l_billid = $1 ORDER BY l_id)",
+                                               {source});
+    for (; !rs.IsEOF(); rs.MoveNext())
+      states += (states.empty() ? "" : " ") + std::to_string(rs.Fields(0).AsInt());
+    return states;
+  }
+
+  bool Save(BillWindowModel& m) {
+    const bool saved = m.OnSave();
+    theApp.EditState = 0;
+    return saved;
+  }
+  void Delete(const Chain& chain, int32_t number) {
+    auto m = Open(chain.bill);
+    ASSERT_TRUE(m->LoadBill(number));
+    messages_.Clear();
+    messages_.SetAnswer(ui::MessageResult::Ok);
+    m->OnDeleteBill();
+    EXPECT_TRUE(Told("您真的要删除此单据吗?")) << ::testing::PrintToString(Texts());
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    theApp.EditState = 0;
+  }
+
+  void RunChain(const Chain& chain) {
+    const int32_t source = EnterSource(chain);
+    ASSERT_GT(source, 0);
+    const auto open = [&](double screws, double washers) {
+      return std::vector<std::string>{std::to_string(kScrew) + " " + std::to_string(screws),
+                                      std::to_string(kWasher) + " " + std::to_string(washers)};
+    };
+    EXPECT_EQ(Counted(chain, source), open(10, 4));
+    EXPECT_EQ(States(chain, source), "0 0 0");
+
+    // Taken in part: 6 of the screws, all the washers.
+    bool taken = false;
+    auto first = Take(chain, source, &taken);
+    ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Shown(chain, *first), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+    Type(*first, 1, ColumnOfField(*first, chain.billQuantity), "6");
+    ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
+    const int32_t firstBill = text::LeadingInt(first->m_controls.number);
+    EXPECT_EQ(Counted(chain, source), open(4, 0));
+    EXPECT_EQ(States(chain, source), "1 1 1");
+
+    // Taken in full: the 4 screws left.
+    auto second = Take(chain, source, &taken);
+    ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Shown(chain, *second), (std::vector<std::string>{"螺丝 4.00", "垫片 "}));
+    ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
+    const int32_t secondBill = text::LeadingInt(second->m_controls.number);
+    EXPECT_EQ(Counted(chain, source), open(0, 0));
+    EXPECT_EQ(States(chain, source), "2 2 2");
+
+    // Nothing is left to take.
+    auto third = Take(chain, source, &taken);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(third->m_nDDBillID, 0);
+    theApp.EditState = 0;
+
+    // Deleting the bills gives back what each took.
+    Delete(chain, firstBill);
+    EXPECT_EQ(Counted(chain, source), open(6, 4));
+    EXPECT_EQ(States(chain, source), "1 1 1");
+    Delete(chain, secondBill);
+    EXPECT_EQ(Counted(chain, source), open(10, 4));
+    EXPECT_EQ(States(chain, source), "0 0 0");
+  }
+
+  bool offered_ = false;
+};
+
+TEST_F(BillChainTest, SalesOrdersIntoDeliveries) {
+  RunChain(kSalesOrderChain);
+}
+
+TEST_F(BillChainTest, PurchaseContractsIntoArrivals) {
+  RunChain(kContractChain);
+}
+
+TEST_F(BillChainTest, OrdersIntoSalesIssues) {
+  RunChain(kOrderChain);
+}
+
+// A save stores the bill together with what it takes of its contract: when the contract cannot
+// be counted (another workstation holds it), nothing is stored and the window still holds a new
+// bill, which the next save stores as one.
+TEST_F(BillChainTest, ABillAndWhatItTakesOfItsSourceAreStoredTogether) {
+  const int32_t contract = EnterSource(kContractChain);
+  bool taken = false;
+  auto m = Take(kContractChain, contract, &taken);
+  ASSERT_TRUE(taken);
+  const auto stored = [&] {
+    return Count("SELECT count(*) FROM ta_21 WHERE l_DDbillid = $1", {contract});
+  };
+  {
+    test::TableHold hold(client_.accountSet().name(), "ta_18",
+                         "l_billid = " + std::to_string(contract));
+    messages_.Clear();
+    EXPECT_FALSE(m->OnSave());
+    EXPECT_FALSE(Told("保存成功!")) << ::testing::PrintToString(Texts());
+  }
+  EXPECT_EQ(stored(), 0);
+  EXPECT_EQ(States(kContractChain, contract), "0 0 0");
+  EXPECT_EQ(theApp.EditState, 1);
+  EXPECT_EQ(m->m_bNewBill, 1);
+
+  messages_.Clear();
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  EXPECT_FALSE(Told("此号单已存在真的覆盖吗?")) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(stored(), 2);
+  EXPECT_EQ(States(kContractChain, contract), "2 2 2");
+  theApp.EditState = 0;
+}
+
+// Two workstations take the last of a contract at once: both see it open, the first to save
+// takes it, and the other's save is refused with the order check's message and stores nothing.
+TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
+  const int32_t contract = EnterSource(kContractChain);
+  bool taken = false;
+  auto first = Take(kContractChain, contract, &taken);
+  ASSERT_TRUE(taken);
+  theApp.EditState = 0;  // each workstation begins its own bill
+  auto second = Take(kContractChain, contract, &taken);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(Shown(kContractChain, *second), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+  ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
+
+  theApp.EditState = 1;  // the second workstation's window is still adding its bill
+  messages_.Clear();
+  EXPECT_FALSE(second->OnSave());
+  EXPECT_TRUE(Told("单据的第1行超过了订单数,不能保存!")) << ::testing::PrintToString(Texts());
+  EXPECT_FALSE(Told("保存成功!"));
+  EXPECT_EQ(theApp.EditState, 1);
+  EXPECT_EQ(second->m_bNewBill, 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_20"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_DDbillid = $1", {contract}), 2);
+  EXPECT_EQ(Counted(kContractChain, contract),
+            (std::vector<std::string>{"9001 0.000000", "9003 0.000000"}));
+  EXPECT_EQ(States(kContractChain, contract), "2 2 2");
+  theApp.EditState = 0;
+}
+
+// The item columns of the chains' bills offer products, never the categories they lie under.
+TEST_F(BillChainTest, ItemColumnsOfferProductsNotCategories) {
+  const std::pair<int32_t, int32_t> columns[] = {{18, 103}, {20, 118}, {22, 132},
+                                                 {26, 163}, {52, 230}, {54, 230}};
+  for (const auto& [table, field] : columns) {
+    SCOPED_TRACE(table);
+    theApp.CurrentModuleKind = table == 52 ? 11 : 4;
+    auto m = Open(table);
+    m->OnNew();
+    m->SetGridCell(1, ColumnOfField(*m, field));
+    ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
+    std::vector<std::string> offered;
+    for (const auto& item : m->m_editor.items) offered.push_back(item.text);
+    EXPECT_EQ(offered, (std::vector<std::string>{"螺丝", "螺母", "垫片", "称重商品"}));
+    theApp.EditState = 0;
+  }
+  theApp.CurrentModuleKind = 4;
+}
+
+}  // namespace
+}  // namespace koval::client
