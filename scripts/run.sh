@@ -68,6 +68,8 @@ done
 [ -f "$install/Pelmarix/data/data.dbf" ] || "$bin/makeht32template" "$install/Pelmarix/data/data.dbf"
 # The waiting program every long server call shows.
 install -m 755 "$bin/kovalwait" "$install/Pelmarix/等待"
+# The home screen's banner pictures.
+install -m 644 "$bin/Ferrowresource.rcc" "$install/Pelmarix/Ferrowresource.rcc"
 
 echo "install folder: $install"
 echo "middle tier: Gatehouse.Enter NewAccountIsUse (the account sets in use) answers:"

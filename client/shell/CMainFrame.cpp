@@ -12,11 +12,11 @@
 #include "client/shell/CAboutOurSoftDlg.h"
 #include "client/shell/CSplash.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/SessionRow.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/Prompt.h"
 #include "client/shell/ServerObject.h"
+#include "client/shell/SessionRow.h"
 #include "common/PackedGrid.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
@@ -33,12 +33,16 @@ struct ToolButton {
   int command;  // 0: a separator
   QStyle::StandardPixmap icon;
   const char* tip;
+  // The text under the icon; null: the tip up to its parenthesis.
+  const char* caption = nullptr;
 };
 
 const ToolButton kMainButtons[] = {
     {command::kNew, QStyle::SP_FileIcon, "新建(快捷键 ALT+C)"},
     {command::kAddRecord, QStyle::SP_FileDialogNewFolder, "增加记录(快捷键 ALT+A)"},
-    {command::kInsertRecord, QStyle::SP_ArrowRight, "在单据中插入一条记录(快捷键 ALT+E)"},
+    // Short, for the room of a screen of 1024 pixels.
+    {command::kInsertRecord, QStyle::SP_ArrowRight, "在单据中插入一条记录(快捷键 ALT+E)",
+     "插入记录"},
     {command::kDelete, QStyle::SP_TrashIcon, "删除(快捷键 ALT+D)"},
     {command::kSave, QStyle::SP_DialogSaveButton, "保存(快捷键 ALT+S)"},
     {0, {}, nullptr},
@@ -86,7 +90,11 @@ bool CMainFrame::OnCreate() {
   auto* status = statusBar();
   MakeOpaque(status);
   ClockPane = new QLabel(status);
-  ClockPane->setFixedWidth(120);
+  // As wide as the longest time it shows, in the font it shows it with.
+  const QString longest = ClockText(QDateTime(QDate(2088, 12, 28), QTime(18, 58, 58)));
+  ClockPane->setFixedWidth(ClockPane->fontMetrics().horizontalAdvance(longest) +
+                           ClockPane->contentsMargins().left() +
+                           ClockPane->contentsMargins().right() + 2 * ClockPane->margin() + 8);
   status->addPermanentWidget(ClockPane);
 
   view_ = new CTradedeskView(document_, this);
@@ -171,8 +179,10 @@ void CMainFrame::CreateToolBars() {
         continue;
       }
       const QString tip = QString::fromUtf8(button.tip);
+      const QString caption =
+          button.caption ? QString::fromUtf8(button.caption) : tip.section(u'(', 0, 0).trimmed();
       QAction* action = CommandAction(button.command);
-      if (!action) action = AddCommand(button.command, tip.section(u'(', 0, 0).trimmed(), tip);
+      if (!action) action = AddCommand(button.command, caption, tip);
       action->setIcon(style()->standardIcon(button.icon));
       action->setToolTip(tip);
       bar->addAction(action);
@@ -182,6 +192,8 @@ void CMainFrame::CreateToolBars() {
   };
   MainToolBar = makeBar(QStringLiteral("MainToolBar"), kMainButtons);
   NavigationToolBar = makeBar(QStringLiteral("NavigationToolBar"), kNavigationButtons);
+  // Its arrows say enough (the tips name them), so both bars fit a screen of 1024 in one row.
+  NavigationToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 void CMainFrame::OnTimer() {

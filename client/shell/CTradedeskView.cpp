@@ -1,7 +1,6 @@
 // The main view's construction, first update, home screen and teardown.
 #include "client/shell/CTradedeskView.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -27,23 +26,19 @@ constexpr int kBannerTimerMs = 800;
 constexpr int kBannerBitmapLarge = 1002;  // 1024 by 768
 constexpr int kBannerBitmapSmall = 1001;  // 800 by 600
 
-// The outside resource library of the banner pictures: a resource bundle found beside the
-// program or in the install folder's Pelmarix, opened for one picture and closed again.
+// The outside resource library of the banner pictures: a resource bundle in the install folder's
+// Pelmarix, where the run command puts it, opened for one picture and closed again.
 QPixmap LoadBannerBitmap(int resourceId, bool* libraryMissing) {
-  const std::string candidates[] = {
-      QCoreApplication::applicationDirPath().toStdString() + "/Ferrowresource.rcc",
-      theApp.SoftPath + "/Pelmarix/Ferrowresource.rcc"};
-  for (const std::string& path : candidates) {
-    if (!std::filesystem::exists(path)) continue;
-    const QString file = QString::fromStdString(path);
-    if (!QResource::registerResource(file, QStringLiteral("/Ferrowresource"))) continue;
-    QPixmap bitmap(QStringLiteral(":/Ferrowresource/%1.bmp").arg(resourceId));
-    QResource::unregisterResource(file, QStringLiteral("/Ferrowresource"));
-    *libraryMissing = false;
-    return bitmap;
+  const QString file = QString::fromStdString(theApp.SoftPath + "/Pelmarix/Ferrowresource.rcc");
+  if (!std::filesystem::exists(file.toStdString()) ||
+      !QResource::registerResource(file, QStringLiteral("/Ferrowresource"))) {
+    *libraryMissing = true;
+    return {};
   }
-  *libraryMissing = true;
-  return {};
+  QPixmap bitmap(QStringLiteral(":/Ferrowresource/%1.bmp").arg(resourceId));
+  QResource::unregisterResource(file, QStringLiteral("/Ferrowresource"));
+  *libraryMissing = false;
+  return bitmap;
 }
 
 QFont ConsoleFont(const QString& family, int pixelHeight, int weight) {
@@ -142,8 +137,14 @@ void CTradedeskView::paintEvent(QPaintEvent*) {
     painter.fillRect(kBannerBand, kAreaColour);
     painter.setFont(BannerFont);
     painter.setPen(kPanelColour);
-    painter.drawText(QPoint(BannerTextX, kBannerTextY + QFontMetrics(BannerFont).ascent()),
-                     BannerText);
+    // The text moves through its band and shows only there: the timer's step repaints the band
+    // alone, so a glyph drawn beyond it would stay on the screen. Its line stands in the band's
+    // middle, whatever the height of the font that draws it.
+    painter.setClipRect(kBannerBand);
+    painter.drawText(
+        QRect(BannerTextX, kBannerBand.top(),
+              QFontMetrics(BannerFont).horizontalAdvance(BannerText) + 1, kBannerBand.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, BannerText);
   }
 }
 

@@ -144,9 +144,8 @@ class CTradedeskView : public QWidget {
   int FunctionButtonCount = 0;
   int MaximizingFlag = 0;
 
-  // The band the banner text moves in, and where it is drawn.
+  // The band the banner text moves in.
   static constexpr QRect kBannerBand{450, 540, 400, 40};
-  static constexpr int kBannerTextY = 550;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,8 @@
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -85,10 +87,29 @@ TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
   EXPECT_EQ(frame_->NavigationToolBar->actions().size(), 4);
   EXPECT_EQ(frame_->CommandAction(command::kFirstBill)->toolTip(), "第一张");
   EXPECT_FALSE(frame_->ClockPane->text().isEmpty());
-  EXPECT_EQ(frame_->ClockPane->width(), 120);
   ASSERT_TRUE(frame_->View());
   EXPECT_EQ(frame_->View()->GetDocument(), &frame_->Document());
   EXPECT_EQ(frame_->Document().Title(), "Koval");
+}
+
+// At 1024×768 every button of both toolbars shows on the bar, none in its overflow menu, and the
+// clock shows its longest time whole.
+TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
+  test::ShowOnSmallScreen(*frame_);
+  test::Settle();
+  for (QToolBar* bar : {frame_->MainToolBar, frame_->NavigationToolBar}) {
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator()) continue;
+      QWidget* button = bar->widgetForAction(action);
+      ASSERT_TRUE(button) << action->text().toStdString();
+      EXPECT_TRUE(button->isVisible() && bar->rect().contains(button->geometry()))
+          << action->text().toStdString() << " is not on the bar";
+    }
+  }
+  const QString longest = CMainFrame::ClockText(QDateTime(QDate(2026, 12, 28), QTime(18, 58, 48)));
+  EXPECT_GE(frame_->ClockPane->contentsRect().width() - 2 * frame_->ClockPane->margin(),
+            frame_->ClockPane->fontMetrics().horizontalAdvance(longest));
+  test::GrabScreen(*frame_, "CMainFrame_1024x768");
 }
 
 TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {

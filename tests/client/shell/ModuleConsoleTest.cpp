@@ -2,6 +2,7 @@
 // question, the system windows, closing, and the console buttons.
 #include <QLabel>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 
 #include "client/shell/CommandIds.h"
@@ -11,6 +12,8 @@
 #include "platform/com/CreateObject.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -18,6 +21,17 @@ namespace {
 using Lines = std::vector<std::string>;
 using Moment = CModuleWindow::Moment;
 using ui::MessageResult;
+
+// Whether every pixel of the picture has that colour.
+bool AllOf(const QImage& picture, const QColor& colour) {
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixelColor(x, y) != colour) return false;
+  return !picture.isNull();
+}
+
+const QColor kPanel(151, 151, 193);
+const QColor kArea(236, 240, 252);
 
 // The console's decisions without the view: the model the view binds.
 class ConsoleModelTest : public LoginTest {
@@ -538,16 +552,49 @@ TEST_F(ConsoleTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
   EXPECT_EQ(CTradedeskView::BannerModeFor(QSize(1280, 1024), -1), -1);
 }
 
-TEST_F(ConsoleTest, TheHomeScreenPaintsItsPanelsAndDarkensWithoutTheResourceLibrary) {
+// On a screen of 1024×768 the home screen shows the banner picture at its top left and the banner
+// text in its band; the text never shows beyond the band, where the timer's steps, which repaint
+// the band alone, would leave it standing.
+TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBannerTextInItsBand) {
+  // On a larger screen: the two panels, no picture, no banner text.
+  test::AwaitActive(*frame_);
+  const QImage large = view_->grab().toImage();
+  EXPECT_EQ(large.pixelColor(100, view_->height() - 5), kPanel);
+  EXPECT_EQ(large.pixelColor(view_->width() - 5, view_->height() - 5), kArea);
+  EXPECT_FALSE(view_->ConsolePicture->isVisible());
+
+  test::ShowOnSmallScreen(*frame_);
+  test::Settle();
+  EXPECT_EQ(view_->BannerMode, 0);
+  ASSERT_TRUE(view_->ConsolePicture->isVisible());
+  EXPECT_EQ(view_->ConsolePicture->geometry(), QRect(0, 0, 250, 70));
+  const QImage home = view_->grab().toImage();
+  EXPECT_EQ(home.pixelColor(view_->width() - 5, view_->height() - 5), kArea);
+  test::GrabScreen(*frame_, "Tradedesk-home_1024x768");
+
+  // The text starts again at the band's right end and moves on with the timer.
+  view_->BannerTextX = 620;
+  ASSERT_TRUE(QTest::qWaitFor([this] { return view_->BannerTextX == 600; }, 5000));
+  test::Settle();
+  const QRect band = CTradedeskView::kBannerBand;
+  const QRect beyond(band.right() + 2, band.top() - 8, view_->width() - band.right() - 2,
+                     band.height() + 16);
+  const QRect below(band.left(), band.bottom() + 2, band.width(), 12);
+  EXPECT_TRUE(AllOf(test::OnScreen(*view_, beyond), kArea))
+      << "the banner text shows beyond its band";
+  EXPECT_TRUE(AllOf(test::OnScreen(*view_, below), kArea))
+      << "the banner text shows below its band";
+  EXPECT_FALSE(AllOf(test::OnScreen(*view_, band.adjusted(1, 1, -1, -1)), kArea))
+      << "the band shows no text";
+}
+
+TEST_F(ConsoleTest, WithoutTheBannerPicturesTheSmallScreensHomeScreenIsDarkGrey) {
+  std::filesystem::remove(client_.folder() / "Pelmarix" / "Ferrowresource.rcc");
+  test::ShowOnSmallScreen(*frame_);
+  test::Settle();
   const QImage image = view_->grab().toImage();
-  EXPECT_EQ(image.pixelColor(100, view_->height() - 5), QColor(151, 151, 193));
-  const QColor area = image.pixelColor(view_->width() - 5, view_->height() - 5);
-  // No resource library here: at the two banner sizes the area turns dark grey.
-  const QSize screen = view_->screen()->size();
-  if (screen == QSize(800, 600) || screen == QSize(1024, 768))
-    EXPECT_EQ(area, QColor(90, 90, 90));
-  else
-    EXPECT_EQ(area, QColor(236, 240, 252));
+  EXPECT_EQ(image.pixelColor(100, view_->height() - 5), kPanel);
+  EXPECT_EQ(image.pixelColor(view_->width() - 5, view_->height() - 5), QColor(90, 90, 90));
   EXPECT_FALSE(view_->ConsolePicture->isVisible());
 }
 

@@ -68,10 +68,13 @@ ClientInstall::ClientInstall() {
   setenv("KOVAL_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
   registry::SetValue(registry::kProductKey, "Ver", "3");
 
-  // The waiting program where the clients start it.
+  // The waiting program where the clients start it, and the banner pictures of the home screen,
+  // as the run command installs them.
   const std::filesystem::path bin =
       std::filesystem::path(TempInstall::LibraryPath("Sitecard")).parent_path();
   std::filesystem::create_symlink(bin / "kovalwait", folder() / "Pelmarix" / "等待");
+  std::filesystem::create_symlink(bin / "Ferrowresource.rcc",
+                                  folder() / "Pelmarix" / "Ferrowresource.rcc");
 
   ExecSystem("UPDATE TZ_ZtInfo SET l_IsUse = 1 WHERE l_ZtID = 1");
   ExecSystem(

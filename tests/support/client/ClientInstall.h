@@ -1,9 +1,10 @@
 #pragma once
 // A client workstation for the client's tests: a Workstation of its own that has not logged in,
-// with every library the client loads registered, the waiting program in Pelmarix, the installed
-// data version (registry Ver), a runtime folder of its own for the named objects, and an
-// account set of its own listed in the system database (number 2, "测试账套", in use; the
-// delivered set 1 is hidden). theApp knows the install folder; it is reset when the fixture ends.
+// with every library the client loads registered, the waiting program and the banner pictures in
+// Pelmarix, the installed data version (registry Ver), a runtime folder of its own for the named
+// objects, and an account set of its own listed in the system database (number 2, "测试账套", in
+// use; the delivered set 1 is hidden). theApp knows the install folder; it is reset when the
+// fixture ends.
 //
 //   test::ClientInstall client;
 //   int clerk = client.AddOperator("王五", "secret", ",13,");

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <string>
 
@@ -27,6 +29,14 @@ inline void GrabScreen(QWidget& widget, const std::string& name) {
   ASSERT_FALSE(picture.isNull()) << name;
   const QString file = folder + QStringLiteral("/") + QString::fromStdString(name) + ".png";
   EXPECT_TRUE(picture.save(file, "PNG")) << file.toStdString();
+}
+
+// What the X server shows now at `place` (in `widget`'s coordinates) of the screen the widget is
+// on: what a person sees there, whatever the widget would paint if asked.
+inline QImage OnScreen(const QWidget& widget, const QRect& place) {
+  QScreen* screen = widget.screen();
+  const QPoint corner = widget.mapToGlobal(place.topLeft()) - screen->geometry().topLeft();
+  return screen->grabWindow(0, corner.x(), corner.y(), place.width(), place.height()).toImage();
 }
 
 }  // namespace koval::test

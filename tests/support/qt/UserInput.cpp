@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -297,6 +298,30 @@ QMenu* OpenMenu() {
 
 void Settle() {
   for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+QScreen* SmallScreen() {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->size() == QSize(1024, 768)) return screen;
+  ADD_FAILURE() << "the desktop has no screen of 1024×768";
+  return nullptr;
+}
+
+void ShowOnSmallScreen(QWidget& window) {
+  QScreen* screen = SmallScreen();
+  if (!screen) return;
+  // A window moves to another screen of the X server as a new window.
+  window.hide();
+  window.setScreen(screen);
+  // The test's X server has no window manager to place the window.
+  if (qobject_cast<QMainWindow*>(&window)) {
+    window.setGeometry(screen->availableGeometry());
+  } else {
+    QRect place(QPoint(0, 0), window.size());
+    place.moveCenter(screen->geometry().center());
+    window.setGeometry(place);
+  }
+  ShowOnDesktop(window);
 }
 
 }  // namespace koval::test

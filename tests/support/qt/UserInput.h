@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QModelIndex>
 #include <QPoint>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -79,5 +80,12 @@ QMenu* OpenMenu();
 
 // Lets the events that the last input queued (deferred calls, repaints) run.
 void Settle();
+
+// The desktop's screen of 1024×768, the smallest the client is laid out for (the test's X server
+// has one beside its larger main screen); null, failing the test, when there is none.
+QScreen* SmallScreen();
+// Shows `window` on that screen as it opens there (a main window filling the screen, any other
+// window at its size in the middle) and gives it the focus.
+void ShowOnSmallScreen(QWidget& window);
 
 }  // namespace koval::test
