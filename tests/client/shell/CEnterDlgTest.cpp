@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTest>
 
 #include "client/shell/CAlterPasswordDlg.h"
 #include "client/shell/CXPButton.h"
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -30,7 +32,7 @@ TEST_F(CEnterDlgTest, TheDialogOffersTheSetsAndUsersWithTheLastLoginChosen) {
       {client_.computerName(), test::ClientInstall::kZtName});
   theApp.ServerDate = "2026-09-30";
   CEnterDlg dialog;
-  dialog.show();
+  test::ShowOnDesktop(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Koval运行平台");
   EXPECT_EQ(Items(*dialog.AccountSetBox), QStringList{test::ClientInstall::kZtName});
   EXPECT_EQ(Items(*dialog.UserBox), (QStringList{"超级用户", "王五"}));
@@ -38,32 +40,38 @@ TEST_F(CEnterDlgTest, TheDialogOffersTheSetsAndUsersWithTheLastLoginChosen) {
   EXPECT_EQ(dialog.LoginDateEdit->date(), QDate(2026, 9, 30));
   EXPECT_EQ(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.PasswordEdit->maxLength(), 10);
+  test::GrabScreen(dialog, "CEnterDlg");
 
-  QTest::mouseClick(dialog.ShowAllButton, Qt::LeftButton);
+  test::Click(test::Button(dialog, "全部弹出"));
   EXPECT_EQ(Items(*dialog.AccountSetBox), (QStringList{"默认账套", test::ClientInstall::kZtName}));
   EXPECT_EQ(dialog.AccountSetBox->currentText(), test::ClientInstall::kZtName);
 
   // Choosing the super user puts the super user's rights into the block.
-  dialog.UserBox->setCurrentIndex(0);
+  test::ChooseInCombo(*test::FieldBeside(dialog, "登录用户"), "超级用户");
   EXPECT_EQ(dialog.model().Block().userId, 0);
   EXPECT_EQ(dialog.model().Block().rights, EnterModel::kSuperUserRights);
 }
 
 TEST_F(CEnterDlgTest, AWrongPasswordEmptiesTheBoxAndTheRightOneLogsIn) {
+  test::MessageBoxes boxes;
   CEnterDlg dialog;
-  dialog.show();
-  dialog.UserBox->setCurrentIndex(1);
-  dialog.LoginDateEdit->setDate(QDate(ThisYear(), 2, 3));
-  QTest::keyClicks(dialog.PasswordEdit, "wrong");
-  QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"密码错误"});
+  test::ShowOnDesktop(dialog);
+  test::ChooseInCombo(*test::FieldBeside(dialog, "登录用户"), "王五");
+  // The date typed over, section by section.
+  test::DoubleClick(dialog.LoginDateEdit, {8, dialog.LoginDateEdit->height() / 2});
+  test::Type(QString::number(ThisYear()) + "0203");
+  test::Click(test::FieldBeside(dialog, "用户密码"));
+  test::Type("wrong");
+  test::Click(test::Button(dialog, "确定"));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"密码错误"});
   EXPECT_EQ(dialog.PasswordEdit->text(), "");
   EXPECT_EQ(dialog.focusWidget(), dialog.PasswordEdit);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(client_.SessionRows(), 0);
 
-  QTest::keyClicks(dialog.PasswordEdit, "secret");
-  QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+  test::Click(dialog.PasswordEdit);
+  test::Type("secret");
+  test::Press(Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(client_.SessionRows(), 1);
@@ -77,26 +85,33 @@ TEST_F(CEnterDlgTest, AWrongPasswordEmptiesTheBoxAndTheRightOneLogsIn) {
 }
 
 TEST_F(CEnterDlgTest, ThePasswordOfTheChosenUserIsChangedFromTheDialog) {
+  test::MessageBoxes boxes;
   CEnterDlg dialog;
-  dialog.show();
-  dialog.UserBox->setCurrentIndex(1);
+  test::ShowOnDesktop(dialog);
+  test::ChooseInCombo(*dialog.UserBox, "王五");
   test::WhenModal<CAlterPasswordDlg>([&](CAlterPasswordDlg& change) {
+    test::AwaitActive(change);
     EXPECT_EQ(change.UserID, clerk_);
     EXPECT_EQ(change.DataName, client_.accountSet().name());
-    change.OldPasswordEdit->setText("secret");
-    change.NewPasswordEdit->setText("fresh1");
-    change.ConfirmPasswordEdit->setText("fresh1");
-    change.OkButton->click();
+    for (const auto& [label, text] :
+         {std::pair{"旧 密 码:", "secret"}, {"新 密 码:", "fresh1"}, {"确认密码:", "fresh1"}}) {
+      test::Click(test::FieldBeside(change, label));
+      test::Type(text);
+    }
+    test::GrabScreen(change, "CAlterPasswordDlg");
+    test::Click(test::Button(change, "确认"));
   });
-  QTest::mouseClick(dialog.ChangePasswordButton, Qt::LeftButton);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"修改密码成功!"});
+  test::Click(dialog.ChangePasswordButton);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"修改密码成功!"});
 
-  messages_.Clear();
-  QTest::keyClicks(dialog.PasswordEdit, "secret");
-  QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"密码错误"});
-  QTest::keyClicks(dialog.PasswordEdit, "fresh1");
-  QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+  boxes.Clear();
+  test::Click(dialog.PasswordEdit);
+  test::Type("secret");
+  test::Click(dialog.OkButton);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"密码错误"});
+  test::Click(dialog.PasswordEdit);
+  test::Type("fresh1");
+  test::Click(dialog.OkButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 

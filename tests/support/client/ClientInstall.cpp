@@ -12,11 +12,13 @@
 #include "client/shell/EnterModel.h"
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
+#include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
+#include "server/base/ConnectData.h"
 #include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
@@ -57,13 +59,26 @@ const std::vector<std::string>& ClientInstall::Libraries() {
   return libraries;
 }
 
-ClientInstall::ClientInstall() {
+namespace {
+
+// What scripts/run.sh registers: the server libraries, the printing engine and the cell report.
+std::vector<std::string> RunCommandLibraries() {
+  std::vector<std::string> libraries = ClientInstall::Libraries();
+  for (const char* more : {"Vaultkeep", "Booksetup", "Pressroom", "Gridbook"})
+    libraries.push_back(more);
+  return libraries;
+}
+
+}  // namespace
+
+ClientInstall::ClientInstall(Directory directory) {
   if (const char* old = std::getenv("KOVAL_RUNTIME_DIR")) {
     hadRuntime_ = true;
     previousRuntime_ = old;
   }
   workstation_ = std::make_unique<Workstation>(
-      Workstation::Login{.ztId = accountSet_.ztId(), .loggedIn = false}, Libraries());
+      Workstation::Login{.ztId = accountSet_.ztId(), .loggedIn = false},
+      directory == Directory::AsRunMakesIt ? RunCommandLibraries() : Libraries());
   runtimeFolder_ = folder() / "runtime";
   setenv("KOVAL_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
   registry::SetValue(registry::kProductKey, "Ver", "3");
@@ -76,6 +91,16 @@ ClientInstall::ClientInstall() {
   std::filesystem::create_symlink(bin / "Ferrowresource.rcc",
                                   folder() / "Pelmarix" / "Ferrowresource.rcc");
 
+  client::theApp.SoftPath = folder().string();
+  if (directory == Directory::AsRunMakesIt) {
+    // The delivered row names set 1's database; this one is the test's own.
+    ExecSystem("UPDATE TZ_ZtInfo SET l_ZtID = $1, l_DatabaseName = $2 WHERE l_ZtID = 1",
+               {accountSet_.ztId(), server::AccountSetDatabaseName(accountSet_.ztId())});
+    db::Connection system;
+    workstation_->systemDatabase().Open(system);
+    delivered::RecordServer(system, TestServer::Get().Address(), TestServer::Get().user);
+    return;
+  }
   ExecSystem("UPDATE TZ_ZtInfo SET l_IsUse = 1 WHERE l_ZtID = 1");
   ExecSystem(
       "INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_Extern, l_StartDate, l_Bwb, "
@@ -84,7 +109,6 @@ ClientInstall::ClientInstall() {
       "0, 0)",
       {accountSet_.ztId(), kZtNumber, kZtName, Today().year, accountSet_.name(),
        TestServer::Get().Address()});
-  client::theApp.SoftPath = folder().string();
 }
 
 ClientInstall::~ClientInstall() {

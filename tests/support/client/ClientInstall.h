@@ -26,12 +26,22 @@ class ClientInstall {
   static constexpr const char* kZtName = "测试账套";
   static constexpr int kZtNumber = 2;
 
+  // Which account set the system database lists.
+  enum class Directory {
+    // The test's own set "测试账套" (number 2), the delivered one hidden.
+    TestSet,
+    // As the run command leaves a new install: the delivered directory row (number 1,
+    // "默认账套") naming the test's database, with the server and login that makesysdb records,
+    // and every library the run command registers.
+    AsRunMakesIt,
+  };
+
   struct Date {
     int year, month, day;
   };
   static Date Today();
 
-  ClientInstall();
+  explicit ClientInstall(Directory directory = Directory::TestSet);
   ~ClientInstall();
   ClientInstall(const ClientInstall&) = delete;
   ClientInstall& operator=(const ClientInstall&) = delete;

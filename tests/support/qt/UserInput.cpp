@@ -53,6 +53,18 @@ QPoint Aim(const QWidget& widget, QPoint at) {
   return at == QPoint(-1, -1) ? widget.rect().center() : at;
 }
 
+// A press in a window that has not the focus gives it the focus first, as a desktop's
+// click-to-focus does (the test's X server runs no window manager): after a dialog closes, a
+// click on the main window makes it take the keys again. Popups and windows under a modal
+// dialog are left as they are.
+void FocusByClick(QWidget& top) {
+  if (top.isActiveWindow() || top.windowType() == Qt::Popup || top.windowType() == Qt::ToolTip)
+    return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &top) return;
+  top.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "the clicked window did not take the focus";
+}
+
 // Input goes to the top-level window under the point, through the window system's queue, as
 // the X server would deliver it: popups, focus, double-click timing and context menus all take
 // part.
@@ -60,6 +72,7 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers = {}) {
   ASSERT_TRUE(widget) << "nothing to click";
   ASSERT_TRUE(widget->isVisible()) << "the widget to click is not shown";
+  if (action != QTest::MouseMove && action != QTest::MouseRelease) FocusByClick(*widget->window());
   QWindow* window = widget->window()->windowHandle();
   ASSERT_TRUE(window) << "the widget's window is not on screen";
   const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
