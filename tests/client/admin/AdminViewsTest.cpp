@@ -1,14 +1,14 @@
-// The administration windows on the screen: each binds its controls to its model, the buttons
-// reach the model's commands, and a picture of each lands in the build folder's screens/.
-#include <QApplication>
+// The administration windows on the screen, driven as an operator does: the system windows opened
+// from the main window's 系统 menu on a screen of 1024×768, their dialogs from their buttons;
+// fields typed into, combo entries and grid cells clicked, the toolbar's commands and the message
+// boxes' buttons clicked. A picture of each lands in the build folder's screens/.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTest>
 
 #include "client/admin/CAccountManageDlg.h"
 #include "client/admin/CCreateZTDlg.h"
@@ -22,26 +22,29 @@
 #include "client/admin/CSearchOptionDlg.h"
 #include "client/admin/CSetEmployeeDlg.h"
 #include "client/admin/CZtAidSetDlg.h"
-#include "client/admin/TickTree.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CXPButton.h"
-#include "client/shell/CommandIds.h"
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/ClientDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
 
-using ui::MessageResult;
-
-template <class Window>
-void Show(Window& window, int width, int height) {
-  window.resize(width, height);
-  window.show();
-  QApplication::processEvents();
+// Over what the field held, as a person replaces it: a click into it, Ctrl+A and the text.
+void TypeOver(QWidget* field, const QString& text) {
+  test::Click(field);
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    test::Press(Qt::Key_Backspace);
+  else
+    test::Type(text);
 }
 
 class AdminViewsTest : public AdminTest {
@@ -51,86 +54,85 @@ class AdminViewsTest : public AdminTest {
     LogIn();
   }
   int clerk_ = 0;
+  test::MessageBoxes boxes_;
 };
 
 TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   Exec("UPDATE ta_tablename SET l_IsShow = 1 WHERE l_id <> 14");
   Exec("DELETE FROM TA_SmallPurview");
-  CPurviewDlg dlg;
-  Show(dlg, 900, 640);
-  dlg.OperatorBox->setCurrentIndex(dlg.OperatorBox->findText("王五"));
-  ASSERT_EQ(dlg.Model().SelectedOperatorId(), clerk_);
-  EXPECT_EQ(dlg.Note->text(), "请注意:如果权限或主控台设置被更改，则重新登录软件后设置才能生效");
+  test::ClientDesk desk;
+  desk.Choose("系统", "权限设置(&P)...");
+  auto* dlg = desk.Displayed<CPurviewDlg>();
+  ASSERT_TRUE(dlg);
+  test::ChooseInCombo(*dlg->OperatorBox, "王五");
+  ASSERT_EQ(dlg->Model().SelectedOperatorId(), clerk_);
+  EXPECT_EQ(dlg->Note->text(), "请注意:如果权限或主控台设置被更改，则重新登录软件后设置才能生效");
 
   int module = -1;
-  for (int i = 0; i < dlg.Model().Rights().Count(); ++i)
-    if (dlg.Model().Rights().Item(i).id == 14) module = i;
-  QTreeWidgetItem* item = dlg.TreeItem(module);
-  ASSERT_TRUE(item);
-  for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
-  dlg.RightsTreeView->scrollToItem(item);
-  QApplication::processEvents();
-  const QRect text = dlg.RightsTreeView->TextRect(item);
-  const QPoint box(text.left() - 8, text.center().y());
-  QWidget* viewport = dlg.RightsTreeView->viewport();
+  for (int i = 0; i < dlg->Model().Rights().Count(); ++i)
+    if (dlg->Model().Rights().Item(i).id == 14) module = i;
+  TickTree& tree = *dlg->RightsTreeView;
+  QTreeWidgetItem* item = test::OpenTickPath(tree, {"采购管理", "采购入库单"});
+  ASSERT_EQ(item, dlg->TreeItem(module));
 
   // Before 修改权限 a click only selects; a click on the text never ticks.
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
-  EXPECT_EQ(dlg.RightsTreeView->currentItem(), item);
-  EXPECT_FALSE(dlg.Model().Rights().Item(module).ticked);
-  dlg.ModifyButton->click();
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, text.center());
-  EXPECT_FALSE(dlg.Model().Rights().Item(module).ticked);
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, box);
-  EXPECT_TRUE(dlg.Model().Rights().Item(module).ticked);
+  test::ClickTickBox(tree, item);
+  EXPECT_EQ(tree.currentItem(), item);
+  EXPECT_FALSE(dlg->Model().Rights().Item(module).ticked);
+  test::Click(test::Button(*dlg, "修改权限"));
+  test::Click(tree.viewport(), tree.TextRect(item).center());
+  EXPECT_FALSE(dlg->Model().Rights().Item(module).ticked);
+  test::ClickTickBox(tree, item);
+  EXPECT_TRUE(dlg->Model().Rights().Item(module).ticked);
   // A right click on the box flips the item alone.
-  QTest::mousePress(viewport, Qt::RightButton, {}, box);
-  EXPECT_FALSE(dlg.Model().Rights().Item(module).ticked);
-  QTest::mousePress(viewport, Qt::RightButton, {}, box);
-  test::GrabScreen(dlg, "CPurviewDlg");
-  dlg.SaveButton->click();
+  test::RightClickTickBox(tree, item);
+  EXPECT_FALSE(dlg->Model().Rights().Item(module).ticked);
+  test::RightClickTickBox(tree, item);
+  desk.GrabAtBothSizes("CPurviewDlg");
+  test::Click(test::Button(*dlg, "确    认"));
   EXPECT_EQ(Query("SELECT l_Purview FROM TA_EnterEmployee WHERE l_ID = $1", {clerk_}),
             Lines{",14,"});
-  EXPECT_EQ(answers_.Texts(), Lines{"修改成功!"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"修改成功!"});
 
   // The operators dialog refills the list; the alarm settings get the chosen operator.
   test::WhenModal<CSetEmployeeDlg>([](CSetEmployeeDlg& operators) {
-    operators.AddButton->click();
-    operators.Editor->setText("赵六");
-    operators.OnKillFocusEditor();
+    test::AwaitActive(operators);
+    test::Click(test::Button(operators, "增加"));
+    test::Type("赵六");
     test::GrabScreen(operators, "CSetEmployeeDlg");
-    operators.ExitButton->click();
+    test::Click(test::Button(operators, "退出"));
   });
-  dlg.OperatorsButton->click();
-  EXPECT_NE(dlg.OperatorBox->findText("赵六"), -1);
+  test::Click(test::Button(*dlg, "操作员设置"));
+  EXPECT_NE(dlg->OperatorBox->findText("赵六"), -1);
   int32_t shown = 0;
   test::WhenModal<CEmployeeWornSetDlg>([&](CEmployeeWornSetDlg& alarms) {
+    test::AwaitActive(alarms);
     shown = alarms.Model().OperatorId;
     EXPECT_EQ(alarms.windowTitle(), "操作员王五报警设置");
-    alarms.ExitButton->click();
+    test::Click(test::Button(alarms, "退出"));
   });
-  dlg.OperatorBox->setCurrentIndex(dlg.OperatorBox->findText("王五"));
-  dlg.AlarmButton->click();
+  test::ChooseInCombo(*dlg->OperatorBox, "王五");
+  test::Click(test::Button(*dlg, "报警设置"));
   EXPECT_EQ(shown, clerk_);
 }
 
 TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOperator) {
   CSetEmployeeDlg dlg;
-  Show(dlg, 520, 380);
+  test::ShowOnDesktop(dlg, {520, 380});
   ASSERT_EQ(dlg.Grid->Rows(), 2);
-  dlg.AddButton->click();
+  test::Click(test::Button(dlg, "增加"));
   ASSERT_TRUE(dlg.Editor->isVisible());
   EXPECT_EQ(dlg.CurRow, 2);
   EXPECT_EQ(dlg.CurCol, SetEmployeeModel::kNameColumn);
   // The editor stores when it loses the focus, before the next cell is chosen.
-  dlg.Editor->setText(" 张三 ");
-  dlg.OnKillFocusEditor();
+  test::Type(" 张三 ");
+  test::Press(Qt::Key_Tab);
   EXPECT_FALSE(dlg.Editor->isVisible());
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "张三");
-  dlg.Grid->SetCurrent(2, SetEmployeeModel::kRemarkColumn);
+  test::ClickCell(*dlg.Grid, 2, SetEmployeeModel::kRemarkColumn);
   ASSERT_TRUE(dlg.Editor->isVisible());
-  dlg.Editor->setText("仓库");
-  dlg.OnKeyDown(Qt::Key_Return);
+  test::Type("仓库");
+  test::Press(Qt::Key_Return);
   ASSERT_EQ(dlg.Grid->Rows(), 4);
   EXPECT_EQ(dlg.CurRow, 3);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 0), " ");
@@ -139,8 +141,8 @@ TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOp
                   "ORDER BY l_Number"),
             (Lines{"王五|", "张三|仓库", "|"}));
   // Deleting the last row makes the row above current.
-  answers_.Next({MessageResult::Ok});
-  dlg.DeleteButton->click();
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(test::Button(dlg, "删除"));
   EXPECT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_EQ(dlg.CurRow, 2);
 }
@@ -148,40 +150,39 @@ TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOp
 TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
   CEmployeeWornSetDlg dlg(clerk_, "王五");
-  Show(dlg, 480, 360);
+  test::ShowOnDesktop(dlg, {480, 360});
   ASSERT_EQ(dlg.Grid->Rows(), 3);
-  dlg.Grid->SetCurrent(1, 1);
-  dlg.OnGridDblClick();
+  test::DoubleClickCell(*dlg.Grid, 1, 1);
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "");
-  dlg.Grid->SetCurrent(2, 2);
-  dlg.OnGridDblClick();
+  test::DoubleClickCell(*dlg.Grid, 2, 2);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "√");
   test::GrabScreen(dlg, "CEmployeeWornSetDlg");
-  dlg.SaveButton->click();
+  test::Click(test::Button(dlg, "保存"));
   EXPECT_EQ(Query("SELECT l_EmployeeWorn FROM TA_EnterEmployee WHERE l_ID = $1", {clerk_}),
             Lines{";26;"});
-  dlg.AllButton->click();
+  test::Click(test::Button(dlg, "全选"));
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "√");
-  dlg.ClearButton->click();
+  test::Click(test::Button(dlg, "清除"));
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "");
 }
 
 TEST_F(AdminViewsTest, TheConsoleSettingsGiveTheSelectedModuleTheSelectedPicture) {
   CMainControlSetDlg dlg;
-  Show(dlg, 640, 420);
+  test::ShowOnDesktop(dlg, {640, 420});
   ASSERT_GT(dlg.GroupBox->count(), 0);
   ASSERT_EQ(dlg.GalleryList->count(), 39);
   EXPECT_EQ(dlg.GalleryList->item(38)->text(), "39");
   ASSERT_GT(dlg.ModuleList->count(), 0);
-  dlg.ModuleList->setCurrentRow(0);
-  dlg.GalleryList->setCurrentRow(5);
-  dlg.ChangeButton->click();
+  test::ClickItem(*dlg.ModuleList, dlg.ModuleList->model()->index(0, 0));
+  dlg.GalleryList->scrollToItem(dlg.GalleryList->item(5));
+  test::ClickItem(*dlg.GalleryList, dlg.GalleryList->model()->index(5, 0));
+  test::Click(test::Button(dlg, "更改"));
   EXPECT_EQ(dlg.Model().Layout().CurrentPictures[0], 484);
   test::GrabScreen(dlg, "CMainControlSetDlg");
   // Enter leaves at once: nothing is asked and nothing stored.
-  QTest::keyClick(&dlg, Qt::Key_Return);
+  test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(answers_.Questions(), 0);
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
@@ -190,125 +191,149 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
       "(0, '执行结账操作', '2005-02-28 10:00:00', 'WS1', 1), "
       "($1, '执行审核操作', '2005-03-01 10:00:00', 'WS2', 1)",
       {clerk_});
-  CLogDlg dlg;
-  Show(dlg, 900, 600);
-  dlg.QueryButton->click();
-  ASSERT_EQ(dlg.Grid->Rows(), 3);
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "王五");
-  EXPECT_EQ(dlg.Grid->TextMatrix(2, 1), "超级用户");
-  dlg.Grid->SetCurrent(2, 2);
-  dlg.OnGridClick();
-  EXPECT_TRUE(dlg.IsMarked(2));
-  EXPECT_EQ(dlg.Grid->CellBackColor(2, 3), QColor(210, 230, 255));
-  test::GrabScreen(dlg, "CLogDlg");
+  test::ClientDesk desk;
+  desk.Choose("系统", "操作日志(&O)...");
+  auto* dlg = desk.Displayed<CLogDlg>();
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  // The newest first: the window's own opening, logged as the menu opened it.
+  ASSERT_EQ(dlg->Grid->Rows(), 4);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "进入操作日志模块");
+  EXPECT_EQ(dlg->Grid->TextMatrix(2, 1), "王五");
+  EXPECT_EQ(dlg->Grid->TextMatrix(3, 1), "超级用户");
+  test::ClickCell(*dlg->Grid, 3, 2);
+  EXPECT_TRUE(dlg->IsMarked(3));
+  EXPECT_EQ(dlg->Grid->CellBackColor(3, 3), QColor(210, 230, 255));
+  desk.GrabAtBothSizes("CLogDlg");
 
   test::WhenModal<CSearchOptionDlg>([](CSearchOptionDlg& options) {
-    EXPECT_EQ(options.ComputerBox->count(), 2);
+    test::AwaitActive(options);
+    EXPECT_EQ(options.ComputerBox->count(), 3);
     EXPECT_FALSE(options.ContentEdit->isEnabled());
-    options.ContentCheck->click();
+    test::Click(options.ContentCheck);
     EXPECT_TRUE(options.ContentEdit->isEnabled());
-    options.OkButton->click();
+    test::Click(test::Button(options, "确定"));
     EXPECT_TRUE(options.isVisible());
-    options.ContentEdit->setText("审核");
+    test::Click(options.ContentEdit);
+    test::Type("审核");
     test::GrabScreen(options, "CSearchOptionDlg");
-    options.OkButton->click();
+    test::Click(test::Button(options, "确定"));
   });
-  dlg.ConditionsButton->click();
-  EXPECT_EQ(answers_.Texts(), Lines{"所输内容不能为空!"});
-  ASSERT_EQ(dlg.Grid->Rows(), 2);
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "执行审核操作");
-  dlg.HandleCommand(command::kRefresh);
-  EXPECT_EQ(dlg.Grid->Rows(), 2);
+  test::Click(test::Button(*dlg, "条件"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"所输内容不能为空!"});
+  ASSERT_EQ(dlg->Grid->Rows(), 2);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "执行审核操作");
+  desk.Command("刷新");
+  EXPECT_EQ(dlg->Grid->Rows(), 2);
 }
 
 TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRow) {
-  CAccountManageDlg dlg;
-  Show(dlg, 900, 500);
-  ASSERT_EQ(dlg.Grid->Rows(), 2);
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 0), "★");
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "测试公司");
-  test::GrabScreen(dlg, "CAccountManageDlg");
+  test::ClientDesk desk;
+  desk.Choose("系统", "账套管理(&M)...");
+  auto* dlg = desk.Displayed<CAccountManageDlg>();
+  ASSERT_TRUE(dlg);
+  ASSERT_EQ(dlg->Grid->Rows(), 2);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 0), "★");
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "测试公司");
+  desk.GrabAtBothSizes("CAccountManageDlg");
   test::WhenModal<CZtAidSetDlg>([](CZtAidSetDlg& info) {
+    test::AwaitActive(info);
     EXPECT_TRUE(info.AlarmCheck->isChecked());
     EXPECT_FALSE(info.UnitEdit->isEnabled());
-    info.ModifyButton->click();
+    test::Click(test::Button(info, "修改"));
     EXPECT_TRUE(info.UnitEdit->isEnabled());
-    info.UnitEdit->setText("新公司");
-    info.LogCheck->setChecked(false);
-    info.GiveUpButton->click();
+    TypeOver(info.UnitEdit, "新公司");
+    test::Click(info.LogCheck);
+    EXPECT_FALSE(info.LogCheck->isChecked());
+    test::Click(test::Button(info, "放弃"));
     EXPECT_EQ(info.UnitEdit->text(), "测试公司");
     EXPECT_TRUE(info.LogCheck->isChecked());
-    info.ModifyButton->click();
-    info.UnitEdit->setText("新公司");
+    test::Click(test::Button(info, "修改"));
+    TypeOver(info.UnitEdit, "新公司");
     test::GrabScreen(info, "CZtAidSetDlg");
-    info.OkButton->click();
+    test::Click(test::Button(info, "确认修改(Q)"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
-    info.ExitButton->click();
+    test::Click(test::Button(info, "退出"));
   });
-  answers_.Next({MessageResult::Ok});
-  dlg.ModifyButton->click();
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "新公司");
-  EXPECT_EQ(LogTexts(), Lines{"执行修改 2 号 账套 [测试公司] 操作"});
+  boxes_.Answer(QMessageBox::Ok);  // "您确认修改如下信息吗?..."
+  test::Click(test::Button(*dlg, "修改账套"));
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "新公司");
+  EXPECT_EQ(LogTexts(), (Lines{"进入账套管理模块", "执行修改 2 号 账套 [测试公司] 操作"}));
 }
 
 TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) {
-  CCreateZTDlg dlg;
-  Show(dlg, 900, 600);
-  EXPECT_EQ(dlg.SourceBox->count(), 1);
-  EXPECT_EQ(dlg.PasswordEdit->echoMode(), QLineEdit::Password);
-  dlg.ServerEdit->setText(QString(30, 'x'));
-  EXPECT_EQ(dlg.ServerEdit->text().size(), 21);
-  dlg.ServerEdit->clear();
-  dlg.CopyCheck->click();
-  EXPECT_FALSE(dlg.SourceBox->isEnabled());
-  EXPECT_FALSE(dlg.KeepBasicCheck->isEnabled());
-  EXPECT_EQ(dlg.Input().sourceSet, 0);
-  dlg.CopyCheck->click();
-  EXPECT_EQ(dlg.Input().sourceSet, client_.accountSet().ztId());
-  test::GrabScreen(dlg, "CCreateZTDlg");
-  dlg.CreateButton->click();
-  EXPECT_EQ(answers_.Texts(), Lines{"账套名称不能为空!\n单位名称不能为空!\n服务器名称不能为空!\n"});
+  test::ClientDesk desk;
+  desk.Choose("系统", "建账向导(&C)...");
+  auto* dlg = desk.Displayed<CCreateZTDlg>();
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(dlg->SourceBox->count(), 1);
+  EXPECT_EQ(dlg->PasswordEdit->echoMode(), QLineEdit::Password);
+  TypeOver(dlg->ServerEdit, QString(30, 'x'));
+  EXPECT_EQ(dlg->ServerEdit->text().size(), 21);
+  TypeOver(dlg->ServerEdit, "");
+  test::Click(dlg->CopyCheck);
+  EXPECT_FALSE(dlg->SourceBox->isEnabled());
+  EXPECT_FALSE(dlg->KeepBasicCheck->isEnabled());
+  EXPECT_EQ(dlg->Input().sourceSet, 0);
+  test::Click(dlg->CopyCheck);
+  EXPECT_EQ(dlg->Input().sourceSet, client_.accountSet().ztId());
+  desk.GrabAtBothSizes("CCreateZTDlg");
+  // (The frame around the fields reads 创建账套 too.)
+  test::Click(dlg->CreateButton);
+  EXPECT_EQ(boxes_.Texts(), Lines{"账套名称不能为空!\n单位名称不能为空!\n服务器名称不能为空!\n"});
 }
 
 TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingConditions) {
   test::TempFolder folder;
-  CDATABASEDlg dlg;
-  Show(dlg, 900, 560);
-  EXPECT_EQ(dlg.Grid->Rows(), 1);
+  test::ClientDesk desk;
+  desk.Choose("系统", "数据备份(&B)...");
+  auto* dlg = desk.Displayed<CDATABASEDlg>();
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(dlg->Grid->Rows(), 1);
+  const QString file = QString::fromStdString((folder / "set").string());
   test::WhenModal<CDATABEIFENDlg>([&](CDATABEIFENDlg& path) {
+    test::AwaitActive(path);
     // Without a path the dialog stays and says so.
-    path.OkButton->click();
+    test::Click(test::Button(path, "确定"));
     EXPECT_TRUE(path.isVisible());
-    path.ChosenPath = (folder / "set").string();
-    path.PathEdit->setText(QString::fromStdString(path.ChosenPath));
+    // The path is chosen in the file dialog the browse button opens.
+    test::WhenModal<QFileDialog>([&](QFileDialog& files) {
+      test::AwaitActive(files);
+      test::Type(file);
+      test::Press(Qt::Key_Return);
+    });
+    test::Click(path.BrowseButton);
+    EXPECT_EQ(path.PathEdit->text(), file);
     test::GrabScreen(path, "CDATABEIFENDlg");
-    path.OkButton->click();
+    test::Click(test::Button(path, "确定"));
   });
-  dlg.CreateButton->click();
-  EXPECT_EQ(answers_.Texts(), (Lines{"请选择存放路径!", "创建备份成功!"}));
-  ASSERT_EQ(dlg.Grid->Rows(), 2);
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "1");
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 3).toStdString(), (folder / "set.DAT").string());
-  dlg.Grid->SetCurrent(1, 2);
-  EXPECT_EQ(dlg.CurRow, 1);
-  EXPECT_EQ(dlg.Grid->TextMatrix(1, 0), "★");
-  test::GrabScreen(dlg, "CDATABASEDlg");
+  test::Click(test::Button(*dlg, "创建备份"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"请选择存放路径!", "创建备份成功!"}));
+  ASSERT_EQ(dlg->Grid->Rows(), 2);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 1), "1");
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 3).toStdString(), (folder / "set.DAT").string());
+  test::ClickCell(*dlg->Grid, 1, 2);
+  EXPECT_EQ(dlg->CurRow, 1);
+  EXPECT_EQ(dlg->Grid->TextMatrix(1, 0), "★");
+  desk.GrabAtBothSizes("CDATABASEDlg");
 
   test::WhenModal<CDelBillFilterDlg>([](CDelBillFilterDlg& conditions) {
+    test::AwaitActive(conditions);
     EXPECT_TRUE(conditions.AllButton->isChecked());
     EXPECT_FALSE(conditions.BillTypeBox->isEnabled());
-    conditions.ConditionButton->click();
+    test::Click(conditions.ConditionButton);
     EXPECT_TRUE(conditions.BillTypeBox->isEnabled());
     EXPECT_TRUE(conditions.DateBox->isChecked());
     EXPECT_FALSE(conditions.NumberBox->isEnabled());
-    conditions.BillTypeBox->setCurrentIndex(conditions.BillTypeBox->findData(14));
+    test::ChooseInCombo(*conditions.BillTypeBox,
+                        conditions.BillTypeBox->itemText(conditions.BillTypeBox->findData(14)));
     EXPECT_TRUE(conditions.NumberBox->isEnabled());
     test::GrabScreen(conditions, "CDelBillFilterDlg");
-    conditions.CancelButton->click();
+    test::Click(test::Button(conditions, "取   消"));
   });
-  answers_.Clear();
-  dlg.ClearButton->click();
-  EXPECT_EQ(answers_.Questions(), 0);
+  boxes_.Clear();
+  test::Click(test::Button(*dlg, "清除单据"));
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 
 #include "client/admin/CPurviewDlg.h"
 #include "client/admin/CSetEmployeeDlg.h"
-#include "client/admin/TickTree.h"
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CSplash.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
+#include "tests/client/admin/TickInput.h"
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -70,28 +70,6 @@ class JourneyTest : public ::testing::Test {
     ASSERT_TRUE(system);
     test::ChooseInMenu(*system, "登录(&E)...");
     test::AwaitActive(Frame());
-  }
-
-  // The tick box of the rights tree's item at `path` (its group first), the groups opened on the
-  // way by a double click on their names.
-  static void Tick(TickTree& tree, const QStringList& path) {
-    QTreeWidgetItem* item = tree.topLevelItem(0);
-    for (const QString& name : path) {
-      ASSERT_TRUE(item) << name.toStdString();
-      if (!item->isExpanded()) {
-        tree.scrollToItem(item);
-        test::DoubleClick(tree.viewport(), tree.TextRect(item).center());
-      }
-      QTreeWidgetItem* next = nullptr;
-      for (int i = 0; i < item->childCount(); ++i)
-        if (item->child(i)->text(0) == name) next = item->child(i);
-      ASSERT_TRUE(next) << "no " << name.toStdString() << " in the rights tree";
-      item = next;
-    }
-    tree.scrollToItem(item);
-    test::Settle();
-    const QRect text = tree.TextRect(item);
-    test::Click(tree.viewport(), QPoint(text.left() - 8, text.center().y()));
   }
 
   test::ClientInstall client_{test::ClientInstall::Directory::AsRunMakesIt};
@@ -147,7 +125,9 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   for (const Grant& grant : grants) {
     test::ChooseInCombo(*rights->OperatorBox, grant.who);
     test::Click(test::Button(*rights, "修改权限"));
-    for (const QStringList& module : grant.modules) Tick(*rights->RightsTreeView, module);
+    for (const QStringList& module : grant.modules)
+      test::ClickTickBox(*rights->RightsTreeView,
+                         test::OpenTickPath(*rights->RightsTreeView, module));
     test::Click(test::Button(*rights, "确    认"));
   }
   test::GrabScreen(Frame(), "Journey-rights");

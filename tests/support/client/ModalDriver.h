@@ -16,7 +16,9 @@ namespace koval::test {
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
   QTimer::singleShot(0, [act = std::move(act), rounds]() mutable {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+    // A dialog is modal from the start of its showing, which may let other events run.
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog && dialog->isVisible()) {
       act(*dialog);
       return;
     }

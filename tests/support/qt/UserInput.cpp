@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
@@ -49,8 +52,20 @@ QRect GlobalRect(const QWidget& widget) {
   return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
+// Where a person aims: the middle of the widget; on a check box or radio button, the middle of
+// its mark and caption, which alone take the click (the widget may be laid out much wider).
 QPoint Aim(const QWidget& widget, QPoint at) {
-  return at == QPoint(-1, -1) ? widget.rect().center() : at;
+  if (at != QPoint(-1, -1)) return at;
+  const bool check = qobject_cast<const QCheckBox*>(&widget);
+  if (check || qobject_cast<const QRadioButton*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(&widget);
+    option.text = static_cast<const QAbstractButton&>(widget).text();
+    const QRect clickable = widget.style()->subElementRect(
+        check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, &widget);
+    if (clickable.isValid()) return clickable.center();
+  }
+  return widget.rect().center();
 }
 
 // A press in a window that has not the focus gives it the focus first, as a desktop's

@@ -85,7 +85,9 @@ void Settle();
 // has one beside its larger main screen); null, failing the test, when there is none.
 QScreen* SmallScreen();
 // Shows `window` on that screen as it opens there (a main window filling the screen, any other
-// window at its size in the middle) and gives it the focus.
+// window at its size in the middle) and gives it the focus. For what depends on the screen's own
+// size: a dialog the window opens is moved to the main screen, which shares the coordinates of
+// this one, and Qt loses it on the way.
 void ShowOnSmallScreen(QWidget& window);
 
 }  // namespace koval::test
