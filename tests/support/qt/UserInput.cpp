@@ -101,6 +101,15 @@ bool NeedsShift(QChar c) {
   return c.isUpper() || shifted.contains(c);
 }
 
+// After a popup closes, the X server gives the focus back to the window below it a moment later.
+void WaitUntilActiveAgain(QWidget& widget) {
+  QWidget* window = widget.window();
+  if (!window->isVisible()) return;
+  QTest::qWaitFor(
+      [window] { return window->isActiveWindow() && !QApplication::activePopupWidget(); });
+  Settle();
+}
+
 }  // namespace
 
 void ShowOnDesktop(QWidget& window, QSize size) {
@@ -261,7 +270,10 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   // move right after it opened.
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
-  Settle();
+  // The next key goes where the focus is once the list has gone, as a person sees it go.
+  EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
+      << "the combo's list stayed open";
+  WaitUntilActiveAgain(*combo);
 }
 
 QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
