@@ -79,6 +79,9 @@ pg_random_password() {
   head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'
 }
 
+# The options of a server for tests: its databases are thrown away, so durability only costs time.
+PG_TEST_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+
 # pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped by the
 # EXIT trap it sets. Exports the KOVAL_TEST_PG* variables the test support reads.
 pg_private_start() {
@@ -98,8 +101,7 @@ pg_private_start() {
   password=$(pg_random_password)
   pg_init "$KOVAL_PRIVATE_PGDIR" koval "$password" "$port"
   trap 'pg_stop "$KOVAL_PRIVATE_PGDIR"' EXIT
-  # Test databases are thrown away: durability only costs time here.
-  pg_start "$KOVAL_PRIVATE_PGDIR" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  pg_start "$KOVAL_PRIVATE_PGDIR" "$PG_TEST_OPTIONS"
   export KOVAL_TEST_PGHOST=127.0.0.1
   export KOVAL_TEST_PGPORT=$port
   export KOVAL_TEST_PGSOCKET=$KOVAL_PRIVATE_PGDIR

@@ -19,9 +19,16 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
+std::atomic<bool> read{false};
+
 }  // namespace
 
+bool TestServer::Read() {
+  return read;
+}
+
 const TestServer& TestServer::Get() {
+  read = true;
   static const TestServer server = [] {
     TestServer s{Env("KOVAL_TEST_PGHOST"), Env("KOVAL_TEST_PGPORT"), Env("KOVAL_TEST_PGSOCKET"),
                  Env("KOVAL_TEST_PGUSER"), Env("KOVAL_TEST_PGPASSWORD")};
