@@ -28,21 +28,23 @@ struct SystemPlace {
   bool operator==(const SystemPlace&) const = default;
 };
 
-// A listening session on the place, once the place's session table announces its changes; null
-// when it does not (a system database no login upgrade has reached) or cannot be reached.
-std::unique_ptr<db::Listener> Listen(const SystemPlace& place) {
+// A listening session on the place, once the place's session table announces its changes.
+// Null when it does not (a system database no login upgrade has reached: `unannounced` is set)
+// or when the place cannot be reached now (a server restarting: it is tried again next call).
+std::unique_ptr<db::Listener> Listen(const SystemPlace& place, bool& unannounced) {
+  unannounced = false;
   try {
     auto listener = std::make_unique<db::Listener>(place.connectionString, place.user,
                                                    place.password, kSessionRowChannel);
     db::Connection system;
     system.Open(place.connectionString, place.user, place.password);
-    const bool announced =
-        !system
-             .Execute(
-                 "SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('l_curruser') "
-                 "AND tgname = 'l_curruser_notice' AND tgenabled <> 'D'")
-             .IsEOF();
-    if (announced) return listener;
+    unannounced =
+        system
+            .Execute(
+                "SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('l_curruser') "
+                "AND tgname = 'l_curruser_notice' AND tgenabled <> 'D'")
+            .IsEOF();
+    if (!unannounced) return listener;
   } catch (const std::exception&) {
   }
   return nullptr;
@@ -69,8 +71,9 @@ class HostRecordCache {
     kept_.reset();
     // Listening starts before the read: a change committed after the read is announced to it.
     if (!listener_ && Clock::now() >= retry_) {
-      listener_ = Listen(place_);
-      if (!listener_) retry_ = Clock::now() + kNoticeRetry;
+      bool unannounced = false;
+      listener_ = Listen(place_, unannounced);
+      if (unannounced) retry_ = Clock::now() + kNoticeRetry;
     }
     std::optional<HostInfoRecord> host = helper.GetHostInfo(1);
     // A row is kept only while someone listens; no row is never kept.
