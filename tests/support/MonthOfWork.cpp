@@ -11,6 +11,7 @@
 #include "server/base/ISaveBillMoBan.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
+#include "tests/support/TestServer.h"
 
 namespace koval::test {
 namespace {
@@ -26,8 +27,9 @@ struct Good {
 };
 constexpr Good kGoods[] = {{131, 1.5}, {132, 3}, {141, 6}};
 
-// Two categories below the delivered 产成品 and 原材料, three goods, two warehouses.
-void AddGoods(const AccountSet& set) {
+}  // namespace
+
+void AddShopGoods(const AccountSet& set) {
   set.Exec(
       "insert into ta_8 (l_id, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth, l_Code,"
       " l_Grade, l_IsDetail, l_Struct, l_type, l_3002) values"
@@ -50,15 +52,18 @@ void AddGoods(const AccountSet& set) {
       " (17, 70, 2, '001', '老主顾')");
 }
 
+namespace {
+
 struct FieldRow {
   int32_t id;
   std::string type;
   bool unchanged;  // marked 不改变: its value and its shown text
 };
 
-std::vector<FieldRow> Fields(const AccountSet& set, const std::string& structTable, int32_t owner) {
+std::vector<FieldRow> Fields(const std::string& database, const std::string& structTable,
+                             int32_t owner) {
   db::Connection db;
-  set.Open(db);
+  TestServer::Get().Open(db, database);
   const std::string unchanged = structTable == "ta_tablestruct" ? "coalesce(l_isVar, 0)" : "0";
   std::vector<FieldRow> fields;
   for (db::Recordset rs =
@@ -89,12 +94,12 @@ std::string Day(int year, int day) {
 
 }  // namespace
 
-int32_t SaveBillByFields(const AccountSet& set, int32_t bill, const std::string& date,
+int32_t SaveBillByFields(const std::string& database, int32_t bill, const std::string& date,
                          const FieldValues& head, const std::vector<FieldValues>& rows) {
   std::string headText;
-  for (const FieldRow& field : Fields(set, "ta_billstruct", bill))
+  for (const FieldRow& field : Fields(database, "ta_billstruct", bill))
     headText += ValueOf(head, field) + ",";
-  const std::vector<FieldRow> body = Fields(set, "ta_tablestruct", bill + 1);
+  const std::vector<FieldRow> body = Fields(database, "ta_tablestruct", bill + 1);
   std::string grid;
   for (const FieldValues& row : rows) {
     for (const FieldRow& field : body)
@@ -111,8 +116,8 @@ int32_t SaveBillByFields(const AccountSet& set, int32_t bill, const std::string&
   return !bills.Failed() && number.isInt() ? number.asInt() : 0;
 }
 
-MonthOfWork WriteMonthOfWork(const AccountSet& set, int year) {
-  AddGoods(set);
+MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd) {
+  AddShopGoods(set);
   MonthOfWork work;
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
   EXPECT_TRUE(bills);
@@ -129,16 +134,16 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, int year) {
                          {3017, Number(good.price)},
                          {2017, Number(good.price * quantity)}});
       }
-      const int32_t number =
-          SaveBillByFields(set, kReceipt, Day(year, day), {{2, std::to_string(warehouse)}}, lines);
+      const int32_t number = SaveBillByFields(set.name(), kReceipt, Day(year, day),
+                                              {{2, std::to_string(warehouse)}}, lines);
       EXPECT_GT(number, 0) << "receipt of day " << day;
       if (number > 0) ++work.receipts;
-      if (number > 0 && day % 2 == 0) bills->SetAid(kReceipt, number, "审核人");
+      if (number > 0) bills->SetAid(kReceipt, number, "审核人");
     }
     if (day % 3 == 0) {
       const Good& good = kGoods[day % 3];
       const int quantity = day / 3;
-      const int32_t number = SaveBillByFields(set, kDelivery, Day(year, day), {{145, "17"}},
+      const int32_t number = SaveBillByFields(set.name(), kDelivery, Day(year, day), {{145, "17"}},
                                               {{{230, std::to_string(good.id)},
                                                 {236, std::to_string(quantity)},
                                                 {3079, Number(good.price * 2)},
@@ -150,9 +155,10 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, int year) {
     }
     if (day % 9 == 0) {
       const int32_t number =
-          SaveBillByFields(set, kOrder, Day(year, day), {}, {{{141, "12"}}, {{141, "30"}}});
+          SaveBillByFields(set.name(), kOrder, Day(year, day), {}, {{{141, "12"}}, {{141, "30"}}});
       EXPECT_GT(number, 0) << "order of day " << day;
       if (number > 0) ++work.orders;
+      if (number > 0) bills->SetAid(kOrder, number, "审核人");
     }
   }
 
@@ -172,8 +178,9 @@ MonthOfWork WriteMonthOfWork(const AccountSet& set, int year) {
   auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
   EXPECT_TRUE(settlement);
   if (!settlement) return work;
-  work.settled = settlement->Settle(year, Variant::IntList({0}), 0) == Variant::Int(0) &&
-                 settlement->Settle(year, Variant::IntList({1}), 0) == Variant::Int(0);
+  EXPECT_EQ(settlement->Settle(year, Variant::IntList({0}), 0), Variant::Int(0));
+  if (!monthEnd) return work;
+  work.settled = settlement->Settle(year, Variant::IntList({1}), 0) == Variant::Int(0);
   EXPECT_TRUE(work.settled);
   return work;
 }

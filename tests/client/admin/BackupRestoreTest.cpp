@@ -13,7 +13,6 @@
 #include "client/admin/BackupModel.h"
 #include "client/query/QueryTreeModel.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/EnterModel.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
@@ -32,12 +31,7 @@ class BackupRestoreTest : public AdminTest {
  protected:
   BackupRestoreTest() {
     // An operator with every fine right of the set: rights are part of what a backup keeps.
-    std::string rights = ",";
-    for (db::Recordset ids =
-             client_.QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview order by 1");
-         !ids.IsEOF(); ids.MoveNext())
-      rights += std::to_string(ids.Fields(0).AsInt()) + ",";
-    client_.AddOperator("店长", "secret", rights);
+    client_.AddOperator("店长", "secret", client_.EveryFineRight());
     // The new set, listed in the directory as the set-up tool lists one, starting as the old.
     client_.ExecSystem(
         "insert into TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName, l_Extern, l_StartDate, l_Bwb,"
@@ -48,21 +42,10 @@ class BackupRestoreTest : public AdminTest {
          test::TestServer::Get().Address()});
   }
 
-  // The super user's login to a set through the login dialog's model, and the session read as
-  // the main frame reads it.
+  // The super user's login to a set, as the login dialog and the main frame make it.
   void LogInTo(int32_t ztId) {
-    EnterModel login;
-    login.FillAccountSets(0);
-    for (size_t i = 0; i < login.AccountSets().size(); ++i)
-      if (login.AccountSets()[i].ZtID == ztId) login.SelectAccountSet(static_cast<int>(i));
-    ASSERT_NE(login.CurrentSet(), nullptr);
-    ASSERT_EQ(login.CurrentSet()->ZtID, ztId);
-    login.SelectUser(0);
-    const test::ClientInstall::Date today = test::ClientInstall::Today();
-    ASSERT_EQ(login.OnLogin({"", today.year, today.month, today.day}),
-              EnterModel::LoginResult::Accepted)
+    ASSERT_TRUE(test::ClientInstall::LogInTo(ztId, 0, ""))
         << ::testing::PrintToString(answers_.Texts());
-    ASSERT_TRUE(theApp.ReadSessionRecord() && theApp.ReadSessionRights(client_.computerName()));
     theApp.LoginDate = theApp.SessionHostInfo->loginTime;
   }
 
