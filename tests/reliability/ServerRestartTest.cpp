@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/text/Trim.h"
 #include "tests/reliability/StoredBills.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
@@ -59,7 +60,7 @@ void Collect(test::ChildProcess& worker, const std::string& end, Calls& calls) {
       ++calls.nextAnswers;
     } else {
       (line.starts_with("save failed") ? calls.saveFailures : calls.nextFailures)++;
-      calls.failureTexts.insert(line.substr(line.find("failed") + 6));
+      calls.failureTexts.insert(std::string(text::Trim(line.substr(line.find("failed") + 6))));
     }
   }
 }
@@ -189,7 +190,7 @@ TEST_F(ServerRestartTest, CallsFailWhileTheServerIsDownAndWorkAgainOnceItIsUp) {
       "stopped: %d; failed while it was down: %d; bills stored unanswered: %d\n",
       kRestarts, kWorkers, answeredWhileUp, failedAtStop, failedWhileDown, inDoubt);
   for (const std::string& text : textsWhileDown)
-    std::printf("shown while down:%s\n", text.empty() ? " (nothing)" : text.c_str());
+    std::printf("shown while down: %s\n", text.empty() ? "(nothing)" : text.c_str());
 }
 
 }  // namespace
