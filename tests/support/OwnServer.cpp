@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/Command.h"
@@ -84,9 +85,24 @@ void OwnServer::Stop() {
 }
 
 void OwnServer::Start() {
-  // With the shared server's options: nothing of it outlives the test.
-  RunScript("pg_start " + ShellWord(data_.string()) + " \"$PG_TEST_OPTIONS\"");
-  if (!Running()) throw std::runtime_error("the server in " + data_.string() + " did not start");
+  // With the shared server's options: nothing of it outlives the test. A server that does not
+  // start says why at the end of its log.
+  try {
+    RunScript("pg_start " + ShellWord(data_.string()) + " \"$PG_TEST_OPTIONS\"");
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(e.what() + std::string(" (its log ends: ") + LogEnd() + ")");
+  }
+  if (!Running())
+    throw std::runtime_error("the server in " + data_.string() +
+                             " did not start (its log ends: " + LogEnd() + ")");
+}
+
+std::string OwnServer::LogEnd() const {
+  std::ifstream log(data_ / "server.log");
+  std::string line, last;
+  while (std::getline(log, line))
+    if (!line.empty()) last = line;
+  return last;
 }
 
 void OwnServer::UseInThisProcess() const {

@@ -35,6 +35,8 @@ class OwnServer {
   // Runs the script lines in bash with pg.sh sourced; answers what they wrote.
   std::string RunScript(const std::string& lines) const;
   bool Running() const;
+  // The last line the server wrote to its log.
+  std::string LogEnd() const;
   // Stops the server and removes its folder, whatever state they are in.
   void Remove() noexcept;
   // Points TestServer, and every program this process starts, at this server (the
