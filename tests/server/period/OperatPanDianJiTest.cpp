@@ -150,13 +150,11 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
 
 TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayout) {
   ht32::RecordCount(terminal_.path(), {"500001010125", "500002010020extra", "500001010050",
-                                       "500001010125", "50000102", "500100010010", "99999999"});
+                                       "500001010125", "50000102", "500100010010"});
   const std::string id = std::to_string(kSteel);
   // Rows by category code, then by the item's place in its category.
   EXPECT_EQ(GridLines(Exchange()->ReadData(36)),
             (Lines{"columns 23",
-                   "0|0||||||1.00000000||0.00000000|0|0||||99999999|99999999|99999999|99999999|"
-                   "99999999|0|99999999|",
                    "0|0|O'Neil 铝板||2|||1.00000000||0.00000000|0|0||||50000102|50000102|"
                    "50000102|50000102|50000102|0|50000102|",
                    "0|0|钢板|1.2|3|6|红|1.00000000||5.00000000|0|0|Q235|张||" + id + "|" + id +
@@ -170,6 +168,27 @@ TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayo
   // The terminal's file stays in the exchange folder.
   EXPECT_TRUE(fs::exists(exchange_ / "data1.dbf"));
   EXPECT_EQ(Shown(), "none");
+}
+
+// A code that is no item would become a row without a name: the count is refused, naming every
+// such code once, and nothing is counted.
+TEST_F(OperatPanDianJiTest, CodesThatAreNoItemAreNamedAndNothingIsCounted) {
+  ht32::RecordCount(terminal_.path(),
+                    {"500002010020", "ABC", "999999990010", "ABC", "", "00000000", "500001010050"});
+  auto exchange = Exchange();
+  EXPECT_EQ(exchange->ReadData(32), Variant());
+  EXPECT_TRUE(exchange.Failed());
+  EXPECT_EQ(Shown(), "以下条码不是产品,盘点数据没有导入:\nABC\n999999990010\n(空)\n00000000");
+
+  // Eleven of them: ten are named, and all counted.
+  std::vector<std::string> many;
+  for (int i = 0; i < 11; ++i) many.push_back("9000000" + std::to_string(i));
+  ht32::RecordCount(terminal_.path(), many);
+  messages_.Clear();
+  EXPECT_EQ(Exchange()->ReadData(32), Variant());
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("\n90000009\n等共 11 个条码"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("900000010"), std::string::npos) << shown;
 }
 
 TEST_F(OperatPanDianJiTest, EachStocktakingBillHasItsLayout) {
