@@ -93,16 +93,17 @@ class ValueListReader {
   size_t pos_ = 0;
 };
 
-// Every value list closed by ";". A last list without its ";" is not stored, but it must be a
-// value list all the same: a text that is no list of rights at all is refused whole, before the
-// old rights are touched.
+// Every value list closed by ";". A text that ends in a list without its ";" lost that list on
+// the way (the rights would be stored short of it, and with Flag 1 the old ones deleted): it is
+// refused whole, as is a text that is no list of rights at all, before the old rights are touched.
 std::vector<FineRight> ReadFineRightRows(std::string_view text) {
   std::vector<FineRight> rights;
   for (size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
     rights.push_back(ValueListReader(text.substr(0, end)).Read());
     text.remove_prefix(end + 1);
   }
-  if (!text::Trim(text).empty()) ValueListReader(text).Read();
+  if (!text::Trim(text).empty())
+    throw db::Error("权限数据格式错误,最后一项没有以\";\"结束: " + std::string(text));
   return rights;
 }
 

@@ -209,10 +209,6 @@ TEST_F(ShowTitleRights, SetPurviewStoresTheValueLists) {
       {"adding", two, 0, {kept, "5100|1|新增|900", "5101|2|修改|900"}},
       {"replacing by nothing", "", 1, {}},
       {"adding nothing", "", 0, {kept}},
-      {"a last list without its ';' is not used",
-       "5100,1,'新增',900;5101,2,'修改',900",
-       0,
-       {kept, "5100|1|新增|900"}},
       {"blanks, a doubled apostrophe, a signed number",
        " 5100 , +1 , 'O''K' , -3 ;\n",
        0,
@@ -282,6 +278,9 @@ TEST_F(ShowTitleRights, SetPurviewStoresAllOrNothing) {
       "' OR '1'='1",
       good + "' OR '1'='1",
       good + "5101,2,'修改'",
+      // A list whose ";" was lost on the way: not one right is stored, and none deleted.
+      "5100,1,'新增',900",
+      good + "5101,2,'修改',900",
   };
   for (const std::string& text : refused) {
     messages_.Clear();
