@@ -105,19 +105,19 @@ pqxx::result Connection::Translated(const Fn& fn) {
   } catch (const pqxx::broken_connection& e) {
     session_->broken = true;
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::Unreachable(ErrorText(e.what()));
   } catch (const pqxx::sql_error& e) {
     // The server aborts the whole transaction on any error in it.
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()), e.sqlstate());
+    throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
   } catch (const pqxx::failure& e) {
     // In doubt whether the session is still usable: never pool it again.
     session_->broken = true;
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::Unreachable(ErrorText(e.what()));
   } catch (const pqxx::usage_error& e) {
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::FromLibrary(ErrorText(e.what()));
   }
 }
 

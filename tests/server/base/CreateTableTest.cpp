@@ -9,6 +9,7 @@
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {
@@ -361,10 +362,7 @@ TEST_F(CreateTableTest, AFailureHalfWayLeavesNothingBehind) {
     EXPECT_EQ(Query("select count(*) from ta_billstruct where l_id >= $1", {h}), Lines{"0"})
         << c.why;
     EXPECT_EQ(Objects(id), Lines{}) << c.why;
-    auto shown = messages_.Messages();
-    ASSERT_EQ(shown.size(), 1u) << c.why;
-    EXPECT_EQ(shown[0].caption, "提示");
-    EXPECT_NE(shown[0].text.find("already exists"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "already exists")) << c.why;
     accountSet_.Exec("drop table if exists ta_" + S(id + 1) + "; drop view if exists \"ta_" +
                      S(id + 1) + "领料单明细\"");
   }

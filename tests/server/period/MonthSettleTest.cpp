@@ -5,6 +5,7 @@
 
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -377,8 +378,7 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
     const TableHold hold(accountSet_.name(), "ta_MonthSettle", "l_year = 2006 and l_month = 4");
     EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -390,8 +390,7 @@ TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
     const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
     EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 

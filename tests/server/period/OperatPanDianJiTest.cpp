@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/com/CreateObject.h"
+#include "server/base/MethodFrame.h"
 #include "server/period/IOperatPanDianJi.h"
 #include "standins/ht32dll/Ht32Terminal.h"
 #include "tests/support/Command.h"
@@ -115,7 +116,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     std::function<void()> breakIt;
     std::string shown;
     std::function<void()> mend;
-    bool databaseWords = false;  // shown is a part of the database's own words
+    const char* logged = nullptr;  // a part of the database's own words, in the server log
   } cases[] = {
       {"no template", [&] { fs::remove(templateFile); }, "写文件错误,操作被终止!",
        [&] { ht32::WriteProductListTemplate(templateFile); }},
@@ -124,7 +125,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
        "写文件错误,操作被终止!", [&] { ht32::WriteProductListTemplate(templateFile); }},
       // Another workstation holds the item categories.
       {"products that cannot be read", [&] { hold.emplace(accountSet_.name(), Lines{"ta_6"}); },
-       "lock timeout", [&] { hold.reset(); }, true},
+       server::kDatabaseFailed, [&] { hold.reset(); }, "lock timeout"},
   };
   for (const Case& c : cases) {
     auto good = Exchange();
@@ -138,11 +139,9 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     EXPECT_EQ(exchange->AddData(7, 0, "001"), Variant()) << c.why;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why;
     EXPECT_TRUE(exchange.Failed()) << c.why;
-    const std::string shown = Shown();
-    if (c.databaseWords)
-      EXPECT_NE(shown.find(c.shown), std::string::npos) << c.why << ": " << shown;
-    else
-      EXPECT_EQ(shown, c.shown) << c.why;
+    EXPECT_EQ(Shown(), c.shown) << c.why;
+    if (c.logged)
+      EXPECT_NE(workstation_.install().ServerLog().find(c.logged), std::string::npos) << c.why;
     EXPECT_FALSE(fs::exists(exported)) << c.why;
     c.mend();
   }
