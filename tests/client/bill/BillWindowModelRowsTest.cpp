@@ -114,29 +114,6 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
 }
 
-// A statement the database refuses is no network fault: the operator reads the system's message
-// once, and the database's own words are in the server log.
-TEST_F(BillModelTest, AnAuditTheDatabaseRefusesIsToldInTheSystemsWords) {
-  {
-    auto m = Open();
-    Enter(*m, {{"螺丝", "1", "5"}});
-    ASSERT_TRUE(m->OnSave());
-  }
-  LogIn(auditor_);
-  auto m = Open();
-  ASSERT_TRUE(m->LoadBill(1));
-  messages_.Clear();
-  {
-    // Another workstation holds the bill's head row.
-    const test::TableHold hold(client_.accountSet().name(), "ta_14", "true");
-    EXPECT_EQ(m->SetAudited(), 0);
-  }
-  EXPECT_EQ(Texts(), std::vector<std::string>{server::kDatabaseFailed});
-  EXPECT_NE(client_.workstation().install().ServerLog().find("lock timeout"), std::string::npos);
-  EXPECT_FALSE(m->m_marks.audited);
-  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_Aid = 1"), 0);
-}
-
 TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   {
     auto m = Open();
@@ -146,6 +123,17 @@ TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   LogIn(auditor_);
   auto m = Open();
   ASSERT_TRUE(m->LoadBill(1));
+  // A statement the database refuses is no network fault: the operator reads the system's
+  // message once, and the database's own words are in the server log.
+  messages_.Clear();
+  {
+    // Another workstation holds the bill's head row.
+    const test::TableHold hold(client_.accountSet().name(), "ta_14", "true");
+    EXPECT_EQ(m->SetAudited(), 0);
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{server::kDatabaseFailed});
+  EXPECT_NE(client_.workstation().install().ServerLog().find("lock timeout"), std::string::npos);
+  EXPECT_FALSE(m->m_marks.audited);
   // The audit itself is the call that meets the dropped network.
   const int64_t before = m->ServerCalls();
   DropConnections();
