@@ -8,6 +8,7 @@
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
@@ -120,7 +121,8 @@ void StoreFineRight(db::Connection& db, const FineRight& right) {
 
 // The rights tree is built in a table of the call's own session, row by row as it is ordered.
 // Its names are texts of at most 40 bytes in the workstations' code page, never NULL, as the
-// tree has always held them: a name that does not fit fails the call.
+// tree has always held them: a name that does not fit (made before the creators refused such
+// names) fails the call, saying which.
 void CreateTreeTable(db::Connection& db) {
   db.Execute(
       "create temp table ta_purview (l_name varchar not null, l_ID int, l_Grade int, l_Sort int,"
@@ -128,15 +130,10 @@ void CreateTreeTable(db::Connection& db) {
   db.MarkSessionState();
 }
 
-constexpr int kTreeNameBytes = 40;
-
 void RequireNamesFit(db::Connection& db) {
-  db::Recordset rs = db.Execute(
-      "select l_name from ta_purview where octet_length(convert_to(l_name, 'GBK')) > $1 limit 1",
-      {kTreeNameBytes});
-  if (!rs.IsEOF())
-    throw db::Error("value too long for type character varying(" + std::to_string(kTreeNameBytes) +
-                    "): " + rs.Fields(0).AsText());
+  for (db::Recordset rs = db.Execute("select distinct l_name from ta_purview order by l_name");
+       !rs.IsEOF(); rs.MoveNext())
+    server::RequireTitleFits(rs.Fields(0).AsText(), "权限名称");
 }
 
 // A group (grade 1) or a system function (grade 2); a group without a name is refused by the

@@ -399,8 +399,9 @@ TEST_F(CreateTableTest, NamesAreDataWhateverTheyHold) {
   EXPECT_EQ(Creator()->CheckTableName(name), Variant::Int(1));
 }
 
+// Names as long as a definition's may be (40 bytes in GBK) give views longer than an identifier.
 TEST_F(CreateTableTest, LongNamesKeepTheirViewsApart) {
-  const std::string common = "一二三四五六七八九十一二三四五六七八九十";  // 60 bytes
+  const std::string common = "一二三四五六七八九十一二三四五六七八";  // 54 bytes
   const int32_t id = NextId("ta_tablename"), f = NextId("ta_tablestruct");
   const std::string fields =
       common + "甲\t字符型\t20\t居左\t\t;" + common + "乙\t字符型\t20\t居左\t\t;";
