@@ -355,7 +355,8 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
       {kProductA});
 
   EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3, 4, 5}), 0), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  // The operator reads the system's message, not the database's English.
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "value out of range: overflow"));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
   EXPECT_EQ(Balances(), (Lines{Row(kProductA, 0, 10, "100.00", 2006, 2, "2006-02-10"),
                                Row(kProductA, 0, -2, "-20.00", 2006, 3, "2006-03-10")}));
