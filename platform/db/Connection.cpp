@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Session.h"
 #include "platform/text/Trim.h"
 
@@ -82,6 +83,7 @@ void Connection::RequireOpen() const {
 }
 
 pqxx::result Connection::Run(const std::string& sql, const Params& params) {
+  StatementWatch::Note(sql, params);
   return Guarded([&](pqxx::nontransaction& tx) {
     if (params.empty()) return tx.exec(sql);
     return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
@@ -133,6 +135,7 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
   ReadBeginAnswer();
   ApplyCommandTimeout();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
+  StatementWatch::Note(sql, params);
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
     return tx.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
   }));
