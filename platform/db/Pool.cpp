@@ -132,11 +132,14 @@ Session::Session(const Login& login, const std::string& database)
 #pragma GCC diagnostic pop
     notices_ = std::make_unique<QuietNotices>(*conn_);
   } catch (const pqxx::broken_connection& e) {
-    throw Error(ErrorText(e.what()));
+    // The library says "broken" also when the server was reached and refused the login.
+    const std::string text = ErrorText(e.what());
+    if (LoginRefused(text)) throw Error::FromLibrary(text);
+    throw Error::Unreachable(text);
   } catch (const pqxx::sql_error& e) {
-    throw Error(ErrorText(e.what()), e.sqlstate());
+    throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
   } catch (const std::exception& e) {
-    throw Error(ErrorText(e.what()));
+    throw Error::FromLibrary(ErrorText(e.what()));
   }
 }
 

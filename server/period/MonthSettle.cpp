@@ -268,7 +268,7 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
     RepriceBills(db, month);
     return;
   } catch (const db::Error& e) {
-    server::ReportDatabaseError(e.what());
+    server::ReportDatabaseError(db.DefaultDatabase(), e);
   } catch (...) {
     // Shown by nobody, as any failure other than the database's.
   }

@@ -44,12 +44,13 @@ void RunServerTool(const std::string& name, const ServerLogin& login,
         RunTool(ServerProgram(name), all,
                 {{"PGPASSWORD", login.password}, {"PGCONNECT_TIMEOUT", kConnectTimeoutSeconds}});
   } catch (const std::runtime_error& e) {
-    throw db::Error(e.what());
+    throw db::Error::FromLibrary(e.what());
   }
   if (result.exitCode == 0) return;
+  // The tool's own words are for the log.
   std::string message(text::Trim(result.errorOutput));
   if (message.empty()) message = name + " 执行失败。";
-  throw db::Error(message);
+  throw db::Error::FromLibrary(message);
 }
 
 // A file of its own beside the target, so the finished dump takes the target's place in one step.

@@ -78,7 +78,8 @@ TEST_F(DeleteTableTest, DeletesEveryKindWithItsRowsAndObjectsAndNothingElse) {
   const std::filesystem::path model = workstation_.install().folder() / "模板.cll";
   std::ofstream(model, std::ios::binary) << std::string("CELL\0\xff", 6);
   std::string longName;
-  for (int i = 0; i < 30; ++i) longName += "长";
+  // As long as a definition's name may be (40 bytes in GBK), longer than an identifier holds.
+  for (int i = 0; i < 20; ++i) longName += "长";
 
   struct Case {
     const char* why;

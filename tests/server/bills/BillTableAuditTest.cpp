@@ -1,4 +1,5 @@
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -120,8 +121,7 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
     EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
   }
   EXPECT_EQ(ChangesSince(before), Lines{});
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
 }
 
 TEST_F(BillTableAudit, TheAuditStateOfTheBills) {

@@ -5,6 +5,7 @@
 
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -354,7 +355,8 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
       {kProductA});
 
   EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3, 4, 5}), 0), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  // The operator reads the system's message, not the database's English.
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "value out of range: overflow"));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
   EXPECT_EQ(Balances(), (Lines{Row(kProductA, 0, 10, "100.00", 2006, 2, "2006-02-10"),
                                Row(kProductA, 0, -2, "-20.00", 2006, 3, "2006-03-10")}));
@@ -377,8 +379,7 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
     const TableHold hold(accountSet_.name(), "ta_MonthSettle", "l_year = 2006 and l_month = 4");
     EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -390,8 +391,7 @@ TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
     const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
     EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 
