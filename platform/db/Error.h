@@ -9,6 +9,9 @@ namespace koval::db {
 // the fault; a connection failure is a server that could not be reached or was lost.
 enum class ErrorOrigin { System, Database, Connection };
 
+// The server's SQLSTATE for a disk it could not write to for want of room.
+inline constexpr const char* kDiskFullState = "53100";
+
 // A failed database step, with its text and where that text comes from.
 class Error : public std::runtime_error {
  public:

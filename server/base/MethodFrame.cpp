@@ -45,7 +45,10 @@ void ReportFailure(const FrameOptions& options, std::string_view database, const
       text = kNetworkFailed;
       break;
     case db::ErrorOrigin::Database:
-      text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
+      if (e.sqlState() == db::kDiskFullState)
+        text = kDiskFull;
+      else
+        text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
       break;
   }
   if (options.report == ErrorReport::SourceAndDescription)

@@ -141,5 +141,8 @@ void ReportDatabaseError(std::string_view database, const db::Error& error);
 // What the operator reads in place of the database's own text, and of a connection failure.
 inline constexpr const char* kDatabaseFailed = "数据库操作失败,原因已记入错误日志!";
 inline constexpr const char* kNetworkFailed = "网络异常,请稍后重试!";
+// What the operator reads when the disk the database server or a backup writes to is full: the
+// one fault the operator can mend, so it is named.
+inline constexpr const char* kDiskFull = "磁盘空间不足,本次操作没有完成!请清理磁盘后重试。";
 
 }  // namespace koval::server

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Pool.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/MethodFrame.h"
 #include "server/bills/IBillTable.h"
 #include "tests/reliability/SavedBills.h"
 #include "tests/reliability/StoredBills.h"
@@ -102,7 +103,7 @@ TEST(DiskFull, TheSaveThatMeetsAFullDiskStoresNothingAndSavesWorkOnceThereIsRoom
   const ui::Message shown = messages.Messages()[0];
   EXPECT_EQ(shown.caption, "提示");
   EXPECT_EQ(shown.icon, ui::MessageIcon::Error);
-  EXPECT_NE(shown.text.find("No space left on device"), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.text, server::kDiskFull);
   // Still full: refused again, and again nothing of it is stored.
   EXPECT_EQ(Save(), 0);
   reliability::Stored stored = reliability::ReadStored(accountSet, kRows);

@@ -18,6 +18,7 @@ namespace koval::vaultkeep {
 namespace {
 
 constexpr const char* kConnectTimeoutSeconds = "15";
+constexpr std::uintmax_t kSmallestWrite = 64 * 1024;
 
 std::string Quoted(const std::string& name) {
   return db::Connection::QuoteIdentifier(name);
@@ -62,6 +63,14 @@ std::string TemporaryBeside(const std::string& file) {
   return pattern;
 }
 
+// Whether the folder of `file` has no room left for a write (less than 64 KiB).
+bool NoRoomLeft(const std::string& file) {
+  std::error_code failed;
+  const std::filesystem::space_info room =
+      std::filesystem::space(std::filesystem::path(file).parent_path(), failed);
+  return !failed && room.available < kSmallestWrite;
+}
+
 }  // namespace
 
 ServerLogin ServerLoginFor(server::ConnectData& helper, const std::string& server,
@@ -83,6 +92,13 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
   try {
     RunServerTool("pg_dump", login,
                   {"--format=custom", "--file=" + partial, "--dbname=" + database});
+  } catch (const db::Error& e) {
+    // The tool's words name the full disk only in the workstation's language; the disk itself
+    // tells whatever the language.
+    const bool full = NoRoomLeft(file);
+    std::remove(partial.c_str());
+    if (full) throw db::Error(e.what(), db::kDiskFullState, db::ErrorOrigin::Database);
+    throw;
   } catch (...) {
     std::remove(partial.c_str());
     throw;

@@ -1,4 +1,5 @@
 #include "client/admin/BackupModel.h"
+#include "server/base/MethodFrame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,7 +111,7 @@ TEST_F(BackupModelTest, ABackupThatFillsTheDiskKeepsTheLastOneAndWorksOnceThereI
   EXPECT_FALSE(model.CreateBackup(chosen));
   const Lines shown = answers_.Texts();
   ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
-  EXPECT_NE(shown[0].find("No space left on device"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0], server::kDiskFull);
   EXPECT_EQ(shown[1], "创建备份失败!");
   EXPECT_EQ(test::FileBytes(file), last);
   Lines files;
