@@ -21,6 +21,7 @@
 #include "client/shell/CXPButton.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
@@ -96,11 +97,14 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
   CTurnVoucherSetDlg dlg;
   Show(dlg, 820, 600);
+  EXPECT_TRUE(test::WholeDateShows(*dlg.LoginBox->PeriodEdit));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.LoginBox->AccountSetBox->currentText(), "测试财务账套");
   ConnectThroughBox(*dlg.LoginBox);
   ASSERT_EQ(Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
   EXPECT_TRUE(dlg.AddLineButton->isEnabled());
+  EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   EXPECT_FALSE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
   EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
@@ -168,11 +172,13 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
                {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
   Show(dlg, 860, 520);
   EXPECT_EQ(dlg.Grid->Rows(), 1);
+  EXPECT_TRUE(test::WholeDateShows(*dlg.ChequeDateEdit));
   EXPECT_FALSE(dlg.TurnButton->isEnabled());
   EXPECT_EQ(dlg.ChequeDateEdit->date(), QDate(2025, 6, 30));
   ConnectThroughBox(*dlg.LoginBox);
   ASSERT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_TRUE(dlg.TurnButton->isEnabled());
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 7), "1,250.50");
   // A typed code that names no detail subject keeps the editor open; a detail one is taken.
   dlg.Grid->SetCurrent(1, 5);
