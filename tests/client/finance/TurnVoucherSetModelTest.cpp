@@ -7,7 +7,9 @@
 #include <functional>
 #include <thread>
 
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "standins/financedb/voucherclient/IVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
@@ -292,6 +294,42 @@ TEST_F(TurnVoucherSetModelTest, ABillAuditedDuringAHandOffIsLeftForTheNextVouche
   EXPECT_EQ(FinanceQuery("select l_number, sum(l.l_debit) from TA_Voucher v join TA_VoucherLine l"
                          " on l.l_voucherid = v.l_id group by l_number order by 1"),
             (Lines{"1|140.00", "2|60.00"}));
+}
+
+// A hand-off whose bills cannot be stamped takes back the lines it added to the finance
+// program, and those alone: lines another workstation added to the same voucher meanwhile stay.
+TEST_F(TurnVoucherSetModelTest, ATakenBackHandOffLeavesTheLinesOthersAddedMeanwhile) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  TurnVoucherSetModel model;
+  ReadyWithTemplate(model);
+  messages_.Clear();
+  // Another workstation holds the bill: the hand-off, its voucher made, waits to stamp it.
+  db::Connection other;
+  test::TestServer::Get().Open(other, client_.accountSet().name());
+  other.BeginTrans();
+  other.Execute("select 1 from ta_14 where l_billid = $1 for update", {march});
+  bool handedOff = true;
+  std::thread handOff([&] { handedOff = model.OnTurnVoucher(); });
+  AwaitLockWait(client_.accountSet().name());
+  // Meanwhile lines of its own go into the same voucher, and the bill is taken back from audit.
+  const Lines made = FinanceQuery("select l_id from TA_Voucher");
+  ASSERT_EQ(made.size(), 1u);
+  PackedGridWriter packet(6);
+  for (const char* cell : {"2025-06-30", "其他", "1", "5.000000", "0.000000", "1001", "2025-06-30",
+                           "其他", "7", "0.000000", "5.000000", "1122"})
+    packet.AddCell(cell);
+  auto voucher = com::CreateInstance<IVoucher>("VoucherClient.Voucher");
+  ASSERT_TRUE(voucher);
+  EXPECT_EQ(voucher->InsertVoucher(packet.Finish(), 6, 1), Variant::Int(std::stoi(made[0])));
+  other.Execute("update ta_14 set l_Aid = 0 where l_billid = $1", {march});
+  other.CommitTrans();
+  handOff.join();
+  EXPECT_FALSE(handedOff);
+  EXPECT_EQ(Texts(), (Lines{"单据已被修改、反审核或转过凭证,请重新转凭证!",
+                            "转凭证失败!凭证已从财务系统撤回,单据没有标记!"}));
+  EXPECT_EQ(Vouchers(), (Lines{"1|1|2025-06-30|3|其他|1|5.00|0.00|1001",
+                               "1|1|2025-06-30|4|其他|7|0.00|5.00|1122"}));
+  EXPECT_EQ(Stamps(), Lines{Stamp(march, 0, "")});
 }
 
 TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameOne) {
