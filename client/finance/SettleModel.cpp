@@ -57,6 +57,19 @@ std::string LastRowCell(const PackedGrid& grid, int column) {
   return grid.Rows() > 0 ? grid.CellString(grid.Rows() - 1, column) : std::string();
 }
 
+// Whether a command's answer says it was done; the operator is told when it was not.
+bool Succeeded(const Variant& answer, bool callFailed, const CommandTexts& texts) {
+  if (!callFailed && !answer.isInt()) {
+    Prompt(texts.error, MessageIcon::Warning);
+    return false;
+  }
+  if (callFailed || answer.asInt() == kServiceFailed) {
+    Prompt(texts.failed, MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
 com::Ref<IMonthSettle> CreateSettlement(const char* failureText) {
   return CreateServerObject<IMonthSettle>("billcore.MonthSettle",
                                           CreationFailure::Text(failureText));
@@ -289,15 +302,8 @@ bool SettleModel::RunWhole(Command command) {
   if (!settlement) return false;
   const Variant answer =
       settlement->SettleWhole(Year(), MonthVarOf(selected_), 0, command == Command::Settle ? 1 : 0);
-  if (!settlement.Failed() && !answer.isInt()) {
-    Prompt(texts.error, MessageIcon::Warning);
-    return false;
-  }
   // A failure has changed no month: the marks stay for another try.
-  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
-    Prompt(texts.failed, MessageIcon::Warning);
-    return false;
-  }
+  if (!Succeeded(answer, settlement.Failed(), texts)) return false;
   waiting.End();
   return true;
 }
@@ -307,28 +313,17 @@ bool SettleModel::OnUnSettle() {
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer = settlement->UnSettle(Year(), MonthVarOf(selected_));
-  if (!settlement.Failed() && !answer.isInt()) {
-    Prompt(kUnsettleTexts.error, MessageIcon::Warning);
-    return false;
-  }
-  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
-    Prompt(kUnsettleTexts.failed, MessageIcon::Warning);
-    return false;
-  }
+  if (!Succeeded(answer, settlement.Failed(), kUnsettleTexts)) return false;
   Done(Command::Unsettle);
   return true;
 }
 
 bool SettleModel::OnComputeCost() {
   if (!CheckFineRight(SettleRight) || !Collect(Command::ComputeCost)) return false;
-  if (!ComputeCost()) return false;
+  // Costing records no period; its order rule needs the months together.
+  if (!RunWhole(Command::ComputeCost)) return false;
   Done(Command::ComputeCost);
   return true;
-}
-
-// Costing records no period; its order rule needs the months together.
-bool SettleModel::ComputeCost() {
-  return RunWhole(Command::ComputeCost);
 }
 
 }  // namespace koval::client

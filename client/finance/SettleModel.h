@@ -78,7 +78,6 @@ class SettleModel {
   bool CollectForward(Command command);
   bool CollectBackward();
   bool SettleMonths();
-  bool ComputeCost();
   // The marked months settled (record) or costed in one service call; false after telling the
   // operator.
   bool RunWhole(Command command);
