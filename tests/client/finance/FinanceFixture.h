@@ -41,8 +41,10 @@ class FinanceTest : public ::testing::Test {
   FinanceTest();
   ~FinanceTest() override;
 
-  // The super user logs in on the date, as the login dialog and the main frame leave it.
-  void LogIn(const std::string& date = kLoginDate);
+  // The super user (or another operator) logs in on the date, as the login dialog and the main
+  // frame leave it.
+  void LogIn(const std::string& date = kLoginDate, int32_t user = 0,
+             const std::string& password = "");
 
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
                    const std::vector<Values>& rows);
