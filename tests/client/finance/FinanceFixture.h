@@ -13,6 +13,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/FinanceDatabases.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -68,9 +69,7 @@ class FinanceTest : public ::testing::Test {
   ui::MessageRecorder messages_;
 
  private:
-  std::string directory_;
-  std::string previousDirectory_;
-  bool hadDirectory_ = false;
+  test::OwnFinanceDatabases finance_;
 };
 
 Lines RowsOf(db::Recordset rs);
