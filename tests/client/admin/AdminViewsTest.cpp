@@ -29,6 +29,7 @@
 #include "client/shell/CommandIds.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
@@ -150,6 +151,8 @@ TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   CEmployeeWornSetDlg dlg(clerk_, "王五");
   Show(dlg, 480, 360);
   ASSERT_EQ(dlg.Grid->Rows(), 3);
+  EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   dlg.Grid->SetCurrent(1, 1);
   dlg.OnGridDblClick();
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "");
@@ -196,6 +199,8 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
   ASSERT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "王五");
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 1), "超级用户");
+  EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   dlg.Grid->SetCurrent(2, 2);
   dlg.OnGridClick();
   EXPECT_TRUE(dlg.IsMarked(2));
@@ -210,6 +215,8 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
     options.OkButton->click();
     EXPECT_TRUE(options.isVisible());
     options.ContentEdit->setText("审核");
+    EXPECT_TRUE(test::WholeDateShows(*options.ExecFromEdit));
+    EXPECT_TRUE(test::WholeDateShows(*options.ExecToEdit));
     test::GrabScreen(options, "CSearchOptionDlg");
     options.OkButton->click();
   });
@@ -302,6 +309,8 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     EXPECT_TRUE(conditions.DateBox->isChecked());
     EXPECT_FALSE(conditions.NumberBox->isEnabled());
     conditions.BillTypeBox->setCurrentIndex(conditions.BillTypeBox->findData(14));
+    EXPECT_TRUE(test::WholeDateShows(*conditions.FromDate));
+    EXPECT_TRUE(test::WholeDateShows(*conditions.ToDate));
     EXPECT_TRUE(conditions.NumberBox->isEnabled());
     test::GrabScreen(conditions, "CDelBillFilterDlg");
     conditions.CancelButton->click();

@@ -363,6 +363,36 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
   EXPECT_EQ(Column(27, "l_cb"), (Lines{"20", "null"}));
 }
 
+// A whole run is one transaction: when April cannot be costed (another workstation holds its
+// issue), March, costed first, and every record and cost row are as the call found them; with
+// nothing held the same run settles both, and without records only costs them.
+TEST_F(MonthSettleService, AWholeRunThatFailsPartWayChangesNothing) {
+  OpeningReceipt();
+  SaveBill(bills::kSalesIssue, "2006-03-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "2"}}});
+  SaveBill(bills::kSalesIssue, "2006-04-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "3"}}});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(0));
+  const Lines before = Snapshot();
+  for (int32_t record : {1, 0}) {
+    const TableHold hold(accountSet_.name(), "ta_27", "l_date >= '2006-04-01'");
+    EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, record), Variant::Int(1))
+        << record;
+  }
+  EXPECT_EQ(messages_.Count(), 2u);
+  EXPECT_EQ(Snapshot(), before);
+
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, 0), Variant::Int(0));
+  EXPECT_EQ(Records(), Lines{Row(0, 0, 1, "null", "t")});
+  EXPECT_EQ(Column(27, "l_cb"), (Lines{"20", "30"}));
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, 1), Variant::Int(0));
+  EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t"),
+                              Row(2006, 4, 1, "null", "t")}));
+  // The order rule holds as for Settle.
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({6}), 0, 1), Variant::Int(1));
+  EXPECT_EQ(LastMessage(), "必须按月进行结账!");
+}
+
 // A reversal is one transaction: when a later period of it cannot be reversed, the earlier ones
 // keep their records and cost rows too.
 TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
