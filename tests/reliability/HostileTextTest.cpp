@@ -121,6 +121,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
     {"Billcore.BillTable.AllAudit", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
+    {"Billcore.BillTable.AllAuditCounts", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
     {"Billcore.BillTable.AuditState", {"14", "0", "{}"}},
     {"Billcore.BillTable.FillCBBillGrid", {"14", "1", "{}"}},
     // The rows to check are ids and quantities.
@@ -188,6 +189,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.SettleDW", {"2024", "$months", "0"}},
     {"Billcore.MonthSettle.SettleDW_FillCB", {"2024", "$months", "0"}},
     {"Billcore.MonthSettle.Settle_FillCB", {"2024", "$months", "0", "0"}},
+    {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",
@@ -258,6 +260,9 @@ const std::vector<Call> kCalls = {
     {"Billcore.TurnVoucher.TurnVoucherData", {"$zt", "2024", "3", "x", "x", "1"}},
     {"Billcore.TurnVoucher.SaveData", {"1", "1", "1", "1\t{}\t1001\t{}\t1\t0\t0\t{}\t{}\t;"}},
     {"Billcore.TurnVoucher.UpdateVoucherID", {"1", "0", "1", "{}"}},
+    // The bills go as a list of ids.
+    {"Billcore.TurnVoucher.SumBills", {"14", "$audited"}},
+    {"Billcore.TurnVoucher.StampBills", {"14", "$audited", "1", "{}"}},
     // A new account set is made on the server and with the login the call names (its own tests
     // make one); the name of the computer that asks is not read.
     {"Booksetup.CreateDatabase.CreateZt",
@@ -339,7 +344,8 @@ int64_t Injected(db::Connection& db) {
 class HostileTexts : public ::testing::Test {
  protected:
   HostileTexts() {
-    // A warehouse, a partner, a project, an operator, a stored receipt and a stored order.
+    // A warehouse, a partner, a project, an operator, a stored receipt, an audited one (which a
+    // voucher takes) and a stored order.
     accountSet_.Exec(
         "insert into ta_72 (l_id, l_3013) values (1, '一号库');"
         "insert into ta_70 (l_id, l_code, l_grade, l_isdetail, l_3011) values (1, '01', 1, 1, "
@@ -352,6 +358,10 @@ class HostileTexts : public ::testing::Test {
         " values (1, '2024-03-05', '王五', 0, 1);"
         "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_3017, l_2017)"
         " values (1, 1, '2024-03-05', 50004, 2, 3, 6);"
+        "insert into ta_14 (l_billid, l_date, l_recordmen, l_aid, ll_2)"
+        " values (2, '2024-03-05', '王五', 1, 1);"
+        "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_3017, l_2017)"
+        " values (2, 2, '2024-03-05', 50004, 2, 3, 6);"
         "insert into ta_52 (l_billid, l_date, l_aid) values (1, '2024-03-06', 0);"
         "insert into ta_53 (l_id, l_billid, l_date, l_230, l_236) values (1, 1, '2024-03-06', "
         "50004, 5)");
@@ -368,6 +378,12 @@ class HostileTexts : public ::testing::Test {
     std::ofstream(pelmarix / "临时文件.vrd", std::ios::binary) << "document";
     drawing_ = pelmarix / "drawing.dwg";
     std::ofstream(drawing_, std::ios::binary) << "drawing";
+  }
+  // The head row id of the audited receipt.
+  std::string AuditedHead() const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return c.Execute("select l_id from ta_14 where l_billid = 2").Fields(0).AsText();
   }
   int32_t NextId() {
     db::Connection c;
@@ -389,7 +405,8 @@ class HostileTexts : public ::testing::Test {
                                                     {"$ledger", std::to_string(ledger_)},
                                                     {"$query", std::to_string(query_)},
                                                     {"$drawing", drawing_.string()},
-                                                    {"$months", "hex:00000000"}};
+                                                    {"$months", "hex:00000000"},
+                                                    {"$audited", "ints:" + AuditedHead()}};
     std::vector<Variant> args;
     for (size_t i = 0; i < call.args.size(); ++i) {
       std::string word = call.args[i];
