@@ -10,9 +10,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -180,6 +184,16 @@ void RightClick(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseClick, widget, Qt::RightButton, at);
 }
 
+void ClickBox(QAbstractButton& box) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  const QStyle::SubElement indicator = qobject_cast<QRadioButton*>(&box)
+                                           ? QStyle::SE_RadioButtonIndicator
+                                           : QStyle::SE_CheckBoxIndicator;
+  const QRect at = box.style()->subElementRect(indicator, &option, &box);
+  Click(&box, at.isValid() ? at.center() : QPoint(-1, -1));
+}
+
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers) {
   QPoint at;
   if (QWidget* target = CellTarget(grid, row, col, &at)) Click(target, at, modifiers);
@@ -226,10 +240,30 @@ void Type(const QString& text) {
   }
 }
 
+void Retype(QWidget* field, const QString& text) {
+  Click(field);
+  ASSERT_TRUE(field && field->hasFocus()) << "the field did not take the focus";
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Type(text);
+}
+
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = QGuiApplication::focusWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
   QTest::keyClick(window, key, modifiers);
+}
+
+void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  Press(key, modifiers);
+  QList<QPointer<QAbstractButton>> pressed;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+      pressed.append(button);
+  ASSERT_FALSE(pressed.isEmpty()) << "no button took the key";
+  for (const QPointer<QAbstractButton>& button : pressed)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button || !button->isDown(); }))
+        << "the button stayed down";
+  Settle();
 }
 
 void ChooseInCombo(QWidget& widget, const QString& text) {
@@ -256,6 +290,15 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
   Settle();
+  if (list->isVisible()) {
+    // A list that opened over its own box can take the click for the end of the one that opened
+    // it; a person then chooses with the keys.
+    Press(Qt::Key_Home);
+    for (int step = 0; step < entry; ++step) Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    Settle();
+  }
+  ASSERT_FALSE(list->isVisible()) << "the combo's list did not close";
 }
 
 void ChooseInMenu(QMenu& menu, const QString& text) {
@@ -274,6 +317,36 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
 
 QMenu* OpenMenu() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item) {
+  const QString wanted = ReadableCaption(menu);
+  for (QAction* action : bar.actions()) {
+    if (ReadableCaption(action->text()) != wanted) continue;
+    Click(&bar, bar.actionGeometry(action).center());
+    Settle();
+    QMenu* open = OpenMenu();
+    ASSERT_TRUE(open && open == action->menu()) << "the menu \"" << Str(menu) << "\" did not open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+    ChooseInMenu(*open, item);
+    return;
+  }
+  FAIL() << "the menu bar has no \"" << Str(menu) << "\"";
+}
+
+void ClickTab(QTabWidget& tabs, const QString& title) {
+  QTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (ReadableCaption(bar->tabText(i)) == ReadableCaption(title)) {
+      Click(bar, bar->tabRect(i).center());
+      return;
+    }
+  FAIL() << "no tab \"" << Str(title) << "\"";
+}
+
+void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index) {
+  view.scrollTo(index);
+  Settle();
 }
 
 void Settle() {
