@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -41,8 +42,16 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       // Answered once the box's own loop runs, as a person reads it first.
       QPointer<QMessageBox> shown(box);
-      QTimer::singleShot(0, this, [this, shown] {
-        if (shown && shown->isVisible()) AnswerBox(shown);
+      QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
+                                                  : QApplication::activeWindow());
+      QTimer::singleShot(0, this, [this, shown, owner] {
+        if (!shown || !shown->isVisible()) return;
+        AnswerBox(shown);
+        // The window the box came over has the focus again, as a desktop gives it back.
+        if (owner && owner != shown && owner->isVisible() && !shown->isVisible()) {
+          owner->activateWindow();
+          EXPECT_TRUE(QTest::qWaitForWindowActive(owner)) << "the window never got the focus back";
+        }
       });
     }
   }
