@@ -40,13 +40,6 @@ class DesignerWindowsTest : public FormsmithTest {
       if (dialog.Grid->TextMatrix(r, 2) == name) return r;
     return -1;
   }
-  // The formula editor that a double click on a cell opens, driven by `act`.
-  static void WhenFormulaEditor(std::function<void(FormulaDlg&)> act) {
-    test::WhenModal<FormulaDlg>(std::move(act));
-  }
-  static void Key(FormulaDlg& editor, const QString& caption) {
-    test::Click(test::Button(editor, caption));
-  }
 };
 
 TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) {
@@ -165,19 +158,7 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
   EXPECT_EQ(body.TextMatrix(1, 13), "");
 
   // 金额 = 数量 × 单价, composed in the formula editor a double click on 计算列 opens.
-  bool offered = false;
-  WhenFormulaEditor([&](FormulaDlg& editor) {
-    offered = editor.FieldGrid->Rows() == 4;
-    test::DoubleClickCell(*editor.FieldGrid, 3, 1);
-    Key(editor, "=");
-    test::DoubleClickCell(*editor.FieldGrid, 1, 1);
-    Key(editor, "*");
-    test::DoubleClickCell(*editor.FieldGrid, 2, 1);
-    test::GrabScreen(editor, "formsmith_bill_formula");
-    test::Click(editor.OkButton);
-  });
-  test::DoubleClickCell(body, 3, 12);
-  EXPECT_TRUE(offered);
+  EnterFormula(body, 3, 12, {3, "=", 1, "*", 2});
   EXPECT_EQ(body.TextMatrix(3, 12), "[3]=[1]*[2]");
   test::GrabScreen(*frame_, "formsmith_bill");
 

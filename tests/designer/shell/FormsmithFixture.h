@@ -22,7 +22,9 @@
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/ChildView.h"
 #include "designer/shell/DefinitionTreeDlg.h"
+#include "designer/shell/FormulaDlg.h"
 #include "tests/designer/shell/DesignerFixture.h"
+#include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -56,6 +58,31 @@ inline void AddFieldRow(QAbstractButton* add, ui::FlexGrid& grid, const QString&
   test::ClickCell(grid, row, 1);
 }
 
+// One step of composing a formula in the formula editor: a double click on the field of that
+// row, or a click on the key of that caption.
+struct FormulaStep {
+  FormulaStep(int fieldRow) : field(fieldRow) {}
+  FormulaStep(const char* keyCaption) : key(keyCaption) {}
+  int field = 0;
+  const char* key = nullptr;
+};
+
+// A double click on the formula cell opens the formula editor, where the steps compose the
+// formula, and 存盘退出 takes it (the editor goes with 退出 when it refuses it).
+inline void EnterFormula(ui::FlexGrid& grid, int row, int col, std::vector<FormulaStep> steps) {
+  test::WhenModal<FormulaDlg>([steps](FormulaDlg& editor) {
+    for (const FormulaStep& step : steps) {
+      if (step.key)
+        test::Click(test::Button(editor, QString::fromUtf8(step.key)));
+      else
+        test::DoubleClickCell(*editor.FieldGrid, step.field, 1);
+    }
+    test::Click(editor.OkButton);
+    if (editor.isVisible()) test::Click(editor.CancelButton);
+  });
+  test::DoubleClickCell(grid, row, col);
+}
+
 // The grid's data rows as drawn, cells from `firstCol` on joined by "|".
 inline Lines DrawnLines(const ui::FlexGrid& grid, int firstCol = 1) {
   Lines lines;
@@ -68,28 +95,10 @@ inline Lines DrawnLines(const ui::FlexGrid& grid, int firstCol = 1) {
   return lines;
 }
 
-class FormsmithTest : public DesignerTest {
- protected:
-  ~FormsmithTest() override {
-    // The frame goes before the boxes, which may still be asked while it closes.
-    if (frame_) delete frame_.data();
-  }
-
-  // Formsmith started as its program starts it, its frame given `size` and the focus.
-  CMainFrame& Start(QSize size = {1100, 720}) {
-    EXPECT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
-    frame_ = theApp.m_pMainWnd;
-    test::ShowOnDesktop(*frame_, size);
-    return *frame_;
-  }
-
-  // The texts of the message boxes shown so far, and a fresh start for the next step.
-  Lines Texts() const { return boxes_.Texts(); }
-  Lines TakeTexts() {
-    Lines texts = Texts();
-    boxes_.Clear();
-    return texts;
-  }
+// The hand on Formsmith's frame: its left bar's pages and trees, and the window its view shows.
+class FormsmithHand {
+ public:
+  explicit FormsmithHand(QPointer<CMainFrame>& frame) : frame_(frame) {}
 
   // A click on the tab of the left bar's page.
   void ShowPage(const QString& title) {
@@ -131,7 +140,6 @@ class FormsmithTest : public DesignerTest {
     test::DoubleClickItem(tree, index);
     test::Settle();
   }
-
   // A click on the arrow before a tree item, which opens or closes it.
   static void ClickArrow(QTreeWidget& tree, QTreeWidgetItem* item) {
     const QModelIndex index = tree.indexFromItem(item);
@@ -147,6 +155,34 @@ class FormsmithTest : public DesignerTest {
     auto* window = qobject_cast<Window*>(Current());
     EXPECT_TRUE(window) << "another window is shown";
     return window;
+  }
+
+ private:
+  QPointer<CMainFrame>& frame_;
+};
+
+class FormsmithTest : public DesignerTest, protected FormsmithHand {
+ protected:
+  FormsmithTest() : FormsmithHand(frame_) {}
+  ~FormsmithTest() override {
+    // The frame goes before the boxes, which may still be asked while it closes.
+    if (frame_) delete frame_.data();
+  }
+
+  // Formsmith started as its program starts it, its frame given `size` and the focus.
+  CMainFrame& Start(QSize size = {1100, 720}) {
+    EXPECT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
+    frame_ = theApp.m_pMainWnd;
+    test::ShowOnDesktop(*frame_, size);
+    return *frame_;
+  }
+
+  // The texts of the message boxes shown so far, and a fresh start for the next step.
+  Lines Texts() const { return boxes_.Texts(); }
+  Lines TakeTexts() {
+    Lines texts = Texts();
+    boxes_.Clear();
+    return texts;
   }
 
   // Installed after the fixture's recorder: every message is a box of the program's own.
