@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 
 #include "client/bill/CBillDlg.h"
@@ -83,7 +84,8 @@ TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
   for (QLabel* label : bill->findChildren<QLabel*>())
     if (label->isVisible() && label->text().startsWith("购货单位")) {
       ++labels;
-      EXPECT_TRUE(test::FieldBeside(*bill, label->text()));
+      // 购货单位 picks a partner: its control is a list.
+      EXPECT_TRUE(qobject_cast<QComboBox*>(test::FieldBeside(*bill, label->text())));
     }
   EXPECT_EQ(labels, 1);
   test::GrabScreen(*frame_, "formsmith_preview_bill");

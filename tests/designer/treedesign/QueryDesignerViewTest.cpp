@@ -114,7 +114,9 @@ TEST_F(QueryDesignerViewTest, ATreeQueryIsDesignedByMouseWithAFormulaAndComputed
     test::DoubleClickCell(items, 1, 12);
     EXPECT_EQ(items.TextMatrix(1, 12), step);
   }
-  // An item without its row: the refusal opens the cell, and the keys go on in that grid.
+  // An item without its row, added while the head grid has the keys: the refusal opens the
+  // item's cell, and the keys go on in the items' grid.
+  test::ClickCell(head, 3, 1);
   test::Click(window->AddItemButton);
   test::Click(window->AddItemButton);
   EXPECT_EQ(TakeTexts(), Lines{"计算列的行号不能为空!"});
