@@ -65,6 +65,8 @@ class FormsmithJourney : public QueryFixture, protected FormsmithHand {
       test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), "王五");
       test::Retype(test::FieldBeside(login, "用户密码"), "secret");
       test::Click(login.OkButton);
+      // A step that failed leaves the dialog: it goes, so the test goes on to tell.
+      if (login.isVisible()) test::Click(login.CancelButton);
     });
   }
   void LogInAgain() {

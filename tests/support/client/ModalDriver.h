@@ -1,8 +1,8 @@
 #pragma once
 // Drives a modal dialog the code under test runs: once the dialog's own loop is running (it may
 // open after other loops have come and gone), `act` fills it in and closes it, as an operator
-// would. No clock is involved: the check runs each time the event loop comes round. Once the act
-// has closed it, the window it came over gets the focus back, as a desktop gives it back.
+// would. No clock is involved: the check runs each time the event loop comes round. Once `act` has
+// closed it, the window it came over gets the focus back (GiveFocusBackTo), as on a desktop.
 //
 //   test::WhenModal<CSettingDlg>([](CSettingDlg& d) { d.CancelButton->click(); });
 //   EXPECT_FALSE(theApp.InitInstance());
@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/support/qt/UserInput.h"
+
 namespace koval::test {
 
 template <class Dialog>
@@ -22,8 +24,7 @@ void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
       QPointer<Dialog> shown(dialog);
       QPointer<QWidget> owner(dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
       act(*dialog);
-      // The window the dialog came over has the focus again, as a desktop gives it back.
-      if (owner && owner->isVisible() && (!shown || !shown->isVisible())) owner->activateWindow();
+      if (owner && (!shown || !shown->isVisible())) GiveFocusBackTo(owner);
       return;
     }
     if (rounds > 0)

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -47,11 +46,7 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(0, this, [this, shown, owner] {
         if (!shown || !shown->isVisible()) return;
         AnswerBox(shown);
-        // The window the box came over has the focus again, as a desktop gives it back.
-        if (owner && owner != shown && owner->isVisible() && !shown->isVisible()) {
-          owner->activateWindow();
-          EXPECT_TRUE(QTest::qWaitForWindowActive(owner)) << "the window never got the focus back";
-        }
+        if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
       });
     }
   }

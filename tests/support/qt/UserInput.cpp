@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <limits>
+#include <utility>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -98,6 +99,20 @@ void SendText(const QString& text) {
   QInputMethodEvent commit;
   commit.setCommitString(text);
   QCoreApplication::sendEvent(focus, &commit);
+}
+
+QPointer<QWidget>& FocusGivenBackTo() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+// The window that has the focus, once one has: the one a closed dialog came over gets it back,
+// and a window just shown may take a moment on a busy desktop.
+QWindow* FocusedWindow() {
+  QPointer<QWidget> back = std::exchange(FocusGivenBackTo(), nullptr);
+  if (!QGuiApplication::focusWindow() && back && back->isVisible()) back->activateWindow();
+  QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+  return QGuiApplication::focusWindow();
 }
 
 bool NeedsShift(QChar c) {
@@ -221,13 +236,17 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
   DoubleClick(view.viewport(), item.center());
 }
 
+void GiveFocusBackTo(QWidget* window) {
+  FocusGivenBackTo() = window;
+}
+
 QWidget* FocusWidget() {
   return QApplication::focusWidget();
 }
 
 void Type(const QString& text) {
   for (const QChar c : text) {
-    QWindow* window = QGuiApplication::focusWindow();
+    QWindow* window = FocusedWindow();
     ASSERT_TRUE(window) << "no window has the focus to take \"" << Str(text) << "\"";
     // Chinese arrives from the input method as committed text; the rest as keys.
     if (c.unicode() >= 0x80) {
@@ -241,14 +260,22 @@ void Type(const QString& text) {
 }
 
 void Retype(QWidget* field, const QString& text) {
+  ASSERT_TRUE(field);
+  // A click into a window that has not the focus gives it the focus, as on a desktop.
+  if (!field->window()->isActiveWindow()) {
+    FocusGivenBackTo() = nullptr;
+    field->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window())) << "the window never got the focus";
+  }
   Click(field);
-  ASSERT_TRUE(field && field->hasFocus()) << "the field did not take the focus";
+  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
+      << "the field did not take the focus";
   Press(Qt::Key_A, Qt::ControlModifier);
   Type(text);
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWindow* window = QGuiApplication::focusWindow();
+  QWindow* window = FocusedWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
   QTest::keyClick(window, key, modifiers);
 }

@@ -71,6 +71,9 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
 // The widget the keys would reach.
 QWidget* FocusWidget();
+// The window a dialog or box came over, once it is closed: it has the focus again when keys are
+// next typed and no window has it, as a desktop gives it back.
+void GiveFocusBackTo(QWidget* window);
 
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
 void ChooseInCombo(QWidget& combo, const QString& text);
