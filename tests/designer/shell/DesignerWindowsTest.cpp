@@ -50,6 +50,7 @@ TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) 
   EXPECT_FALSE(basic->AddButton->isEnabled());
   test::Click(basic->NewButton);
   EXPECT_TRUE(basic->AddButton->isEnabled());
+  EXPECT_TRUE(basic->NameEdit->isEnabled());
   test::Retype(basic->NameEdit, "测试客户");
   test::ChooseInCombo(*basic->ModuleCombo, "基础资料");
   test::Click(basic->AddButton);
@@ -309,6 +310,7 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
   ASSERT_EQ(ListRow(*dialog, "测试出库单"), row - 1);
   test::ScrollIntoView(*dialog->Grid, dialog->Grid->model()->index(row - 1, 1));
   test::ClickCell(*dialog->Grid, row, 2);
+  EXPECT_EQ(dialog->Model().Grid.Row(), row);
   EXPECT_EQ(dialog->Grid->TextMatrix(row, 0), "★");
   EXPECT_EQ(dialog->Grid->TextMatrix(row, 3), "单据");
   test::GrabScreen(*frame_, "formsmith_delete_table");

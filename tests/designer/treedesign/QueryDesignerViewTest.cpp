@@ -207,11 +207,20 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
   Start({1600, 900});
   QueryDesignerView* window = Designer("创建不带明细的树的查询");
   ASSERT_TRUE(window);
+  EXPECT_FALSE(window->TreeCombo->isEnabled());
   test::Click(window->NewButton);
+  EXPECT_TRUE(window->TreeCombo->isEnabled());
   test::Retype(window->NameEdit, "往来进货");
   test::ChooseInCombo(*window->ModuleCombo, "查询报表");
   test::ChooseInCombo(*window->TreeCombo, "往来单位");
-  AddFieldRow(window->AddButton, *window->HeadGrid, "单位", "字符型", "160", "居左");
+  // A second column waits for the first's name.
+  for (int twice = 0; twice < 2; ++twice) test::Click(window->AddButton);
+  EXPECT_EQ(window->HeadGrid->rowCount(), 1);  // the caption row is the grid's header
+  EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
+  FillCell(*window->HeadGrid, 1, 2, "单位");
+  FillCell(*window->HeadGrid, 1, 3, "字符型");
+  FillCell(*window->HeadGrid, 1, 4, "160");
+  FillCell(*window->HeadGrid, 1, 5, "居左");
   FillCell(*window->HeadGrid, 1, 6, "往来单位");
   FillCell(*window->HeadGrid, 1, 7, "单位名称");
   AddFieldRow(window->AddButton, *window->HeadGrid, "进货", "浮点型", "90", "居右");
@@ -224,6 +233,14 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
   FillCell(*window->CalcGrid, 1, 6, "供应商");
   test::ClickCell(*window->CalcGrid, 1, 1);
   test::GrabScreen(*window, "CreateEasyTreeQuery");
+  // Without a name nothing is stored and the edit goes on.
+  test::Click(window->NameEdit);
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Press(Qt::Key_Backspace);
+  test::Click(window->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
+  EXPECT_EQ(EditInProgress, 1);
+  test::Retype(window->NameEdit, "往来进货");
   test::Click(window->ConfirmButton);
   EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
   EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '往来进货'"),
