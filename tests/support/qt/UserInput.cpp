@@ -361,7 +361,6 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
   ADD_FAILURE() << "the menu bar has no \"" << Str(text) << "\"";
   return nullptr;
 }
-}
 
 void ChooseInMenu(QMenu& menu, const QString& text) {
   const QString wanted = ReadableCaption(text);
