@@ -181,7 +181,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.CustomizeBill.VelmoBiao", {"{}"}},
     // A definition no longer stored: the name it was made with names its view.
     {"Billcore.DeleteTable.DelTable", {"99990", "1", "{}"}},
-    // A successor that exists: the rights of the definition that does not go over to it.
+    // The same, replaced by a definition that is stored.
     {"Billcore.DeleteTable.ReplaceTable", {"99990", "1", "{}", "14"}},
     {"Billcore.DeleteTable.DelFilterBillData", {"52", "0", "0", "0", "1", "{}", "{}"}},
     // The periods are a record of numbers; the amounts of the production runs are numbers.
