@@ -2,8 +2,8 @@
 // The first argument of a print job: the layout path (a ".sam" file beside which the job's setup
 // files lie), the layout mode and the extra number. The path is kept as the client sends it, with
 // blanks trimmed: its folders are mixed-case on this system, so changing its case would name
-// files that are not there; and a folder named with "-" stays whole, the mode being the number
-// after the first " -".
+// files that are not there; and only the trailing mode is cut off, so an install folder named with
+// "-" (even " -1") stays whole.
 #include <string>
 #include <string_view>
 
@@ -16,11 +16,12 @@ struct JobCommand {
   bool operator==(const JobCommand&) const = default;
 };
 
-// "<path> -<mode>[+<extra>]": the mode is the number after the first " -" (the first "-" when
-// there is no " -"), the path what comes before it, the extra the number after the next "+".
-// The windows send "<path> -2 -1": mode 2.
+// "<path> -<mode>[+<extra>]": the words "-N[+M]" that end the text are the trailing mode, the
+// first of them gives the mode (and the extra after its "+"), the path is what comes before it.
+// The windows send "<path> -2 -1": mode 2. A text that ends in no mode gives no path and mode 0.
 JobCommand ParsePrintCommand(std::string_view text);
-// "<program>.exe <path> -<mode>": the path starts after "exe" and one more character; no extra.
+// "<program>.exe <path> -<mode>": the path starts after "exe" and one more character and ends at
+// the trailing mode; no extra.
 JobCommand ParseShowCommand(std::string_view text);
 
 }  // namespace koval::pressroom

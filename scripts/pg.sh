@@ -80,6 +80,19 @@ pg_random_password() {
   head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'
 }
 
+# pg_mark_for_tests <datadir>: leaves a new mark in the server's folder and prints it. The tests
+# check the mark before they touch a server, so they never run on one with real account sets (the
+# run command's, or a shop's) by a stray environment.
+pg_mark_for_tests() {
+  local mark
+  mark=$(pg_random_password)
+  printf '%s' "$mark" | pg_as_owner sh -c "cat > '$1/koval-test-server'"
+  echo "$mark"
+}
+
+# The options of a server for tests: its databases are thrown away, so durability only costs time.
+PG_TEST_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+
 # pg_private_start <build folder>: a throw-away server for tests and benchmarks, stopped when the
 # command ends (atexit.sh). Exports the KOVAL_TEST_PG* variables the test support reads.
 pg_private_start() {
@@ -99,12 +112,8 @@ pg_private_start() {
   password=$(pg_random_password)
   pg_init "$KOVAL_PRIVATE_PGDIR" koval "$password" "$port"
   koval_at_exit 'pg_stop "$KOVAL_PRIVATE_PGDIR"'
-  # Test databases are thrown away: durability only costs time here.
-  pg_start "$KOVAL_PRIVATE_PGDIR" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-  # The tests check this mark before they touch the server, so they never run on one with real
-  # account sets (the run command's, or a shop's) by a stray environment.
-  KOVAL_TEST_PGMARK=$(pg_random_password)
-  printf '%s' "$KOVAL_TEST_PGMARK" | pg_as_owner sh -c "cat > '$KOVAL_PRIVATE_PGDIR/koval-test-server'"
+  pg_start "$KOVAL_PRIVATE_PGDIR" "$PG_TEST_OPTIONS"
+  KOVAL_TEST_PGMARK=$(pg_mark_for_tests "$KOVAL_PRIVATE_PGDIR")
   export KOVAL_TEST_PGMARK
   export KOVAL_TEST_PGHOST=127.0.0.1
   export KOVAL_TEST_PGPORT=$port

@@ -2,8 +2,8 @@
 # The run command: installs what is missing, builds, sets up an install folder (registry value
 # FilePath, Pelmarix/ConnectData.ini, Pelmarix/SysParameter/SysSet.DAT), starts the local database
 # server kept in the install folder when no other server is configured, registers the server
-# libraries, creates the system database and the first account set when they are missing and
-# calls the middle tier once.
+# libraries and the finance program's stand-ins, creates the system database, the first account
+# set and its finance side when they are missing and calls the middle tier once.
 #   KOVAL_INSTALL      the install folder (default /var/lib/koval as root, else ~/.local/share/koval)
 #   TOVRANE_REGISTRY   the registry file (default ~/.config/koval/registry.ini)
 set -euo pipefail
@@ -56,12 +56,20 @@ version=$(sed -n 's/^ver *= *\([0-9]*\).*/\1/p' "$root/delivered/gatehouse/Koval
 for library in Billcore Gatehouse Rightsdesk Quotawatch Staffrights Vaultkeep Booksetup Sitecard; do
   "$bin/regsvr" "$bin/lib$library.so" >/dev/null
 done
+# The finance program's stand-ins: its chart of accounts, login, operators, voucher types, cashier
+# service and voucher client, which 转凭证设置 and 转出纳 log in to.
+for library in Acctchart Fiscalgate Permhall Ledgerpost Tillhouse VoucherClient; do
+  "$bin/regsvr" "$bin/lib$library.so" >/dev/null
+done
 # The printing engine ("Pressroom.Show"), built with the client.
 [ ! -f "$bin/libPressroom.so" ] || "$bin/regsvr" "$bin/libPressroom.so" >/dev/null
 # The cell-report window ("Gridbook.ShowCellDll"), built with the client.
 [ ! -f "$bin/libGridbook.so" ] || "$bin/regsvr" "$bin/libGridbook.so" >/dev/null
 "$bin/makesysdb"
 "$bin/makeaccountset"
+# The finance program's side of account set 1 for this year: its directory entry and its finance
+# database, with the operator 会计 (no password).
+"$bin/makefinancedb"
 # The template every new account set is made from, in Pelmarix/data.
 "$bin/maketemplatebackup"
 # The stocktaking terminal's empty dBase file, copied for every export.

@@ -15,6 +15,7 @@
 #include "client/shell/CMyedit.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 
 namespace koval::client {
 namespace {
@@ -41,7 +42,7 @@ CCreateZTDlg::CCreateZTDlg(QWidget* parent)
       ServerEdit(MakeEdit(this, kServerLimit)),
       UserEdit(MakeEdit(this, kNameLimit)),
       PasswordEdit(MakeEdit(this, kNameLimit)),
-      StartDateEdit(new QDateEdit(QDate::currentDate(), this)),
+      StartDateEdit(new DateField(QDate::currentDate(), this)),
       PerProduct(new QRadioButton(QStringLiteral("不分仓库"), this)),
       PerWarehouse(new QRadioButton(QStringLiteral("分仓库"), this)),
       CopyCheck(new QCheckBox(QStringLiteral(" 复制账套结构："), this)),
@@ -54,8 +55,6 @@ CCreateZTDlg::CCreateZTDlg(QWidget* parent)
       costing_(new QButtonGroup(this)) {
   ExitButton->hide();
   PasswordEdit->setEchoMode(QLineEdit::Password);
-  StartDateEdit->setCalendarPopup(true);
-  StartDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   costing_->addButton(PerProduct, 0);
   costing_->addButton(PerWarehouse, 1);
   PerProduct->setChecked(true);

@@ -15,16 +15,10 @@
 
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 
 namespace koval::client {
 namespace {
-
-QDateEdit* MakeDateEdit(QWidget* parent) {
-  auto* edit = new QDateEdit(QDate::currentDate(), parent);
-  edit->setCalendarPopup(true);
-  edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  return edit;
-}
 
 QSpinBox* MakeNumberEdit(QWidget* parent) {
   auto* edit = new QSpinBox(parent);
@@ -48,8 +42,8 @@ CDelBillFilterDlg::CDelBillFilterDlg(QWidget* parent)
       FromNumber(MakeNumberEdit(this)),
       ToNumber(MakeNumberEdit(this)),
       NumberBox(new QCheckBox(this)),
-      FromDate(MakeDateEdit(this)),
-      ToDate(MakeDateEdit(this)),
+      FromDate(new DateField(QDate::currentDate(), this)),
+      ToDate(new DateField(QDate::currentDate(), this)),
       DateBox(new QCheckBox(this)),
       OkButton(new CXPButton(QStringLiteral("确   定(&O)"), this)),
       CancelButton(new CXPButton(QStringLiteral("取   消(&C)"), this)),

@@ -10,6 +10,7 @@
 
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 #include "client/shell/Prompt.h"
 
 namespace koval::client {
@@ -17,13 +18,6 @@ namespace {
 
 // A content of this many characters fits the condition record whatever they are.
 constexpr int kContentLimit = 127;
-
-QDateEdit* MakeDateEdit(QWidget* parent) {
-  auto* edit = new QDateEdit(QDate::currentDate(), parent);
-  edit->setCalendarPopup(true);
-  edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  return edit;
-}
 
 LogSearchChoices::Date DateOf(const QDateEdit* edit) {
   const QDate date = edit->date();
@@ -42,10 +36,10 @@ CSearchOptionDlg::CSearchOptionDlg(QWidget* parent)
       OperatorBox(new QComboBox(this)),
       ComputerBox(new QComboBox(this)),
       ContentEdit(new QLineEdit(this)),
-      ExecFromEdit(MakeDateEdit(this)),
-      ExecToEdit(MakeDateEdit(this)),
-      ExitFromEdit(MakeDateEdit(this)),
-      ExitToEdit(MakeDateEdit(this)),
+      ExecFromEdit(new DateField(QDate::currentDate(), this)),
+      ExecToEdit(new DateField(QDate::currentDate(), this)),
+      ExitFromEdit(new DateField(QDate::currentDate(), this)),
+      ExitToEdit(new DateField(QDate::currentDate(), this)),
       OkButton(new CXPButton(QStringLiteral("确定(&O)"), this)),
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)) {
   ContentEdit->setMaxLength(kContentLimit);

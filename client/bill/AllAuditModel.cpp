@@ -129,8 +129,26 @@ std::optional<bool> AllAuditModel::MayAudit(int32_t tableId) {
   return *right == 0 || session_.HoldsRight(*right);
 }
 
+std::optional<AllAuditModel::Tally> AllAuditModel::Counts(int32_t tableId, const std::string& first,
+                                                          const std::string& last,
+                                                          const std::string& makerText, int32_t low,
+                                                          int32_t high, bool audit) {
+  auto bills = server_.Open<IBillTable>(kBillTable);
+  if (!bills) return std::nullopt;
+  const std::string login = session_.LoginDate();
+  auto answer = server_.Ask(bills, [&](IBillTable& b) {
+    return audit
+               ? b.AllAudit(tableId, first, last, low, high, makerText, session_.UserName(), login)
+               : b.AllAuditCounts(tableId, first, last, low, high, makerText, session_.UserName(),
+                                  login);
+  });
+  if (!answer || !answer->isIntList() || answer->intList().size() != 3) return std::nullopt;
+  const std::vector<int32_t>& counts = answer->intList();
+  return Tally{.audited = counts[0], .own = counts[1], .withoutMaker = counts[2]};
+}
+
 bool AllAuditModel::AuditTable(int32_t tableId, const std::string& makerText, int32_t low,
-                               int32_t high) {
+                               int32_t high, Tally& tally) {
   auto bills = server_.Open<IBillTable>(kBillTable);
   auto settle = server_.Open<IMonthSettle>(kMonthSettle);
   if (!bills || !settle) return false;
@@ -163,12 +181,16 @@ bool AllAuditModel::AuditTable(int32_t tableId, const std::string& makerText, in
         return s.opening ? m.CanBuildBill(0, 0) : m.CanBuildBill(year, month);
       });
       if (!settled) return false;
-      if (*settled == 1) continue;
-      if (!server_.Ask(bills, [&](IBillTable& b) {
-            return b.AllAudit(tableId, TextOf(s.first), TextOf(s.last), low, high, makerText,
-                              session_.UserName(), login);
-          }))
-        return false;
+      const std::optional<Tally> stretch =
+          Counts(tableId, TextOf(s.first), TextOf(s.last), makerText, low, high, *settled != 1);
+      if (!stretch) return false;
+      if (*settled == 1) {
+        tally.settled += stretch->audited + stretch->own + stretch->withoutMaker;
+        continue;
+      }
+      tally.audited += stretch->audited;
+      tally.own += stretch->own;
+      tally.withoutMaker += stretch->withoutMaker;
     }
   }
   return true;
@@ -180,6 +202,7 @@ bool AllAuditModel::OnAudit() {
                                     : makers[maker].text;
   std::vector<int32_t> tables;
   int32_t low = firstNumber, high = lastNumber;
+  Tally tally;
   if (allBillTypes) {
     // Every bill and order type, but only those the operator may audit.
     low = high = 0;
@@ -188,16 +211,42 @@ bool AllAuditModel::OnAudit() {
     for (int32_t table : *every) {
       const std::optional<bool> may = MayAudit(table);
       if (!may) return false;
-      if (*may) tables.push_back(table);
+      if (*may) {
+        tables.push_back(table);
+        continue;
+      }
+      const std::optional<Tally> refused = Counts(table, "", "", makerText, low, high, false);
+      if (!refused) return false;
+      tally.noRight += refused->audited + refused->own + refused->withoutMaker;
     }
   } else {
     tables.push_back(m_nTableID);
   }
   for (int32_t table : tables)
-    if (!AuditTable(table, makerText, low, high)) return false;
-  Prompt("审核成功!", ui::MessageIcon::Warning);
-  session_.WriteOperationLog("执行批量审核操作");
+    if (!AuditTable(table, makerText, low, high, tally)) return false;
+  Prompt(Report(tally), ui::MessageIcon::Warning);
+  // Only an audit that audited something is logged.
+  if (tally.audited > 0) session_.WriteOperationLog("执行批量审核操作");
   return true;
+}
+
+std::string AllAuditModel::Report(const Tally& tally) {
+  if (tally.audited == 0 && tally.Left() == 0) return "没有需要审核的单据!";
+  std::string text = tally.audited > 0
+                         ? "审核成功!共审核 " + std::to_string(tally.audited) + " 张单据。"
+                         : std::string("没有单据被审核。");
+  if (tally.Left() == 0) return text;
+  text += "\n以下 " + std::to_string(tally.Left()) + " 张单据未审核:";
+  // The reasons in the words the single audit and the month check give them.
+  const std::pair<int64_t, const char*> reasons[] = {
+      {tally.own, "审核和录入不能为同一个人!"},
+      {tally.withoutMaker, "录入人不能为空!"},
+      {tally.settled, "本月已经结账!"},
+      {tally.noRight, "您没有审核功能的权限!"},
+  };
+  for (const auto& [count, reason] : reasons)
+    if (count > 0) text += "\n" + std::string(reason) + " (" + std::to_string(count) + " 张)";
+  return text;
 }
 
 }  // namespace koval::client

@@ -2,8 +2,10 @@
 // The middle tier as the bill window reaches it. Each object is created by its ProgID for one
 // operation and released after it; when it cannot be created the operator is told in the
 // caller's words and the operation is abandoned. Every call is counted, and its status is read:
-// a call that did not complete answers nothing after the operator was told "网络异常,请稍后重试!",
-// so a failed call is never taken for an answer and the bill on screen stays as it is.
+// a call that did not complete answers nothing, so a failed call is never taken for an answer and
+// the bill on screen stays as it is. The server has told the operator why, by the one rule of its
+// frame (server/base/MethodFrame.h): its own refusal as it stands, "网络异常,请稍后重试!" only for
+// a connection failure; the window adds nothing of its own.
 //
 //   auto bills = server.Open<IBillTable>(kBillTable, "创建中间层组件失败");
 //   if (!bills) return;
@@ -30,7 +32,6 @@ inline constexpr std::string_view kSaveBillMoBan = "billcore.SaveBillMoBan";
 inline constexpr std::string_view kSetEmployee = "staffrights.SetEmployee";
 
 inline constexpr std::string_view kCreateFailed = "创建中间层组件失败";
-inline constexpr std::string_view kNetworkFailed = "网络异常,请稍后重试!";
 
 class BillServer {
  public:
@@ -44,7 +45,8 @@ class BillServer {
     return CreateServerObject<I>(progId, CreationFailure::Silent());
   }
 
-  // The answer of one call; nothing when its status says it failed (the operator has been told).
+  // The answer of one call; nothing when its status says it failed (the server has told the
+  // operator why).
   template <class I, class Call>
   std::optional<Variant> Ask(const com::Ref<I>& object, Call&& call) {
     ++calls_;
@@ -54,10 +56,7 @@ class BillServer {
       auto through = object.operator->();
       answer = call(*through.operator->());
     }
-    if (object.Failed()) {
-      TellFailed();
-      return std::nullopt;
-    }
+    if (object.Failed()) return std::nullopt;
     return answer;
   }
   // An answer read as a 32-bit integer (0 for another answer); nothing when the call failed.
@@ -72,8 +71,6 @@ class BillServer {
   int64_t Calls() const { return calls_; }
 
  private:
-  static void TellFailed();
-
   int64_t calls_ = 0;
 };
 

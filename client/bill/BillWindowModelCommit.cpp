@@ -2,6 +2,7 @@
 // picking items into the body, and the rows built from items.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/CellInput.h"
@@ -314,9 +315,13 @@ void BillWindowModel::DeriveScaleRowWithWeight(int32_t id, const std::string& na
   const int row = AppendItemRow(id, name);
   const int quantityDecimals = DecimalsOf(ColumnOf(6));
   SetCell(row, 6, helper.FormatDecimal(quantity, quantityDecimals));
+  // A weight of nothing, whether as a line read it ("0.00") or as lines added up ("%.8f"), has
+  // no text: "(重量)" stands only after a number.
   if (m_nTableID == 131 || m_nTableID == 148)
     SetCell(row, 9,
-            weight == "0.00" ? "" : helper.FormatDecimal(weight, quantityDecimals) + "(重量)");
+            std::strtod(weight.c_str(), nullptr) == 0
+                ? ""
+                : helper.FormatDecimal(weight, quantityDecimals) + "(重量)");
   SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(ColumnOf(5))));
   SetCell(row, 7, helper.FormatDecimal(amount, DecimalsOf(ColumnOf(7))));
 }

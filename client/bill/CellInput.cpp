@@ -1,6 +1,8 @@
 #include "client/bill/CellInput.h"
 
 #include <QDate>
+#include <cstdint>
+#include <limits>
 #include <regex>
 
 #include "platform/text/Trim.h"
@@ -29,17 +31,44 @@ std::optional<ParsedDate> ParseDate(std::string_view text) {
   return d;
 }
 
+namespace {
+
+// The most digits before the decimal point of a typed real: a larger figure keeps no cents as a
+// double, and the month-end costing, adding a month's figures up, would go beyond what the
+// database can add ("value out of range: overflow").
+constexpr size_t kMostIntegerDigits = 14;
+
+// The digits before the decimal point, without leading zeros.
+size_t IntegerDigits(std::string_view number) {
+  size_t digits = 0;
+  bool leading = true;
+  for (char c : number) {
+    if (c == '.') break;
+    if (c < '0' || c > '9' || (leading && c == '0')) continue;
+    leading = false;
+    ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
 std::optional<std::string> CellInputRefusal(int typeCode, const std::string& text) {
   switch (typeCode) {
     case 2: {
       const std::string checked = text.empty() ? "0" : text;
-      if (!ParseAmount(checked)) return "数据格式错误!";
+      const std::optional<double> value = ParseAmount(checked);
+      if (!value) return "数据格式错误!";
       for (char c : checked)
         if (!(c >= '0' && c <= '9') && c != '-') return "请输入整数!";
+      if (*value < std::numeric_limits<int32_t>::min() ||
+          *value > std::numeric_limits<int32_t>::max())
+        return "数值超出范围,整数最大为2147483647!";
       return std::nullopt;
     }
     case 3:
       if (!ParseAmount(text.empty() ? "0.0" : text)) return "数据格式错误!";
+      if (IntegerDigits(text) > kMostIntegerDigits) return "数值超出范围,整数部分最多14位!";
       return std::nullopt;
     case 4:
       if (!ParseDate(text)) return "您录入的日期格式错误，请参照下列格式录入'2001-01-01'";

@@ -17,6 +17,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 
 namespace koval::client {
 namespace {
@@ -40,7 +41,7 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
     : QDialog(parent),
       LoginBox(new FinanceLoginBox(model_.Login(), this)),
       CashierGroup(new QGroupBox(QStringLiteral("转出纳"), this)),
-      ChequeDateEdit(new QDateEdit(this)),
+      ChequeDateEdit(new DateField(this)),
       Grid(new CTamselGrid(this)),
       BillTypeBox(new CMycombobox(Grid)),
       DirectionBox(new CMycombobox(Grid)),
@@ -50,8 +51,6 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
       InsertButton(new CXPButton(QStringLiteral("插入出纳(&I)"), this)) {
   setWindowTitle(QStringLiteral("转出纳录入"));
   SetDialogGround(*this);
-  ChequeDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  ChequeDateEdit->setCalendarPopup(true);
   DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});
   for (QWidget* inCell : {static_cast<QWidget*>(BillTypeBox), static_cast<QWidget*>(DirectionBox),
                           static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(SubjectButton)})

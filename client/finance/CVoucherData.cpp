@@ -29,12 +29,6 @@ bool CVoucherData::Add(const std::string& date, const std::string& summary, int3
   return true;
 }
 
-int CVoucherData::SelectedCount() const {
-  int count = 0;
-  for (const VoucherRecord& record : records_) count += record.Selected == 1 ? 1 : 0;
-  return count;
-}
-
 Variant CVoucherData::BuildPacket() const {
   PackedGridWriter packet(kPacketColumns);
   for (const VoucherRecord& record : records_) {
@@ -49,7 +43,8 @@ Variant CVoucherData::BuildPacket() const {
   return packet.Finish();
 }
 
-int32_t CVoucherData::Send(const char* member, int32_t voucherTypeId) const {
+int32_t CVoucherData::Send(const char* member, int32_t voucherTypeId) {
+  sentLines_.clear();
   if (records_.empty()) {
     Prompt("没有数据", ui::MessageIcon::Warning);
     return -1;
@@ -59,25 +54,30 @@ int32_t CVoucherData::Send(const char* member, int32_t voucherTypeId) const {
     Prompt("调用凭证接口失败", ui::MessageIcon::Error);
     return -1;
   }
-  const Variant id = voucher.Invoke(
+  // The voucher's id, then the numbers of the lines this send added.
+  const Variant posted = voucher.Invoke(
       member, {BuildPacket(), Variant::Int(kPacketColumns), Variant::Int(voucherTypeId)});
-  if (voucher.Failed() || !id.isInt() || id.asInt() < 1) return -1;
-  return id.asInt();
+  if (voucher.Failed() || !posted.isIntList() || posted.intList().size() < 2 ||
+      posted.intList().front() < 1)
+    return -1;
+  sentLines_.assign(posted.intList().begin() + 1, posted.intList().end());
+  return posted.intList().front();
 }
 
-int32_t CVoucherData::SendNewVoucher(int32_t voucherTypeId) const {
-  return Send("NewVoucher", voucherTypeId);
+int32_t CVoucherData::SendNewVoucher(int32_t voucherTypeId) {
+  return Send("NewVoucherLines", voucherTypeId);
 }
 
-int32_t CVoucherData::SendInsertVoucher(int32_t voucherTypeId) const {
-  return Send("InsertVoucher", voucherTypeId);
+int32_t CVoucherData::SendInsertVoucher(int32_t voucherTypeId) {
+  return Send("InsertVoucherLines", voucherTypeId);
 }
 
 bool CVoucherData::Withdraw(int32_t voucherId) const {
+  if (sentLines_.empty()) return false;
   DispatchDriver voucher;
   if (!voucher.CreateDispatch(kVoucherClient)) return false;
   const Variant done =
-      voucher.Invoke("WithdrawLines", {Variant::Int(voucherId), Variant::Int(SelectedCount())});
+      voucher.Invoke("WithdrawLines", {Variant::Int(voucherId), Variant::IntList(sentLines_)});
   return !voucher.Failed() && done == Variant::Int(1);
 }
 

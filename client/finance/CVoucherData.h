@@ -37,18 +37,19 @@ class CVoucherData {
 
   // The voucher's id, or -1 ("没有数据" for an empty store, "调用凭证接口失败" when the voucher
   // client cannot be created; nothing more when the voucher client refused).
-  int32_t SendNewVoucher(int32_t voucherTypeId) const;
-  int32_t SendInsertVoucher(int32_t voucherTypeId) const;
-  // Takes back from the voucher the lines the last send added (and the voucher when it held
-  // nothing else), when what was to follow the send could not be done. False when the voucher
-  // client could not.
+  int32_t SendNewVoucher(int32_t voucherTypeId);
+  int32_t SendInsertVoucher(int32_t voucherTypeId);
+  // Takes back from the voucher the lines the last send added, by their numbers (and the voucher
+  // when it held nothing else), when what was to follow the send could not be done: lines others
+  // added to the voucher meanwhile stay. False when the voucher client could not.
   bool Withdraw(int32_t voucherId) const;
 
  private:
-  int32_t Send(const char* member, int32_t voucherTypeId) const;
-  int SelectedCount() const;
+  int32_t Send(const char* member, int32_t voucherTypeId);
 
   std::vector<VoucherRecord> records_;
+  // The numbers of the lines the last send added.
+  std::vector<int32_t> sentLines_;
 };
 
 }  // namespace koval::client

@@ -9,6 +9,7 @@
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 
 namespace koval::client {
 
@@ -17,13 +18,11 @@ FinanceLoginBox::FinanceLoginBox(FinanceLogin& login, QWidget* parent)
       AccountSetBox(new CMycombobox(this)),
       OperatorBox(new CMycombobox(this)),
       PasswordEdit(new QLineEdit(this)),
-      PeriodEdit(new QDateEdit(this)),
+      PeriodEdit(new DateField(this)),
       ConnectButton(new CXPButton(QStringLiteral("连接财务系统(&E)"), this)),
       ReleaseButton(new CXPButton(QStringLiteral("释放连接财务系统(&R)"), this)),
       login_(login) {
   PasswordEdit->setEchoMode(QLineEdit::Password);
-  PeriodEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  PeriodEdit->setCalendarPopup(true);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("财 务 账 套："), AccountSetBox);
   form->addRow(QStringLiteral("登 录 用 户："), OperatorBox);

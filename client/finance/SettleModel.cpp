@@ -45,10 +45,6 @@ constexpr CommandTexts kCostTexts{
     "计算成本过程中发生错误!", "计算成本失败!",          "计算成本成功!",
     "执行计算成本操作"};
 
-// Said when a settling action failed part way and the months it had settled could not be
-// reversed: the operator reverses them by hand.
-constexpr const char* kNotRestored = "结账失败!本次已结账的月份未能恢复为未结账,请进行反结账!";
-
 std::string MonthLabel(int32_t period) {
   if (period == kOpeningPeriod) return "前期";
   char label[16];
@@ -59,6 +55,19 @@ std::string MonthLabel(int32_t period) {
 // The last row's cell, as the list reads a grid whose last row wins.
 std::string LastRowCell(const PackedGrid& grid, int column) {
   return grid.Rows() > 0 ? grid.CellString(grid.Rows() - 1, column) : std::string();
+}
+
+// Whether a command's answer says it was done; the operator is told when it was not.
+bool Succeeded(const Variant& answer, bool callFailed, const CommandTexts& texts) {
+  if (!callFailed && !answer.isInt()) {
+    Prompt(texts.error, MessageIcon::Warning);
+    return false;
+  }
+  if (callFailed || answer.asInt() == kServiceFailed) {
+    Prompt(texts.failed, MessageIcon::Warning);
+    return false;
+  }
+  return true;
 }
 
 com::Ref<IMonthSettle> CreateSettlement(const char* failureText) {
@@ -265,17 +274,10 @@ bool SettleModel::OnSettle() {
   return true;
 }
 
-// The waiting text of one month of the action: "结账", or which month of how many.
-std::string SettleModel::WaitingText(size_t index) const {
-  if (selected_.size() == 1) return "结账";
-  return "结账 " + MonthLabel(selected_[index]) + " (" + std::to_string(index + 1) + "/" +
-         std::to_string(selected_.size()) + ")";
-}
-
 bool SettleModel::SettleMonths() {
-  auto settlement = CreateSettlement("创建中间层组件失败");
-  if (!settlement) return false;
   {
+    auto settlement = CreateSettlement("创建中间层组件失败");
+    if (!settlement) return false;
     WaitingProgram waiting("结账");
     EndWaitingBeforeMessages endFirst(waiting);
     const Variant audited = settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_),
@@ -289,39 +291,21 @@ bool SettleModel::SettleMonths() {
       return false;
     }
   }
-  // One month per call: the waiting program tells which, and a failure knows what to undo.
-  std::vector<int32_t> settled;
-  for (size_t i = 0; i < selected_.size(); ++i) {
-    WaitingProgram waiting(WaitingText(i));
-    EndWaitingBeforeMessages endFirst(waiting);
-    const int32_t period = selected_[i];
-    const Variant answer = settlement->Settle(Year(), MonthVarOf({period}), 0);
-    const bool failed = settlement.Failed();
-    if (!failed && answer.isInt() && answer.asInt() != kServiceFailed) {
-      settled.push_back(period);
-      continue;
-    }
-    const bool restored = RestoreMonths(settled);
-    Prompt(!answer.isInt() && !failed ? kSettleTexts.error : kSettleTexts.failed,
-           MessageIcon::Warning);
-    // Restored, every month reads as before and the marks stay; otherwise the list shows the
-    // months as they now stand.
-    if (!restored) {
-      Prompt(kNotRestored, MessageIcon::Warning);
-      FillMonthList();
-    }
-    return false;
-  }
-  return true;
+  return RunWhole(Command::Settle);
 }
 
-bool SettleModel::RestoreMonths(const std::vector<int32_t>& settled) {
-  if (settled.empty()) return true;
-  auto settlement =
-      CreateServerObject<IMonthSettle>("billcore.MonthSettle", CreationFailure::Silent());
+bool SettleModel::RunWhole(Command command) {
+  const CommandTexts& texts = command == Command::Settle ? kSettleTexts : kCostTexts;
+  WaitingProgram waiting("结账");
+  EndWaitingBeforeMessages endFirst(waiting);
+  auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
-  const Variant answer = settlement->UnSettle(Year(), MonthVarOf(settled));
-  return !settlement.Failed() && answer.isInt() && answer.asInt() != kServiceFailed;
+  const Variant answer =
+      settlement->SettleWhole(Year(), MonthVarOf(selected_), 0, command == Command::Settle ? 1 : 0);
+  // A failure has changed no month: the marks stay for another try.
+  if (!Succeeded(answer, settlement.Failed(), texts)) return false;
+  waiting.End();
+  return true;
 }
 
 bool SettleModel::OnUnSettle() {
@@ -329,42 +313,16 @@ bool SettleModel::OnUnSettle() {
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer = settlement->UnSettle(Year(), MonthVarOf(selected_));
-  if (!settlement.Failed() && !answer.isInt()) {
-    Prompt(kUnsettleTexts.error, MessageIcon::Warning);
-    return false;
-  }
-  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
-    Prompt(kUnsettleTexts.failed, MessageIcon::Warning);
-    return false;
-  }
+  if (!Succeeded(answer, settlement.Failed(), kUnsettleTexts)) return false;
   Done(Command::Unsettle);
   return true;
 }
 
 bool SettleModel::OnComputeCost() {
   if (!CheckFineRight(SettleRight) || !Collect(Command::ComputeCost)) return false;
-  if (!ComputeCost()) return false;
+  // Costing records no period; its order rule needs the months together.
+  if (!RunWhole(Command::ComputeCost)) return false;
   Done(Command::ComputeCost);
-  return true;
-}
-
-// Costing records no period: the months are costed in one call, whose order rule needs them
-// together.
-bool SettleModel::ComputeCost() {
-  WaitingProgram waiting("结账");
-  EndWaitingBeforeMessages endFirst(waiting);
-  auto settlement = CreateSettlement("创建中间层组件失败");
-  if (!settlement) return false;
-  const Variant answer = settlement->Settle_FillCB(Year(), MonthVarOf(selected_), CostAmount, 0);
-  if (!settlement.Failed() && !answer.isInt()) {
-    Prompt(kCostTexts.error, MessageIcon::Warning);
-    return false;
-  }
-  if (settlement.Failed() || answer.asInt() == kServiceFailed) {
-    Prompt(kCostTexts.failed, MessageIcon::Warning);
-    return false;
-  }
-  waiting.End();
   return true;
 }
 

@@ -4,9 +4,9 @@
 // periods (settle, reverse, compute cost) through the month-settlement service, each guarded by
 // its fine right and by the order rules; the cost-sharing amount of the period last clicked.
 //
-// Settling several months is one action: the months are settled one service call each, the
-// waiting program saying which month it is on, and a failure part way reverses the months this
-// action settled, so every month is left as the action found it.
+// Settling or costing several months is one action, done whole or not at all: the service runs
+// every month in one transaction, so a failure part way leaves every month (its costs, the costs
+// in its bills, its settled mark) as the action found it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,10 +78,9 @@ class SettleModel {
   bool CollectForward(Command command);
   bool CollectBackward();
   bool SettleMonths();
-  std::string WaitingText(size_t index) const;
-  // Reverses the months this action settled: false after telling the operator it could not.
-  bool RestoreMonths(const std::vector<int32_t>& settled);
-  bool ComputeCost();
+  // The marked months settled (record) or costed in one service call; false after telling the
+  // operator.
+  bool RunWhole(Command command);
   void Done(Command command);
   int32_t Year() const;
   int32_t PeriodOfRow(int row) const;

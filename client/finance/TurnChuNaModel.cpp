@@ -169,12 +169,12 @@ bool TurnChuNaModel::CheckLines() {
   return true;
 }
 
-void TurnChuNaModel::Undo(int32_t record, int lines) {
+void TurnChuNaModel::Undo(int32_t record, const std::vector<int32_t>& lines) {
   DispatchDriver records;
   const bool withdrawn =
       records.CreateDispatch("Tillhouse.ConRecord") &&
       records.Invoke("WithdrawLines", {Variant::Int(1), Variant::Int(record),
-                                       Variant::Int(lines)}) == Variant::Int(1) &&
+                                       Variant::IntList(lines)}) == Variant::Int(1) &&
       !records.Failed();
   if (withdrawn) {
     Prompt("转出纳失败!出纳记录已撤回,单据没有标记!", MessageIcon::Warning);
@@ -191,6 +191,8 @@ bool TurnChuNaModel::Post(bool insert) {
   const std::string text = CashierLinesText();
   const int lines = static_cast<int>(grid_.size());
   int32_t record = 0;
+  // The numbers of the lines this posting added: a failure takes back these alone.
+  std::vector<int32_t> posted;
   {
     DispatchDriver records;
     if (!records.CreateDispatch("Tillhouse.ConRecord")) {
@@ -198,32 +200,33 @@ bool TurnChuNaModel::Post(bool insert) {
       return false;
     }
     const Variant answer =
-        insert ? records.Invoke("InsertRecord",
+        insert ? records.Invoke("InsertRecordLines",
                                 {Variant::Int(1), Variant::Text(text), Variant::Text(date),
                                  Variant::Int(lines), Variant::Text(date)})
-               : records.Invoke("NewRecord",
+               : records.Invoke("NewRecordLines",
                                 {Variant::Int(1), Variant::Text(text), Variant::Text(date)});
     // A refusal the cashier service explains is shown in its words.
     if (answer.isString()) {
       Prompt(answer.str().empty() ? "转出纳失败!" : answer.str(), MessageIcon::Warning);
       return false;
     }
-    if (records.Failed() || !answer.isInt()) {
+    if (records.Failed() || !answer.isIntList() || answer.intList().size() < 2) {
       Prompt("转出纳失败!", MessageIcon::Warning);
       return false;
     }
-    record = answer.asInt();
+    record = answer.intList().front();
+    posted.assign(answer.intList().begin() + 1, answer.intList().end());
   }
   auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
                                                   CreationFailure::Text(kCreateFailed));
   // The stamp -1 would take a hand-off back instead of marking the bill.
   if (!voucher || record < kFirstStampableRecord) {
-    Undo(record, lines);
+    Undo(record, posted);
     return false;
   }
   const Variant stamped = voucher->UpdateVoucherID(BillTableId, BillId, -record, "");
   if (voucher.Failed() || stamped != Variant::Int(1)) {
-    Undo(record, lines);
+    Undo(record, posted);
     return false;
   }
   Prompt("转出纳成功!", MessageIcon::Warning);

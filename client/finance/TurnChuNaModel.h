@@ -81,7 +81,7 @@ class TurnChuNaModel : public FinanceLoginHooks {
  private:
   bool Post(bool insert);
   bool CheckLines();
-  void Undo(int32_t record, int lines);
+  void Undo(int32_t record, const std::vector<int32_t>& lines);
   bool ValidLine(int line) const { return line >= 0 && line < static_cast<int>(grid_.size()); }
 
   FinanceLogin login_;

@@ -259,21 +259,48 @@ std::string TurnVoucherSetModel::BillTypeName() const {
   return selectedBillType_ >= 0 ? billTypes_[selectedBillType_].name : std::string();
 }
 
-// The sums of the stored template's lines over the bills, one voucher line each.
-bool TurnVoucherSetModel::SumBills(int32_t tableId, double& debit, double& credit) {
+// The sums follow the stored template line by line while the voucher takes its summaries and
+// subjects from the screen: a line changed since the template was saved would put its amount
+// under another subject or sum another column.
+bool TurnVoucherSetModel::TemplateUnchanged(int32_t tableId) {
   auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
                                                   CreationFailure::Text(kCreateFailed));
   if (!voucher) return false;
-  const Variant answer = voucher->JSData(tableId, OneBillMode == 1 ? BillId : 0);
+  const Variant answer = voucher->FillGrid(tableId);
+  if (voucher.Failed()) return false;
+  const std::optional<PackedGrid> stored = PackedGrid::FromVariant(answer);
+  if (!stored) return false;
+  bool same = stored->Rows() == static_cast<int>(lines_.size());
+  for (int r = 0; same && r < stored->Rows(); ++r) {
+    const TemplateLine& line = lines_[r];
+    same = stored->CellString(r, 4) == FieldText(line.summary) &&
+           IntCell(*stored, r, 5) == line.subjectId &&
+           stored->CellString(r, 6) == FieldText(line.subjectCode) &&
+           IntCell(*stored, r, 8) == line.debitId && IntCell(*stored, r, 10) == line.creditId;
+  }
+  if (!same) Prompt("转凭证设置已改变,请先保存设置!", MessageIcon::Warning);
+  return same;
+}
+
+std::optional<std::vector<int32_t>> TurnVoucherSetModel::BillsToVoucher(int32_t tableId) {
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) return std::nullopt;
+  const Variant answer = voucher->VoucherBills(tableId, OneBillMode == 1 ? BillId : 0);
+  if (voucher.Failed() || !answer.isIntList()) return std::nullopt;
+  return answer.intList();
+}
+
+// The sums of the stored template's lines over exactly these bills, one voucher line each.
+bool TurnVoucherSetModel::SumBills(int32_t tableId, const std::vector<int32_t>& bills,
+                                   double& debit, double& credit) {
+  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
+                                                  CreationFailure::Text(kCreateFailed));
+  if (!voucher) return false;
+  const Variant answer = voucher->SumBills(tableId, Variant::IntList(bills));
   if (voucher.Failed()) return false;
   const std::optional<PackedGrid> sums = PackedGrid::FromVariant(answer);
-  if (!sums) return false;
-  // The sums follow the stored template line by line: lines changed since it was saved would
-  // put the amounts under other subjects.
-  if (sums->Rows() != static_cast<int>(lines_.size())) {
-    Prompt("转凭证设置已改变,请先保存设置!", MessageIcon::Warning);
-    return false;
-  }
+  if (!sums || sums->Rows() != static_cast<int>(lines_.size())) return false;
   const std::string date = theApp.SessionHostInfo ? theApp.SessionHostInfo->loginTime : "";
   for (int r = 0; r < sums->Rows(); ++r) {
     const double lineDebit = std::atof(sums->CellString(r, 0).c_str());
@@ -313,10 +340,13 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
   }
   const int32_t voucherType = voucherTypes_[selectedVoucherType_].id;
   const int32_t tableId = billTypes_[selectedBillType_].id;
-  const int32_t bill = OneBillMode == 1 ? BillId : 0;
   store_.Clear();
+  if (!TemplateUnchanged(tableId)) return false;
+  // The bills are fixed before they are summed, and exactly these are stamped.
+  const std::optional<std::vector<int32_t>> bills = BillsToVoucher(tableId);
+  if (!bills) return false;
   double debit = 0, credit = 0;
-  if (!SumBills(tableId, debit, credit)) return false;
+  if (!bills->empty() && !SumBills(tableId, *bills, debit, credit)) return false;
   if (std::fabs(debit) < kNothing && std::fabs(credit) < kNothing) {
     Prompt("当前日期以前的所有该类型已审核单据都已经结转完毕!", MessageIcon::Warning);
     return false;
@@ -346,7 +376,8 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
     Undo(voucherId);
     return false;
   }
-  const Variant stamped = voucher->UpdateVoucherID(tableId, bill, voucherId, information);
+  const Variant stamped =
+      voucher->StampBills(tableId, Variant::IntList(*bills), voucherId, information);
   if (voucher.Failed() || stamped != Variant::Int(1)) {
     Undo(voucherId);
     return false;

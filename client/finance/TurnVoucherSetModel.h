@@ -10,6 +10,7 @@
 // hand-off never makes a second voucher of the same bills.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,11 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
 
  private:
   bool HandOff(bool insert);
-  bool SumBills(int32_t tableId, double& debit, double& credit);
+  // False after saying the template on screen is not the one stored.
+  bool TemplateUnchanged(int32_t tableId);
+  // The bills a hand-off takes now (the ids of their head rows); nothing when they cannot be read.
+  std::optional<std::vector<int32_t>> BillsToVoucher(int32_t tableId);
+  bool SumBills(int32_t tableId, const std::vector<int32_t>& bills, double& debit, double& credit);
   // Takes the voucher back after a failed stamp and says how it ended.
   void Undo(int32_t voucherId);
   std::string BillTypeName() const;

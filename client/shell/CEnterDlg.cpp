@@ -16,6 +16,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/DateField.h"
 #include "client/shell/DialogLook.h"
 #include "client/shell/Prompt.h"
 
@@ -34,7 +35,7 @@ CEnterDlg::CEnterDlg(QWidget* parent)
       AccountSetBox(new QComboBox(this)),
       UserBox(new QComboBox(this)),
       PasswordEdit(new QLineEdit(this)),
-      LoginDateEdit(new QDateEdit(this)),
+      LoginDateEdit(new DateField(this)),
       OkButton(new CXPButton(QStringLiteral("确定(&O)"), this)),
       SettingsButton(new CXPButton(QStringLiteral("设置(&S)"), this)),
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)),
@@ -44,8 +45,6 @@ CEnterDlg::CEnterDlg(QWidget* parent)
   SetDialogBackground(*this, kBackground);
   setMinimumSize(330, 250);
   PasswordEdit->setEchoMode(QLineEdit::Password);
-  LoginDateEdit->setCalendarPopup(true);
-  LoginDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   ChangePasswordButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   ChangePasswordButton->setToolTip(QStringLiteral("修改密码"));
   OkButton->setDefault(true);

@@ -170,8 +170,10 @@ void CTradedeskView::UpdateCommandStates() {
 }
 
 int CTradedeskView::ContextPopupNumber() const {
-  return ContextPopupFor(DisplayedSlot(), theApp.CurrentModuleKind, BillWindow != nullptr,
-                         BillWindow ? BillWindow->ContextPopup() : -1);
+  const ViewSlot displayed = DisplayedSlot();
+  return ContextPopupFor(displayed, theApp.CurrentModuleKind, BillWindow != nullptr,
+                         BillWindow ? BillWindow->ContextPopup() : -1,
+                         displayed == ViewSlot::TreeQuery && CostQueryGrid() != nullptr);
 }
 
 void CTradedeskView::OnContextMenu(const QPoint& globalPos) {

@@ -167,8 +167,9 @@ bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answ
 }
 
 int ContextPopupFor(ViewSlot displayed, int currentModuleKind, bool billWindowExists,
-                    int billChoice) {
+                    int billChoice, bool costQuery) {
   if (In(displayed, {None, AccountSets, Rights, Wizard, Backup, Settle})) return 0;
+  if (displayed == TreeQuery && costQuery) return 11;
   if (In(displayed, {Log, Product, Bom})) return 1;
   if (displayed == CodeTable) return 2;
   switch (currentModuleKind) {

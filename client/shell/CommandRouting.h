@@ -81,8 +81,9 @@ bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answ
 
 // The context popup (1 to 18) for the window on display, 0 for none. `billChoice` is the bill
 // window's own choice (7, or 8 for a provisional stock-in bill; -1 when it leaves it to the
-// view) and counts only while a bill window exists.
+// view) and counts only while a bill window exists. `costQuery`: the tree-query window on display
+// shows the stock-cost query, whose popup (11) carries the cost-to-voucher commands.
 int ContextPopupFor(ViewSlot displayed, int currentModuleKind, bool billWindowExists,
-                    int billChoice);
+                    int billChoice, bool costQuery = false);
 
 }  // namespace koval::client

@@ -80,6 +80,7 @@ std::vector<ContextMenuItem> MoreItems(int number) {
     case 5:
       return {{command::kExtraFilter, "金额过滤(&F)"}};
     case 6:
+    case 11:
       return {{command::kStockDetail, "库存明细(&M)"}};
     default:
       return {};
@@ -132,9 +133,14 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
     case 10:
     case 13:
       return ScaleImportPopup();
-    case 11:
-      return {{command::kStockCostVoucher, "库存成本转凭证(&K)"},
-              {command::kSalesCostVoucher, "销售成本转凭证(&S)"}};
+    case 11: {
+      // The stock-cost tree query's menu: the query menu, then its two vouchers.
+      Items items = QueryPopup();
+      items.insert(items.end(), {kSeparator,
+                                 {command::kStockCostVoucher, "库存成本转凭证(&K)"},
+                                 {command::kSalesCostVoucher, "销售成本转凭证(&S)"}});
+      return items;
+    }
     case 12:
       return {{command::kScaleExport, "以电子秤格式导出(&O)"},
               {command::kScaleBasicData, "导出电子称基本资料(&B)"}};

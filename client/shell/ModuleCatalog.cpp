@@ -1,5 +1,8 @@
 #include "client/shell/ModuleCatalog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "client/shell/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
@@ -13,6 +16,14 @@ constexpr std::string_view kSystemItems[] = {"建账向导", "账套管理", "�
 constexpr int32_t kSystemPictures[] = {484, 485, 483, 480, 482, 481};
 
 constexpr int32_t kCellReportKind = 15;
+// The alarm window runs a table's tree-query procedure: only tree queries (with and without
+// detail) can raise alarms, whatever other definition carries the alarm flag.
+constexpr int32_t kTreeQueryKinds[] = {8, 9};
+
+bool IsTreeQuery(int32_t kind) {
+  return std::find(std::begin(kTreeQueryKinds), std::end(kTreeQueryKinds), kind) !=
+         std::end(kTreeQueryKinds);
+}
 // A menu separator follows every fifth row of a group's answer, counted over all its rows.
 constexpr int kRowsPerMenuBlock = 5;
 
@@ -87,7 +98,8 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
             {rows->CellString(r, 1), nextCommand, (r + 1) % kRowsPerMenuBlock == 0});
         ModuleRecord record = ModuleRecordOf(*rows, r, nextCommand);
         if (record.Kind == kCellReportKind) catalog.cellReportTableIds.push_back(tableId);
-        if (record.Warn == 1) catalog.alarms.Add(record.Name, tableId, record.DoubleGridHead);
+        if (record.Warn == 1 && IsTreeQuery(record.Kind))
+          catalog.alarms.Add(record.Name, tableId, record.DoubleGridHead);
         catalog.modules.push_back(std::move(record));
         ++nextCommand;
       }

@@ -9,7 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
+#include "server/base/InstallLogin.h"
 
 using namespace koval;
 
@@ -19,22 +19,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: makeaccountset [account-set number]\n");
     return 2;
   }
-  server::ConnectData helper;
-  helper.GetInstallPath();
-  if (helper.InstallPath().empty()) {
-    std::fprintf(stderr, "makeaccountset: no install folder (registry value FilePath)\n");
-    return 1;
-  }
-  auto settings = server::ReadSystemSettings(helper.InstallPath());
-  if (!settings) {
-    std::fprintf(stderr, "makeaccountset: cannot read %s\n",
-                 server::SystemSettingsPath(helper.InstallPath()).c_str());
-    return 1;
-  }
+  const std::optional<server::InstallLogin> install = server::ReadInstallLogin("makeaccountset");
+  if (!install) return 1;
   const std::string name = text::AsciiLower(server::AccountSetDatabaseName(ztId));
   try {
     bool made = delivered::CreateAccountSetDatabase(
-        {helper.GetConnectString(settings->service), settings->user, settings->password}, name);
+        {install->connectString, install->settings.user, install->settings.password}, name);
     std::printf("account set %s %s\n", name.c_str(), made ? "created" : "is there");
   } catch (const db::Error& e) {
     std::fprintf(stderr, "makeaccountset: %s\n", e.what());

@@ -6,27 +6,16 @@
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
+#include "server/base/InstallLogin.h"
 
 using namespace koval;
 
 int main() {
-  server::ConnectData helper;
-  helper.GetInstallPath();
-  if (helper.InstallPath().empty()) {
-    std::fprintf(stderr, "makesysdb: no install folder (registry value FilePath)\n");
-    return 1;
-  }
-  auto settings = server::ReadSystemSettings(helper.InstallPath());
-  if (!settings) {
-    std::fprintf(stderr, "makesysdb: cannot read %s\n",
-                 server::SystemSettingsPath(helper.InstallPath()).c_str());
-    return 1;
-  }
+  const std::optional<server::InstallLogin> install = server::ReadInstallLogin("makesysdb");
+  if (!install) return 1;
+  const server::SystemSettings& settings = install->settings;
   const std::string name = server::SystemDatabaseName();
-  delivered::ServerLogin login{helper.GetConnectString(settings->service), settings->user,
-                               settings->password};
+  delivered::ServerLogin login{install->connectString, settings.user, settings.password};
   try {
     bool created = delivered::CreateSystemDatabase(login, name);
     // Sets without a server (the delivered one) get this installation's; done on every run, so
@@ -34,7 +23,7 @@ int main() {
     db::Connection connection;
     connection.Open(login.connectionString, login.user, login.password);
     connection.SetDefaultDatabase(name);
-    delivered::RecordServer(connection, settings->service, settings->user);
+    delivered::RecordServer(connection, settings.service, settings.user);
     std::printf("system database %s %s\n", name.c_str(), created ? "created" : "is there");
   } catch (const db::Error& e) {
     std::fprintf(stderr, "makesysdb: %s\n", e.what());

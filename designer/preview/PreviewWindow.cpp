@@ -75,7 +75,22 @@ void PreviewWindow::Open(int32_t tableId) {
   window->ApplyModule(module, Moment::AfterCreation);
   window->setGeometry(rect());
   window->show();
-  window->FirstShown();
+  // A window lays out what it shows at its first showing on screen (the bill window makes its
+  // head controls then): the preview may still be hidden here, as the view makes it first.
+  firstShowPending_ = true;
+  if (isVisible()) FinishFirstShow();
+}
+
+void PreviewWindow::FinishFirstShow() {
+  if (!firstShowPending_ || !hosted_) return;
+  firstShowPending_ = false;
+  hosted_->setGeometry(rect());
+  hosted_->FirstShown();
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+  DesignWindow::showEvent(event);
+  FinishFirstShow();
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* event) {

@@ -31,8 +31,11 @@ class PreviewWindow : public DesignWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // The hosted window's first showing, once it is on screen.
+  void FinishFirstShow();
   void Open(int32_t tableId);
   void Discard();
   void ShowNotice(const std::string& text);
@@ -40,6 +43,7 @@ class PreviewWindow : public DesignWindow {
   PreviewModel model_;
   QPointer<client::CModuleWindow> hosted_;
   int32_t hostedKind_ = 0;
+  bool firstShowPending_ = false;
 };
 
 }  // namespace koval::designer

@@ -1,8 +1,8 @@
 #pragma once
 // The SQL generators of the tree-query designers: they turn the two grids of a designer (the
 // query head, one row per column, and the computed items, one row per summed item) into the
-// column definition text and the PL/pgSQL bodies of the query's procedures, and send them to
-// Billcore (ITreeQuery::CreateTreeQuery), then the grids' layout (ITreeQuery::SaveData).
+// column definition text and the PL/pgSQL bodies of the query's procedures, which the designers
+// send to Billcore (ITreeQuery::CreateTreeQuery) with the grids' layout.
 //
 // A body follows the contract of the tree-query procedures (server/trees/TreeQueryDefinition.h):
 // PL/pgSQL statements run with startdate, enddate, id1 (and id in the detail procedures) that
@@ -84,15 +84,5 @@ TreeQueryTexts GenerateTreeQueryPlain(const TreeQueryDesign& design, std::string
 // field. conditionSource is the table the condition field takes its values from
 // (IBillTable::SourceTableID), 0 without a condition field. Throws FormulaError.
 TreeQueryTexts GenerateEasyTreeQuery(const TreeQueryDesign& design, int32_t conditionSource);
-
-// The designers' confirm steps: generate, send, and on success store the layout. Answer 1 when
-// the definition was made, 0 otherwise (the failure has been shown: "创建中间层组件失败!", a
-// formula's message, or Billcore's own).
-int BuildTreeQuery(const TreeQueryDesign& design, const std::string& name,
-                   const std::string& module);
-int BuildTreeQueryPlain(const TreeQueryDesign& design, const std::string& name,
-                        const std::string& module);
-int BuildEasyTreeQuery(const TreeQueryDesign& design, const std::string& name,
-                       const std::string& module);
 
 }  // namespace koval::designer

@@ -1,6 +1,8 @@
 #include "designer/shell/CFormsmithApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +13,8 @@
 #include "designer/shell/CAboutDlg.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignState.h"
+#include "designer/shell/DesignerCommon.h"
+#include "platform/ui/qt/QtMessageHandler.h"
 
 namespace koval::designer {
 
@@ -56,6 +60,8 @@ bool CFormsmithApp::InitInstance() {
     delete frame;
     return false;
   }
+  // Its normal place is the whole screen too, for a desktop that does not maximise windows.
+  if (QScreen* screen = frame->screen()) frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
   frame->update();
   return true;
@@ -100,6 +106,17 @@ void CFormsmithApp::EndProcess(int exitCode) {
   std::fflush(nullptr);
   // No window may outlive this point, and none of them may run its own ending.
   std::_Exit(exitCode);
+}
+
+void InstallMessageBoxes() {
+  ui::InstallQtMessageHandler();
+  AttachDefaultNoAsker([](const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  });
 }
 
 }  // namespace koval::designer

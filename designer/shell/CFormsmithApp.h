@@ -52,4 +52,8 @@ class CFormsmithApp {
 
 extern CFormsmithApp theApp;
 
+// The program's message boxes, before its start-up: Qt's boxes for every message, and a question
+// whose Yes destroys data offering No as its default answer.
+void InstallMessageBoxes();
+
 }  // namespace koval::designer

@@ -47,7 +47,7 @@ void CreateBill::OnDetailDblClick() {
 
 void CreateBill::EditFormula() {
   CommitOpenEditor();
-  FormulaDlg formula(this);
+  FormulaDlg formula(this, BillFormulaKeypad());
   formula.FieldList = Model().FormulaFieldList();
   formula.Check = &BillFormulaComputable;
   if (formula.exec() == QDialog::Accepted) Model().SetFormula(formula.FieldList);

@@ -71,4 +71,8 @@ void PlaceOverCell(QWidget& control, const FlexGrid& grid, int row, int col) {
   control.raise();
 }
 
+ModelCell ModelCellOf(const FlexGrid& grid, int signalRow, int signalCol) {
+  return {signalRow + grid.FixedRows(), signalCol + (grid.FixedCols() > 0 ? 1 : 0)};
+}
+
 }  // namespace koval::designer

@@ -22,4 +22,12 @@ void ShowGrid(const DesignGrid& model, FlexGrid& grid);
 // The control lies over cell (row, col) of the grid, shown and raised.
 void PlaceOverCell(QWidget& control, const FlexGrid& grid, int row, int col);
 
+// A cell as the model's grid counts it, caption row and marker column included, from the row and
+// column that the control's cell signals give, which count neither.
+struct ModelCell {
+  int row;
+  int col;
+};
+ModelCell ModelCellOf(const FlexGrid& grid, int signalRow, int signalCol);
+
 }  // namespace koval::designer

@@ -26,7 +26,8 @@ Dialog1::Dialog1(QWidget* parent) : DesignWindow(parent) {
   connect(RefreshButton, &QPushButton::clicked, this, &Dialog1::FillTableList);
   connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
     if (showing_ || row < 0) return;
-    model_.SetCurrentRow(row, col);
+    const ModelCell cell = ModelCellOf(*Grid, row, col);
+    model_.SetCurrentRow(cell.row, cell.col);
     Show();
   });
   Show();

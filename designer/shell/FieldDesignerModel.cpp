@@ -7,7 +7,6 @@
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
 #include "server/base/ICreateTable.h"
-#include "server/base/IDeleteTable.h"
 #include "server/base/IShowTable.h"
 
 namespace koval::designer {
@@ -51,8 +50,8 @@ const ListItems& FieldDesignerModel::PositionWords() {
 void FieldDesignerModel::LoadForModifyMode() {
   if (createdMode_ != 1) return;
   LoadDefinition();
+  newCaption_ = "修   改(&F)";
   confirmCaption_ = "确认修改(&O)";
-  confirmVisible_ = false;
   confirmNewVisible_ = true;
 }
 
@@ -155,33 +154,15 @@ void FieldDesignerModel::Confirm(bool asNew) {
 }
 
 bool FieldDesignerModel::StoreReplacing(const std::vector<DefinitionRef>& old) {
-  // Every object is made before anything is stored.
-  com::Ref<IDeleteTable> deleter;
-  if (!old.empty()) {
-    deleter =
-        CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
-    if (!deleter) return false;
-  }
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return false;
-  // The creator stores all or nothing; it has shown the server's message when it failed.
-  if (!SendDefinition(creator)) return false;
-  bool deleted = true;
-  for (const DefinitionRef& ref : old) {
-    deleter->DelTable(ref.id, ref.kind, ref.name);
-    if (deleter.Failed()) deleted = false;
-  }
-  if (deleted) return true;
-  // The old definition could not go: the new one goes again, so the stored one stands alone.
-  if (const auto named = DefinitionsNamed(name_, "创建中间层组件失败")) {
-    for (const DefinitionRef& ref : OldDefinitions(*named)) {
-      const bool isOld = std::any_of(old.begin(), old.end(),
-                                     [&](const DefinitionRef& o) { return o.id == ref.id; });
-      if (!isOld) deleter->DelTable(ref.id, ref.kind, ref.name);
-    }
-  }
-  return false;
+  const auto send = [this] {
+    auto creator =
+        CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+    // The creator stores all or nothing; it has shown the server's message when it failed.
+    return creator && SendDefinition(creator);
+  };
+  return designer::StoreReplacing(old, name_, send, [this](const DefinitionRef& ref) {
+    return !OldDefinitions({ref}).empty();
+  });
 }
 
 // --- Checks ---
@@ -227,6 +208,8 @@ bool FieldDesignerModel::NameFits(std::string_view suffix) {
 // --- Grids and editors ---
 
 void FieldDesignerModel::MoveTo(int grid, int row, int col) {
+  // The keys go on in the grid the cell is in.
+  ActiveGrid = grid;
   DesignGrid& g = Grid(grid);
   if (g.Row() != row || g.Col() != col) g.SetCurrent(row, col);
   OpenCellEditor(grid);

@@ -64,11 +64,12 @@ class FieldDesignerModel {
   // The focus the last operation asked for, once.
   DesignFocus TakeFocus();
 
-  // Buttons: 新建, the inputs an edit enables (name, module, row buttons, 放弃, 创建), 创建 with
-  // its caption, and 确认新建, which stands where 创建 stood in a designer made in modify mode.
+  // Buttons: 新建 (修改 in a designer made in modify mode) with its caption, the inputs an edit
+  // enables (name, module, row buttons, 放弃, 创建), 创建 with its caption (确认修改 in modify
+  // mode), and 确认新建, which a designer made in modify mode shows beside 确认修改.
   bool NewEnabled() const { return newEnabled_; }
+  const std::string& NewCaption() const { return newCaption_; }
   bool InputsEnabled() const { return inputsEnabled_; }
-  bool ConfirmVisible() const { return confirmVisible_; }
   const std::string& ConfirmCaption() const { return confirmCaption_; }
   bool ConfirmNewVisible() const { return confirmNewVisible_; }
   bool ConfirmNewEnabled() const { return confirmNewEnabled_; }
@@ -154,8 +155,8 @@ class FieldDesignerModel {
   virtual bool ModuleChosenByWholeText() const { return false; }
 
   // --- Shared steps ---
-  // Initialisation in modify mode: the stored definition loaded, 确认新建 shown where 创建 stood
-  // (which now reads 确认修改 and is hidden).
+  // Initialisation in modify mode: the stored definition loaded, 新建 reading 修改, 创建
+  // reading 确认修改, and 确认新建 shown beside it.
   void LoadForModifyMode();
   // The modules from the titles, the first one chosen; what the titles answered. An empty
   // `failureText` tells nothing when the title service cannot be made.
@@ -168,7 +169,8 @@ class FieldDesignerModel {
                 std::string_view aliasPrefix);
   // The definition's name fits its view "ta_<id><name><suffix>"; else told, false.
   bool NameFits(std::string_view suffix);
-  // The cell becomes the current one of the grid, with its editor open.
+  // The cell becomes the current one of the grid, with its editor open; that grid becomes the
+  // active one.
   void MoveTo(int grid, int row, int col);
   // Editors over the current cell of the grid; each keeps an editor already open there.
   void OpenEdit(int grid);
@@ -198,8 +200,7 @@ class FieldDesignerModel {
   // The end of an edit: inputs disabled, 新建 enabled, the editor closed, then EditingStopped;
   // `confirmNewToo` disables 确认新建 as well.
   void StopEditing(bool clearForm, bool confirmNewToo);
-  // The new definition stored, the old ones deleted; when a deletion fails the new one goes
-  // again, so the old definition stands alone as before.
+  // The new definition stored, each old one replaced by it (StoreReplacing of DesignerCommon).
   bool StoreReplacing(const std::vector<DefinitionRef>& old);
   bool EditorOpenOn(DesignEditor::Kind kind, int grid) const;
 
@@ -207,8 +208,8 @@ class FieldDesignerModel {
   std::string name_;
   std::string module_;
   bool newEnabled_ = true;
+  std::string newCaption_ = "新   建(&N)";
   bool inputsEnabled_ = false;
-  bool confirmVisible_ = true;
   std::string confirmCaption_;
   bool confirmNewVisible_ = false;
   bool confirmNewEnabled_ = false;

@@ -1,5 +1,6 @@
 #include "designer/shell/FieldDesignerView.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +27,7 @@ bool SameEditor(const DesignEditor& a, const DesignEditor& b) {
 FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesignerModel> model)
     : DesignWindow(parent), model_(std::move(model)) {
   PaintDesignerBackground(*this);
-  NewButton = MakeButton(this, "新   建(&N)");
+  NewButton = MakeButton(this, Q(model_->NewCaption()));
   AbandonButton = MakeButton(this, "放   弃(&G)");
   ConfirmButton = MakeButton(this, Q(model_->ConfirmCaption()));
   ConfirmNewButton = MakeButton(this, "确认新建(&E)");
@@ -71,12 +72,14 @@ FlexGrid* FieldDesignerView::AddGrid(int index) {
   grids_.resize(std::max<size_t>(grids_.size(), static_cast<size_t>(index)));
   grids_[index - 1] = grid;
   LayOutGrid(*grid, model_->Grid(index));
-  connect(grid, &QTableWidget::cellClicked, this, [this, index](int row, int col) {
-    Act([=, this] { model_->OnCellClick(index, row, col); });
+  connect(grid, &QTableWidget::cellClicked, this, [this, index, grid](int row, int col) {
+    const ModelCell cell = ModelCellOf(*grid, row, col);
+    Act([=, this] { model_->OnCellClick(index, cell.row, cell.col); });
   });
-  connect(grid, &QTableWidget::currentCellChanged, this, [this, index](int row, int col) {
+  connect(grid, &QTableWidget::currentCellChanged, this, [this, index, grid](int row, int col) {
     if (showing_ || row < 0 || col < 0) return;
-    Act([=, this] { model_->OnCellChanged(index, row, col); });
+    const ModelCell cell = ModelCellOf(*grid, row, col);
+    Act([=, this] { model_->OnCellChanged(index, cell.row, cell.col); });
   });
   // Scrolling closes the editor without a commit.
   for (QScrollBar* bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
@@ -97,9 +100,10 @@ void FieldDesignerView::LayOutHeader(const std::vector<QWidget*>& buttons) {
   int x = 10;
   for (QWidget* button : buttons) {
     button->setGeometry(x, 10, kWidth, kHeight);
-    if (button == ConfirmButton) ConfirmNewButton->setGeometry(button->geometry());
     x += kWidth + kGap;
   }
+  // Beside 确认修改 in a designer made in modify mode; hidden otherwise.
+  ConfirmNewButton->setGeometry(x, 10, kWidth, kHeight);
   nameLabel_->setGeometry(10, 50, 60, 24);
   NameEdit->setGeometry(75, 50, 200, 24);
   moduleLabel_->setGeometry(295, 50, 100, 24);
@@ -110,7 +114,7 @@ void FieldDesignerView::SetButtonTips(const QString& newTip, const QString& crea
                                       const QString& createTip, const QString& confirmNewTip) {
   const bool modify = model_->CreatedMode() == 1;
   const QString noun = Q(model_->Noun());
-  SetTip(NewButton, "新建", newTip);
+  SetTip(NewButton, modify ? "修改" : "新建", modify ? "修改当前" + noun : newTip);
   SetTip(ConfirmButton, modify ? "确认修改" : createTitle, modify ? "确认修改" + noun : createTip);
   SetTip(AbandonButton, "放弃", (modify ? "放弃修改" : "放弃创建") + noun);
   if (!confirmNewTip.isEmpty()) SetTip(ConfirmNewButton, "确认新建", confirmNewTip);
@@ -137,8 +141,8 @@ void FieldDesignerView::Show() {
   const FieldDesignerModel& m = *model_;
   NewButton->setEnabled(m.NewEnabled());
   for (QWidget* input : inputs_) input->setEnabled(m.InputsEnabled());
+  NewButton->setText(Q(m.NewCaption()));
   ConfirmButton->setText(Q(m.ConfirmCaption()));
-  ConfirmButton->setVisible(m.ConfirmVisible());
   ConfirmNewButton->setVisible(m.ConfirmNewVisible());
   ConfirmNewButton->setEnabled(m.ConfirmNewEnabled());
   if (NameEdit->text() != Q(m.Name())) NameEdit->setText(Q(m.Name()));
@@ -208,11 +212,16 @@ void FieldDesignerView::ShowEditor() {
 
 bool FieldDesignerView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && !showing_ &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
       (watched == CellEdit || watched == CellList)) {
+    // The list's own popup takes the focus as it opens (the first time twice, the second time
+    // for its list): choosing in it is no leaving.
+    const bool intoPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                           (watched == CellList && CellList->view()->window()->isVisible());
     // Leaving an editor commits it, as moving away from a cell does.
-    CommitOpenEditor();
-    Show();
+    if (!intoPopup) {
+      CommitOpenEditor();
+      Show();
+    }
   }
   return DesignWindow::eventFilter(watched, event);
 }

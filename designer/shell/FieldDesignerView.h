@@ -51,9 +51,9 @@ class FieldDesignerView : public DesignWindow {
   FlexGrid* AddGrid(int index);
   // The buttons an edit enables besides the shared ones (the row buttons).
   void AddInputs(std::vector<QWidget*> inputs);
-  // The buttons in one row at the top, 确认新建 where 创建 stands; name and module below them.
+  // The buttons in one row at the top, 确认新建 after them; name and module below them.
   void LayOutHeader(const std::vector<QWidget*>& buttons);
-  // The buttons' tips: 新建's description, 创建's title and description in create mode, and
+  // The buttons' tips: 新建's description and 创建's title and description in create mode, and
   // 确认新建's description when the designer has one.
   void SetButtonTips(const QString& newTip, const QString& createTitle, const QString& createTip,
                      const QString& confirmNewTip);

@@ -13,21 +13,13 @@
 namespace koval::designer {
 namespace {
 
-// The keypad, row by row.
-const std::vector<std::vector<const char*>> kKeypad = {
-    {"1", "2", "3", "+", "那么", "否则", "如果"},
-    {"4", "5", "6", "-", "(", ")", ";", ","},
-    {"7", "8", "9", "*", ">", "<", "!=", "{"},
-    {"0", "=", "/", "和", "或", "非", "}"},
-};
-
 bool IsDigit(const QString& caption) {
   return caption.size() == 1 && caption[0].isDigit();
 }
 
 }  // namespace
 
-FormulaDlg::FormulaDlg(QWidget* parent) : QDialog(parent) {
+FormulaDlg::FormulaDlg(QWidget* parent, const FormulaKeypad& captions) : QDialog(parent) {
   setWindowTitle("计算公式");
   FieldGrid = new client::CTamselGrid(this);
   ExpressionEdit = new QPlainTextEdit(this);
@@ -38,9 +30,9 @@ FormulaDlg::FormulaDlg(QWidget* parent) : QDialog(parent) {
 
   auto* keypad = new QGroupBox("操作运算符", this);
   auto* keys = new QGridLayout(keypad);
-  for (int row = 0; row < static_cast<int>(kKeypad.size()); ++row) {
+  for (int row = 0; row < static_cast<int>(captions.size()); ++row) {
     int column = 0;
-    for (const char* caption : kKeypad[row]) {
+    for (const char* caption : captions[static_cast<size_t>(row)]) {
       const QString text = QString::fromUtf8(caption);
       auto* key = MakeButton(keypad, text, text, (IsDigit(text) ? "数字" : "符号") + text);
       // "=" is twice as wide as the other keys.

@@ -1,8 +1,9 @@
 #pragma once
-// The formula editor "计算公式": the caller hands it the fields a formula may name in FieldList
-// (FormulaFieldList) and what it accepts as a formula in Check, runs it modally and, when it ends
-// with 存盘退出, takes the expression back from FieldList. The keypad, the field list and the
-// expression box are bound to FormulaModel.
+// The formula editor "计算公式": the caller makes it with the keypad of what its formulas can
+// hold, hands it the fields a formula may name in FieldList (FormulaFieldList) and what it
+// accepts as a formula in Check, runs it modally and, when it ends with 存盘退出, takes the
+// expression back from FieldList. The keypad, the field list and the expression box are bound to
+// FormulaModel.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class FormulaDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit FormulaDlg(QWidget* parent = nullptr);
+  FormulaDlg(QWidget* parent, const FormulaKeypad& keypad);
   ~FormulaDlg() override;
 
   // The model made from FieldList, InitialExpression and Check, the field grid filled; Qt runs it

@@ -114,6 +114,26 @@ bool BillFormulaComputable(std::string_view formula, const std::vector<FormulaFi
   return true;
 }
 
+const FormulaKeypad& BillFormulaKeypad() {
+  static const FormulaKeypad keypad = {
+      {"1", "2", "3", "+", "["},
+      {"4", "5", "6", "-", "]"},
+      {"7", "8", "9", "*", "."},
+      {"0", "=", "/"},
+  };
+  return keypad;
+}
+
+const FormulaKeypad& QueryFormulaKeypad() {
+  static const FormulaKeypad keypad = {
+      {"1", "2", "3", "+", "(", ")"},
+      {"4", "5", "6", "-", ","},
+      {"7", "8", "9", "*", "."},
+      {"0", "=", "/"},
+  };
+  return keypad;
+}
+
 FormulaModel::FormulaModel(std::string_view fieldList, QString initialExpression, Check check)
     : fields_(ParseFormulaFieldList(fieldList)),
       text_(std::move(initialExpression)),

@@ -33,6 +33,16 @@ std::optional<QString> FieldReference(const FormulaField& field);
 bool BillFormulaComputable(std::string_view formula, const std::vector<FormulaField>& fields);
 inline constexpr std::string_view kFormulaRefusal = "计算列公式不正确";
 
+// The formula editor's keypad, row by row: the characters its caller's formulas can hold, and no
+// word they cannot.
+using FormulaKeypad = std::vector<std::vector<const char*>>;
+// A bill column's formula: digits, and a point and brackets for constants ("[0.17]"), the four
+// operations and "=".
+const FormulaKeypad& BillFormulaKeypad();
+// A query column's formula: digits and a point, the four operations, parentheses, "=" and the
+// comma between assignments.
+const FormulaKeypad& QueryFormulaKeypad();
+
 class FormulaModel {
  public:
   // What the caller accepts as a formula; none accepts any text.

@@ -6,7 +6,6 @@
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
-#include "server/base/IDeleteTable.h"
 #include "server/base/IShowTitle.h"
 #include "server/trees/IQueryBill.h"
 
@@ -193,27 +192,9 @@ void SourcedDesignerModel::OnConfirm() {
 }
 
 bool SourcedDesignerModel::StoreReplacing(int32_t source, const std::vector<DefinitionRef>& old) {
-  com::Ref<IDeleteTable> deleter;
-  if (!old.empty()) {
-    deleter =
-        CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
-    if (!deleter) return false;
-  }
-  if (!Send(source)) return false;
-  bool deleted = true;
-  for (const DefinitionRef& ref : old) {
-    deleter->DelTable(ref.id, ref.kind, ref.name);
-    if (deleter.Failed()) deleted = false;
-  }
-  if (deleted) return true;
-  // The old definition could not go: the new one goes again.
-  if (const auto named = DefinitionsNamed(name_, "创建中间层组件失败"))
-    for (const DefinitionRef& ref : *named) {
-      const bool isOld = std::any_of(old.begin(), old.end(),
-                                     [&](const DefinitionRef& o) { return o.id == ref.id; });
-      if (ref.kind == kind_ && !isOld) deleter->DelTable(ref.id, ref.kind, ref.name);
-    }
-  return false;
+  return designer::StoreReplacing(
+      old, name_, [&] { return Send(source); },
+      [this](const DefinitionRef& ref) { return ref.kind == kind_; });
 }
 
 }  // namespace koval::designer

@@ -87,8 +87,7 @@ class SourcedDesignerModel {
 
  private:
   void SetInputs(bool enabled);
-  // The new definition stored and the old ones deleted; when a deletion fails the new one goes
-  // again.
+  // The new definition stored, each old one replaced by it (StoreReplacing of DesignerCommon).
   bool StoreReplacing(int32_t source, const std::vector<DefinitionRef>& old);
 
   int createdMode_;

@@ -5,6 +5,7 @@
 #include "client/shell/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
+#include "designer/shell/FieldDefTexts.h"
 #include "designer/treedesign/TreeQueryConfirm.h"
 #include "platform/text/Trim.h"
 #include "server/base/IAccountDetail.h"
@@ -496,10 +497,7 @@ bool QueryDesignerModel::WantsFormulaEditor() const {
 }
 
 std::string QueryDesignerModel::FormulaFieldList() const {
-  std::string list;
-  for (int r = 1; r < HeadGrid.Rows(); ++r)
-    list += HeadGrid.Text(r, 1) + "\t" + HeadGrid.Text(r, 2) + "\t" + HeadGrid.Text(r, 3) + "\t";
-  return list + "\t;";
+  return FormulaFieldListText(HeadGrid.DataRows());
 }
 
 bool QueryDesignerModel::FormulaWritable(std::string_view formula,

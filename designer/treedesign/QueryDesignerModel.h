@@ -64,7 +64,7 @@ class QueryDesignerModel : public FieldDesignerModel {
 
   // --- Formulas (计算列) and the period selector (是前期数) ---
   bool WantsFormulaEditor() const;
-  // Per head row "序号\t字段名称\t字段属性\t" then "\t;".
+  // Per head row "序号\t字段名称\t字段属性\t" closed by "\t;" (FormulaFieldList).
   std::string FormulaFieldList() const;
   // The formula into the current head row's 计算列; "计算列公式不正确" and nothing kept when
   // the generator cannot write it.

@@ -108,7 +108,7 @@ void QueryDesignerView::ResetGridCursor() {
 
 void QueryDesignerView::EditFormula() {
   CommitOpenEditor();
-  FormulaDlg formula(this);
+  FormulaDlg formula(this, QueryFormulaKeypad());
   formula.FieldList = Model().FormulaFieldList();
   formula.InitialExpression = Model().HeadGrid.Text(Model().HeadGrid.Row(), 12);
   formula.Check = &QueryDesignerModel::FormulaWritable;

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Session.h"
 #include "platform/text/Trim.h"
 
@@ -82,6 +83,7 @@ void Connection::RequireOpen() const {
 }
 
 pqxx::result Connection::Run(const std::string& sql, const Params& params) {
+  StatementWatch::Note(sql, params);
   return Guarded([&](pqxx::nontransaction& tx) {
     if (params.empty()) return tx.exec(sql);
     return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
@@ -105,19 +107,19 @@ pqxx::result Connection::Translated(const Fn& fn) {
   } catch (const pqxx::broken_connection& e) {
     session_->broken = true;
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::Unreachable(ErrorText(e.what()));
   } catch (const pqxx::sql_error& e) {
     // The server aborts the whole transaction on any error in it.
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()), e.sqlstate());
+    throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
   } catch (const pqxx::failure& e) {
     // In doubt whether the session is still usable: never pool it again.
     session_->broken = true;
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::Unreachable(ErrorText(e.what()));
   } catch (const pqxx::usage_error& e) {
     transactionFailed_ = inTransaction_;
-    throw Error(ErrorText(e.what()));
+    throw Error::FromLibrary(ErrorText(e.what()));
   }
 }
 
@@ -133,6 +135,7 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
   ReadBeginAnswer();
   ApplyCommandTimeout();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
+  StatementWatch::Note(sql, params);
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
     return tx.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
   }));

@@ -56,9 +56,10 @@ Endpoint ParseConnectionString(std::string_view connectionString) {
   if (library.empty() || library == "dbmssocn") {
     endpoint.localSocket = false;
   } else if (library == "dbnmpntw" || library == "dbmslpcn") {
-    // The local socket: an address that is a folder names it, else the client library's default.
-    endpoint.localSocket = true;
-    if (endpoint.host.empty() || endpoint.host.front() != '/') endpoint.host.clear();
+    // Named pipes and shared memory have the local socket for their counterpart, which only an
+    // address naming the socket's folder can find; any other address names a server that is
+    // reached at that address, as the pipe of a named server is.
+    endpoint.localSocket = !endpoint.host.empty() && endpoint.host.front() == '/';
   } else {
     throw Error("无效的网络库 \"" + library + "\"。");
   }

@@ -18,4 +18,11 @@ std::string ErrorText(std::string_view raw) {
   return std::string(text::TrimRight(text));
 }
 
+bool LoginRefused(std::string_view text) {
+  for (std::string_view mark : {"authentication failed", "no password supplied", "does not exist",
+                                "no pg_hba.conf entry", "permission denied"})
+    if (text.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace koval::db

@@ -8,4 +8,8 @@ namespace koval::db {
 // statement position the client library appends are dropped, the words themselves kept.
 std::string ErrorText(std::string_view raw);
 
+// Whether a connection attempt that failed reached a server that refused it (the login, its
+// password, the database or the role), as against one that reached no server.
+bool LoginRefused(std::string_view text);
+
 }  // namespace koval::db

@@ -63,9 +63,9 @@ Listener::Listener(std::string_view connectionString, std::string_view user,
     // Registering the receiver sends LISTEN and waits for it.
     watch_ = std::make_unique<Watch>(session_->conn(), channel);
   } catch (const pqxx::sql_error& e) {
-    throw Error(ErrorText(e.what()), e.sqlstate());
+    throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
   } catch (const std::exception& e) {
-    throw Error(ErrorText(e.what()));
+    throw Error::Unreachable(ErrorText(e.what()));
   }
 }
 

@@ -24,6 +24,7 @@ constexpr size_t kIdleLimitPerKey = 8;
 // The provider's pooled sessions were closed after a minute without use.
 constexpr std::chrono::milliseconds kDefaultIdleTimeout{60000};
 constexpr int kConnectTimeoutSeconds = 15;  // the provider's default login timeout
+constexpr int kClientCheckMilliseconds = 1000;
 
 // libpq keyword values: quoted, with quote and backslash escaped.
 std::string Quoted(std::string_view value) {
@@ -45,7 +46,11 @@ std::string ConnInfo(const Login& login, const std::string& database) {
   info += "dbname=" + Quoted(database) + " ";
   info += "connect_timeout=" + std::to_string(kConnectTimeoutSeconds) + " ";
   info += "client_encoding='UTF8' application_name='koval' ";
-  info += "options='-c DateStyle=ISO,YMD'";
+  // The server looks every second whether the program is still there while a statement runs: a
+  // workstation killed in the middle of a long one (a month-end) leaves no session behind that
+  // holds its locks until the statement would have ended.
+  info += "options='-c DateStyle=ISO,YMD -c client_connection_check_interval=" +
+          std::to_string(kClientCheckMilliseconds) + "'";
   return info;
 }
 
@@ -127,11 +132,14 @@ Session::Session(const Login& login, const std::string& database)
 #pragma GCC diagnostic pop
     notices_ = std::make_unique<QuietNotices>(*conn_);
   } catch (const pqxx::broken_connection& e) {
-    throw Error(ErrorText(e.what()));
+    // The library says "broken" also when the server was reached and refused the login.
+    const std::string text = ErrorText(e.what());
+    if (LoginRefused(text)) throw Error::FromLibrary(text);
+    throw Error::Unreachable(text);
   } catch (const pqxx::sql_error& e) {
-    throw Error(ErrorText(e.what()), e.sqlstate());
+    throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
   } catch (const std::exception& e) {
-    throw Error(ErrorText(e.what()));
+    throw Error::FromLibrary(ErrorText(e.what()));
   }
 }
 

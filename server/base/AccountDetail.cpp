@@ -18,6 +18,8 @@ constexpr int kLedgerRunTimeout = 1000000;
 
 void InsertLedgerDefinition(db::Connection& db, int32_t id, const std::string& name, int32_t kind,
                             const std::string& module) {
+  server::RequireTitleFits(name, server::kDefinitionName);
+  server::RequireTitleFits(module, server::kModuleName);
   db.Execute(
       "insert into ta_tablename (l_id, l_name, l_type, l_tablename, l_extern) "
       "values ($1, $2, $3, $4, $5)",

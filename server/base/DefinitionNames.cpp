@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 
 namespace koval::server {
@@ -59,6 +61,20 @@ std::string FitIdentifier(std::string_view name) {
 
 std::string SqlName(std::string_view name) {
   return db::Connection::QuoteIdentifier(text::AsciiLower(name));
+}
+
+std::string TitleMisfit(std::string_view name, std::string_view what) {
+  const std::string gbk = text::Utf8ToGbk(name);
+  if (text::GbkToUtf8(gbk) != name)
+    return std::string(what) + "中有不能显示的字符: " + std::string(name);
+  if (gbk.size() > kTitleBytes)
+    return std::string(what) + "最长" + std::to_string(kTitleBytes) + "个字节(" +
+           std::to_string(kTitleBytes / 2) + "个汉字): " + std::string(name);
+  return {};
+}
+
+void RequireTitleFits(std::string_view name, std::string_view what) {
+  if (std::string misfit = TitleMisfit(name, what); !misfit.empty()) throw db::Error(misfit);
 }
 
 }  // namespace koval::server

@@ -31,4 +31,18 @@ std::string FitIdentifier(std::string_view name);
 // The quoted form of a generated name for SQL texts.
 std::string SqlName(std::string_view name);
 
+// The rights tree and the module menus hold a definition's name, and its module's, in this many
+// bytes of the workstations' code page (GBK).
+constexpr size_t kTitleBytes = 40;
+
+// Why a definition's or module's name (`what`) cannot be held there: too long, or a character
+// GBK cannot hold; nothing when it fits.
+std::string TitleMisfit(std::string_view name, std::string_view what);
+
+// Refuses (a db::Error with the reason) a name that does not fit: a creator stores nothing the
+// rights tree could not show.
+void RequireTitleFits(std::string_view name, std::string_view what);
+inline constexpr std::string_view kDefinitionName = "名称";
+inline constexpr std::string_view kModuleName = "模块名称";
+
 }  // namespace koval::server

@@ -134,6 +134,8 @@ int32_t DefinitionWriter::WriteBill(const BillRequest& request) {
 std::optional<int32_t> DefinitionWriter::WriteQueryBill(const std::string& name,
                                                         const std::string& module, int32_t kind,
                                                         int32_t sourceDetail) {
+  RequireTitleFits(name, kDefinitionName);
+  RequireTitleFits(module, kModuleName);
   const int32_t id = ids_.Definition();
   int64_t inserted = 0;
   db_.Execute(
@@ -215,6 +217,8 @@ void DefinitionWriter::WriteBodyFields(const std::vector<BillDetailRow>& fields,
 }
 
 void DefinitionWriter::InsertDefinition(const DefinitionRow& row) {
+  RequireTitleFits(row.name, kDefinitionName);
+  RequireTitleFits(row.module, kModuleName);
   db_.Execute(
       "insert into ta_tablename (l_id, l_name, l_type, l_tablename, l_extern, l_tableDetail,"
       "                          l_sourcetableid, IsDoubleGridHeade, IsDoublePrint,"

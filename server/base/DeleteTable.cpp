@@ -6,12 +6,16 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/CellText.h"
+#include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/base/IntListText.h"
 
 namespace koval {
 namespace {
@@ -153,6 +157,63 @@ void DeleteDefinition(db::Connection& db, int32_t id, const KindObjects& objects
   DeleteDefinitionRows(db, ids);
 }
 
+// A walked list ("," closes each right of a rights text, ";" each table of an alarm list) with
+// every entry that reads as `from` written as `to`; every other character as it stands.
+std::string HandOverEntries(std::string_view text, char mark, int32_t from, int32_t to) {
+  std::string result;
+  size_t begin = 0;
+  for (size_t end = text.find(mark); end != std::string_view::npos;
+       begin = end + 1, end = text.find(mark, begin)) {
+    const std::string_view entry = text.substr(begin, end - begin);
+    const std::vector<int32_t> read = server::WalkIntList(std::string(entry) + mark, mark);
+    if (read.size() == 1 && read[0] == from)
+      result += std::to_string(to);
+    else
+      result += entry;
+    result += mark;
+  }
+  result += text.substr(begin);
+  return result;
+}
+
+// The lists of ids the operators' rows keep: the rights texts (the module's id among them) and
+// the alarm lists (the alarm tables the operator sees).
+struct IdListColumn {
+  const char* table;
+  const char* key;
+  const char* column;
+  char mark;
+};
+constexpr IdListColumn kIdLists[] = {
+    {"TA_EnterEmployee", "l_ID", "l_Purview", ','},
+    {"TA_EnterEmployee", "l_ID", "l_EmployeeWorn", ';'},
+    {"TA_Employee", "l_EmployeeID", "l_Purview", ','},
+};
+
+// What names a definition besides its own rows goes over to its successor.
+void HandOver(db::Connection& db, int32_t from, int32_t to) {
+  db.Execute(
+      "update ta_tablename n set l_picture = o.l_picture, l_number = o.l_number,"
+      " l_warn = o.l_warn from ta_tablename o where n.l_id = $2 and o.l_id = $1",
+      {from, to});
+  db.Execute("update TA_SmallPurview set l_PurivewID = $2 where l_PurivewID = $1", {from, to});
+  for (const IdListColumn& list : kIdLists) {
+    std::vector<std::pair<int32_t, std::string>> changed;
+    for (db::Recordset rs =
+             db.Execute(std::string("select ") + list.key + ", " + list.column + " from " +
+                        list.table + " where " + list.column + " is not null");
+         !rs.IsEOF(); rs.MoveNext()) {
+      const std::string text = rs.Fields(1).AsText();
+      std::string handed = HandOverEntries(text, list.mark, from, to);
+      if (handed != text) changed.emplace_back(rs.Fields(0).AsInt(), std::move(handed));
+    }
+    for (const auto& [key, text] : changed)
+      db.Execute(std::string("update ") + list.table + " set " + list.column + " = $1 where " +
+                     list.key + " = $2",
+                 {text, key});
+  }
+}
+
 // The data tables of the bill and order types chosen: each head table with its detail table.
 std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
   std::vector<int32_t> tables;
@@ -178,6 +239,17 @@ std::string DateParam(const std::string& text) {
 Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& Name) {
   // The answer is never written: the call's status tells whether the definition went.
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
+  });
+}
+
+Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::string& Name,
+                                  int32_t newID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+    // The rights must never name nothing: without its successor the definition stays.
+    if (newID == tableID || !ReadDefinition(db, newID))
+      throw db::Error("替换的定义不存在: " + std::to_string(newID));
+    HandOver(db, tableID, newID);
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
   });
 }

@@ -17,6 +17,14 @@ class IDeleteTable {
   // Deletes the definition tableID of kind `type` with its rows and generated objects, all or
   // nothing. Answers nothing (empty) when done, the integer 1 when nothing was deleted.
   virtual Variant DelTable(int32_t tableID, int32_t type, const std::string& Name) = 0;
+  // A designer's modification, once the new definition newID is stored: the definition tableID
+  // of kind `type` is deleted as DelTable deletes it, and what names it goes over to newID in
+  // the same transaction: the operators' rights to the module and its fine rights, its place and
+  // picture on the console and in the menus, its alarm mark and the operators' alarm lists.
+  // Answers nothing (empty); the call fails, changing nothing, when newID names no other
+  // definition.
+  virtual Variant ReplaceTable(int32_t tableID, int32_t type, const std::string& Name,
+                               int32_t newID) = 0;
   // PackedGrid l_id, l_name, l_extern, l_type of every definition but detail tables, basic
   // tables first, then simple trees, trees, and the other kinds by kind.
   virtual Variant FillGirdData() = 0;
@@ -36,6 +44,7 @@ class IDeleteTable {
             .Method("FillGirdData", 3, &IDeleteTable::FillGirdData)
             .Method("DelBillData", 4, &IDeleteTable::DelBillData)
             .Method("DelFilterBillData", 5, &IDeleteTable::DelFilterBillData)
+            .Method("ReplaceTable", 6, &IDeleteTable::ReplaceTable)
             .Build();
     return table;
   }

@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ConnectData.h"
+#include "server/base/ServerLog.h"
 
 namespace koval::server {
 namespace {
@@ -21,9 +22,39 @@ void ShowFrameMessage(const FrameOptions& options, const std::string& text) {
   ui::ShowMessage(options.caption, text, ui::MessageIcon::Error);
 }
 
-// The provider's name and the server's message, as the library's own box showed an error.
+// The provider's name and the message, as the library's own box showed an error.
 void ShowSourceAndDescription(const FrameOptions& options, const std::string& description) {
   ui::ShowMessage(options.caption, "Source : PostgreSQL \n Description : " + description + "\n");
+}
+
+// The one rule for what a failed call tells the operator, whichever server failed it: the
+// system's own refusal as it stands; a connection failure as a network fault; the database's
+// own text never, but the method's fixed message where it has one, else the system's, the text
+// itself going to the server log.
+void ReportFailure(const FrameOptions& options, std::string_view database, const db::Error& e) {
+  if (e.origin() != db::ErrorOrigin::System) LogServerError(database, e);
+  if (options.report == ErrorReport::Silent) return;
+  if (options.report == ErrorReport::ConnectionOnly && e.origin() != db::ErrorOrigin::Connection)
+    return;
+  std::string text;
+  switch (e.origin()) {
+    case db::ErrorOrigin::System:
+      text = e.what();
+      break;
+    case db::ErrorOrigin::Connection:
+      text = kNetworkFailed;
+      break;
+    case db::ErrorOrigin::Database:
+      if (e.sqlState() == db::kDiskFullState)
+        text = kDiskFull;
+      else
+        text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
+      break;
+  }
+  if (options.report == ErrorReport::SourceAndDescription)
+    ShowSourceAndDescription(options, text);
+  else
+    ShowFrameMessage(options, text);
 }
 
 }  // namespace
@@ -33,8 +64,8 @@ Variant Refuse(Variant answer) {
   return answer;
 }
 
-void ReportDatabaseError(const std::string& text) {
-  ui::ShowMessage("提示", text, ui::MessageIcon::Error);
+void ReportDatabaseError(std::string_view database, const db::Error& error) {
+  ReportFailure(FrameOptions{}, database, error);
 }
 
 bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work) {
@@ -73,10 +104,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
     if (options.transaction) connection.CommitTrans();
     return true;
   } catch (const db::Error& e) {
-    if (options.report == ErrorReport::ProviderText) ShowFrameMessage(options, e.what());
-    if (options.report == ErrorReport::FixedText) ShowFrameMessage(options, options.fixedText);
-    if (options.report == ErrorReport::SourceAndDescription)
-      ShowSourceAndDescription(options, e.what());
+    ReportFailure(options, target.database, e);
     RollBackOwnTransaction(connection);
   } catch (...) {
     if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);

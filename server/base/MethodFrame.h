@@ -1,7 +1,7 @@
 #pragma once
 // The frame every account-set method runs in: fetch this workstation's host block, open a
 // connection to its account-set database, optionally in a transaction, run the method's own
-// work, and on a database error show the server's message ("提示") and roll back. A method body
+// work, and on a database error tell the operator (ErrorReport) and roll back. A method body
 // holds only its own work:
 //
 //   Variant ShowTable::ISUse(int32_t id) {
@@ -18,21 +18,30 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/HostInfoRecord.h"
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 
 namespace koval::server {
 
 class ConnectData;
 
+// How a failure is shown. Whatever the form, the operator reads the system's own refusal as it
+// stands, "网络异常,请稍后重试!" for a connection failure, and never the database's own text: in
+// its place the fixed text of FixedText, else kDatabaseFailed (the text itself goes to the
+// server log).
 enum class ErrorReport {
-  ProviderText,  // the server's own message, caption "提示", error icon
+  ProviderText,  // caption "提示", error icon
   Silent,        // nothing is shown
-  FixedText,     // FrameOptions::fixedText instead of the server's message
-  // "Source : <provider> \n Description : <server's message>\n" in the library's own box:
-  // caption FrameOptions::caption, no icon.
+  // Nothing is shown but a connection failure: a call that cannot go on for want of the network
+  // says so even where its own failures are the caller's to tell.
+  ConnectionOnly,
+  FixedText,  // FrameOptions::fixedText in place of the database's text
+  // "Source : <provider> \n Description : <message>\n" in the library's own box: caption
+  // FrameOptions::caption, no icon.
   SourceAndDescription,
 };
 
@@ -125,7 +134,15 @@ inline Variant WithoutTransaction(Variant preset, const FrameWork& work) {
 // must be): marked failed, answering `answer`.
 Variant Refuse(Variant answer = {});
 
-// Shows a database error as the servers do: no owner window, caption "提示", error icon.
-void ReportDatabaseError(const std::string& text);
+// Tells the operator of a database error as the frame does (caption "提示", error icon), the
+// database's own text going to the server log.
+void ReportDatabaseError(std::string_view database, const db::Error& error);
+
+// What the operator reads in place of the database's own text, and of a connection failure.
+inline constexpr const char* kDatabaseFailed = "数据库操作失败,原因已记入错误日志!";
+inline constexpr const char* kNetworkFailed = "网络异常,请稍后重试!";
+// What the operator reads when the disk the database server or a backup writes to is full: the
+// one fault the operator can mend, so it is named.
+inline constexpr const char* kDiskFull = "磁盘空间不足,本次操作没有完成!请清理磁盘后重试。";
 
 }  // namespace koval::server

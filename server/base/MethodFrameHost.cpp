@@ -28,24 +28,31 @@ struct SystemPlace {
   bool operator==(const SystemPlace&) const = default;
 };
 
-// A listening session on the place, once the place's session table announces its changes; null
-// when it does not (a system database no login upgrade has reached) or cannot be reached.
-std::unique_ptr<db::Listener> Listen(const SystemPlace& place) {
+// What an attempt to listen on the place came to.
+enum class Listening {
+  Started,
+  Unannounced,  // a system database no login upgrade has reached: it announces nothing
+  Unreachable,  // the server could not be reached (it may be restarting)
+};
+
+// A listening session on the place, once the place's session table announces its changes.
+Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listener) {
+  listener.reset();
   try {
-    auto listener = std::make_unique<db::Listener>(place.connectionString, place.user,
-                                                   place.password, kSessionRowChannel);
+    auto session = std::make_unique<db::Listener>(place.connectionString, place.user,
+                                                  place.password, kSessionRowChannel);
     db::Connection system;
     system.Open(place.connectionString, place.user, place.password);
-    const bool announced =
-        !system
-             .Execute(
-                 "SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('l_curruser') "
-                 "AND tgname = 'l_curruser_notice' AND tgenabled <> 'D'")
-             .IsEOF();
-    if (announced) return listener;
+    if (system
+            .Execute("SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('l_curruser') "
+                     "AND tgname = 'l_curruser_notice' AND tgenabled <> 'D'")
+            .IsEOF())
+      return Listening::Unannounced;
+    listener = std::move(session);
+    return Listening::Started;
   } catch (const std::exception&) {
+    return Listening::Unreachable;
   }
-  return nullptr;
 }
 
 class HostRecordCache {
@@ -64,15 +71,20 @@ class HostRecordCache {
       kept_.reset();
       place_ = place;
       retry_ = {};
+      unreachable_ = false;
     }
     if (Unchanged() && kept_ && computer == computer_) return kept_;
     kept_.reset();
     // Listening starts before the read: a change committed after the read is announced to it.
-    if (!listener_ && Clock::now() >= retry_) {
-      listener_ = Listen(place_);
-      if (!listener_) retry_ = Clock::now() + kNoticeRetry;
-    }
+    // Once the place could not be reached, the read goes first, so each call while the server is
+    // away tries to reach it once; the first read that works brings the listener back.
+    const bool listen = !listener_ && Clock::now() >= retry_;
+    if (listen && !unreachable_) StartListening();
     std::optional<HostInfoRecord> host = helper.GetHostInfo(1);
+    if (host && listen && unreachable_) {
+      StartListening();
+      if (listener_) host = helper.GetHostInfo(1);
+    }
     // A row is kept only while someone listens; no row is never kept.
     if (host && listener_) {
       kept_ = host;
@@ -87,6 +99,12 @@ class HostRecordCache {
   }
 
  private:
+  void StartListening() {
+    const Listening outcome = Listen(place_, listener_);
+    unreachable_ = outcome == Listening::Unreachable;
+    if (outcome == Listening::Unannounced) retry_ = Clock::now() + kNoticeRetry;
+  }
+
   // Whether nothing was announced since the last look; a lost listener is let go.
   bool Unchanged() {
     if (!listener_) return false;
@@ -106,6 +124,7 @@ class HostRecordCache {
   SystemPlace place_;
   std::unique_ptr<db::Listener> listener_;
   Clock::time_point retry_{};
+  bool unreachable_ = false;
   std::optional<HostInfoRecord> kept_;
   std::string computer_;
 };

@@ -8,6 +8,7 @@
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
@@ -93,16 +94,17 @@ class ValueListReader {
   size_t pos_ = 0;
 };
 
-// Every value list closed by ";". A last list without its ";" is not stored, but it must be a
-// value list all the same: a text that is no list of rights at all is refused whole, before the
-// old rights are touched.
+// Every value list closed by ";". A text that ends in a list without its ";" lost that list on
+// the way (the rights would be stored short of it, and with Flag 1 the old ones deleted): it is
+// refused whole, as is a text that is no list of rights at all, before the old rights are touched.
 std::vector<FineRight> ReadFineRightRows(std::string_view text) {
   std::vector<FineRight> rights;
   for (size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
     rights.push_back(ValueListReader(text.substr(0, end)).Read());
     text.remove_prefix(end + 1);
   }
-  if (!text::Trim(text).empty()) ValueListReader(text).Read();
+  if (!text::Trim(text).empty())
+    throw db::Error("权限数据格式错误,最后一项没有以\";\"结束: " + std::string(text));
   return rights;
 }
 
@@ -119,7 +121,8 @@ void StoreFineRight(db::Connection& db, const FineRight& right) {
 
 // The rights tree is built in a table of the call's own session, row by row as it is ordered.
 // Its names are texts of at most 40 bytes in the workstations' code page, never NULL, as the
-// tree has always held them: a name that does not fit fails the call.
+// tree has always held them: a name that does not fit (made before the creators refused such
+// names) fails the call, saying which.
 void CreateTreeTable(db::Connection& db) {
   db.Execute(
       "create temp table ta_purview (l_name varchar not null, l_ID int, l_Grade int, l_Sort int,"
@@ -127,15 +130,10 @@ void CreateTreeTable(db::Connection& db) {
   db.MarkSessionState();
 }
 
-constexpr int kTreeNameBytes = 40;
-
 void RequireNamesFit(db::Connection& db) {
-  db::Recordset rs = db.Execute(
-      "select l_name from ta_purview where octet_length(convert_to(l_name, 'GBK')) > $1 limit 1",
-      {kTreeNameBytes});
-  if (!rs.IsEOF())
-    throw db::Error("value too long for type character varying(" + std::to_string(kTreeNameBytes) +
-                    "): " + rs.Fields(0).AsText());
+  for (db::Recordset rs = db.Execute("select distinct l_name from ta_purview order by l_name");
+       !rs.IsEOF(); rs.MoveNext())
+    server::RequireTitleFits(rs.Fields(0).AsText(), "权限名称");
 }
 
 // A group (grade 1) or a system function (grade 2); a group without a name is refused by the

@@ -41,6 +41,9 @@ class BillTable final : public com::Component<IBillTable> {
   Variant AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2, int32_t Min,
                    int32_t Max, const std::string& MakeBillName, const std::string& AidName,
                    const std::string& logDate) override;
+  Variant AllAuditCounts(int32_t tableID, const std::string& Date1, const std::string& Date2,
+                         int32_t Min, int32_t Max, const std::string& MakeBillName,
+                         const std::string& AidName, const std::string& logDate) override;
   Variant AuditState(int32_t tableID, int32_t Flag, const std::string& Date) override;
   Variant CheckAid(int32_t tableID, int32_t billid) override;
   Variant SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) override;

@@ -75,14 +75,50 @@ AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2
   return c;
 }
 
-// Never the auditor's own bills, never one dated after the login date, never one already audited.
-void AuditBills(db::Connection& db, int32_t tableID, const AuditCondition& condition) {
-  db.Execute("update " + Table(tableID) +
-                 " set l_Aid = 1, l_aidmen = $1 "
-                 "where lower(rtrim(l_recordmen)) <> lower(rtrim($1)) and l_date <= $2"
-                 " and l_Aid <> 1" +
-                 condition.sql,
-             condition.params);
+// Of the bills a batch audit looks at (not yet audited, dated up to the login date, meeting the
+// conditions): how many it audits, how many it leaves as the auditor's own, how many it leaves
+// without a maker.
+struct AuditTally {
+  int64_t audited = 0;
+  int64_t own = 0;
+  int64_t withoutMaker = 0;
+
+  AuditTally& operator+=(const AuditTally& other) {
+    audited += other.audited;
+    own += other.own;
+    withoutMaker += other.withoutMaker;
+    return *this;
+  }
+  Variant Answer() const {
+    return Variant::IntList({static_cast<int32_t>(audited), static_cast<int32_t>(own),
+                             static_cast<int32_t>(withoutMaker)});
+  }
+};
+
+// Never the auditor's own bills (nor one without a maker), never one dated after the login date,
+// never one already audited.
+constexpr std::string_view kAuditable = "lower(rtrim(l_recordmen)) <> lower(rtrim($1))";
+constexpr std::string_view kAuditorsOwn = "lower(rtrim(l_recordmen)) = lower(rtrim($1))";
+
+std::string Unaudited(const AuditCondition& condition) {
+  return " where l_date <= $2 and l_Aid <> 1" + condition.sql;
+}
+
+AuditTally CountBills(db::Connection& db, int32_t tableID, const AuditCondition& condition) {
+  db::Recordset rs = db.Execute("select count(*) filter (where " + std::string(kAuditable) +
+                                    "), count(*) filter (where " + std::string(kAuditorsOwn) +
+                                    "), count(*) filter (where l_recordmen is null) from " +
+                                    Table(tableID) + Unaudited(condition),
+                                condition.params);
+  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsInt()};
+}
+
+AuditTally AuditBills(db::Connection& db, int32_t tableID, const AuditCondition& condition) {
+  AuditTally tally = CountBills(db, tableID, condition);
+  db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1" + Unaudited(condition) +
+                 " and " + std::string(kAuditable),
+             condition.params, &tally.audited);
+  return tally;
 }
 
 std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
@@ -93,6 +129,18 @@ std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
   std::vector<int32_t> ids;
   for (; !rs.IsEOF(); rs.MoveNext()) ids.push_back(rs.Fields(0).AsInt());
   return ids;
+}
+
+// Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
+Variant BatchAudit(bool audit, int32_t tableID, const AuditCondition& condition) {
+  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const std::vector<int32_t> tables =
+        tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
+    AuditTally total;
+    for (int32_t table : tables)
+      total += audit ? AuditBills(db, table, condition) : CountBills(db, table, condition);
+    answer = total.Answer();
+  });
 }
 
 // The audit states AuditState lists: 0 not audited, 1 audited, 2 all.
@@ -143,17 +191,21 @@ Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
              {billid});
 }
 
-// tableID 0: every bill and order type, all in the one transaction.
+// tableID 0: every bill and order type, all in the one transaction. A failure answers the
+// integer 0, as the call was answered before it counted.
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant&) {
-    const AuditCondition condition =
-        BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate);
-    const std::vector<int32_t> tables =
-        tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
-    for (int32_t table : tables) AuditBills(db, table, condition);
-  });
+  return BatchAudit(true, tableID,
+                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
+}
+
+Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
+                                  const std::string& Date2, int32_t Min, int32_t Max,
+                                  const std::string& MakeBillName, const std::string& AidName,
+                                  const std::string& logDate) {
+  return BatchAudit(false, tableID,
+                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
 }
 
 Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& Date) {

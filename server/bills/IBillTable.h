@@ -56,9 +56,16 @@ class IBillTable {
   virtual Variant BillDel(int32_t tableID, int32_t billid) = 0;
   virtual Variant SetAid(int32_t tableID, int32_t billid, const std::string& Man) = 0;
   virtual Variant CanelAid(int32_t tableID, int32_t billid) = 0;
+  // The integer list: bills audited, bills left as the auditor's own, bills left without a
+  // maker (of those that meet the conditions and are not yet audited).
   virtual Variant AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                            int32_t Min, int32_t Max, const std::string& MakeBillName,
                            const std::string& AidName, const std::string& logDate) = 0;
+  // The same list for what AllAudit with these arguments would do, auditing nothing.
+  virtual Variant AllAuditCounts(int32_t tableID, const std::string& Date1,
+                                 const std::string& Date2, int32_t Min, int32_t Max,
+                                 const std::string& MakeBillName, const std::string& AidName,
+                                 const std::string& logDate) = 0;
   virtual Variant AuditState(int32_t tableID, int32_t Flag, const std::string& Date) = 0;
   virtual Variant CheckAid(int32_t tableID, int32_t billid) = 0;
   virtual Variant SetCheckUNAID(int32_t tableID, int32_t billid, int32_t tag) = 0;
@@ -166,6 +173,7 @@ class IBillTable {
             .Method("RQ_CheckHT", 53, &IBillTable::RQ_CheckHT)
             .Method("RQ_DBDZF", 55, &IBillTable::RQ_DBDZF)
             .Method("RQ_DBD_AlterData", 54, &IBillTable::RQ_DBD_AlterData)
+            .Method("AllAuditCounts", 56, &IBillTable::AllAuditCounts)
             .Build();
     return table;
   }

@@ -52,6 +52,11 @@ class IMonthSettle {
   // Settle without recording the periods (Money is not read).
   virtual Variant Settle_FillCB(int32_t Year, const Variant& MonthVar, const std::string& Money,
                                 int32_t Version) = 0;
+  // Settle (Record 1) or Settle_FillCB (Record 0) with every period in one transaction, for a
+  // command that is done whole or not at all: integer 0 when all are done, 1 on failure (a
+  // failed repricing among them), when every period is left as it was before the call.
+  virtual Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
+                              int32_t Record) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -66,6 +71,7 @@ class IMonthSettle {
             .Method("Money", 9, &IMonthSettle::Money)
             .Method("SettleDW_FillCB", 10, &IMonthSettle::SettleDW_FillCB)
             .Method("Settle_FillCB", 11, &IMonthSettle::Settle_FillCB)
+            .Method("SettleWhole", 12, &IMonthSettle::SettleWhole)
             .Build();
     return table;
   }

@@ -40,6 +40,20 @@ class ITurnVoucher {
   virtual Variant UpdateVoucherID(int32_t billid, int32_t type, int32_t VoucherID,
                                   const std::string& PzInformation) = 0;
 
+  // A hand-off that stamps exactly the bills it summed. The bills go by the ids of their head
+  // rows, which a bill saved again does not keep.
+  // The integer list of the bills a voucher takes now: audited, with rows not yet in a voucher
+  // dated up to the login date; type 0 every bill of the type, another value that bill.
+  virtual Variant VoucherBills(int32_t billid, int32_t type) = 0;
+  // As JSData over the rows of Bills (an integer list of VoucherBills); fails, summing nothing,
+  // when one of them is no longer a bill a voucher takes.
+  virtual Variant SumBills(int32_t billid, const Variant& Bills) = 0;
+  // Stamps the head and the rows of Bills with VoucherID and PzInformation, all in one
+  // transaction: the integer 1; fails, stamping nothing, when one of them is no longer a bill
+  // a voucher takes.
+  virtual Variant StampBills(int32_t billid, const Variant& Bills, int32_t VoucherID,
+                             const std::string& PzInformation) = 0;
+
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<ITurnVoucher>()
@@ -50,6 +64,9 @@ class ITurnVoucher {
             .Method("FillGrid", 5, &ITurnVoucher::FillGrid)
             .Method("JSData", 6, &ITurnVoucher::JSData)
             .Method("UpdateVoucherID", 7, &ITurnVoucher::UpdateVoucherID)
+            .Method("VoucherBills", 8, &ITurnVoucher::VoucherBills)
+            .Method("SumBills", 9, &ITurnVoucher::SumBills)
+            .Method("StampBills", 10, &ITurnVoucher::StampBills)
             .Build();
     return table;
   }

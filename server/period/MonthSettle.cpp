@@ -137,6 +137,8 @@ struct MonthSettle::Run {
   double amount = 0;
   bool record = true;
   std::string_view orderMessage;
+  // Every period in one transaction: a failure leaves every period as it was.
+  bool whole = false;
 };
 
 Variant MonthSettle::State(int32_t Year, int32_t Month) {
@@ -219,6 +221,15 @@ Variant MonthSettle::Settle_FillCB(int32_t Year, const Variant& MonthVar, const 
                        MonthVar);
 }
 
+Variant MonthSettle::SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
+                                 int32_t Record) {
+  return RunSettlement({.reprice = Version == 1,
+                        .record = Record != 0,
+                        .orderMessage = Record != 0 ? kSettleOrder : kCostOrder,
+                        .whole = true},
+                       Year, MonthVar);
+}
+
 Variant MonthSettle::SettleDW(int32_t Year, const Variant& MonthVar, const std::string& Money) {
   return RunSettlement(
       {.production = true, .amount = AmountOf(Money), .orderMessage = kSettleOrder}, Year,
@@ -234,7 +245,8 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
 
 // Period by period, in the order asked. Each period is one transaction: its repricing, its
 // costing and its record commit together, so a failure ends the run with the answer 1 and leaves
-// that period, and every period after it, as it was; the periods before it stay settled.
+// that period, and every period after it, as it was; the periods before it stay settled. A whole
+// run is one transaction for all of them.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
   return RunWithHost(Variant::Int(1), {.commandTimeout = kNoTimeLimit},
                      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
@@ -242,12 +254,19 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
                        SettlementLock lock(db);
                        period::CheckOrder(periods, SettledPeriods(db), host.startDate,
                                           period::Direction::Settle, run.orderMessage);
+                       if (run.whole) db.BeginTrans();
                        for (const Period& period : periods) {
                          const CostMonth month = period::CostMonthOf(period, host.startDate);
                          const CostingMode mode = GetCostType();
-                         db.BeginTrans();
-                         // The opening period has no rows to reprice.
-                         if (run.reprice && !period.IsOpening()) RepriceFirst(db, month);
+                         if (!run.whole) db.BeginTrans();
+                         // The opening period has no rows to reprice. In a whole run a failed
+                         // repricing fails the run like any other step.
+                         if (run.reprice && !period.IsOpening()) {
+                           if (run.whole)
+                             RepriceBills(db, month);
+                           else
+                             RepriceFirst(db, month);
+                         }
                          if (run.production)
                            SettleCostMonthDW(db, mode, month, run.amount);
                          else
@@ -255,8 +274,13 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
                          if (run.record)
                            RecordPeriod(db, period,
                                         run.production ? db::Param(run.amount) : db::Param::Null());
-                         db.CommitTrans();
+                         // The work tables go with each period, as its commit would take them.
+                         if (run.whole)
+                           db.Execute("discard temp");
+                         else
+                           db.CommitTrans();
                        }
+                       if (run.whole) db.CommitTrans();
                        answer = Variant::Int(0);
                      });
 }
@@ -268,7 +292,7 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
     RepriceBills(db, month);
     return;
   } catch (const db::Error& e) {
-    server::ReportDatabaseError(e.what());
+    server::ReportDatabaseError(db.DefaultDatabase(), e);
   } catch (...) {
     // Shown by nobody, as any failure other than the database's.
   }

@@ -10,8 +10,9 @@ namespace koval {
 
 // Settling is all or nothing per period: a period's repricing, costing and record commit
 // together or not at all, so a failure leaves the cost table, the bill rows and the records of
-// that period as they were, while the periods before it stay settled. One settling or reversing
-// run at a time per account set: a second one waits for the first to finish.
+// that period as they were, while the periods before it stay settled (SettleWhole commits every
+// period together instead). One settling or reversing run at a time per account set: a second
+// one waits for the first to finish.
 class MonthSettle final : public com::Component<IMonthSettle> {
  public:
   Variant State(int32_t Year, int32_t Month) override;
@@ -25,6 +26,8 @@ class MonthSettle final : public com::Component<IMonthSettle> {
   Variant SettleDW_FillCB(int32_t Year, const Variant& MonthVar, const std::string& Money) override;
   Variant Settle_FillCB(int32_t Year, const Variant& MonthVar, const std::string& Money,
                         int32_t Version) override;
+  Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
+                      int32_t Record) override;
 
  private:
   struct Run;

@@ -1,6 +1,7 @@
 // The account-set side of the terminal exchange: the products exported, and the codes read
 // counted in the work tables TA_a (one row per code) and TA_b (one row per product and weight).
 // The work tables are TEMP tables of the call, so two counts never meet in them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,13 +129,47 @@ double Weight(std::string_view code) {
   return std::isfinite(tenths) ? tenths / 10.0 : 0;
 }
 
+// The item a code names: the number its first 8 characters start with.
+int32_t ItemOf(std::string_view code) {
+  return text::LeadingInt(code.substr(0, kIdLength));
+}
+
+// At most this many codes are named in the refusal; the rest are counted.
+constexpr size_t kNamedCodes = 10;
+
+// Codes that name no item (a mistyped code, a label of another shop, an item since deleted)
+// would become nameless rows: the whole count is refused, naming them, and nothing is counted.
+void RefuseCodesOfNoItem(db::Connection& db, const std::vector<std::string>& codes) {
+  std::vector<int32_t> items;
+  for (const std::string& code : codes) items.push_back(ItemOf(code));
+  std::vector<int32_t> missing;
+  for (db::Recordset rs = db.Execute("select distinct c.item from unnest($1::int[]) as c(item)"
+                                     " where not exists (select 1 from " +
+                                         Table(st::kItemTable) + " i where i.l_id = c.item)",
+                                     {db::Param::IntArray(items)});
+       !rs.IsEOF(); rs.MoveNext())
+    missing.push_back(rs.Fields(0).AsInt());
+  if (missing.empty()) return;
+  std::vector<std::string> named;
+  for (const std::string& code : codes) {
+    const std::string shown = code.empty() ? "(空)" : code;
+    if (std::find(missing.begin(), missing.end(), ItemOf(code)) != missing.end() &&
+        std::find(named.begin(), named.end(), shown) == named.end())
+      named.push_back(shown);
+  }
+  std::string text = "以下条码不是产品,盘点数据没有导入:";
+  for (size_t i = 0; i < named.size() && i < kNamedCodes; ++i) text += "\n" + named[i];
+  if (named.size() > kNamedCodes) text += "\n等共 " + std::to_string(named.size()) + " 个条码";
+  throw db::Error(text);
+}
+
 // One TA_a row per code read, with the count 1.
 void RecordReads(db::Connection& db, const std::vector<std::string>& codes) {
   std::vector<int32_t> items;
   std::string weights = "{";
   for (const std::string& code : codes) {
     const std::string_view read = std::string_view(code).substr(0, kCodeLength);
-    items.push_back(text::LeadingInt(read.substr(0, kIdLength)));
+    items.push_back(ItemOf(read));
     char weight[32];
     std::snprintf(weight, sizeof weight, "%.17g", Weight(read));
     weights += (weights.size() > 1 ? "," : "") + std::string(weight);
@@ -203,6 +238,7 @@ Variant OperatPanDianJi::BuildStockCountTable(const std::vector<std::string>& co
             " on commit drop;"
             " create temp table TA_b (l_codeid int null, l_ZL float8 null, l_count float8 null,"
             " l_number varchar(50), l_number1 int null) on commit drop");
+        RefuseCodesOfNoItem(db, codes);
         RecordReads(db, codes);
         SumReads(db);
         db::Recordset rs = db.Execute(CountedRowsSql(*layout));

@@ -4,11 +4,13 @@
 #include "server/period/TurnVoucher.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
+#include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/HostFrame.h"
@@ -83,17 +85,62 @@ std::string VoucherRows(int32_t billid, bool auditedOnly, std::string_view oneBi
   return rows;
 }
 
-// One line's sums: its amount column over the rows a voucher takes on its side, 0 on the other.
-// A line without a column of either side names the column of field 0, which no table has: the
-// template is refused as a database error.
-std::string LineSumSql(int32_t billid, const TemplateLine& line, bool oneBill) {
+// One line's sums: its amount column over the rows r that `rows` names, on its side, 0 on the
+// other. A line without a column of either side names the column of field 0, which no table
+// has: the template is refused as a database error.
+std::string LineSumSql(int32_t billid, const TemplateLine& line, const std::string& rows) {
   const bool debit = line.debitField != 0;
   const std::string sum =
       "coalesce(sum(r." +
       server::SqlName(server::FieldColumnName(debit ? line.debitField : line.creditField)) +
       "), 0)::float8";
   return "select " + (debit ? sum + ", 0::float8" : "0::float8, " + sum) + " from " +
-         Table(billid + 1) + " r where" + VoucherRows(billid, true, oneBill ? "$2" : "");
+         Table(billid + 1) + " r where" + rows;
+}
+
+// The sums of the template's lines over the rows `rows` names, a grid row per line.
+Variant TemplateSums(db::Connection& db, int32_t billid, const std::string& rows,
+                     const db::Params& params) {
+  PackedGridWriter sums(2);
+  for (const TemplateLine& line : ReadTemplate(db, billid)) {
+    db::Recordset rs = db.Execute(LineSumSql(billid, line, rows), params);
+    sums.AddCell(CellText(rs.Fields(0), CellRule::Billcore));
+    sums.AddCell(CellText(rs.Fields(1), CellRule::Billcore));
+  }
+  return sums.Finish();
+}
+
+// The head rows (h) of the bills a voucher takes: audited, with rows not yet in a voucher dated
+// up to the login date ($1).
+std::string VoucherBillHeads(int32_t billid) {
+  return "select h.l_id, h.l_billid from " + Table(billid) +
+         " h where h.l_Aid = 1 and exists (select 1 from " + Table(billid + 1) +
+         " r where r.l_billid = h.l_billid and" + VoucherRows(billid, false, "") + ")";
+}
+
+// The rows of the bills whose head rows are listed ($2) that a voucher takes.
+std::string RowsOfListedBills(int32_t billid) {
+  return VoucherRows(billid, false, "") + " and r.l_billid in (select h.l_billid from " +
+         Table(billid) + " h where h.l_id = any($2))";
+}
+
+// Said when a bill listed for a voucher was changed, stamped or taken back meanwhile.
+constexpr const char* kBillsChanged = "单据已被修改、反审核或转过凭证,请重新转凭证!";
+
+std::vector<int32_t> ListedBills(const Variant& bills) {
+  const std::set<int32_t> distinct(bills.intList().begin(), bills.intList().end());
+  return {distinct.begin(), distinct.end()};
+}
+
+// Every listed bill must still be one a voucher takes.
+void RequireVoucherBills(db::Connection& db, int32_t billid, const std::vector<int32_t>& bills,
+                         const std::string& loginDate) {
+  const int64_t still =
+      db.Execute("select count(*) from (" + VoucherBillHeads(billid) + ") b where b.l_id = any($2)",
+                 {loginDate, db::Param::IntArray(bills)})
+          .Fields(0)
+          .AsInt();
+  if (still != static_cast<int64_t>(bills.size())) throw db::Error(kBillsChanged);
 }
 
 void ClearStamp(db::Connection& db, int32_t billid, int32_t bill) {
@@ -176,15 +223,9 @@ Variant TurnVoucher::FillGrid(int32_t billid) {
 
 Variant TurnVoucher::JSData(int32_t billid, int32_t type) {
   return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    PackedGridWriter sums(2);
     const db::Params params =
         type != 0 ? db::Params{LoginDate(host), type} : db::Params{LoginDate(host)};
-    for (const TemplateLine& line : ReadTemplate(db, billid)) {
-      db::Recordset rs = db.Execute(LineSumSql(billid, line, type != 0), params);
-      sums.AddCell(CellText(rs.Fields(0), CellRule::Billcore));
-      sums.AddCell(CellText(rs.Fields(1), CellRule::Billcore));
-    }
-    answer = sums.Finish();
+    answer = TemplateSums(db, billid, VoucherRows(billid, true, type != 0 ? "$2" : ""), params);
   });
 }
 
@@ -195,6 +236,50 @@ Variant TurnVoucher::UpdateVoucherID(int32_t billid, int32_t type, int32_t Vouch
       ClearStamp(db, billid, type);
     else
       Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host));
+    answer = Variant::Int(1);
+  });
+}
+
+Variant TurnVoucher::VoucherBills(int32_t billid, int32_t type) {
+  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+    db::Params params{LoginDate(host)};
+    std::string sql = "select b.l_id from (" + VoucherBillHeads(billid) + ") b";
+    if (type != 0) {
+      sql += " where b.l_billid = $2";
+      params.push_back(type);
+    }
+    std::vector<int32_t> heads;
+    for (db::Recordset rs = db.Execute(sql + " order by b.l_billid", params); !rs.IsEOF();
+         rs.MoveNext())
+      heads.push_back(rs.Fields(0).AsInt());
+    answer = Variant::IntList(std::move(heads));
+  });
+}
+
+Variant TurnVoucher::SumBills(int32_t billid, const Variant& Bills) {
+  if (!Bills.isIntList()) return server::Refuse();
+  const std::vector<int32_t> bills = ListedBills(Bills);
+  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+    RequireVoucherBills(db, billid, bills, LoginDate(host));
+    answer = TemplateSums(db, billid, RowsOfListedBills(billid),
+                          {LoginDate(host), db::Param::IntArray(bills)});
+  });
+}
+
+// The bills' head rows are locked first, so none of them can be taken back while it is stamped.
+Variant TurnVoucher::StampBills(int32_t billid, const Variant& Bills, int32_t VoucherID,
+                                const std::string& PzInformation) {
+  if (!Bills.isIntList() || Bills.intList().empty() || VoucherID == kReversal)
+    return server::Refuse();
+  const std::vector<int32_t> bills = ListedBills(Bills);
+  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+    db.Execute("select l_id from " + Table(billid) + " where l_id = any($1) for update",
+               {db::Param::IntArray(bills)});
+    RequireVoucherBills(db, billid, bills, LoginDate(host));
+    for (int32_t table : {billid, billid + 1})
+      db.Execute("update " + Table(table) + " r set l_VoucherID = $3, l_pzInformation = $4 where" +
+                     RowsOfListedBills(billid),
+                 {LoginDate(host), db::Param::IntArray(bills), VoucherID, PzInformation});
     answer = Variant::Int(1);
   });
 }

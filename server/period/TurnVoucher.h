@@ -15,6 +15,10 @@ class TurnVoucher final : public com::Component<ITurnVoucher> {
   Variant JSData(int32_t billid, int32_t type) override;
   Variant UpdateVoucherID(int32_t billid, int32_t type, int32_t VoucherID,
                           const std::string& PzInformation) override;
+  Variant VoucherBills(int32_t billid, int32_t type) override;
+  Variant SumBills(int32_t billid, const Variant& Bills) override;
+  Variant StampBills(int32_t billid, const Variant& Bills, int32_t VoucherID,
+                     const std::string& PzInformation) override;
 };
 
 }  // namespace koval

@@ -129,8 +129,9 @@ Variant CDataBase::HostInfo(int32_t) {
   if (!login) return server::Refuse(Variant::Int(0));
   // The session row is read on every call: a row that another workstation or user deleted or
   // replaced is never answered. No row, or no way to read one: an integer, which every caller
-  // takes as "no login here" (a failed read also fails the call).
-  return OnServer(*login, server::SystemDatabaseName(), Variant::Int(0), kSilent,
+  // takes as "no login here" (a failed read also fails the call). Every server call asks for the
+  // row first: a system database out of reach is told here, as a network fault.
+  return OnServer(*login, server::SystemDatabaseName(), Variant::Int(0), kConnectionOnly,
                   [](db::Connection& db, Variant& answer) {
                     db::Recordset rs = SessionRow(db);
                     if (rs.IsEOF()) return;

@@ -34,6 +34,7 @@ Variant SettingsAnswer();
 // Where a method shows its errors.
 inline const server::FrameOptions kSilent{.report = server::ErrorReport::Silent};
 inline const server::FrameOptions kShowError{.report = server::ErrorReport::ProviderText};
+inline const server::FrameOptions kConnectionOnly{.report = server::ErrorReport::ConnectionOnly};
 
 // The frame on `database` of the login's server (no database selected when empty).
 Variant OnServer(const ServerLogin& login, const std::string& database, Variant preset,

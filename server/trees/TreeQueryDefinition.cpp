@@ -128,6 +128,8 @@ void DropProcedures(db::Connection& db, int32_t id) {
 
 void InsertDefinitionRow(db::Connection& db, int32_t id, const TreeQueryRequest& request,
                          db::Param treeId) {
+  server::RequireTitleFits(request.name, server::kDefinitionName);
+  server::RequireTitleFits(request.module, server::kModuleName);
   db.Execute(
       "insert into ta_tablename (l_id, l_name, l_type, l_tablename, l_extern, IsDoubleGridHeade,"
       "                          IsDoublePrint, IsDoublePrintData, l_Filter, l_warn,"

@@ -13,9 +13,10 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
   return name;
 }
 
-bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year) {
+bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year,
+                           const std::function<void(db::Connection&)>& fill) {
   return delivered::CreateDatabaseOnce(
-      login, FinanceDatabaseName(ztId, year), [](db::Connection& finance) {
+      login, FinanceDatabaseName(ztId, year), [&fill](db::Connection& finance) {
         // An operator's rights may be limited to a period (first and last date) and name the
         // manager who answers for them; the password is a salted hash.
         finance.Execute(
@@ -49,6 +50,7 @@ bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, in
             " on delete cascade, l_line int not null, l_billtypeid int, l_billno varchar(100),"
             " l_summary varchar(200), l_party varchar(200), l_subjectid int, l_direction int,"
             " l_amount numeric(18, 2), l_chequedate date, primary key (l_number, l_line))");
+        if (fill) fill(finance);
       });
 }
 

@@ -9,6 +9,7 @@
 //   the cashier records with their lines.
 // The finance program's operator passwords are kept as salted hashes, never in the clear.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "delivered/DatabaseCreation.h"
@@ -18,8 +19,10 @@ namespace koval::financedb {
 // "FerrowSoft%04d%04d" with the account-set number and the year.
 std::string FinanceDatabaseName(int32_t ztId, int32_t year);
 
-// Creates the database with its tables, empty, unless it exists; true when it made it.
-bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year);
+// Creates the database with its tables unless it exists, then `fill` on it as part of making it;
+// true when it made it.
+bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year,
+                           const std::function<void(db::Connection&)>& fill = {});
 
 // The directory's name, in lower case.
 std::string FinanceDirectoryName();

@@ -19,6 +19,11 @@ TEST(JobCommand, ThePrintCommandGivesPathModeAndExtra) {
       {"/tmp/koval-x/12.sam -2+4", {"/tmp/koval-x/12.sam", 2, 4}},
       // The windows send the mode and then "-1": the first one counts.
       {"/a/Pelmarix/SysParameter/1/28.sam -2 -1", {"/a/Pelmarix/SysParameter/1/28.sam", 2, -1}},
+      // Only the trailing mode is cut: a folder named with " -1" stays whole.
+      {"/srv/koval -1/Pelmarix/SysParameter/1/28.sam -2 -1",
+       {"/srv/koval -1/Pelmarix/SysParameter/1/28.sam", 2, -1}},
+      {"/srv/a -1+2 b/12.sam -1+4", {"/srv/a -1+2 b/12.sam", 1, 4}},
+      {"/srv/koval -1/12.sam", {"", 0, -1}},
       // Without " -" the first "-" starts the mode.
       {"/a/12.sam-3", {"/a/12.sam", 3, -1}},
       {"/a/12.sam -2+", {"/a/12.sam", 2, 0}},
@@ -37,6 +42,7 @@ TEST(JobCommand, TheOlderCommandStartsThePathAfterTheProgram) {
       {"print.exe  /a/12.sam  -1+4", {"/a/12.sam", 1, -1}},
       {"print.exe /a/12.sam", {"/a/12.sam", 0, -1}},
       {"print.exe /tmp/a-b/12.sam -1", {"/tmp/a-b/12.sam", 1, -1}},
+      {"print.exe /srv/koval -1/12.sam -2", {"/srv/koval -1/12.sam", 2, -1}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseShowCommand(c.text), c.expected) << c.text;
 }

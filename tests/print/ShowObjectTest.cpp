@@ -120,6 +120,27 @@ TEST_F(ShowObject, APreviewJobHoldsItsArgumentsUntilTheDialogCloses) {
   EXPECT_EQ(job.Today, today);
 }
 
+// An install folder whose name holds " -1" is no mode: the dialog gets the whole layout path, as
+// the windows send it, and the mode that ends the command.
+TEST_F(ShowObject, AnInstallFolderNamedWithADashKeepsItsLayoutPath) {
+  com::Ref<IShow> show = Show();
+  ASSERT_TRUE(show);
+  const std::string layout =
+      (install.folder() / "srv" / "koval -1" / "Pelmarix" / "SysParameter" / "1" / "28.sam")
+          .string();
+  std::string shownPath;
+  int shownMode = 0;
+  WhenModal<CPrint3Dlg>([&](CPrint3Dlg& dialog) {
+    shownPath = dialog.m_strSettingsPath;
+    shownMode = dialog.m_nMode;
+    dialog.reject();
+  });
+  PrintList(*show, layout + " -2 -1", 1, Rows(2));
+  EXPECT_EQ(shownPath, layout);
+  EXPECT_EQ(shownMode, 2);
+  EXPECT_EQ(job.Extra, -1);
+}
+
 TEST_F(ShowObject, TheOlderEntryAddsItsFixedAlignmentsToWhatIsThere) {
   com::Ref<IShow> show = Show();
   ASSERT_TRUE(show);

@@ -42,4 +42,21 @@ std::vector<std::string> DatabaseSnapshot(db::Connection& db,
   return lines;
 }
 
+std::vector<std::string> DefinitionsSnapshot(db::Connection& db) {
+  return Rows(db,
+              "select 'index ' || tablename || ' ' || indexname || ': ' || indexdef"
+              " from pg_indexes where schemaname = 'public'"
+              " union all select 'constraint ' || c.conrelid::regclass || ' ' || c.conname || ': '"
+              " || pg_get_constraintdef(c.oid) from pg_constraint c"
+              " where c.connamespace = 'public'::regnamespace"
+              " union all select 'trigger ' || t.tgrelid::regclass || ' ' || t.tgname || ': '"
+              " || pg_get_triggerdef(t.oid) from pg_trigger t where not t.tgisinternal"
+              " union all select 'view ' || viewname || ': ' || md5(definition) from pg_views"
+              " where schemaname = 'public'"
+              " union all select 'routine ' || p.oid::regprocedure || ': '"
+              " || md5(pg_get_functiondef(p.oid)) from pg_proc p"
+              " where p.pronamespace = 'public'::regnamespace and p.prokind <> 'a'"
+              " order by 1");
+}
+
 }  // namespace koval::test

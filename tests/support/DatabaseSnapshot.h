@@ -14,4 +14,8 @@ namespace koval::test {
 std::vector<std::string> DatabaseSnapshot(db::Connection& db,
                                           const std::set<std::string>& ignored = {});
 
+// What the snapshot leaves to the table lines: every index, constraint and trigger with its
+// definition, the text of every view, and every routine's whole definition.
+std::vector<std::string> DefinitionsSnapshot(db::Connection& db);
+
 }  // namespace koval::test

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "platform/com/CreateObject.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
+#include "server/base/ServerLog.h"
 #include "server/base/SystemSettings.h"
 #include "tests/support/TestServer.h"
 
@@ -54,6 +56,11 @@ void TempInstall::WriteConnectData(const std::string& provider, const std::strin
   std::filesystem::path ini = folder_ / "Pelmarix" / "ConnectData.ini";
   profile::WriteString(ini, "PROVIDER", "name", provider);
   profile::WriteString(ini, "NETLIB", "name", netlib);
+}
+
+std::string TempInstall::ServerLog() const {
+  std::ifstream log(server::ServerLogPath(folder_));
+  return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
 
 std::string TempInstall::LibraryPath(const std::string& name) {

@@ -25,6 +25,9 @@ class TempInstall {
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path registryFile() const { return folder_ / "registry.ini"; }
   void WriteConnectData(const std::string& provider, const std::string& netlib) const;
+  // What the servers have written to this workstation's server log so far (the database's own
+  // texts of the failures whose operators read the system's message); empty when nothing.
+  std::string ServerLog() const;
 
   // The path of a built library by its name ("Billcore" gives .../libBillcore.so).
   static std::string LibraryPath(const std::string& name);

@@ -20,9 +20,7 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-}  // namespace
-
-namespace {
+std::atomic<bool> read{false};
 
 // Tests create and drop databases freely: they must never reach a server with real account sets.
 // The test command leaves a mark of this run in its private server's data folder; a server that
@@ -46,7 +44,12 @@ void RefuseAServerNotStartedForTheTests(const TestServer& server) {
 
 }  // namespace
 
+bool TestServer::Read() {
+  return read;
+}
+
 const TestServer& TestServer::Get() {
+  read = true;
   static const TestServer server = [] {
     TestServer s{Env("KOVAL_TEST_PGHOST"), Env("KOVAL_TEST_PGPORT"), Env("KOVAL_TEST_PGSOCKET"),
                  Env("KOVAL_TEST_PGUSER"), Env("KOVAL_TEST_PGPASSWORD")};

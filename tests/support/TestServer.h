@@ -15,6 +15,8 @@ struct TestServer {
 
   // Fails the calling test (with a hint to use the test command) when the server is not set up.
   static const TestServer& Get();
+  // Whether Get has been called in this process (a test of its own server must come first).
+  static bool Read();
 
   // "host,port", as SysSet.DAT and the host record write a server address.
   std::string Address() const { return host + "," + port; }

@@ -14,7 +14,8 @@ const std::vector<std::string>& Providers() {
 }
 
 const std::vector<std::string>& NetworkLibraries() {
-  // TCP/IP to the server's address, or the local socket (named pipes and shared memory once).
+  // TCP/IP; named pipes and shared memory reach the same server, by the local socket when the
+  // address is the socket's folder.
   static const std::vector<std::string> libraries{"dbmssocn", "dbnmpntw", "dbmslpcn",
                                                   std::string(kNoNetworkLibrary)};
   return libraries;

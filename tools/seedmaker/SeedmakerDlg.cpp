@@ -16,6 +16,9 @@
 namespace koval::seedmaker {
 namespace {
 
+// No creation password is built into the tool: it is the database login's password, typed again.
+constexpr const char* kCreationPasswordHint = "建库密码即上面的 SQL Server 密码,请再输入一次";
+
 QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
@@ -32,6 +35,7 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
       FolderEdit(new QLineEdit(this)),
       BrowseButton(new QPushButton(this)),
       CreationPasswordEdit(new QLineEdit(this)),
+      CreationPasswordHint(new QLabel(QString::fromUtf8(kCreationPasswordHint), this)),
       CreateButton(new QPushButton(QStringLiteral("创建数据(&C)"), this)),
       KeepButton(new QPushButton(QStringLiteral("保留数据(&R)"), this)) {
   setWindowTitle(QStringLiteral("Koval运行平台建库工具"));
@@ -42,6 +46,7 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
   ServerEdit->hide();
   PasswordEdit->setEchoMode(QLineEdit::Password);
   CreationPasswordEdit->setEchoMode(QLineEdit::Password);
+  CreationPasswordEdit->setToolTip(QString::fromUtf8(kCreationPasswordHint));
   BrowseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   CreateButton->setDefault(true);
   CreateButton->setToolTip(QStringLiteral("创建数据"));
@@ -61,6 +66,7 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
   fields->addWidget(Label(QStringLiteral("建   库   密    码(&W)"), CreationPasswordEdit, this), 3,
                     0);
   fields->addWidget(CreationPasswordEdit, 3, 1, 1, 2);
+  fields->addWidget(CreationPasswordHint, 4, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(CreateButton);
@@ -122,10 +128,6 @@ void SeedmakerDlg::OnBrowse() {
   picker.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return;
   FolderEdit->setText(picker.selectedFiles().first());
-}
-
-void SeedmakerDlg::reject() {
-  OnCancel();
 }
 
 void SeedmakerDlg::OnCancel() {

@@ -6,6 +6,7 @@
 
 #include "tools/seedmaker/SeedmakerModel.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,7 +22,7 @@ class SeedmakerDlg : public QDialog {
   void OnBrowse();
   // "创建数据": arms the rebuild when the model says so.
   void OnOK();
-  // "保留数据" (also Escape and closing the window).
+  // "保留数据". Escape and the close box only close the window: they write nothing.
   void OnCancel();
   // The rebuild, run once by the timer OnOK arms.
   void OnTimer();
@@ -34,12 +35,10 @@ class SeedmakerDlg : public QDialog {
   QLineEdit* FolderEdit;            // 1007
   QPushButton* BrowseButton;        // 1008
   QLineEdit* CreationPasswordEdit;  // 1009
+  QLabel* CreationPasswordHint;     // what the creation password is
   QPushButton* CreateButton;        // 1 "创建数据(&C)"
   QPushButton* KeepButton;          // 2 "保留数据(&R)"
   QTimer RebuildTimer;              // timer 1
-
- protected:
-  void reject() override;
 
  private:
   // The fields into the model, before a button's work.

@@ -1,8 +1,11 @@
 #include "platform/ui/qt/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 
 namespace koval::ui {
 namespace {
@@ -31,7 +34,35 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
+  // Column 0's title (序号 and the like) sits where the two headers meet.
+  corner_ = findChild<QAbstractButton*>();
+  if (corner_) corner_->installEventFilter(this);
   Reshape(2, 2);
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == corner_ && event->type() == QEvent::Paint) {
+    PaintCorner();
+    return true;
+  }
+  return QTableWidget::eventFilter(watched, event);
+}
+
+QString FlexGrid::CornerText() const {
+  QStringList lines;
+  for (int r = 0; r < fixedRows_; ++r) lines << fixedTexts_[r][0];
+  return lines.join('\n');
+}
+
+void FlexGrid::PaintCorner() {
+  QStyleOptionHeader option;
+  option.initFrom(corner_);
+  option.rect = corner_->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.text = fixedCols_ > 0 && cols_ > 0 ? CornerText() : QString();
+  option.textAlignment = Qt::AlignCenter;
+  QStylePainter painter(corner_);
+  painter.drawControl(QStyle::CE_Header, option);
 }
 
 int FlexGrid::Rows() const {
@@ -108,6 +139,7 @@ void FlexGrid::Reshape(int rows, int cols) {
 }
 
 void FlexGrid::RefreshColumnHeader(int col) {
+  if (InHeaderColumn(col) && corner_) corner_->update();
   if (InHeaderColumn(col) || fixedRows_ == 0) return;
   QStringList lines;
   for (int r = 0; r < fixedRows_; ++r) lines << fixedTexts_[r][col];

@@ -78,6 +78,9 @@ class FlexGrid : public QTableWidget {
   // Off while many cells change, on again to paint once (and merge).
   void SetRedraw(bool on);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool IsFixedRow(int row) const { return row < fixedRows_; }
   bool InHeaderColumn(int col) const { return fixedCols_ > 0 && col == 0; }
@@ -89,6 +92,9 @@ class FlexGrid : public QTableWidget {
   void RefreshColumnHeader(int col);
   void RefreshRowHeader(int row);
   void Reshape(int rows, int cols);
+  // The fixed rows' texts of column 0, where the two headers meet.
+  QString CornerText() const;
+  void PaintCorner();
 
   int fixedRows_ = 1;
   int fixedCols_ = 1;
@@ -101,6 +107,8 @@ class FlexGrid : public QTableWidget {
   QVector<Align> colAlign_;
   QVector<bool> mergeCols_;
   int rowHeaderWidth_ = -1;
+  // The table's corner button, which draws no text of its own.
+  QWidget* corner_ = nullptr;
 };
 
 }  // namespace koval::ui

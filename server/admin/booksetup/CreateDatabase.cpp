@@ -1,5 +1,6 @@
 #include "server/admin/booksetup/CreateDatabase.h"
 
+#include <ctime>
 #include <optional>
 
 #include "platform/db/Error.h"
@@ -13,6 +14,7 @@
 #include "server/base/MethodFrame.h"
 #include "server/base/PasswordHash.h"
 #include "server/base/SystemSettings.h"
+#include "standins/financedb/FinanceAccountSet.h"
 
 namespace koval::booksetup {
 namespace {
@@ -60,9 +62,15 @@ db::Param PasswordParam(const std::string& password) {
   return password.empty() ? db::Param("") : db::Param(server::HashPassword(password));
 }
 
-// The set's directory row, in the caller's transaction; answers the name of its database. The
-// code is the largest plus one, so creators take their turns. The database password is not kept.
-std::string InsertZtInfo(db::Connection& directory, const NewAccountSet& set) {
+// A new set's directory row: its id and the name of its database.
+struct ZtRow {
+  int32_t ztId = 0;
+  std::string database;
+};
+
+// The set's directory row, in the caller's transaction. The code is the largest plus one, so
+// creators take their turns. The database password is not kept.
+ZtRow InsertZtInfo(db::Connection& directory, const NewAccountSet& set) {
   directory.Execute("select pg_advisory_xact_lock(hashtext('tz_ztinfo'))");
   const int32_t ztId =
       directory
@@ -80,7 +88,14 @@ std::string InsertZtInfo(db::Connection& directory, const NewAccountSet& set) {
   // The name every server connects to for this set.
   const std::string name = server::AccountSetDatabaseName(ztId);
   directory.Execute("update TZ_ZtInfo set l_DatabaseName = $1 where l_ZtID = $2", {name, ztId});
-  return name;
+  return {ztId, name};
+}
+
+int32_t ThisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
 }
 
 // Where a creation connects: the server and login its arguments name.
@@ -182,7 +197,8 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
                        db::Connection directory;
                        OpenOn(directory, target, server::SystemDatabaseName());
                        directory.BeginTrans();
-                       const std::string database = text::AsciiLower(InsertZtInfo(directory, set));
+                       const ZtRow row = InsertZtInfo(directory, set);
+                       const std::string database = text::AsciiLower(row.database);
                        std::optional<DatabaseUnderConstruction> made;
                        if (CopyZtID > 0)
                          CopyAccountSet(admin, target, database,
@@ -190,6 +206,10 @@ Variant CreateDatabase::CreateZt(const std::string&, const std::string& ZtName,
                                         IsBuildSubject != 0, made);
                        else
                          RestoreTemplate(admin, target, database, TemplateBackup(helper), made);
+                       // The finance program's side of the set, for its finance login.
+                       financedb::MakeFinanceAccountSet(
+                           {target.connectString, target.login.user, target.login.password},
+                           {row.ztId, set.ztName, set.server, set.serverUser, ThisYear()});
                        directory.CommitTrans();
                        made->Keep();
                        answer = Variant::Int(1);

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "delivered/account/AccountSetDatabase.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
+#include "server/base/InstallLogin.h"
 
 using namespace koval;
 
@@ -26,34 +26,27 @@ int main(int argc, char**) {
     std::fprintf(stderr, "usage: maketemplatebackup\n");
     return 2;
   }
-  server::ConnectData helper;
-  helper.GetInstallPath();
-  if (helper.InstallPath().empty()) {
-    std::fprintf(stderr, "maketemplatebackup: no install folder (registry value FilePath)\n");
-    return 1;
-  }
-  const std::filesystem::path backup = booksetup::TemplateBackupPath(helper.InstallPath());
+  const std::optional<std::string> folder = server::ReadInstallFolder("maketemplatebackup");
+  if (!folder) return 1;
+  const std::filesystem::path backup = booksetup::TemplateBackupPath(*folder);
   if (std::filesystem::exists(backup)) {
     std::printf("template backup %s is there\n", backup.c_str());
     return 0;
   }
-  auto settings = server::ReadSystemSettings(helper.InstallPath());
-  if (!settings) {
-    std::fprintf(stderr, "maketemplatebackup: cannot read %s\n",
-                 server::SystemSettingsPath(helper.InstallPath()).c_str());
-    return 1;
-  }
+  const std::optional<server::InstallLogin> install =
+      server::ReadInstallLogin("maketemplatebackup");
+  if (!install) return 1;
+  const server::SystemSettings& settings = install->settings;
   try {
     std::filesystem::create_directories(backup.parent_path());
-    const vaultkeep::ServerLogin login =
-        vaultkeep::ServerLoginFor(helper, settings->service, settings->user, settings->password);
+    const vaultkeep::ServerLogin login{db::ParseConnectionString(install->connectString),
+                                       settings.user, settings.password};
     db::Connection admin;
-    admin.Open(helper.GetConnectString(settings->service), settings->user, settings->password);
+    admin.Open(install->connectString, settings.user, settings.password);
     // A build left by an interrupted run may be of an older bill set.
     vaultkeep::DropDatabase(admin, kBuildDatabase);
-    delivered::CreateAccountSetDatabase(
-        {helper.GetConnectString(settings->service), settings->user, settings->password},
-        kBuildDatabase);
+    delivered::CreateAccountSetDatabase({install->connectString, settings.user, settings.password},
+                                        kBuildDatabase);
     vaultkeep::DatabaseUnderConstruction build(admin, kBuildDatabase);
     vaultkeep::DumpDatabase(login, kBuildDatabase, backup.string());
     std::printf("template backup %s written\n", backup.c_str());

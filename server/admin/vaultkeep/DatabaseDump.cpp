@@ -18,6 +18,7 @@ namespace koval::vaultkeep {
 namespace {
 
 constexpr const char* kConnectTimeoutSeconds = "15";
+constexpr std::uintmax_t kSmallestWrite = 64 * 1024;
 
 std::string Quoted(const std::string& name) {
   return db::Connection::QuoteIdentifier(name);
@@ -44,12 +45,13 @@ void RunServerTool(const std::string& name, const ServerLogin& login,
         RunTool(ServerProgram(name), all,
                 {{"PGPASSWORD", login.password}, {"PGCONNECT_TIMEOUT", kConnectTimeoutSeconds}});
   } catch (const std::runtime_error& e) {
-    throw db::Error(e.what());
+    throw db::Error::FromLibrary(e.what());
   }
   if (result.exitCode == 0) return;
+  // The tool's own words are for the log.
   std::string message(text::Trim(result.errorOutput));
   if (message.empty()) message = name + " 执行失败。";
-  throw db::Error(message);
+  throw db::Error::FromLibrary(message);
 }
 
 // A file of its own beside the target, so the finished dump takes the target's place in one step.
@@ -59,6 +61,14 @@ std::string TemporaryBeside(const std::string& file) {
   if (fd < 0) throw db::Error("无法写入文件 " + file + ": " + std::strerror(errno));
   ::close(fd);
   return pattern;
+}
+
+// Whether the folder of `file` has no room left for a write (less than 64 KiB).
+bool NoRoomLeft(const std::string& file) {
+  std::error_code failed;
+  const std::filesystem::space_info room =
+      std::filesystem::space(std::filesystem::path(file).parent_path(), failed);
+  return !failed && room.available < kSmallestWrite;
 }
 
 }  // namespace
@@ -82,6 +92,13 @@ void DumpDatabase(const ServerLogin& login, const std::string& database, const s
   try {
     RunServerTool("pg_dump", login,
                   {"--format=custom", "--file=" + partial, "--dbname=" + database});
+  } catch (const db::Error& e) {
+    // The tool's words name the full disk only in the workstation's language; the disk itself
+    // tells whatever the language.
+    const bool full = NoRoomLeft(file);
+    std::remove(partial.c_str());
+    if (full) throw db::Error(e.what(), db::kDiskFullState, db::ErrorOrigin::Database);
+    throw;
   } catch (...) {
     std::remove(partial.c_str());
     throw;

@@ -47,9 +47,16 @@ class IConRecord {
   virtual Variant InsertRecord(int32_t Book, const std::string& Lines,
                                const std::string& ChequeDate, int32_t Count,
                                const std::string& ChequeDateAgain) = 0;
-  // Takes back the record's last Count lines, and the record when no line is left: the integer
-  // 1, or 0 when the record does not have that many lines.
-  virtual Variant WithdrawLines(int32_t Book, int32_t Number, int32_t Count) = 0;
+  // As NewRecord and InsertRecord, answering the integer list of the record's number followed
+  // by the numbers of the lines added; a text saying why when nothing was posted.
+  virtual Variant NewRecordLines(int32_t Book, const std::string& Lines,
+                                 const std::string& ChequeDate) = 0;
+  virtual Variant InsertRecordLines(int32_t Book, const std::string& Lines,
+                                    const std::string& ChequeDate, int32_t Count,
+                                    const std::string& ChequeDateAgain) = 0;
+  // Takes back the record's lines of these numbers (an integer list), and the record when no
+  // line is left: the integer 1, or 0, taking nothing, when one is not in the record.
+  virtual Variant WithdrawLines(int32_t Book, int32_t Number, const Variant& Lines) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -57,6 +64,8 @@ class IConRecord {
             .Method("InsertRecord", 12, &IConRecord::InsertRecord)
             .Method("NewRecord", 13, &IConRecord::NewRecord)
             .Method("WithdrawLines", 14, &IConRecord::WithdrawLines)
+            .Method("NewRecordLines", 15, &IConRecord::NewRecordLines)
+            .Method("InsertRecordLines", 16, &IConRecord::InsertRecordLines)
             .Build();
     return table;
   }

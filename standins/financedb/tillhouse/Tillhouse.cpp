@@ -4,8 +4,8 @@
 
 #include "common/CellText.h"
 #include "platform/com/ServerModule.h"
-#include "platform/db/Error.h"
 #include "standins/financedb/FinanceFrame.h"
+#include "standins/financedb/PostedLines.h"
 #include "standins/financedb/tillhouse/CashierLines.h"
 
 namespace koval::tillhouse {
@@ -14,6 +14,8 @@ namespace {
 // The first record number: the stamp of a record is its number negated, and -1 is the voucher
 // service's reversal.
 constexpr int32_t kFirstRecord = 2;
+constexpr financedb::LineBook kCashierLines{"TA_CashierRecord", "l_number", "TA_CashierLine",
+                                            "l_number", "出纳记录没有这些分录"};
 
 Variant OnFinance(Variant preset, bool transaction,
                   const std::function<void(db::Connection&, Variant&)>& work) {
@@ -37,17 +39,28 @@ Variant Bill::FillBillType(int32_t) {
 }
 
 Variant ConRecord::NewRecord(int32_t, const std::string& Lines, const std::string& ChequeDate) {
-  return Post(Lines, ChequeDate, true, -1);
+  return Post(Lines, ChequeDate, true, -1, false);
 }
 
 Variant ConRecord::InsertRecord(int32_t, const std::string& Lines, const std::string& ChequeDate,
                                 int32_t Count, const std::string&) {
-  return Post(Lines, ChequeDate, false, Count);
+  return Post(Lines, ChequeDate, false, Count, false);
+}
+
+Variant ConRecord::NewRecordLines(int32_t, const std::string& Lines,
+                                  const std::string& ChequeDate) {
+  return Post(Lines, ChequeDate, true, -1, true);
+}
+
+Variant ConRecord::InsertRecordLines(int32_t, const std::string& Lines,
+                                     const std::string& ChequeDate, int32_t Count,
+                                     const std::string&) {
+  return Post(Lines, ChequeDate, false, Count, true);
 }
 
 // Nothing posted is answered with a text, as the cashier service answers a refusal.
 Variant ConRecord::Post(const std::string& Lines, const std::string& ChequeDate, bool newRecord,
-                        int32_t count) {
+                        int32_t count, bool tellLines) {
   const std::optional<std::vector<CashierLine>> lines = ReadCashierLines(Lines);
   if (!lines || lines->empty()) return server::Refuse(Variant::Text("出纳数据不完整,没有过账!"));
   if (count >= 0 && static_cast<size_t>(count) != lines->size())
@@ -72,32 +85,27 @@ Variant ConRecord::Post(const std::string& Lines, const std::string& ChequeDate,
       }
       number = latest.Fields(0).AsInt();
     }
+    std::vector<int32_t> added;
     for (const CashierLine& line : *lines)
-      db.Execute(
-          "insert into TA_CashierLine (l_number, l_line, l_billtypeid, l_billno, l_summary,"
-          " l_party, l_subjectid, l_direction, l_amount, l_chequedate)"
-          " select $1, coalesce(max(l_line), 0) + 1, $2, $3, $4, $5, $6, $7, $8::numeric,"
-          " $9::date from TA_CashierLine where l_number = $1",
-          {number, line.billType, line.billNumber, line.summary, line.party, line.subjectId,
-           line.direction, line.amount, line.chequeDate});
-    answer = Variant::Int(number);
+      added.push_back(
+          db.Execute("insert into TA_CashierLine (l_number, l_line, l_billtypeid, l_billno,"
+                     " l_summary, l_party, l_subjectid, l_direction, l_amount, l_chequedate)"
+                     " select $1, coalesce(max(l_line), 0) + 1, $2, $3, $4, $5, $6, $7,"
+                     " $8::numeric, $9::date from TA_CashierLine where l_number = $1"
+                     " returning l_line",
+                     {number, line.billType, line.billNumber, line.summary, line.party,
+                      line.subjectId, line.direction, line.amount, line.chequeDate})
+              .Fields(0)
+              .AsInt());
+    answer = tellLines ? financedb::PostingAnswer(number, added) : Variant::Int(number);
   });
 }
 
-Variant ConRecord::WithdrawLines(int32_t, int32_t Number, int32_t Count) {
-  if (Count < 1) return server::Refuse(Variant::Int(0));
+Variant ConRecord::WithdrawLines(int32_t, int32_t Number, const Variant& Lines) {
+  if (!Lines.isIntList() || Lines.intList().empty()) return server::Refuse(Variant::Int(0));
   return OnFinance(Variant::Int(0), true, [&](db::Connection& db, Variant& answer) {
     financedb::LockNumbering(db, "TA_CashierRecord");
-    int64_t removed = 0;
-    db.Execute(
-        "delete from TA_CashierLine where l_number = $1 and l_line in"
-        " (select l_line from TA_CashierLine where l_number = $1 order by l_line desc limit $2)",
-        {Number, Count}, &removed);
-    if (removed != Count) throw db::Error("出纳记录没有这么多分录");
-    db.Execute(
-        "delete from TA_CashierRecord r where r.l_number = $1"
-        " and not exists (select 1 from TA_CashierLine l where l.l_number = r.l_number)",
-        {Number});
+    financedb::TakeBackLines(db, kCashierLines, Number, Lines.intList());
     answer = Variant::Int(1);
   });
 }

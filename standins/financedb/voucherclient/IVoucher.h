@@ -2,7 +2,8 @@
 // The finance program's voucher client ("VoucherClient.Voucher"): makes a voucher of the finance
 // database this computer works in from a VoucherPacket (a PackedGrid of six columns: date,
 // summary, subject id, debit, credit, subject code; one row per line), adds lines to one, opens
-// one, and takes back the lines a hand-off added when the hand-off could not be finished.
+// one, and takes back the lines a hand-off added when the hand-off could not be finished: the
+// lines that hand-off's own posting added, by their numbers.
 #include <cstdint>
 #include <string_view>
 
@@ -23,9 +24,14 @@ class IVoucher {
   virtual Variant InsertVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) = 0;
   // Opens the voucher for the operator: 1 when it exists, else 0.
   virtual Variant ShowVoucher(int32_t VoucherID, int32_t Mode) = 0;
-  // Takes back the voucher's last Count lines, and the voucher itself when no line is left:
-  // the integer 1, or 0 when the voucher does not have that many lines.
-  virtual Variant WithdrawLines(int32_t VoucherID, int32_t Count) = 0;
+  // As NewVoucher and InsertVoucher, answering the integer list of the voucher's id followed by
+  // the numbers of the lines added; 0 when nothing was written.
+  virtual Variant NewVoucherLines(const Variant& Packet, int32_t Columns, int32_t VoucherType) = 0;
+  virtual Variant InsertVoucherLines(const Variant& Packet, int32_t Columns,
+                                     int32_t VoucherType) = 0;
+  // Takes back the voucher's lines of these numbers (an integer list), and the voucher itself
+  // when no line is left: the integer 1, or 0, taking nothing, when one is not in the voucher.
+  virtual Variant WithdrawLines(int32_t VoucherID, const Variant& Lines) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -34,6 +40,8 @@ class IVoucher {
             .Method("InsertVoucher", 8, &IVoucher::InsertVoucher)
             .Method("ShowVoucher", 9, &IVoucher::ShowVoucher)
             .Method("WithdrawLines", 10, &IVoucher::WithdrawLines)
+            .Method("NewVoucherLines", 11, &IVoucher::NewVoucherLines)
+            .Method("InsertVoucherLines", 12, &IVoucher::InsertVoucherLines)
             .Build();
     return table;
   }

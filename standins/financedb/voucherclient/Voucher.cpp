@@ -4,13 +4,15 @@
 
 #include "common/PackedGrid.h"
 #include "platform/com/ServerModule.h"
-#include "platform/db/Error.h"
 #include "standins/financedb/FinanceFrame.h"
+#include "standins/financedb/PostedLines.h"
 
 namespace koval::voucherclient {
 namespace {
 
 constexpr int kPacketColumns = 6;
+constexpr financedb::LineBook kVoucherLines{"TA_Voucher", "l_id", "TA_VoucherLine", "l_voucherid",
+                                            "凭证没有这些分录"};
 
 Variant OnFinance(Variant preset, const std::function<void(db::Connection&, Variant&)>& work) {
   Variant answer = preset;
@@ -24,15 +26,23 @@ Variant OnFinance(Variant preset, const std::function<void(db::Connection&, Vari
 }  // namespace
 
 Variant Voucher::NewVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) {
-  return Write(Packet, Columns, VoucherType, true);
+  return Write(Packet, Columns, VoucherType, true, false);
 }
 
 Variant Voucher::InsertVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) {
-  return Write(Packet, Columns, VoucherType, false);
+  return Write(Packet, Columns, VoucherType, false, false);
 }
 
-Variant Voucher::Write(const Variant& Packet, int32_t Columns, int32_t VoucherType,
-                       bool newVoucher) {
+Variant Voucher::NewVoucherLines(const Variant& Packet, int32_t Columns, int32_t VoucherType) {
+  return Write(Packet, Columns, VoucherType, true, true);
+}
+
+Variant Voucher::InsertVoucherLines(const Variant& Packet, int32_t Columns, int32_t VoucherType) {
+  return Write(Packet, Columns, VoucherType, false, true);
+}
+
+Variant Voucher::Write(const Variant& Packet, int32_t Columns, int32_t VoucherType, bool newVoucher,
+                       bool tellLines) {
   const std::optional<PackedGrid> lines = PackedGrid::FromVariant(Packet);
   if (!lines || Columns != kPacketColumns || lines->Columns() != kPacketColumns ||
       lines->Rows() == 0)
@@ -60,15 +70,20 @@ Variant Voucher::Write(const Variant& Packet, int32_t Columns, int32_t VoucherTy
       if (latest.IsEOF()) return;
       voucher = latest.Fields(0).AsInt();
     }
+    std::vector<int32_t> added;
     for (int row = 0; row < lines->Rows(); ++row)
-      db.Execute(
-          "insert into TA_VoucherLine (l_voucherid, l_line, l_date, l_summary, l_subjectid,"
-          " l_debit, l_credit, l_subjectcode)"
-          " select $1, coalesce(max(l_line), 0) + 1, $2::date, $3, $4::int, $5::numeric,"
-          " $6::numeric, $7 from TA_VoucherLine where l_voucherid = $1",
-          {voucher, lines->CellString(row, 0), lines->CellString(row, 1), lines->CellString(row, 2),
-           lines->CellString(row, 3), lines->CellString(row, 4), lines->CellString(row, 5)});
-    answer = Variant::Int(voucher);
+      added.push_back(
+          db.Execute("insert into TA_VoucherLine (l_voucherid, l_line, l_date, l_summary,"
+                     " l_subjectid, l_debit, l_credit, l_subjectcode)"
+                     " select $1, coalesce(max(l_line), 0) + 1, $2::date, $3, $4::int,"
+                     " $5::numeric, $6::numeric, $7 from TA_VoucherLine where l_voucherid = $1"
+                     " returning l_line",
+                     {voucher, lines->CellString(row, 0), lines->CellString(row, 1),
+                      lines->CellString(row, 2), lines->CellString(row, 3),
+                      lines->CellString(row, 4), lines->CellString(row, 5)})
+              .Fields(0)
+              .AsInt());
+    answer = tellLines ? financedb::PostingAnswer(voucher, added) : Variant::Int(voucher);
   });
 }
 
@@ -79,21 +94,11 @@ Variant Voucher::ShowVoucher(int32_t VoucherID, int32_t) {
   });
 }
 
-Variant Voucher::WithdrawLines(int32_t VoucherID, int32_t Count) {
-  if (Count < 1) return server::Refuse(Variant::Int(0));
+Variant Voucher::WithdrawLines(int32_t VoucherID, const Variant& Lines) {
+  if (!Lines.isIntList() || Lines.intList().empty()) return server::Refuse(Variant::Int(0));
   return OnFinance(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     financedb::LockNumbering(db, "TA_Voucher");
-    int64_t removed = 0;
-    db.Execute(
-        "delete from TA_VoucherLine where l_voucherid = $1 and l_line in"
-        " (select l_line from TA_VoucherLine where l_voucherid = $1"
-        "  order by l_line desc limit $2)",
-        {VoucherID, Count}, &removed);
-    if (removed != Count) throw db::Error("凭证没有这么多分录");
-    db.Execute(
-        "delete from TA_Voucher v where v.l_id = $1"
-        " and not exists (select 1 from TA_VoucherLine l where l.l_voucherid = v.l_id)",
-        {VoucherID});
+    financedb::TakeBackLines(db, kVoucherLines, VoucherID, Lines.intList());
     answer = Variant::Int(1);
   });
 }

@@ -10,10 +10,14 @@ class Voucher : public com::Component<IVoucher> {
   Variant NewVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) override;
   Variant InsertVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) override;
   Variant ShowVoucher(int32_t VoucherID, int32_t Mode) override;
-  Variant WithdrawLines(int32_t VoucherID, int32_t Count) override;
+  Variant NewVoucherLines(const Variant& Packet, int32_t Columns, int32_t VoucherType) override;
+  Variant InsertVoucherLines(const Variant& Packet, int32_t Columns, int32_t VoucherType) override;
+  Variant WithdrawLines(int32_t VoucherID, const Variant& Lines) override;
 
  private:
-  Variant Write(const Variant& Packet, int32_t Columns, int32_t VoucherType, bool newVoucher);
+  // The voucher written; with tellLines its lines too (PostingAnswer), else its id alone.
+  Variant Write(const Variant& Packet, int32_t Columns, int32_t VoucherType, bool newVoucher,
+                bool tellLines);
 };
 
 }  // namespace koval::voucherclient

@@ -29,6 +29,7 @@
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ClientDesk.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -152,6 +153,8 @@ TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   CEmployeeWornSetDlg dlg(clerk_, "王五");
   test::ShowOnDesktop(dlg, {480, 360});
   ASSERT_EQ(dlg.Grid->Rows(), 3);
+  EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   test::DoubleClickCell(*dlg.Grid, 1, 1);
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "");
   test::DoubleClickCell(*dlg.Grid, 2, 2);
@@ -201,6 +204,8 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "进入操作日志模块");
   EXPECT_EQ(dlg->Grid->TextMatrix(2, 1), "王五");
   EXPECT_EQ(dlg->Grid->TextMatrix(3, 1), "超级用户");
+  EXPECT_EQ(dlg->Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg->Grid));
   test::ClickCell(*dlg->Grid, 3, 2);
   EXPECT_TRUE(dlg->IsMarked(3));
   EXPECT_EQ(dlg->Grid->CellBackColor(3, 3), QColor(210, 230, 255));
@@ -216,6 +221,8 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
     EXPECT_TRUE(options.isVisible());
     test::Click(options.ContentEdit);
     test::Type("审核");
+    EXPECT_TRUE(test::WholeDateShows(*options.ExecFromEdit));
+    EXPECT_TRUE(test::WholeDateShows(*options.ExecToEdit));
     test::GrabScreen(options, "CSearchOptionDlg");
     test::Click(test::Button(options, "确定"));
   });
@@ -327,6 +334,8 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     EXPECT_FALSE(conditions.NumberBox->isEnabled());
     test::ChooseInCombo(*conditions.BillTypeBox,
                         conditions.BillTypeBox->itemText(conditions.BillTypeBox->findData(14)));
+    EXPECT_TRUE(test::WholeDateShows(*conditions.FromDate));
+    EXPECT_TRUE(test::WholeDateShows(*conditions.ToDate));
     EXPECT_TRUE(conditions.NumberBox->isEnabled());
     test::GrabScreen(conditions, "CDelBillFilterDlg");
     test::Click(test::Button(conditions, "取   消"));

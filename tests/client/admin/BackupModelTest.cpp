@@ -1,5 +1,8 @@
 #include "client/admin/BackupModel.h"
+#include "server/base/MethodFrame.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "client/admin/CreateZtModel.h"
@@ -10,6 +13,7 @@
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
 
@@ -85,6 +89,46 @@ TEST_F(BackupModelTest, ABackupThatCannotBeWrittenIsSaidAndNotCatalogued) {
   EXPECT_TRUE(Catalogue().empty());
   EXPECT_TRUE(model.Rows().empty());
   EXPECT_TRUE(LogTexts().empty());
+}
+
+// A backup to a disk that fills on the way: the operator is told why and that it failed, the
+// backup before it stays whole and alone in the catalogue, nothing half written is left beside
+// it, and once there is room again the next backup is written.
+TEST_F(BackupModelTest, ABackupThatFillsTheDiskKeepsTheLastOneAndWorksOnceThereIsRoom) {
+  std::string why;
+  const std::unique_ptr<test::SmallDisk> disk = test::SmallDisk::Mount(4 << 20, why);
+  if (!disk) GTEST_SKIP() << why;
+  const std::string chosen = (disk->path() / "set").string();
+  const fs::path file = disk->path() / "set.DAT";
+  BackupModel model = Opened();
+  ASSERT_TRUE(model.CreateBackup(chosen));
+  const std::string last = test::FileBytes(file);
+  ASSERT_FALSE(last.empty());
+
+  disk->FillLeaving(last.size() / 2);
+  const uint64_t freeBefore = disk->FreeBytes();
+  answers_.Clear();
+  EXPECT_FALSE(model.CreateBackup(chosen));
+  const Lines shown = answers_.Texts();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0], server::kDiskFull);
+  EXPECT_EQ(shown[1], "创建备份失败!");
+  EXPECT_EQ(test::FileBytes(file), last);
+  Lines files;
+  for (const auto& entry : fs::directory_iterator(disk->path()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (Lines{"filler", "set.DAT"}));
+  EXPECT_EQ(Catalogue().size(), 1u);
+  EXPECT_EQ(LogTexts(), Lines{"执行创建备份操作"});
+
+  disk->Free();
+  answers_.Clear();
+  ASSERT_TRUE(model.CreateBackup(chosen));
+  EXPECT_EQ(answers_.Texts(), Lines{"创建备份成功!"});
+  EXPECT_EQ(Catalogue().size(), 2u);
+  std::printf("a backup of %zu bytes refused with %llu bytes free on the disk: %s\n", last.size(),
+              static_cast<unsigned long long>(freeBefore), shown[0].c_str());
 }
 
 TEST_F(BackupModelTest, ABackupIsDeletedRowFirstAndAMissingFileIsNotRestored) {

@@ -7,6 +7,7 @@
 #include "server/base/ConnectData.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
+#include "tests/support/FinanceDatabases.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::client {
@@ -52,6 +53,8 @@ class CreateZtModelTest : public AdminTest {
     return Rows(c.Execute(sql));
   }
 
+  // The finance side every new set gets.
+  test::OwnFinanceDatabases finance_;
   CreateZtModel model_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/SystemSettings.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -158,16 +159,15 @@ class BillModelTest : public ::testing::Test {
   int LogLines(const std::string& text) const {
     return Count("SELECT count(*) FROM TA_Log WHERE l_Operate = $1", {text});
   }
-  // The workstation loses its way to the database server: every call after this fails to
-  // connect, until Reconnect puts the connection settings back.
+  // The workstation loses its way to the database server: every call after this finds no server
+  // where its settings send it (nothing listens there), until Reconnect puts them back.
   void DropConnections() {
-    provider_ = profile::GetString(ConnectSettings(), "PROVIDER", "name", "", 256);
-    profile::WriteString(ConnectSettings(), "PROVIDER", "name", "unreachable");
+    settings_ = server::ReadSystemSettings(client_.folder().string()).value();
+    server::SystemSettings lost = settings_;
+    lost.service = "127.0.0.1,1";
+    server::WriteSystemSettings(client_.folder().string(), lost);
   }
-  void Reconnect() const { profile::WriteString(ConnectSettings(), "PROVIDER", "name", provider_); }
-  std::filesystem::path ConnectSettings() const {
-    return client_.folder() / "Pelmarix" / "ConnectData.ini";
-  }
+  void Reconnect() const { server::WriteSystemSettings(client_.folder().string(), settings_); }
 
   // Typing a code into the first column's combo and choosing what the mnemonic search lists.
   static void TypeCode(BillWindowModel& m, int row, const std::string& code) {
@@ -193,7 +193,7 @@ class BillModelTest : public ::testing::Test {
   ui::MessageRecorder messages_;
   AppBillSession app_;
   int clerk_ = 0, auditor_ = 0, bystander_ = 0;
-  std::string provider_;
+  server::SystemSettings settings_;
 };
 
 }  // namespace koval::client

@@ -84,7 +84,7 @@ TEST(ScaleDayFileTest, TheFirstFileKeepsItsLinesApartInPartnerModeAndReturnsAddT
 class ScaleImportTest : public BillModelTest {
  protected:
   static constexpr int32_t kLosses = 148;
-  static constexpr int kScaleQuantity = 6, kScaleAmount = 7;
+  static constexpr int kScaleQuantity = 6, kScaleAmount = 7, kScaleWeight = 9;
 
   ScaleImportTest() {
     // The operator holds the loss bill's fine rights too.
@@ -142,6 +142,8 @@ TEST_F(ScaleImportTest, ADayOfAThousandLinesBecomesOneRowPerItemAndACorruptFileC
     EXPECT_EQ(Cell(*m, first + k, kProduct), rows[k].name);
     EXPECT_DOUBLE_EQ(Number(Cell(*m, first + k, kScaleQuantity)), rows[k].quantity);
     EXPECT_DOUBLE_EQ(Number(Cell(*m, first + k, kScaleAmount)), rows[k].amount);
+    // Lines of no weight, added up or not, give the weight cell no text.
+    EXPECT_EQ(Cell(*m, first + k, kScaleWeight), "") << rows[k].name;
   }
   const int total = m->Sheet().Rows() - 1;
   EXPECT_DOUBLE_EQ(Number(Cell(*m, total, kScaleQuantity)), 902);

@@ -62,14 +62,22 @@ TEST_F(StocktakingTest, TheTerminalsCountsBecomeRowsAndItsFileIsRemovedAfterward
   EXPECT_EQ(shown, expected);
   EXPECT_FALSE(fs::exists(Fetched()));
 
+  // Codes that are no item are named by the service, and the bill stays as it is.
+  ht32::RecordCount(terminal_.path(), {"500901010125", "ABC"});
+  messages_.Clear();
+  m->OnImportStocktaking();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"以下条码不是产品,盘点数据没有导入:\nABC"});
+  EXPECT_EQ(m->DataRowCount(), 3);
+  EXPECT_EQ(Cell(*m, m->FirstDataRow(), 2), "钢板");
+
   // Counts the terminal cannot give leave the rows and the total row as they are.
   std::ofstream(terminal_.path() / ht32::kCountFile, std::ios::binary | std::ios::trunc)
       << "no table";
   const int rows = m->Sheet().Rows();
   messages_.Clear();
   m->OnImportStocktaking();
-  // The service says why; the window adds that the call failed.
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"读文件错误,操作被终止!", "网络异常,请稍后重试!"}));
+  // The service says why, and nothing else is said: a file that is no table is no network fault.
+  EXPECT_EQ(Texts(), std::vector<std::string>{"读文件错误,操作被终止!"});
   EXPECT_EQ(m->Sheet().Rows(), rows);
   EXPECT_EQ(m->DataRowCount(), 3);
   EXPECT_EQ(Cell(*m, m->FirstDataRow(), 2), "钢板");

@@ -230,6 +230,12 @@ TEST_F(BillModelTest, TheSaveRefusesWhatCannotBeStored) {
   Type(*m, 1, kQuantity, "abc");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"数据格式错误!"}));
   EXPECT_EQ(Cell(*m, 1, kQuantity), "1.00");
+  // So are figures too large to be added up at month end.
+  const std::string price = Cell(*m, 1, kPrice);
+  messages_.Clear();
+  Type(*m, 1, kPrice, "9" + std::string(307, '0'));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"数值超出范围,整数部分最多14位!"}));
+  EXPECT_EQ(Cell(*m, 1, kPrice), price);
 }
 
 TEST_F(BillModelTest, AnOperatorWithoutTheRightsIsRefusedAndUnreadRightsRefuseToo) {

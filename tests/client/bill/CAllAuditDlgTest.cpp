@@ -65,9 +65,20 @@ TEST_F(BillModelTest, BatchAuditAuditsOtherOperatorsBillsInTheRangeAndOpenMonths
   batch.allPeriod = true;
   messages_.Clear();
   EXPECT_TRUE(batch.OnAudit());
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!"}));
+  // How many were audited, and why the others were not.
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{"审核成功!共审核 2 张单据。\n以下 2 张单据未审核:\n"
+                                      "审核和录入不能为同一个人! (1 张)\n本月已经结账! (1 张)"}));
   EXPECT_EQ(LogLines("执行批量审核操作"), 1);
   EXPECT_EQ(AuditedBills(client_), (std::vector<int>{2, 3}));
+
+  // Nothing left to audit but the auditor's own bill: nothing is said to succeed or logged.
+  messages_.Clear();
+  EXPECT_TRUE(batch.OnAudit());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"没有单据被审核。\n以下 2 张单据未审核:\n"
+                                               "审核和录入不能为同一个人! (1 张)\n"
+                                               "本月已经结账! (1 张)"}));
+  EXPECT_EQ(LogLines("执行批量审核操作"), 1);
 
   // The audit state lists what the server holds.
   AuditStateModel state(app_, kReceipt);
@@ -95,7 +106,7 @@ TEST_F(BillModelTest, BatchAuditOfEveryTypeLeavesTypesWithoutTheAuditRight) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有操作此功能的权限!"}));
   }
   client_.QueryAccountSet(
-      "INSERT INTO ta_16 (l_billid, l_date, l_recordmen, l_Aid) VALUES (1, now(), '王五', 0)");
+      "INSERT INTO ta_16 (l_billid, l_date, l_recordmen, l_Aid) VALUES (1, current_date, '王五', 0)");
   LogIn(auditor_);
   AllAuditModel batch(app_);
   batch.m_nTableID = 1;
@@ -106,6 +117,8 @@ TEST_F(BillModelTest, BatchAuditOfEveryTypeLeavesTypesWithoutTheAuditRight) {
   batch.allBillTypes = batch.allMakers = batch.allPeriod = true;
   messages_.Clear();
   EXPECT_TRUE(batch.OnAudit()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!共审核 1 张单据。\n以下 1 张单据未审核:\n"
+                                               "您没有审核功能的权限! (1 张)"}));
   EXPECT_EQ(AuditedBills(client_), (std::vector<int>{1}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_16 WHERE coalesce(l_Aid, 0) = 1"), 0);
 }

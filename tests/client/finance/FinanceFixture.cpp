@@ -1,10 +1,5 @@
 #include "tests/client/finance/FinanceFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-
 #include "client/finance/FinanceCommon.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/EnterModel.h"
@@ -40,19 +35,11 @@ Lines RowsOf(db::Recordset rs) {
 }
 
 FinanceTest::FinanceTest() {
-  static std::atomic<int> made{0};
-  directory_ = "ferrowsoft_test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
-  if (const char* old = std::getenv("KOVAL_FINANCE_DATABASE")) {
-    hadDirectory_ = true;
-    previousDirectory_ = old;
-  }
-  setenv("KOVAL_FINANCE_DATABASE", directory_.c_str(), 1);
   for (const char* library : kFinanceLibraries)
     if (com::RegisterServerLibrary(test::TempInstall::LibraryPath(library)) != 0)
       ADD_FAILURE() << library << " cannot be registered";
 
   const test::TestServer& s = test::TestServer::Get();
-  s.DropDatabase(directory_);
   s.DropDatabase(FinanceDatabase());
   const delivered::ServerLogin login{s.ConnectionString(), s.user, s.password};
   EXPECT_TRUE(financedb::CreateFinanceDirectory(login));
@@ -82,30 +69,22 @@ FinanceTest::FinanceTest() {
   LogIn();
 }
 
-FinanceTest::~FinanceTest() {
-  const test::TestServer& s = test::TestServer::Get();
-  s.DropDatabase(FinanceDatabase());
-  s.DropDatabase(directory_);
-  if (hadDirectory_)
-    setenv("KOVAL_FINANCE_DATABASE", previousDirectory_.c_str(), 1);
-  else
-    unsetenv("KOVAL_FINANCE_DATABASE");
-}
+FinanceTest::~FinanceTest() = default;
 
 std::string FinanceTest::FinanceDatabase() const {
   return Lower(financedb::FinanceDatabaseName(ZtId(), kYear));
 }
 
-void FinanceTest::LogIn(const std::string& date) {
+void FinanceTest::LogIn(const std::string& date, int32_t user, const std::string& password) {
   EnterModel login;
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
     if (login.AccountSets()[i].ZtID == ZtId()) login.SelectAccountSet(static_cast<int>(i));
   for (size_t i = 0; i < login.Users().size(); ++i)
-    if (login.Users()[i].id == 0) login.SelectUser(static_cast<int>(i));
+    if (login.Users()[i].id == user) login.SelectUser(static_cast<int>(i));
   const std::optional<Day> day = ParseDay(date);
   ASSERT_TRUE(day);
-  ASSERT_EQ(login.OnLogin({"", day->year, day->month, day->day}),
+  ASSERT_EQ(login.OnLogin({password, day->year, day->month, day->day}),
             EnterModel::LoginResult::Accepted);
   ASSERT_TRUE(theApp.ReadSessionRecord() && theApp.ReadSessionRights(client_.computerName()));
   theApp.LoginDate = theApp.SessionHostInfo->loginTime;
@@ -169,7 +148,7 @@ Lines FinanceTest::FinanceQuery(const std::string& sql, const db::Params& params
 
 Lines FinanceTest::DirectoryQuery(const std::string& sql, const db::Params& params) const {
   db::Connection connection;
-  test::TestServer::Get().Open(connection, directory_);
+  test::TestServer::Get().Open(connection, finance_.directory());
   return RowsOf(connection.Execute(sql, params));
 }
 
@@ -181,7 +160,7 @@ void FinanceTest::FinanceExec(const std::string& sql, const db::Params& params) 
 
 void FinanceTest::DirectoryExec(const std::string& sql, const db::Params& params) const {
   db::Connection connection;
-  test::TestServer::Get().Open(connection, directory_);
+  test::TestServer::Get().Open(connection, finance_.directory());
   connection.Execute(sql, params);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
+#include "tests/support/FinanceDatabases.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -41,8 +42,10 @@ class FinanceTest : public ::testing::Test {
   FinanceTest();
   ~FinanceTest() override;
 
-  // The super user logs in on the date, as the login dialog and the main frame leave it.
-  void LogIn(const std::string& date = kLoginDate);
+  // The super user (or another operator) logs in on the date, as the login dialog and the main
+  // frame leave it.
+  void LogIn(const std::string& date = kLoginDate, int32_t user = 0,
+             const std::string& password = "");
 
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
                    const std::vector<Values>& rows);
@@ -66,9 +69,7 @@ class FinanceTest : public ::testing::Test {
   ui::MessageRecorder messages_;
 
  private:
-  std::string directory_;
-  std::string previousDirectory_;
-  bool hadDirectory_ = false;
+  test::OwnFinanceDatabases finance_;
 };
 
 Lines RowsOf(db::Recordset rs);

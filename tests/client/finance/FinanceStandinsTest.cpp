@@ -1,6 +1,7 @@
 // The finance program's stand-ins as the client's windows call them: the cashier service reads
 // the lines text without trusting it and posts all lines or none; the voucher client makes a
-// voucher whole and takes back no more lines than a voucher has.
+// voucher whole; each takes back exactly the lines one posting added, whatever was added to the
+// same record since.
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "standins/financedb/ledgerpost/ILedgerpost.h"
@@ -54,9 +55,19 @@ TEST_F(FinanceStandinsTest, TheCashierServicePostsWellFormedLinesAllOrNone) {
   auto records = com::CreateInstance<IConRecord>("Tillhouse.ConRecord");
   EXPECT_EQ(records->InsertRecord(1, good, "2025-06-30", 2, "2025-06-30"),
             Variant::Text("出纳分录数不符,没有过账!"));
-  EXPECT_EQ(records->WithdrawLines(1, 2, 3), Variant::Int(0));
-  EXPECT_EQ(records->WithdrawLines(1, 2, 2), Variant::Int(1));
+  // One posting's lines, then another workstation's line in the same record: taking the first
+  // posting back leaves the other's line.
+  EXPECT_EQ(records->InsertRecordLines(1, good, "2025-06-30", 1, "2025-06-30"),
+            Variant::IntList({2, 3}));
+  EXPECT_EQ(records->InsertRecord(1, good, "2025-06-30", 1, "2025-06-30"), Variant::Int(2));
+  EXPECT_EQ(records->WithdrawLines(1, 2, Variant::IntList({3, 9})), Variant::Int(0));
+  EXPECT_EQ(records->WithdrawLines(1, 2, Variant::IntList({})), Variant::Int(0));
+  EXPECT_EQ(records->WithdrawLines(1, 2, Variant::IntList({3})), Variant::Int(1));
+  EXPECT_EQ(FinanceQuery("select l_line from TA_CashierLine order by l_line"),
+            (Lines{"1", "2", "4"}));
+  EXPECT_EQ(records->WithdrawLines(1, 2, Variant::IntList({1, 2, 4})), Variant::Int(1));
   EXPECT_EQ(FinanceQuery("select count(*) from TA_CashierRecord"), Lines{"0"});
+  EXPECT_EQ(records->NewRecordLines(1, good + good, "2025-06-30"), Variant::IntList({2, 1, 2}));
 }
 
 TEST_F(FinanceStandinsTest, TheVoucherClientMakesWholeVouchersOnly) {
@@ -78,15 +89,21 @@ TEST_F(FinanceStandinsTest, TheVoucherClientMakesWholeVouchersOnly) {
   EXPECT_EQ(voucher->InsertVoucher(packet, 6, 1), Variant::Int(0));
   EXPECT_EQ(FinanceQuery("select count(*) from TA_Voucher"), Lines{"0"});
 
-  const Variant made = voucher->NewVoucher(packet, 6, 1);
-  ASSERT_TRUE(made.isInt() && made.asInt() > 0);
-  EXPECT_EQ(voucher->InsertVoucher(packet, 6, 1), made);
+  const Variant made = voucher->NewVoucherLines(packet, 6, 1);
+  ASSERT_TRUE(made.isIntList() && made.intList().size() == 3u);
+  const int32_t id = made.intList().front();
+  EXPECT_EQ(made, Variant::IntList({id, 1, 2}));
+  // Another workstation adds its lines to the same voucher; taking the first posting back
+  // leaves them.
+  EXPECT_EQ(voucher->InsertVoucher(packet, 6, 1), Variant::Int(id));
   EXPECT_EQ(FinanceQuery("select count(*) from TA_VoucherLine"), Lines{"4"});
-  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 5), Variant::Int(0));
-  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 2), Variant::Int(1));
+  EXPECT_EQ(voucher->WithdrawLines(id, Variant::IntList({1, 5})), Variant::Int(0));
+  EXPECT_EQ(voucher->WithdrawLines(id, Variant::Int(2)), Variant::Int(0));
+  EXPECT_EQ(voucher->WithdrawLines(id, Variant::IntList({1, 2})), Variant::Int(1));
   EXPECT_EQ(FinanceQuery("select l_line, l_debit, l_credit from TA_VoucherLine order by l_line"),
-            (Lines{"1|10.00|0.00", "2|0.00|10.00"}));
-  EXPECT_EQ(voucher->WithdrawLines(made.asInt(), 2), Variant::Int(1));
+            (Lines{"3|10.00|0.00", "4|0.00|10.00"}));
+  EXPECT_EQ(voucher->InsertVoucherLines(packet, 6, 1), Variant::IntList({id, 5, 6}));
+  EXPECT_EQ(voucher->WithdrawLines(id, Variant::IntList({3, 4, 5, 6})), Variant::Int(1));
   EXPECT_EQ(FinanceQuery("select count(*) from TA_Voucher"), Lines{"0"});
 }
 

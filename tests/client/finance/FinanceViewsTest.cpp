@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "client/finance/CSelSubjectDlg.h"
@@ -13,14 +16,20 @@
 #include "client/finance/CTurnVoucherDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
 #include "client/finance/FinanceLoginBox.h"
+#include "client/query/CQueryTreeDlg.h"
+#include "client/shell/CMainFrame.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/CTradedeskView.h"
 #include "client/shell/CXPButton.h"
+#include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
+#include "platform/ipc/NamedMutex.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
@@ -96,11 +105,14 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
   CTurnVoucherSetDlg dlg;
   Show(dlg, 820, 600);
+  EXPECT_TRUE(test::WholeDateShows(*dlg.LoginBox->PeriodEdit));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.LoginBox->AccountSetBox->currentText(), "测试财务账套");
   ConnectThroughBox(*dlg.LoginBox);
   ASSERT_EQ(Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
   EXPECT_TRUE(dlg.AddLineButton->isEnabled());
+  EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   EXPECT_FALSE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
   EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
@@ -168,11 +180,13 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
                {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
   Show(dlg, 860, 520);
   EXPECT_EQ(dlg.Grid->Rows(), 1);
+  EXPECT_TRUE(test::WholeDateShows(*dlg.ChequeDateEdit));
   EXPECT_FALSE(dlg.TurnButton->isEnabled());
   EXPECT_EQ(dlg.ChequeDateEdit->date(), QDate(2025, 6, 30));
   ConnectThroughBox(*dlg.LoginBox);
   ASSERT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_TRUE(dlg.TurnButton->isEnabled());
+  EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 7), "1,250.50");
   // A typed code that names no detail subject keeps the editor open; a detail one is taken.
   dlg.Grid->SetCurrent(1, 5);
@@ -218,6 +232,94 @@ TEST_F(FinanceViewsTest, TheCostCommandsRunTheCostToVoucherDialog) {
   const Lines texts = Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "凭证信息不完全!");
+}
+
+// Clicks the item of the popup menu on screen whose text is `text`.
+void ChooseFromPopup(const QString& text) {
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(popup) << "no popup for " << text.toStdString();
+  for (QAction* action : popup->actions())
+    if (action->text() == text) {
+      QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+      return;
+    }
+  ADD_FAILURE() << "no item " << text.toStdString();
+}
+
+// The operator opens the stock-cost tree query from its menu, shows it, right-clicks in its window
+// and chooses 库存成本转凭证: the cost-to-voucher dialog opens with the query's totals.
+TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDialog) {
+  // Today's receipt of ten lamps, priced at 12.5 each: the query, which shows today, values the
+  // stock at 125.
+  Exec("update ta_9 set l_1245 = 12.5 where l_id = 50004");
+  SaveBill(bills::kPurchaseReceipt, QDate::currentDate().toString(Qt::ISODate).toStdString(),
+           {{2, "1"}}, {{{88, "50004"}, {72, "10"}, {3017, "14"}, {2017, "140"}}});
+  // An operator whose console holds the query.
+  const int clerk = client_.AddOperator("赵六", "secret", ",82,");
+  LogIn(kLoginDate, clerk, "secret");
+  ASSERT_TRUE(theApp.BuildConsoleGroups());
+  theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
+  QPointer<CMainFrame> frame = new CMainFrame;
+  ASSERT_TRUE(frame->OnCreate());
+  theApp.m_pMainWnd = frame;
+  frame->resize(1100, 720);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  CTradedeskView* view = frame->View();
+  // The query is no console button: its group's menu on the menu bar offers it.
+  ASSERT_TRUE(theApp.BuildModuleMenus());
+  QMenuBar* menus = frame->menuBar();
+  QAction* group = nullptr;
+  for (QAction* action : menus->actions())
+    if (action->text() == QStringLiteral("查询报表")) group = action;
+  ASSERT_TRUE(group);
+  QTest::mouseClick(menus, Qt::LeftButton, {}, menus->actionGeometry(group).center());
+  ChooseFromPopup(QStringLiteral("库存成本表"));
+  auto* query = dynamic_cast<CQueryTreeDlg*>(view->CurrentWindow.data());
+  ASSERT_TRUE(query);
+  // Every category marked, then 显示 on the toolbar.
+  QTreeWidgetItem* root = query->m_tree->topLevelItem(0);
+  ASSERT_TRUE(root);
+  const QRect rootRect = query->m_tree->visualItemRect(root);
+  QTest::mouseClick(query->m_tree->viewport(), Qt::LeftButton, {},
+                    QPoint(rootRect.left() + 4, rootRect.center().y()));
+  QAction* show = frame->CommandAction(command::kShowQuery);
+  ASSERT_TRUE(show);
+  QWidget* showButton = nullptr;
+  for (QToolBar* bar : frame->findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(show)) showButton = button;
+  ASSERT_TRUE(showButton);
+  QTest::mouseClick(showButton, Qt::LeftButton);
+  const ui::FlexGrid* grid = query->MainGrid();
+  ASSERT_GT(grid->Rows(), 2);
+  const QString totals = grid->TextMatrix(grid->Rows() - 1, 12).trimmed();
+  EXPECT_EQ(totals, "125.00");
+  test::GrabScreen(*frame, "CostQueryWithItsMenu");
+
+  bool ran = false;
+  test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+    ran = true;
+    EXPECT_EQ(dlg.windowTitle(), "库存成本转凭证");
+    EXPECT_EQ(dlg.Grid->TextMatrix(1, 3).trimmed(), totals);
+    test::GrabScreen(dlg, "CTurnVoucherDlg_fromTheCostQuery");
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  });
+  // A right click on the window's title band, where neither its tree nor its grid is.
+  const QPoint band = query->mapTo(frame.data(), QPoint(20, 20));
+  QTest::mouseClick(frame->windowHandle(), Qt::RightButton, {}, band);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(popup);
+  QAction* stockCost = nullptr;
+  for (QAction* action : popup->actions())
+    if (action->data().toInt() == command::kStockCostVoucher) stockCost = action;
+  ASSERT_TRUE(stockCost);
+  EXPECT_EQ(stockCost->text(), "库存成本转凭证(&K)");
+  EXPECT_TRUE(stockCost->isEnabled());
+  test::GrabScreen(*popup, "ContextPopup11");
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(stockCost).center());
+  EXPECT_TRUE(ran);
+  delete frame;
+  theApp.RunMutex.reset();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The month-end window's model on the delivered bill set: a shop's months entered through the
 // middle tier, settled, reversed and costed through the model as the operator marks the rows.
 #include <cstring>
+#include <functional>
 
 #include "client/finance/SettleModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::client {
 namespace {
@@ -111,31 +113,53 @@ TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainA
   EXPECT_EQ(Log(), (Lines{"执行结账操作", "执行反结账操作", "执行结账操作"}));
 }
 
-TEST_F(SettleModelTest, AFailurePartWayLeavesEveryMonthAsTheActionFoundIt) {
+// A settlement or a costing of several months is done whole or not at all: when April cannot be
+// costed (another workstation holds its sales), March, done first, is left as the command found
+// it too: its balances and its sales' costs as an earlier costing wrote them, no record.
+TEST_F(SettleModelTest, AFailurePartWayLeavesEveryMonthAsTheCommandFoundIt) {
   EnterMonths();
   model_.OnInitDialog();
   Mark({0});
   ASSERT_TRUE(model_.OnSettle());
-  const Lines before = Costs();
-  // April holds two receipts whose amounts together go beyond any number the database keeps:
-  // its costing fails, March's does not.
-  const std::string huge = "9" + std::string(307, '0');
-  Receipt("2025-04-05", kDesk, "1", huge, huge);
-  Receipt("2025-04-06", kDesk, "1", huge, huge);
-  messages_.Clear();
   Mark({1, 2});
-  EXPECT_FALSE(model_.OnSettle());
-  const Lines texts = Texts();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), "结账失败!");
-  // March, settled by this action before April failed, is open again; February stays settled
-  // with its balance; the marks stay for another try.
-  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1"), Lines{"0|0"});
-  EXPECT_EQ(Query("select count(*) from ta_cb where l_date >= '2025-03-01'"), Lines{"0"});
-  EXPECT_EQ(Costs().front(), before.front());
-  EXPECT_EQ(States().at(1), "03月 未结账");
-  EXPECT_TRUE(model_.Rows().at(1).marked && model_.Rows().at(2).marked);
-  EXPECT_EQ(Log(), Lines{"执行结账操作"});
+  ASSERT_TRUE(model_.OnComputeCost());
+  // A receipt entered since: March and April would now cost otherwise.
+  Receipt("2025-03-20", kLamp, "10", "20", "200");
+  const Lines costs = Costs();
+  const Lines records = Records();
+  ASSERT_EQ(records, Lines{"0|0|1"});
+  const Lines log = Log();
+  const struct {
+    const char* name;
+    std::function<bool()> command;
+    const char* failed;
+  } cases[] = {
+      {"settle", [&] { return model_.OnSettle(); }, "结账失败!"},
+      {"compute cost", [&] { return model_.OnComputeCost(); }, "计算成本失败!"},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    Mark({1, 2});
+    {
+      const test::TableHold hold(client_.accountSet().name(), "ta_27", "l_date >= '2025-04-01'");
+      EXPECT_FALSE(c.command()) << c.name;
+    }
+    const Lines texts = Texts();
+    ASSERT_FALSE(texts.empty()) << c.name;
+    EXPECT_EQ(texts.back(), c.failed) << c.name;
+    EXPECT_EQ(Costs(), costs) << c.name;
+    EXPECT_EQ(Records(), records) << c.name;
+    EXPECT_EQ(Log(), log) << c.name;
+    // The marks stay for another try.
+    EXPECT_EQ(States().at(1), "03月 未结账") << c.name;
+    EXPECT_TRUE(model_.Rows().at(1).marked && model_.Rows().at(2).marked) << c.name;
+    Mark({1, 2});
+  }
+  // Nothing held, the same command settles both months.
+  Mark({1, 2});
+  messages_.Clear();
+  ASSERT_TRUE(model_.OnSettle()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|1", "2025|4|1"}));
 }
 
 struct RefusedCase {

@@ -2,9 +2,17 @@
 // kept through the voucher service, the audited receipts turned into one voucher of the finance
 // stand-in, and the hand-off run again without a second voucher.
 #include "client/finance/TurnVoucherSetModel.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
+#include "standins/financedb/voucherclient/IVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/TestServer.h"
 
 namespace koval::client {
 namespace {
@@ -14,6 +22,7 @@ constexpr int32_t kLamp = 50004;
 constexpr int32_t kGoods = 4;      // 1405 库存商品
 constexpr int32_t kPayable = 5;    // 2202 应付账款
 constexpr int32_t kAmount = 2017;  // the receipt row's amount
+constexpr int32_t kQuantity = 72;  // the receipt row's quantity
 
 class TurnVoucherSetModelTest : public FinanceTest {
  protected:
@@ -38,10 +47,10 @@ class TurnVoucherSetModelTest : public FinanceTest {
         model.ChooseBillType(static_cast<int>(i));
     ASSERT_EQ(model.BillTableId, bills::kPurchaseReceipt);
   }
-  ListItem AmountField(const TurnVoucherSetModel& model) {
+  ListItem AmountField(const TurnVoucherSetModel& model, int32_t id = kAmount) {
     for (const ListItem& field : model.AmountFields())
-      if (field.id == kAmount) return field;
-    ADD_FAILURE() << "no amount field";
+      if (field.id == id) return field;
+    ADD_FAILURE() << "no field " << id;
     return {};
   }
   // Goods in on the debit side, the supplier owed on the credit side, both the rows' amounts.
@@ -57,6 +66,13 @@ class TurnVoucherSetModelTest : public FinanceTest {
     model.SetSubject(line, kPayable, "2202", "应付账款");
     model.SetAmountColumn(line, false, amount);
     model.ChooseVoucherType(0);
+  }
+  // The window opened, the accountant logged in, the template made and saved.
+  void ReadyWithTemplate(TurnVoucherSetModel& model) {
+    model.OnInitDialog();
+    ConnectAccountant(model);
+    MakeTemplate(model);
+    ASSERT_TRUE(model.OnSaveSettings());
   }
   Lines Vouchers() const {
     return FinanceQuery(
@@ -164,10 +180,7 @@ TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
   const int32_t july = Receipt("2025-07-01", "9");  // after the login date
 
   TurnVoucherSetModel model;
-  model.OnInitDialog();
-  ConnectAccountant(model);
-  MakeTemplate(model);
-  ASSERT_TRUE(model.OnSaveSettings());
+  ReadyWithTemplate(model);
   messages_.Clear();
   ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Texts(), Lines{"转凭证成功!"});
@@ -191,14 +204,139 @@ TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
   EXPECT_EQ(Stamps().at(0), Stamp(march, id, text));
 }
 
+// The voucher takes its summaries and subjects from the screen and its amounts from the stored
+// template: a change not yet saved is refused whatever it changes, the number of lines kept.
+TEST_F(TurnVoucherSetModelTest, AnUnsavedChangeOfTheTemplateMakesNoVoucher) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  TurnVoucherSetModel model;
+  ReadyWithTemplate(model);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"summary", [&] { model.SetSummary(0, "别的摘要"); }},
+      {"subject", [&] { model.SetSubject(1, kGoods, "1405", "库存商品"); }},
+      {"debit column", [&] { model.SetAmountColumn(0, true, AmountField(model, kQuantity)); }},
+      {"credit column", [&] { model.SetAmountColumn(1, false, AmountField(model, kQuantity)); }},
+      {"side",
+       [&] {
+         model.SetAmountColumn(0, true, {0, ""});
+         model.SetAmountColumn(0, false, AmountField(model));
+       }},
+  };
+  for (const auto& c : cases) {
+    model.LoadTemplate();
+    model.ChooseVoucherType(0);
+    ASSERT_EQ(model.Lines().size(), 2u);
+    c.change();
+    ASSERT_EQ(model.Lines().size(), 2u);
+    messages_.Clear();
+    EXPECT_FALSE(model.OnTurnVoucher()) << c.what;
+    EXPECT_EQ(Texts(), Lines{"转凭证设置已改变,请先保存设置!"}) << c.what;
+    EXPECT_EQ(Vouchers(), Lines{}) << c.what;
+    EXPECT_EQ(Stamps(), Lines{Stamp(march, 0, "")}) << c.what;
+  }
+  // The screen as stored makes the voucher.
+  model.LoadTemplate();
+  model.ChooseVoucherType(0);
+  messages_.Clear();
+  EXPECT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Vouchers().size(), 2u);
+}
+
+// Waits until a session of the database waits for a lock.
+void AwaitLockWait(const std::string& database) {
+  db::Connection watcher;
+  test::TestServer::Get().Open(watcher);
+  for (int i = 0; i < 2000; ++i) {
+    if (watcher
+            .Execute("select count(*) from pg_stat_activity where datname = $1"
+                     " and wait_event_type = 'Lock'",
+                     {database})
+            .Fields(0)
+            .AsInt() > 0)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ADD_FAILURE() << "nothing came to wait on " << database;
+}
+
+// A bill audited while a hand-off is under way, after its sums and before its stamp, is not
+// stamped with a voucher that never summed it: it waits for the next voucher.
+TEST_F(TurnVoucherSetModelTest, ABillAuditedDuringAHandOffIsLeftForTheNextVoucher) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  const int32_t april = Receipt("2025-04-03", "60", /*audited=*/false);
+  TurnVoucherSetModel model;
+  ReadyWithTemplate(model);
+  messages_.Clear();
+  // Another workstation is writing to the finance program's vouchers: the hand-off, its bills
+  // summed, waits to make its own.
+  db::Connection other;
+  test::TestServer::Get().Open(other, FinanceDatabase());
+  other.BeginTrans();
+  other.Execute("lock table TA_Voucher in exclusive mode");
+  bool handedOff = false;
+  std::thread handOff([&] { handedOff = model.OnTurnVoucher(); });
+  AwaitLockWait(FinanceDatabase());
+  Audit(bills::kPurchaseReceipt, april);
+  other.RollbackTrans();
+  handOff.join();
+  ASSERT_TRUE(handedOff) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Vouchers(), (Lines{"1|1|2025-06-30|1|采购入库|4|140.00|0.00|1405",
+                               "1|1|2025-06-30|2|应付货款|5|0.00|140.00|2202"}));
+  const int32_t id = std::stoi(FinanceQuery("select l_id from TA_Voucher").at(0));
+  const std::string text = "记账凭证 第0001号 2025-06-30";
+  EXPECT_EQ(Stamps(), (Lines{Stamp(march, id, text), Stamp(april, 0, "")}));
+
+  // The next hand-off takes it.
+  messages_.Clear();
+  ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(FinanceQuery("select l_number, sum(l.l_debit) from TA_Voucher v join TA_VoucherLine l"
+                         " on l.l_voucherid = v.l_id group by l_number order by 1"),
+            (Lines{"1|140.00", "2|60.00"}));
+}
+
+// A hand-off whose bills cannot be stamped takes back the lines it added to the finance
+// program, and those alone: lines another workstation added to the same voucher meanwhile stay.
+TEST_F(TurnVoucherSetModelTest, ATakenBackHandOffLeavesTheLinesOthersAddedMeanwhile) {
+  const int32_t march = Receipt("2025-03-02", "140");
+  TurnVoucherSetModel model;
+  ReadyWithTemplate(model);
+  messages_.Clear();
+  // Another workstation holds the bill: the hand-off, its voucher made, waits to stamp it.
+  db::Connection other;
+  test::TestServer::Get().Open(other, client_.accountSet().name());
+  other.BeginTrans();
+  other.Execute("select 1 from ta_14 where l_billid = $1 for update", {march});
+  bool handedOff = true;
+  std::thread handOff([&] { handedOff = model.OnTurnVoucher(); });
+  AwaitLockWait(client_.accountSet().name());
+  // Meanwhile lines of its own go into the same voucher, and the bill is taken back from audit.
+  const Lines made = FinanceQuery("select l_id from TA_Voucher");
+  ASSERT_EQ(made.size(), 1u);
+  PackedGridWriter packet(6);
+  for (const char* cell : {"2025-06-30", "其他", "1", "5.000000", "0.000000", "1001", "2025-06-30",
+                           "其他", "7", "0.000000", "5.000000", "1122"})
+    packet.AddCell(cell);
+  auto voucher = com::CreateInstance<IVoucher>("VoucherClient.Voucher");
+  ASSERT_TRUE(voucher);
+  EXPECT_EQ(voucher->InsertVoucher(packet.Finish(), 6, 1), Variant::Int(std::stoi(made[0])));
+  other.Execute("update ta_14 set l_Aid = 0 where l_billid = $1", {march});
+  other.CommitTrans();
+  handOff.join();
+  EXPECT_FALSE(handedOff);
+  EXPECT_EQ(Texts(), (Lines{"单据已被修改、反审核或转过凭证,请重新转凭证!",
+                            "转凭证失败!凭证已从财务系统撤回,单据没有标记!"}));
+  EXPECT_EQ(Vouchers(), (Lines{"1|1|2025-06-30|3|其他|1|5.00|0.00|1001",
+                               "1|1|2025-06-30|4|其他|7|0.00|5.00|1122"}));
+  EXPECT_EQ(Stamps(), Lines{Stamp(march, 0, "")});
+}
+
 TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameOne) {
   const int32_t first = Receipt("2025-03-02", "140");
   const int32_t second = Receipt("2025-04-03", "60");
   TurnVoucherSetModel model;
-  model.OnInitDialog();
-  ConnectAccountant(model);
-  MakeTemplate(model);
-  ASSERT_TRUE(model.OnSaveSettings());
+  ReadyWithTemplate(model);
   // The bill window opens the window for its bill: the type is fixed, one bill is summed.
   int32_t told = 0;
   std::string toldText;
@@ -234,10 +372,7 @@ TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameO
 TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
   const int32_t march = Receipt("2025-03-02", "140");
   TurnVoucherSetModel model;
-  model.OnInitDialog();
-  ConnectAccountant(model);
-  MakeTemplate(model);
-  ASSERT_TRUE(model.OnSaveSettings());
+  ReadyWithTemplate(model);
   // The voucher is made, but its description cannot be read to stamp the bills with.
   const std::string ledgerpost = test::TempInstall::LibraryPath("Ledgerpost");
   ASSERT_EQ(com::UnregisterServerLibrary(ledgerpost), 0);

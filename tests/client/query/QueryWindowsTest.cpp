@@ -17,6 +17,7 @@
 #include "client/shell/CommandIds.h"
 #include "server/base/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 
 namespace koval::client {
@@ -171,6 +172,8 @@ TEST_F(QueryWindowsTest, TreeQueryWindowMarksCategoriesAndShowsTheDetailGrid) {
   CQueryTreeDlg window;
   Open(window, Module(82, 8, 0, "库存成本表"));
   ASSERT_GE(window.m_tree->topLevelItemCount(), 1);
+  EXPECT_TRUE(test::WholeDateShows(*window.m_dtStart));
+  EXPECT_TRUE(test::WholeDateShows(*window.m_dtEnd));
   window.m_dtStart->setDate(QDate(2024, 2, 1));
   window.m_dtEnd->setDate(QDate(2024, 2, 29));
   window.OnTreeMarkClicked(query::CategoryTree::kRoot);

@@ -236,6 +236,25 @@ TEST_F(StartAlarmsTest, TheOperatorsAlarmTablesWithRowsGetAPageEach) {
   EXPECT_EQ(theApp.AlarmTableNames, Lines{"库存成本表"});
 }
 
+// A bill query (88) carrying the alarm flag has no tree-query procedure to run: it is no alarm
+// table, and the login shows the stock-cost table's page and nothing else.
+TEST_F(StartAlarmsTest, OnlyTreeQueriesRaiseAlarmsAtLogin) {
+  client_.QueryAccountSet("UPDATE ta_tablename SET l_warn = 1 WHERE l_id IN (14, 88)");
+  theApp.SessionRightsText = ",82,14,88,";
+  ASSERT_EQ(theApp.BuildModuleMenu(), 1);
+  EXPECT_EQ(theApp.AlarmTableIds, std::vector<int32_t>{kAlarmTable});
+  SetAlarmText(";14;82;88;");
+  int pages = 0;
+  test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
+    pages = warn.Tabs->count();
+    test::GrabScreen(warn, "StartAlarmsOnlyTreeQueries");
+    warn.reject();
+  });
+  theApp.ShowStartAlarms();
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(Texts(), Lines{});
+}
+
 TEST_F(StartAlarmsTest, NoWindowWithoutTheTableInTheAlarmTextOrWithTheSetsAlarmsOff) {
   SetAlarmText(";182;");
   theApp.ShowStartAlarms();  // a modal window would wait for ever here

@@ -109,6 +109,7 @@ TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {
     bool billWindow;
     int billChoice;
     int popup;
+    bool costQuery = false;  // the tree query on display is the stock-cost query
   } cases[] = {
       {None, 4, true, 7, 0},
       {AccountSets, 4, true, 7, 0},
@@ -129,10 +130,15 @@ TEST(CommandRouting, TheContextMenuFollowsTheWindowAndTheModuleKind) {
       {TreeQuery, 8, false, -1, 6},
       {TreeQuery, 9, false, -1, 6},
       {AccountDetail, 10, false, -1, 6},
+      {TreeQuery, 8, false, -1, 11, true},
+      {TreeQuery, 9, false, -1, 11, true},
+      {AccountDetail, 10, false, -1, 6, true},
+      {Bill, 4, true, -1, 7, true},
       {CellReport, 15, false, -1, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ContextPopupFor(c.displayed, c.kind, c.billWindow, c.billChoice), c.popup)
+    EXPECT_EQ(ContextPopupFor(c.displayed, c.kind, c.billWindow, c.billChoice, c.costQuery),
+              c.popup)
         << static_cast<int>(c.displayed) << " kind " << c.kind;
 }
 

@@ -4,10 +4,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
@@ -17,7 +19,8 @@
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CXPButton.h"
-
+#include "client/shell/DateField.h"
+#include "tests/support/client/Legibility.h"
 namespace koval::client {
 namespace {
 
@@ -174,6 +177,32 @@ TEST(FlatBorder, TheFieldsDrawTheirRingsAtTheirEdge) {
   date.resize(120, 28);
   EXPECT_EQ(date.grab().toImage().pixelColor(60, 0), date.colours().face);
   EXPECT_EQ(date.displayFormat(), "yyyy-MM-dd");
+}
+
+// The client's date fields, laid out as narrow as their window lets them be, in the dialogs'
+// font, still show a whole date.
+TEST(DateFields, AWholeDateShowsWhereTheLayoutGivesTheLeastRoom) {
+  const std::function<QDateEdit*(QWidget*)> makers[] = {
+      [](QWidget* parent) { return new CFlatDatetime1(parent); },
+      [](QWidget* parent) { return new DateField(parent); },
+  };
+  for (const auto& make : makers) {
+    QWidget window;
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    window.setFont(font);
+    auto* line = new QHBoxLayout(&window);
+    QDateEdit* field = make(&window);
+    line->addWidget(field);
+    line->addStretch();
+    window.resize(10, 40);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(field->width(), field->minimumSizeHint().width());
+    EXPECT_TRUE(test::WholeDateShows(*field)) << field->metaObject()->className();
+    EXPECT_EQ(field->displayFormat(), "yyyy-MM-dd");
+    EXPECT_TRUE(field->calendarPopup());
+  }
 }
 
 TEST(CMyedit, KeysThatWouldLeaveTheTextGoToTheParent) {

@@ -215,6 +215,8 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
       {5, {32841, 32840, 32842, 32835, 32875, 32923}},
       {7, {32841, 32840, 32842, 32825, 32834, 32919, 32836, 32837, 32838, 32875,
            32877, 32878, 32843, 32844, 32845, 32846, 32888, 32890, 32893, 32894}},
+      // The stock-cost tree query: the query menu and the two cost vouchers.
+      {11, {32841, 32840, 32842, 32835, 32875, 32923, 32899, 32900}},
       {15, {32909, 32911, 32907, 32913}},
       {18, {32914, 32915, 32922}},
       {19, {}},
@@ -251,10 +253,12 @@ TEST(ContextMenus, EveryCommandRoutedToAPresentWindowIsOfferedByItsPopups) {
     if (row.present != ViewSlot::None)
       routed[row.present].insert(routed[row.present].end(), row.commands.begin(),
                                  row.commands.end());
-  // The windows under each popup: the bill popups, then the bill query's and the tree query's.
+  // The windows under each popup: the bill popups, then the bill query's and the tree query's
+  // (11 over the stock-cost query).
   const std::map<int, ViewSlot> popups = {{3, ViewSlot::Bill},      {4, ViewSlot::Bill},
                                           {7, ViewSlot::Bill},      {8, ViewSlot::Bill},
-                                          {5, ViewSlot::BillQuery}, {6, ViewSlot::TreeQuery}};
+                                          {5, ViewSlot::BillQuery}, {6, ViewSlot::TreeQuery},
+                                          {11, ViewSlot::TreeQuery}};
   for (int popup = 1; popup <= kContextPopups; ++popup) {
     std::unique_ptr<QMenu> menu(MakeContextPopup(popup, nullptr));
     std::vector<int> offered;

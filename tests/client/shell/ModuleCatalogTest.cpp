@@ -84,9 +84,10 @@ TEST(ModuleCatalog, OnlyPermittedModulesGetItemsRecordsAndCommandIds) {
   EXPECT_EQ(query.SelectDetail, 1);
   EXPECT_EQ(query.ShowChart, 0);  // an empty cell reads 0
   EXPECT_EQ(catalog.cellReportTableIds, (std::vector<int32_t>{13, 22}));
-  EXPECT_EQ(catalog.alarms.names, (Lines{"丁", "己"}));
-  EXPECT_EQ(catalog.alarms.ids, (std::vector<int32_t>{21, 23}));
-  EXPECT_EQ(catalog.alarms.twoHeaderRows, (std::vector<int32_t>{1, 0}));
+  // The code table 己 carries the alarm flag too, but only a tree query can raise alarms.
+  EXPECT_EQ(catalog.alarms.names, (Lines{"丁"}));
+  EXPECT_EQ(catalog.alarms.ids, (std::vector<int32_t>{21}));
+  EXPECT_EQ(catalog.alarms.twoHeaderRows, (std::vector<int32_t>{1}));
 }
 
 TEST(ModuleCatalog, ModulesOfEveryKindKeepTheirKindAndEachConsoleItemItsOwnCommand) {

@@ -205,9 +205,7 @@ TEST_F(ReloginTest, AFailedReadingOfTheNewSessionRemovesItsRowAndTellsWhyOverAFr
     if (underTheReason.isNull()) underTheReason = ScreenAt(dialogPlace);
     return ui::MessageResult::Ok;
   });
-  QMenu* system = test::OpenMenuBarMenu(*frame_->menuBar(), "系统");
-  ASSERT_TRUE(system);
-  test::ChooseInMenu(*system, "登录(&E)...");
+  test::ChooseInMenuBar(*frame_->menuBar(), "系统", "登录(&E)...");
   ui::SetMessageHandler(recorder);
 
   EXPECT_EQ(told, Lines{"创建中间层组件失败!"});

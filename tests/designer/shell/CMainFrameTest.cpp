@@ -4,17 +4,19 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "client/bill/CBillDlg.h"
+#include "client/master/CBankDlg.h"
 #include "client/shell/CTradedeskApp.h"
 #include "designer/preview/PreviewWindow.h"
-#include "designer/shell/CCoolTabCtrl.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMyDlg.h"
 #include "designer/shell/CREATEDD.h"
-#include "designer/shell/ChildView.h"
 #include "designer/shell/CreateBill.h"
 #include "designer/shell/CreateJBTable.h"
 #include "designer/shell/CreateQueryBill.h"
@@ -23,7 +25,7 @@
 #include "designer/shell/ModifyTreeDlg.h"
 #include "platform/ipc/NamedMutex.h"
 #include "server/bills/ICreateDD.h"
-#include "tests/designer/shell/DesignerFixture.h"
+#include "tests/designer/shell/FormsmithFixture.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
 
@@ -34,39 +36,13 @@ bool DesignMutexFree() {
   return ipc::NamedMutex(client::kDesignerMutexName).owned();
 }
 
-class CMainFrameTest : public DesignerTest {
+class CMainFrameTest : public FormsmithTest {
  protected:
-  CMainFrame& Start() {
-    EXPECT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
-    frame_ = theApp.m_pMainWnd;
-    QApplication::setActiveWindow(frame_);
-    return *frame_;
-  }
   QTreeWidgetItem* NavItem(const QString& text) const {
     QTreeWidgetItem* root = frame_->NavTree->topLevelItem(0);
     for (int i = 0; i < root->childCount(); ++i)
       if (root->child(i)->text(0) == text) return root->child(i);
     return root;
-  }
-  // A double click on an item of the navigation tree.
-  void Navigate(const QString& text) {
-    frame_->NavTree->setCurrentItem(NavItem(text));
-    frame_->TabCtrl->OnNavTreeDblClk();
-  }
-  // A double click on a definition (or group) item of a definition tree.
-  static void Open(DefinitionTreeDlg& tree, const QString& group, const QString& definition) {
-    QTreeWidgetItem* root = tree.Tree->topLevelItem(0);
-    for (int g = 0; g < root->childCount(); ++g) {
-      QTreeWidgetItem* groupItem = root->child(g);
-      if (groupItem->text(0) != group) continue;
-      QTreeWidgetItem* chosen = groupItem;
-      for (int i = 0; i < groupItem->childCount(); ++i)
-        if (groupItem->child(i)->text(0) == definition) chosen = groupItem->child(i);
-      tree.Tree->setCurrentItem(chosen);
-      tree.OnTreeDblClk();
-      return;
-    }
-    ADD_FAILURE() << group.toStdString() << " is not in the tree";
   }
   template <class Tree>
   Tree& TreePage() const {
@@ -74,13 +50,19 @@ class CMainFrameTest : public DesignerTest {
       if (auto* tree = qobject_cast<Tree*>(frame_->TabCtrl->widget(i))) return *tree;
     throw std::runtime_error("no such page");
   }
-  DesignWindow* Current() const { return frame_->View()->CurrentWindow(); }
-
-  QPointer<CMainFrame> frame_;
+  void Menu(const QString& menu, const QString& item) {
+    test::ChooseInMenuBar(*frame_->menuBar(), menu, item);
+  }
 };
 
 TEST_F(CMainFrameTest, StartUpShowsTheFrameWithTheBasicTableDesignerAndHoldsTheMutex) {
-  CMainFrame& frame = Start();
+  ASSERT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
+  frame_ = theApp.m_pMainWnd;
+  CMainFrame& frame = *frame_;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  // Without a window manager to maximise it, the frame takes the screen itself.
+  ASSERT_TRUE(frame.screen());
+  EXPECT_EQ(frame.size(), frame.screen()->availableGeometry().size());
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.windowTitle(), "Koval设计平台");
   EXPECT_TRUE(qobject_cast<CreateJBTable*>(Current()));
@@ -118,6 +100,7 @@ TEST_F(CMainFrameTest, StartUpShowsTheFrameWithTheBasicTableDesignerAndHoldsTheM
   for (int id : {command::kBasicTable, command::kTree, command::kBill, command::kQueryBill,
                  command::kDeleteTable})
     EXPECT_TRUE(frame.CommandAction(id)->isEnabled()) << id;
+  test::GrabScreen(frame, "formsmith_start");
 
   // A second start is refused; the first keeps the mutex.
   EXPECT_FALSE(DesignMutexFree());
@@ -134,9 +117,9 @@ TEST_F(CMainFrameTest, StartUpShowsTheFrameWithTheBasicTableDesignerAndHoldsTheM
 TEST_F(CMainFrameTest, WithoutSitecardStartUpEndsBeforeTakingTheMutex) {
   test::TempInstall bare(test::TempInstall::Options{.libraries = {"Billcore", "Gatehouse"}});
   EXPECT_FALSE(theApp.InitInstance());
-  ASSERT_EQ(messages_.Messages().size(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].text, "创建中间层组件失败!");
-  EXPECT_EQ(messages_.Messages()[0].icon, ui::MessageIcon::Error);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "创建中间层组件失败!");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "提示");
   EXPECT_TRUE(DesignMutexFree());
   EXPECT_FALSE(theApp.m_pMainWnd);
 }
@@ -158,18 +141,18 @@ TEST_F(CMainFrameTest, TheNavigationTreeOpensEachDesignerAndThePageSwitchReturns
   Navigate("创建树");
   EXPECT_EQ(Current(), tree.data());
   EXPECT_FALSE(frame_->View()->Window(DesignSlot::BillDesigner)->isVisible());
-  // A selection alone opens nothing; nor does the root.
-  frame_->NavTree->setCurrentItem(NavItem("创建单据"));
+  // A click alone opens nothing; nor does a double click on the root (which closes and opens it).
+  test::ClickItem(*frame_->NavTree, frame_->NavTree->indexFromItem(NavItem("创建单据")));
   EXPECT_EQ(Current(), tree.data());
-  frame_->NavTree->setCurrentItem(frame_->NavTree->topLevelItem(0));
-  frame_->TabCtrl->OnNavTreeDblClk();
+  for (int twice = 0; twice < 2; ++twice)
+    DoubleClickTreeItem(*frame_->NavTree, frame_->NavTree->topLevelItem(0));
   EXPECT_EQ(Current(), tree.data());
 
-  // Away to 修改表 and back: the next double click first closes every window.
-  frame_->TabCtrl->setCurrentIndex(1);
-  frame_->TabCtrl->setCurrentIndex(0);
+  // A preview, then back to 创建表: the next double click first closes every window.
+  Open("预览视图", "基础资料", "计量单位");
+  EXPECT_EQ(DesignMode, 2);
+  ShowPage("创建表");
   EXPECT_EQ(PageSwitched, 1);
-  DesignMode = 2;
   Navigate("创建树");
   EXPECT_FALSE(tree);
   EXPECT_EQ(DesignMode, 0);
@@ -178,24 +161,44 @@ TEST_F(CMainFrameTest, TheNavigationTreeOpensEachDesignerAndThePageSwitchReturns
   QPointer<DesignWindow> fresh = Current();
   Navigate("创建树");
   EXPECT_EQ(Current(), fresh.data());
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+TEST_F(CMainFrameTest, AMenuCommandInPreviewModeShowsTheLastPreviewedTableAfresh) {
+  Start();
+  Open("预览视图", "基础资料", "计量单位");
+  auto* first = dynamic_cast<PreviewWindow*>(Current());
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(qobject_cast<client::CBankDlg*>(first->Hosted()));
+  const int32_t table = qobject_cast<client::CBankDlg*>(first->Hosted())->Model().TableId();
+  QPointer<DesignWindow> before = first;
+  Menu("创建模块", "创建基本表");
+  EXPECT_FALSE(before);
+  auto* again = dynamic_cast<PreviewWindow*>(Current());
+  ASSERT_TRUE(again);
+  auto* bank = qobject_cast<client::CBankDlg*>(again->Hosted());
+  ASSERT_TRUE(bank);
+  EXPECT_EQ(bank->Model().TableId(), table);
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
 TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusClosingAndExitAreRefused) {
   CMainFrame& frame = Start();
-  auto* basic = qobject_cast<CreateJBTable*>(Current());
+  auto* basic = Current<CreateJBTable>();
   ASSERT_TRUE(basic);
-  basic->NewButton->click();
+  test::Click(basic->NewButton);
   EXPECT_EQ(frame.windowTitle(), "当前状态---创建基本表");
-  const QString refusal = QString::fromUtf8(kEditInProgressText.data());
+  const std::string refusal(kEditInProgressText);
 
   Navigate("创建树");
-  frame.CommandAction(command::kBill)->trigger();
-  Open(TreePage<ModifyTreeDlg>(), "基础资料", "计量单位");
+  Menu("创建模块", "创建单据");
+  Open("修改表", "基础资料", "计量单位");
+  // The window system's close request.
   EXPECT_FALSE(frame.close());
   // 退出 does not lose the edit either.
-  frame.CommandAction(command::kExit)->trigger();
+  Menu("文件", "退出");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(TakeTexts(), Lines(5, refusal.toStdString()));
+  EXPECT_EQ(TakeTexts(), Lines(5, refusal));
   EXPECT_EQ(Current(), basic);
   EXPECT_EQ(DesignMode, 0);
   EXPECT_TRUE(frame_);
@@ -203,9 +206,12 @@ TEST_F(CMainFrameTest, WhileADesignerEditsNavigationMenusClosingAndExitAreRefuse
   EXPECT_FALSE(DesignMutexFree());
 
   // Once the edit is abandoned 退出 ends the program, and the mutex with it.
-  basic->AbandonButton->click();
+  ShowPage("创建表");
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(basic->AbandonButton);
+  EXPECT_EQ(TakeTexts(), Lines{"您真的要放弃吗，如果放弃您这次增加的基本表将不予保存!"});
   EXPECT_EQ(EditInProgress, 0);
-  frame.CommandAction(command::kExit)->trigger();
+  Menu("文件", "退出");
   EXPECT_TRUE(DesignMutexFree());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(theApp.m_pMainWnd);
@@ -220,27 +226,24 @@ TEST_F(CMainFrameTest, TheModifyTreeOpensADesignerLoadedWithTheChosenDefinition)
                              std::stoi(fields[1]), 0)
                   .isEmpty());
   Start();
-  auto& modify = TreePage<ModifyTreeDlg>();
-  frame_->TabCtrl->setCurrentIndex(1);
-
-  Open(modify, "采购管理", "进货单");
+  Open("修改表", "采购管理", "进货单");
   EXPECT_EQ(DesignMode, 1);
   EXPECT_EQ(CurTableID, bill);
   EXPECT_EQ(PageSwitched, 0);
-  auto* designer = qobject_cast<CreateBill*>(Current());
+  auto* designer = Current<CreateBill>();
   ASSERT_TRUE(designer);
   EXPECT_EQ(designer->NameEdit->text(), "进货单");
   EXPECT_EQ(designer->DetailGrid->Rows(), 3);
   EXPECT_TRUE(designer->ConfirmNewButton->isVisible());
 
   // A group with definitions opens nothing.
-  Open(modify, "采购管理", "");
+  Open("修改表", "采购管理", "");
   EXPECT_EQ(Current(), designer);
   EXPECT_EQ(CurTableID, bill);
 
   // An order opens its designer, loaded.
-  Open(modify, "采购管理", "进货订单");
-  auto* order = qobject_cast<CREATEDD*>(Current());
+  Open("修改表", "采购管理", "进货订单");
+  auto* order = Current<CREATEDD>();
   ASSERT_TRUE(order);
   EXPECT_EQ(CurTableID, IdOf("进货订单", 11));
   EXPECT_EQ(order->BillCombo->currentText(), "进货单");
@@ -249,13 +252,13 @@ TEST_F(CMainFrameTest, TheModifyTreeOpensADesignerLoadedWithTheChosenDefinition)
 
   // In the preview tree a bill opens its preview; an order has none: the mode and table are
   // taken, nothing opens.
-  Open(TreePage<CMyDlg>(), "采购管理", "进货单");
+  Open("预览视图", "采购管理", "进货单");
   EXPECT_EQ(DesignMode, 2);
   EXPECT_EQ(CurTableID, bill);
   auto* preview = dynamic_cast<PreviewWindow*>(Current());
   ASSERT_TRUE(preview);
   EXPECT_TRUE(qobject_cast<client::CBillDlg*>(preview->Hosted()));
-  Open(TreePage<CMyDlg>(), "采购管理", "进货订单");
+  Open("预览视图", "采购管理", "进货订单");
   EXPECT_EQ(CurTableID, IdOf("进货订单", 11));
   EXPECT_EQ(Current(), preview);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
@@ -276,8 +279,9 @@ TEST_F(CMainFrameDeathTest, WithoutALoggedInClientStartUpEndsAfterTellingSo) {
 }
 
 TEST_F(CMainFrameTest, ClosingReleasesTheMutexAndARestoreIsTakenBack) {
-  CMainFrame& frame = Start();
+  CMainFrame& frame = Start(QSize());
   EXPECT_TRUE(frame.isMaximized());
+  // The window system's restore request.
   frame.showNormal();
   EXPECT_TRUE(frame.isMaximized());
   // Hidden first, so the closing animation has nothing to show.
@@ -289,11 +293,12 @@ TEST_F(CMainFrameTest, ClosingReleasesTheMutexAndARestoreIsTakenBack) {
 
 TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles) {
   CMainFrame& frame = Start();
-  auto* basic = qobject_cast<CreateJBTable*>(Current());
-  basic->NewButton->click();
-  basic->Model().SetName("新单位表");
-  AddField(basic->Model(), 1, "名称", "字符型", "20", "居左");
-  basic->ConfirmButton->click();
+  auto* basic = Current<CreateJBTable>();
+  ASSERT_TRUE(basic);
+  test::Click(basic->NewButton);
+  test::Retype(basic->NameEdit, "新单位表");
+  AddFieldRow(basic->AddButton, *basic->FieldGrid, "名称", "字符型", "20", "居左");
+  test::Click(basic->ConfirmButton);
   EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
   EXPECT_EQ(frame.windowTitle(), "Koval设计平台");
   for (DefinitionTreeDlg* tree : {static_cast<DefinitionTreeDlg*>(&TreePage<ModifyTreeDlg>()),
@@ -302,98 +307,18 @@ TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles)
         tree->Model().Items.begin(), tree->Model().Items.end(), [](const TreeItemRecord& r) {
           return r.definitionName == "新单位表" && r.groupName == "基础资料" && r.kind == 1;
         }));
+  // The new table opens from the modify tree.
+  Open("修改表", "基础资料", "新单位表");
+  EXPECT_EQ(CurTableID, IdOf("新单位表", 1));
 
   QAction* workspace = frame.CommandAction(command::kShowWorkspace);
   EXPECT_TRUE(workspace->isChecked());
-  workspace->trigger();
+  Menu("窗口", "显示工作区");
   EXPECT_FALSE(frame.LeftBar->isVisible());
   EXPECT_FALSE(workspace->isChecked());
-  workspace->trigger();
+  Menu("窗口", "显示工作区");
   EXPECT_TRUE(frame.LeftBar->isVisible());
   EXPECT_TRUE(workspace->isChecked());
-}
-
-TEST_F(CMainFrameTest, EachDesignerEditsThroughItsWindowAndIsPictured) {
-  StoredBill("进货单");
-  CMainFrame& frame = Start();
-  frame.resize(1100, 720);
-
-  auto* basic = qobject_cast<CreateJBTable*>(Current());
-  ASSERT_TRUE(basic);
-  basic->NewButton->click();
-  EXPECT_TRUE(basic->NameEdit->isEnabled());
-  basic->NameEdit->setText("新单位表");
-  AddField(basic->Model(), 1, "名称", "字符型", "20", "居左");
-  basic->Show();
-  EXPECT_EQ(basic->GridControl(1)->TextMatrix(1, 2), "名称");
-  test::GrabScreen(frame, "formsmith_basic_table");
-  basic->AbandonButton->click();
-
-  Navigate("创建树");
-  auto* tree = qobject_cast<CreateTreeTable*>(Current());
-  ASSERT_TRUE(tree);
-  tree->NewButton->click();
-  test::GrabScreen(frame, "formsmith_tree");
-  tree->AbandonButton->click();
-
-  Navigate("创建单据");
-  auto* bill = qobject_cast<CreateBill*>(Current());
-  ASSERT_TRUE(bill);
-  bill->NewButton->click();
-  AddField(bill->Model(), 2, "数量", "浮点型", "12", "居右");
-  bill->Show();
-  EXPECT_EQ(bill->GridControl(1)->TextMatrix(1, 2), "上左");
-  EXPECT_EQ(bill->GridControl(2)->TextMatrix(1, 2), "数量");
-  test::GrabScreen(frame, "formsmith_bill");
-  bill->AbandonButton->click();
-
-  // The order designer's source list fills both column lists.
-  Navigate("创建单据订单");
-  auto* order = qobject_cast<CREATEDD*>(Current());
-  ASSERT_TRUE(order);
-  order->NewButton->click();
-  EXPECT_TRUE(order->MatchedCombo->isEnabled());
-  const int source = order->BillCombo->findText("进货单");
-  ASSERT_GE(source, 0);
-  order->BillCombo->setCurrentIndex(source);
-  emit order->BillCombo->activated(source);
-  ASSERT_EQ(order->MatchedCombo->count(), 2);
-  EXPECT_EQ(order->ComputedCombo->itemText(1), "数量");
-  emit order->ComputedCombo->activated(1);
-  order->CheckBox->setChecked(true);
-  EXPECT_EQ(order->Model().ComputedSelected(), 1);
-  EXPECT_EQ(order->Model().CheckFlag, 1);
-  test::GrabScreen(frame, "formsmith_order");
-  order->AbandonButton->click();
-
-  Navigate("创建单据查询");
-  auto* query = qobject_cast<CreateQueryBill*>(Current());
-  ASSERT_TRUE(query);
-  query->NewButton->click();
-  query->NameEdit->setText("进货查询");
-  test::GrabScreen(frame, "formsmith_query_bill");
-  query->AbandonButton->click();
-
-  Navigate("删除表");
-  auto* deletion = qobject_cast<Dialog1*>(Current());
-  ASSERT_TRUE(deletion);
-  const int rows = deletion->Grid->Rows();
-  EXPECT_EQ(rows, deletion->Model().Grid.Rows());
-  int row = 1;
-  while (row < rows && deletion->Grid->TextMatrix(row, 2) != "进货单") ++row;
-  ASSERT_LT(row, rows);
-  deletion->Grid->setCurrentCell(row, 2);
-  EXPECT_EQ(deletion->Grid->TextMatrix(row, 3), "单据");
-  EXPECT_EQ(deletion->Model().Grid.Row(), row);
-  test::GrabScreen(frame, "formsmith_delete_table");
-  // 删除此表 deletes the chosen row's definition after the question; the list is filled again.
-  messages_.SetAnswer(ui::MessageResult::Ok);
-  messages_.Clear();
-  deletion->DeleteButton->click();
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
-  EXPECT_EQ(IdOf("进货单", 4), 0);
-  EXPECT_EQ(deletion->Grid->Rows(), rows - 1);
-  EXPECT_EQ(EditInProgress, 0);
 }
 
 }  // namespace

@@ -82,9 +82,6 @@ TEST_F(ChildViewTest, PreviewsOfBasicTablesAreMadeAnewForEveryRequest) {
   ASSERT_TRUE(view_.CurrentWindow());
   EXPECT_TRUE(view_.CurrentWindow()->isVisible());
   EXPECT_EQ(view_.CurrentWindow()->geometry(), view_.rect());
-  // A menu command in preview mode shows the preview of the last previewed table.
-  view_.OnCommand(32774);
-  EXPECT_EQ(Take(), (Lines{"basic preview gone", "basic preview made for 6"}));
 }
 
 TEST_F(ChildViewTest, TheQueryPreviewsAreReusedAndToldTheNewTable) {
@@ -134,18 +131,6 @@ TEST_F(ChildViewTest, ADesignerFollowsTheViewsSizeAndAPreviewDoesNot) {
   SendDesignMessage(&view_, VM_TREEQUERY);
   view_.resize(700, 500);
   EXPECT_EQ(view_.CurrentWindow()->size(), QSize(900, 650));
-}
-
-TEST_F(ChildViewTest, AMenuCommandIsRefusedWhileAnEditIsInProgress) {
-  ui::MessageRecorder messages;
-  EditInProgress = 1;
-  view_.OnCommand(32778);
-  EXPECT_TRUE(Take().empty());
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, kEditInProgressText);
-  EditInProgress = 0;
-  view_.OnCommand(32778);
-  EXPECT_EQ(Take(), (Lines{"tree query made for 0", "tree query reset"}));
 }
 
 TEST_F(ChildViewTest, AQueryDesignerNoLibraryOffersIsRefusedAndTheWindowOnShowStays) {

@@ -216,7 +216,8 @@ TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) 
         "insert into ta_" + std::to_string(id) + " (l_billid, l_date, l_Aid) values ($1, now(), 0)",
         {bill});
   auto d = ForModify<CreateBillModel>(id);
-  EXPECT_FALSE(d->ConfirmVisible());
+  EXPECT_EQ(d->NewCaption(), "修   改(&F)");
+  EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
   EXPECT_TRUE(d->ConfirmNewVisible());
   EXPECT_EQ(d->Name(), "旧单据");
   EXPECT_EQ(d->ModuleText(), "采购管理");

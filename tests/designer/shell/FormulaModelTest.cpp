@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <memory>
+#include <set>
 
 #include "client/shell/CXPButton.h"
 #include "designer/shell/FormulaDlg.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::designer {
 namespace {
@@ -109,38 +113,75 @@ TEST(FormulaModel, SaveAndExitRefusesWhatTheCallersCheckRefuses) {
 
 class FormulaDlgWindow : public ::testing::Test {
  protected:
-  FormulaDlgWindow() {
-    dialog_.FieldList = "1\t名称\t字符型\t\t;12\t数量\t整数型\t\t;3\t单价\t浮点型\t\t;";
-    dialog_.Check = &BillFormulaComputable;
-    dialog_.show();
+  // The editor as the bill designer runs it, shown on the desktop.
+  void ShowBillEditor() {
+    dialog_ = std::make_unique<FormulaDlg>(nullptr, BillFormulaKeypad());
+    dialog_->FieldList = "1\t名称\t字符型\t\t;12\t数量\t整数型\t\t;3\t单价\t浮点型\t\t;";
+    dialog_->Check = &BillFormulaComputable;
+    test::ShowOnDesktop(*dialog_);
   }
-  ui::MessageRecorder messages_;
-  FormulaDlg dialog_;
+  static std::set<std::string> KeyCaptions(const FormulaDlg& dialog) {
+    std::set<std::string> captions;
+    for (const client::CXPButton* key : dialog.Keys) captions.insert(key->text().toStdString());
+    return captions;
+  }
+  void Key(const QString& caption) { test::Click(test::Button(*dialog_, caption)); }
+
+  test::MessageBoxes boxes_;
+  std::unique_ptr<FormulaDlg> dialog_;
 };
 
+TEST_F(FormulaDlgWindow, TheKeypadOffersWhatTheCallersFormulasCanHoldAndNoWordTheyCannot) {
+  ShowBillEditor();
+  EXPECT_EQ(KeyCaptions(*dialog_),
+            (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", "*",
+                                   "/", "=", ".", "[", "]"}));
+  FormulaDlg query(nullptr, QueryFormulaKeypad());
+  EXPECT_EQ(KeyCaptions(query),
+            (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", "*",
+                                   "/", "=", ".", "(", ")", ","}));
+  // Each key's tip names it.
+  for (const client::CXPButton* key : dialog_->Keys)
+    EXPECT_TRUE(key->toolTip().contains(key->text())) << key->text().toStdString();
+}
+
 TEST_F(FormulaDlgWindow, TheKeypadAndTheFieldListComposeAFormulaThatIsCheckedOnSave) {
-  ASSERT_EQ(dialog_.FieldGrid->Rows(), 4);
-  EXPECT_EQ(dialog_.FieldGrid->TextMatrix(2, 0), "12");
-  EXPECT_EQ(dialog_.Keys.size(), 30u);
-  for (int row : {2, 1}) {
-    dialog_.FieldGrid->SetCurrent(row, 1);
-    dialog_.OnFieldDblClick();
-  }
-  EXPECT_EQ(dialog_.ExpressionEdit->toPlainText(), "[12]");
-  dialog_.OnKey("=");
-  dialog_.FieldGrid->SetCurrent(3, 1);
-  dialog_.OnFieldDblClick();
-  dialog_.OnKey("*");
-  dialog_.OnKey("如果");
-  test::GrabScreen(dialog_, "formsmith_formula");
-  dialog_.OkButton->click();
-  EXPECT_TRUE(dialog_.isVisible());
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].text, kFormulaRefusal);
-  dialog_.ExpressionEdit->setPlainText("[12]=[3]*[12]");
-  dialog_.OkButton->click();
-  EXPECT_EQ(dialog_.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog_.FieldList, "[12]=[3]*[12]");
+  ShowBillEditor();
+  ASSERT_EQ(dialog_->FieldGrid->Rows(), 4);
+  EXPECT_EQ(dialog_->FieldGrid->TextMatrix(2, 0), "12");
+  // A text field gives no reference; a number field its number in brackets.
+  for (int row : {1, 2}) test::DoubleClickCell(*dialog_->FieldGrid, row, 1);
+  EXPECT_EQ(dialog_->ExpressionEdit->toPlainText(), "[12]");
+  Key("=");
+  test::DoubleClickCell(*dialog_->FieldGrid, 3, 1);
+  Key("*");
+  Key("[");
+  test::GrabScreen(*dialog_, "formsmith_formula");
+  test::Click(dialog_->OkButton);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{std::string(kFormulaRefusal)});
+  // A constant from the keys finishes it.
+  for (const char* caption : {"0", ".", "1", "7", "]"}) Key(caption);
+  EXPECT_EQ(dialog_->ExpressionEdit->toPlainText(), "[12]=[3]*[0.17]");
+  test::Click(dialog_->OkButton);
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(dialog_->FieldList, "[12]=[3]*[0.17]");
+  EXPECT_EQ(boxes_.Texts().size(), 1u);
+}
+
+TEST_F(FormulaDlgWindow, WhatIsTypedIsTakenAndExitKeepsNothing) {
+  ShowBillEditor();
+  test::Retype(dialog_->ExpressionEdit, "[12]=[3]*[12]");
+  test::Click(dialog_->OkButton);
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(dialog_->FieldList, "[12]=[3]*[12]");
+
+  ShowBillEditor();
+  test::Retype(dialog_->ExpressionEdit, "[12]=[3]");
+  test::Click(dialog_->CancelButton);
+  EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+  EXPECT_EQ(dialog_->FieldList, "1\t名称\t字符型\t\t;12\t数量\t整数型\t\t;3\t单价\t浮点型\t\t;");
+  EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 
 #include "client/bill/CBillDlg.h"
@@ -10,15 +11,13 @@
 #include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "client/shell/CTradedeskApp.h"
-#include "designer/shell/ChildView.h"
-#include "designer/shell/DesignMessages.h"
-#include "tests/designer/shell/DesignerFixture.h"
+#include "tests/designer/shell/FormsmithFixture.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::designer {
 namespace {
 
-class PreviewWindowTest : public DesignerTest {
+class PreviewWindowTest : public FormsmithTest {
  protected:
   PreviewWindowTest() {
     // Other tests of this program put their own windows in these slots.
@@ -26,26 +25,20 @@ class PreviewWindowTest : public DesignerTest {
          {DesignSlot::BasicTablePreview, DesignSlot::TreePreview, DesignSlot::BillPreview,
           DesignSlot::QueryBillPreview, DesignSlot::TreeQueryPreview})
       RegisterDesignWindow(slot, [](QWidget* parent) { return new PreviewWindow(parent); });
-    DesignMode = 2;
-    view_.resize(1000, 680);
-    view_.show();
   }
-  ~PreviewWindowTest() override {
-    view_.OnClosePreviews();
-    client::theApp.CurrentModuleKind = 0;
-  }
-  // The preview tree's double click on a definition of that message's kind.
+  ~PreviewWindowTest() override { client::theApp.CurrentModuleKind = 0; }
+  // A double click on the definition in the preview tree: the window it shows.
   template <class Window>
-  Window* Preview(int message, int32_t tableId) {
-    CurTableID = tableId;
-    SendDesignMessage(&view_, message);
-    auto* preview = dynamic_cast<PreviewWindow*>(view_.CurrentWindow());
-    if (!preview) return nullptr;
+  Window* Preview(const QString& group, const QString& name) {
+    Open("预览视图", group, name);
+    auto* preview = dynamic_cast<PreviewWindow*>(Current());
+    if (!preview) {
+      ADD_FAILURE() << name.toStdString() << " shows no preview";
+      return nullptr;
+    }
     EXPECT_TRUE(preview->isVisible());
     return qobject_cast<Window*>(preview->Hosted());
   }
-
-  ChildView view_;
 };
 
 TEST_F(PreviewWindowTest, TheModelReadsTheModuleTradedeskMakesOfADefinition) {
@@ -66,39 +59,51 @@ TEST_F(PreviewWindowTest, TheModelReadsTheModuleTradedeskMakesOfADefinition) {
 }
 
 TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
-  auto* bank = Preview<client::CBankDlg>(VM_BASICTABLE, 1);
+  Start({1200, 760});
+  auto* bank = Preview<client::CBankDlg>("基础资料", "计量单位");
   ASSERT_TRUE(bank);
   EXPECT_EQ(bank->Model().TableId(), 1);
-  test::GrabScreen(view_, "formsmith_preview_basic_table");
+  EXPECT_EQ(DesignMode, 2);
+  test::GrabScreen(*frame_, "formsmith_preview_basic_table");
 
-  auto* tree = Preview<client::CCpDlg>(VM_TREE, 8);
+  auto* tree = Preview<client::CCpDlg>("产品资料", "产品资料");
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->Model().TableId(), 8);
-  test::GrabScreen(view_, "formsmith_preview_tree");
+  test::GrabScreen(*frame_, "formsmith_preview_tree");
   // A simple tree has the same window.
-  auto* simple = Preview<client::CCpDlg>(VM_TREE, 70);
+  auto* simple = Preview<client::CCpDlg>("基础资料", "往来单位");
   ASSERT_TRUE(simple);
   EXPECT_EQ(simple->Model().TableId(), 70);
 
-  auto* bill = Preview<client::CBillDlg>(VM_BILL, 54);
+  auto* bill = Preview<client::CBillDlg>("销售管理", "销售发货单");
   ASSERT_TRUE(bill);
   EXPECT_EQ(bill->Model().m_nTableID, 54);
   EXPECT_EQ(client::theApp.CurrentModuleKind, 4);
-  test::GrabScreen(view_, "formsmith_preview_bill");
+  // The head's lookup stands beside its label, made when the preview came on screen.
+  int labels = 0;
+  for (QLabel* label : bill->findChildren<QLabel*>())
+    if (label->isVisible() && label->text().startsWith("购货单位")) {
+      ++labels;
+      // 购货单位 picks a partner: its control is a list.
+      EXPECT_TRUE(qobject_cast<QComboBox*>(test::FieldBeside(*bill, label->text())));
+    }
+  EXPECT_EQ(labels, 1);
+  test::GrabScreen(*frame_, "formsmith_preview_bill");
 
-  auto* queryTree = Preview<client::CQueryTreeDlg>(VM_TREEQUERY, 82);
+  auto* queryTree = Preview<client::CQueryTreeDlg>("查询报表", "库存成本表");
   ASSERT_TRUE(queryTree);
   EXPECT_EQ(queryTree->Model().m_nTableID, 82);
-  test::GrabScreen(view_, "formsmith_preview_tree_query");
+  test::GrabScreen(*frame_, "formsmith_preview_tree_query");
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
 TEST_F(PreviewWindowTest, TheReusedBillQueryPreviewIsToldTheNextQuery) {
-  auto* first = Preview<client::CQueryBillDlg>(VM_QUERYBILL, 88);
+  Start({1200, 760});
+  auto* first = Preview<client::CQueryBillDlg>("查询报表", "销售明细查询");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Model().m_nSourceTableID, 55);
-  test::GrabScreen(view_, "formsmith_preview_bill_query");
-  auto* second = Preview<client::CQueryBillDlg>(VM_QUERYBILL, 89);
+  test::GrabScreen(*frame_, "formsmith_preview_bill_query");
+  auto* second = Preview<client::CQueryBillDlg>("查询报表", "退货明细查询");
   EXPECT_EQ(second, first);
   EXPECT_EQ(first->Model().m_nQueryTableID, 89);
   EXPECT_EQ(first->Model().m_nSourceTableID, 57);
@@ -107,11 +112,10 @@ TEST_F(PreviewWindowTest, TheReusedBillQueryPreviewIsToldTheNextQuery) {
 }
 
 TEST_F(PreviewWindowTest, ADefinitionWithoutAModuleShowsNothingAndSaysSo) {
+  DesignMode = 2;
   CurTableID = 55;
-  SendDesignMessage(&view_, VM_BILL);
-  auto* preview = dynamic_cast<PreviewWindow*>(view_.CurrentWindow());
-  ASSERT_TRUE(preview);
-  EXPECT_FALSE(preview->Hosted());
+  PreviewWindow preview;
+  EXPECT_FALSE(preview.Hosted());
   EXPECT_EQ(TakeTexts(), Lines{"读取数据失败!"});
 }
 

@@ -226,7 +226,8 @@ TEST_F(QueryDesignerModelTest, FormulasTheGeneratorCannotWriteAreRefused) {
   AddColumn(m, "两倍", "浮点型", "90", "居右");
   m.OnCellClick(1, 3, 12);
   ASSERT_TRUE(m.WantsFormulaEditor());
-  EXPECT_EQ(m.FormulaFieldList(), "1\t名称\t字符型\t2\t销量\t浮点型\t3\t两倍\t浮点型\t\t;");
+  // Every head row is a field the formula may name.
+  EXPECT_EQ(m.FormulaFieldList(), "1\t名称\t字符型\t\t;2\t销量\t浮点型\t\t;3\t两倍\t浮点型\t\t;");
   for (const char* refused :
        {"[3]=[2];drop table ta_8", "[3]=[2] 如果 [1]", "[3]=([2]", "[3]=[2]'", "[3]=\t[2]"}) {
     EXPECT_FALSE(m.SetFormula(refused)) << refused;

@@ -1,33 +1,29 @@
-// The tree-query and ledger designers' windows offscreen: the design platform's view shows them
-// for their commands, their buttons and lists reach the model, and each leaves a picture in
+// The tree-query designers (with and without detail) and the detail-ledger designer in Formsmith's
+// frame, driven by the mouse and the keyboard: opened from the navigation tree, their cells
+// clicked and typed into or chosen from, formulas entered by a double click and the formula
+// editor's keys, 是前期数 stepped by double clicks, the buttons pressed; each leaves a picture in
 // screens/.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
-#include "designer/shell/ChildView.h"
-#include "designer/shell/DesignMessages.h"
 #include "designer/shell/FormulaDlg.h"
 #include "designer/treedesign/QueryDesignerView.h"
-#include "tests/designer/shell/DesignerFixture.h"
+#include "tests/designer/shell/FormsmithFixture.h"
+#include "tests/designer/treedesign/QueryDesignInput.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::designer {
 namespace {
 
-class QueryDesignerViewTest : public DesignerTest {
- protected:
-  QueryDesignerViewTest() {
-    view_.resize(1100, 700);
-    view_.show();
-  }
-  ~QueryDesignerViewTest() override { view_.OnClosePreviews(); }
+constexpr int32_t kProductsTreeId = 8;
 
-  QueryDesignerView* Shown(int message) {
-    SendDesignMessage(&view_, message);
-    auto* window = dynamic_cast<QueryDesignerView*>(view_.CurrentWindow());
+class QueryDesignerViewTest : public FormsmithTest {
+ protected:
+  QueryDesignerView* Designer(const QString& navItem) {
+    Navigate(navItem);
+    auto* window = Current<QueryDesignerView>();
     if (window) {
       EXPECT_TRUE(window->isVisible());
     }
@@ -50,76 +46,156 @@ class QueryDesignerViewTest : public DesignerTest {
     for (QComboBox* list : {window.TreeCombo, window.DoubleConditionCombo})
       EXPECT_GE(list->width(), 110) << inside.width();
   }
-
-  ChildView view_;
 };
 
-TEST_F(QueryDesignerViewTest, TheViewShowsEachDesignerForItsCommand) {
+TEST_F(QueryDesignerViewTest, TheNavigationTreeShowsEachDesigner) {
+  Start({1100, 700});
   for (DesignSlot slot : {DesignSlot::TreeQueryDesigner, DesignSlot::EasyTreeQueryDesigner,
                           DesignSlot::DetailDesigner})
     EXPECT_TRUE(HasDesignWindow(slot));
-  QueryDesignerView* tree = Shown(VM_TREEQUERY);
+  QueryDesignerView* tree = Designer("创建树查询");
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->Model().Kind, QueryDesignKind::TreeQuery);
-  QueryDesignerView* easy = Shown(VM_EASYTREEQUERY);
+  QueryDesignerView* easy = Designer("创建不带明细的树的查询");
   ASSERT_TRUE(easy);
   EXPECT_EQ(easy->Model().Kind, QueryDesignKind::EasyTreeQuery);
-  test::GrabScreen(*easy, "CreateEasyTreeQuery");
-  QueryDesignerView* ledger = Shown(VM_DETAIL);
+  QueryDesignerView* ledger = Designer("创建明细账");
   ASSERT_TRUE(ledger);
   EXPECT_EQ(ledger->Model().Kind, QueryDesignKind::Ledger);
   EXPECT_FALSE(ledger->TreeCombo->isVisible());
   EXPECT_EQ(ledger->HeadGrid->rowCount(), 7);  // the caption row is the grid's header
-  test::GrabScreen(*ledger, "CreateDetail");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
-TEST_F(QueryDesignerViewTest, ButtonsAndListsReachTheModel) {
-  QueryDesignerView* window = Shown(VM_TREEQUERY);
+TEST_F(QueryDesignerViewTest, ATreeQueryIsDesignedByMouseWithAFormulaAndComputedItems) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建树查询");
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->AddButton->isEnabled());
   EXPECT_FALSE(window->TreeCombo->isEnabled());
-  window->NewButton->click();
-  EXPECT_TRUE(window->AddButton->isEnabled());
-  EXPECT_TRUE(window->TreeCombo->isEnabled());
+  DesignSalesQuery(*window, "果汁销量");
   EXPECT_EQ(EditInProgress, 1);
-
-  // The tree list offers the trees with detail; choosing one reaches the model and fills the
-  // double condition with its detail table's fields.
-  const int product = window->TreeCombo->findText("产品资料");
-  ASSERT_GE(product, 0);
-  window->TreeCombo->setCurrentIndex(product);
-  EXPECT_EQ(window->Model().TreeTableID, 8);
+  // The tree chosen reaches the model and offers its detail's fields as double conditions.
+  EXPECT_EQ(window->Model().TreeTableID, kProductsTreeId);
   EXPECT_GT(window->DoubleConditionCombo->count(), 0);
+  ui::FlexGrid& head = *window->HeadGrid;
+  ui::FlexGrid& items = *window->CalcGrid;
+  EXPECT_EQ(DrawnLines(head, 2)[0], "名称|字符型|160|居左|产品资料|类别名称|||8|3002|||");
+  EXPECT_EQ(DrawnLines(head, 2)[1], "销量|浮点型|90|居右|||√||||||");
 
-  window->AddButton->click();
-  window->AddButton->click();
-  window->AddItemButton->click();
-  EXPECT_EQ(window->HeadGrid->rowCount(), 1);  // the second waits for the first's name
-  EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
-  EXPECT_EQ(window->CalcGrid->rowCount(), 1);
-  window->Model().HeadGrid.SetRowTexts(1, {" ", "1", "名称", "字符型", "160", "居左"});
-  window->ShowAll();
-  window->NameEdit->setText("果汁销量");
+  // 两倍, entered by a double click on its 计算列: the editor keeps what the generator refuses.
+  AddFieldRow(window->AddButton, head, "两倍", "浮点型", "90", "居右");
+  test::ClickCell(head, 3, 9);
+  bool refusedStayedOpen = false;
+  test::WhenModal<FormulaDlg>([&](FormulaDlg& editor) {
+    test::Retype(editor.ExpressionEdit, "[3]=[2];drop table ta_1");
+    test::Click(editor.OkButton);
+    refusedStayedOpen = editor.isVisible();
+    test::Click(editor.ExpressionEdit);
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Press(Qt::Key_Backspace);
+    test::DoubleClickCell(*editor.FieldGrid, 3, 1);
+    test::Click(test::Button(editor, "="));
+    test::DoubleClickCell(*editor.FieldGrid, 2, 1);
+    for (const char* key : {"*", "2"}) test::Click(test::Button(editor, key));
+    test::GrabScreen(editor, "CreateTreeQuery_FormulaDlg");
+    test::Click(editor.OkButton);
+    // A refusal keeps it open: it goes, so the test goes on to tell.
+    if (editor.isVisible()) test::Click(editor.CancelButton);
+  });
+  test::DoubleClickCell(head, 3, 12);
+  EXPECT_TRUE(refusedStayedOpen);
+  EXPECT_EQ(TakeTexts(), Lines{"计算列公式不正确"});
+  EXPECT_EQ(head.TextMatrix(3, 12), "[3]=[2]*2");
+  EXPECT_EQ(head.TextMatrix(3, 9), "√");
+
+  // 是前期数 steps on each double click.
+  for (const char* step : {"√", "√√", ""}) {
+    test::DoubleClickCell(items, 1, 12);
+    EXPECT_EQ(items.TextMatrix(1, 12), step);
+  }
+  // An item without its row, added while the head grid has the keys: the refusal opens the
+  // item's cell, and the keys go on in the items' grid.
+  test::ClickCell(head, 3, 1);
+  test::Click(window->AddItemButton);
+  test::Click(window->AddItemButton);
+  EXPECT_EQ(TakeTexts(), Lines{"计算列的行号不能为空!"});
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(window->Model().CalcGrid.Row(), 2);
+  EXPECT_EQ(window->Model().CalcGrid.Col(), 3);
+  EXPECT_EQ(items.TextMatrix(2, 2), "3");
+  EXPECT_EQ(window->Model().HeadGrid.Row(), 3);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(window->DeleteItemButton);
+  EXPECT_EQ(TakeTexts(), Lines{"您是否决定删除?"});
+  EXPECT_EQ(items.Rows(), 2);
   test::GrabScreen(*window, "CreateTreeQuery");
   ExpectHeadRowInside(*window);
 
-  // 是前期数 steps on a double click.
-  window->Model().OnCellClick(2, 1, 12);
-  emit window->CalcGrid->cellDoubleClicked(1, 12);
-  EXPECT_EQ(window->Model().CalcGrid.Text(1, 12), "√");
+  test::Click(window->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  EXPECT_EQ(EditInProgress, 0);
+  EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '果汁销量'"),
+            Lines{"8|8"});
+  const int32_t id = IdOf("果汁销量", 8);
+  EXPECT_EQ(Query("select L_FliedName || '|' || coalesce(l_Formula, '') from ta_tablestruct"
+                  " where L_tablenameID = $1 order by l_number",
+                  {id}),
+            (Lines{"名称|", "销量|", "两倍|[3]=[2]*2"}));
+}
 
-  window->Model().SetName("");
-  window->ConfirmButton->click();
-  EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
-  EXPECT_EQ(EditInProgress, 1);
+TEST_F(QueryDesignerViewTest, AModifiedTreeQueryIsConfirmedAndItsOperatorsKeepItAndItsAlarm) {
+  // The query made in the designer, then marked as an alarm table that a clerk sees.
+  Start({1600, 900});
+  QueryDesignerView* design = Designer("创建树查询");
+  ASSERT_TRUE(design);
+  DesignSalesQuery(*design, "果汁销量");
+  test::Click(design->ConfirmButton);
+  ASSERT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  const int32_t old = IdOf("果汁销量", 8);
+  ASSERT_GT(old, 0);
+  client_.accountSet().Exec("update ta_tablename set l_warn = 1 where l_id = $1", {old});
+  client_.accountSet().Exec(
+      "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview, l_EmployeeWorn)"
+      " values (9, '王五', $1, $2)",
+      {",13," + std::to_string(old) + ",", ";" + std::to_string(old) + ";"});
+
+  Open("修改表", "查询报表", "果汁销量");
+  auto* window = Current<QueryDesignerView>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->NewButton->text(), "修   改(&F)");
+  EXPECT_EQ(window->ConfirmButton->text(), "确认修改(&O)");
+  EXPECT_TRUE(window->ConfirmButton->isVisible());
+  EXPECT_TRUE(window->ConfirmNewButton->isVisible());
+  test::Click(window->NewButton);
+  FillCell(*window->HeadGrid, 2, 2, "销售数量");
+  test::ClickCell(*window->HeadGrid, 2, 1);
+  test::GrabScreen(*window, "CreateTreeQuery_modify");
+  test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  const int32_t fresh = IdOf("果汁销量", 8);
+  ASSERT_GT(fresh, old);
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(fresh) + ":8"});
+  EXPECT_EQ(Query("select l_Purview || ' ' || l_EmployeeWorn from TA_EnterEmployee"
+                  " where l_Number = 9"),
+            Lines{",13," + std::to_string(fresh) + ", ;" + std::to_string(fresh) + ";"});
+  EXPECT_EQ(Query("select l_warn from ta_tablename where l_id = $1", {fresh}), Lines{"1"});
+  EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
+                  " order by l_number",
+                  {fresh}),
+            (Lines{"名称", "销售数量"}));
 }
 
 // A narrower window takes the tree lists on a line of their own rather than cut them off.
 TEST_F(QueryDesignerViewTest, TheHeadRowStaysInsideTheWindowAtAnyWidth) {
-  QueryDesignerView* window = Shown(VM_TREEQUERY);
+  Start({1400, 700});
+  QueryDesignerView* window = Designer("创建树查询");
   ASSERT_TRUE(window);
   for (int width : {1300, 1100, 900, 720}) {
-    view_.resize(width, 700);
+    // The window system's resize of the frame, by as much as the designer is to change.
+    frame_->resize(frame_->width() + width - window->width(), 700);
+    test::Settle();
     ASSERT_EQ(window->width(), width);
     ExpectHeadRowInside(*window);
   }
@@ -127,29 +203,70 @@ TEST_F(QueryDesignerViewTest, TheHeadRowStaysInsideTheWindowAtAnyWidth) {
   test::GrabScreen(*window, "CreateTreeQuery_narrow");
 }
 
-TEST_F(QueryDesignerViewTest, ADoubleClickOnAFormulaCellEditsItThroughTheGenerator) {
-  QueryDesignerView* window = Shown(VM_TREEQUERY);
+TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建不带明细的树的查询");
   ASSERT_TRUE(window);
-  window->NewButton->click();
-  QueryDesignerModel& m = window->Model();
-  m.HeadGrid.AppendRow({" ", "1", "销量", "浮点型", "90", "居右"});
-  m.HeadGrid.AppendRow({" ", "2", "两倍", "浮点型", "90", "居右"});
-  m.OnCellClick(1, 2, 12);
-  window->ShowAll();
-  // The editor keeps a formula the generator refuses open, and hands back the one it accepts.
-  bool refusedStayedOpen = false;
-  test::WhenModal<FormulaDlg>([&](FormulaDlg& dialog) {
-    dialog.ExpressionEdit->setPlainText("[2]=[1];drop table ta_1");
-    dialog.OkButton->click();
-    refusedStayedOpen = dialog.isVisible();
-    test::GrabScreen(dialog, "CreateTreeQuery_FormulaDlg");
-    dialog.ExpressionEdit->setPlainText("[2]=[1]*2");
-    dialog.OkButton->click();
-  });
-  emit window->HeadGrid->cellDoubleClicked(1, 12);
-  EXPECT_TRUE(refusedStayedOpen);
-  EXPECT_EQ(TakeTexts(), Lines{"计算列公式不正确"});
-  EXPECT_EQ(m.HeadGrid.Text(2, 12), "[2]=[1]*2");
+  EXPECT_FALSE(window->TreeCombo->isEnabled());
+  test::Click(window->NewButton);
+  EXPECT_TRUE(window->TreeCombo->isEnabled());
+  test::Retype(window->NameEdit, "往来进货");
+  test::ChooseInCombo(*window->ModuleCombo, "查询报表");
+  test::ChooseInCombo(*window->TreeCombo, "往来单位");
+  // A second column waits for the first's name.
+  for (int twice = 0; twice < 2; ++twice) test::Click(window->AddButton);
+  EXPECT_EQ(window->HeadGrid->rowCount(), 1);  // the caption row is the grid's header
+  EXPECT_EQ(TakeTexts(), Lines{"字段名称不能为空!"});
+  FillCell(*window->HeadGrid, 1, 2, "单位");
+  FillCell(*window->HeadGrid, 1, 3, "字符型");
+  FillCell(*window->HeadGrid, 1, 4, "160");
+  FillCell(*window->HeadGrid, 1, 5, "居左");
+  FillCell(*window->HeadGrid, 1, 6, "往来单位");
+  FillCell(*window->HeadGrid, 1, 7, "单位名称");
+  AddFieldRow(window->AddButton, *window->HeadGrid, "进货", "浮点型", "90", "居右");
+  test::Click(window->AddItemButton);
+  FillCell(*window->CalcGrid, 1, 2, "2");
+  FillCell(*window->CalcGrid, 1, 3, "加项");
+  FillCell(*window->CalcGrid, 1, 4, "采购入库单明细");
+  FillCell(*window->CalcGrid, 1, 5, "数量");
+  // The link to the tree is a head field of the bill.
+  FillCell(*window->CalcGrid, 1, 6, "供应商");
+  test::ClickCell(*window->CalcGrid, 1, 1);
+  test::GrabScreen(*window, "CreateEasyTreeQuery");
+  // Without a name nothing is stored and the edit goes on.
+  test::Click(window->NameEdit);
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Press(Qt::Key_Backspace);
+  test::Click(window->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
+  EXPECT_EQ(EditInProgress, 1);
+  test::Retype(window->NameEdit, "往来进货");
+  test::Click(window->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
+  EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '往来进货'"),
+            Lines{"9|70"});
+}
+
+TEST_F(QueryDesignerViewTest, ALedgerIsDesignedOnItsFixedRows) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建明细账");
+  ASSERT_TRUE(window);
+  test::Click(window->NewButton);
+  test::Retype(window->NameEdit, "进货明细账");
+  test::ChooseInCombo(*window->ModuleCombo, "查询报表");
+  EXPECT_EQ(DrawnLines(*window->HeadGrid, 2)[4], "增加|浮点型|100|居右|||√|√|||||");
+  test::Click(window->AddItemButton);
+  FillCell(*window->CalcGrid, 1, 2, "5");
+  FillCell(*window->CalcGrid, 1, 3, "加项");
+  FillCell(*window->CalcGrid, 1, 4, "采购入库单明细");
+  FillCell(*window->CalcGrid, 1, 5, "数量");
+  test::ClickCell(*window->CalcGrid, 1, 1);
+  test::GrabScreen(*window, "CreateDetail");
+  test::Click(window->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  const int32_t id = IdOf("进货明细账", 10);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"1"});
 }
 
 }  // namespace

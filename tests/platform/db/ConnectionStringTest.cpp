@@ -18,8 +18,11 @@ TEST(ConnectionString, ProvidersAndNetworkLibrariesMapToEndpoints) {
       {"provider = SQLOLEDB;network address = 10.0.0.5,5433;network library=DBMSSOCN", "10.0.0.5",
        "5433", false},
       {"provider = PostgreSQL;network address = db1", "db1", "", false},
-      {"provider = sqloledb;network address = (local),6000;network library=dbmslpcn", "", "6000",
-       true},
+      // The local libraries reach a named server at its address, a socket in the folder named.
+      {"provider = sqloledb;network address = (local),6000;network library=dbmslpcn", "localhost",
+       "6000", false},
+      {"provider = sqloledb;network address = 127.0.0.1,6000;network library=dbnmpntw", "127.0.0.1",
+       "6000", false},
       {"provider = sqloledb;network address = /run/pg,6001;network library=dbnmpntw", "/run/pg",
        "6001", true},
       {"Provider=sqloledb;Data Source=.;Initial Catalog=Gatehouse", "localhost", "", false},

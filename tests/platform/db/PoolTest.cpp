@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::db {
@@ -45,6 +49,31 @@ TEST(Pool, ASessionIdleLongerThanTheTimeoutIsClosed) {
   Connection c;
   db.Open(c);
   EXPECT_NE(BackendPid(c), pid);
+}
+
+// A program killed in the middle of a long statement leaves nothing held on the server for long:
+// its session ends within seconds, not when the statement would have ended, and the locks it held
+// go with it (a workstation killed during a month-end must not keep the next one waiting).
+TEST(Pool, ASessionWhoseProgramWasKilledMidStatementEndsWithinSeconds) {
+  const int key = 770000 + static_cast<int>(::getpid() % 10000);
+  test::ChildProcess holder({KOVAL_DB_HOLD_WORKER, std::to_string(key)});
+  ASSERT_EQ(holder.ReadLine(), "held");
+  Connection c;
+  TestServer::Get().Open(c);
+  const auto locked = [&] {
+    c.Execute("select pg_sleep(0.05)");
+    Recordset taken = c.Execute("select pg_try_advisory_lock($1)", {key});
+    return taken.Fields(0).AsText() != "t";
+  };
+  ASSERT_TRUE(locked());
+  holder.Kill(SIGKILL);
+  holder.Wait();
+  const auto killed = std::chrono::steady_clock::now();
+  while (locked() && std::chrono::steady_clock::now() - killed < std::chrono::seconds(10)) {
+  }
+  const auto took = std::chrono::steady_clock::now() - killed;
+  c.Execute("select pg_advisory_unlock_all()");
+  EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 // OpenIdle takes a session only from the pool: it never logs in anew.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QImage>
+
+#include "tests/support/client/Legibility.h"
 
 namespace koval::ui {
 namespace {
@@ -41,6 +45,27 @@ TEST(FlexGrid, TextsByRowAndColumnIncludingTheFixedOnes) {
   // Outside the grid nothing happens and nothing is read.
   grid.SetTextMatrix(5, 5, "x");
   EXPECT_EQ(grid.TextMatrix(5, 5), "");
+}
+
+// Column 0's title shows where the column and row headers meet, as every other title does.
+TEST(FlexGrid, TheTitleOfColumnZeroShowsInTheCorner) {
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetRows(3);
+  grid.SetColWidth(0, 40);
+  grid.SetTextMatrix(0, 1, "名称");
+  grid.resize(300, 150);
+  grid.show();
+  auto* corner = grid.findChild<QAbstractButton*>();
+  ASSERT_TRUE(corner);
+  ASSERT_TRUE(corner->isVisible());
+  const QImage blank = corner->grab().toImage();
+  EXPECT_EQ(test::DarkPixels(blank), 0);
+  grid.SetTextMatrix(0, 0, "序号");
+  EXPECT_EQ(grid.TextMatrix(0, 0), "序号");
+  EXPECT_GT(test::DarkPixels(corner->grab().toImage()), 20);
+  grid.SetTextMatrix(0, 0, "");
+  EXPECT_EQ(test::DarkPixels(corner->grab().toImage()), 0);
 }
 
 TEST(FlexGrid, TwoFixedRowsShowAsOneTwoLineTitle) {

@@ -8,6 +8,7 @@
 #include "server/base/IAccountDetail.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -291,12 +292,12 @@ TEST_F(AccountDetailTest, FailuresAnswerNothing) {
     int32_t id;
     int32_t cols;
     std::string begin;
-    const char* shown;
+    const char* logged;  // the database's words, in the server log; none: the system's shown
   } cases[] = {
       {"a ledger defined without items has no procedure", withoutItems, 7, "2024-03-01",
        "does not exist"},
       {"nor has a definition of another kind", otherKind, 7, "2024-03-01", "does not exist"},
-      {"more columns than the ledger answers", ledger, 8, "2024-03-01", "未找到项目"},
+      {"more columns than the ledger answers", ledger, 8, "2024-03-01", nullptr},
       {"a period that is no date", ledger, 7, "三月", "invalid input syntax"},
   };
   for (const Case& c : cases) {
@@ -305,7 +306,10 @@ TEST_F(AccountDetailTest, FailuresAnswerNothing) {
     auto shown = messages_.Messages();
     ASSERT_EQ(shown.size(), 1u) << c.why;
     EXPECT_EQ(shown[0].caption, "提示");
-    EXPECT_NE(shown[0].text.find(c.shown), std::string::npos) << shown[0].text;
+    if (c.logged)
+      EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), c.logged)) << c.why;
+    else
+      EXPECT_NE(shown[0].text.find("未找到项目"), std::string::npos) << shown[0].text;
   }
 }
 

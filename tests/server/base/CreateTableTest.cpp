@@ -9,6 +9,7 @@
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {
@@ -361,10 +362,7 @@ TEST_F(CreateTableTest, AFailureHalfWayLeavesNothingBehind) {
     EXPECT_EQ(Query("select count(*) from ta_billstruct where l_id >= $1", {h}), Lines{"0"})
         << c.why;
     EXPECT_EQ(Objects(id), Lines{}) << c.why;
-    auto shown = messages_.Messages();
-    ASSERT_EQ(shown.size(), 1u) << c.why;
-    EXPECT_EQ(shown[0].caption, "提示");
-    EXPECT_NE(shown[0].text.find("already exists"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "already exists")) << c.why;
     accountSet_.Exec("drop table if exists ta_" + S(id + 1) + "; drop view if exists \"ta_" +
                      S(id + 1) + "领料单明细\"");
   }
@@ -401,8 +399,9 @@ TEST_F(CreateTableTest, NamesAreDataWhateverTheyHold) {
   EXPECT_EQ(Creator()->CheckTableName(name), Variant::Int(1));
 }
 
+// Names as long as a definition's may be (40 bytes in GBK) give views longer than an identifier.
 TEST_F(CreateTableTest, LongNamesKeepTheirViewsApart) {
-  const std::string common = "一二三四五六七八九十一二三四五六七八九十";  // 60 bytes
+  const std::string common = "一二三四五六七八九十一二三四五六七八";  // 54 bytes
   const int32_t id = NextId("ta_tablename"), f = NextId("ta_tablestruct");
   const std::string fields =
       common + "甲\t字符型\t20\t居左\t\t;" + common + "乙\t字符型\t20\t居左\t\t;";

@@ -10,6 +10,7 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/ICustomizeBill.h"
+#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
@@ -157,10 +158,12 @@ TEST_F(CustomizeBillTest, AFailedSaveShowsSourceAndDescriptionAndKeepsWhatWasThe
   for (const ui::Message& message : shown) {
     EXPECT_EQ(message.caption, "Billcore");
     EXPECT_EQ(message.icon, ui::MessageIcon::None);
-    EXPECT_EQ(message.text,
-              "Source : PostgreSQL \n Description : value too long for type character "
-              "varying(20)\n");
+    EXPECT_EQ(message.text, "Source : PostgreSQL \n Description : " +
+                                std::string(server::kDatabaseFailed) + "\n");
   }
+  EXPECT_NE(
+      workstation_.install().ServerLog().find("value too long for type character varying(20)"),
+      std::string::npos);
 }
 
 TEST_F(CustomizeBillTest, WithoutATempFileNothingIsStored) {

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "tests/server/base/DeleteTableFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -105,8 +106,7 @@ TEST_F(DeleteTableBillDataTest, DelBillDataThatCannotCompleteClearsNothing) {
     EXPECT_EQ(Deleter()->DelBillData(), Variant());
   }
   EXPECT_EQ(RowCounts(), before);
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
 }
 
 TEST_F(DeleteTableBillDataTest, DelFilterBillDataDeletesTheChosenBills) {

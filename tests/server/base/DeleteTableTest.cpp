@@ -78,7 +78,8 @@ TEST_F(DeleteTableTest, DeletesEveryKindWithItsRowsAndObjectsAndNothingElse) {
   const std::filesystem::path model = workstation_.install().folder() / "模板.cll";
   std::ofstream(model, std::ios::binary) << std::string("CELL\0\xff", 6);
   std::string longName;
-  for (int i = 0; i < 30; ++i) longName += "长";
+  // As long as a definition's name may be (40 bytes in GBK), longer than an identifier holds.
+  for (int i = 0; i < 20; ++i) longName += "长";
 
   struct Case {
     const char* why;
@@ -279,6 +280,90 @@ TEST_F(DeleteTableTest, ADeletionThatCannotCompleteLeavesEverythingAndAnswersFai
   EXPECT_EQ(Changes(before, Snapshot()), Lines{});
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+// A modification replaces a bill type: the operators who had it keep it under its new id.
+class ReplaceTableTest : public DeleteTableTest {
+ protected:
+  void SetUp() override {
+    old_ = NextId("ta_tablename");
+    ASSERT_EQ(Creator()->CreateNewBill("老单", kHead, 4, 2, kBody, "库存管理", "", ""), Variant());
+    successor_ = NextId("ta_tablename");
+    ASSERT_EQ(Creator()->CreateNewBill("新单", kHead, 4, 2, kBody, "库存管理", "", ""), Variant());
+    accountSet_.Exec("update ta_tablename set l_picture = 490, l_warn = 1 where l_id = $1", {old_});
+    // Ids that hold the old one's digits are other rights.
+    const std::string near = S(old_ * 10) + "," + S(old_ % 100);
+    accountSet_.Exec(
+        "insert into TA_EnterEmployee (l_Number, l_Name, l_Purview, l_EmployeeWorn) values"
+        " (1, '王五', $1, $2), (2, '赵六', $3, ';82;'), (3, '孙七', NULL, NULL)",
+        {"," + S(old_) + ",13," + near + ",5901,", ";82;" + S(old_) + ";" + S(old_ * 10) + ";",
+         ",13," + near + ","});
+    accountSet_.Exec(
+        "insert into TA_Employee (l_EmployeeID, l_Name, l_Purview) values"
+        " (7, '周八', $1)",
+        {S(old_) + ",10000,"});
+    accountSet_.Exec(
+        "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) values"
+        " (5901, 1, '保存', $1), (5902, 1, '保存', 14)",
+        {old_});
+  }
+  // What the operators' rows and the fine rights hold.
+  Lines Holders() {
+    Lines lines = Query(
+        "select l_Name || ' ' || coalesce(l_Purview, '-') || ' ' || coalesce(l_EmployeeWorn, '-')"
+        " from TA_EnterEmployee order by l_Number");
+    for (const Lines& more :
+         {Query("select l_Name || ' ' || l_Purview from TA_Employee"),
+          Query("select l_SmallPurivewID || ' ' || l_PurivewID from TA_SmallPurview"
+                " where l_SmallPurivewID in (5901, 5902) order by 1")})
+      lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  }
+  Lines Definition(int32_t id) {
+    return Query(
+        "select l_name || '|' || coalesce(l_picture, 0) || '|' || coalesce(l_warn, 0) || '|' ||"
+        " (l_number = $2) from ta_tablename where l_id = $1",
+        {id, oldNumber_});
+  }
+
+  int32_t old_ = 0;
+  int32_t successor_ = 0;
+  int32_t oldNumber_ = 0;
+};
+
+TEST_F(ReplaceTableTest, TheOldDefinitionGoesAndWhatNamedItNamesItsSuccessor) {
+  oldNumber_ = std::stoi(Query("select l_number from ta_tablename where l_id = $1", {old_}).at(0));
+  accountSet_.Exec("insert into ta_" + S(old_) + " (l_billid, l_date) values (1, now())");
+  const std::string near = S(old_ * 10) + "," + S(old_ % 100);
+  auto deleter = Deleter();
+  EXPECT_EQ(deleter->ReplaceTable(old_, 4, "老单", successor_), Variant());
+  EXPECT_FALSE(deleter.Failed());
+  EXPECT_EQ(Holders(),
+            (Lines{"王五 ," + S(successor_) + ",13," + near + ",5901, ;82;" + S(successor_) + ";" +
+                       S(old_ * 10) + ";",
+                   "赵六 ,13," + near + ", ;82;", "孙七 - -", "周八 " + S(successor_) + ",10000,",
+                   "5901 " + S(successor_), "5902 14"}));
+  // Its picture on the console, its place in the menus and its alarm mark went over too.
+  EXPECT_EQ(Definition(successor_), Lines{"新单|490|1|true"});
+  // The old bill type is gone with its detail, its tables and its bills.
+  EXPECT_EQ(Definition(old_), Lines{});
+  EXPECT_EQ(Query("select count(*) from ta_tablename where l_id = $1", {old_ + 1}), Lines{"0"});
+  EXPECT_TRUE(ColumnsOf("ta_" + S(old_)).empty());
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(ReplaceTableTest, WithoutItsSuccessorNothingIsChangedAndTheCallFails) {
+  const Lines before = Snapshot();
+  const Lines holders = Holders();
+  for (int32_t successor : {old_, successor_ + 2, 0}) {
+    messages_.Clear();
+    auto deleter = Deleter();
+    EXPECT_EQ(deleter->ReplaceTable(old_, 4, "老单", successor), Variant()) << successor;
+    EXPECT_TRUE(deleter.Failed()) << successor;
+    EXPECT_EQ(messages_.Count(), 1u) << successor;
+    EXPECT_EQ(Changes(before, Snapshot()), Lines{}) << successor;
+    EXPECT_EQ(Holders(), holders) << successor;
+  }
 }
 
 TEST_F(DeleteTableTest, CalledThroughMtcall) {

@@ -59,7 +59,8 @@ TEST_F(MethodFrameTest, WorkRunsOnTheAccountSetAndCommits) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(MethodFrameTest, DatabaseErrorShowsTheServersTextRollsBackAndKeepsThePreset) {
+// The operator reads the system's message; the database's own words go to the server log.
+TEST_F(MethodFrameTest, DatabaseErrorIsToldInTheSystemsWordsRollsBackAndKeepsThePreset) {
   ScratchDatabase db;
   db.Exec("create table t (id int)");
   Variant answer = Variant::Int(1);
@@ -75,7 +76,10 @@ TEST_F(MethodFrameTest, DatabaseErrorShowsTheServersTextRollsBackAndKeepsThePres
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "提示");
   EXPECT_EQ(shown[0].icon, ui::MessageIcon::Error);
-  EXPECT_EQ(shown[0].text, "relation \"no_such_table\" does not exist");
+  EXPECT_EQ(shown[0].text, kDatabaseFailed);
+  const std::string log = install_.ServerLog();
+  EXPECT_NE(log.find("\t42P01\trelation \"no_such_table\" does not exist\n"), std::string::npos)
+      << log;
 }
 
 TEST_F(MethodFrameTest, WithoutATransactionEarlierStatementsStay) {
@@ -91,11 +95,14 @@ TEST_F(MethodFrameTest, WithoutATransactionEarlierStatementsStay) {
   EXPECT_EQ(messages_.Count(), 1u);
 }
 
-TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
+// Only a server that cannot be reached is a network fault; a server that refuses the login or
+// has no such database is told as any database error, its words going to the log.
+TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreToldByWhatFailed) {
   struct Case {
     const char* why;
     std::function<HostInfoRecord(MethodFrameTest&)> host;
-    const char* textPart;
+    const char* shown;
+    const char* logged;
   } cases[] = {
       {"stopped server",
        [](MethodFrameTest& t) {
@@ -103,8 +110,8 @@ TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
          h.server = "127.0.0.1,1";  // nothing listens there
          return h;
        },
-       "Connection refused"},
-      {"no such account set", [](MethodFrameTest& t) { return t.Host(99999999); },
+       kNetworkFailed, "Connection refused"},
+      {"no such account set", [](MethodFrameTest& t) { return t.Host(99999999); }, kDatabaseFailed,
        "does not exist"},
       {"wrong login",
        [](MethodFrameTest& t) {
@@ -112,7 +119,7 @@ TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
          h.serverUser = "nobody";
          return h;
        },
-       "authentication failed"},
+       kDatabaseFailed, "authentication failed"},
   };
   for (const Case& c : cases) {
     messages_.Clear();
@@ -126,7 +133,8 @@ TEST_F(MethodFrameTest, FailuresBeforeTheWorkAreReportedWithTheServersText) {
     auto shown = messages_.Messages();
     ASSERT_EQ(shown.size(), 1u) << c.why;
     EXPECT_EQ(shown[0].caption, "提示");
-    EXPECT_NE(shown[0].text.find(c.textPart), std::string::npos) << c.why << ": " << shown[0].text;
+    EXPECT_EQ(shown[0].text, c.shown) << c.why;
+    EXPECT_NE(install_.ServerLog().find(c.logged), std::string::npos) << c.why;
   }
 }
 
@@ -150,19 +158,54 @@ TEST_F(MethodFrameTest, ThePasswordComesFromTheWorkstationsSettingsFile) {
   Variant answer;
   EXPECT_FALSE(Run(host, answer, {}, [](db::Connection&, Variant&) {}));
   ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("authentication failed"), std::string::npos);
+  EXPECT_EQ(messages_.Messages()[0].text, kDatabaseFailed);
+  EXPECT_NE(install_.ServerLog().find("authentication failed"), std::string::npos);
 }
 
+// Whatever the form of the report, the system's own refusal is shown as it stands (a procedure's
+// RAISE is one), the database's own text never.
 TEST_F(MethodFrameTest, ReportVariants) {
   ScratchDatabase db;
   auto failing = [](db::Connection& c, Variant&) { c.Execute("select * from nothing_here"); };
-  Variant answer;
-  Run(Host(db.ztId()), answer, {.report = ErrorReport::Silent}, failing);
-  EXPECT_EQ(messages_.Count(), 0u);
-  Run(Host(db.ztId()), answer, {.report = ErrorReport::FixedText, .fixedText = "创建失败!"},
-      failing);
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_EQ(messages_.Messages()[0].text, "创建失败!");
+  auto refusing = [](db::Connection&, Variant&) { throw db::Error("此单据不能导入盘点机数据!"); };
+  auto raising = [](db::Connection& c, Variant&) {
+    c.Execute("do $body$ begin raise exception '库存不足'; end $body$");
+  };
+  const FrameOptions fixed{.report = ErrorReport::FixedText, .fixedText = "创建失败!"};
+  const FrameOptions box{.report = ErrorReport::SourceAndDescription, .caption = "Billcore"};
+  const struct {
+    const char* why;
+    FrameOptions options;
+    FrameWork work;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"silent", {.report = ErrorReport::Silent}, failing, {}},
+      {"fixed text", fixed, failing, {"创建失败!"}},
+      {"fixed text, a refusal", fixed, refusing, {"此单据不能导入盘点机数据!"}},
+      {"provider text, a refusal", {}, refusing, {"此单据不能导入盘点机数据!"}},
+      {"provider text, a procedure's refusal", {}, raising, {"库存不足"}},
+      {"the library's box",
+       box,
+       failing,
+       {"Source : PostgreSQL \n Description : " + std::string(kDatabaseFailed) + "\n"}},
+      {"the library's box, a refusal",
+       box,
+       refusing,
+       {"Source : PostgreSQL \n Description : 此单据不能导入盘点机数据!\n"}},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    Variant answer;
+    EXPECT_FALSE(Run(Host(db.ztId()), answer, c.options, c.work)) << c.why;
+    std::vector<std::string> shown;
+    for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.shown) << c.why;
+  }
+  // Only the database's own texts are logged.
+  const std::string log = install_.ServerLog();
+  EXPECT_EQ(log.find("此单据"), std::string::npos) << log;
+  EXPECT_EQ(log.find("库存不足"), std::string::npos) << log;
+  EXPECT_NE(log.find("nothing_here"), std::string::npos) << log;
 }
 
 // The answer counts only once the transaction committed: a commit the server refuses (here a

@@ -2,6 +2,7 @@
 
 #include "tests/server/base/ShowTableFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -237,9 +238,8 @@ TEST_F(ShowTableTest, DeleteBillOfABillWithoutBodyDeletesNothing) {
   accountSet_.Exec("insert into ta_" + S(bill) + " (l_billid) values (3)");
   EXPECT_EQ(Shower()->DeleteBill(bill, 3), Variant());
   EXPECT_EQ(Query("select l_billid from ta_" + S(bill)), Lines{"3"});
-  const auto shown = messages_.Messages();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "relation \"ta_" + S(bill + 1) + "\" does not exist");
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(),
+                                "relation \"ta_" + S(bill + 1) + "\" does not exist"));
 }
 
 TEST_F(ShowTableTest, ISUseTellsWhetherDetailRowsHangUnderANode) {

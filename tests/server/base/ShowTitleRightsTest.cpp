@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "server/base/IAccountDetail.h"
+#include "server/bills/ICreateBOM.h"
+#include "server/bills/ICreateDD.h"
 #include "tests/server/base/ShowTitleFixture.h"
 
 namespace koval::test {
@@ -147,6 +153,76 @@ TEST_F(ShowTitleRights, NamesTheTreeCannotHoldFailTheCall) {
   }
 }
 
+// Every creator refuses a name (or a module name) the rights tree cannot hold, saying how long it
+// may be, and stores nothing: the tree, and so 权限设置, keeps working. 40 bytes are taken.
+TEST_F(ShowTitleRights, EveryCreatorRefusesANameTheTreeCannotHold) {
+  const std::string fits = "一个名字很长很长的基本资料表用来看是否完";  // 40 bytes in GBK
+  const std::string tooLong = fits + "A";
+  const std::string field = "名称\t字符型\t20\t居左\t\t;";
+  const std::string bomFields = "用量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t1\t0\t允许\t改变\t否\t\t\t;";
+  const std::string ledgerHead = "年\t字符型\t40\t居中\t0\t0\t0\t0\t\t0\t0\t;";
+  using Create = std::function<Variant(const std::string& name, const std::string& module)>;
+  const struct {
+    const char* creator;
+    Create create;
+  } creators[] = {
+      {"table", [&](auto& n, auto& m) { return Creator()->CreateNewTable(n, field, 1, 1, "", m); }},
+      {"bill",
+       [&](auto& n, auto& m) { return Creator()->CreateNewBill(n, "", 4, 0, "", m, "", ""); }},
+      {"bill query", [&](auto& n, auto& m) { return Creator()->CreateQueryBill(n, m, 6, 15); }},
+      {"customised bill",
+       [&](auto& n, auto& m) {
+         return Creator()->CreateMakeBill(n, m, "/nonexistent/模板.cll", 15);
+       }},
+      {"order",
+       [&](auto& n, auto& m) {
+         return com::CreateInstance<ICreateDD>("Billcore.CreateDD")
+             ->CreateDD(n, m, 11, 54, 230, 236, 0);
+       }},
+      {"bill of materials",
+       [&](auto& n, auto& m) {
+         return com::CreateInstance<ICreateBOM>("Billcore.CreateBOM")
+             ->CreateBOM(n, 8, bomFields, 13, 1, m, "", "");
+       }},
+      {"ledger",
+       [&](auto& n, auto& m) {
+         return com::CreateInstance<IAccountDetail>("Billcore.AccountDetail")
+             ->CreateDetail(n, ledgerHead, 10, 2, "", m, 0);
+       }},
+  };
+  const Lines definitions = Query("select l_id, l_name from ta_tablename order by l_id");
+  for (const auto& c : creators) {
+    const struct {
+      std::string name, module, shown;
+    } refused[] = {
+        {tooLong, "基础资料", "名称最长40个字节(20个汉字): " + tooLong},
+        {"短名", tooLong, "模块名称最长40个字节(20个汉字): " + tooLong},
+        {"短名\xF0\x9F\x98\x80", "基础资料", "名称中有不能显示的字符: 短名\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [name, module, shown] : refused) {
+      messages_.Clear();
+      c.create(name, module);
+      EXPECT_EQ(Query("select l_id, l_name from ta_tablename order by l_id"), definitions)
+          << c.creator << ": " << name;
+      ASSERT_EQ(messages_.Count(), 1u) << c.creator << ": " << name;
+      EXPECT_EQ(messages_.Messages()[0].text, shown) << c.creator;
+    }
+    EXPECT_TRUE(Titles()->NewTitle().isString()) << c.creator;
+  }
+  messages_.Clear();
+  for (const auto& c : creators) {
+    const int32_t id = NextId("ta_tablename");
+    c.create(fits, fits);
+    EXPECT_EQ(Query("select l_name, l_extern from ta_tablename where l_id = $1", {id}),
+              Lines{fits + "|" + fits})
+        << c.creator << ": " << ::testing::PrintToString(messages_.Messages().size());
+  }
+  const Lines tree = GridLines(Titles()->NewTitle());
+  EXPECT_EQ(std::count_if(tree.begin(), tree.end(),
+                          [&](const std::string& row) { return row.rfind(fits + "|", 0) == 0; }),
+            std::size(creators));
+}
+
 TEST_F(ShowTitleRights, WithoutFineRights) {
   accountSet_.Exec("delete from TA_SmallPurview");
   EXPECT_EQ(Titles()->GetMaxPurview(), Variant::Int(4999));
@@ -209,10 +285,6 @@ TEST_F(ShowTitleRights, SetPurviewStoresTheValueLists) {
       {"adding", two, 0, {kept, "5100|1|新增|900", "5101|2|修改|900"}},
       {"replacing by nothing", "", 1, {}},
       {"adding nothing", "", 0, {kept}},
-      {"a last list without its ';' is not used",
-       "5100,1,'新增',900;5101,2,'修改',900",
-       0,
-       {kept, "5100|1|新增|900"}},
       {"blanks, a doubled apostrophe, a signed number",
        " 5100 , +1 , 'O''K' , -3 ;\n",
        0,
@@ -282,6 +354,9 @@ TEST_F(ShowTitleRights, SetPurviewStoresAllOrNothing) {
       "' OR '1'='1",
       good + "' OR '1'='1",
       good + "5101,2,'修改'",
+      // A list whose ";" was lost on the way: not one right is stored, and none deleted.
+      "5100,1,'新增',900",
+      good + "5101,2,'修改',900",
   };
   for (const std::string& text : refused) {
     messages_.Clear();

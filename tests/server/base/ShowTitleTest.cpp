@@ -5,6 +5,7 @@
 
 #include "tests/server/base/ShowTitleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -39,14 +40,14 @@ TEST_F(ShowTitleTest, TitleAnswersTheGroupsOfPTilterInItsOrder) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(ShowTitleTest, TitleWithoutPTilterShowsTheServersMessage) {
+TEST_F(ShowTitleTest, TitleWithoutPTilterTellsADatabaseError) {
   accountSet_.Exec("drop function p_tilter()");
   EXPECT_EQ(Titles()->Title(), Variant());
   auto shown = messages_.Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "提示");
   EXPECT_EQ(shown[0].icon, ui::MessageIcon::Error);
-  EXPECT_NE(shown[0].text.find("p_tilter"), std::string::npos) << shown[0].text;
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "p_tilter"));
 }
 
 // Head: one edit box. Body: a product lookup and a quantity.

@@ -1,4 +1,5 @@
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -66,7 +67,8 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
     std::string date1, date2;
     int32_t min, max;
     std::string makeBillName;
-    Lines audited;  // the bills audited by 王五
+    Lines audited;                // the bills audited by admin
+    std::vector<int32_t> answer;  // audited, left as admin's own, left without a maker
   } cases[] = {
       {"no condition: up to the login date, not the auditor's own, not audited yet",
        "",
@@ -74,29 +76,43 @@ TEST_F(BillTableAudit, BatchAuditOfOneBillType) {
        0,
        100,
        "",
-       {"1", "2", "3", "6"}},
-      {"a date range", "2024-03-02", "2024-03-05", 0, 0, "", {"3", "6"}},
-      {"a number range", "", "", 2, 3, "", {"2", "3"}},
-      {"the bills one operator entered", "", "", 0, 0, "张三", {"1", "2", "6"}},
+       {"1", "2", "3", "6"},
+       {4, 1, 0}},
+      {"a date range", "2024-03-02", "2024-03-05", 0, 0, "", {"3", "6"}, {2, 1, 0}},
+      {"a number range", "", "", 2, 3, "", {"2", "3"}, {2, 0, 0}},
+      {"the bills one operator entered", "", "", 0, 0, "张三", {"1", "2", "6"}, {3, 0, 0}},
       {"a date range ending after the login date",
        "2024-03-01",
        "2024-12-31",
        0,
        0,
        "",
-       {"1", "2", "3", "6"}},
+       {"1", "2", "3", "6"},
+       {4, 1, 0}},
   };
+  const std::string auditedByAdmin =
+      "select l_billid from ta_28 where l_aidmen = 'admin' order by l_billid";
   for (const Case& c : cases) {
     accountSet_.Exec("delete from ta_28; delete from ta_29");
     for (const Bill& b : stored) StoreBill(kBill, b.number, b.date, b.recordMen, b.aid);
+    // Counting first audits nothing and says what the audit will do.
+    EXPECT_EQ(Bills()->AllAuditCounts(kBill, c.date1, c.date2, c.min, c.max, c.makeBillName,
+                                      "admin", "2024-03-20"),
+              Variant::IntList(c.answer))
+        << c.why;
+    EXPECT_EQ(Query(auditedByAdmin), Lines{}) << c.why;
     EXPECT_EQ(Bills()->AllAudit(kBill, c.date1, c.date2, c.min, c.max, c.makeBillName, "admin",
                                 "2024-03-20"),
-              Variant::Int(0))
+              Variant::IntList(c.answer))
         << c.why;
-    EXPECT_EQ(Query("select l_billid from ta_28 where l_aidmen = 'admin' order by l_billid"),
-              c.audited)
-        << c.why;
+    EXPECT_EQ(Query(auditedByAdmin), c.audited) << c.why;
   }
+  // A bill without a maker is left and counted as such.
+  accountSet_.Exec("update ta_28 set l_Aid = 0 where l_billid = 1");
+  accountSet_.Exec("update ta_28 set l_recordmen = null where l_billid = 1");
+  EXPECT_EQ(Bills()->AllAudit(kBill, "", "", 1, 1, "", "admin", "2024-03-20"),
+            Variant::IntList({0, 0, 1}));
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
@@ -104,7 +120,8 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
   StoreBill(kOtherBill, 1);
   StoreBill(52, 1);
   StoreBill(kBill, 2, "2024-03-05", "李四");
-  EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "李四", "2024-03-20"), Variant::Int(0));
+  EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "李四", "2024-03-20"),
+            Variant::IntList({3, 1, 0}));
   EXPECT_EQ(Audits(kBill), (Lines{Row(1, 1, "李四"), Row(2, 0, "null")}));
   EXPECT_EQ(Audits(kOtherBill), Lines{Row(1, 1, "李四")});
   EXPECT_EQ(Audits(52), Lines{Row(1, 1, "李四")});
@@ -120,8 +137,7 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
     EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
   }
   EXPECT_EQ(ChangesSince(before), Lines{});
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
 }
 
 TEST_F(BillTableAudit, TheAuditStateOfTheBills) {

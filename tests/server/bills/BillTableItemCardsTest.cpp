@@ -1,6 +1,7 @@
 // Item cards on the delivered item table (ta_6), departments (ta_4), states (ta_2), item
 // information (ta_11) and the bills that name items.
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -149,8 +150,7 @@ TEST_F(BillTableItemCards, AFailedClearingUndoesEverything) {
     const TableHold hold(accountSet_.name(), {"ta_120"});
     EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(ChangesSince(before), Lines{});
 }
 

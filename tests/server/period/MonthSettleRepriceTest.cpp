@@ -1,5 +1,6 @@
 // Repricing of the project settlement rows before their month is costed (Settle with Version 1).
 #include "tests/server/period/MonthSettleFixture.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -60,11 +61,10 @@ class MonthSettleReprice : public MonthSettleFixture {
         "insert into ta_MonthSettle (l_Year, l_Month, l_tag) values (0, 0, 1)");
   }
 
-  // The one message shown is the database's, about the table another workstation holds.
+  // One message is shown, in the system's words; the database's, about the table another
+  // workstation holds, are in the server log.
   void ExpectHeldTableShown() {
-    const std::vector<ui::Message> shown = messages_.Messages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("lock timeout"), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -354,11 +355,42 @@ TEST_F(MonthSettleService, AFailingMonthIsLeftAsItWas) {
       {kProductA});
 
   EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3, 4, 5}), 0), Variant::Int(1));
-  EXPECT_EQ(messages_.Count(), 1u);
+  // The operator reads the system's message, not the database's English.
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "value out of range: overflow"));
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
   EXPECT_EQ(Balances(), (Lines{Row(kProductA, 0, 10, "100.00", 2006, 2, "2006-02-10"),
                                Row(kProductA, 0, -2, "-20.00", 2006, 3, "2006-03-10")}));
   EXPECT_EQ(Column(27, "l_cb"), (Lines{"20", "null"}));
+}
+
+// A whole run is one transaction: when April cannot be costed (another workstation holds its
+// issue), March, costed first, and every record and cost row are as the call found them; with
+// nothing held the same run settles both, and without records only costs them.
+TEST_F(MonthSettleService, AWholeRunThatFailsPartWayChangesNothing) {
+  OpeningReceipt();
+  SaveBill(bills::kSalesIssue, "2006-03-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "2"}}});
+  SaveBill(bills::kSalesIssue, "2006-04-10", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "3"}}});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(0));
+  const Lines before = Snapshot();
+  for (int32_t record : {1, 0}) {
+    const TableHold hold(accountSet_.name(), "ta_27", "l_date >= '2006-04-01'");
+    EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, record), Variant::Int(1))
+        << record;
+  }
+  EXPECT_EQ(messages_.Count(), 2u);
+  EXPECT_EQ(Snapshot(), before);
+
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, 0), Variant::Int(0));
+  EXPECT_EQ(Records(), Lines{Row(0, 0, 1, "null", "t")});
+  EXPECT_EQ(Column(27, "l_cb"), (Lines{"20", "30"}));
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({3, 4}), 0, 1), Variant::Int(0));
+  EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t"),
+                              Row(2006, 4, 1, "null", "t")}));
+  // The order rule holds as for Settle.
+  EXPECT_EQ(Settlement()->SettleWhole(2006, Months({6}), 0, 1), Variant::Int(1));
+  EXPECT_EQ(LastMessage(), "必须按月进行结账!");
 }
 
 // A reversal is one transaction: when a later period of it cannot be reversed, the earlier ones
@@ -377,8 +409,7 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
     const TableHold hold(accountSet_.name(), "ta_MonthSettle", "l_year = 2006 and l_month = 4");
     EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -390,8 +421,7 @@ TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
     const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
     EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
   }
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("lock timeout"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
   EXPECT_EQ(Snapshot(), before);
 }
 

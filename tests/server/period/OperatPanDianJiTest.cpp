@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/com/CreateObject.h"
+#include "server/base/MethodFrame.h"
 #include "server/period/IOperatPanDianJi.h"
 #include "standins/ht32dll/Ht32Terminal.h"
 #include "tests/support/Command.h"
@@ -115,7 +116,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     std::function<void()> breakIt;
     std::string shown;
     std::function<void()> mend;
-    bool databaseWords = false;  // shown is a part of the database's own words
+    const char* logged = nullptr;  // a part of the database's own words, in the server log
   } cases[] = {
       {"no template", [&] { fs::remove(templateFile); }, "写文件错误,操作被终止!",
        [&] { ht32::WriteProductListTemplate(templateFile); }},
@@ -124,7 +125,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
        "写文件错误,操作被终止!", [&] { ht32::WriteProductListTemplate(templateFile); }},
       // Another workstation holds the item categories.
       {"products that cannot be read", [&] { hold.emplace(accountSet_.name(), Lines{"ta_6"}); },
-       "lock timeout", [&] { hold.reset(); }, true},
+       server::kDatabaseFailed, [&] { hold.reset(); }, "lock timeout"},
   };
   for (const Case& c : cases) {
     auto good = Exchange();
@@ -138,11 +139,9 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
     EXPECT_EQ(exchange->AddData(7, 0, "001"), Variant()) << c.why;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.why;
     EXPECT_TRUE(exchange.Failed()) << c.why;
-    const std::string shown = Shown();
-    if (c.databaseWords)
-      EXPECT_NE(shown.find(c.shown), std::string::npos) << c.why << ": " << shown;
-    else
-      EXPECT_EQ(shown, c.shown) << c.why;
+    EXPECT_EQ(Shown(), c.shown) << c.why;
+    if (c.logged)
+      EXPECT_NE(workstation_.install().ServerLog().find(c.logged), std::string::npos) << c.why;
     EXPECT_FALSE(fs::exists(exported)) << c.why;
     c.mend();
   }
@@ -150,13 +149,11 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
 
 TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayout) {
   ht32::RecordCount(terminal_.path(), {"500001010125", "500002010020extra", "500001010050",
-                                       "500001010125", "50000102", "500100010010", "99999999"});
+                                       "500001010125", "50000102", "500100010010"});
   const std::string id = std::to_string(kSteel);
   // Rows by category code, then by the item's place in its category.
   EXPECT_EQ(GridLines(Exchange()->ReadData(36)),
             (Lines{"columns 23",
-                   "0|0||||||1.00000000||0.00000000|0|0||||99999999|99999999|99999999|99999999|"
-                   "99999999|0|99999999|",
                    "0|0|O'Neil 铝板||2|||1.00000000||0.00000000|0|0||||50000102|50000102|"
                    "50000102|50000102|50000102|0|50000102|",
                    "0|0|钢板|1.2|3|6|红|1.00000000||5.00000000|0|0|Q235|张||" + id + "|" + id +
@@ -170,6 +167,27 @@ TEST_F(OperatPanDianJiTest, ReadDataCountsTheCodesPerItemAndWeightInTheBillsLayo
   // The terminal's file stays in the exchange folder.
   EXPECT_TRUE(fs::exists(exchange_ / "data1.dbf"));
   EXPECT_EQ(Shown(), "none");
+}
+
+// A code that is no item would become a row without a name: the count is refused, naming every
+// such code once, and nothing is counted.
+TEST_F(OperatPanDianJiTest, CodesThatAreNoItemAreNamedAndNothingIsCounted) {
+  ht32::RecordCount(terminal_.path(),
+                    {"500002010020", "ABC", "999999990010", "ABC", "", "00000000", "500001010050"});
+  auto exchange = Exchange();
+  EXPECT_EQ(exchange->ReadData(32), Variant());
+  EXPECT_TRUE(exchange.Failed());
+  EXPECT_EQ(Shown(), "以下条码不是产品,盘点数据没有导入:\nABC\n999999990010\n(空)\n00000000");
+
+  // Eleven of them: ten are named, and all counted.
+  std::vector<std::string> many;
+  for (int i = 0; i < 11; ++i) many.push_back("9000000" + std::to_string(i));
+  ht32::RecordCount(terminal_.path(), many);
+  messages_.Clear();
+  EXPECT_EQ(Exchange()->ReadData(32), Variant());
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("\n90000009\n等共 11 个条码"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("900000010"), std::string::npos) << shown;
 }
 
 TEST_F(OperatPanDianJiTest, EachStocktakingBillHasItsLayout) {

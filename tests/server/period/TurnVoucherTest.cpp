@@ -199,6 +199,52 @@ TEST_F(TurnVoucherSums, UpdateVoucherIDStampsExactlyWhatWasSummed) {
   EXPECT_EQ(Stamps()[0], Row(early_, 12, "记-12号", "12:记-12号,12:记-12号"));
 }
 
+// A hand-off that fixes its bills first: the sums and the stamp cover exactly those, and a bill
+// that changed meanwhile fails both, leaving everything as it was.
+TEST_F(TurnVoucherSums, TheListedBillsAreSummedAndStampedExactly) {
+  const Variant listed = Vouchers()->VoucherBills(kBill, 0);
+  ASSERT_TRUE(listed.isIntList());
+  EXPECT_EQ(listed.intList().size(), 2u);
+  EXPECT_EQ(GridLines(Vouchers()->SumBills(kBill, listed)),
+            (Lines{"columns 2", "114.75000000|0.00000000", "0.00000000|6.00000000",
+                   "0.00000000|106.25000000"}));
+  const Variant one = Vouchers()->VoucherBills(kBill, early_);
+  ASSERT_EQ(one.intList().size(), 1u);
+  for (int32_t bill : {unaudited_, later_, vouchered_, 999})
+    EXPECT_EQ(Vouchers()->VoucherBills(kBill, bill), Variant::IntList({})) << bill;
+
+  // A bill audited after the list was made is neither summed nor stamped with it.
+  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
+  bills->SetAid(kBill, unaudited_, "李四");
+  EXPECT_EQ(GridLines(Vouchers()->SumBills(kBill, one)),
+            (Lines{"columns 2", "14.75000000|0.00000000", "0.00000000|5.00000000",
+                   "0.00000000|6.25000000"}));
+  EXPECT_EQ(Vouchers()->StampBills(kBill, listed, 12, "记-12号"), Variant::Int(1));
+  EXPECT_EQ(Stamps(), (Lines{Row(early_, 12, "记-12号", "12:记-12号,12:记-12号"),
+                             Row(today_, 12, "记-12号", "12:记-12号"), Row(unaudited_, 0, "", "0:"),
+                             Row(later_, 0, "", "0:"), Row(vouchered_, 5, "记-5号", "5:记-5号")}));
+  EXPECT_EQ(messages_.Count(), 0u);
+
+  // Listed bills stamped by another hand-off, taken back or saved again are no longer the
+  // bills that were summed: nothing is summed or stamped.
+  const Lines before = Stamps();
+  const Variant stamped = Vouchers()->SumBills(kBill, listed);
+  EXPECT_EQ(stamped, Variant());
+  EXPECT_EQ(Vouchers()->StampBills(kBill, listed, 13, "记-13号"), Variant());
+  const Variant audited = Vouchers()->VoucherBills(kBill, unaudited_);
+  ASSERT_EQ(audited.intList().size(), 1u);
+  bills->CanelAid(kBill, unaudited_);
+  EXPECT_EQ(Vouchers()->StampBills(kBill, audited, 13, "记-13号"), Variant());
+  EXPECT_EQ(Stamps(), before);
+  ASSERT_EQ(messages_.Count(), 3u);
+  EXPECT_EQ(messages_.Messages()[0].text, "单据已被修改、反审核或转过凭证,请重新转凭证!");
+  // No list, an empty one or the reversal's id is refused before anything is read.
+  EXPECT_EQ(Vouchers()->SumBills(kBill, Variant::Int(early_)), Variant());
+  EXPECT_EQ(Vouchers()->StampBills(kBill, Variant::IntList({}), 13, ""), Variant());
+  EXPECT_EQ(Vouchers()->StampBills(kBill, one, -1, ""), Variant());
+  EXPECT_EQ(Stamps(), before);
+}
+
 TEST_F(TurnVoucherSums, AReversalClearsOneBillsStampAndKeepsItsText) {
   Vouchers()->UpdateVoucherID(kBill, 0, 12, "记-12号");
   EXPECT_EQ(Vouchers()->UpdateVoucherID(kBill, early_, -1, ""), Variant::Int(1));

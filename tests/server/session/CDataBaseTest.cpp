@@ -7,6 +7,7 @@
 #include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/server/session/GatehouseFixture.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(CDataBaseTest, OlderReadersShowTheirFailuresWhereTheyShowedThem) {
   EXPECT_TRUE(database_->EmInfo(ids.ToVariant()).isEmpty());
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "Gatehouse");
-  EXPECT_NE(messages_.Messages()[0].text.find("authentication failed"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "authentication failed"));
 }
 
 TEST_F(CDataBaseTest, DataBaseTestsALogin) {

@@ -1,6 +1,7 @@
 // Deleting nodes, the usage checks before a row or node goes, and re-pointing bill heads.
 #include <gtest/gtest.h>
 
+#include "server/base/MethodFrame.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
 #include "tests/support/TableHold.h"
@@ -203,7 +204,8 @@ TEST_F(TreeDeletionTest, ACheckThatCannotRunAnswersInUse) {
   const auto shown = messages_.Messages();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].caption, "提示");
-  EXPECT_NE(shown[0].text.find("ta_99998"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[0].text, server::kDatabaseFailed);
+  EXPECT_NE(workstation_.install().ServerLog().find("ta_99998"), std::string::npos);
 }
 
 class TreeDelTest : public TreeFixture {

@@ -84,18 +84,19 @@ class TreeQueryDefinitionTest : public TreeQueryFixture {
   }
   // CreateTreeQuery as the designer sends it, the sent texts being `texts`.
   Variant Create(com::Ref<ITreeQuery>& queries, const designer::TreeQueryDesign& design,
-                 const designer::TreeQueryTexts& texts, const std::string& chart = "") {
+                 const designer::TreeQueryTexts& texts, const std::string& chart = "",
+                 const std::string& name = "库存查询") {
     return queries->CreateTreeQuery(
-        "库存查询", texts.definition, 8, texts.itemCount, texts.summary, "查询报表",
-        design.treeTable, texts.detail, texts.conditionField, texts.summaryByCondition,
-        texts.detailByCondition, 0, "双", "双数据", "f", 1, 1, 8, 0, 0, chart, design.treeName,
+        name, texts.definition, 8, texts.itemCount, texts.summary, "查询报表", design.treeTable,
+        texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, 0,
+        "双", "双数据", "f", 1, 1, 8, 0, 0, chart, design.treeName,
         designer::DesignerGridText(design.head), designer::DesignerGridText(design.items),
         design.treeDetailField);
   }
   Variant Alter(com::Ref<ITreeQuery>& queries, int32_t id, const designer::TreeQueryDesign& design,
-                const designer::TreeQueryTexts& texts) {
+                const designer::TreeQueryTexts& texts, const std::string& name = "新") {
     return queries->AlterTreeQuery(
-        id, "新", texts.definition, 8, texts.itemCount, texts.summary, "新模块", design.treeTable,
+        id, name, texts.definition, 8, texts.itemCount, texts.summary, "新模块", design.treeTable,
         texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, "",
         "", "", 0, 0, design.treeName, designer::DesignerGridText(design.head),
         designer::DesignerGridText(design.items), design.treeDetailField);
@@ -246,6 +247,27 @@ TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) 
   EXPECT_EQ(Create(queries, design, bare), Variant::Text(""));
   EXPECT_EQ(Procedures(plain), Lines{});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A name the rights tree cannot hold (more than 40 bytes in GBK) is refused, by the creation and
+// by the change, saying how long it may be; nothing is made or changed.
+TEST_F(TreeQueryDefinitionTest, ANameTooLongForTheRightsTreeIsRefused) {
+  const designer::TreeQueryDesign design = StockDesign();
+  const designer::TreeQueryTexts texts = Texts(design);
+  const std::string tooLong = "一个名字很长很长的树查询用来看是否完整的A";
+  const Lines definitions = Query("select l_id, l_name from ta_tablename order by l_id");
+  auto queries = Queries();
+  EXPECT_EQ(Create(queries, design, texts, "", tooLong), Variant::Int(1));
+  EXPECT_TRUE(queries.Failed());
+  EXPECT_EQ(Query("select l_id, l_name from ta_tablename order by l_id"), definitions);
+  const int32_t id = NextId("ta_tablename");
+  ASSERT_EQ(Create(queries, design, texts), Variant::Text(""));
+  EXPECT_EQ(Alter(queries, id, design, texts, tooLong), Variant());
+  EXPECT_TRUE(queries.Failed());
+  EXPECT_EQ(Query("select l_name from ta_tablename where l_id = $1", {id}), Lines{"库存查询"});
+  std::vector<std::string> shown;
+  for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+  EXPECT_EQ(shown, std::vector<std::string>(2, "名称最长40个字节(20个汉字): " + tooLong));
 }
 
 TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIsMade) {

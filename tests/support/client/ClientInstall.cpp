@@ -15,6 +15,7 @@
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
@@ -139,19 +140,33 @@ int ClientInstall::AddOperator(const std::string& name, const std::string& passw
   return id;
 }
 
+std::string ClientInstall::EveryFineRight() const {
+  std::string rights = ",";
+  for (db::Recordset ids =
+           QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview order by 1");
+       !ids.IsEOF(); ids.MoveNext())
+    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
+  return rights;
+}
+
 bool ClientInstall::LogIn(int userId, const std::string& password) {
+  return LogInTo(accountSet_.ztId(), userId, password);
+}
+
+bool ClientInstall::LogInTo(int ztId, int userId, const std::string& password) {
   client::EnterModel login;
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
-    if (login.AccountSets()[i].ZtID == accountSet_.ztId())
-      login.SelectAccountSet(static_cast<int>(i));
+    if (login.AccountSets()[i].ZtID == ztId) login.SelectAccountSet(static_cast<int>(i));
+  if (!login.CurrentSet() || login.CurrentSet()->ZtID != ztId) return false;
   for (size_t i = 0; i < login.Users().size(); ++i)
     if (login.Users()[i].id == userId) login.SelectUser(static_cast<int>(i));
   const Date today = Today();
   if (login.OnLogin({password, today.year, today.month, today.day}) !=
       client::EnterModel::LoginResult::Accepted)
     return false;
-  return client::theApp.ReadSessionRecord() && client::theApp.ReadSessionRights(computerName());
+  return client::theApp.ReadSessionRecord() &&
+         client::theApp.ReadSessionRights(sys::ComputerName());
 }
 
 void ClientInstall::ExecSystem(const std::string& sql, const db::Params& params) const {

@@ -56,9 +56,14 @@ class ClientInstall {
   // text; answers its id.
   int AddOperator(const std::string& name, const std::string& password,
                   const std::string& rights = "");
+  // The rights text of an operator who holds every fine right of the account set.
+  std::string EveryFineRight() const;
   // Logs userId in through the login's own model, as the login dialog does, and reads the
   // session into theApp as the start-up does. False when the login was refused.
   bool LogIn(int userId, const std::string& password);
+  // The same to any account set the directory lists, from any program of the workstation (the
+  // computer name is sys::ComputerName()'s).
+  static bool LogInTo(int ztId, int userId, const std::string& password);
 
   // Statements and queries on the system database and on the account set, outside any method.
   void ExecSystem(const std::string& sql, const db::Params& params = {}) const;

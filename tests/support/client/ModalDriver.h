@@ -1,15 +1,19 @@
 #pragma once
 // Drives a modal dialog the code under test runs: once the dialog's own loop is running (it may
 // open after other loops have come and gone), `act` fills it in and closes it, as an operator
-// would. No clock is involved: the check runs each time the event loop comes round.
+// would. No clock is involved: the check runs each time the event loop comes round. Once `act` has
+// closed it, the window it came over gets the focus back (GiveFocusBackTo), as on a desktop.
 //
 //   test::WhenModal<CSettingDlg>([](CSettingDlg& d) { d.CancelButton->click(); });
 //   EXPECT_FALSE(theApp.InitInstance());
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
+
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
 
@@ -19,7 +23,10 @@ void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
     // A dialog is modal from the start of its showing, which may let other events run.
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     if (dialog && dialog->isVisible()) {
+      QPointer<Dialog> shown(dialog);
+      QPointer<QWidget> owner(dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
       act(*dialog);
+      if (owner && (!shown || !shown->isVisible())) GiveFocusBackTo(owner);
       return;
     }
     if (rounds > 0)

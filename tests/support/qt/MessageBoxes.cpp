@@ -41,8 +41,12 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       // Answered once the box's own loop runs, as a person reads it first.
       QPointer<QMessageBox> shown(box);
-      QTimer::singleShot(0, this, [this, shown] {
-        if (shown && shown->isVisible()) AnswerBox(shown);
+      QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
+                                                  : QApplication::activeWindow());
+      QTimer::singleShot(0, this, [this, shown, owner] {
+        if (!shown || !shown->isVisible()) return;
+        AnswerBox(shown);
+        if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
       });
     }
   }

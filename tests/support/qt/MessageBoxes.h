@@ -3,7 +3,8 @@
 // (the handler every program installs at start-up) and each one is read and answered by a click
 // on one of its buttons. A box with one button is answered with it; a question needs the answer
 // queued beforehand, and one that comes unasked fails the test (it is then closed with its
-// escape button, as Esc would).
+// escape button, as Esc would). The window the box came over then gets the focus back
+// (GiveFocusBackTo).
 //
 //   test::MessageBoxes boxes;
 //   boxes.Answer(QMessageBox::Yes);          // "真的保存这张单据吗?"

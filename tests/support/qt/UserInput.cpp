@@ -12,15 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 #include <limits>
+#include <utility>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -125,9 +128,32 @@ void SendText(const QString& text) {
   QCoreApplication::sendEvent(focus, &commit);
 }
 
+QPointer<QWidget>& FocusGivenBackTo() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+// The window that has the focus, once one has: the one a closed dialog came over gets it back,
+// and a window just shown may take a moment on a busy desktop.
+QWindow* FocusedWindow() {
+  QPointer<QWidget> back = std::exchange(FocusGivenBackTo(), nullptr);
+  if (!QGuiApplication::focusWindow() && back && back->isVisible()) back->activateWindow();
+  QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+  return QGuiApplication::focusWindow();
+}
+
 bool NeedsShift(QChar c) {
   static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
   return c.isUpper() || shifted.contains(c);
+}
+
+// After a popup closes, the X server gives the focus back to the window below it a moment later.
+void WaitUntilActiveAgain(QWidget& widget) {
+  QWidget* window = widget.window();
+  if (!window->isVisible()) return;
+  QTest::qWaitFor(
+      [window] { return window->isActiveWindow() && !QApplication::activePopupWidget(); });
+  Settle();
 }
 
 }  // namespace
@@ -215,6 +241,16 @@ void RightClick(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseClick, widget, Qt::RightButton, at);
 }
 
+void ClickBox(QAbstractButton& box) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  const QStyle::SubElement indicator = qobject_cast<QRadioButton*>(&box)
+                                           ? QStyle::SE_RadioButtonIndicator
+                                           : QStyle::SE_CheckBoxIndicator;
+  const QRect at = box.style()->subElementRect(indicator, &option, &box);
+  Click(&box, at.isValid() ? at.center() : QPoint(-1, -1));
+}
+
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers) {
   QPoint at;
   if (QWidget* target = CellTarget(grid, row, col, &at)) Click(target, at, modifiers);
@@ -242,13 +278,17 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
   DoubleClick(view.viewport(), item.center());
 }
 
+void GiveFocusBackTo(QWidget* window) {
+  FocusGivenBackTo() = window;
+}
+
 QWidget* FocusWidget() {
   return QApplication::focusWidget();
 }
 
 void Type(const QString& text) {
   for (const QChar c : text) {
-    QWindow* window = QGuiApplication::focusWindow();
+    QWindow* window = FocusedWindow();
     ASSERT_TRUE(window) << "no window has the focus to take \"" << Str(text) << "\"";
     // Chinese arrives from the input method as committed text; the rest as keys.
     if (c.unicode() >= 0x80) {
@@ -261,10 +301,38 @@ void Type(const QString& text) {
   }
 }
 
+void Retype(QWidget* field, const QString& text) {
+  ASSERT_TRUE(field);
+  // A click into a window that has not the focus gives it the focus, as on a desktop.
+  if (!field->window()->isActiveWindow()) {
+    FocusGivenBackTo() = nullptr;
+    field->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window())) << "the window never got the focus";
+  }
+  Click(field);
+  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
+      << "the field did not take the focus";
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Type(text);
+}
+
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWindow* window = QGuiApplication::focusWindow();
+  QWindow* window = FocusedWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
   QTest::keyClick(window, key, modifiers);
+}
+
+void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  Press(key, modifiers);
+  QList<QPointer<QAbstractButton>> pressed;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+      pressed.append(button);
+  ASSERT_FALSE(pressed.isEmpty()) << "no button took the key";
+  for (const QPointer<QAbstractButton>& button : pressed)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button || !button->isDown(); }))
+        << "the button stayed down";
+  Settle();
 }
 
 void ChooseInCombo(QWidget& widget, const QString& text) {
@@ -291,6 +359,17 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
   Settle();
+  if (list->isVisible()) {
+    // A list that opened over its own box can take the click for the end of the one that opened
+    // it; a person then chooses with the keys.
+    Press(Qt::Key_Home);
+    for (int step = 0; step < entry; ++step) Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+  }
+  // The next key goes where the focus is once the list has gone, as a person sees it go.
+  ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
+      << "the combo's list did not close";
+  WaitUntilActiveAgain(*combo);
 }
 
 QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
@@ -298,8 +377,12 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
   for (QAction* action : bar.actions()) {
     if (ReadableCaption(action->text()) != wanted) continue;
     Click(&bar, bar.actionGeometry(action).center());
+    Settle();
     QMenu* menu = OpenMenu();
-    if (!menu) ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
+    if (!menu || menu != action->menu()) {
+      ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
+      return nullptr;
+    }
     return menu;
   }
   ADD_FAILURE() << "the menu bar has no \"" << Str(text) << "\"";
@@ -322,6 +405,28 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
 
 QMenu* OpenMenu() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item) {
+  QMenu* open = OpenMenuBarMenu(bar, menu);
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+  ChooseInMenu(*open, item);
+}
+
+void ClickTab(QTabWidget& tabs, const QString& title) {
+  QTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (ReadableCaption(bar->tabText(i)) == ReadableCaption(title)) {
+      Click(bar, bar->tabRect(i).center());
+      return;
+    }
+  FAIL() << "no tab \"" << Str(title) << "\"";
+}
+
+void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index) {
+  view.scrollTo(index);
+  Settle();
 }
 
 void Settle() {

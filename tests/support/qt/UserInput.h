@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace koval::ui {
@@ -53,6 +54,9 @@ void Click(QWidget* widget, QPoint at = {-1, -1}, Qt::KeyboardModifiers modifier
 void DoubleClick(QWidget* widget, QPoint at = {-1, -1});
 void RightClick(QWidget* widget, QPoint at = {-1, -1});
 
+// A click on the box of a check box or radio button (its widget may be wider than what it draws).
+void ClickBox(QAbstractButton& box);
+
 // A cell of a grid as it is drawn: row and column as the grid counts them, heading rows and the
 // marker column included. Fails the test when the cell is not in view.
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {});
@@ -64,9 +68,17 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
+// A click into the field, all its text selected with Ctrl+A and `text` typed over it.
+void Retype(QWidget* field, const QString& text);
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// A key that presses a button (its mnemonic, Alt+O): the button shows itself pressed for a
+// moment and acts as it comes up; this returns once it has acted.
+void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
 // The widget the keys would reach.
 QWidget* FocusWidget();
+// The window a dialog or box came over, once it is closed: it has the focus again when keys are
+// next typed and no window has it, as a desktop gives it back.
+void GiveFocusBackTo(QWidget* window);
 
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
 void ChooseInCombo(QWidget& combo, const QString& text);
@@ -77,6 +89,12 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text);
 void ChooseInMenu(QMenu& menu, const QString& text);
 // The popup menu that is open now, or null.
 QMenu* OpenMenu();
+// Clicks the title `menu` on the window's menu bar, then the item `item` of the menu it opens.
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item);
+// Clicks the tab that reads `title`.
+void ClickTab(QTabWidget& tabs, const QString& title);
+// The item scrolled into view, as a person turns the wheel: only what the view shows changes.
+void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index);
 
 // Lets the events that the last input queued (deferred calls, repaints) run.
 void Settle();

@@ -132,27 +132,26 @@ TEST_F(LinkpickerModelTest, GatehouseReachesTheSystemDatabaseTheWayTheFileSays) 
   const std::string socket = server.socketDir + "," + server.port;
   struct Case {
     std::string service;
-    const char* library;
-    bool reached;
-  } cases[] = {
-      {tcp, "dbmssocn", true},
-      {socket, "dbmslpcn", true},
-      {socket, "dbnmpntw", true},
-      // The local socket is no server's network address: the server is not reached there.
-      {tcp, "dbmslpcn", false},
+    std::string provider;
+    std::string library;
   };
+  // Every choice the tool offers reaches the server SysSet.DAT names by its network address, as
+  // the run command writes it; the local libraries also reach it by its socket's folder.
+  std::vector<Case> cases = {{socket, "PostgreSQL", "dbmslpcn"},
+                             {socket, "PostgreSQL", "dbnmpntw"}};
+  for (const std::string& provider : model_.ProviderItems())
+    for (const std::string& library : model_.LibraryItems())
+      cases.push_back({tcp, provider, library});
   for (const Case& c : cases) {
     ASSERT_TRUE(server::WriteSystemSettings(
         install_.folder().string(),
         server::SystemSettings{"SQLSERVER", c.service, server.user, server.password}));
-    ASSERT_EQ(Write("PostgreSQL", c.library), WriteResult::Written);
+    ASSERT_EQ(Write(c.provider, c.library), WriteResult::Written);
     auto enter = com::CreateInstance<IEnter>("Gatehouse.Enter");
     ASSERT_TRUE(enter);
     const Variant sets = enter->ZtTotal();
-    EXPECT_EQ(!enter.Failed(), c.reached) << c.service << " " << c.library;
-    if (c.reached) {
-      EXPECT_EQ(sets, Variant::Int(1)) << c.service << " " << c.library;
-    }
+    EXPECT_FALSE(enter.Failed()) << c.service << " " << c.provider << " " << c.library;
+    EXPECT_EQ(sets, Variant::Int(1)) << c.service << " " << c.provider << " " << c.library;
     // The server and user reach the workstation; the password stays in SysSet.DAT.
     EXPECT_EQ(enter->MainDatabase(), Variant::Text(c.service + "\t" + server.user + "\t"));
   }

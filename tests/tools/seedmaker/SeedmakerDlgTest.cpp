@@ -1,10 +1,13 @@
 #include "tools/seedmaker/SeedmakerDlg.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
@@ -60,19 +63,19 @@ TEST_F(SeedmakerDlgTest, TheFolderPickerReplacesTheFolderUnlessCancelled) {
   EXPECT_EQ(dialog->FolderEdit->text().toStdString(), chosen.string());
 }
 
-TEST_F(SeedmakerDlgTest, KeepingTheDataTakesTheFieldsAndEscapeDoesTheSame) {
+TEST_F(SeedmakerDlgTest, KeepingTheDataTakesTheFields) {
   const std::string before = test::FileBytes(SettingsFile());
   auto dialog = Dialog();
   dialog->UserEdit->clear();
   QTest::mouseClick(dialog->KeepButton, Qt::LeftButton);
-  QTest::keyClick(dialog.get(), Qt::Key_Escape);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"用户名不能为空", "用户名不能为空"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"用户名不能为空"}));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(test::FileBytes(SettingsFile()), before);
 
-  dialog->UserEdit->setText("koval2");
-  dialog->PasswordEdit->setText("typed");
-  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  QTest::keyClicks(dialog->UserEdit, "koval2");
+  QTest::keyClick(dialog->PasswordEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(dialog->PasswordEdit, "typed");
+  QTest::mouseClick(dialog->KeepButton, Qt::LeftButton);
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_FALSE(dialog->isVisible());
   const std::optional<server::SystemSettings> written =
@@ -80,6 +83,46 @@ TEST_F(SeedmakerDlgTest, KeepingTheDataTakesTheFieldsAndEscapeDoesTheSame) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->user, "koval2");
   EXPECT_EQ(written->password, "typed");
+}
+
+// Escape and the window's close box leave the installation as it was: no settings file is
+// written with the login the fields happen to hold.
+TEST_F(SeedmakerDlgTest, ClosingTheWindowWritesNothing) {
+  const std::string before = test::FileBytes(SettingsFile());
+  ASSERT_FALSE(before.empty());
+  const std::function<void(SeedmakerDlg&)> closings[] = {
+      [](SeedmakerDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+      // The window system's close request, as the close box sends it.
+      [](SeedmakerDlg& dialog) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(dialog.windowHandle(), &close);
+      },
+  };
+  for (const auto& closeWindow : closings) {
+    auto dialog = std::make_unique<SeedmakerDlg>();
+    dialog->Model().Target = own_.target;
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    // The fields as the tool fills them: user "sa", no password.
+    EXPECT_EQ(dialog->UserEdit->text(), "sa");
+    closeWindow(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(test::FileBytes(SettingsFile()), before);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_FALSE(dialog->RebuildTimer.isActive());
+  }
+}
+
+// The creation password is no secret of the tool's: the dialog says it is the database
+// password typed again, and that is what it takes.
+TEST_F(SeedmakerDlgTest, TheCreationPasswordIsSaidToBeTheDatabasePasswordTypedAgain) {
+  auto dialog = Dialog();
+  EXPECT_TRUE(dialog->CreationPasswordHint->isVisible());
+  EXPECT_NE(dialog->CreationPasswordHint->text().indexOf("SQL Server 密码"), -1);
+  EXPECT_NE(dialog->CreationPasswordHint->text().indexOf("再输入"), -1);
+  EXPECT_EQ(dialog->CreationPasswordEdit->toolTip(), dialog->CreationPasswordHint->text());
+  test::GrabScreen(*dialog, "SeedmakerDlg_creationPassword");
 }
 
 TEST_F(SeedmakerDlgTest, CreatingTheDataArmsTheTimerWhoseTickRunsTheRebuildOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,10 +18,14 @@
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/ConnectData.h"
 #include "server/base/PasswordHash.h"
+#include "standins/financedb/FinanceDatabase.h"
+#include "standins/financedb/permhall/IToKovalOperate.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Command.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/FinanceDatabases.h"
+#include "tests/support/GridLines.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -126,8 +131,10 @@ class CreateZtTest : public ::testing::Test {
                             AccountSet::TemplateName(), TemplateFile().string());
   }
 
-  Workstation workstation_{Workstation::Login{.loggedIn = false}, {"Gatehouse", "Booksetup"}};
+  Workstation workstation_{Workstation::Login{.loggedIn = false},
+                           {"Gatehouse", "Booksetup", "Permhall"}};
   ui::MessageRecorder messages_;
+  OwnFinanceDatabases finance_;
 };
 
 TEST_F(CreateZtTest, ANewSetIsRestoredFromTheTemplateAndListed) {
@@ -280,6 +287,43 @@ TEST_F(CreateZtTest, ASetSomeoneWorksInIsCopied) {
   db::Connection copied;
   TestServer::Get().Open(copied, reserved.Database());
   EXPECT_EQ(Rows(copied, "select l_1 from ta_1"), Lines{"个"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A set made later gets the finance program's side its finance login needs: its entry in the
+// finance directory and its finance database of this year, whose operator 会计 logs in with no
+// password until the finance program gives one.
+TEST_F(CreateZtTest, ANewSetGetsAFinanceSideToLogInTo) {
+  WriteTemplateBackup();
+  ReservedSetNumber reserved;
+  NextSetGets(reserved);
+  Request request;
+  request.ztName = "分店账套";
+  ASSERT_EQ(CreateZt(request), Variant::Int(1));
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string year = std::to_string(local.tm_year + 1900);
+  const TestServer& s = TestServer::Get();
+  const std::string number = std::to_string(reserved.number());
+  EXPECT_EQ(finance_.Directory("select l_Number, l_Name, l_Server, l_ServerUser, l_StartDate,"
+                               " l_PayBillDate, l_Listed from TA_FinanceZt"),
+            Lines{number + "|分店账套|" + s.Address() + "|" + s.user + "|" + year + "-01-01|" +
+                  year + "-12-31|1"});
+  const std::string finance = financedb::FinanceDatabaseName(reserved.number(), std::stoi(year));
+  ASSERT_TRUE(OwnFinanceDatabases::Exists(finance));
+  auto operate = com::CreateInstance<IToKovalOperate>("Permhall.ToKovalOperate");
+  ASSERT_TRUE(operate);
+  EXPECT_EQ(GridLines(operate->OperatorList(s.Address(), s.user, finance, "")),
+            (Lines{"columns 2", "1|会计"}));
+  EXPECT_EQ(operate->CheckPassword(s.Address(), s.user, finance, "", 1, ""), Variant::Int(1));
+  EXPECT_EQ(operate->CheckPassword(s.Address(), s.user, finance, "", 1, "x"), Variant::Int(0));
+  db::Connection c;
+  s.Open(c, text::AsciiLower(finance));
+  EXPECT_EQ(Rows(c, "select l_name from TA_VoucherType order by l_id"),
+            (Lines{"记账凭证", "收款凭证", "付款凭证", "转账凭证"}));
+  EXPECT_EQ(Rows(c, "select count(*) from TA_Subject where l_IsDetail = 1"), Lines{"8"});
+  EXPECT_EQ(Rows(c, "select count(*) from TA_CashierBillType"), Lines{"2"});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/FailureTold.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -263,8 +264,7 @@ TEST_F(AddFieldTest, AFailedRunLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Version(), Lines{"3|0"});
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
-  EXPECT_NE(messages_.Messages()[0].text.find("ta_monthsettle"), std::string::npos)
-      << messages_.Messages()[0].text;
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "ta_monthsettle"));
 }
 
 TEST_F(AddFieldTest, TwoLoginsAtOnceBothComplete) {

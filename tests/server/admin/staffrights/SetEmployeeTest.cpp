@@ -7,6 +7,7 @@
 #include "server/base/NextTableId.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
+#include "tests/support/FailureTold.h"
 
 namespace koval::test {
 namespace {
@@ -145,16 +146,14 @@ TEST_F(SetEmployeeTest, AnEmptyPasswordOfTheSettingsLoginIsTakenFromTheSettingsF
   EXPECT_EQ(GridRows(Staff()->ZtOperate(Server(), User(), Database(), ""), 2), Lines{a + "|甲"});
   // Another login gets no password it was not given.
   EXPECT_TRUE(Staff()->ZtOperate(Server(), "someone_else", Database(), "").isEmpty());
-  ASSERT_EQ(messages_.Count(), 1u);
-  EXPECT_NE(messages_.Messages()[0].text.find("no password supplied"), std::string::npos)
-      << messages_.Messages()[0].text;
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "no password supplied"));
 }
 
-TEST_F(SetEmployeeTest, ZtOperateOfADatabaseThatDoesNotExistShowsTheServersMessage) {
+TEST_F(SetEmployeeTest, ZtOperateOfADatabaseThatDoesNotExistTellsADatabaseError) {
   EXPECT_TRUE(Staff()->ZtOperate(Server(), User(), "nadrel_none", Password()).isEmpty());
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
-  EXPECT_NE(messages_.Messages()[0].text.find("does not exist"), std::string::npos);
+  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "does not exist"));
 }
 
 TEST_F(SetEmployeeTest, OperateInfoAnswersTheRightsButNoPassword) {

@@ -1,9 +1,11 @@
-// Tree queries as the designers make them: grids through the generators, the definition through
-// Billcore, then run for a period. The fixture's bills: purchases 2024-01-10 (supplier 7: 111 10,
-// 121 5) and 2024-02-05 (supplier 8: 111 4, 112 6, 201 3), sales 2024-02-20 (111 3) and
-// 2024-03-01 (121 2); the period is February 2024.
+// Tree queries as the designers confirm them (what Formsmith sends): grids through the
+// generators, the definition through Billcore with the tree it runs over, then run for a period.
+// The fixture's bills: purchases 2024-01-10 (supplier 7: 111 10, 121 5) and 2024-02-05 (supplier 8:
+// 111 4, 112 6, 201 3), sales 2024-02-20 (111 3) and 2024-03-01 (121 2); the period is February
+// 2024.
 #include <gtest/gtest.h>
 
+#include "designer/treedesign/TreeQueryConfirm.h"
 #include "server/bills/IBillTable.h"
 #include "tests/server/trees/TreeQueryFixture.h"
 
@@ -26,11 +28,9 @@ class TreeQueryGeneratedTest : public TreeQueryFixture {
   }
 
   // Makes the definition as the designer's confirm does; answers its id.
-  int32_t Build(int (*build)(const designer::TreeQueryDesign&, const std::string&,
-                             const std::string&),
-                const designer::TreeQueryDesign& design) {
+  int32_t Build(designer::TreeQueryGenerator generator, const designer::TreeQueryDesign& design) {
     const int32_t id = NextId("ta_tablename");
-    EXPECT_EQ(build(design, "库存查询", "查询报表"), 1);
+    EXPECT_EQ(designer::ConfirmTreeQuery(design, "库存查询", "查询报表", generator), 1);
     return id;
   }
 
@@ -43,7 +43,7 @@ class TreeQueryGeneratedTest : public TreeQueryFixture {
 };
 
 TEST_F(TreeQueryGeneratedTest, SummaryAddsTheItemsUpIntoTheirNodesAndTotalsTheLeafNodes) {
-  const int32_t id = Build(&designer::BuildTreeQuery, StockDesign());
+  const int32_t id = Build(designer::TreeQueryGenerator::WithDetail, StockDesign());
   // The ratio is taken per item and then added up: 4 / 3 for 橙汁, 0 where nothing was sold.
   EXPECT_EQ(Summary(id, 9),
             (Lines{"100|0|1|饮料|15.00|10.00|3.00|22.00|1.33",
@@ -53,7 +53,7 @@ TEST_F(TreeQueryGeneratedTest, SummaryAddsTheItemsUpIntoTheirNodesAndTotalsTheLe
 }
 
 TEST_F(TreeQueryGeneratedTest, DetailListsTheItemsOfOneNodeWithTheirTotals) {
-  const int32_t id = Build(&designer::BuildTreeQuery, StockDesign());
+  const int32_t id = Build(designer::TreeQueryGenerator::WithDetail, StockDesign());
   EXPECT_EQ(Detail(id, 9, 110),
             (Lines{"111|-1|1|橙汁|10.00|4.00|3.00|11.00|1.33", "112|-1|1|苹果汁||6.00||6.00|",
                    "0|0|1|合   计|10.00|10.00|3.00|17.00|1.33"}));
@@ -61,7 +61,7 @@ TEST_F(TreeQueryGeneratedTest, DetailListsTheItemsOfOneNodeWithTheirTotals) {
 }
 
 TEST_F(TreeQueryGeneratedTest, PlainGeneratorComputesEveryNodeFromItsSubtree) {
-  const int32_t id = Build(&designer::BuildTreeQueryPlain, StockDesign());
+  const int32_t id = Build(designer::TreeQueryGenerator::WithDetailPlain, StockDesign());
   // The ratio is the node's own: 10 / 3; where a node sold nothing it keeps 0.
   EXPECT_EQ(Summary(id, 9),
             (Lines{"100|0|1|饮料|15.00|10.00|3.00|22.00|3.33",
@@ -76,7 +76,8 @@ TEST_F(TreeQueryGeneratedTest, PlainGeneratorComputesEveryNodeFromItsSubtree) {
 TEST_F(TreeQueryGeneratedTest, TheTotalsRowStaysLastWhenANodeHasNoCode) {
   accountSet_.Exec("update ta_8 set l_code = null where l_id = 200");
   accountSet_.Exec("update ta_9 set l_number = null where l_id = 112");
-  for (auto build : {&designer::BuildTreeQuery, &designer::BuildTreeQueryPlain}) {
+  for (auto build :
+       {designer::TreeQueryGenerator::WithDetail, designer::TreeQueryGenerator::WithDetailPlain}) {
     const int32_t id = Build(build, StockDesign());
     const Lines summary = Summary(id, 4);
     ASSERT_EQ(summary.size(), 5u);
@@ -97,7 +98,7 @@ TEST_F(TreeQueryGeneratedTest, SecondConditionRestrictsTheItemsThatHaveOne) {
   ItemSpec byProduct = Sales(3, "", true);
   byProduct.rowCondition = kSalesProduct;
   const int32_t id = Build(
-      &designer::BuildTreeQuery,
+      designer::TreeQueryGenerator::WithDetail,
       Design({NameRow(1), NumberRow(2, "购入"), NumberRow(3, "售出")}, {bySupplier, byProduct}));
   EXPECT_EQ(Summary(id, 6),
             (Lines{"100|0|1|饮料|25.00|3.00", "110|1|2|  果汁|20.00|3.00", "120|1|2|  茶|5.00|",
@@ -122,7 +123,7 @@ TEST_F(TreeQueryGeneratedTest, ItemOnTheTreesOwnDetailTableSumsItsColumnForTheIt
   const ItemSpec price{2, true, kItems, kPriceField, 0, ""};
   ItemSpec bySupplier = Purchases(3, "√√");
   bySupplier.headCondition = kSupplierControl;
-  const int32_t id = Build(&designer::BuildTreeQuery,
+  const int32_t id = Build(designer::TreeQueryGenerator::WithDetail,
                            Design({NameRow(1), NumberRow(2, "单价"), NumberRow(3, "购入")},
                                   {price, bySupplier}, kPriceField));
   EXPECT_EQ(Detail(id, 6, 110), (Lines{"111|-1|1|橙汁|2.50|14.00", "112|-1|1|苹果汁|4.00|6.00",
@@ -135,9 +136,9 @@ TEST_F(TreeQueryGeneratedTest, FormulaThatIsNotArithmeticIsRefusedAndNothingIsMa
   for (const char* formula :
        {"[3]=[2];drop table ta_15", "[3]=[2] 如果 [4]", "[3]=[1]*2", "[3]=([2]", "[3]=[2]'"}) {
     messages_.Clear();
-    EXPECT_EQ(designer::BuildTreeQuery(
+    EXPECT_EQ(designer::ConfirmTreeQuery(
                   Design({NameRow(1), NumberRow(2, "a"), NumberRow(3, "b", formula)}, {}), "x",
-                  "查询报表"),
+                  "查询报表", designer::TreeQueryGenerator::WithDetail),
               0)
         << formula;
     ASSERT_EQ(messages_.Count(), 1u) << formula;
@@ -148,14 +149,15 @@ TEST_F(TreeQueryGeneratedTest, FormulaThatIsNotArithmeticIsRefusedAndNothingIsMa
   EXPECT_EQ(Query("select count(*) from ta_15"), Lines{"5"});
 }
 
-TEST_F(TreeQueryGeneratedTest, DesignerLayoutIsStoredWithTheDefinition) {
+// Tradedesk's tree-query window loads its category tree from the tree the definition names.
+TEST_F(TreeQueryGeneratedTest, TheDesignersLayoutAndTreeAreStoredWithTheDefinition) {
   const designer::TreeQueryDesign design = StockDesign();
-  const int32_t id = Build(&designer::BuildTreeQuery, design);
+  const int32_t id = Build(designer::TreeQueryGenerator::WithDetail, design);
   const Lines layout = GridLines(Queries()->FillCreateGrid(id));
   ASSERT_EQ(layout.size(), 2u);
   EXPECT_EQ(layout[1], S(id) + "|库存查询|查询报表|产品资料|" +
                            designer::DesignerGridText(design.head) + "|" +
-                           designer::DesignerGridText(design.items) + "||||0|0|0|0");
+                           designer::DesignerGridText(design.items) + "||||0|0|" + S(kTree) + "|0");
 }
 
 // The simple tree of partners (70): the suppliers 7 (甲公司) and 8 (乙集团) with its branch 9.
@@ -195,8 +197,9 @@ class EasyTreeQueryTest : public TreeQueryGeneratedTest {
 };
 
 TEST_F(EasyTreeQueryTest, NodesSumTheBillsTheirHeadFieldNamesWithTheirSubtrees) {
-  const int32_t id = Build(&designer::BuildEasyTreeQuery, PartnerDesign(0));
-  EXPECT_EQ(Query("select l_type from ta_tablename where l_id = $1", {id}), Lines{"9"});
+  const int32_t id = Build(designer::TreeQueryGenerator::WithoutDetail, PartnerDesign(0));
+  EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_id = $1", {id}),
+            Lines{"9|70"});
   EXPECT_EQ(Summary(id, 6), (Lines{"7|1|1|甲公司||15.00", "8|0|1|乙集团|15.00|15.00",
                                    "9|1|2|  乙分公司|2.00|2.00", "0|0|1|合   计|2.00|17.00"}));
   // Without a second condition field the restricted run shows the subtree of node id1.
@@ -207,7 +210,8 @@ TEST_F(EasyTreeQueryTest, NodesSumTheBillsTheirHeadFieldNamesWithTheirSubtrees) 
 TEST_F(EasyTreeQueryTest, ConditionFieldOfAnotherTableRestrictsTheBillsToItsValue) {
   auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
   ASSERT_EQ(bills->SourceTableID(kWarehouseControl), Variant::Int(72));
-  const int32_t id = Build(&designer::BuildEasyTreeQuery, PartnerDesign(kWarehouseControl));
+  const int32_t id =
+      Build(designer::TreeQueryGenerator::WithoutDetail, PartnerDesign(kWarehouseControl));
   // Warehouse 31 holds only bill 2 (supplier 8); id1 0 keeps every bill.
   EXPECT_EQ(Summary(id, 6, 31), (Lines{"7|1|1|甲公司||", "8|0|1|乙集团|13.00|13.00",
                                        "9|1|2|  乙分公司||", "0|0|1|合   计||"}));
@@ -217,7 +221,8 @@ TEST_F(EasyTreeQueryTest, ConditionFieldOfAnotherTableRestrictsTheBillsToItsValu
 }
 
 TEST_F(EasyTreeQueryTest, ConditionFieldOfTheQueriedTreeShowsTheSubtreeOfItsValue) {
-  const int32_t id = Build(&designer::BuildEasyTreeQuery, PartnerDesign(kSupplierControl));
+  const int32_t id =
+      Build(designer::TreeQueryGenerator::WithoutDetail, PartnerDesign(kSupplierControl));
   EXPECT_EQ(Summary(id, 6, 8), (Lines{"8|0|1|乙集团|15.00|15.00", "9|1|2|  乙分公司|2.00|2.00",
                                       "0|0|1|合   计|2.00|2.00"}));
 }

@@ -1,0 +1,50 @@
+// makefinancedb [number]: makes what is missing of the finance program's side of the account set
+// of that id (1 when none is given) for the current year: its entry in the finance directory and
+// its finance database with the first operator, on the server and with the login of the install
+// folder's SysSet.DAT.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/db/Error.h"
+#include "server/base/InstallLogin.h"
+#include "standins/financedb/FinanceAccountSet.h"
+#include "standins/financedb/FinanceDatabase.h"
+
+using namespace koval;
+
+int main(int argc, char** argv) {
+  const int ztId = argc > 1 ? std::atoi(argv[1]) : 1;
+  if (argc > 2 || ztId <= 0) {
+    std::fprintf(stderr, "usage: makefinancedb [account-set id]\n");
+    return 2;
+  }
+  const std::optional<server::InstallLogin> install = server::ReadInstallLogin("makefinancedb");
+  if (!install) return 1;
+  const server::SystemSettings& settings = install->settings;
+  const delivered::ServerLogin login{install->connectString, settings.user, settings.password};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  try {
+    db::Connection system;
+    system.Open(login.connectionString, login.user, login.password);
+    system.SetDefaultDatabase(server::SystemDatabaseName());
+    db::Recordset set =
+        system.Execute("select coalesce(l_ZtName, '') from TZ_ZtInfo where l_ZtID = $1", {ztId});
+    if (set.IsEOF()) {
+      std::fprintf(stderr, "makefinancedb: the system database has no account set %d\n", ztId);
+      return 1;
+    }
+    const financedb::FinanceAccountSet finance{ztId, set.Fields(0).AsText(), settings.service,
+                                               settings.user, local.tm_year + 1900};
+    const bool made = financedb::MakeFinanceAccountSet(login, finance);
+    std::printf("finance database %s %s\n",
+                financedb::FinanceDatabaseName(finance.ztId, finance.year).c_str(),
+                made ? "created" : "is there");
+  } catch (const db::Error& e) {
+    std::fprintf(stderr, "makefinancedb: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

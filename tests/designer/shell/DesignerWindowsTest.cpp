@@ -1,0 +1,341 @@
+// The designers of tables, trees, bills, orders and bill queries and the delete-table dialog, in
+// Formsmith's frame, driven by the mouse and the keyboard: cells clicked where they are drawn and
+// typed into or chosen from, flags toggled by clicks, a formula entered through the formula
+// editor, the buttons pressed, the questions answered. Each leaves a picture in screens/.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+
+#include "client/shell/ModuleCatalog.h"
+#include "designer/shell/CREATEDD.h"
+#include "designer/shell/CreateBill.h"
+#include "designer/shell/CreateJBTable.h"
+#include "designer/shell/CreateQueryBill.h"
+#include "designer/shell/CreateTreeTable.h"
+#include "designer/shell/Dialog1.h"
+#include "designer/shell/FormulaDlg.h"
+#include "tests/designer/shell/FormsmithFixture.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+
+namespace koval::designer {
+namespace {
+
+class DesignerWindowsTest : public FormsmithTest {
+ protected:
+  // Name, type word, width, alignment, total, thousands, lookup, formula, derive of a table's
+  // fields.
+  Lines FieldsOf(int32_t table) const {
+    return Query(
+        "select L_FliedName || '|' || L_FliedDataType || '|' || l_width || '|' || l_align || "
+        "'|' || coalesce(l_istotal, 0) || '|' || coalesce(l_isbit, 0) || '|' || "
+        "coalesce(l_tableSouceID, 0) || '|' || coalesce(l_Formula, '') || '|' || "
+        "coalesce(l_isDerive, 0) from ta_tablestruct where L_tablenameID = $1 order by l_number",
+        {table});
+  }
+  // The drawn row of the delete dialog's list that shows the definition.
+  static int ListRow(const Dialog1& dialog, const QString& name) {
+    for (int r = 1; r < dialog.Grid->Rows(); ++r)
+      if (dialog.Grid->TextMatrix(r, 2) == name) return r;
+    return -1;
+  }
+};
+
+TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) {
+  Start();
+  auto* basic = Current<CreateJBTable>();
+  ASSERT_TRUE(basic);
+  ui::FlexGrid& grid = *basic->FieldGrid;
+  EXPECT_FALSE(basic->AddButton->isEnabled());
+  test::Click(basic->NewButton);
+  EXPECT_TRUE(basic->AddButton->isEnabled());
+  EXPECT_TRUE(basic->NameEdit->isEnabled());
+  test::Retype(basic->NameEdit, "测试客户");
+  test::ChooseInCombo(*basic->ModuleCombo, "基础资料");
+  test::Click(basic->AddButton);
+  // The first row as drawn takes the name; Enter walks the row, each cell's editor opening.
+  FillCell(grid, 1, 2, "名称");
+  test::Press(Qt::Key_Return);
+  test::ChooseInCombo(*test::FocusWidget(), "字符型");
+  test::Press(Qt::Key_Return);
+  test::Type("20");
+  test::Press(Qt::Key_Return);
+  test::ChooseInCombo(*test::FocusWidget(), "居左");
+  // Enter on the last cell of a complete last row appends the next, which starts like it.
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(DrawnLines(grid), (Lines{"1|名称|字符型|20|居左", "2||字符型|20|居左"}));
+  FillCell(grid, 2, 2, "额度");
+  FillCell(grid, 2, 3, "浮点型");
+  FillCell(grid, 2, 4, "12");
+  FillCell(grid, 2, 5, "居右");
+  test::ClickCell(grid, 2, 1);
+  EXPECT_EQ(grid.TextMatrix(2, 0), "★");
+  // The arrow keys move the current cell as drawn.
+  test::Press(Qt::Key_Up);
+  EXPECT_EQ(grid.TextMatrix(1, 0), "★");
+  EXPECT_EQ(grid.TextMatrix(2, 0), " ");
+  EXPECT_EQ(DrawnLines(grid), (Lines{"1|名称|字符型|20|居左", "2|额度|浮点型|12|居右"}));
+  test::GrabScreen(*frame_, "formsmith_basic_table");
+
+  test::Click(basic->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
+  const int32_t id = IdOf("测试客户", 1);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(FieldsOf(id), (Lines{"名称|varchar|20|1|0|0|0||0", "额度|float|12|7|0|0|0||0"}));
+  EXPECT_EQ(Query("select l_extern from ta_tablename where l_id = $1", {id}), Lines{"基础资料"});
+  // Create mode starts over: the form is empty and idle.
+  EXPECT_EQ(basic->NameEdit->text(), "");
+  EXPECT_EQ(grid.Rows(), 1);
+  EXPECT_TRUE(basic->NewButton->isEnabled());
+  EXPECT_EQ(EditInProgress, 0);
+}
+
+TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {
+  Start();
+  Navigate("创建树");
+  auto* tree = Current<CreateTreeTable>();
+  ASSERT_TRUE(tree);
+  test::Click(tree->NewButton);
+  test::Retype(tree->NameEdit, "测试物料树");
+  test::ChooseInCombo(*tree->ModuleCombo, "基础资料");
+  AddFieldRow(tree->AddButton, *tree->MainGrid, "编号", "字符型", "10", "居左");
+  AddFieldRow(tree->AddButton, *tree->MainGrid, "名称", "字符型", "20", "居左");
+  AddFieldRow(tree->AddDetailButton, *tree->DetailGrid, "单位", "字符型", "8", "居中");
+  // A lookup: the table, then its field; the tree shows the column.
+  FillCell(*tree->DetailGrid, 1, 6, "计量单位");
+  FillCell(*tree->DetailGrid, 1, 7, "单位名称");
+  test::ClickCell(*tree->DetailGrid, 1, 10);
+  AddFieldRow(tree->AddDetailButton, *tree->DetailGrid, "规格", "字符型", "12", "居左");
+  EXPECT_EQ(DrawnLines(*tree->MainGrid), (Lines{"1|编号|字符型|10|居左", "2|名称|字符型|20|居左"}));
+  EXPECT_EQ(DrawnLines(*tree->DetailGrid),
+            (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√", "2|规格|字符型|12|居左|||||"}));
+  test::GrabScreen(*frame_, "formsmith_tree");
+
+  test::Click(tree->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+  const int32_t id = IdOf("测试物料树", 2);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(IdsNamed("测试物料树"),
+            (Lines{std::to_string(id) + ":2", std::to_string(id + 1) + ":3"}));
+  EXPECT_EQ(FieldsOf(id + 1), (Lines{"单位|int|8|4|0|0|1||0", "规格|varchar|12|1|0|0|0||0"}));
+}
+
+TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMouse) {
+  // Wide enough to show every column of the body.
+  Start({1600, 900});
+  Navigate("创建单据");
+  auto* bill = Current<CreateBill>();
+  ASSERT_TRUE(bill);
+  ui::FlexGrid& head = *bill->HeadGrid;
+  ui::FlexGrid& body = *bill->DetailGrid;
+  test::Click(bill->NewButton);
+  test::Retype(bill->NameEdit, "测试入库单");
+  test::ChooseInCombo(*bill->ModuleCombo, "采购管理");
+  // 上左: used, a combo over 计量单位.
+  test::ClickCell(head, 1, 1);
+  FillCell(head, 1, 3, "单位");
+  FillCell(head, 1, 4, "组合框");
+  FillCell(head, 1, 5, "计量单位");
+  FillCell(head, 1, 6, "单位名称");
+  test::ClickCell(head, 1, 2);
+  EXPECT_EQ(DrawnLines(head)[0], "√|上左|单位|组合框|计量单位|单位名称|1|1|");
+
+  AddFieldRow(bill->AddButton, body, "数量", "浮点型", "12", "居右");
+  AddFieldRow(bill->AddButton, body, "单价", "浮点型", "12", "居右");
+  AddFieldRow(bill->AddButton, body, "金额", "浮点型", "14", "居右");
+  // The last row's flags, 是否有千位符 too, toggle where they are clicked; 派生列 cycles.
+  test::ClickCell(body, 3, 8);
+  test::ClickCell(body, 3, 9);
+  test::ClickCell(body, 1, 8);
+  for (int twice = 0; twice < 2; ++twice) test::ClickCell(body, 1, 13);
+  EXPECT_EQ(body.TextMatrix(3, 8), "√");
+  EXPECT_EQ(body.TextMatrix(3, 9), "√");
+  EXPECT_EQ(body.TextMatrix(2, 8), "");
+  EXPECT_EQ(body.TextMatrix(1, 8), "√");
+  EXPECT_EQ(body.TextMatrix(1, 13), "主");
+  test::ClickCell(body, 1, 13);
+  EXPECT_EQ(body.TextMatrix(1, 13), "");
+
+  // 金额 = 数量 × 单价, composed in the formula editor a double click on 计算列 opens.
+  EnterFormula(body, 3, 12, {3, "=", 1, "*", 2});
+  EXPECT_EQ(body.TextMatrix(3, 12), "[3]=[1]*[2]");
+  test::GrabScreen(*frame_, "formsmith_bill");
+
+  test::Click(bill->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据成功!"});
+  const int32_t id = IdOf("测试入库单", 4);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Query("select l_State || '|' || l_Name || '|' || l_property || '|' || "
+                  "l_tableSouceID from ta_billstruct where L_tablenameID = $1 order by l_number",
+                  {id})
+                .at(0),
+            "1|单位|组合框|1");
+  EXPECT_EQ(FieldsOf(id + 1), (Lines{"数量|float|12|7|1|0|0||0", "单价|float|12|7|0|0|0||0",
+                                     "金额|float|14|7|1|1|0|[3]=[1]*[2]|0"}));
+}
+
+TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorKeepsTheModule) {
+  const int32_t old = StoredBill("进货单");
+  client_.accountSet().Exec("insert into ta_" + std::to_string(old) +
+                            " (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  // A clerk who may open the bill type and save in it, and finds it on the console.
+  const int clerk = client_.AddOperator("王五", "secret", ",13," + std::to_string(old) + ",5900,");
+  // Adding an operator took the workstation's session for a moment: the designer logs in again.
+  ASSERT_TRUE(client_.LogIn(designer_, "secret"));
+  client_.accountSet().Exec(
+      "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
+      "values (5900, 1, '保存', $1)",
+      {old});
+  client_.accountSet().Exec("update ta_tablename set l_picture = 490 where l_id = $1", {old});
+  Start();
+  Open("修改表", "采购管理", "进货单");
+  auto* bill = Current<CreateBill>();
+  ASSERT_TRUE(bill);
+  // 修改 starts the modification; 确认修改 confirms it, 确认新建 beside it keeps a copy.
+  EXPECT_EQ(bill->NewButton->text(), "修   改(&F)");
+  EXPECT_TRUE(bill->ConfirmButton->isVisible());
+  EXPECT_EQ(bill->ConfirmButton->text(), "确认修改(&O)");
+  EXPECT_TRUE(bill->ConfirmNewButton->isVisible());
+  EXPECT_FALSE(bill->ConfirmButton->isEnabled());
+  test::Click(bill->NewButton);
+  EXPECT_TRUE(bill->ConfirmButton->isEnabled());
+  EXPECT_TRUE(bill->ConfirmNewButton->isEnabled());
+  FillCell(*bill->DetailGrid, 2, 4, "16");
+  test::ClickCell(*bill->DetailGrid, 2, 1);
+  test::GrabScreen(*frame_, "formsmith_bill_modify");
+
+  // Alt+O: the question names the stored bill; No keeps everything and the edit goes on.
+  const std::string question = "修改单据将删除已经保存的1张单据,您确认要修改吗?";
+  boxes_.Answer(QMessageBox::No);
+  test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(TakeTexts(), Lines{question});
+  EXPECT_EQ(IdsNamed("进货单"),
+            (Lines{std::to_string(old) + ":4", std::to_string(old + 1) + ":5"}));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(old)), Lines{"1"});
+  EXPECT_EQ(EditInProgress, 1);
+
+  boxes_.Answer(QMessageBox::Yes);
+  test::Click(bill->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), (Lines{question, "修改单据成功!"}));
+  const int32_t fresh = IdOf("进货单", 4);
+  ASSERT_GT(fresh, old);
+  EXPECT_EQ(FieldsOf(fresh + 1).at(1), "数量|float|16|7|1|0|0||0");
+  EXPECT_EQ(EditInProgress, 0);
+  // The clerk's rights, fine right and console picture went over to the new bill type.
+  const std::string rights =
+      Query("select l_Purview from TA_EnterEmployee where l_ID = $1", {clerk}).at(0);
+  EXPECT_EQ(rights, ",13," + std::to_string(fresh) + ",5900,");
+  EXPECT_EQ(Query("select l_PurivewID from TA_SmallPurview where l_SmallPurivewID = 5900"),
+            Lines{std::to_string(fresh)});
+  const std::optional<client::ModuleCatalog> catalog = client::ReadModuleCatalog(rights);
+  ASSERT_TRUE(catalog);
+  EXPECT_TRUE(std::any_of(
+      catalog->modules.begin(), catalog->modules.end(),
+      [&](const client::ModuleRecord& m) { return m.TableId == fresh && m.Name == "进货单"; }));
+  bool onConsole = false;
+  for (size_t g = 0; g < catalog->groupItems.size(); ++g)
+    for (size_t i = 0; i < catalog->groupItems[g].size(); ++i)
+      onConsole = onConsole ||
+                  (catalog->groupItems[g][i] == "进货单" && catalog->groupPictures[g][i] == 490);
+  EXPECT_TRUE(onConsole);
+}
+
+TEST_F(DesignerWindowsTest, AnOrderIsDesignedFromItsBillByChoosingInItsLists) {
+  const int32_t bill = StoredBill("进货单");
+  const Lines fields = FieldIds(bill + 1);
+  Start();
+  Navigate("创建单据订单");
+  auto* order = Current<CREATEDD>();
+  ASSERT_TRUE(order);
+  test::Click(order->NewButton);
+  EXPECT_TRUE(order->MatchedCombo->isEnabled());
+  test::Retype(order->NameEdit, "进货订单");
+  test::ChooseInCombo(*order->BillCombo, "进货单");
+  // The source fills both column lists.
+  ASSERT_EQ(order->MatchedCombo->count(), 2);
+  EXPECT_EQ(order->ComputedCombo->itemText(1), "数量");
+  test::ChooseInCombo(*order->ComputedCombo, "数量");
+  test::ClickBox(*order->CheckBox);
+  EXPECT_EQ(order->Model().ComputedSelected(), 1);
+  EXPECT_EQ(order->Model().CheckFlag, 1);
+  test::GrabScreen(*frame_, "formsmith_order");
+
+  test::Click(order->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!"});
+  const int32_t id = IdOf("进货订单", 11);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Query("select l_sourcetableid || '|' || l_id1 || '|' || l_id2 || '|' || "
+                  "l_IsCheckDDTag from ta_tablename where l_id = $1",
+                  {id}),
+            Lines{std::to_string(bill) + "|" + fields[0] + "|" + fields[1] + "|1"});
+}
+
+TEST_F(DesignerWindowsTest, ABillQueryIsDesignedOnABill) {
+  const int32_t bill = StoredBill("进货单");
+  Start();
+  Navigate("创建单据查询");
+  auto* query = Current<CreateQueryBill>();
+  ASSERT_TRUE(query);
+  test::Click(query->NewButton);
+  test::Retype(query->NameEdit, "进货查询");
+  test::ChooseInCombo(*query->ModuleCombo, "采购管理");
+  test::ChooseInCombo(*query->BillCombo, "进货单");
+  test::GrabScreen(*frame_, "formsmith_query_bill");
+  test::Click(query->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据查询成功!"});
+  EXPECT_EQ(Query("select l_type || '|' || l_extern || '|' || l_sourcetableid from ta_tablename "
+                  "where l_name = '进货查询'"),
+            Lines{"6|采购管理|" + std::to_string(bill + 1)});
+}
+
+TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAndNoOther) {
+  const int32_t kept = StoredBill("测试出库单");
+  client_.accountSet().Exec("insert into ta_" + std::to_string(kept) +
+                            " (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  StoredBill("测试出库单2");
+  StoredBill("测试出库单3");
+  Start();
+  Navigate("删除表");
+  auto* dialog = Current<Dialog1>();
+  ASSERT_TRUE(dialog);
+  const int rows = dialog->Grid->Rows();
+  EXPECT_EQ(rows, dialog->Model().Grid.Rows());
+  // Right after filling no row is current: 删除此表 does nothing.
+  test::Click(dialog->DeleteButton);
+  EXPECT_TRUE(Texts().empty());
+  const int row = ListRow(*dialog, "测试出库单2");
+  ASSERT_GT(row, 1);
+  ASSERT_EQ(ListRow(*dialog, "测试出库单"), row - 1);
+  test::ScrollIntoView(*dialog->Grid, dialog->Grid->model()->index(row - 1, 1));
+  test::ClickCell(*dialog->Grid, row, 2);
+  EXPECT_EQ(dialog->Model().Grid.Row(), row);
+  EXPECT_EQ(dialog->Grid->TextMatrix(row, 0), "★");
+  EXPECT_EQ(dialog->Grid->TextMatrix(row, 3), "单据");
+  test::GrabScreen(*frame_, "formsmith_delete_table");
+  // The keys move the marker; Cancel deletes nothing.
+  test::Press(Qt::Key_Down);
+  EXPECT_EQ(dialog->Grid->TextMatrix(row + 1, 0), "★");
+  EXPECT_EQ(dialog->Grid->TextMatrix(row, 0), "");
+  boxes_.Answer(QMessageBox::Cancel);
+  test::Click(dialog->DeleteButton);
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row + 1) + "行的表吗?"});
+  EXPECT_EQ(dialog->Grid->Rows(), rows);
+
+  // The row clicked goes, after OK: its definition, and nothing of its neighbours.
+  test::ClickCell(*dialog->Grid, row, 2);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(dialog->DeleteButton);
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
+  EXPECT_EQ(IdOf("测试出库单2", 4), 0);
+  EXPECT_EQ(IdOf("测试出库单", 4), kept);
+  EXPECT_GT(IdOf("测试出库单3", 4), 0);
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(kept)), Lines{"1"});
+  EXPECT_EQ(dialog->Grid->Rows(), rows - 1);
+  EXPECT_EQ(ListRow(*dialog, "测试出库单2"), -1);
+  EXPECT_EQ(EditInProgress, 0);
+}
+
+}  // namespace
+}  // namespace koval::designer
