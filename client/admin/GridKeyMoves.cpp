@@ -15,6 +15,38 @@ CellStep Stay(Then then) {
   return {false, 0, 0, then};
 }
 
+// A grid with an editor over its cell: columns firstCol to cols − 1; Enter in the last cell does
+// `lastEnter`. Home goes to column 1 whatever the first column is.
+CellStep EditorGridStep(NavKey key, int row, int col, int rows, int cols, int firstCol,
+                        Then lastEnter) {
+  const int lastRow = rows - 1, lastCol = cols - 1;
+  switch (key) {
+    case NavKey::Enter:
+      if (col < lastCol) return MoveTo(row, col + 1, Then::ShowEditor);
+      if (row < lastRow) return MoveTo(row + 1, firstCol, Then::ShowEditor);
+      return Stay(lastEnter);
+    case NavKey::Right:
+      if (col < lastCol) return MoveTo(row, col + 1);
+      if (row < lastRow) return MoveTo(row + 1, firstCol);
+      return Stay(Then::ShowEditor);
+    case NavKey::Left:
+      if (col != firstCol) return MoveTo(row, col - 1);
+      if (row == 1) return Stay(Then::ShowEditor);
+      return MoveTo(row - 1, lastCol);
+    case NavKey::Up:
+      return row == 1 ? Stay(Then::ShowEditor) : MoveTo(row - 1, col);
+    case NavKey::Down:
+      return row == lastRow ? Stay(Then::ShowEditor) : MoveTo(row + 1, col);
+    case NavKey::Home:
+      return MoveTo(row, 1, Then::ShowEditor);
+    case NavKey::End:
+      return MoveTo(row, lastCol, Then::ShowEditor);
+    case NavKey::Other:
+      break;
+  }
+  return Stay(Then::Nothing);
+}
+
 }  // namespace
 
 NavKey NavKeyOf(int qtKey) {
@@ -40,32 +72,11 @@ NavKey NavKeyOf(int qtKey) {
 }
 
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {
-  const int lastRow = rows - 1, lastCol = cols - 1;
-  switch (key) {
-    case NavKey::Enter:
-      if (col < lastCol) return MoveTo(row, col + 1, Then::ShowEditor);
-      if (row < lastRow) return MoveTo(row + 1, 1, Then::ShowEditor);
-      return Stay(Then::AddRow);
-    case NavKey::Right:
-      if (col < lastCol) return MoveTo(row, col + 1);
-      if (row < lastRow) return MoveTo(row + 1, 1);
-      return Stay(Then::ShowEditor);
-    case NavKey::Left:
-      if (col != 1) return MoveTo(row, col - 1);
-      if (row == 1) return Stay(Then::ShowEditor);
-      return MoveTo(row - 1, lastCol);
-    case NavKey::Up:
-      return row == 1 ? Stay(Then::ShowEditor) : MoveTo(row - 1, col);
-    case NavKey::Down:
-      return row == lastRow ? Stay(Then::ShowEditor) : MoveTo(row + 1, col);
-    case NavKey::Home:
-      return MoveTo(row, 1, Then::ShowEditor);
-    case NavKey::End:
-      return MoveTo(row, lastCol, Then::ShowEditor);
-    case NavKey::Other:
-      break;
-  }
-  return Stay(Then::Nothing);
+  return EditorGridStep(key, row, col, rows, cols, 1, Then::AddRow);
+}
+
+CellStep EditGridStep(NavKey key, int row, int col, int rows, int cols, bool enterAddsLine) {
+  return EditorGridStep(key, row, col, rows, cols, 0, enterAddsLine ? Then::AddRow : Then::Nothing);
 }
 
 CellStep LogGridStep(NavKey key, int row, int col, int rows, int cols, int firstRow, int firstCol) {

@@ -1,7 +1,7 @@
 #pragma once
-// Where the keys move the current cell in the administration grids. The operators grid keeps an
-// editor over the cell, so some keys only reopen it or add an operator at the end; the log grid
-// just walks its cells.
+// Where the keys move the current cell in the administration and finance grids. The operators
+// grid and the finance grids keep an editor over the cell, so some keys only reopen it or add a
+// line at the end; the log grid just walks its cells.
 namespace koval::client {
 
 enum class NavKey { Enter, Right, Left, Up, Down, Home, End, Other };
@@ -17,6 +17,11 @@ struct CellStep {
 
 // The operators grid: data rows 1 to rows − 1, editable columns 1 to cols − 1.
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols);
+
+// The finance windows' grids (voucher template, turn-to-cashier, cost to voucher), whose in-cell
+// editors pass Enter and the arrows to the window: data rows 1 to rows − 1, columns 0 to
+// cols − 1; Enter in the last cell adds a line where `enterAddsLine`, else does nothing.
+CellStep EditGridStep(NavKey key, int row, int col, int rows, int cols, bool enterAddsLine);
 
 // The log grid: rows firstRow to rows − 1, columns firstCol to cols − 1; a step never leaves them.
 CellStep LogGridStep(NavKey key, int row, int col, int rows, int cols, int firstRow, int firstCol);

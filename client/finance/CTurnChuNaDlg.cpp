@@ -256,4 +256,16 @@ void CTurnChuNaDlg::EndEdit() {
   Grid->SetTextMatrix(row, kDirectionColumn, Q(shown.direction));
 }
 
+void CTurnChuNaDlg::keyPressEvent(QKeyEvent* event) {
+  if (TakeGridKey(*event, *Grid,
+                  {[this] { EndEdit(); },
+                   [this] { return TextEdit->isVisible(); },
+                   [this] { BeginEdit(); },
+                   {}})) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 }  // namespace koval::client

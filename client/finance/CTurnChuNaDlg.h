@@ -48,6 +48,10 @@ class CTurnChuNaDlg : public QDialog {
   CXPButton* TurnButton;      // 1078 "转出纳(&A)"
   CXPButton* InsertButton;    // 1147 "插入出纳(&I)"
 
+ protected:
+  // Enter, the arrows, Home and End (passed on by the in-cell editors) move the current cell.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void ShowAll();
   void ShowLines();

@@ -154,4 +154,13 @@ void CTurnVoucherDlg::EndEdit() {
   Grid->SetTextMatrix(line + 1, column, QString::fromStdString(model_.Lines[line][column]));
 }
 
+void CTurnVoucherDlg::keyPressEvent(QKeyEvent* event) {
+  if (TakeGridKey(*event, *Grid,
+                  {[this] { EndEdit(); }, [] { return false; }, [this] { BeginEdit(); }, {}})) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 }  // namespace koval::client

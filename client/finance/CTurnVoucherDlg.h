@@ -36,6 +36,10 @@ class CTurnVoucherDlg : public QDialog {
   CXPButton* SaveButton;       // 1004 "保存设置(&S)"
   CXPButton* TurnButton;       // 1005 "转凭证(&T)"
 
+ protected:
+  // Enter, the arrows, Home and End (passed on by the in-cell editors) move the current cell.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void ShowLines();
 

@@ -290,4 +290,14 @@ void CTurnVoucherSetDlg::EndEdit() {
   }
 }
 
+void CTurnVoucherSetDlg::keyPressEvent(QKeyEvent* event) {
+  if (TakeGridKey(*event, *Grid,
+                  {[this] { EndEdit(); }, [] { return false; }, [this] { BeginEdit(); },
+                   [this] { OnAddLine(); }})) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 }  // namespace koval::client

@@ -56,6 +56,10 @@ class CTurnVoucherSetDlg : public QDialog {
   CXPButton* TurnButton;        // 1078 "转凭证(&T)"
   CXPButton* InsertButton;      // 1147 "插入凭证(&I)"
 
+ protected:
+  // Enter, the arrows, Home and End (passed on by the in-cell editors) move the current cell.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void ShowAll();
   void ShowChoices();

@@ -38,16 +38,6 @@
 namespace koval::client {
 namespace {
 
-// Over what the field held, as a person replaces it: a click into it, Ctrl+A and the text.
-void TypeOver(QWidget* field, const QString& text) {
-  test::Click(field);
-  test::Press(Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty())
-    test::Press(Qt::Key_Backspace);
-  else
-    test::Type(text);
-}
-
 class AdminViewsTest : public AdminTest {
  protected:
   AdminViewsTest() {
@@ -177,7 +167,7 @@ TEST_F(AdminViewsTest, TheConsoleSettingsGiveTheSelectedModuleTheSelectedPicture
   EXPECT_EQ(dlg.GalleryList->item(38)->text(), "39");
   ASSERT_GT(dlg.ModuleList->count(), 0);
   test::ClickItem(*dlg.ModuleList, dlg.ModuleList->model()->index(0, 0));
-  dlg.GalleryList->scrollToItem(dlg.GalleryList->item(5));
+  test::ScrollIntoView(*dlg.GalleryList, dlg.GalleryList->model()->index(5, 0));
   test::ClickItem(*dlg.GalleryList, dlg.GalleryList->model()->index(5, 0));
   test::Click(test::Button(dlg, "更改"));
   EXPECT_EQ(dlg.Model().Layout().CurrentPictures[0], 484);
@@ -249,14 +239,14 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     EXPECT_FALSE(info.UnitEdit->isEnabled());
     test::Click(test::Button(info, "修改"));
     EXPECT_TRUE(info.UnitEdit->isEnabled());
-    TypeOver(info.UnitEdit, "新公司");
+    test::Retype(info.UnitEdit, "新公司");
     test::Click(info.LogCheck);
     EXPECT_FALSE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "放弃"));
     EXPECT_EQ(info.UnitEdit->text(), "测试公司");
     EXPECT_TRUE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "修改"));
-    TypeOver(info.UnitEdit, "新公司");
+    test::Retype(info.UnitEdit, "新公司");
     test::GrabScreen(info, "CZtAidSetDlg");
     test::Click(test::Button(info, "确认修改(Q)"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
@@ -275,9 +265,10 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->SourceBox->count(), 1);
   EXPECT_EQ(dlg->PasswordEdit->echoMode(), QLineEdit::Password);
-  TypeOver(dlg->ServerEdit, QString(30, 'x'));
+  test::Retype(dlg->ServerEdit, QString(30, 'x'));
   EXPECT_EQ(dlg->ServerEdit->text().size(), 21);
-  TypeOver(dlg->ServerEdit, "");
+  test::Retype(dlg->ServerEdit, "");
+  test::Press(Qt::Key_Backspace);
   test::Click(dlg->CopyCheck);
   EXPECT_FALSE(dlg->SourceBox->isEnabled());
   EXPECT_FALSE(dlg->KeepBasicCheck->isEnabled());

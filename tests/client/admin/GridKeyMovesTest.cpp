@@ -44,6 +44,26 @@ TEST(GridKeyMovesTest, TheOperatorsGridMovesReopensTheEditorOrAddsAnOperator) {
         << static_cast<int>(c.key) << " at " << c.row << "," << c.col;
 }
 
+// A finance grid of two lines: rows 1 and 2, columns 0 to 5; Enter in its last cell adds a line
+// in the voucher template and does nothing in the cashier and cost windows.
+TEST(GridKeyMovesTest, TheFinanceGridsGoBackToColumnZeroAndAddALineWhereTheyMay) {
+  const struct {
+    NavKey key;
+    int row, col;
+    bool addsLine;
+    const char* step;
+  } cases[] = {
+      {NavKey::Enter, 1, 1, true, "1,2 editor"},  {NavKey::Enter, 1, 5, true, "2,0 editor"},
+      {NavKey::Enter, 2, 5, true, "stay add"},    {NavKey::Enter, 2, 5, false, "stay"},
+      {NavKey::Right, 1, 5, false, "2,0"},        {NavKey::Left, 2, 0, false, "1,5"},
+      {NavKey::Left, 1, 0, false, "stay editor"}, {NavKey::Left, 1, 1, false, "1,0"},
+      {NavKey::Home, 2, 4, false, "2,1 editor"},  {NavKey::End, 2, 0, false, "2,5 editor"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Describe(EditGridStep(c.key, c.row, c.col, 3, 6, c.addsLine)), c.step)
+        << static_cast<int>(c.key) << " at " << c.row << "," << c.col;
+}
+
 // A log grid of two rows whose first reachable column is 1.
 TEST(GridKeyMovesTest, TheLogGridWalksItsCellsAndNeverLeavesThem) {
   const struct {

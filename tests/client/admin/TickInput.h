@@ -17,8 +17,7 @@ namespace koval::test {
 // Where the item's tick box is drawn, in the viewport's coordinates, once the item is scrolled
 // into view (as the wheel would).
 inline QPoint TickBoxOf(client::TickTree& tree, QTreeWidgetItem* item) {
-  tree.scrollToItem(item);
-  Settle();
+  ScrollIntoView(tree, tree.indexFromItem(item));
   const QRect text = tree.TextRect(item);
   return QPoint(text.left() - 8, text.center().y());
 }
@@ -38,8 +37,7 @@ inline QTreeWidgetItem* OpenTickPath(client::TickTree& tree, const QStringList& 
   for (const QString& name : path) {
     if (!item) break;
     if (!item->isExpanded()) {
-      tree.scrollToItem(item);
-      Settle();
+      ScrollIntoView(tree, tree.indexFromItem(item));
       DoubleClick(tree.viewport(), tree.TextRect(item).center());
     }
     QTreeWidgetItem* next = nullptr;

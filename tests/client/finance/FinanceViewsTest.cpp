@@ -29,41 +29,42 @@
 #include "client/shell/CostVoucherDialog.h"
 #include "platform/ipc/NamedMutex.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/ClientDesk.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
 
-void Show(QWidget& window, int width, int height) {
-  window.resize(width, height);
-  window.show();
-  QApplication::processEvents();
-}
-
 void ClickRow(CMyListCtrl& list, int row) {
   QTreeWidgetItem* item = list.topLevelItem(row);
   ASSERT_TRUE(item);
-  const QRect rect = list.visualItemRect(item);
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+  test::ClickItem(list, list.indexFromItem(item));
 }
 
 // The accountant logs in through the group's own controls.
 void ConnectThroughBox(FinanceLoginBox& box) {
-  box.OperatorBox->setCurrentIndex(box.OperatorBox->findText("张会计"));
-  box.PasswordEdit->setText("zhang123");
-  box.ConnectButton->click();
+  test::ChooseInCombo(*box.OperatorBox, "张会计");
+  test::Click(box.PasswordEdit);
+  test::Type("zhang123");
+  // (Its frame reads 连接财务系统 too.)
+  test::Click(box.ConnectButton);
 }
 
-using FinanceViewsTest = FinanceTest;
+class FinanceViewsTest : public FinanceTest {
+ protected:
+  test::MessageBoxes boxes_;
+};
 
 TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPeriods) {
   ASSERT_TRUE(HasSystemWindow(SystemWindow::Settle));
-  std::unique_ptr<CModuleWindow> made(MakeSystemWindow(SystemWindow::Settle, nullptr));
-  auto* dlg = dynamic_cast<CSettleDlg*>(made.get());
+  test::ClientDesk desk;
+  desk.Choose("系统", "月末结账(&S)...");
+  auto* dlg = desk.Displayed<CSettleDlg>();
   ASSERT_TRUE(dlg);
-  Show(*dlg, 760, 520);
   ASSERT_EQ(dlg->MonthList->GetItemCount(), 11);
   EXPECT_EQ(dlg->MonthList->GetItemText(0, 1), "前期");
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
@@ -74,42 +75,42 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   ClickRow(*dlg->MonthList, 1);
   EXPECT_EQ(dlg->MonthList->GetItemImage(0), 1);
   EXPECT_EQ(dlg->MonthList->GetItemImage(2), 0);
-  test::GrabScreen(*dlg, "CSettleDlg");
-  dlg->SettleButton->click();
-  EXPECT_EQ(Texts(), Lines{"结账成功!"});
+  desk.GrabAtBothSizes("CSettleDlg");
+  test::Click(test::Button(*dlg, "结    账"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"结账成功!"});
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "已结账");
   EXPECT_EQ(dlg->MonthList->GetItemImage(1), 0);
   EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
             (Lines{"0|0", "2025|3"}));
 
   // In un-settle mode the settled periods can be marked and reversed.
-  dlg->ToggleButton->click();
+  test::Click(test::Button(*dlg, "显示反结账"));
   EXPECT_TRUE(dlg->UnSettleButton->isVisible());
   EXPECT_FALSE(dlg->SettleButton->isVisible());
   ClickRow(*dlg->MonthList, 1);
-  messages_.Clear();
-  dlg->UnSettleButton->click();
-  EXPECT_EQ(Texts(), Lines{"反结账成功!"});
+  boxes_.Clear();
+  test::Click(test::Button(*dlg, "反结账"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"反结账成功!"});
   EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
 
   // The voucher settings open the one voucher-template window of the client.
-  dlg->VoucherButton->click();
+  test::Click(test::Button(*dlg, "转凭证设置"));
   auto* vouchers = qobject_cast<CTurnVoucherSetDlg*>(theApp.TurnVoucherSetWindow.data());
   ASSERT_TRUE(vouchers);
   EXPECT_TRUE(vouchers->isVisible());
   EXPECT_EQ(vouchers->Model().OneBillMode, 0);
-  dlg->VoucherButton->click();
+  test::Click(test::Button(*dlg, "转凭证设置"));
   EXPECT_EQ(theApp.TurnVoucherSetWindow.data(), vouchers);
 }
 
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
   CTurnVoucherSetDlg dlg;
-  Show(dlg, 820, 600);
+  test::ShowOnDesktop(dlg, {820, 600});
   EXPECT_TRUE(test::WholeDateShows(*dlg.LoginBox->PeriodEdit));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.LoginBox->AccountSetBox->currentText(), "测试财务账套");
   ConnectThroughBox(*dlg.LoginBox);
-  ASSERT_EQ(Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
+  ASSERT_EQ(boxes_.Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
   EXPECT_TRUE(dlg.AddLineButton->isEnabled());
   EXPECT_EQ(dlg.Grid->TextMatrix(0, 0), "序号");
   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
@@ -117,59 +118,96 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   EXPECT_TRUE(dlg.LoginBox->ReleaseButton->isEnabled());
   EXPECT_EQ(dlg.VoucherTypeBox->count(), 2);
 
-  dlg.BillTypeBox->setCurrentIndex(dlg.BillTypeBox->findData(bills::kPurchaseReceipt));
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
   ASSERT_EQ(dlg.Model().BillTableId, bills::kPurchaseReceipt);
-  dlg.AddLineButton->click();
+  test::Click(test::Button(dlg, "增加分录"));
   ASSERT_EQ(dlg.Grid->Rows(), 2);
   ASSERT_TRUE(dlg.SummaryEdit->isVisible());
-  dlg.SummaryEdit->setText("采购入库");
+  test::Type("采购入库");
   // Moving to the debit column ends the summary and offers the detail table's fields.
-  dlg.Grid->SetCurrent(1, 4);
+  test::ClickCell(*dlg.Grid, 1, 4);
   EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购入库");
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "采购入库");
   ASSERT_TRUE(dlg.AmountBox->isVisible());
   const int amount = dlg.AmountBox->findData(2017);
   ASSERT_GE(amount, 0);
-  dlg.AmountBox->setCurrentIndex(amount);
-  emit dlg.AmountBox->activated(amount);
+  test::ChooseInCombo(*dlg.AmountBox, dlg.AmountBox->itemText(amount));
   EXPECT_EQ(dlg.Model().Lines().at(0).debitId, 2017);
-  dlg.Grid->SetCurrent(1, 2);
+  test::ClickCell(*dlg.Grid, 1, 2);
   EXPECT_TRUE(dlg.SubjectButton->isVisible());
   test::GrabScreen(dlg, "CTurnVoucherSetDlg");
 
   // Saving without a subject is refused at the subject's cell.
-  messages_.Clear();
-  dlg.VoucherTypeBox->setCurrentIndex(0);
-  dlg.SaveButton->click();
-  EXPECT_EQ(Texts(), Lines{"科目不能为空"});
+  boxes_.Clear();
+  test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
+  test::Click(test::Button(dlg, "保存设置"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"科目不能为空"});
   EXPECT_EQ(dlg.Grid->Col(), 2);
 
-  dlg.LoginBox->ReleaseButton->click();
+  test::Click(test::Button(dlg, "释放连接财务系统"));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_FALSE(FinanceLogin::IsConnected());
 }
 
+// The grid's editors pass Enter to the window, which moves on to the next cell and opens its
+// editor; Enter in the last cell adds a line. Enter after the password still connects.
+TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALine) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  test::ChooseInCombo(*dlg.LoginBox->OperatorBox, "张会计");
+  test::Click(dlg.LoginBox->PasswordEdit);
+  test::Type("zhang123");
+  test::Press(Qt::Key_Return);
+  EXPECT_TRUE(FinanceLogin::IsConnected());
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  test::Click(test::Button(dlg, "增加分录"));
+  test::Type("采购入库");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购入库");
+  EXPECT_FALSE(dlg.SummaryEdit->isVisible());
+  EXPECT_EQ(dlg.Grid->Col(), 2);
+  EXPECT_TRUE(dlg.SubjectButton->isVisible());
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->Col(), 4);
+  ASSERT_TRUE(dlg.AmountBox->isVisible());
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->Col(), 5);
+  EXPECT_EQ(dlg.Grid->Rows(), 2);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg.Grid->Rows(), 3);
+  EXPECT_EQ(dlg.Grid->Row(), 2);
+  EXPECT_TRUE(dlg.SummaryEdit->isVisible());
+}
+
 TEST_F(FinanceViewsTest, TheSubjectChooserTakesOnlyADetailSubject) {
   CSelSubjectDlg dlg(1);
   test::WhenModal<CSelSubjectDlg>([&](CSelSubjectDlg& chooser) {
+    test::AwaitActive(chooser);
     QTreeWidgetItem* root = chooser.Tree->topLevelItem(0);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->text(0), "会计科目");
     QList<QTreeWidgetItem*> bank =
         chooser.Tree->findItems("1002 银行存款", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(bank.size(), 1);
-    bank[0]->setExpanded(true);
+    // The branch sign left of the account opens it.
+    const QRect row = chooser.Tree->visualItemRect(bank[0]);
+    test::Click(chooser.Tree->viewport(),
+                QPoint(row.left() - chooser.Tree->indentation() / 2, row.center().y()));
+    EXPECT_TRUE(bank[0]->isExpanded());
     test::GrabScreen(chooser, "CSelSubjectDlg");
-    chooser.Tree->setCurrentItem(bank[0]);
-    chooser.OkButton->click();
+    test::ClickItem(*chooser.Tree, chooser.Tree->indexFromItem(bank[0]));
+    test::Click(test::Button(chooser, "确定"));
     EXPECT_TRUE(chooser.isVisible());
     ASSERT_EQ(bank[0]->childCount(), 1);
-    chooser.Tree->setCurrentItem(bank[0]->child(0));
-    chooser.OkButton->click();
+    test::ClickItem(*chooser.Tree, chooser.Tree->indexFromItem(bank[0]->child(0)));
+    test::Click(test::Button(chooser, "确定"));
   });
   EXPECT_EQ(dlg.DoModal(), QDialog::Accepted);
-  EXPECT_EQ(Texts(), Lines{"请选择明细科目"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"请选择明细科目"});
   EXPECT_EQ(dlg.Model().ChosenId, 3);
   EXPECT_EQ(dlg.Model().ChosenCode, "100201");
 }
@@ -178,7 +216,7 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
   CTurnChuNaDlg dlg;
   dlg.HandOver(bills::kSalesIssue, 1, "销售出库单",
                {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
-  Show(dlg, 860, 520);
+  test::ShowOnDesktop(dlg, {860, 520});
   EXPECT_EQ(dlg.Grid->Rows(), 1);
   EXPECT_TRUE(test::WholeDateShows(*dlg.ChequeDateEdit));
   EXPECT_FALSE(dlg.TurnButton->isEnabled());
@@ -189,21 +227,23 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 7), "1,250.50");
   // A typed code that names no detail subject keeps the editor open; a detail one is taken.
-  dlg.Grid->SetCurrent(1, 5);
+  test::ClickCell(*dlg.Grid, 1, 5);
   ASSERT_TRUE(dlg.TextEdit->isVisible());
-  dlg.TextEdit->setText("1002");
-  dlg.EndEdit();
+  test::Type("1002");
+  test::Press(Qt::Key_Return);
   EXPECT_TRUE(dlg.TextEdit->isVisible());
-  dlg.TextEdit->setText("100201");
-  dlg.EndEdit();
+  test::Retype(dlg.TextEdit, "100201");
+  test::Press(Qt::Key_Return);
   EXPECT_FALSE(dlg.TextEdit->isVisible());
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 3);
-  dlg.Grid->SetCurrent(1, 6);
+  // Enter went on to the next cell, the direction's, and opened its list box there.
+  EXPECT_EQ(dlg.Grid->Col(), 6);
   ASSERT_TRUE(dlg.DirectionBox->isVisible());
   test::GrabScreen(dlg, "CTurnChuNaDlg");
-  messages_.Clear();
-  dlg.TurnButton->click();
-  EXPECT_EQ(Texts(), Lines{"借贷方向不能为空!"});
+  boxes_.Clear();
+  // (Its frame reads 转出纳 too.)
+  test::Click(dlg.TurnButton);
+  EXPECT_EQ(boxes_.Texts(), Lines{"借贷方向不能为空!"});
   EXPECT_EQ(dlg.Grid->Row(), 1);
   EXPECT_EQ(dlg.Grid->Col(), 6);
 }
@@ -212,24 +252,24 @@ TEST_F(FinanceViewsTest, TheCostCommandsRunTheCostToVoucherDialog) {
   bool ran = false;
   test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
     ran = true;
+    test::AwaitActive(dlg);
     EXPECT_EQ(dlg.windowTitle(), "库存成本转凭证");
     ASSERT_EQ(dlg.Grid->Rows(), 3);
     EXPECT_EQ(dlg.Grid->TextMatrix(1, 0), "2025-06-30");
     EXPECT_EQ(dlg.Grid->TextMatrix(2, 3), "1,234.00");
-    dlg.Grid->SetCurrent(1, 1);
-    emit dlg.Grid->cellClicked(1, 1);
+    test::ClickCell(*dlg.Grid, 1, 1);
     EXPECT_TRUE(dlg.TextEdit->isVisible());
-    dlg.TextEdit->setText(" 结转成本 ");
-    dlg.EndEdit();
+    test::Type(" 结转成本 ");
+    test::Press(Qt::Key_Return);
     EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "结转成本");
     test::GrabScreen(dlg, "CTurnVoucherDlg");
     // A voucher with blank entries is not written.
-    dlg.TurnButton->click();
-    dlg.reject();
+    test::Click(test::Button(dlg, "转凭证"));
+    test::Press(Qt::Key_Escape);
   });
   ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
   EXPECT_TRUE(ran);
-  const Lines texts = Texts();
+  const Lines texts = boxes_.Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "凭证信息不完全!");
 }
