@@ -1,5 +1,6 @@
 #include "client/shell/CSplash.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -54,21 +55,24 @@ QPixmap CSplash::Bitmap() {
 
 bool CSplash::FilterAppMessage(QEvent* event) {
   if (!SplashWindow) return false;
+  // A message box or dialog that came up over the splash takes the key or click it is given (the
+  // splash goes all the same): its button answered on the first click, not the second.
+  const bool takes = !QApplication::activeModalWidget();
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // No shortcut may act on a key the splash takes.
-      event->accept();
-      return true;
+      if (takes) event->accept();
+      return takes;
     case QEvent::KeyPress:
       HideSplash();
-      return true;
+      return takes;
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress: {
       const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
       if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton)
         return false;
       HideSplash();
-      return true;
+      return takes;
     }
     default:
       return false;

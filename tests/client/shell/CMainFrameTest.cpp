@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -236,6 +237,26 @@ TEST_F(CMainFrameTest, AClickWhileTheSplashShowsOnlyHidesIt) {
   QTest::keyClick(button, Qt::Key_Space);
   EXPECT_FALSE(CSplash::Window());
   EXPECT_EQ(clicks, 1);
+  qApp->removeEventFilter(&filter);
+}
+
+// A message box the start-up shows over its splash (a missing library) is answered by one click on
+// its button: the click hides the splash and reaches the box.
+TEST_F(CMainFrameTest, AMessageBoxOverTheSplashIsAnsweredByItsFirstClick) {
+  AppFilter filter;
+  qApp->installEventFilter(&filter);
+  test::ShowOnDesktop(*frame_);
+  CSplash::EnableSplash(true);
+  CSplash::ShowSplash(frame_);
+  ASSERT_TRUE(CSplash::Window());
+  QMessageBox box(QMessageBox::Critical, "提示", "创建客户组件失败", QMessageBox::Ok, frame_);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  test::AwaitActive(box);
+  test::Click(box.button(QMessageBox::Ok));
+  test::Settle();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_FALSE(CSplash::Window());
   qApp->removeEventFilter(&filter);
 }
 

@@ -17,6 +17,8 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -47,18 +49,20 @@ class StartupTest : public LoginTest {
                                             {"SQLSERVER", service, s.user, s.password}));
   }
   static bool RunMutexFree() { return ipc::NamedMutex(kRunMutexName).owned(); }
+
+  test::MessageBoxes boxes_;
 };
 
 TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
   LogInAsClerkWhenAsked();
-  ASSERT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(boxes_.Texts());
   ASSERT_TRUE(theApp.m_pMainWnd);
   EXPECT_TRUE(theApp.m_pMainWnd->isVisible());
   // The main view tells once that it goes on without the cell report when the workstation
   // has no Gridbook.
   const Lines told =
       com::CreateObject("gridbook.ShowCellDll") ? Lines{} : Lines{"创建客户组件失败"};
-  EXPECT_EQ(Texts(), told);
+  EXPECT_EQ(boxes_.Texts(), told);
 
   EXPECT_EQ(theApp.SoftPath, client_.folder().string());
   EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$")
@@ -80,10 +84,10 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
 
   // A second client on this workstation is turned away; the first goes on.
   {
-    messages_.Clear();
+    boxes_.Clear();
     CTradedeskApp second;
     EXPECT_FALSE(second.InitInstance());
-    EXPECT_EQ(Texts(), Lines{"程序已经运行或正在更新!"});
+    EXPECT_EQ(boxes_.Texts(), Lines{"程序已经运行或正在更新!"});
   }
   ASSERT_TRUE(theApp.RunMutex);
   EXPECT_TRUE(theApp.RunMutex->owned());
@@ -100,7 +104,7 @@ TEST_F(StartupTest, AStartLogsInAndShowsTheMainFrameOfTheSession) {
 TEST_F(StartupTest, AStartThatEndsAfterTheLoginTakesItsSessionRowAlong) {
   LogInAsClerkWhenAsked([] { Unregister("Billcore"); });
   EXPECT_FALSE(theApp.InitInstance());
-  EXPECT_EQ(Texts(), Lines{"创建中间层组件失败!"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"创建中间层组件失败!"});
   EXPECT_FALSE(theApp.m_pMainWnd);
   EXPECT_EQ(client_.SessionRows(), 0);
   EXPECT_TRUE(RunMutexFree());
@@ -115,7 +119,7 @@ TEST_F(StartupTest, WithoutTheUpgradeServiceTheStartEndsBeforeTheLogin) {
   });
   EXPECT_FALSE(theApp.InitInstance());
   EXPECT_FALSE(loginShown);
-  EXPECT_EQ(Texts(), Lines{"创建中间层组件失败"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"创建中间层组件失败"});
   EXPECT_EQ(client_.SessionRows(), 0);
   EXPECT_TRUE(RunMutexFree());
 }
@@ -123,11 +127,13 @@ TEST_F(StartupTest, WithoutTheUpgradeServiceTheStartEndsBeforeTheLogin) {
 TEST_F(StartupTest, AnUnreachableSystemDatabaseAsksForTheServerAndCancelEnds) {
   WriteSettings("127.0.0.1,1");
   test::WhenModal<CSettingDlg>([](CSettingDlg& setting) {
+    test::AwaitActive(setting);
     EXPECT_EQ(setting.ServerEdit->text(), "127.0.0.1,1");
-    setting.CancelButton->click();
+    test::GrabScreen(setting, "CSettingDlg");
+    test::Click(test::Button(setting, "取消"));
   });
   EXPECT_FALSE(theApp.InitInstance());
-  EXPECT_EQ(Texts(), Lines{"127.0.0.1,1的数据库没有打开!请选择SQL服务器!"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"127.0.0.1,1的数据库没有打开!请选择SQL服务器!"});
   EXPECT_FALSE(theApp.m_pMainWnd);
   EXPECT_TRUE(RunMutexFree());
 }
@@ -135,15 +141,20 @@ TEST_F(StartupTest, AnUnreachableSystemDatabaseAsksForTheServerAndCancelEnds) {
 TEST_F(StartupTest, NewSettingsThatReachTheServerLeadOnToTheLogin) {
   WriteSettings("127.0.0.1,1");
   test::WhenModal<CSettingDlg>([](CSettingDlg& setting) {
-    setting.ServerEdit->setText(QString::fromStdString(test::TestServer::Get().Address()));
-    setting.SaveButton->click();
+    test::AwaitActive(setting);
+    test::Retype(test::FieldBeside(setting, "服务器名称："),
+                 QString::fromStdString(test::TestServer::Get().Address()));
+    test::Click(test::Button(setting, "确定"));
   });
   // The login is cancelled: the start-up ends and lets the single-instance guard go.
-  test::WhenModal<CEnterDlg>([](CEnterDlg& login) { login.CancelButton->click(); });
+  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::Click(test::Button(login, "取消"));
+  });
   EXPECT_FALSE(theApp.InitInstance());
   // (The old server's session row could not be removed: Gatehouse says so itself.)
-  ASSERT_FALSE(Texts().empty());
-  EXPECT_EQ(Texts()[0], "127.0.0.1,1的数据库没有打开!请选择SQL服务器!");
+  ASSERT_FALSE(boxes_.Texts().empty());
+  EXPECT_EQ(boxes_.Texts()[0], "127.0.0.1,1的数据库没有打开!请选择SQL服务器!");
   EXPECT_EQ(server::ReadSystemSettings(client_.folder().string())->service,
             test::TestServer::Get().Address());
   EXPECT_TRUE(RunMutexFree());
@@ -155,8 +166,8 @@ TEST_F(StartupTest, WithoutTheSettingsFileAnUnreachableDatabaseEndsTheStart) {
   // Gatehouse cannot read the file either: the probe fails and nothing is there to offer.
   std::filesystem::remove(server::SystemSettingsPath(client_.folder().string()));
   EXPECT_FALSE(theApp.InitInstance());
-  ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_NE(Texts()[0].find("SysSet.DAT"), std::string::npos);
+  ASSERT_EQ(boxes_.Texts().size(), 1u);
+  EXPECT_NE(boxes_.Texts()[0].find("SysSet.DAT"), std::string::npos);
   EXPECT_TRUE(RunMutexFree());
 }
 
