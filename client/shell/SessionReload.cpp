@@ -46,8 +46,10 @@ bool SessionReload::ReadNames(const std::string& computerName) {
 }
 
 bool SessionReload::Fail(const char* text) {
-  if (text) Prompt(text, MessageIcon::Warning);
+  // Dropped before the reason is told: the main window repainted under the message reads no
+  // title of a session that is gone (which, the server being away, told its own failure too).
   theApp.DropSession();
+  if (text) Prompt(text, MessageIcon::Warning);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "client/shell/CXPButton.h"
 #include "platform/ipc/NamedMutex.h"
 #include "tests/client/shell/LoginFixture.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 
@@ -178,6 +180,29 @@ class ConsoleTest : public LoginTest {
         theApp.ConsoleGroupCommands[1].push_back(module.CommandId);
       }
     }
+  }
+
+  // --- A person at the console ---
+  // The module of a kind among the console's 测试模块 (4, 6 or 8): its group button, then its
+  // function button.
+  void OpenFromConsole(int kind) {
+    test::Click(test::Button(*view_, "测试模块"));
+    test::Click(test::Button(*view_, QString::fromStdString("模块" + std::to_string(kind))));
+    test::Settle();
+  }
+  // An item of the 系统 menu ("权限设置(&P)...", "登录(&E)...").
+  void ChooseSystem(const QString& item) {
+    test::AwaitActive(*frame_);
+    QMenu* system = test::OpenMenuBarMenu(*frame_->menuBar(), "系统");
+    ASSERT_TRUE(system);
+    test::ChooseInMenu(*system, item);
+    test::Settle();
+  }
+  // The toolbar's 退出: the window on display closes, or on the home screen the program asks to
+  // end.
+  void ClickClose() {
+    test::Click(test::Button(*frame_, "退出"));
+    test::Settle();
   }
 
   TestWindow* Made(size_t i) const {

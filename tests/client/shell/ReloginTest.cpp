@@ -20,6 +20,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -32,6 +33,7 @@ class ReloginTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
+    boxes_.Clear();
     // The delivered purchase bill (14) and the stock-cost query (82).
     other_ = client_.AddOperator("李四", "other", ",14,82,10001,");
   }
@@ -40,10 +42,14 @@ class ReloginTest : public ConsoleTest {
   static void LogInWhenAsked(const QString& userName, const QString& password,
                              std::function<void()> afterwards = {}) {
     test::WhenModal<CEnterDlg>([userName, password, afterwards](CEnterDlg& login) {
+      test::AwaitActive(login);
       EXPECT_EQ(login.ReloginFlag, 1);
-      login.UserBox->setCurrentIndex(login.UserBox->findText(userName));
-      login.PasswordEdit->setText(password);
-      login.OkButton->click();
+      test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), userName);
+      if (!password.isEmpty()) {
+        test::Click(test::FieldBeside(login, "用户密码"));
+        test::Type(password);
+      }
+      test::Click(test::Button(login, "确定"));
       if (afterwards) afterwards();
     });
   }
@@ -73,17 +79,22 @@ class ReloginTest : public ConsoleTest {
       for (int x = 0; x < left.width(); ++x) same += left.pixel(x, y) == right.pixel(x, y);
     return double(same) / (double(left.width()) * left.height());
   }
+  void Relogin() { ChooseSystem("登录(&E)..."); }
+
   int other_ = 0;
+  test::MessageBoxes boxes_;
 };
 
 TEST_F(ReloginTest, TheNewSessionGetsItsRightsMenusAndConsoleAndTheOldWindowsGo) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromConsole(4);
+  ASSERT_EQ(Displayed(), view_->BillWindow.data());
   theApp.RightIdList.push_back(10001);
-  ASSERT_EQ(view_->OnRightsSetup(), 1);  // shown, the bill window hidden
+  ChooseSystem("权限设置(&P)...");
+  ASSERT_EQ(Displayed(), view_->RightsWindow.data());  // shown, the bill window hidden
   ASSERT_EQ(TestWindows::Made().size(), 2u);
 
   LogInWhenAsked("李四", "other");
-  view_->OnRelogin();
+  Relogin();
   for (const QPointer<TestWindow>& window : TestWindows::Made()) EXPECT_FALSE(window);
   EXPECT_FALSE(view_->CurrentWindow);
   EXPECT_FALSE(view_->BillWindow);
@@ -108,7 +119,8 @@ TEST_F(ReloginTest, TheNewSessionGetsItsRightsMenusAndConsoleAndTheOldWindowsGo)
   EXPECT_TRUE(ConsoleShown());
 
   // The next command opens a fresh window.
-  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  ChooseSystem("权限设置(&P)...");
+  EXPECT_EQ(Displayed(), view_->RightsWindow.data());
   EXPECT_EQ(TestWindows::Made().size(), 3u);
 }
 
@@ -116,7 +128,7 @@ TEST_F(ReloginTest, AnOperatorWithRightsOnTwoBillsSeesThemAndOpensEach) {
   // The delivered purchase stock-in bill (14) and department requisition (16).
   client_.AddOperator("赵六", "six", ",14,16,");
   LogInWhenAsked("赵六", "six");
-  view_->OnRelogin();
+  Relogin();
   EXPECT_EQ(MenuBarTitles(), (Lines{"系统", "采购管理", "库存管理"}));
   EXPECT_EQ(GroupButtonTexts(), (Lines{"系统设置", "采购管理", "库存管理"}));
   ASSERT_EQ(theApp.ModuleTable.size(), 2u);
@@ -125,24 +137,24 @@ TEST_F(ReloginTest, AnOperatorWithRightsOnTwoBillsSeesThemAndOpensEach) {
 
   // Each group's function button opens its own bill.
   for (int group : {1, 2}) {
-    QTest::mouseClick(view_->GroupButtons[group], Qt::LeftButton);
+    test::Click(view_->GroupButtons[group]);
     ASSERT_EQ(view_->FunctionButtonCount, 1);
     if (group == 1) test::GrabScreen(*frame_, "Tradedesk-console-operator");
-    QTest::mouseClick(view_->FunctionButtons[0], Qt::LeftButton);
+    test::Click(view_->FunctionButtons[0]);
     ASSERT_TRUE(Displayed()) << group;
     EXPECT_EQ(Displayed()->tableId, group == 1 ? 14 : 16);
-    view_->OnCloseModule();
+    ClickClose();
   }
   // And so does the menu item.
-  theApp.ModuleMenus[1]->actions()[0]->trigger();
+  test::ChooseInMenuBar(*frame_->menuBar(), "库存管理", "部门领用单");
   ASSERT_TRUE(Displayed());
   EXPECT_EQ(Displayed()->tableId, 16);
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 TEST_F(ReloginTest, TheSuperUserGetsTheSystemGroupAndNoModule) {
   LogInWhenAsked("超级用户", "");
-  view_->OnRelogin();
+  Relogin();
   EXPECT_EQ(MenuBarTitles(), Lines{"系统"});
   EXPECT_EQ(GroupButtonTexts(), Lines{"系统设置"});
   EXPECT_EQ(view_->FunctionButtonCount, 6);
@@ -151,14 +163,14 @@ TEST_F(ReloginTest, TheSuperUserGetsTheSystemGroupAndNoModule) {
 }
 
 TEST_F(ReloginTest, AFailedReadingOfTheNewSessionLeavesNoRightsMenusOrConsole) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromConsole(4);
   QPointer<TestWindow> bill = Displayed();
-  messages_.Clear();
+  ASSERT_TRUE(bill);
   std::optional<test::ClientInstall::ServerOutage> outage;
   LogInWhenAsked("李四", "other", [&] { outage.emplace(client_); });
-  view_->OnRelogin();
+  Relogin();
   outage.reset();
-  EXPECT_EQ(Texts(), Lines{"数据不正确!"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"数据不正确!"});
   EXPECT_FALSE(bill);
   EXPECT_FALSE(theApp.HasSession());
   EXPECT_TRUE(theApp.RightIdList.empty());
@@ -166,18 +178,20 @@ TEST_F(ReloginTest, AFailedReadingOfTheNewSessionLeavesNoRightsMenusOrConsole) {
   EXPECT_TRUE(view_->GroupButtons.empty());
   EXPECT_EQ(view_->FunctionButtonCount, 0);
   EXPECT_EQ(frame_->windowTitle().toStdString(), "Koval运行平台");
-  // Neither login's rights open anything now.
-  messages_.Clear();
-  EXPECT_EQ(view_->OnRightsSetup(), 0);
-  EXPECT_EQ(view_->OnOpenModule(CommandOf(4)), 0);
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  // Neither login's rights open anything now: no console button or module menu is left, and
+  // the 系统 menu's windows are refused.
+  boxes_.Clear();
+  ChooseSystem("权限设置(&P)...");
+  EXPECT_FALSE(Displayed());
+  EXPECT_EQ(boxes_.Texts(), Lines{"您没有进入此模块的权限"});
 
   // Logging in again is the way on.
   LogInWhenAsked("李四", "other");
-  view_->OnRelogin();
+  Relogin();
   EXPECT_EQ(theApp.RightIdList, (std::vector<int32_t>{0, 14, 82, 10001}));
   EXPECT_EQ(GroupButtonTexts(), (Lines{"系统设置", "采购管理", "查询报表"}));
-  EXPECT_EQ(view_->OnRightsSetup(), 1);
+  ChooseSystem("权限设置(&P)...");
+  EXPECT_EQ(Displayed(), view_->RightsWindow.data());
 }
 
 // A re-login whose new session cannot be read ends that login too: no session row stays for
@@ -318,13 +332,16 @@ TEST_F(SessionReloadTest, TheSuperUsersSessionDroppedLeavesNoOperatorAndNoRight)
 }
 
 TEST_F(ReloginTest, ACancelledLoginKeepsEveryWindowAndTheSession) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromConsole(4);
   TestWindow* bill = Displayed();
   theApp.EditState = 1;
-  messages_.SetAnswer(MessageResult::No);
-  test::WhenModal<CEnterDlg>([](CEnterDlg& login) { login.CancelButton->click(); });
-  view_->OnRelogin();
-  EXPECT_EQ(Texts(), Lines{"您正在增加单据,是否保存?"});
+  boxes_.Answer(QMessageBox::No);
+  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::Click(test::Button(login, "取消"));
+  });
+  Relogin();
+  EXPECT_EQ(boxes_.Texts(), Lines{"您正在增加单据,是否保存?"});
   EXPECT_EQ(theApp.EditState, 0);
   EXPECT_EQ(Displayed(), bill);
   EXPECT_EQ(theApp.SessionHostInfo->userId, clerk_);
@@ -332,11 +349,11 @@ TEST_F(ReloginTest, ACancelledLoginKeepsEveryWindowAndTheSession) {
 }
 
 TEST_F(ReloginTest, ACancelledSaveQuestionAsksForNoLogin) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromConsole(4);
   theApp.EditState = 3;
-  messages_.SetAnswer(MessageResult::Cancel);
-  view_->OnRelogin();  // a login dialog would wait for ever here
-  EXPECT_EQ(Texts(), Lines{"您正在修改单据,是否保存?"});
+  boxes_.Answer(QMessageBox::Cancel);
+  Relogin();  // a login dialog would wait for ever here
+  EXPECT_EQ(boxes_.Texts(), Lines{"您正在修改单据,是否保存?"});
   EXPECT_EQ(theApp.EditState, 3);
 }
 

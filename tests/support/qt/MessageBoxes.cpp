@@ -43,14 +43,22 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QMessageBox> shown(box);
       QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
                                                   : QApplication::activeWindow());
-      QTimer::singleShot(0, this, [this, shown, owner] {
-        if (!shown || !shown->isVisible()) return;
-        AnswerBox(shown);
-        if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
-      });
+      QTimer::singleShot(0, this, [this, shown, owner] { AnswerOnTop(shown, owner); });
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner) {
+  if (!shown || !shown->isVisible()) return;
+  // A box another one came over is answered once that one is gone, as a person clicks the top
+  // one first.
+  if (QApplication::activeModalWidget() != shown) {
+    QTimer::singleShot(0, this, [this, shown, owner] { AnswerOnTop(shown, owner); });
+    return;
+  }
+  AnswerBox(shown);
+  if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
 }
 
 void MessageBoxes::AnswerBox(QMessageBox* box) {

@@ -1,10 +1,10 @@
 #pragma once
 // Message boxes as a person meets them, for the view tests: the program's own boxes are shown
 // (the handler every program installs at start-up) and each one is read and answered by a click
-// on one of its buttons. A box with one button is answered with it; a question needs the answer
-// queued beforehand, and one that comes unasked fails the test (it is then closed with its
-// escape button, as Esc would). The window the box came over then gets the focus back
-// (GiveFocusBackTo).
+// on one of its buttons, a box that another came over once that one is gone. A box with one button
+// is answered with it; a question needs the answer queued beforehand, and one that comes unasked
+// fails the test (it is then closed with its escape button, as Esc would). The window the box came
+// over then gets the focus back (GiveFocusBackTo).
 //
 //   test::MessageBoxes boxes;
 //   boxes.Answer(QMessageBox::Yes);          // "真的保存这张单据吗?"
@@ -12,6 +12,7 @@
 //   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <deque>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class MessageBoxes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner);
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;
