@@ -9,6 +9,7 @@
 #include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/BillTableIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -222,6 +223,7 @@ void AccountSetBuilder::Build() {
   SeedDefinitions();
   MaterialiseAll();
   AddBillSetColumns();
+  IndexBillTables();
   SeedVersion();
   SeedTreeRows();
   SeedRights();
@@ -388,6 +390,13 @@ void AccountSetBuilder::AddBillSetColumns() {
     AddColumns(spec.id, HeadColumns());
     AddColumns(spec.id + 1, DetailColumns());
   }
+}
+
+void AccountSetBuilder::IndexBillTables() {
+  std::vector<int32_t> heads;
+  for (const DefinitionSpec& spec : Definitions())
+    if (IsBillTable(spec)) heads.push_back(spec.id);
+  server::IndexBillTables(db_, heads);
 }
 
 void AccountSetBuilder::AddColumns(int32_t tableId, std::span<const ColumnSpec> columns) {

@@ -9,6 +9,7 @@
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
 #include "tests/support/AccountSet.h"
@@ -410,6 +411,43 @@ TEST_F(AddStockFieldTest, AFailedStockStepLeavesTheSetAsItWas) {
   EXPECT_EQ(Routines(), routines);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(messages_.Count(), 1u);
+}
+
+// Every bill and order table is read by bill number and in the bill query's order (date, the
+// date's serial, number): a set made before it had those indexes, with a bill type and an order
+// type a designer made then, gains them at the next login, and the login after finds nothing
+// to do.
+TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryBillAndOrderTable) {
+  const int32_t bill = CreateBill("新单据", true);
+  const int32_t order = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  ASSERT_TRUE(orders);
+  ASSERT_EQ(orders->CreateDD("新订单", "销售管理", 11, bill, 0, 0, 0), Variant());
+  const Lines indexes = Indexes();
+  const auto has = [](const Lines& lines, const std::string& index, const std::string& columns) {
+    for (const std::string& line : lines)
+      if (line.rfind(index + " ", 0) == 0) return line.find(columns) != std::string::npos;
+    return false;
+  };
+  const std::string byDate = "(l_date, COALESCE(l_billdateid, '-2147483648'::integer), l_billid)";
+  for (int32_t head : {54, 14, 22, bill, order}) {
+    const std::string name = "ta_" + std::to_string(head);
+    const std::string rows = "ta_" + std::to_string(head + 1);
+    EXPECT_TRUE(has(indexes, name + "_date", byDate)) << name;
+    EXPECT_TRUE(has(indexes, name + "_billid", "(l_billid)")) << name;
+    EXPECT_TRUE(has(indexes, rows + "_billid", "(l_billid, l_id)")) << rows;
+  }
+
+  Exec(
+      "do $$ declare i record; begin for i in select indexname from pg_indexes"
+      " where schemaname = 'public' and indexname ~ '^ta_[0-9]+_(date|billid)$'"
+      " loop execute 'drop index ' || quote_ident(i.indexname); end loop; end $$");
+  ASSERT_FALSE(has(Indexes(), "ta_54_date", byDate));
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 class AddFieldWithoutLoginTest : public ::testing::Test {
