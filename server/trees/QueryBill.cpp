@@ -2,9 +2,11 @@
 // columns chosen by field ids from the field definitions, the rows by the client's conditions.
 #include "server/trees/QueryBill.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/PackedGrid.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
@@ -149,25 +151,92 @@ void ReadHeadFields(db::Connection& db, int32_t owner, const std::vector<int32_t
   }
 }
 
-// One row per bill line: the fixed columns, the chosen fields, the order columns.
+// The select list of the lines: the fixed columns, the chosen fields, the order columns.
+// Answers how many columns it selects.
+int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
+                      const std::string& headIds, const std::string& gridIds, bool secondTag) {
+  const int32_t owner = FieldOwner(db, range.detailTable);
+  SelectLists lists;
+  ReadDetailFields(db, owner, FieldIds(gridIds), lists);
+  ReadHeadFields(db, owner - 1, FieldIds(headIds), lists);
+  if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
+  s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
+  for (const auto* list : {&lists.display, &lists.head, &lists.ids})
+    for (const std::string& item : *list) s << ", " << item;
+  s << ", coalesce(a.l_DDbillid, 0)" << (secondTag ? ", coalesce(a.l_DDTag1, 0)" : "")
+    << ", coalesce(a.l_DDTag, 0)";
+  return static_cast<int>(4 + lists.display.size() + lists.head.size() + lists.ids.size() + 2 +
+                          (secondTag ? 1 : 0));
+}
+
+// One row per bill line.
 Variant ListLines(const BillRange& range, const std::string& headIds, const std::string& gridIds,
                   bool secondTag) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
-    const int32_t owner = FieldOwner(db, range.detailTable);
-    SelectLists lists;
-    ReadDetailFields(db, owner, FieldIds(gridIds), lists);
-    ReadHeadFields(db, owner - 1, FieldIds(headIds), lists);
-    if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
     Statement s;
-    s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
-    for (const auto* list : {&lists.display, &lists.head, &lists.ids})
-      for (const std::string& item : *list) s << ", " << item;
-    s << ", coalesce(a.l_DDbillid, 0)" << (secondTag ? ", coalesce(a.l_DDTag1, 0)" : "")
-      << ", coalesce(a.l_DDTag, 0)";
+    AppendLineColumns(db, s, range, headIds, gridIds, secondTag);
     AppendBillsOf(s, range);
     s << " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
     db::Recordset rs = s.Run(db);
     answer = GridFromRecordset(rs, rs.FieldCount(), CellRule::Billcore);
+  });
+}
+
+// The lines' order made total for paging: the order above (a serial of NULL first, a line
+// number of NULL last), then the line's place among lines that tie. The head's date index
+// (server/base/BillTableIndexes.h) is made on the same three leading expressions, so a page is
+// read from where the one before ended instead of from the start of the period.
+constexpr std::string_view kPageHead =
+    "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid";
+constexpr std::string_view kPageLine = "coalesce(b.l_id, 2147483647), b.ctid";
+constexpr int kPlaceParts = 5;
+
+// A page's place: the last line's date, serial, bill number, line number and row place.
+std::vector<std::string> ReadPlace(const std::string& after) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t semicolon; (semicolon = after.find(';', from)) != std::string::npos;
+       from = semicolon + 1)
+    parts.push_back(after.substr(from, semicolon - from));
+  parts.push_back(after.substr(from));
+  if (parts.size() != kPlaceParts) throw db::Error("续页位置无法识别: " + after);
+  for (int i = 1; i <= 3; ++i)
+    if (parts[i].empty() || parts[i].find_first_not_of("-0123456789") != std::string::npos)
+      throw db::Error("续页位置无法识别: " + after);
+  return parts;
+}
+
+Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
+                 const std::string& after, int32_t lines) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
+    Statement s;
+    const int columns = AppendLineColumns(db, s, range, headIds, gridIds, false);
+    s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
+      << kPageLine;
+    AppendBillsOf(s, range);
+    if (!text::Trim(after).empty()) {
+      const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
+      const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
+                               s.Bind(text::LeadingInt(place[1])) + ", " +
+                               s.Bind(text::LeadingInt(place[2])) + ")";
+      s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
+        << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
+        << s.Bind(place[4]) << "::tid))";
+    }
+    s << " order by " << kPageHead << ", " << kPageLine << " limit "
+      << s.Bind(std::max<int32_t>(lines, 1));
+    db::Recordset rs = s.Run(db);
+    PackedGridWriter writer(columns + 1);
+    const int total = rs.RowCount();
+    for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+      for (int c = 0; c < columns; ++c) writer.AddCell(CellText(rs.Fields(c), CellRule::Billcore));
+      std::string place;
+      if (row + 1 == total)
+        for (int c = columns; c < columns + kPlaceParts; ++c)
+          place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
+      writer.AddCell(place);
+    }
+    answer = writer.Finish();
   });
 }
 
@@ -197,6 +266,15 @@ Variant QueryBill::FillDataDW(const std::string& BTime, const std::string& ETime
                               const std::string& HeadFilter, const std::string& HeadeID,
                               const std::string& GridID) {
   return ListLines({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, true);
+}
+
+Variant QueryBill::FillDataPage(const std::string& BTime, const std::string& ETime,
+                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                                const std::string& HeadFilter, const std::string& HeadeID,
+                                const std::string& GridID, const std::string& After,
+                                int32_t Lines) {
+  return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, After,
+                  Lines);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,
