@@ -1,5 +1,6 @@
 #include "common/CellText.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "common/PackedGrid.h"
@@ -19,6 +20,20 @@ std::string Format(const char* format, auto... values) {
   return big;
 }
 
+// printf's "%d" of the 32-bit value, and its "%.8f", without the cost of a format.
+std::string IntText(int32_t value) {
+  char buffer[16];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string RealText(double value) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
+  if (error != std::errc()) return Format("%.8f", value);
+  return std::string(buffer, end);
+}
+
 }  // namespace
 
 std::string DateText(const db::DateTime& date) {
@@ -28,19 +43,19 @@ std::string DateText(const db::DateTime& date) {
 std::string CellText(const db::Field& field, CellRule rule) {
   const db::FieldKind kind = field.Kind();
   if (kind == db::FieldKind::Null) return {};
-  if (rule == CellRule::IntegerAll) return Format("%d", field.AsInt());
+  if (rule == CellRule::IntegerAll) return IntText(field.AsInt());
   switch (kind) {
     case db::FieldKind::Int:
-      return Format("%d", field.AsInt());
+      return IntText(field.AsInt());
     case db::FieldKind::Double:
-      return rule == CellRule::Billcore ? Format("%.8f", field.AsDouble()) : std::string();
+      return rule == CellRule::Billcore ? RealText(field.AsDouble()) : std::string();
     case db::FieldKind::Date: {
       std::string text = DateText(field.AsDate());
       if (rule == CellRule::Billcore && text == "1900-01-01") return {};
       return text;
     }
     case db::FieldKind::Text: {
-      std::string value = field.AsText();
+      const std::string_view value = field.Text();
       switch (rule) {
         case CellRule::Billcore:
         case CellRule::GatehouseTrimRight:
@@ -48,7 +63,7 @@ std::string CellText(const db::Field& field, CellRule rule) {
         case CellRule::GatehouseTrimBoth:
           return std::string(text::Trim(value));
         default:
-          return value;
+          return std::string(value);
       }
     }
     default:

@@ -12,8 +12,11 @@
 namespace koval::client::query {
 namespace {
 
-// The size of a block of line texts; a longer line has a block of its own.
-constexpr size_t kTextBlock = 1 << 20;
+// The sizes of the blocks of line texts: an eighth of what the lines hold so far, within these
+// bounds, so that the unused end of the last block stays small beside them; a longer line has a
+// block of its own.
+constexpr size_t kSmallestTextBlock = 1 << 16;
+constexpr size_t kLargestTextBlock = 1 << 20;
 
 std::string_view Field(std::string_view text, int index) {
   for (int i = 0; i < index; ++i) {
@@ -28,7 +31,8 @@ std::string_view Field(std::string_view text, int index) {
 
 std::string_view BillList::TextBlocks::Add(std::string_view text) {
   if (capacity_ - used_ < text.size() || blocks_.empty()) {
-    capacity_ = std::max(kTextBlock, text.size());
+    capacity_ =
+        std::max(std::clamp(bytes_ / 8, kSmallestTextBlock, kLargestTextBlock), text.size());
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
     bytes_ += capacity_;
     used_ = 0;
@@ -55,6 +59,7 @@ void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, b
   calls_ = 0;
   text_.Clear();
   lines_.clear();
+  colours_.clear();
   hidden_.clear();
   hiddenPerLine_ = 0;
   totals_.clear();
@@ -71,6 +76,7 @@ void BillList::Start(const QDate& first, const QDate& last, PageFetch fetch) {
   calls_ = 0;
   text_.Clear();
   lines_.clear();
+  colours_.clear();
   hidden_.clear();
   hiddenPerLine_ = 0;
   sums_.assign(layout_.Cols(), Sum{});
@@ -163,7 +169,17 @@ void BillList::AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t
     joined_ += cells[c];
   }
   const std::string_view text = text_.Add(joined_);
-  lines_.push_back({text.data(), static_cast<uint32_t>(text.size()), billId, colour});
+  // A line longer than a Line's size can say keeps what fits.
+  const size_t size = std::min<size_t>(text.size(), (1u << 24) - 1);
+  size_t place = std::find(colours_.begin(), colours_.end(), colour) - colours_.begin();
+  if (place == colours_.size()) {
+    if (colours_.size() == 256)
+      place = 0;  // more colours than order states have: the first
+    else
+      colours_.push_back(colour);
+  }
+  lines_.push_back(
+      {text.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(place), billId});
 }
 
 void BillList::Finish() {
@@ -219,7 +235,7 @@ uint32_t BillList::CellColour(int row, int col) const {
   if (!started_ || row < FixedRows()) return layout_.CellColour(row, col);
   const int line = row - FixedRows();
   // Column 0 keeps its colour.
-  if (line < LineCount() && col >= 1 && col < Cols()) return lines_[line].colour;
+  if (line < LineCount() && col >= 1 && col < Cols()) return colours_[lines_[line].colour];
   return kNoColour;
 }
 

@@ -81,9 +81,9 @@ class BillList : public GridRows {
  private:
   struct Line {
     const char* text;  // the cells, TAB-joined, in text_
-    uint32_t size;
+    uint32_t size : 24;
+    uint32_t colour : 8;  // its place in colours_
     int32_t billId;
-    uint32_t colour;
   };
   struct Sum {
     long long whole = 0;
@@ -120,7 +120,8 @@ class BillList : public GridRows {
 
   TextBlocks text_;
   std::deque<Line> lines_;
-  std::string joined_;  // a line's cells as they are joined
+  std::vector<uint32_t> colours_;  // the few colours the lines have
+  std::string joined_;             // a line's cells as they are joined
   int hiddenPerLine_ = 0;
   std::deque<int32_t> hidden_;  // hiddenPerLine_ values per line
   std::vector<Sum> sums_;       // per grid column

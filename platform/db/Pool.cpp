@@ -45,7 +45,9 @@ std::string ConnInfo(const Login& login, const std::string& database) {
   info += "dbname=" + Quoted(database) + " ";
   info += "connect_timeout=" + std::to_string(kConnectTimeoutSeconds) + " ";
   info += "client_encoding='UTF8' application_name='koval' ";
-  info += "options='-c DateStyle=ISO,YMD'";
+  // No compiling of statements (JIT): a page of bill lines with a lookup per line passes the
+  // planner's threshold and then spends hundreds of milliseconds compiling for a read of tens.
+  info += "options='-c DateStyle=ISO,YMD -c jit=off'";
   return info;
 }
 

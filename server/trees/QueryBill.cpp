@@ -57,16 +57,6 @@ std::vector<int32_t> FieldIds(const std::string& text) {
   return server::ParseIntListText(text);
 }
 
-// The detail table of an order has the fields of its source bill's detail table.
-int32_t FieldOwner(db::Connection& db, int32_t detailTable) {
-  db::Recordset rs =
-      db.Execute("select l_type, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
-                 {detailTable});
-  if (!rs.IsEOF() && rs.Fields(0).AsInt() == server::kind::kOrderDetail)
-    return rs.Fields(1).AsInt() + 1;
-  return detailTable;
-}
-
 // The value a lookup column names by its source row's l_id; a column that is not an integer is
 // compared as text, as the original database converted it.
 std::string LookedUp(const std::string& own, std::string_view dataType, int32_t sourceTable,
@@ -84,81 +74,66 @@ struct SelectLists {
   std::vector<std::string> ids;      // the stored ids of the lookup detail fields
 };
 
-struct Source {
-  int32_t table;
-  int32_t field;
-};
+// The chosen fields in one statement: the detail fields (an order's detail table has those of
+// its source bill's), each lookup with the source of the field it shows (a lookup whose shown
+// field is itself a lookup shows that field's source: one step only), then the head fields.
+constexpr std::string_view kChosenFields =
+    "with owner as (select coalesce((select case when l_type = $4 then"
+    " coalesce(l_sourcetableid, 0) + 1 else $1 end from ta_tablename where l_id = $1 limit 1),"
+    " $1) as id)"
+    " select 0 as part, s.l_number, s.L_FliedDataName, s.L_FliedDataType,"
+    " coalesce(s.l_tableSouceID, 0), coalesce(s.l_FliedID, 0), s.l_id, coalesce(s.l_isVar, 0),"
+    " coalesce(c.l_tableSouceID, 0), coalesce(c.l_FliedID, 0)"
+    " from owner, ta_tablestruct as s left join lateral (select l_tableSouceID, l_FliedID"
+    " from ta_tablestruct where l_id = s.l_FliedID limit 1) as c on true"
+    " where s.l_tablenameid = owner.id and s.l_id = any($2)"
+    " union all select 1, h.l_number, h.L_FliedDataName, h.L_FliedDataType,"
+    " coalesce(h.l_tableSouceID, 0), coalesce(h.l_FliedID, 0), h.l_id, 0, 0, 0"
+    " from owner, ta_billstruct as h where h.l_tablenameid = owner.id - 1 and h.l_id = any($3)"
+    " order by 1, 2";
 
-// A lookup whose shown field is itself a lookup shows that field's source: one step only.
-Source ChainedSource(db::Connection& db, Source source) {
-  db::Recordset rs = db.Execute(
-      "select coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct"
-      " where l_id = $1 limit 1",
-      {source.field});
-  if (rs.IsEOF() || rs.Fields(0).AsInt() == 0 || rs.Fields(1).AsInt() == 0) return source;
-  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
-}
-
-void ReadDetailFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
-                      SelectLists& lists) {
-  struct Field {
-    std::string column;
-    std::string dataType;
-    Source source;
-    int32_t id;
-    bool unchanged;
-  };
-  std::vector<Field> fields;
+SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
+                             const std::vector<int32_t>& gridIds,
+                             const std::vector<int32_t>& headIds) {
+  SelectLists lists;
   for (db::Recordset rs =
-           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
-                      " coalesce(l_FliedID, 0), l_id, coalesce(l_isVar, 0) from ta_tablestruct"
-                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
-                      {owner, db::Param::IntArray(ids)});
-       !rs.IsEOF(); rs.MoveNext())
-    fields.push_back({std::string(text::TrimRight(rs.Fields(0).AsText())),
-                      rs.Fields(1).AsText(),
-                      {rs.Fields(2).AsInt(), rs.Fields(3).AsInt()},
-                      rs.Fields(4).AsInt(),
-                      rs.Fields(5).AsInt() != 0});
-  for (const Field& field : fields) {
-    const std::string own = "b." + server::SqlName(field.column);
-    if (field.source.table == 0) {
+           db.Execute(kChosenFields, {detailTable, db::Param::IntArray(gridIds),
+                                      db::Param::IntArray(headIds), server::kind::kOrderDetail});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const bool head = rs.Fields(0).AsInt() == 1;
+    const std::string own =
+        (head ? "a." : "b.") + server::SqlName(text::TrimRight(rs.Fields(2).AsText()));
+    const std::string dataType = rs.Fields(3).AsText();
+    int32_t sourceTable = rs.Fields(4).AsInt(), sourceField = rs.Fields(5).AsInt();
+    if (head) {
+      lists.head.push_back(sourceTable == 0 ? own
+                                            : LookedUp(own, dataType, sourceTable, sourceField));
+      continue;
+    }
+    if (sourceTable == 0) {
       lists.display.push_back(own);
       continue;
     }
     lists.ids.push_back(own);
-    const Source source = ChainedSource(db, field.source);
+    if (rs.Fields(8).AsInt() != 0 && rs.Fields(9).AsInt() != 0) {
+      sourceTable = rs.Fields(8).AsInt();
+      sourceField = rs.Fields(9).AsInt();
+    }
     // A lookup marked 不改变 shows the text its bill kept beside the id.
-    lists.display.push_back(field.unchanged
-                                ? "b." + server::SqlName(server::CompanionColumnName(field.id))
-                                : LookedUp(own, field.dataType, source.table, source.field));
+    lists.display.push_back(
+        rs.Fields(7).AsInt() != 0
+            ? "b." + server::SqlName(server::CompanionColumnName(rs.Fields(6).AsInt()))
+            : LookedUp(own, dataType, sourceTable, sourceField));
   }
-}
-
-void ReadHeadFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
-                    SelectLists& lists) {
-  for (db::Recordset rs =
-           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
-                      " coalesce(l_FliedID, 0) from ta_billstruct"
-                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
-                      {owner, db::Param::IntArray(ids)});
-       !rs.IsEOF(); rs.MoveNext()) {
-    const std::string own = "a." + server::SqlName(text::TrimRight(rs.Fields(0).AsText()));
-    const int32_t sourceTable = rs.Fields(2).AsInt();
-    lists.head.push_back(
-        sourceTable == 0 ? own
-                         : LookedUp(own, rs.Fields(1).AsText(), sourceTable, rs.Fields(3).AsInt()));
-  }
+  return lists;
 }
 
 // The select list of the lines: the fixed columns, the chosen fields, the order columns.
 // Answers how many columns it selects.
 int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
                       const std::string& headIds, const std::string& gridIds, bool secondTag) {
-  const int32_t owner = FieldOwner(db, range.detailTable);
-  SelectLists lists;
-  ReadDetailFields(db, owner, FieldIds(gridIds), lists);
-  ReadHeadFields(db, owner - 1, FieldIds(headIds), lists);
+  const SelectLists lists =
+      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds));
   if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
   s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
   for (const auto* list : {&lists.display, &lists.head, &lists.ids})
