@@ -9,7 +9,7 @@
 #include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/BillTableIndexes.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -223,7 +223,7 @@ void AccountSetBuilder::Build() {
   SeedDefinitions();
   MaterialiseAll();
   AddBillSetColumns();
-  IndexBillTables();
+  IndexTables();
   SeedVersion();
   SeedTreeRows();
   SeedRights();
@@ -392,11 +392,9 @@ void AccountSetBuilder::AddBillSetColumns() {
   }
 }
 
-void AccountSetBuilder::IndexBillTables() {
-  std::vector<int32_t> heads;
+void AccountSetBuilder::IndexTables() {
   for (const DefinitionSpec& spec : Definitions())
-    if (IsBillTable(spec)) heads.push_back(spec.id);
-  server::IndexBillTables(db_, heads);
+    server::IndexDefinitionTables(db_, spec.kind, {spec.id});
 }
 
 void AccountSetBuilder::AddColumns(int32_t tableId, std::span<const ColumnSpec> columns) {

@@ -29,8 +29,8 @@ class AccountSetBuilder {
   void MaterialiseAll();
   void AddColumns(int32_t tableId, std::span<const ColumnSpec> columns);
   void AddBillSetColumns();
-  // The indexes every bill and order type's tables are read by (server/base/BillTableIndexes.h).
-  void IndexBillTables();
+  // The indexes the definitions' tables are read by (server/base/DefinitionIndexes.h).
+  void IndexTables();
   void SeedVersion();
   void SeedTreeRows();
   void SeedRights();

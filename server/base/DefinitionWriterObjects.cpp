@@ -4,7 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
-#include "server/base/BillTableIndexes.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -129,7 +129,7 @@ void DefinitionWriter::Materialise(int32_t id) {
   const int32_t detailId = rs.Fields(1).AsInt();
   MaterialiseOne(id);
   if (HasDetailTable(kind) && hasDetail) MaterialiseOne(detailId);
-  if (kind == kind::kBill) IndexBillTables(db_, {id});
+  IndexDefinitionTables(db_, kind, {id});
 }
 
 void DefinitionWriter::MaterialiseOrder(int32_t id) {

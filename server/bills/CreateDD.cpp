@@ -3,7 +3,7 @@
 #include "server/bills/CreateDD.h"
 
 #include "platform/db/Error.h"
-#include "server/base/BillTableIndexes.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -51,7 +51,7 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
     for (std::string_view column : kOrderHeadExtras)
       db.Execute("alter table " + server::SqlName(server::DataTableName(order)) +
                  " add column if not exists " + std::string(column));
-    server::IndexBillTables(db, {order});
+    server::IndexDefinitionTables(db, server::kind::kOrder, {order});
   });
 }
 

@@ -159,7 +159,7 @@ Variant ListLines(const BillRange& range, const std::string& headIds, const std:
 
 // The lines' order made total for paging: the order above (a serial of NULL first, a line
 // number of NULL last), then the line's place among lines that tie. The head's date index
-// (server/base/BillTableIndexes.h) is made on the same three leading expressions, so a page is
+// (server/base/DefinitionIndexes.h) is made on the same three leading expressions, so a page is
 // read from where the one before ended instead of from the start of the period.
 constexpr std::string_view kPageHead =
     "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid";

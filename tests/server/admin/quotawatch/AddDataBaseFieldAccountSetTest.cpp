@@ -414,10 +414,10 @@ TEST_F(AddStockFieldTest, AFailedStockStepLeavesTheSetAsItWas) {
 }
 
 // Every bill and order table is read by bill number and in the bill query's order (date, the
-// date's serial, number): a set made before it had those indexes, with a bill type and an order
-// type a designer made then, gains them at the next login, and the login after finds nothing
-// to do.
-TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryBillAndOrderTable) {
+// date's serial, number), every tree and basic table by id: a set made before it had those
+// indexes, with a bill type and an order type a designer made then, gains them at the next
+// login, and the login after finds nothing to do.
+TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryGeneratedTable) {
   const int32_t bill = CreateBill("新单据", true);
   const int32_t order = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
   auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
@@ -437,10 +437,14 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryBillAndOrderTable) {
     EXPECT_TRUE(has(indexes, name + "_billid", "(l_billid)")) << name;
     EXPECT_TRUE(has(indexes, rows + "_billid", "(l_billid, l_id)")) << rows;
   }
+  // The products' tree: its nodes and products by id, the products by their node.
+  EXPECT_TRUE(has(indexes, "ta_8_id", "(l_id)"));
+  EXPECT_TRUE(has(indexes, "ta_9_id", "(l_id)"));
+  EXPECT_TRUE(has(indexes, "ta_9_firstid", "(l_firstid)"));
 
   Exec(
       "do $$ declare i record; begin for i in select indexname from pg_indexes"
-      " where schemaname = 'public' and indexname ~ '^ta_[0-9]+_(date|billid)$'"
+      " where schemaname = 'public' and indexname ~ '^ta_[0-9]+_(date|billid|id|firstid)$'"
       " loop execute 'drop index ' || quote_ident(i.indexname); end loop; end $$");
   ASSERT_FALSE(has(Indexes(), "ta_54_date", byDate));
   EXPECT_EQ(AddField(), Variant::Int(1));
