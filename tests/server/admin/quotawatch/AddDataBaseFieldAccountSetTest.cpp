@@ -442,10 +442,7 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryGeneratedTable) {
   EXPECT_TRUE(has(indexes, "ta_9_id", "(l_id)"));
   EXPECT_TRUE(has(indexes, "ta_9_firstid", "(l_firstid)"));
 
-  Exec(
-      "do $$ declare i record; begin for i in select indexname from pg_indexes"
-      " where schemaname = 'public' and indexname ~ '^ta_[0-9]+_(date|billid|id|firstid)$'"
-      " loop execute 'drop index ' || quote_ident(i.indexname); end loop; end $$");
+  Exec(std::string(kDropGeneratedIndexes));
   ASSERT_FALSE(has(Indexes(), "ta_54_date", byDate));
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Indexes(), indexes);
