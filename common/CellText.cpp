@@ -1,6 +1,7 @@
 #include "common/CellText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/PackedGrid.h"
@@ -40,41 +41,52 @@ std::string DateText(const db::DateTime& date) {
   return Format("%4d-%02d-%02d", date.year, date.month, date.day);
 }
 
-std::string CellText(const db::Field& field, CellRule rule) {
+std::string_view CellTextView(const db::Field& field, CellRule rule, std::string& scratch) {
   const db::FieldKind kind = field.Kind();
   if (kind == db::FieldKind::Null) return {};
-  if (rule == CellRule::IntegerAll) return IntText(field.AsInt());
+  if (kind == db::FieldKind::Int || rule == CellRule::IntegerAll) {
+    // The server writes an integer as "%d" would: one that fits 32 bits is its own cell.
+    const std::string_view raw = field.Text();
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    if (kind == db::FieldKind::Int && error == std::errc() && end == raw.data() + raw.size() &&
+        value >= INT32_MIN && value <= INT32_MAX)
+      return raw;
+    return scratch = IntText(field.AsInt());
+  }
   switch (kind) {
-    case db::FieldKind::Int:
-      return IntText(field.AsInt());
     case db::FieldKind::Double:
-      return rule == CellRule::Billcore ? RealText(field.AsDouble()) : std::string();
-    case db::FieldKind::Date: {
-      std::string text = DateText(field.AsDate());
-      if (rule == CellRule::Billcore && text == "1900-01-01") return {};
-      return text;
-    }
-    case db::FieldKind::Text: {
-      const std::string_view value = field.Text();
+      if (rule != CellRule::Billcore) return {};
+      return scratch = RealText(field.AsDouble());
+    case db::FieldKind::Date:
+      scratch = DateText(field.AsDate());
+      if (rule == CellRule::Billcore && scratch == "1900-01-01") return {};
+      return scratch;
+    case db::FieldKind::Text:
       switch (rule) {
         case CellRule::Billcore:
         case CellRule::GatehouseTrimRight:
-          return std::string(text::TrimRight(value));
+          return text::TrimRight(field.Text());
         case CellRule::GatehouseTrimBoth:
-          return std::string(text::Trim(value));
+          return text::Trim(field.Text());
         default:
-          return std::string(value);
+          return field.Text();
       }
-    }
     default:
       return {};
   }
 }
 
+std::string CellText(const db::Field& field, CellRule rule) {
+  std::string scratch;
+  return std::string(CellTextView(field, rule, scratch));
+}
+
 Variant GridFromRecordset(db::Recordset& rs, int columns, CellRule rule) {
   PackedGridWriter writer(columns);
+  std::string scratch;
   for (; !rs.IsEOF(); rs.MoveNext())
-    for (int c = 0; c < columns; ++c) writer.AddCell(CellText(rs.Fields(c), rule));
+    for (int c = 0; c < columns; ++c) writer.AddCell(CellTextView(rs.Fields(c), rule, scratch));
   rs.Close();
   return writer.Finish();
 }

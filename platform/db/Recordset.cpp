@@ -143,6 +143,11 @@ void Recordset::MoveNext() {
   ++row_;
 }
 
+void Recordset::MoveTo(int row) {
+  if (!IsOpen() || row < 0 || row >= RowCount()) throw Error("记录集中没有这一行。");
+  row_ = row;
+}
+
 void Recordset::Close() {
   result_.reset();
   row_ = 0;

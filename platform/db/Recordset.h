@@ -68,6 +68,9 @@ class Recordset {
   bool IsOpen() const;
   bool IsEOF() const;
   void MoveNext();
+  // To row `row` (from 0) of the rows the statement returned, which are all in hand: a reader
+  // that orders rows itself goes back and forth.
+  void MoveTo(int row);
   void Close();
 
   int FieldCount() const;

@@ -203,8 +203,10 @@ Variant ListPage(const BillRange& range, const std::string& headIds, const std::
     db::Recordset rs = s.Run(db);
     PackedGridWriter writer(columns + 1);
     const int total = rs.RowCount();
+    std::string scratch;
     for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
-      for (int c = 0; c < columns; ++c) writer.AddCell(CellText(rs.Fields(c), CellRule::Billcore));
+      for (int c = 0; c < columns; ++c)
+        writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
       std::string place;
       if (row + 1 == total)
         for (int c = columns; c < columns + kPlaceParts; ++c)
