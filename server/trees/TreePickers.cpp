@@ -10,7 +10,9 @@
 //     column name, l_IsDetail, table name, l_code;
 //   compact node form 8: l_ID, l_Grade, first field, 0, column name, l_IsDetail, table name,
 //     l_code (a plain list: grade 1, l_IsDetail -2 and no code).
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -172,8 +174,8 @@ db::Recordset ReadNodes(db::Connection& db, int32_t tree, const Narrowing& narro
   return statement.Run(db);
 }
 
-// The detail rows a detail form may list, by node, number and id: those of nodes the narrowing
-// keeps, of the department or the project it names.
+// The detail rows a detail form may list, in no order: those of nodes the narrowing keeps, of
+// the department or the project it names.
 db::Recordset ReadDetails(db::Connection& db, int32_t tree, const Narrowing& narrowing,
                           const std::vector<std::string>& shown, const std::string& mnemonic) {
   Statement statement;
@@ -188,7 +190,6 @@ db::Recordset ReadDetails(db::Connection& db, int32_t tree, const Narrowing& nar
     statement << " and coalesce(b." << ColumnName(billset::kDepartmentField)
               << ", 0) = " << statement.Bind(*narrowing.department);
   if (narrowing.project) statement << " and b.l_id in " << ProjectItems();
-  statement << " order by b.l_firstid, coalesce(b.l_number, 0), b.l_id";
   return statement.Run(db);
 }
 
@@ -273,11 +274,29 @@ Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& 
   if (narrowing.project) showtable::FillProjectItems(db, *narrowing.project);
   db::Recordset nodes = ReadNodes(db, tree.id, narrowing, nodeText);
   db::Recordset details = ReadDetails(db, tree.id, narrowing, shown, mnemonic);
-  // The rows of each node id: where they begin among the details, and where they end.
+  // The rows ordered by node, number (none as 0) and id (none last) here: sorted by the server,
+  // a catalogue's rows did not fit its sorting memory.
+  struct RowKey {
+    int32_t node, number;
+    bool noId;
+    int32_t id;
+    auto operator<=>(const RowKey&) const = default;
+  };
+  std::vector<RowKey> keys;
+  keys.reserve(static_cast<size_t>(details.RowCount()));
+  for (; !details.IsEOF(); details.MoveNext()) {
+    const db::Field id = details.Fields(kDetailId);
+    keys.push_back(
+        {details.Fields(kNode).AsInt(), details.Fields(kNumber).AsInt(), id.IsNull(), id.AsInt()});
+  }
+  std::vector<int> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  // The rows of each node id: where they begin in that order, and where they end.
   std::unordered_map<int32_t, std::pair<int, int>> rowsOf;
-  for (int row = 0; !details.IsEOF(); details.MoveNext(), ++row) {
-    auto [place, added] = rowsOf.try_emplace(details.Fields(kNode).AsInt(), row, row + 1);
-    if (!added) place->second.second = row + 1;
+  for (int place = 0; place < static_cast<int>(order.size()); ++place) {
+    auto [range, added] = rowsOf.try_emplace(keys[order[place]].node, place, place + 1);
+    if (!added) range->second.second = place + 1;
   }
   DetailFormWriter writer(tree, form);
   for (int first = 0, count = nodes.RowCount(); first < count;) {
@@ -293,8 +312,8 @@ Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& 
       writer.Node(nodes);
     }
     if (const auto rows = rowsOf.find(key.id); !key.noId && rows != rowsOf.end())
-      for (int row = rows->second.first; row < rows->second.second; ++row) {
-        details.MoveTo(row);
+      for (int place = rows->second.first; place < rows->second.second; ++place) {
+        details.MoveTo(order[place]);
         for (int n = first; n < end; ++n) {
           nodes.MoveTo(n);
           writer.Detail(nodes, details);
