@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/ClientLogin.h"
 #include "client/query/QueryBillModel.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
@@ -124,12 +125,7 @@ int main(int argc, char** argv) {
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_1245) values"
       " (111, 10000, 8, 1, '橙汁', 2.5), (112, 10000, 8, 2, '苹果汁', 4),"
       " (121, 20000, 8, 1, '绿茶', 10)");
-  std::string rights = ",";
-  for (auto ids = client.QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview");
-       !ids.IsEOF(); ids.MoveNext())
-    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
-  const int clerk = client.AddOperator("王五", "secret", rights);
-  if (!client.LogIn(clerk, "secret")) Fail("login refused");
+  if (!bench::LogInWithEveryRight(client)) Fail("login refused");
   const double written = bench::MillisOf([&] { WriteBills(client, bills); });
   std::printf("%ld bills of one line each written in %.1f s (one INSERT ... SELECT each table)\n",
               bills, written / 1000);
