@@ -141,14 +141,21 @@ int main(int argc, char** argv) {
     for (int shift = 0; shift < 32; shift += 8)
       months += static_cast<char>((static_cast<uint32_t>(number) >> shift) & 0xff);
 
-  // In turns: the statement, then Settle, each from bills without costs; Settle's month is
-  // reversed again after each but the last.
+  // In turns: the statement, then Settle, each from bills without costs and from tables just
+  // vacuumed (each run rewrites every issue row: the next would otherwise meet the dead rows of
+  // the ones before); Settle's month is reversed again after each but the last.
+  const auto reset = [&] {
+    db.Execute("update ta_17 set l_cb = null");
+    db.Execute("vacuum analyze ta_17");
+    db.Execute("vacuum analyze ta_cb");
+  };
   const int rounds = lines >= 1000000 ? 2 : 3;
   std::vector<double> statementTimes, serviceTimes;
   std::string setSums, serviceSums;
   long long statementPeak = 0, before = 0;
   for (int round = 0; round < rounds; ++round) {
-    db.Execute("update ta_17 set l_cb = null; truncate bench_balance");
+    db.Execute("truncate bench_balance");
+    reset();
     statementTimes.push_back(bench::MillisOf([&] {
                                statement.Execute(kSetBased, {first, next});
                              }) /
@@ -156,7 +163,7 @@ int main(int argc, char** argv) {
     setSums = Sums(db, "select round(sum(l_money)::numeric, 2)::text from bench_balance");
     statementPeak = std::max(statementPeak, SessionsPeak(db, database));
 
-    db.Execute("update ta_17 set l_cb = null");
+    reset();
     before = bench::PeakResidentBytes();
     Variant answer;
     serviceTimes.push_back(
