@@ -11,15 +11,21 @@
 //   bench_bill_query [bills]        (1000000 when not given)
 #include <QApplication>
 #include <QDate>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchClock.h"
 #include "bench/ClientLogin.h"
 #include "client/query/QueryBillModel.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
+#include "server/trees/IQueryBill.h"
 #include "tests/support/client/ClientInstall.h"
 
 using namespace koval;
@@ -153,6 +159,30 @@ int main(int argc, char** argv) {
       "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
       " (target at most 2)\n",
       model, statement, model / statement);
+  // What the query command is made of besides the first page: the service's page alone; the
+  // waiting program started, left running while a page is read, and ended, beyond that time;
+  // and the operation log written.
+  const double service = bench::Median([&] {
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round)
+      times.push_back(bench::MillisOf([&] {
+        auto bills = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+        bills->FillDataPage("2023-01-01", "2024-12-31", "", 0, 0, 55, "", window.Columns().headIds,
+                            window.Columns().gridIds, "", screen);
+      }));
+    return times;
+  }());
+  const auto [waiting, logged] = bench::InTurns(
+      15,
+      [&] {
+        client::WaitingProgram waiting("装载数据");
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(service));
+      },
+      [] { client::theApp.WriteOperationLog("执行查询销售明细查询操作", 1); });
+  std::printf(
+      "  of the model's: the waiting program %.2f ms, the operation log %.2f ms; the service's"
+      " page alone %.2f ms (medians of 15)\n",
+      waiting - service, logged, service);
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
 
