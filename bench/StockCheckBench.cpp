@@ -47,10 +47,11 @@ std::string Column(int32_t field) {
 // One leg of a stock bill's rows for the items $1: into (+) or out of (-) a warehouse.
 std::string Leg(const storage::StockBill& bill, const std::string& warehouse, const char* sign) {
   const auto moved = [&](int32_t field) {
+    if (field == 0) return std::string("0::float8");
     return std::string(sign) + "coalesce(a." + Column(field) + ", 0)::float8";
   };
   return "select a." + Column(bill.product) + " as item, " + warehouse + " as ck, a.l_date, " +
-         moved(bill.quantity) + " as c, " + moved(bill.MaterialQuantity()) + " as f, " +
+         moved(bill.quantity) + " as c, " + moved(bill.secondQuantity) + " as f, " +
          std::to_string(bill.bill + 1) + " as t, a.l_billid from ta_" +
          std::to_string(bill.bill + 1) + " as a" +
          (bill.warehouseInRow
