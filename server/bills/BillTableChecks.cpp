@@ -207,9 +207,10 @@ std::string Decimals8(double value) {
 }
 
 // The rows (numbered from 1) that would take more than the stock of their item in their
-// warehouse up to the date, the bill's own stored rows left out: a product's count, a material's
-// quantity, each row on its own, as p_CPKC and p_YLKC answer it. One statement for every row:
-// the rows' items are read once, by index, whatever their number.
+// warehouse up to the date, the bill's own stored rows left out: a product's whole count, a
+// material's quantity, each row on its own against the stock's quantity (数量), as p_CPKC and
+// p_YLKC answer it. One statement for every row: the rows' items are read once, by index,
+// whatever their number.
 std::vector<int32_t> RowsOverStock(db::Connection& db, const std::vector<QuantityRow>& rows,
                                    const std::string& date, int32_t billid, int32_t detail) {
   std::vector<int32_t> items, warehouses;
@@ -223,8 +224,8 @@ std::vector<int32_t> RowsOverStock(db::Connection& db, const std::vector<Quantit
   const std::string tolerance = "0.00000001";
   db::Recordset rs = db.Execute(
       "with r as (select * from unnest($1::int[], $2::int[], $3::float8[], $4::float8[])"
-      "  with ordinality as r (l_item, l_ck, l_count, l_fsl, l_number)),"
-      " s as (select m.l_item, m.l_ck, sum(m.l_count) as l_count, sum(m.l_fsl) as l_fsl"
+      "  with ordinality as r (l_item, l_ck, l_count, l_quantity, l_number)),"
+      " s as (select m.l_item, m.l_ck, sum(m.l_count) as l_count"
       "  from p_items_moves($1::int[]) as m"
       "  where m.l_date <= coalesce(nullif(trim($5), ''), '1900-01-01')::timestamp"
       "  and (m.l_table, m.l_billid) is distinct from ($6, $7) group by 1, 2)"
@@ -233,7 +234,7 @@ std::vector<int32_t> RowsOverStock(db::Connection& db, const std::vector<Quantit
           Table(storage::kItemTable) + " as i join " + Table(storage::kItemCategoryTable) +
           " as c on i.l_firstid = c.l_id where i.l_id = r.l_item limit 1), 0) = 0"
           " then r.l_count > coalesce(s.l_count, 0) + " +
-          tolerance + " else r.l_fsl > coalesce(s.l_fsl, 0) + " + tolerance +
+          tolerance + " else r.l_quantity > coalesce(s.l_count, 0) + " + tolerance +
           " end order by r.l_number",
       {db::Param::IntArray(items), db::Param::IntArray(warehouses), db::Param::RealArray(counts),
        db::Param::RealArray(quantities), date, detail, billid});
