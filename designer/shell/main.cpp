@@ -5,9 +5,11 @@
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignerCommon.h"
 #include "platform/ui/qt/QtMessageHandler.h"
+#include "platform/ui/qt/QtTranslations.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  koval::ui::LoadQtChineseTranslations();
   koval::ui::InstallQtMessageHandler();
   // A question whose Yes destroys data offers No as its default answer.
   koval::designer::AttachDefaultNoAsker([](const std::string& text) {

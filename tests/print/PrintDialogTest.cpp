@@ -21,6 +21,8 @@
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -39,7 +41,57 @@ void ClickButton(QWidget* button) {
 class PrintDialog : public PrintFixture {
  protected:
   PrintDialog() { FillJob(); }
+
+  // The first stored setup, damaged: a page of 0x7FFFFFFF forms.
+  void WriteDamagedSetup() {
+    PageRecord bad;
+    bad.SetDefaults();
+    bad.formsPerPage = 0x7FFFFFFF;
+    ASSERT_TRUE(WriteFileBytes(SetupFile("sty").string(), bad.ToBytes() + std::string(380, '\0')));
+  }
+  std::string Refusal() const {
+    return "页面设置文件已损坏,不能使用:\n" + SetupFile("sty").string();
+  }
 };
+
+// The operator answers the refusal of a damaged setup once; the preview then shows the default
+// setup's pages, pages on, and leaves by its button.
+TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceAndThePreviewGoesOn) {
+  WriteDamagedSetup();
+  koval::test::MessageBoxes boxes;
+  // While a box is up the preview is laid out and painted anew, as when the desktop maximises it.
+  boxes.WhileShown([](const koval::test::MessageBoxes::Box&) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<CPrint3Dlg*>(window); dialog && dialog->isVisible())
+        dialog->resize(dialog->size() + QSize(40, 30));
+    koval::test::Settle();
+  });
+  boxes.Answer(QMessageBox::No);  // 是否保存当前打印设置?
+  RunPreview([&](CPrint3Dlg& dialog) {
+    koval::test::Settle();
+    EXPECT_EQ(dialog.m_pDraw->m_page.formsPerPage, 1);
+    koval::test::Click(dialog.Control(CPrint3Dlg::kNextPage));
+    EXPECT_EQ(dialog.m_pPrintWnd->m_nCurPage, 1);
+    koval::test::Click(dialog.Control(CPrint3Dlg::kLeave));
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{Refusal(), "是否保存当前打印设置?"}));
+}
+
+// A print run loads its setup again once the operator has chosen it: the damaged file is still
+// named once, and the pages print on the defaults.
+TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceWhenPrinting) {
+  WriteDamagedSetup();
+  job.Preview = 0;
+  koval::test::MessageBoxes boxes;
+  CPrint3Dlg dialog(job);
+  dialog.m_strSettingsPath = SettingsPath();
+  WhenModal<CBeginPrint>(
+      [](CBeginPrint& range) { koval::test::Click(range.Control(CBeginPrint::kOk)); });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Refusal()});
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 3);
+}
 
 TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
   WriteSetup(1, 80, 5);
@@ -105,15 +157,19 @@ TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
 
 TEST_F(PrintDialog, LeavingWithoutSavingOrNotLeavingAtAll) {
   const struct {
-    ui::MessageResult answer;
+    QMessageBox::StandardButton answer;
     bool stays;
-  } cases[] = {{ui::MessageResult::No, false}, {ui::MessageResult::Cancel, true}};
+  } cases[] = {{QMessageBox::No, false}, {QMessageBox::Cancel, true}};
   for (const auto& c : cases) {
-    messages.SetAnswer(c.answer);
+    koval::test::MessageBoxes boxes;
+    boxes.Answer(c.answer);
     RunPreview([&](CPrint3Dlg& dialog) {
-      Click(dialog, CPrint3Dlg::kLeave);
+      koval::test::Click(dialog.Control(CPrint3Dlg::kLeave));
       EXPECT_EQ(dialog.isVisible(), c.stays);
     });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    // Qt's own Chinese texts, so that 否 (leave without saving) is not taken for 取消.
+    EXPECT_EQ(boxes.Boxes()[0].buttons, (std::vector<std::string>{"是(&Y)", "否(&N)", "取消"}));
     EXPECT_FALSE(std::filesystem::exists(SetupFile("sty")));
     EXPECT_FALSE(std::filesystem::exists(SetupFile("PRT")));
   }

@@ -57,9 +57,18 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
   });
   for (QAbstractButton* button : buttons) seen.buttons.push_back(button->text().toStdString());
   boxes_.push_back(seen);
+  if (whileShown_) {
+    QPointer<QMessageBox> shown(box);
+    whileShown_(seen);
+    if (!shown || !shown->isVisible()) return;
+  }
 
   QAbstractButton* answer = nullptr;
-  if (!answers_.empty()) {
+  // A box that only tells something is answered with its one button, leaving the queued answers
+  // to the questions.
+  const bool queuedHere =
+      !answers_.empty() && (buttons.size() > 1 || box->button(answers_.front()));
+  if (queuedHere) {
     answer = box->button(answers_.front());
     answers_.pop_front();
     if (!answer) ADD_FAILURE() << "the box \"" << seen.text << "\" has not the button asked for";
