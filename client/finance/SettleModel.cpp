@@ -277,7 +277,6 @@ bool SettleModel::SettleMonths() {
   if (!settlement) return false;
   {
     WaitingProgram waiting("结账");
-    EndWaitingBeforeMessages endFirst(waiting);
     const Variant audited = settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_),
                                                          theApp.SessionHostInfo->startDate);
     if (settlement.Failed() || !audited.isInt()) {
@@ -293,7 +292,6 @@ bool SettleModel::SettleMonths() {
   std::vector<int32_t> settled;
   for (size_t i = 0; i < selected_.size(); ++i) {
     WaitingProgram waiting(WaitingText(i));
-    EndWaitingBeforeMessages endFirst(waiting);
     const int32_t period = selected_[i];
     const Variant answer = settlement->Settle(Year(), MonthVarOf({period}), 0);
     const bool failed = settlement.Failed();
@@ -352,7 +350,6 @@ bool SettleModel::OnComputeCost() {
 // together.
 bool SettleModel::ComputeCost() {
   WaitingProgram waiting("结账");
-  EndWaitingBeforeMessages endFirst(waiting);
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer = settlement->Settle_FillCB(Year(), MonthVarOf(selected_), CostAmount, 0);
