@@ -63,4 +63,12 @@ void TakeConditionText(const ConditionRow& row, HeadConditions& conditions, size
   if (row.HasControl()) conditions.SetText(k, row.Text());
 }
 
+bool TakeComboChoice(ConditionRow& row, HeadConditions& conditions, size_t k) {
+  if (!row.combo) return false;
+  TakeConditionText(row, conditions, k);
+  const bool chosen = conditions.LeaveCombo(k);
+  ShowConditionRow(row, conditions, k);
+  return chosen;
+}
+
 }  // namespace koval::client::query

@@ -35,14 +35,20 @@ void ShowGrid(const QueryGrid& grid, ui::FlexGrid& view) {
     view.SetMergeCol(c, grid.MergeCol(c));
   }
   for (int r = 0; r < grid.Rows(); ++r) {
-    for (int c = 0; c < grid.Cols(); ++c) {
+    for (int c = 0; c < grid.Cols(); ++c)
       view.SetTextMatrix(r, c, QString::fromStdString(grid.Text(r, c)));
-      const uint32_t colour = grid.CellColour(r, c);
-      if (colour != kNoColour) view.SetCellBackColor(r, c, ColourOf(colour));
-    }
+    ShowRowColours(grid, view, r);
     if (r >= grid.FixedRows()) view.SetRowData(r, grid.RowData(r));
   }
   view.SetRedraw(true);
+}
+
+void ShowRowColours(const QueryGrid& grid, ui::FlexGrid& view, int row) {
+  if (row < 0 || row >= grid.Rows()) return;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    const uint32_t colour = grid.CellColour(row, c);
+    if (colour != kNoColour) view.SetCellBackColor(row, c, ColourOf(colour));
+  }
 }
 
 std::vector<int> ViewWidths(const ui::FlexGrid& view) {

@@ -9,6 +9,9 @@
 namespace koval::client::query {
 
 void ShowGrid(const QueryGrid& grid, ui::FlexGrid& view);
+// Only the colours of one row (a marked row that moved), leaving the rest of the view as it is:
+// a grid built anew under the pointer would swallow the click that makes a double click.
+void ShowRowColours(const QueryGrid& grid, ui::FlexGrid& view, int row);
 // Every column's width in twips, from column 0.
 std::vector<int> ViewWidths(const ui::FlexGrid& view);
 // The view's widths into the grid (before it is shown again).

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -48,8 +49,39 @@ QRect GlobalRect(const QWidget& widget) {
   return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
+// Where a label's text stands, which a person reads the field beside it from: a label placed
+// wider than its text may reach under the field.
+QRect CaptionRect(const QWidget& widget) {
+  const QRect all = GlobalRect(widget);
+  const auto* label = qobject_cast<const QLabel*>(&widget);
+  if (!label || label->text().isEmpty()) return all;
+  const int text = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+  if (text >= all.width()) return all;
+  const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+  QRect shown = all;
+  if (align & Qt::AlignRight)
+    shown.setLeft(all.right() - text);
+  else if (align & Qt::AlignHCenter)
+    shown = QRect(all.center().x() - text / 2, all.top(), text, all.height());
+  else
+    shown.setWidth(text);
+  return shown;
+}
+
 QPoint Aim(const QWidget& widget, QPoint at) {
   return at == QPoint(-1, -1) ? widget.rect().center() : at;
+}
+
+// A press in a window that has not the focus gives it the focus first, as a desktop's
+// click-to-focus does (the test's X server runs no window manager): after a dialog closes, a
+// click on the main window makes it take the keys again. Popups and windows under a modal
+// dialog are left as they are.
+void FocusByClick(QWidget& top) {
+  if (top.isActiveWindow() || top.windowType() == Qt::Popup || top.windowType() == Qt::ToolTip)
+    return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &top) return;
+  top.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "the clicked window did not take the focus";
 }
 
 // Input goes to the top-level window under the point, through the window system's queue, as
@@ -59,6 +91,7 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers = {}) {
   ASSERT_TRUE(widget) << "nothing to click";
   ASSERT_TRUE(widget->isVisible()) << "the widget to click is not shown";
+  if (action != QTest::MouseMove && action != QTest::MouseRelease) FocusByClick(*widget->window());
   QWindow* window = widget->window()->windowHandle();
   ASSERT_TRUE(window) << "the widget's window is not on screen";
   const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
@@ -145,7 +178,7 @@ QAbstractButton* Button(QWidget& root, const QString& caption) {
 QWidget* FieldBeside(QWidget& root, const QString& caption) {
   QWidget* label = Shown(root, caption);
   if (!label) return nullptr;
-  const QRect at = GlobalRect(*label);
+  const QRect at = CaptionRect(*label);
   QWidget* best = nullptr;
   int bestDistance = std::numeric_limits<int>::max();
   bool bestOnLine = false;
@@ -178,6 +211,17 @@ void DoubleClick(QWidget* widget, QPoint at) {
 
 void RightClick(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseClick, widget, Qt::RightButton, at);
+}
+
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+  MouseAt(QTest::MouseMove, widget, Qt::NoButton, from);
+  MouseAt(QTest::MousePress, widget, Qt::LeftButton, from);
+  // The pointer travels: a few steps on the way, as a hand moves it.
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step)
+    MouseAt(QTest::MouseMove, widget, Qt::LeftButton, from + (to - from) * step / kSteps);
+  MouseAt(QTest::MouseRelease, widget, Qt::LeftButton, to);
+  Settle();
 }
 
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers) {
@@ -232,6 +276,23 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(window, key, modifiers);
 }
 
+void ReplaceText(QWidget& field, const QString& text) {
+  // A date field takes typed digits section by section, moving on as each fills: a double click
+  // on its first section selects it, and the digits follow.
+  if (qobject_cast<QDateTimeEdit*>(&field)) {
+    DoubleClick(&field, {8, field.height() / 2});
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    Type(digits);
+    return;
+  }
+  Click(&field);
+  ASSERT_TRUE(field.hasFocus() || field.isAncestorOf(FocusWidget()))
+      << "the click gave the field no focus";
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Type(text);
+}
+
 void ChooseInCombo(QWidget& widget, const QString& text) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   ASSERT_TRUE(combo) << "not a combo box";
@@ -274,6 +335,20 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
 
 QMenu* OpenMenu() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item) {
+  const QString wanted = ReadableCaption(menu);
+  for (QAction* title : bar.actions()) {
+    if (ReadableCaption(title->text()) != wanted || !title->isVisible()) continue;
+    Click(&bar, bar.actionGeometry(title).center());
+    QMenu* opened = OpenMenu();
+    ASSERT_TRUE(opened) << "the menu \"" << Str(menu) << "\" did not open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    ChooseInMenu(*opened, item);
+    return;
+  }
+  FAIL() << "the menu bar has no \"" << Str(menu) << "\"";
 }
 
 void Settle() {

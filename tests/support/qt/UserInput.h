@@ -10,10 +10,12 @@
 //   test::Click(test::Button(window, "查询"));
 //   test::DoubleClickCell(*grid, 2, 1);
 //   test::Type("12"); test::Press(Qt::Key_Tab);
+//   test::ChooseInMenuBar(*frame.menuBar(), "查询报表", "销售明细查询");
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QModelIndex>
 #include <QPoint>
 #include <QSize>
@@ -46,6 +48,9 @@ QWidget* FieldBeside(QWidget& root, const QString& caption);
 void Click(QWidget* widget, QPoint at = {-1, -1}, Qt::KeyboardModifiers modifiers = {});
 void DoubleClick(QWidget* widget, QPoint at = {-1, -1});
 void RightClick(QWidget* widget, QPoint at = {-1, -1});
+// The left button pressed at `from`, the pointer moved to `to` and the button released there (a
+// column's edge dragged, a splitter moved), in the widget's coordinates.
+void Drag(QWidget* widget, QPoint from, QPoint to);
 
 // A cell of a grid as it is drawn: row and column as the grid counts them, heading rows and the
 // marker column included. Fails the test when the cell is not in view.
@@ -61,6 +66,10 @@ void Type(const QString& text);
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // The widget the keys would reach.
 QWidget* FocusWidget();
+// A click into the field, Ctrl+A and `text` typed over what it held (an edit, a spin box, an
+// editable combo); a date field gets its first section double-clicked and the digits of `text`
+// ("2024-02-29") typed section by section.
+void ReplaceText(QWidget& field, const QString& text);
 
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
 void ChooseInCombo(QWidget& combo, const QString& text);
@@ -68,6 +77,8 @@ void ChooseInCombo(QWidget& combo, const QString& text);
 void ChooseInMenu(QMenu& menu, const QString& text);
 // The popup menu that is open now, or null.
 QMenu* OpenMenu();
+// Clicks the menu bar's title `menu` and then its item `item`.
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item);
 
 // Lets the events that the last input queued (deferred calls, repaints) run.
 void Settle();
