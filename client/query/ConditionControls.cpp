@@ -37,6 +37,10 @@ bool CreateConditionControls(ConditionRow& row, const HeadConditions& conditions
     row.combo = new QComboBox(parent);
     row.combo->setEditable(true);
     row.combo->setInsertPolicy(QComboBox::NoInsert);
+    // Where a layout places it, the combo is as wide as its longest item, and never narrower
+    // than a few characters.
+    row.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row.combo->setMinimumContentsLength(6);
   }
   ShowConditionRow(row, conditions, k);
   return true;
