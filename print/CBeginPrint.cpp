@@ -249,6 +249,9 @@ bool CBeginPrint::eventFilter(QObject* watched, QEvent* event) {
     for (const auto& [controlId, control] : controls_)
       if (control == watched) id = controlId;
     OnSetCursor(id);
+  } else if (event->type() == QEvent::Leave && watched != this) {
+    // Off a control the pointer is over the dialog's own face (Qt tells the face no enter).
+    OnSetCursor(0);
   } else if (event->type() == QEvent::FocusOut && !checking_) {
     // Leaving the window is no leaving of the field.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -11,9 +12,12 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -68,8 +72,20 @@ QRect CaptionRect(const QWidget& widget) {
   return shown;
 }
 
+// Where a person aims: the middle of the widget; on a check box or radio button, the middle of
+// its mark and caption, which alone take the click (the widget may be laid out much wider).
 QPoint Aim(const QWidget& widget, QPoint at) {
-  return at == QPoint(-1, -1) ? widget.rect().center() : at;
+  if (at != QPoint(-1, -1)) return at;
+  const bool check = qobject_cast<const QCheckBox*>(&widget);
+  if (check || qobject_cast<const QRadioButton*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(&widget);
+    option.text = static_cast<const QAbstractButton&>(widget).text();
+    const QRect clickable = widget.style()->subElementRect(
+        check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, &widget);
+    if (clickable.isValid()) return clickable.center();
+  }
+  return widget.rect().center();
 }
 
 // A press in a window that has not the focus gives it the focus first, as a desktop's
@@ -213,6 +229,11 @@ void RightClick(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseClick, widget, Qt::RightButton, at);
 }
 
+void Hover(QWidget* widget, QPoint at) {
+  MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
+  Settle();
+}
+
 void Drag(QWidget* widget, QPoint from, QPoint to) {
   MouseAt(QTest::MouseMove, widget, Qt::NoButton, from);
   MouseAt(QTest::MousePress, widget, Qt::LeftButton, from);
@@ -298,6 +319,13 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   ASSERT_TRUE(combo) << "not a combo box";
   const int entry = combo->findText(text);
   ASSERT_GE(entry, 0) << "\"" << Str(text) << "\" is not in the list";
+  ChooseInCombo(widget, entry);
+}
+
+void ChooseInCombo(QWidget& widget, int entry) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  ASSERT_TRUE(combo) << "not a combo box";
+  ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = combo->isEditable();
@@ -331,6 +359,18 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
     return;
   }
   FAIL() << "the menu offers no \"" << Str(text) << "\"";
+}
+
+void ChooseTab(QTabWidget& tabs, const QString& caption) {
+  const QString wanted = ReadableCaption(caption);
+  QTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (ReadableCaption(bar->tabText(i)) == wanted) {
+      Click(bar, bar->tabRect(i).center());
+      Settle();
+      return;
+    }
+  FAIL() << "no tab \"" << Str(caption) << "\"";
 }
 
 QMenu* OpenMenu() {

@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace koval::ui {
@@ -48,6 +49,8 @@ QWidget* FieldBeside(QWidget& root, const QString& caption);
 void Click(QWidget* widget, QPoint at = {-1, -1}, Qt::KeyboardModifiers modifiers = {});
 void DoubleClick(QWidget* widget, QPoint at = {-1, -1});
 void RightClick(QWidget* widget, QPoint at = {-1, -1});
+// The pointer moved onto the widget (it gets its enter event, the one it left its leave event).
+void Hover(QWidget* widget, QPoint at = {-1, -1});
 // The left button pressed at `from`, the pointer moved to `to` and the button released there (a
 // column's edge dragged, a splitter moved), in the widget's coordinates.
 void Drag(QWidget* widget, QPoint from, QPoint to);
@@ -71,10 +74,14 @@ QWidget* FocusWidget();
 // ("2024-02-29") typed section by section.
 void ReplaceText(QWidget& field, const QString& text);
 
-// Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
+// Opens the combo's list by clicking its arrow and clicks the entry that reads `text`, or the
+// entry at that place in the list (a list drawn by its owner, colour swatches, shows no texts).
 void ChooseInCombo(QWidget& combo, const QString& text);
+void ChooseInCombo(QWidget& combo, int entry);
 // Clicks the item `text` of a menu that is open (a popup, or a submenu opened on the way).
 void ChooseInMenu(QMenu& menu, const QString& text);
+// Clicks the tab that reads `caption`.
+void ChooseTab(QTabWidget& tabs, const QString& caption);
 // The popup menu that is open now, or null.
 QMenu* OpenMenu();
 // Clicks the menu bar's title `menu` and then its item `item`.
