@@ -41,8 +41,12 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       // Answered once the box's own loop runs, as a person reads it first.
       QPointer<QMessageBox> shown(box);
-      QTimer::singleShot(0, this, [this, shown] {
-        if (shown && shown->isVisible()) AnswerBox(shown);
+      const std::string text = box->text().toStdString();
+      QTimer::singleShot(0, this, [this, shown, text] {
+        if (shown && shown->isVisible())
+          AnswerBox(shown);
+        else
+          ADD_FAILURE() << "the box \"" << text << "\" closed before anyone read it";
       });
     }
   }
@@ -78,7 +82,10 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
     ADD_FAILURE() << "the box \"" << seen.text << "\" asks a question nobody answered";
   }
   if (!answer) answer = box->escapeButton() ? box->escapeButton() : buttons.value(0);
+  QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
   Click(answer);
+  // The desktop gives the keys back to the window the box stood over, as a window manager does.
+  if (owner && owner->isVisible() && !owner->isActiveWindow()) owner->activateWindow();
 }
 
 }  // namespace koval::test

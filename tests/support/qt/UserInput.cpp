@@ -276,9 +276,19 @@ QWidget* FocusWidget() {
   return QApplication::focusWidget();
 }
 
+// The window keys go to: the X server hands the focus over in its own time after a window or a
+// list closes, and a key pressed meanwhile would go nowhere.
+QWindow* KeyWindow() {
+  QTest::qWaitFor([] {
+    const QWindow* window = QGuiApplication::focusWindow();
+    return window && window->isVisible();
+  });
+  return QGuiApplication::focusWindow();
+}
+
 void Type(const QString& text) {
   for (const QChar c : text) {
-    QWindow* window = QGuiApplication::focusWindow();
+    QWindow* window = KeyWindow();
     ASSERT_TRUE(window) << "no window has the focus to take \"" << Str(text) << "\"";
     // Chinese arrives from the input method as committed text; the rest as keys.
     if (c.unicode() >= 0x80) {
@@ -292,7 +302,7 @@ void Type(const QString& text) {
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWindow* window = QGuiApplication::focusWindow();
+  QWindow* window = KeyWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
   QTest::keyClick(window, key, modifiers);
 }
@@ -344,6 +354,12 @@ void ChooseInCombo(QWidget& widget, int entry) {
   // move right after it opened.
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
+  // The list flashes the chosen entry before it closes; the next click goes to the window only
+  // once it has.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return !list->isVisible() && !QApplication::activePopupWidget();
+  })) << "the combo's list did not close";
+  EXPECT_EQ(combo->currentIndex(), entry) << "the entry was not taken";
   Settle();
 }
 
