@@ -7,7 +7,6 @@
 // and counts below directly.
 #include <array>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,8 +146,8 @@ class CDraw {
   StoredSetup LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active);
   bool LoadSetupFile(const std::string& path);
   // The file's page record and fonts when it holds a good setup; a damaged one is refused after
-  // telling the operator, once: the same file read again (a print run reloads its setup) is
-  // refused quietly.
+  // telling the operator, once: the same file read again as it was (a print run reloads its
+  // setup) is refused quietly.
   RecordFileState ReadSetupFile(const std::string& path, std::string& image);
   void RefuseSetupFile(const std::string& path);
   bool SaveNamedSetup(const char* mainExtension, const char* companionExtension, int active);
@@ -157,7 +156,7 @@ class CDraw {
   void ApplyBandDrag(int index, int y, int pageTop);
 
   std::function<TimeOfDay()> m_clock;
-  std::set<std::string> refusedFiles_;
+  RefusedFiles refusedFiles_;
 };
 
 }  // namespace koval::pressroom

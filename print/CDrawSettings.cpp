@@ -124,7 +124,7 @@ RecordFileState CDraw::ReadSetupFile(const std::string& path, std::string& image
 }
 
 void CDraw::RefuseSetupFile(const std::string& path) {
-  if (!refusedFiles_.insert(path).second) return;
+  if (!refusedFiles_.FirstTime(path)) return;
   ui::ShowMessage(MessageCaption(), "页面设置文件已损坏,不能使用:\n" + path,
                   ui::MessageIcon::Warning);
 }

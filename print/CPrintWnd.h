@@ -7,7 +7,6 @@
 // mouse; the right button switches between normal and whole-page view.
 #include <QAbstractScrollArea>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,7 @@ class CPrintWnd : public QAbstractScrollArea {
   bool initScheduled_ = false;
   bool initFailed_ = false;
   std::string lastSnapshot_;
-  std::set<std::string> refusedFiles_;
+  RefusedFiles refusedFiles_;
   std::vector<PaintLog>* printedPages_ = nullptr;
 };
 

@@ -87,7 +87,7 @@ void CPrintWnd::LoadPrinterSettings(int mode) {
   if (file.state == RecordFileState::Read) stored = DevModeRecord::FromBytes(file.bytes);
   // A damaged file is named once; a print run that reloads it refuses it quietly.
   if ((file.state == RecordFileState::Malformed || (stored && !stored->HasUsablePaper())) &&
-      refusedFiles_.insert(path).second)
+      refusedFiles_.FirstTime(path))
     Tell("打印机设置文件已损坏,不能使用:\n" + path);
   if (!stored || !stored->HasUsablePaper()) {
     m_devMode = m_savedDevMode;
