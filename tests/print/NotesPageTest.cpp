@@ -51,6 +51,13 @@ class NotesPage : public PrintFixture {
     for (int c = 1; c <= 4; ++c) cells.push_back(Grid().TextMatrix(row, c));
     return cells;
   }
+  // Every note as the grid shows it, for a failure's message.
+  std::string Notes() {
+    std::string notes;
+    for (int r = 1; r < Grid().Rows(); ++r)
+      notes += (Row(r)[1] + "|" + Row(r)[2] + "|" + Row(r)[3]).toStdString() + "\n";
+    return notes;
+  }
   void Click(int id) { input::Click(page.Control(id)); }
   QWidget* Editor(int id) { return page.Control(id); }
   void Select(int row, int col) {
@@ -64,6 +71,8 @@ class NotesPage : public PrintFixture {
                              : col == 3 ? CPropertyPage3::kPositionEditor
                                         : CPropertyPage3::kShowEditor);
     if (!(editor->isVisible() && Grid().Row() == row && Grid().Col() == col)) Select(row, col);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }))
+        << "the cell's editor has no focus";
     if (col == 2)
       input::Type(text);
     else
@@ -114,7 +123,8 @@ TEST_F(NotesPage, WithoutAnInstallFolderNothingIsReadOrWritten) {
   Click(CPropertyPage3::kSave);
   std::filesystem::current_path(working);
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
-                               "找不到客户端的安装目录,附加注释不能读取和保存!", "写文件失败!"}));
+                               "找不到客户端的安装目录,附加注释不能读取和保存!", "写文件失败!"}))
+      << Notes();
   EXPECT_FALSE(std::filesystem::exists(install.folder() / "Pelmarix" / "Pelmarix"));
 }
 
@@ -232,7 +242,7 @@ TEST_F(NotesPage, SavingRefusesIncompleteNotesAndWritesTheFileWhole) {
   Select(2, 1);
   Click(CPropertyPage3::kDelete);
   Click(CPropertyPage3::kSave);
-  EXPECT_EQ(boxes.Texts().back(), "保存成功!");
+  EXPECT_EQ(boxes.Texts().back(), "保存成功!") << Notes();
   EXPECT_EQ(FileBytes(NotePath("销售单")),
             text::Utf8ToGbk("货物请当面点清\t居左\t显示\r\n谢谢惠顾\t居右\t显示\r\n"
                             " 新注释 \t居中\t显示\r\n"));

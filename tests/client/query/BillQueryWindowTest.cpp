@@ -192,6 +192,21 @@ TEST_F(BillQueryWindowTest, ADoubleClickOnALineOpensItsBillCard) {
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
+// Every cell shows its whole text: the date keeps its audit mark, a large amount its digits.
+TEST_F(BillQueryWindowTest, ColumnsAreWideEnoughForTheirTexts) {
+  Sale("2024-03-04", "张三", 7, {{111, 123456, 987.65}});
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  const query::QueryTable& grid = *window->m_grid;
+  ASSERT_GE(grid.model()->rowCount(), 1);
+  for (int c = 0; c < grid.model()->columnCount(); ++c) {
+    const QString text = grid.model()->index(0, c).data().toString();
+    EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+  }
+  EXPECT_TRUE(grid.model()->index(0, 0).data().toString().endsWith("[审]"));
+}
+
 TEST_F(BillQueryWindowTest, ExportsThroughTheSaveDialogAndLeavesPrintingOff) {
   Sale("2024-03-01", "张三", 7, {{111, 1, 2.5}});
   test::MessageBoxes boxes;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -85,7 +86,10 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
   QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
   Click(answer);
   // The desktop gives the keys back to the window the box stood over, as a window manager does.
-  if (owner && owner->isVisible() && !owner->isActiveWindow()) owner->activateWindow();
+  if (owner && owner->isVisible() && !owner->isActiveWindow()) {
+    owner->activateWindow();
+    QTest::qWaitForWindowActive(owner);
+  }
 }
 
 }  // namespace koval::test
