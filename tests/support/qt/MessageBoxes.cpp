@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -43,8 +44,12 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QMessageBox> shown(box);
       QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
                                                   : QApplication::activeWindow());
-      QTimer::singleShot(0, this, [this, shown, owner] {
-        if (!shown || !shown->isVisible()) return;
+      const std::string text = box->text().toStdString();
+      QTimer::singleShot(0, this, [this, shown, owner, text] {
+        if (!shown || !shown->isVisible()) {
+          ADD_FAILURE() << "the box \"" << text << "\" closed before anyone read it";
+          return;
+        }
         AnswerBox(shown);
         if (owner && owner != shown && !shown->isVisible()) GiveFocusBackTo(owner);
       });
@@ -61,9 +66,18 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
   });
   for (QAbstractButton* button : buttons) seen.buttons.push_back(button->text().toStdString());
   boxes_.push_back(seen);
+  if (whileShown_) {
+    QPointer<QMessageBox> shown(box);
+    whileShown_(seen);
+    if (!shown || !shown->isVisible()) return;
+  }
 
   QAbstractButton* answer = nullptr;
-  if (!answers_.empty()) {
+  // A box that only tells something is answered with its one button, leaving the queued answers
+  // to the questions.
+  const bool queuedHere =
+      !answers_.empty() && (buttons.size() > 1 || box->button(answers_.front()));
+  if (queuedHere) {
     answer = box->button(answers_.front());
     answers_.pop_front();
     if (!answer) ADD_FAILURE() << "the box \"" << seen.text << "\" has not the button asked for";

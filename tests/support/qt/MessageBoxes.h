@@ -1,9 +1,10 @@
 #pragma once
 // Message boxes as a person meets them, for the view tests: the program's own boxes are shown
 // (the handler every program installs at start-up) and each one is read and answered by a click
-// on one of its buttons. A box with one button is answered with it; a question needs the answer
-// queued beforehand, and one that comes unasked fails the test (it is then closed with its
-// escape button, as Esc would). The window the box came over then gets the focus back
+// on one of its buttons. A box with one button is answered with it (a queued answer waits for
+// the next question, unless it names that button); a question needs the answer queued
+// beforehand, and one that comes unasked fails the test (it is then closed with its escape
+// button, as Esc would). The window the box came over then gets the focus back
 // (GiveFocusBackTo).
 //
 //   test::MessageBoxes boxes;
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ class MessageBoxes : public QObject {
 
   // The button the next box that asks is answered with.
   void Answer(QMessageBox::StandardButton button);
+  // Runs while each box is up, after it was read and before it is answered: what else happens on
+  // the desktop meanwhile (another window repaints, a program ends).
+  void WhileShown(std::function<void(const Box&)> act) { whileShown_ = std::move(act); }
   std::vector<Box> Boxes() const { return boxes_; }
   std::vector<std::string> Texts() const;
   void Clear() { boxes_.clear(); }
@@ -47,6 +52,7 @@ class MessageBoxes : public QObject {
 
   std::deque<QMessageBox::StandardButton> answers_;
   std::vector<Box> boxes_;
+  std::function<void(const Box&)> whileShown_;
   ui::MessageHandler previous_;
 };
 
