@@ -1,25 +1,31 @@
-// The bill query window over a million stored sales delivery bills (one line each, written with
-// COPY into the delivered account set): the time to the first screen of lines through the
-// window's model (the waiting program, the bill-list service's first slice, the lines laid out)
-// against the raw SQL of the same query (a cursor's first screen, and every row as the original
-// grid waited for), the time to fetch every line through the model, and the memory each takes.
+// The bill query window over stored sales delivery bills (one line each, over two years, written
+// by one set-based statement into the delivered account set), through the window's model
+// against the raw SQL of the same query, side by side in alternating rounds:
+//   - the first screen: the model's query command (the right, the waiting program, the first
+//     page of lines laid out, the operation log) against the raw statement reading the same
+//     first lines by the same indexes (the plan of both is printed);
+//   - every line of the period: the model fetching page after page against one raw statement of
+//     the whole period read row by row;
+//   - the memory the model holds for the lines against the bytes of the rows it shows.
 //
 //   bench_bill_query [bills]        (1000000 when not given)
 #include <QApplication>
 #include <QDate>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <pqxx/pqxx>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/ClientLogin.h"
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
-#include "tests/support/TestServer.h"
+#include "server/trees/IQueryBill.h"
 #include "tests/support/client/ClientInstall.h"
 
 using namespace koval;
@@ -29,90 +35,83 @@ namespace {
 constexpr int kDays = 730;
 const QDate kFirstDay(2023, 1, 1);
 
-double MillisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+// The bills, numbered in date order over two years, and their lines.
+void WriteBills(const test::ClientInstall& client, long bills) {
+  const std::string count = std::to_string(bills);
+  const std::string day = "(date '2023-01-01' + ((b - 1) * " + std::to_string(kDays) + " / " +
+                          count + ")::int)::timestamp";
+  client.accountSet().Exec(
+      "insert into ta_54 (l_tabledetail, l_billid, l_date, l_billdateid, l_aid, l_recordmen,"
+      " ll_145, ll_151, l_ddbillid, l_ddtag) select 55, b, " +
+      day +
+      ", b, (b % 5 <> 0)::int, case when b % 2 = 1 then '张三' else '李四' end,"
+      " case when b % 3 <> 0 then 7 else 8 end, 0, 0, 0 from generate_series(1::bigint, " +
+      count + ") as b");
+  client.accountSet().Exec(
+      "insert into ta_55 (l_id, l_billid, l_fathertableid, l_date, l_230, l_236, l_239, l_3079,"
+      " l_247, l_1074) select 1, b, 54, " +
+      day +
+      ", (array[111, 112, 121])[b % 3 + 1], 1 + b % 7, 0, 2.5, (1 + b % 7) * 2.5, 31"
+      " from generate_series(1::bigint, " +
+      count + ") as b");
+  client.accountSet().Exec("analyze ta_54; analyze ta_55");
 }
 
-// The bills, numbered in date order over two years, and their lines, streamed with COPY.
-void WriteBills(const std::string& database, int bills) {
-  const test::TestServer& server = test::TestServer::Get();
-  pqxx::connection connection("host=" + server.host + " port=" + server.port + " user=" +
-                              server.user + " password=" + server.password + " dbname=" + database);
-  pqxx::work work(connection);
-  {
-    pqxx::stream_to heads(
-        work, "ta_54",
-        std::vector<std::string>{"l_tabledetail", "l_billid", "l_date", "l_billdateid", "l_aid",
-                                 "l_recordmen", "ll_145", "ll_151", "l_ddbillid", "l_ddtag"});
-    for (int bill = 1; bill <= bills; ++bill) {
-      const int day = static_cast<int>(static_cast<int64_t>(bill - 1) * kDays / bills);
-      const std::string date = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
-      heads << std::make_tuple(55, bill, date, bill, bill % 5 ? 1 : 0,
-                               std::string(bill % 2 ? "张三" : "李四"), bill % 3 ? 7 : 8, 0, 0, 0);
-    }
-    heads.complete();
+// The statement of the sales query's columns (the lookups of the product and warehouse lines
+// and of the partner) over the whole period, as the bill-list service builds it.
+const std::string kSelect =
+    "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0),"
+    " (select s.l_20 from ta_9 as s where s.l_id = b.l_230 limit 1), b.l_236, b.l_239,"
+    " b.l_3079, b.l_247,"
+    " (select s.l_3013 from ta_72 as s where s.l_id = b.l_1074 limit 1),"
+    " (select s.l_3011 from ta_70 as s where s.l_id = a.ll_145 limit 1), a.ll_151,"
+    " b.l_230, b.l_1074, coalesce(a.l_DDbillid, 0), coalesce(a.l_DDTag, 0)"
+    " from ta_55 as b join ta_54 as a on b.l_billid = a.l_billid"
+    " where true and a.l_date >= '2023-01-01'::timestamp and a.l_date <= "
+    "'2024-12-31'::timestamp";
+const std::string kWhole =
+    kSelect + " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
+std::string FirstLines(int lines) {
+  return kSelect +
+         " order by a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid,"
+         " coalesce(b.l_id, 2147483647), b.ctid limit " +
+         std::to_string(lines);
+}
+
+// The scans of a statement's plan, one line.
+std::string Scans(db::Connection& db, const std::string& sql) {
+  std::string scans;
+  for (db::Recordset plan = db.Execute("explain " + sql); !plan.IsEOF(); plan.MoveNext()) {
+    std::string line = plan.Fields(0).AsText();
+    const size_t scan = line.find("Scan");
+    if (scan == std::string::npos || line.find("Subquery") != std::string::npos) continue;
+    line = line.substr(line.find_first_not_of(" ->"));
+    line = line.substr(0, line.find("  ("));
+    if (line.find(" on ta_9 ") != std::string::npos || line.find(" on ta_7") != std::string::npos)
+      continue;  // the lookups of the shown names
+    scans += (scans.empty() ? "" : "; ") + line;
   }
-  {
-    pqxx::stream_to lines(
-        work, "ta_55",
-        std::vector<std::string>{"l_id", "l_billid", "l_fathertableid", "l_date", "l_230", "l_236",
-                                 "l_239", "l_3079", "l_247", "l_1074"});
-    const int products[] = {111, 112, 121};
-    for (int bill = 1; bill <= bills; ++bill) {
-      const int day = static_cast<int>(static_cast<int64_t>(bill - 1) * kDays / bills);
-      const std::string date = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
-      const double quantity = 1 + bill % 7;
-      lines << std::make_tuple(1, bill, 54, date, products[bill % 3], quantity, 0.0, 2.5,
-                               quantity * 2.5, 31);
-    }
-    lines.complete();
-  }
-  work.commit();
-  pqxx::nontransaction analyse(connection);
-  analyse.exec("analyze ta_54");
-  analyse.exec("analyze ta_55");
+  return scans;
 }
 
-// The statement the bill-list service runs for the sales query's columns (the lookups of the
-// product and warehouse lines and of the partner), over the whole period.
-std::string SameQuery() {
-  return "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0),"
-         " (select s.l_20 from ta_9 as s where s.l_id = b.l_230 limit 1), b.l_236, b.l_239,"
-         " b.l_3079, b.l_247,"
-         " (select s.l_3013 from ta_72 as s where s.l_id = b.l_1074 limit 1),"
-         " (select s.l_3011 from ta_70 as s where s.l_id = a.ll_145 limit 1), a.ll_151,"
-         " b.l_230, b.l_1074, coalesce(a.l_DDbillid, 0), coalesce(a.l_DDTag, 0)"
-         " from ta_55 as b join ta_54 as a on b.l_billid = a.l_billid"
-         " where true and a.l_date >= '2023-01-01'::timestamp and a.l_date <= "
-         "'2024-12-31'::timestamp"
-         " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
+int64_t ReadAll(db::Connection& db, const std::string& sql) {
+  int64_t rows = 0;
+  for (db::Recordset all = db.Execute(sql); !all.IsEOF(); all.MoveNext())
+    rows += all.Fields(0).AsInt() > 0;
+  return rows;
 }
 
-// The raw SQL's first screen: a cursor over the statement, its first rows fetched.
-double RawFirstScreen(const test::ClientInstall& client, int rows) {
-  db::Connection db;
-  client.accountSet().Open(db);
-  const auto start = std::chrono::steady_clock::now();
-  db.BeginTrans();
-  db.Execute("declare lines no scroll cursor for " + SameQuery());
-  db::Recordset screen = db.Execute("fetch " + std::to_string(rows) + " from lines");
-  int read = 0;
-  for (; !screen.IsEOF(); screen.MoveNext()) read += screen.Fields(0).AsInt() > 0;
-  db.RollbackTrans();
-  const double millis = MillisSince(start);
-  if (read != rows) std::fprintf(stderr, "raw first screen read %d rows\n", read);
-  return millis;
+void Open(client::query::QueryBillModel& window) {
+  window.m_nQueryTableID = 88;
+  window.m_strTitle = "销售明细查询";
+  window.m_nSourceTableID = 55;
+  window.OnInitDialog(kFirstDay.addDays(kDays - 1));
+  window.m_dtStart = kFirstDay;
 }
 
-double RawWhole(const test::ClientInstall& client, int64_t& rows) {
-  db::Connection db;
-  client.accountSet().Open(db);
-  const auto start = std::chrono::steady_clock::now();
-  db::Recordset all = db.Execute(SameQuery());
-  rows = 0;
-  for (; !all.IsEOF(); all.MoveNext()) ++rows;
-  return MillisSince(start);
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_bill_query: %s\n", what);
+  std::exit(1);
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ double RawWhole(const test::ClientInstall& client, int64_t& rows) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int bills = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+  const long bills = bench::SizeArgument(argc, argv, 1000000);
   ui::MessageRecorder messages;
 
   test::ClientInstall client;
@@ -132,66 +131,95 @@ int main(int argc, char** argv) {
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20, l_1245) values"
       " (111, 10000, 8, 1, '橙汁', 2.5), (112, 10000, 8, 2, '苹果汁', 4),"
       " (121, 20000, 8, 1, '绿茶', 10)");
-  std::string rights = ",";
-  for (auto ids = client.QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview");
-       !ids.IsEOF(); ids.MoveNext())
-    rights += std::to_string(ids.Fields(0).AsInt()) + ",";
-  const int clerk = client.AddOperator("王五", "secret", rights);
-  if (!client.LogIn(clerk, "secret")) {
-    std::fprintf(stderr, "login refused\n");
-    return 1;
-  }
-  auto start = std::chrono::steady_clock::now();
-  WriteBills(client.accountSet().name(), bills);
-  std::printf("%d bills and lines written with COPY in %.0f ms\n", bills, MillisSince(start));
+  if (!bench::LogInWithEveryRight(client)) Fail("login refused");
+  const double written = bench::MillisOf([&] { WriteBills(client, bills); });
+  std::printf("%ld bills of one line each written in %.1f s (one INSERT ... SELECT each table)\n",
+              bills, written / 1000);
 
+  db::Connection raw;
+  client.accountSet().Open(raw);
+  raw.SetCommandTimeout(0);
   const int screen = client::query::QueryBillModel::kFirstScreenRows;
-  double raw = 1e300, model = 1e300, rawWhole = 1e300;
-  long long modelGrowth = 0;
-  int64_t rows = 0;
-  for (int round = 0; round < 3; ++round) {
-    raw = std::min(raw, RawFirstScreen(client, screen));
-    client::query::QueryBillModel window;
-    window.m_nQueryTableID = 88;
-    window.m_strTitle = "销售明细查询";
-    window.m_nSourceTableID = 55;
-    window.OnInitDialog(kFirstDay.addDays(kDays - 1));
-    window.m_dtStart = kFirstDay;
-    const long long before = bench::ResidentBytes();
-    start = std::chrono::steady_clock::now();
-    if (!window.OnQuery() || window.List().LineCount() < screen) {
-      std::fprintf(stderr, "the model's first screen failed\n");
-      return 1;
-    }
-    model = std::min(model, MillisSince(start));
-    // The first round's growth: later rounds reuse what the first one's memory left.
-    if (round == 0) modelGrowth = bench::ResidentBytes() - before;
-  }
-  std::printf(
-      "first screen (%d lines): raw SQL cursor %.1f ms, window model %.1f ms, ratio %.2f"
-      " (target at most 2)\n",
-      screen, raw, model, model / raw);
-  std::printf("resident memory the first screen added: %.1f MB\n", modelGrowth / 1e6);
-
-  for (int round = 0; round < 2; ++round) rawWhole = std::min(rawWhole, RawWhole(client, rows));
-  std::printf("every line, raw SQL: %lld rows in %.0f ms\n", static_cast<long long>(rows),
-              rawWhole);
-
+  std::printf("first screen: the first %d of %ld lines, both sides reading %s\n", screen, bills,
+              Scans(raw, FirstLines(screen)).c_str());
   client::query::QueryBillModel window;
-  window.m_nQueryTableID = 88;
-  window.m_strTitle = "销售明细查询";
-  window.m_nSourceTableID = 55;
-  window.OnInitDialog(kFirstDay.addDays(kDays - 1));
-  window.m_dtStart = kFirstDay;
-  const long long before = bench::ResidentBytes();
-  start = std::chrono::steady_clock::now();
-  window.OnQuery();
-  window.List().FetchAll();
-  const double all = MillisSince(start);
+  Open(window);
+  int shown = 0;
+  const auto [model, statement] = bench::InTurns(
+      15,
+      [&] {
+        if (!window.OnQuery()) Fail("the query was refused");
+        shown = window.List().LineCount();
+      },
+      [&] {
+        if (ReadAll(raw, FirstLines(screen)) != screen) Fail("the raw first screen is short");
+      });
+  if (shown != screen) Fail("the model's first screen is not one screen");
   std::printf(
-      "every line through the window model: %d lines in %.0f ms (%d calls),"
-      " %.1f MB held; peak resident %.1f MB\n",
-      window.List().LineCount(), all, window.List().Calls(),
-      (bench::ResidentBytes() - before) / 1e6, bench::PeakResidentBytes() / 1e6);
+      "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
+      " (target at most 2)\n",
+      model, statement, model / statement);
+  // What the query command is made of besides the first page: the service's page alone; the
+  // waiting program started, left running while a page is read, and ended, beyond that time;
+  // and the operation log written.
+  const double service = bench::Median([&] {
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round)
+      times.push_back(bench::MillisOf([&] {
+        auto bills = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+        bills->FillDataPage("2023-01-01", "2024-12-31", "", 0, 0, 55, "", window.Columns().headIds,
+                            window.Columns().gridIds, "", screen);
+      }));
+    return times;
+  }());
+  const auto [waiting, logged] = bench::InTurns(
+      15,
+      [&] {
+        client::WaitingProgram waiting("装载数据");
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(service));
+      },
+      [] { client::theApp.WriteOperationLog("执行查询销售明细查询操作", 1); });
+  std::printf(
+      "  of the model's: the waiting program %.2f ms, the operation log %.2f ms; the service's"
+      " page alone %.2f ms (medians of 15)\n",
+      waiting - service, logged, service);
+  bench::Figure("first-screen.model", model, "ms");
+  bench::Figure("first-screen.raw", statement, "ms");
+
+  // Every line: the model's pages against the one statement, side by side.
+  const int rounds = bills >= 1000000 ? 2 : 3;
+  int64_t lines = 0;
+  long long held = 0, keptBytes = 0, shownBytes = 0;
+  std::vector<double> models, raws;
+  for (int round = 0; round < rounds; ++round) {
+    window.BuildGrid();  // the last run's lines go before this one's are counted
+    const long long before = bench::AllocatedBytes();
+    models.push_back(bench::MillisOf([&] {
+      if (!window.OnQuery()) Fail("the query was refused");
+      window.List().FetchAll();
+    }));
+    held = bench::AllocatedBytes() - before;
+    raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
+  }
+  const double all = bench::Median(models), rawAll = bench::Median(raws);
+  const client::query::BillList& list = window.List();
+  if (list.LineCount() != lines) Fail("the model and the raw statement read different lines");
+  keptBytes = static_cast<long long>(list.HeldBytes());
+  for (int row = list.FixedRows(); row < list.Rows(); ++row)
+    for (int col = 0; col < list.Cols(); ++col) shownBytes += list.Text(row, col).size();
+  std::printf("every line of the period (%lld lines, %s):\n", static_cast<long long>(lines),
+              Scans(raw, kWhole).c_str());
+  std::printf(
+      "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
+      " ratio %.2f (target at most 1.5)\n",
+      all, list.Calls(), rawAll, rounds, all / rawAll);
+  std::printf(
+      "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
+      " %.2fx (target at most 2); peak resident %.1f MB\n",
+      held / 1e6, keptBytes / 1e6, shownBytes / 1e6, static_cast<double>(held) / shownBytes,
+      bench::PeakResidentBytes() / 1e6);
+  bench::Figure("every-line.model", all, "ms");
+  bench::Figure("every-line.raw", rawAll, "ms");
+  bench::Figure("every-line.held", held / 1e6, "MB");
   return 0;
 }

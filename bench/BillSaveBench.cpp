@@ -2,7 +2,10 @@
 // the raw SQL save of the same rows: one transaction that takes the bill type's number lock,
 // reads the largest number plus one and inserts the head and every row with bound values. Then
 // the same at 8 workstations saving at once (8 processes of this program, each with its own
-// server sessions): bills saved per second through the service against the raw save.
+// server sessions): bills saved per second through the service against the raw save. Both in
+// alternating rounds, medians; the table holds a number of stored bills first.
+//
+//   bench_bill_save [stored bills]        (100000 when not given)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchClock.h"
+#include "bench/StockBills.h"
 #include "common/BillSaveRecord.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
@@ -92,22 +97,13 @@ void RawSave(const std::string& database, int rows) {
   db.CommitTrans();
 }
 
-// Mean microseconds per call of each, called in turn so that both meet the same load of the
+// Median microseconds per call of each, called in turn so that both meet the same load of the
 // machine.
 template <class A, class B>
 std::pair<double, double> InTurn(int n, A&& a, B&& b) {
-  using Clock = std::chrono::steady_clock;
-  std::chrono::duration<double, std::micro> first{}, second{};
   for (int i = 0; i < 5; ++i) a(), b();
-  for (int i = 0; i < n; ++i) {
-    const auto t0 = Clock::now();
-    a();
-    const auto t1 = Clock::now();
-    b();
-    first += t1 - t0;
-    second += Clock::now() - t1;
-  }
-  return {first.count() / n, second.count() / n};
+  const auto [first, second] = bench::InTurns(n, a, b);
+  return {first * 1000, second * 1000};
 }
 
 // A workstation's process: one save to warm up, "ready", then `count` saves once told "go".
@@ -154,10 +150,19 @@ double Throughput(const std::string& mode, const std::string& database, int rows
 int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "--worker")
     return Worker(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+  const long stored = bench::SizeArgument(argc, argv, 100000);
 
   test::AccountSet accountSet;
   test::Workstation workstation(accountSet.ztId());
   const std::string& database = accountSet.name();
+  bench::BillSeries receipts{kReceipt, "ll_2", "1",
+                             "(date '2024-01-01' + (b % 360)::int)::timestamp"};
+  receipts.lineColumns = {{"l_88", std::to_string(kProduct)},
+                          {"l_72", "l % 7 + 1"},
+                          {"l_3017", "3.5"},
+                          {"l_2017", "(l % 7 + 1) * 3.5"}};
+  bench::InsertBills(accountSet, receipts, stored, 10);
+  std::printf("%ld purchase receipts of 10 rows stored first\n", stored);
 
   std::printf("one workstation, a new purchase receipt per call:\n");
   const auto [call, bare] = InTurn(
@@ -185,17 +190,27 @@ int main(int argc, char** argv) {
     const auto [service, raw] = InTurn(
         n, [&] { ServiceSave(grid); }, [&] { RawSave(database, rows); });
     std::printf(
-        "  %3d rows: SaveBillData %8.0f us, raw SQL %8.0f us   ratio %.2fx (target <= 2x);"
-        " less a call's own cost %.2fx\n",
-        rows, service, raw, service / raw, (service - (call - bare)) / raw);
+        "  %3d rows: SaveBillData %8.0f us, raw SQL %8.0f us (medians of %d in turn): ratio %.2f"
+        " (target at most %s); less a call's own cost %.2f\n",
+        rows, service, raw, n, service / raw, rows == 10 ? "1.5" : "2",
+        (service - (call - bare)) / raw);
+    bench::Figure("save-" + std::to_string(rows) + ".service", service / 1000, "ms");
+    bench::Figure("save-" + std::to_string(rows) + ".raw", raw / 1000, "ms");
   }
 
   const int count = 60;
   std::printf("%d workstations at once, %d bills of 10 rows each:\n", kWorkstations, count);
-  const double service = Throughput("service", database, 10, count, kWorkstations);
-  const double raw = Throughput("raw", database, 10, count, kWorkstations);
+  std::vector<double> services, raws;
+  for (int round = 0; round < 3; ++round) {
+    services.push_back(Throughput("service", database, 10, count, kWorkstations));
+    raws.push_back(Throughput("raw", database, 10, count, kWorkstations));
+  }
+  const double service = bench::Median(services), raw = bench::Median(raws);
   std::printf(
-      "  SaveBillData %8.0f bills/s, raw SQL %8.0f bills/s   %.0f%% of raw (target >= 70%%)\n",
+      "  SaveBillData %8.0f bills/s, raw SQL %8.0f bills/s (medians of 3 rounds in turn)  %.0f%%"
+      " of raw (target at least 90%%)\n",
       service, raw, 100 * service / raw);
+  bench::Figure("workstations.service", service, "bills/s");
+  bench::Figure("workstations.raw", raw, "bills/s");
   return 0;
 }

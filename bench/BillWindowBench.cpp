@@ -2,6 +2,8 @@
 // 500 rows: opening the window and loading the bill (time and middle-tier calls), and saving it
 // again through the window against the same rows written straight in SQL (one transaction: the
 // head and the rows deleted and inserted again with bound values).
+//
+//   bench_bill_window [rows]        (500 when not given)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +21,6 @@ using namespace koval;
 
 namespace {
 
-constexpr int kRows = 500;
 constexpr int32_t kReceipt = 14;
 constexpr int kProduct = 2, kQuantity = 3, kPrice = 5;
 
@@ -30,7 +31,7 @@ void Fail(const char* what) {
 
 // The raw save of what the window saves: the bill's head row and its rows, deleted and written
 // again in one transaction, every value bound.
-void RawSave(const test::AccountSet& accountSet, const std::string& recorder) {
+void RawSave(const test::AccountSet& accountSet, const std::string& recorder, int rows) {
   db::Connection db;
   accountSet.Open(db);
   db.BeginTrans();
@@ -40,7 +41,7 @@ void RawSave(const test::AccountSet& accountSet, const std::string& recorder) {
       "insert into ta_14 (l_billid, l_date, l_recordmen, l_DDbillid, l_DDTag, ll_1, ll_2, ll_13) "
       "values (1, current_date, $1, 0, 0, 0, 0, 0)",
       {recorder});
-  for (int r = 1; r <= kRows; ++r)
+  for (int r = 1; r <= rows; ++r)
     db.Execute(
         "insert into ta_15 (l_id, l_billid, l_fathertableid, l_date, l_DDbillid, l_DDNumberID, "
         "l_DDTag, l_88, l_72, l_75, l_3017, l_2017) "
@@ -51,7 +52,8 @@ void RawSave(const test::AccountSet& accountSet, const std::string& recorder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rowCount = static_cast<int>(bench::SizeArgument(argc, argv, 500));
   test::AccountSet accountSet;
   test::Workstation workstation(accountSet.ztId());
   ui::MessageRecorder answers(ui::MessageResult::Yes);
@@ -86,8 +88,8 @@ int main() {
   {
     auto model = open();
     model->OnNew();
-    for (int i = 1; i < kRows; ++i) model->OnAdd();
-    for (int r = 1; r <= kRows; ++r) {
+    for (int i = 1; i < rowCount; ++i) model->OnAdd();
+    for (int r = 1; r <= rowCount; ++r) {
       model->SetCell(r, kProduct, "螺丝");
       model->SetLookupId(r, kProduct, 9001, 1);
       model->SetCell(r, kQuantity, "1.00");
@@ -100,7 +102,7 @@ int main() {
   auto probe = open();
   const int64_t openCalls = probe->ServerCalls();
   const int64_t beforeLoad = probe->ServerCalls();
-  if (!probe->LoadBill(1) || probe->DataRowCount() != kRows) Fail("the bill did not load");
+  if (!probe->LoadBill(1) || probe->DataRowCount() != rowCount) Fail("the bill did not load");
   const int64_t loadCalls = probe->ServerCalls() - beforeLoad;
 
   const int n = 10;
@@ -111,9 +113,10 @@ int main() {
     session.editState = 3;
     if (!model->SaveBill()) Fail("the bill could not be saved");
   });
-  const double rawMicros = bench::MicrosPerCall(n, [&] { RawSave(accountSet, "测试员"); });
+  const double rawMicros =
+      bench::MicrosPerCall(n, [&] { RawSave(accountSet, "测试员", rowCount); });
 
-  std::printf("bill type 14, a stored bill of %d rows\n", kRows);
+  std::printf("bill type 14, a stored bill of %d rows\n", rowCount);
   std::printf("open the window (definitions, rights, head)  %8.1f ms  %3lld middle-tier calls\n",
               openMicros / 1000, static_cast<long long>(openCalls));
   std::printf("load the bill                                %8.1f ms  %3lld middle-tier calls\n",
@@ -122,5 +125,9 @@ int main() {
   std::printf("save the same rows in raw SQL                %8.1f ms\n", rawMicros / 1000);
   std::printf("window save / raw save                       %8.2f (target at most 2)\n",
               saveMicros / rawMicros);
+  bench::Figure("open", openMicros / 1000, "ms");
+  bench::Figure("load", loadMicros / 1000, "ms");
+  bench::Figure("save.window", saveMicros / 1000, "ms");
+  bench::Figure("save.raw", rawMicros / 1000, "ms");
   return 0;
 }

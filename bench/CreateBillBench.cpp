@@ -2,6 +2,8 @@
 // creator call, and the server sessions a call opens. Ids, rows, tables and views are all written
 // on the method's one account-set connection, so the count does not grow with the fields; without
 // the pool every connection a call makes opens a session, which shows that count.
+//
+//   bench_create_bill [fields]        (30 body fields when not given)
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,10 +64,11 @@ double SessionsPerCall(int n, Fn&& fn) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int fields = static_cast<int>(bench::SizeArgument(argc, argv, 30));
   test::AccountSet accountSet;
   test::Workstation workstation(accountSet.ztId());
-  const std::string head = HeadText(8), body = BodyText(30);
+  const std::string head = HeadText(8), body = BodyText(fields);
   const std::string smallHead = HeadText(1), smallBody = BodyText(1);
   int made = 0;
   auto create = [&](const std::string& h, const std::string& b) {
@@ -90,11 +93,12 @@ int main() {
   double unpooledLookup = SessionsPerCall(10, lookup);
   db::Pool::Instance().SetEnabled(true);
 
-  std::printf("CreateNewBill, 8 head controls, 30 body fields   %8.1f ms per call\n",
+  std::printf("CreateNewBill, 8 head controls, %d body fields   %8.1f ms per call\n", fields,
               micros / 1000);
+  bench::Figure("create-bill", micros / 1000, "ms");
   std::printf("sessions opened per call, pooled                 %8.2f\n", pooled);
   std::printf("connections per call without the pool:\n");
-  std::printf("  CreateNewBill 8 + 30 fields                    %8.2f\n", unpooledBig);
+  std::printf("  CreateNewBill 8 + %d fields                    %8.2f\n", fields, unpooledBig);
   std::printf("  CreateNewBill 1 + 1 field                      %8.2f\n", unpooledSmall);
   std::printf("  CheckTableName (one statement)                 %8.2f\n", unpooledLookup);
   std::printf("  (each call also reads the host record from the system database)\n");

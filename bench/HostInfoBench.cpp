@@ -4,6 +4,8 @@
 // record already in hand; for a frame of one statement, and for one in a transaction, as most
 // methods run. The read itself (HostInfo) is printed too: what a call pays after a change; and how
 // long after another session's commit of a change of the session table this process hears of it.
+//
+//   bench_host_info [calls]        (200 calls a round when not given)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +23,7 @@
 
 using namespace koval;
 
-int main() {
+int main(int argc, char** argv) {
   test::ScratchDatabase accountSet;
   test::Workstation workstation(accountSet.ztId());
 
@@ -37,7 +39,7 @@ int main() {
 
   // The machine is shared: the two frames are measured in turns, a few hundred calls each, and
   // each figure is the median of its turns, so a busy moment weighs on both alike.
-  const int rounds = 15, n = 200;
+  const int rounds = 15, n = static_cast<int>(bench::SizeArgument(argc, argv, 200));
   struct Figures {
     double frameAlone;
     double everyCall;

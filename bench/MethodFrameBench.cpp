@@ -1,4 +1,6 @@
 // The method frame's round trip against a bare statement on an open connection.
+//
+//   bench_method_frame [calls]        (3000 when not given)
 #include <pqxx/connection>
 #include <pqxx/nontransaction>
 
@@ -13,7 +15,7 @@
 
 using namespace koval;
 
-int main() {
+int main(int argc, char** argv) {
   const test::TestServer& server = test::TestServer::Get();
   test::TempInstall install;
   test::ScratchDatabase db;
@@ -33,7 +35,7 @@ int main() {
     };
   };
 
-  const int n = 3000;
+  const int n = static_cast<int>(bench::SizeArgument(argc, argv, 3000));
   pqxx::connection bare("host=" + server.host + " port=" + server.port + " user=" + server.user +
                         " password=" + server.password + " dbname=" + db.name());
   double bareMicros = bench::MicrosPerCall(n, [&] {

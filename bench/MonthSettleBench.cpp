@@ -1,8 +1,10 @@
-// Settling a month of 1,000,000 bill lines over 5,000 products (500,000 purchase-receipt lines
-// and 500,000 issue lines, written with COPY) through MonthSettle's Settle, against one set-based
-// statement that computes the same weighted-average costs: each product's average of the month's
-// receipts, the issues costed at it, and the balance carried out. Both answers are compared, and
-// the peak memory of this process and of the server sessions is printed.
+// Settling a month of bill lines (half purchase-receipt lines, half issue lines, ten to a bill,
+// 200 lines per product, written by INSERT ... SELECT) through MonthSettle's Settle, against one
+// set-based statement that computes the same weighted-average costs: each product's average of
+// the month's receipts, the issues costed at it, and the balance carried out. Both answers are
+// compared, and the peak memory of this process and of the server sessions is printed.
+//
+//   bench_month_settle [lines]        (1000000 when not given)
 #include <sys/types.h>
 
 #include <chrono>
@@ -25,9 +27,8 @@ using namespace koval;
 
 namespace {
 
-constexpr int32_t kProducts = 5000;
 constexpr int32_t kFirstProduct = 100000;
-constexpr int32_t kBills = 50000;  // of each kind, 10 lines each
+constexpr int kLinesPerProduct = 200;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_month_settle: %s\n", what.c_str());
@@ -42,31 +43,23 @@ int ThisYear() {
   return local.tm_year + 1900;
 }
 
-std::string Day(int year, int32_t billid) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-01-%02d", year, billid % 28 + 1);
-  return text;
-}
-
-// Lines of product and quantity; a receipt's also of unit price and amount.
-bench::BillStream Stream(int year, int32_t bill, const std::string& warehouse,
-                         const bench::Values& fields, bool receipt) {
-  return {bill,
-          warehouse,
-          fields,
-          [year](int32_t b) { return Day(year, b); },
-          [](int32_t) { return 1; },
-          [receipt](int32_t b, int32_t l) {
-            const int32_t product = kFirstProduct + (b * 10 + l) % kProducts;
-            const int quantity = receipt ? l % 4 + 2 : l % 3 + 1;
-            bench::Values row{std::to_string(product), std::to_string(quantity)};
-            if (receipt) {
-              const double price = 2 + (b % 17) * 0.25;  // prices vary: averages are weighted
-              row.push_back(std::to_string(price));
-              row.push_back(std::to_string(price * quantity));
-            }
-            return row;
-          }};
+// Lines of product and quantity; a receipt's also of unit price and amount. The prices vary, so
+// the averages are weighted.
+bench::BillSeries Series(int year, int32_t bill, const std::string& warehouse, long products,
+                         bool receipt) {
+  const std::string product =
+      std::to_string(kFirstProduct) + " + (b * 10 + l) % " + std::to_string(products);
+  bench::BillSeries series{
+      bill, warehouse, "1",
+      "make_timestamp(" + std::to_string(year) + ", 1, (b % 28 + 1)::int, 0, 0, 0)"};
+  if (receipt)
+    series.lineColumns = {{"l_88", product},
+                          {"l_72", "l % 4 + 2"},
+                          {"l_3017", "2 + (b % 17) * 0.25"},
+                          {"l_2017", "(2 + (b % 17) * 0.25) * (l % 4 + 2)"}};
+  else
+    series.lineColumns = {{"l_67", product}, {"l_3018", "l % 3 + 1"}};
+  return series;
 }
 
 // The statement the service is measured against, on the product costing mode.
@@ -116,18 +109,20 @@ std::string Sums(db::Connection& db, const std::string& balance) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const long lines = bench::SizeArgument(argc, argv, 1000000);
+  const long products = std::max(1L, lines / kLinesPerProduct);
+  const long bills = std::max(1L, lines / 20);  // of each kind, 10 lines each
   test::AccountSet accountSet;
   test::Workstation workstation(accountSet.ztId());
   const std::string& database = accountSet.name();
   const int year = ThisYear();
 
   auto start = std::chrono::steady_clock::now();
-  bench::CopyBills(database, Stream(year, 14, "ll_2", {"l_88", "l_72", "l_3017", "l_2017"}, true),
-                   kBills, 10);
-  bench::CopyBills(database, Stream(year, 16, "ll_902", {"l_67", "l_3018"}, false), kBills, 10);
-  std::printf("1,000,000 bill lines over %d products in January %d, written with COPY in %.1f s\n",
-              kProducts, year, Seconds(start));
+  bench::InsertBills(accountSet, Series(year, 14, "ll_2", products, true), bills, 10);
+  bench::InsertBills(accountSet, Series(year, 16, "ll_902", products, false), bills, 10);
+  std::printf("%ld bill lines over %ld products in January %d, written in %.1f s\n", bills * 20,
+              products, year, Seconds(start));
 
   db::Connection db;
   accountSet.Open(db);
@@ -136,38 +131,60 @@ int main() {
       " l_money double precision)");
   const std::string first = std::to_string(year) + "-01-01";
   const std::string next = std::to_string(year) + "-02-01";
-  start = std::chrono::steady_clock::now();
-  {
-    db::Connection statement;
-    accountSet.Open(statement);
-    statement.SetCommandTimeout(0);
-    statement.Execute(kSetBased, {first, next});
-  }
-  const double setBased = Seconds(start);
-  const std::string setSums =
-      Sums(db, "select round(sum(l_money)::numeric, 2)::text from bench_balance");
-  const long long statementPeak = SessionsPeak(db, database);
-
-  db.Execute("update ta_17 set l_cb = null");
-  const long long before = bench::PeakResidentBytes();
+  db::Connection statement;
+  accountSet.Open(statement);
+  statement.SetCommandTimeout(0);
   auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
   if (!settlement) Fail("Billcore.MonthSettle cannot be created");
   std::string months;
   for (int32_t number : {0, 1})
     for (int shift = 0; shift < 32; shift += 8)
       months += static_cast<char>((static_cast<uint32_t>(number) >> shift) & 0xff);
-  start = std::chrono::steady_clock::now();
-  Variant answer = settlement->Settle(year, Variant::Bytes(months), 0);
-  const double service = Seconds(start);
-  if (settlement.Failed() || answer != Variant::Int(0)) Fail("Settle failed");
-  const std::string serviceSums =
-      Sums(db, "select round(sum(l_money)::numeric, 2)::text from ta_cb where l_id = 0");
 
+  // In turns: the statement, then Settle, each from bills without costs and from tables just
+  // vacuumed (each run rewrites every issue row: the next would otherwise meet the dead rows of
+  // the ones before); Settle's month is reversed again after each but the last.
+  const auto reset = [&] {
+    db.Execute("update ta_17 set l_cb = null");
+    db.Execute("vacuum analyze ta_17");
+    db.Execute("vacuum analyze ta_cb");
+  };
+  const int rounds = lines >= 1000000 ? 2 : 3;
+  std::vector<double> statementTimes, serviceTimes;
+  std::string setSums, serviceSums;
+  long long statementPeak = 0, before = 0;
+  for (int round = 0; round < rounds; ++round) {
+    db.Execute("truncate bench_balance");
+    reset();
+    statementTimes.push_back(bench::MillisOf([&] {
+                               statement.Execute(kSetBased, {first, next});
+                             }) /
+                             1000);
+    setSums = Sums(db, "select round(sum(l_money)::numeric, 2)::text from bench_balance");
+    statementPeak = std::max(statementPeak, SessionsPeak(db, database));
+
+    reset();
+    before = bench::PeakResidentBytes();
+    Variant answer;
+    serviceTimes.push_back(
+        bench::MillisOf([&] { answer = settlement->Settle(year, Variant::Bytes(months), 0); }) /
+        1000);
+    if (settlement.Failed() || answer != Variant::Int(0)) Fail("Settle failed");
+    serviceSums =
+        Sums(db, "select round(sum(l_money)::numeric, 2)::text from ta_cb where l_id = 0");
+    if (round + 1 < rounds && settlement->UnSettle(year, Variant::Bytes(months)) != Variant::Int(0))
+      Fail("UnSettle failed");
+  }
+  const double setBased = bench::Median(statementTimes), service = bench::Median(serviceTimes);
   std::printf("issue costs / balance carried out: Settle %s, the statement %s (%s)\n",
               serviceSums.c_str(), setSums.c_str(),
               serviceSums == setSums ? "the same" : "DIFFERENT");
-  std::printf("Settle %.2f s, set-based statement %.2f s   ratio %.2fx (target <= 3x)\n", service,
-              setBased, service / setBased);
+  std::printf(
+      "Settle %.2f s, set-based statement %.2f s (medians of %d rounds in turn): ratio %.2f"
+      " (target at most 1.2)\n",
+      service, setBased, rounds, service / setBased);
+  bench::Figure("settle.service", service * 1000, "ms");
+  bench::Figure("settle.raw", setBased * 1000, "ms");
   std::printf(
       "peak memory: this process %.1f MB (%.1f MB before Settle); server sessions %.1f MB"
       " (statement's run %.1f MB)\n",

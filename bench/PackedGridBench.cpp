@@ -1,4 +1,6 @@
-// Writing and reading a PackedGrid of 100,000 rows by 10 cells.
+// Writing and reading a PackedGrid of rows of 10 cells.
+//
+//   bench_packed_grid [rows]        (100000 when not given)
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -8,8 +10,8 @@
 
 using namespace koval;
 
-int main() {
-  const int rows = 100000, columns = 10;
+int main(int argc, char** argv) {
+  const int rows = static_cast<int>(bench::SizeArgument(argc, argv, 100000)), columns = 10;
   // Cell texts as list readers produce them: ids, amounts with 8 decimals, dates, names.
   const std::string samples[] = {"123456",     "1234.50000000", "2026-12-13", "产品名称",
                                  "",           "0.00000000",    "42",         "规格型号A",
@@ -45,5 +47,7 @@ int main() {
   std::printf("read   %10.0f rows/s (parse with every entry checked, then every cell)\n",
               rows / readSeconds);
   std::printf("peak memory %.1f MB = %.2fx the grid (target < 3x)\n", peak / 1e6, peak / gridBytes);
+  bench::Figure("write", writeSeconds * 1000, "ms");
+  bench::Figure("read", readSeconds * 1000, "ms");
   return 0;
 }

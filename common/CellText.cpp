@@ -1,5 +1,7 @@
 #include "common/CellText.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/PackedGrid.h"
@@ -19,47 +21,72 @@ std::string Format(const char* format, auto... values) {
   return big;
 }
 
+// printf's "%d" of the 32-bit value, and its "%.8f", without the cost of a format.
+std::string IntText(int32_t value) {
+  char buffer[16];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string RealText(double value) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
+  if (error != std::errc()) return Format("%.8f", value);
+  return std::string(buffer, end);
+}
+
 }  // namespace
 
 std::string DateText(const db::DateTime& date) {
   return Format("%4d-%02d-%02d", date.year, date.month, date.day);
 }
 
-std::string CellText(const db::Field& field, CellRule rule) {
+std::string_view CellTextView(const db::Field& field, CellRule rule, std::string& scratch) {
   const db::FieldKind kind = field.Kind();
   if (kind == db::FieldKind::Null) return {};
-  if (rule == CellRule::IntegerAll) return Format("%d", field.AsInt());
+  if (kind == db::FieldKind::Int || rule == CellRule::IntegerAll) {
+    // The server writes an integer as "%d" would: one that fits 32 bits is its own cell.
+    const std::string_view raw = field.Text();
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    if (kind == db::FieldKind::Int && error == std::errc() && end == raw.data() + raw.size() &&
+        value >= INT32_MIN && value <= INT32_MAX)
+      return raw;
+    return scratch = IntText(field.AsInt());
+  }
   switch (kind) {
-    case db::FieldKind::Int:
-      return Format("%d", field.AsInt());
     case db::FieldKind::Double:
-      return rule == CellRule::Billcore ? Format("%.8f", field.AsDouble()) : std::string();
-    case db::FieldKind::Date: {
-      std::string text = DateText(field.AsDate());
-      if (rule == CellRule::Billcore && text == "1900-01-01") return {};
-      return text;
-    }
-    case db::FieldKind::Text: {
-      std::string value = field.AsText();
+      if (rule != CellRule::Billcore) return {};
+      return scratch = RealText(field.AsDouble());
+    case db::FieldKind::Date:
+      scratch = DateText(field.AsDate());
+      if (rule == CellRule::Billcore && scratch == "1900-01-01") return {};
+      return scratch;
+    case db::FieldKind::Text:
       switch (rule) {
         case CellRule::Billcore:
         case CellRule::GatehouseTrimRight:
-          return std::string(text::TrimRight(value));
+          return text::TrimRight(field.Text());
         case CellRule::GatehouseTrimBoth:
-          return std::string(text::Trim(value));
+          return text::Trim(field.Text());
         default:
-          return value;
+          return field.Text();
       }
-    }
     default:
       return {};
   }
 }
 
+std::string CellText(const db::Field& field, CellRule rule) {
+  std::string scratch;
+  return std::string(CellTextView(field, rule, scratch));
+}
+
 Variant GridFromRecordset(db::Recordset& rs, int columns, CellRule rule) {
   PackedGridWriter writer(columns);
+  std::string scratch;
   for (; !rs.IsEOF(); rs.MoveNext())
-    for (int c = 0; c < columns; ++c) writer.AddCell(CellText(rs.Fields(c), rule));
+    for (int c = 0; c < columns; ++c) writer.AddCell(CellTextView(rs.Fields(c), rule, scratch));
   rs.Close();
   return writer.Finish();
 }

@@ -2,6 +2,7 @@
 // How one field value becomes a grid cell's text. Billcore and Gatehouse differ, and a few
 // Gatehouse readers differ again; each reader names its rule.
 #include <string>
+#include <string_view>
 
 #include "platform/com/Variant.h"
 #include "platform/db/Recordset.h"
@@ -23,6 +24,9 @@ enum class CellRule {
 };
 
 std::string CellText(const db::Field& field, CellRule rule);
+// The same without a copy: a view of the field's own text where the rule keeps it as the server
+// sent it (an integer that fits 32 bits, a text), else of `scratch`, which it writes.
+std::string_view CellTextView(const db::Field& field, CellRule rule, std::string& scratch);
 
 // "%4d-%02d-%02d"
 std::string DateText(const db::DateTime& date);

@@ -1,20 +1,26 @@
 #include "common/PackedGrid.h"
 
+#include <bit>
 #include <cstring>
 
 namespace koval {
 namespace {
 
-void PutInt32(std::string& buffer, size_t at, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) buffer[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+// The entries are little-endian, the machine's own order here: read and written whole.
+uint32_t LittleEndian(uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) return v;
+  return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
+
+void PutInt32(char* at, int32_t value) {
+  const uint32_t v = LittleEndian(static_cast<uint32_t>(value));
+  std::memcpy(at, &v, 4);
 }
 
 int32_t GetInt32(std::string_view buffer, size_t at) {
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[at + i])) << (8 * i);
-  return static_cast<int32_t>(v);
+  std::memcpy(&v, buffer.data() + at, 4);
+  return static_cast<int32_t>(LittleEndian(v));
 }
 
 }  // namespace
@@ -36,14 +42,15 @@ std::string PackedGridWriter::FinishBytes() const {
   const size_t cells = rows * static_cast<size_t>(columns_);
   const size_t header = 8 + 8 * cells;
   std::string buffer(header + texts_.size(), '\0');
-  PutInt32(buffer, 0, static_cast<int32_t>(rows));
-  PutInt32(buffer, 4, columns_);
-  size_t entry = 8;
+  char* out = buffer.data();
+  PutInt32(out, static_cast<int32_t>(rows));
+  PutInt32(out + 4, columns_);
+  char* entry = out + 8;
   size_t position = header;
   for (size_t i = 0; i < cells; ++i, entry += 8) {
-    int32_t length = i < lengths_.size() ? lengths_[i] : 0;
-    PutInt32(buffer, entry, static_cast<int32_t>(position));
-    PutInt32(buffer, entry + 4, length);
+    const int32_t length = i < lengths_.size() ? lengths_[i] : 0;
+    PutInt32(entry, static_cast<int32_t>(position));
+    PutInt32(entry + 4, length);
     position += static_cast<size_t>(length);
   }
   std::memcpy(buffer.data() + header, texts_.data(), texts_.size());

@@ -45,9 +45,15 @@ void CBeginPrint::BuildControls() {
   rangeLayout->addWidget(all, 0, 0, 1, 5);
   rangeLayout->addWidget(current, 1, 0, 1, 5);
   rangeLayout->addWidget(fromTo, 2, 0);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("(&F)从"), rangeBox), 2, 1);
+  // A label names its field's shortcut: Alt and the letter go to the field, and the "&" shows as
+  // the letter underlined, not as itself.
+  auto* fromLabel = new QLabel(QStringLiteral("(&F)从"), rangeBox);
+  auto* toLabel = new QLabel(QStringLiteral("(&T)到"), rangeBox);
+  fromLabel->setBuddy(from_);
+  toLabel->setBuddy(to_);
+  rangeLayout->addWidget(fromLabel, 2, 1);
   rangeLayout->addWidget(from_, 2, 2);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("(&T)到"), rangeBox), 2, 3);
+  rangeLayout->addWidget(toLabel, 2, 3);
   rangeLayout->addWidget(to_, 2, 4);
 
   auto* copiesLabel = new QLabel(QStringLiteral("想要打印的份数(&N)"), this);
@@ -243,6 +249,9 @@ bool CBeginPrint::eventFilter(QObject* watched, QEvent* event) {
     for (const auto& [controlId, control] : controls_)
       if (control == watched) id = controlId;
     OnSetCursor(id);
+  } else if (event->type() == QEvent::Leave && watched != this) {
+    // Off a control the pointer is over the dialog's own face (Qt tells the face no enter).
+    OnSetCursor(0);
   } else if (event->type() == QEvent::FocusOut && !checking_) {
     // Leaving the window is no leaving of the field.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();

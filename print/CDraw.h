@@ -146,15 +146,17 @@ class CDraw {
   StoredSetup LoadNamedSetup(const char* mainExtension, const char* companionExtension, int active);
   bool LoadSetupFile(const std::string& path);
   // The file's page record and fonts when it holds a good setup; a damaged one is refused after
-  // telling the operator.
+  // telling the operator, once: the same file read again as it was (a print run reloads its
+  // setup) is refused quietly.
   RecordFileState ReadSetupFile(const std::string& path, std::string& image);
-  void RefuseSetupFile(const std::string& path) const;
+  void RefuseSetupFile(const std::string& path);
   bool SaveNamedSetup(const char* mainExtension, const char* companionExtension, int active);
   bool SaveSetupFile(const std::string& path);
   void ApplyColumnDrag(int index, int x, int pageLeft);
   void ApplyBandDrag(int index, int y, int pageTop);
 
   std::function<TimeOfDay()> m_clock;
+  RefusedFiles refusedFiles_;
 };
 
 }  // namespace koval::pressroom

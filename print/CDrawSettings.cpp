@@ -123,7 +123,8 @@ RecordFileState CDraw::ReadSetupFile(const std::string& path, std::string& image
   return RecordFileState::Read;
 }
 
-void CDraw::RefuseSetupFile(const std::string& path) const {
+void CDraw::RefuseSetupFile(const std::string& path) {
+  if (!refusedFiles_.FirstTime(path)) return;
   ui::ShowMessage(MessageCaption(), "页面设置文件已损坏,不能使用:\n" + path,
                   ui::MessageIcon::Warning);
 }

@@ -44,7 +44,23 @@ void CMyedit::keyPressEvent(QKeyEvent* event) {
       return;
     case KeyAction::Default:
       QLineEdit::keyPressEvent(event);
+      if (IsModifierKey(event->key())) event->accept();
       return;
+  }
+}
+
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
   }
 }
 

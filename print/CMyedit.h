@@ -26,5 +26,8 @@ class CMyedit : public QLineEdit {
 
 // A key press of the editor's own, sent to its parent.
 void ForwardKeyToParent(QWidget& editor, int key);
+// Shift, Control, Alt and the like, pressed alone (on the way to a capital or a shortcut): an
+// editor keeps them, since the notes page takes any key that reaches it as leaving the cell.
+bool IsModifierKey(int key);
 
 }  // namespace koval::pressroom

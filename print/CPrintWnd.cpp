@@ -124,18 +124,22 @@ void CPrintWnd::showEvent(QShowEvent* event) {
 
 void CPrintWnd::ScheduleInitialize() {
   // A window that found no printer is not asked again at every paint: that would tell the
-  // operator the same thing for ever. A print run tries again.
+  // operator the same thing for ever. A print run tries again. While the start runs, a message it
+  // shows lets the window paint again: that paint waits for the start under way instead of
+  // starting another one (and its message) inside the first.
   if (initScheduled_ || initFailed_) return;
   initScheduled_ = true;
   QTimer::singleShot(0, this, [this] {
-    initScheduled_ = false;
     if (m_bNeedInit && !Initialize()) initFailed_ = true;
+    initScheduled_ = false;
+    viewport()->update();
   });
 }
 
 void CPrintWnd::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), Qt::black);
+  // The paper lies on the grey desk of the preview, its shadow to the lower right.
+  painter.fillRect(viewport()->rect(), viewport()->palette().color(QPalette::Window));
   if (m_bNeedInit) {
     ScheduleInitialize();
     return;

@@ -104,6 +104,7 @@ class CPrintWnd : public QAbstractScrollArea {
   bool initScheduled_ = false;
   bool initFailed_ = false;
   std::string lastSnapshot_;
+  RefusedFiles refusedFiles_;
   std::vector<PaintLog>* printedPages_ = nullptr;
 };
 

@@ -85,7 +85,9 @@ void CPrintWnd::LoadPrinterSettings(int mode) {
   if (mode == 2) file = ReadRecordFile(path, DevModeRecord::kSize);
   std::optional<DevModeRecord> stored;
   if (file.state == RecordFileState::Read) stored = DevModeRecord::FromBytes(file.bytes);
-  if (file.state == RecordFileState::Malformed || (stored && !stored->HasUsablePaper()))
+  // A damaged file is named once; a print run that reloads it refuses it quietly.
+  if ((file.state == RecordFileState::Malformed || (stored && !stored->HasUsablePaper())) &&
+      refusedFiles_.FirstTime(path))
     Tell("打印机设置文件已损坏,不能使用:\n" + path);
   if (!stored || !stored->HasUsablePaper()) {
     m_devMode = m_savedDevMode;

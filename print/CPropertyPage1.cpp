@@ -77,8 +77,6 @@ CPropertyPage1::CPropertyPage1(PrintJob& job) : job_(job) {
 void CPropertyPage1::BuildControls() {
   auto* frame = new QGroupBox(this);
   frame->setFlat(true);
-  auto* grid = new QGridLayout(frame);
-  int row = 0;
   for (const NumberField& n : kNumbers) {
     auto* field = new StepSpinBox(frame);
     if (n.lowest <= n.highest)
@@ -86,39 +84,48 @@ void CPropertyPage1::BuildControls() {
     else
       field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     controls_[n.id] = field;
-    if (!n.shown) {
-      field->hide();
-      continue;
-    }
-    if (*n.label) grid->addWidget(new QLabel(QString::fromUtf8(n.label), frame), row, 0);
-    grid->addWidget(field, row++, 1);
+    field->setVisible(n.shown);
   }
-  auto* printList = new QComboBox(frame);
-  controls_[kPrintList] = printList;
-  grid->addWidget(new QLabel(QStringLiteral("(&P) 某些列是否打"), frame), row, 0);
-  grid->addWidget(printList, row++, 1);
-  auto* capitalsList = new QComboBox(frame);
-  controls_[kCapitalsList] = capitalsList;
-  grid->addWidget(capitalsList, row++, 1);
-  auto* customTitle = new QLineEdit(frame);
-  controls_[kCustomTitle] = customTitle;
-  grid->addWidget(customTitle, row++, 1);
+  controls_[kPrintList] = new QComboBox(frame);
+  controls_[kCapitalsList] = new QComboBox(frame);
+  controls_[kCustomTitle] = new QLineEdit(frame);
   auto* printDate = new QLineEdit(frame);
   printDate->setMaxLength(PageStyleForm::kDateLength);
   controls_[kPrintDate] = printDate;
-  grid->addWidget(printDate, row++, 1);
-
-  int checkRow = 0;
   for (const CheckField& c : kChecks) {
     auto* box = new QCheckBox(QString::fromUtf8(c.caption), frame);
     controls_[c.id] = box;
-    if (!c.shown) {
-      box->hide();
-      continue;
-    }
-    grid->addWidget(box, checkRow++, 2);
+    box->setVisible(c.shown);
   }
   Check(kSeparatorLines)->setEnabled(false);
+
+  // On the left the numbers and the print list under their labels, whose shortcut leads to them
+  // (the "&" shows as the letter underlined); on the right the check boxes, each with the field
+  // it switches on beside it.
+  auto* grid = new QGridLayout(frame);
+  int row = 0;
+  auto labelled = [&](const char* caption, int id) {
+    auto* label = new QLabel(QString::fromUtf8(caption), frame);
+    label->setBuddy(Control(id));
+    grid->addWidget(label, row, 0);
+    grid->addWidget(Control(id), row++, 1);
+  };
+  for (const NumberField& n : kNumbers)
+    if (n.shown && *n.label) labelled(n.label, n.id);
+  labelled("(&P) 某些列是否打", kPrintList);
+  const std::pair<int, int> switched[] = {{kCapitalsRow, kCapitalsList},
+                                          {kCustomTitleOn, kCustomTitle},
+                                          {kLeftShiftOn, kLeftShift},
+                                          {kTimeWithMinutes, kPrintDate}};
+  int checkRow = 0;
+  for (const CheckField& c : kChecks) {
+    if (!c.shown) continue;
+    grid->addWidget(Control(c.id), checkRow, 2);
+    for (const auto& [check, field] : switched)
+      if (check == c.id) grid->addWidget(Control(field), checkRow, 3);
+    ++checkRow;
+  }
+  grid->setColumnStretch(3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
 }

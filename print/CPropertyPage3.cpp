@@ -1,5 +1,7 @@
 #include "print/CPropertyPage3.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -259,9 +261,13 @@ void CPropertyPage3::HideEditors() {
 bool CPropertyPage3::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     auto* editor = static_cast<QWidget*>(watched);
-    // Opening the drop-down list of an editor is no leaving of it.
+    // Opening the drop-down list of an editor is no leaving of it: the list, as it opens, takes
+    // the focus a second time.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (editor->isVisible() && reason != Qt::PopupFocusReason &&
+    auto* list = qobject_cast<QComboBox*>(editor);
+    const bool ownList = list && QApplication::activePopupWidget() &&
+                         QApplication::activePopupWidget() == list->view()->window();
+    if (editor->isVisible() && !ownList && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason)
       CloseEditor(editor);
   }

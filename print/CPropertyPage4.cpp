@@ -66,8 +66,11 @@ void CPropertyPage4::BuildControls() {
                                                     {"字体样式(&S):", style_},
                                                     {"大小(&S):", size_}};
   int column = 0;
-  for (const auto& [label, list] : lists) {
-    grid->addWidget(new QLabel(QString::fromUtf8(label), this), 0, column);
+  for (const auto& [caption, list] : lists) {
+    // The label's shortcut leads to its list ("选项(&O):" shows as 选项(O) with O underlined).
+    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    label->setBuddy(list);
+    grid->addWidget(label, 0, column);
     grid->addWidget(list, 1, column++);
   }
   auto* special = new QGroupBox(QStringLiteral("特殊风格"), this);

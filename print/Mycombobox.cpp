@@ -31,6 +31,7 @@ void Mycombobox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QComboBox::keyPressEvent(event);
+  if (IsModifierKey(event->key())) event->accept();
 }
 
 }  // namespace koval::pressroom

@@ -90,4 +90,18 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+bool RefusedFiles::FirstTime(const std::string& path) {
+  // What a folder or an unreadable file holds is taken as nothing.
+  std::string held;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    if (std::ifstream file{path, std::ios::binary})
+      held.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const auto [it, added] = seen_.try_emplace(path, held);
+  if (added) return true;
+  if (it->second == held) return false;
+  it->second = std::move(held);
+  return true;
+}
+
 }  // namespace koval::pressroom

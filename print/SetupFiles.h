@@ -4,6 +4,7 @@
 // records. A layout path must name a file with a three-letter extension: without one (an empty
 // path, say) no file is derived from it, so nothing is ever read from or written to the working
 // folder by accident.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ struct RecordFile {
 
 // The whole file when it holds exactly size bytes.
 RecordFile ReadRecordFile(const std::string& path, size_t size);
+
+// The damaged files a window has told the operator of: a file read again as it was (a print run
+// reloads its setup, a preview starts again) is refused quietly; one that changed meanwhile is
+// told of again.
+class RefusedFiles {
+ public:
+  // True the first time the file, as it is now, is refused.
+  bool FirstTime(const std::string& path);
+
+ private:
+  std::map<std::string, std::string> seen_;  // path: what it held when it was refused
+};
 // Writes bytes to a new file beside the path and renames it into place, so a failed write never
 // leaves a half-written or emptied file; false when the path is empty or the file cannot be
 // written.

@@ -134,8 +134,6 @@ void BillGroupedPrint::Print(int preview) {
   BillPrintJob job;
   {
     WaitingProgram waiting(window_.Session().SoftPath(), "装载数据");
-    // No message may open behind the waiting window.
-    EndWaitingBeforeMessages endFirst(waiting);
     job = Job(effective);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(job.layoutPath).parent_path(),

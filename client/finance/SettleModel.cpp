@@ -279,7 +279,6 @@ bool SettleModel::SettleMonths() {
     auto settlement = CreateSettlement("创建中间层组件失败");
     if (!settlement) return false;
     WaitingProgram waiting("结账");
-    EndWaitingBeforeMessages endFirst(waiting);
     const Variant audited = settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_),
                                                          theApp.SessionHostInfo->startDate);
     if (settlement.Failed() || !audited.isInt()) {
@@ -297,7 +296,6 @@ bool SettleModel::SettleMonths() {
 bool SettleModel::RunWhole(Command command) {
   const CommandTexts& texts = command == Command::Settle ? kSettleTexts : kCostTexts;
   WaitingProgram waiting("结账");
-  EndWaitingBeforeMessages endFirst(waiting);
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer =

@@ -304,14 +304,13 @@ std::vector<int> ReadGridWidths(std::string_view fileBytes) {
 }
 
 std::string BomTreeLabel(const PackedGrid& answer, int r) {
-  const std::string code = answer.CellString(r, 17);
-  const std::string name = answer.CellString(r, 9);
-  if (text::LeadingInt(answer.Cell(r, 10)) == 0) return code + " " + name;
-  const std::string second = answer.CellString(r, 11);
-  const std::string third = answer.CellString(r, 12);
-  if (second.empty() || third.empty()) return code + " " + name;
-  std::string label = code + NumberText(text::LeadingInt(answer.Cell(r, 15))) + " " + name;
-  for (int c = 11; c <= 14; ++c) label += " " + answer.CellString(r, c);
+  std::string label(answer.Cell(r, 17));
+  if (text::LeadingInt(answer.Cell(r, 10)) == 0 || answer.Cell(r, 11).empty() ||
+      answer.Cell(r, 12).empty())
+    return label.append(" ").append(answer.Cell(r, 9));
+  label += NumberText(text::LeadingInt(answer.Cell(r, 15)));
+  label.append(" ").append(answer.Cell(r, 9));
+  for (int c = 11; c <= 14; ++c) label.append(" ").append(answer.Cell(r, c));
   return label;
 }
 

@@ -117,7 +117,9 @@ void BomModel::FillTree() {
   const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
   if (!rows) return;
   tree_.Reset("产品及原材料");
+  tree_.Reserve(rows->Rows() + 1);
   records_.assign(1, std::nullopt);
+  records_.reserve(static_cast<size_t>(rows->Rows()) + 1);
   // The last node inserted at each depth; the root is depth 1.
   std::vector<int> last(kTreeDepths, -1);
   last[1] = ModelTree::kRoot;
@@ -127,13 +129,8 @@ void BomModel::FillTree() {
     record.l_Grade = text::LeadingInt(rows->Cell(r, 1));
     for (int k = 0; k < 6; ++k)
       record.levels[static_cast<size_t>(k)] = text::LeadingInt(rows->Cell(r, 2 + k));
-    record.l_Struct = rows->CellString(r, 8);
-    record.name = rows->CellString(r, 9);
     record.detailId = text::LeadingInt(rows->Cell(r, 10));
-    for (int k = 0; k < 4; ++k)
-      record.showTexts[static_cast<size_t>(k)] = rows->CellString(r, 11 + k);
     record.l_number = text::LeadingInt(rows->Cell(r, 15));
-    record.l_code = rows->CellString(r, 17);
     const int grade = std::clamp<int>(record.l_Grade, 1, 6);
     const bool product = record.detailId != 0;
     const int wanted = last[static_cast<size_t>(product ? grade + 1 : grade)];
@@ -143,7 +140,7 @@ void BomModel::FillTree() {
     if (!product) last[static_cast<size_t>(grade + 1)] = node;
     tree_.At(parent).expanded = true;
     records_.resize(static_cast<size_t>(tree_.Capacity()));
-    records_[static_cast<size_t>(node)] = std::move(record);
+    records_[static_cast<size_t>(node)] = record;
   }
   ShowNode(ModelTree::kRoot);
 }

@@ -24,17 +24,13 @@
 
 namespace koval::client::master {
 
-// One row of ITree::ShowTreeBom, kept with its tree node.
+// One row of ITree::ShowTreeBom, kept with its tree node (its texts are in the node's label).
 struct BomTreeRecord {
   int32_t l_ID = 0;
   int32_t l_Grade = 0;
   std::array<int32_t, 6> levels{};
-  std::string l_Struct;
-  std::string name;
   int32_t detailId = 0;  // 0 on a category node, the product's id on a product item
-  std::array<std::string, 4> showTexts;
   int32_t l_number = 0;
-  std::string l_code;
 };
 
 class BomModel {

@@ -282,7 +282,7 @@ QTreeWidgetItem* CPmcTreeDlg::Materialize(int item) {
     MakeChildren(data.parent);
     return treeItems_[static_cast<size_t>(item)];
   }
-  widget->setText(0, QString::fromStdString(data.text));
+  widget->setText(0, QString::fromStdString(model_.ItemText(item)));
   widget->setData(0, kItemRole, item);
   treeItems_[static_cast<size_t>(item)] = widget;
   ShowTreePicture(item);
@@ -299,7 +299,7 @@ void CPmcTreeDlg::MakeChildren(int item) {
   for (int child : model_.Items()[static_cast<size_t>(item)].children) {
     auto* widget = new QTreeWidgetItem;
     const PickerModel::Item& data = model_.Items()[static_cast<size_t>(child)];
-    widget->setText(0, QString::fromStdString(data.text));
+    widget->setText(0, QString::fromStdString(model_.ItemText(child)));
     widget->setData(0, kItemRole, child);
     // A branch is made when it is opened; until then it only shows that it can be.
     if (!data.children.empty()) widget->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);

@@ -27,6 +27,8 @@ class ModelTree {
 
   // Only the root, with its label; a new generation.
   void Reset(std::string rootLabel);
+  // Room for this many nodes, so that a large tree is filled without moving its nodes.
+  void Reserve(int nodes) { nodes_.reserve(static_cast<size_t>(nodes)); }
   // A node appended as the last child of `parent`; answers its handle.
   int Add(int parent, std::string label, int picture = 0);
   // The node and its subtree leave the tree; their handles stay dead.

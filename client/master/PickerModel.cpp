@@ -22,7 +22,16 @@ int32_t IntCell(const PackedGrid& grid, int r, int c) {
   return text::LeadingInt(grid.Cell(r, c));
 }
 
-const std::string kNothing;
+// Columns of the 19-column detail form and of the 15-column node form.
+constexpr int kDisplay = 9;
+constexpr int kFirstCell = 11;  // the second to fifth show cells; the node form's one
+constexpr int kMnemonic = 18;
+int CodeColumn(bool plainTree) {
+  return plainTree ? 14 : 17;
+}
+int TreeNameColumn(bool plainTree) {
+  return plainTree ? 13 : 16;
+}
 
 }  // namespace
 
@@ -55,9 +64,9 @@ void PickerModel::Open(const Request& request) {
     if (!tree) return;
     const Variant answer = tree->ShowTreeDlg(request.tableId, 2, request.showTableId, 0);
     if (tree.Failed()) return;
-    const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
+    std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
     if (!rows) return;
-    Load(*rows, request.multi);
+    Load(std::move(*rows), request.multi);
   }
   if (plainTree_) return;
   const std::optional<std::vector<std::string>> names = LoadTreeShowColumns(request.tableId, 5);
@@ -66,65 +75,44 @@ void PickerModel::Open(const Request& request) {
   SetShowColumnNames(*names);
 }
 
-void PickerModel::Load(const PackedGrid& answer, bool multi) {
+void PickerModel::Load(PackedGrid answer, bool multi) {
+  answer_ = std::move(answer);
+  const PackedGrid& grid = *answer_;
   list_.clear();
   rows_.clear();
   items_.assign(1, Item{});
   rowIds_.clear();
   rowIsDetail_.clear();
-  rowCodes_.clear();
-  for (auto& cells : rowCells_) cells.clear();
-  rowMnemonics_.clear();
   foundItem_ = -1;
-  answerCols_ = answer.Columns();
+  answerCols_ = grid.Columns();
   plainTree_ = answerCols_ == kPlainColumns;
   treeName_.clear();
+  const int count = grid.Rows();
+  rows_.reserve(static_cast<size_t>(count));
+  items_.reserve(static_cast<size_t>(count) + 1);
+  rowIds_.reserve(static_cast<size_t>(count));
+  rowIsDetail_.reserve(static_cast<size_t>(count));
   // The item last inserted one level up of each level; the root is level 1's parent.
   std::array<int, kDeepestLevel + 2> parents;
   parents.fill(-1);
   parents[1] = kRoot;
-  for (int r = 0; r < answer.Rows(); ++r) {
+  for (int r = 0; r < count; ++r) {
     PickerRow row;
-    row.nodeId = IntCell(answer, r, 0);
-    row.level = IntCell(answer, r, 1);
-    for (int k = 0; k < 6; ++k) row.levels[static_cast<size_t>(k)] = IntCell(answer, r, 2 + k);
-    row.structure = answer.CellString(r, 8);
-    row.display = answer.CellString(r, 9);
-    row.detailId = IntCell(answer, r, 10);
-    rowCells_[0].push_back(row.display);
+    row.nodeId = IntCell(grid, r, 0);
+    row.level = IntCell(grid, r, 1);
+    row.detailId = IntCell(grid, r, 10);
     bool detail = false;
     if (plainTree_) {
-      row.cells[0] = answer.CellString(r, 11);
-      row.leaf = IntCell(answer, r, 12);
-      treeName_ = answer.CellString(r, 13);
-      row.code = answer.CellString(r, 14);
-      rowCells_[1].push_back("");
-      rowCells_[2].push_back("");
+      row.leaf = IntCell(grid, r, 12);
       detail = row.leaf != 0;
       rowIds_.push_back(row.nodeId);
     } else {
-      for (int k = 0; k < 4; ++k) {
-        row.cells[static_cast<size_t>(k)] = answer.CellString(r, 11 + k);
-        rowCells_[static_cast<size_t>(k + 1)].push_back(row.cells[static_cast<size_t>(k)]);
-      }
-      row.number = IntCell(answer, r, 15);
-      treeName_ = answer.CellString(r, 16);
-      row.code = answer.CellString(r, 17);
-      row.mnemonic = answer.CellString(r, 18);
-      rowMnemonics_.push_back(row.mnemonic);
+      row.number = IntCell(grid, r, 15);
       detail = row.detailId != 0;
       rowIds_.push_back(detail ? row.detailId : row.nodeId);
     }
     rowIsDetail_.push_back(detail ? 1 : 0);
     Item item;
-    if (!plainTree_ && detail) {
-      row.code += NumberText(row.number);
-      item.text = row.code + " " + row.display + " " + row.cells[0] + " " + row.cells[1] + " " +
-                  row.cells[2] + " " + row.cells[3];
-    } else {
-      item.text = row.code + " " + row.display;
-    }
-    rowCodes_.push_back(row.code);
     item.picture = multi ? 0 : (detail ? 1 : 0);
     const int level = std::clamp(row.level + (!plainTree_ && detail ? 1 : 0), 1, kDeepestLevel);
     // A row whose ancestors the calling table's filter removed goes under the root.
@@ -136,9 +124,26 @@ void PickerModel::Load(const PackedGrid& answer, bool multi) {
     items_[static_cast<size_t>(parent)].children.push_back(index);
     parents[static_cast<size_t>(level + 1)] = index;
     items_.push_back(std::move(item));
-    rows_.push_back(std::move(row));
+    rows_.push_back(row);
   }
-  items_[kRoot].text = treeName_;
+  if (count > 0) treeName_ = std::string(grid.Cell(count - 1, TreeNameColumn(plainTree_)));
+}
+
+std::string PickerModel::Code(int row) const {
+  std::string code(Cell(row, CodeColumn(plainTree_)));
+  if (!plainTree_ && rowIsDetail_[static_cast<size_t>(row)] != 0)
+    code += NumberText(rows_[static_cast<size_t>(row)].number);
+  return code;
+}
+
+std::string PickerModel::ItemText(int item) const {
+  if (item == kRoot) return treeName_;
+  if (item < 0 || item >= static_cast<int>(items_.size())) return {};
+  const int row = items_[static_cast<size_t>(item)].row;
+  std::string text = Code(row) + " " + std::string(Cell(row, kDisplay));
+  if (!plainTree_ && rowIsDetail_[static_cast<size_t>(row)] != 0)
+    for (int c = kFirstCell; c < kFirstCell + 4; ++c) text += " " + std::string(Cell(row, c));
+  return text;
 }
 
 void PickerModel::SetShowColumnNames(std::vector<std::string> names) {
@@ -170,7 +175,7 @@ int32_t PickerModel::ItemId(int item) const {
 
 std::string PickerModel::NameOf(int item) const {
   if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-  return AfterFirstBlank(items_[static_cast<size_t>(item)].text);
+  return AfterFirstBlank(ItemText(item));
 }
 
 void PickerModel::SetPicture(int item, int picture) {
@@ -183,24 +188,25 @@ void PickerModel::TogglePicture(int item) {
     SetPicture(item, Toggled(items_[static_cast<size_t>(item)].picture));
 }
 
-const std::string& PickerModel::FieldOf(const PickerRow& row, int kind) const {
+std::string PickerModel::FieldOf(int row, int kind) const {
   switch (kind) {
     case 0:
-      return row.code;
+      return Code(row);
     case 1:
-      return row.display;
+      return std::string(Cell(row, kDisplay));
     case 2:
-      return row.cells[0];
+      return std::string(Cell(row, kFirstCell));
     case 3:
-      return row.cells[1];
     case 4:
-      return row.mnemonic;
     case 5:
-      return row.cells[2];
     case 6:
-      return row.cells[3];
+      // A 15-column tree has one show cell beside its name, and no mnemonic.
+      if (plainTree_) return {};
+      return std::string(Cell(row, kind == 4   ? kMnemonic
+                                   : kind == 3 ? kFirstCell + 1
+                                               : kFirstCell + kind - 3));
     default:
-      return kNothing;
+      return {};
   }
 }
 
@@ -210,8 +216,8 @@ int PickerModel::FindInTree(int kind, const std::string& text, std::vector<int>*
     const int item = pending.back();
     pending.pop_back();
     if (expanded) expanded->push_back(item);
-    if (const PickerRow* row = RowOf(item)) {
-      const std::string& field = FieldOf(*row, kind);
+    if (RowOf(item)) {
+      const std::string field = FieldOf(items_[static_cast<size_t>(item)].row, kind);
       const bool matches = kind == 1 ? field.find(text) != std::string::npos : field == text;
       if (matches) {
         foundItem_ = item;
@@ -224,34 +230,25 @@ int PickerModel::FindInTree(int kind, const std::string& text, std::vector<int>*
   return -1;
 }
 
-const std::string* PickerModel::ArrayEntry(int kind, size_t row) const {
-  const std::vector<std::string>* array = nullptr;
+std::optional<std::string> PickerModel::RowText(int kind, int row) const {
+  if (row < 0 || row >= RowCount()) return std::nullopt;
   switch (kind) {
     case 0:
-      array = &rowCodes_;
-      break;
+      return Code(row);
     case 1:
-      array = &rowCells_[0];
-      break;
+      return std::string(Cell(row, kDisplay));
     case 2:
-      array = &rowCells_[1];
-      break;
     case 3:
-      array = &rowCells_[2];
-      break;
+      if (plainTree_) return std::string();
+      return std::string(Cell(row, kFirstCell + kind - 2));
     case 4:
-      array = &rowMnemonics_;
-      break;
     case 5:
-      array = &rowCells_[3];
-      break;
     case 6:
-      array = &rowCells_[4];
-      break;
+      if (plainTree_) return std::nullopt;
+      return std::string(Cell(row, kind == 4 ? kMnemonic : kFirstCell + kind - 3));
     default:
-      return nullptr;
+      return std::nullopt;
   }
-  return row < array->size() ? &(*array)[row] : nullptr;
 }
 
 std::vector<int> PickerModel::MatchRows(int kind, const std::string& filter, bool compound,
@@ -260,10 +257,11 @@ std::vector<int> PickerModel::MatchRows(int kind, const std::string& filter, boo
   if (rows_.empty() || filter.empty()) return rows;
   if (plainTree_) {
     if (kind != 0 && kind != 1) return rows;
-    for (size_t r = 0; r < rows_.size(); ++r) {
-      const std::string* field = ArrayEntry(kind, r);
-      if (field && field->find(filter) != std::string::npos && rowIsDetail_[r] != 0)
-        rows.push_back(static_cast<int>(r));
+    for (int r = 0; r < RowCount(); ++r) {
+      const std::optional<std::string> field = RowText(kind, r);
+      if (field && field->find(filter) != std::string::npos &&
+          rowIsDetail_[static_cast<size_t>(r)] != 0)
+        rows.push_back(r);
     }
     return rows;
   }
@@ -271,26 +269,28 @@ std::vector<int> PickerModel::MatchRows(int kind, const std::string& filter, boo
   // The number of show columns each filter needs, by kind.
   static constexpr int kNeeded[kFilterKinds] = {1, 1, 2, 3, 1, 4, 5};
   if (kind < 0 || kind >= kFilterKinds || shown < kNeeded[kind]) return rows;
-  for (size_t r = 0; r < rows_.size(); ++r) {
-    const std::string* field = ArrayEntry(kind, r);
-    if (!field || field->find(filter) == std::string::npos || rowIsDetail_[r] == 0) continue;
+  for (int r = 0; r < RowCount(); ++r) {
+    if (rowIsDetail_[static_cast<size_t>(r)] == 0) continue;
+    const std::optional<std::string> field = RowText(kind, r);
+    if (!field || field->find(filter) == std::string::npos) continue;
     bool keep = true;
     for (int other = 0; compound && keep && other < kFilterKinds; ++other) {
       if (other == kind || shown < kNeeded[other] || edits[static_cast<size_t>(other)].empty())
         continue;
-      const std::string* value = ArrayEntry(other, r);
+      const std::optional<std::string> value = RowText(other, r);
       keep = value && value->find(edits[static_cast<size_t>(other)]) != std::string::npos;
     }
-    if (keep) rows.push_back(static_cast<int>(r));
+    if (keep) rows.push_back(r);
   }
   return rows;
 }
 
 ListRow PickerModel::ListRowOf(int row) const {
   const size_t r = static_cast<size_t>(row);
-  if (plainTree_) return {{rowCodes_[r], rowCells_[0][r]}, rowIds_[r], 0};
-  ListRow list{{rowCodes_[r]}, rowIds_[r], 0};
-  for (size_t c = 0; c < showColNames_.size(); ++c) list.cells.push_back(rowCells_[c][r]);
+  if (plainTree_) return {{Code(row), std::string(Cell(row, kDisplay))}, rowIds_[r], 0};
+  ListRow list{{Code(row)}, rowIds_[r], 0};
+  for (size_t c = 0; c < showColNames_.size(); ++c)
+    list.cells.emplace_back(Cell(row, c == 0 ? kDisplay : kFirstCell + static_cast<int>(c) - 1));
   return list;
 }
 
@@ -327,7 +327,7 @@ int PickerModel::ClickList(int position, int32_t moduleKind) {
     for (ListEntry& other : list_) other.picture = 0;
   entry.picture = Toggled(entry.picture);
   // A code found nowhere leaves the item of an earlier search found.
-  FindInTree(0, rowCodes_[static_cast<size_t>(entry.row)]);
+  FindInTree(0, Code(entry.row));
   const int found = foundItem_;
   const bool refused = moduleKind == 4 || moduleKind == 9 || moduleKind == 10 || moduleKind == 11;
   if (plainTree_ && HasChildren(found) && refused) entry.picture = 0;
@@ -393,7 +393,7 @@ void PickerModel::CollectChecked(std::vector<int32_t>& ids, std::vector<std::str
     pending.pop_back();
     if (IsDetailItem(item) && items_[static_cast<size_t>(item)].picture == 1) {
       ids.push_back(ItemId(item));
-      names.push_back(RowOf(item)->display);
+      names.emplace_back(Cell(items_[static_cast<size_t>(item)].row, kDisplay));
     }
     const std::vector<int>& children = items_[static_cast<size_t>(item)].children;
     pending.insert(pending.end(), children.rbegin(), children.rend());

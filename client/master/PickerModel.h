@@ -1,18 +1,21 @@
 #pragma once
 // The data side of the product picker (CPmcTreeDlg), without widgets: the rows and the tree built
-// once from ITree::ShowTreeDlg, the filter labels from ITree::TreeShowCol, the per-row arrays the
+// once from ITree::ShowTreeDlg, the filter labels from ITree::TreeShowCol, the per-row texts the
 // list is filled from, the filter searches, the filtered list with its tick pictures, the choice
 // rules and the components of one product. The dialog shows the tree a level at a time (the
 // children of an item when it is expanded) and the list a page at a time, both by index into
 // this model, and asks it what every click and keystroke means.
+//
+// The answer is kept as it came and its texts read from it when asked for: a catalogue of a
+// hundred thousand products opens without copying each of its texts.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace koval {
-class PackedGrid;
-}
+#include "common/PackedGrid.h"
 
 namespace koval::client::master {
 
@@ -20,15 +23,9 @@ namespace koval::client::master {
 struct PickerRow {
   int32_t nodeId = 0;
   int32_t level = 0;
-  std::array<int32_t, 6> levels{};
-  std::string structure;
-  std::string display;  // first show cell
   int32_t detailId = 0;
-  std::array<std::string, 4> cells;  // second to fifth show cells
   int32_t number = 0;
   int32_t leaf = 0;  // 15-column form only
-  std::string code;  // a detail row's: node code and "%03d" of its number
-  std::string mnemonic;
 };
 
 // The filter edits: 0 code, 1 first show column, 2 second, 3 third, 4 mnemonic, 5 fourth,
@@ -84,20 +81,21 @@ class PickerModel {
   bool OffersComposition() const { return request_.multi && request_.bomTableId != 0; }
 
   struct Item {
-    int row = -1;  // index into Rows(); -1 for the root
+    int row = -1;  // index of its loaded row; -1 for the root
     int parent = -1;
     std::vector<int> children;
     int picture = 0;
-    std::string text;
   };
 
   // Builds everything from the answer; `multi` starts every picture unticked, a single choice
   // shows the detail items ticked.
-  void Load(const PackedGrid& answer, bool multi);
+  void Load(PackedGrid answer, bool multi);
   void SetShowColumnNames(std::vector<std::string> names);
 
   const std::vector<Item>& Items() const { return items_; }
-  const std::vector<PickerRow>& Rows() const { return rows_; }
+  // What the tree shows for an item: its code and texts (the root: the tree's name).
+  std::string ItemText(int item) const;
+  int RowCount() const { return static_cast<int>(rows_.size()); }
   static constexpr int kRoot = 0;
   const PickerRow* RowOf(int item) const;
   bool IsDetailItem(int item) const;
@@ -118,9 +116,10 @@ class PickerModel {
   // The row arrays, one entry per loaded row in answer order.
   const std::vector<int32_t>& RowIds() const { return rowIds_; }
   const std::vector<int32_t>& RowIsDetail() const { return rowIsDetail_; }
-  const std::vector<std::string>& RowCodes() const { return rowCodes_; }
-  const std::array<std::vector<std::string>, 5>& RowCells() const { return rowCells_; }
-  const std::vector<std::string>& RowMnemonics() const { return rowMnemonics_; }
+  // A loaded row's text of a filter kind as the list and its filters read it: 0 the code (a
+  // detail row's with "%03d" of its number), 1 to 3, 5 and 6 the show cells, 4 the mnemonic;
+  // nullopt where the form has none (a 15-column tree's mnemonic and last two cells).
+  std::optional<std::string> RowText(int kind, int row) const;
 
   // The walk of a filter search: items in display order from the root, each expanded when
   // visited; the first item other than the root whose field of `kind` matches the text (code and
@@ -171,9 +170,12 @@ class PickerModel {
   static bool RefusesNodes(int32_t moduleKind);
 
  private:
-  const std::string& FieldOf(const PickerRow& row, int kind) const;
-  const std::string* ArrayEntry(int kind, size_t row) const;
+  std::string_view Cell(int row, int column) const { return answer_->Cell(row, column); }
+  std::string Code(int row) const;
+  // The text a tree search of `kind` compares.
+  std::string FieldOf(int row, int kind) const;
 
+  std::optional<PackedGrid> answer_;
   std::vector<PickerRow> rows_;
   std::vector<Item> items_;
   Request request_;
@@ -189,9 +191,6 @@ class PickerModel {
   std::vector<std::string> showColNames_;
   std::vector<int32_t> rowIds_;
   std::vector<int32_t> rowIsDetail_;
-  std::vector<std::string> rowCodes_;
-  std::array<std::vector<std::string>, 5> rowCells_;
-  std::vector<std::string> rowMnemonics_;
   int foundItem_ = -1;
 };
 

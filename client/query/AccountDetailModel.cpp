@@ -122,10 +122,13 @@ bool AccountDetailModel::OnRefresh() {
   return OnQuery();
 }
 
-bool AccountDetailModel::LeaveConditionCombo() {
+bool AccountDetailModel::TakeConditionChoice() {
   conditions_.SetText(0, std::string(text::Trim(conditions_.RowAt(0).text)));
-  if (!conditions_.LeaveCombo(0)) return false;
-  return OnRefresh();
+  return conditions_.LeaveCombo(0);
+}
+
+bool AccountDetailModel::LeaveConditionCombo() {
+  return TakeConditionChoice() && OnRefresh();
 }
 
 void AccountDetailModel::LeaveConditionEdit() {

@@ -58,6 +58,8 @@ class AccountDetailModel {
   // Refresh: the condition's combo refilled (its entry kept), then the query.
   bool OnRefresh();
 
+  // The combo's text (trimmed) becomes the condition's choice; true when an entry was chosen.
+  bool TakeConditionChoice();
   // The condition's controls were left or picked; true when the query ran again.
   bool LeaveConditionCombo();
   void LeaveConditionEdit();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
@@ -13,8 +12,11 @@
 namespace koval::client::query {
 namespace {
 
-// How many times longer than the one before a slice may be.
-constexpr int kLongestGrowth = 8;
+// The sizes of the blocks of line texts: an eighth of what the lines hold so far, within these
+// bounds, so that the unused end of the last block stays small beside them; a longer line has a
+// block of its own.
+constexpr size_t kSmallestTextBlock = 1 << 16;
+constexpr size_t kLargestTextBlock = 1 << 20;
 
 std::string_view Field(std::string_view text, int index) {
   for (int i = 0; i < index; ++i) {
@@ -27,6 +29,25 @@ std::string_view Field(std::string_view text, int index) {
 
 }  // namespace
 
+std::string_view BillList::TextBlocks::Add(std::string_view text) {
+  if (capacity_ - used_ < text.size() || blocks_.empty()) {
+    capacity_ =
+        std::max(std::clamp(bytes_ / 8, kSmallestTextBlock, kLargestTextBlock), text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
+    bytes_ += capacity_;
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::copy(text.begin(), text.end(), at);
+  used_ += text.size();
+  return {at, text.size()};
+}
+
+void BillList::TextBlocks::Clear() {
+  blocks_.clear();
+  used_ = capacity_ = bytes_ = 0;
+}
+
 void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, bool twoHeaderRows) {
   columns_ = columns;
   layout_ = layout;
@@ -36,92 +57,92 @@ void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, b
   complete_ = true;
   failed_ = false;
   calls_ = 0;
+  text_.Clear();
   lines_.clear();
+  colours_.clear();
   hidden_.clear();
   hiddenPerLine_ = 0;
   totals_.clear();
   billCount_ = 0;
 }
 
-void BillList::Start(const QDate& first, const QDate& last, SliceFetch fetch) {
+void BillList::Start(const QDate& first, const QDate& last, PageFetch fetch) {
   layout_.SetRows(layout_.FixedRows());
   started_ = true;
   fetch_ = std::move(fetch);
-  next_ = first;
-  last_ = last;
-  windowDays_ = 1;
+  after_.clear();
   complete_ = false;
   failed_ = false;
   calls_ = 0;
+  text_.Clear();
   lines_.clear();
+  colours_.clear();
   hidden_.clear();
   hiddenPerLine_ = 0;
   sums_.assign(layout_.Cols(), Sum{});
   billCount_ = 0;
   totals_.clear();
-  if (!next_.isValid() || !last_.isValid() || next_ > last_) Finish();
+  if (!first.isValid() || !last.isValid() || first > last) Finish();
 }
 
 int BillList::FetchMore(int rows) {
   const int before = Rows();
   const int wanted = std::max(rows, 1);
   for (int got = 0; !complete_ && got < wanted; got = Rows() - before)
-    if (!FetchSlice(wanted - got)) break;
+    if (!FetchPage(wanted - got)) break;
   return Rows() - before;
 }
 
 void BillList::FetchAll() {
-  while (!complete_ && FetchSlice(std::numeric_limits<int>::max())) {
+  while (!complete_ && FetchPage(kLargestPage)) {
   }
 }
 
-bool BillList::FetchSlice(int wanted) {
-  const QDate until = std::min(next_.addDays(windowDays_ - 1), last_).addDays(1);
-  const int days = static_cast<int>(next_.daysTo(until));
+bool BillList::FetchPage(int wanted) {
+  const int lines = std::clamp(wanted, 1, kLargestPage);
   ++calls_;
-  const std::optional<Variant> answer = fetch_(next_, until);
-  if (!answer || !answer->isString()) {
+  const std::optional<Variant> answer = fetch_(after_, lines);
+  int got = 0;
+  std::string place;
+  if (answer && answer->isString()) place = AddAnswer(*answer, got);
+  if (!answer || !answer->isString() || (got == lines && place.empty())) {
     // A failed call ends the run: what came before it stays, and no totals are made up.
     failed_ = true;
     complete_ = true;
     return false;
   }
-  const int before = LineCount();
-  AddAnswer(*answer);
-  const int got = LineCount() - before;
-  next_ = until;
-  // The next slice is sized by the lines a day brought so far, to bring about what is still
-  // wanted; it grows at most kLongestGrowth times.
-  const int64_t longest = static_cast<int64_t>(days) * kLongestGrowth;
-  const int64_t sized = got == 0 ? longest : static_cast<int64_t>(days) * (wanted - got) / got;
-  windowDays_ =
-      static_cast<int>(std::clamp<int64_t>(sized, 1, std::min<int64_t>(longest, 1 << 20)));
-  if (next_ > last_) Finish();
+  after_ = std::move(place);
+  if (got < lines) Finish();
   return true;
 }
 
-void BillList::AddAnswer(const Variant& answer) {
+std::string BillList::AddAnswer(const Variant& answer, int& lines) {
   auto rows = PackedGrid::FromVariant(answer);
-  if (!rows) return;
-  const int N = rows->Columns();
+  lines = 0;
+  if (!rows || rows->Columns() < 1) return {};
+  // The last column is the page's place; the others are FillData's.
+  const int N = rows->Columns() - 1;
   const int C = Cols();
   hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
+  std::vector<std::string> cells;
   for (int r = 0; r < rows->Rows(); ++r) {
-    std::vector<std::string> cells(C);
-    const std::string mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
+    cells.assign(C, std::string());
+    const std::string_view mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
     const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
-    if (C > 0) cells[0] = " " + rows->CellString(r, 1) + " " + mark;
+    if (C > 0) cells[0] = " " + rows->CellString(r, 1) + " " + std::string(mark);
     if (C > 1) cells[1] = std::to_string(billId);
     for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2] = rows->CellString(r, c);
     for (int n = 0; n < hiddenPerLine_; ++n)
       hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
     const uint32_t colour =
         N > 0 ? OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))) : kNoColour;
-    AddLine(std::move(cells), billId, colour);
+    AddLine(cells, billId, colour);
   }
+  lines = rows->Rows();
+  return lines > 0 ? rows->CellString(lines - 1, N) : std::string();
 }
 
-void BillList::AddLine(std::vector<std::string> cells, int32_t billId, uint32_t colour) {
+void BillList::AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour) {
   const int C = Cols();
   // Totals are taken from the cells as the answer gives them, before they are formatted.
   for (int c = 2; c <= C - 2; ++c)
@@ -142,14 +163,23 @@ void BillList::AddLine(std::vector<std::string> cells, int32_t billId, uint32_t 
   // The bill count: every change of the bill number from one line to the next, and the last
   // bill, which the totals row (no number) ends.
   if (!lines_.empty() && lines_.back().billId != billId) ++billCount_;
-  Line line;
-  line.billId = billId;
-  line.colour = colour;
+  joined_.clear();
   for (int c = 0; c < C; ++c) {
-    if (c > 0) line.text += '\t';
-    line.text += cells[c];
+    if (c > 0) joined_ += '\t';
+    joined_ += cells[c];
   }
-  lines_.push_back(std::move(line));
+  const std::string_view text = text_.Add(joined_);
+  // A line longer than a Line's size can say keeps what fits.
+  const size_t size = std::min<size_t>(text.size(), (1u << 24) - 1);
+  size_t place = std::find(colours_.begin(), colours_.end(), colour) - colours_.begin();
+  if (place == colours_.size()) {
+    if (colours_.size() == 256)
+      place = 0;  // more colours than order states have: the first
+    else
+      colours_.push_back(colour);
+  }
+  lines_.push_back(
+      {text.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(place), billId});
 }
 
 void BillList::Finish() {
@@ -196,7 +226,7 @@ std::string_view BillList::Text(int row, int col) const {
   if (!started_ || row < FixedRows()) return layout_.Text(row, col);
   if (col < 0 || col >= Cols()) return {};
   const int line = row - FixedRows();
-  if (line < LineCount()) return Field(lines_[line].text, col);
+  if (line < LineCount()) return Field({lines_[line].text, lines_[line].size}, col);
   if (line == LineCount() && complete_ && !failed_) return totals_[col];
   return {};
 }
@@ -205,13 +235,17 @@ uint32_t BillList::CellColour(int row, int col) const {
   if (!started_ || row < FixedRows()) return layout_.CellColour(row, col);
   const int line = row - FixedRows();
   // Column 0 keeps its colour.
-  if (line < LineCount() && col >= 1 && col < Cols()) return lines_[line].colour;
+  if (line < LineCount() && col >= 1 && col < Cols()) return colours_[lines_[line].colour];
   return kNoColour;
 }
 
 int64_t BillList::RowData(int row) const {
   // The rows of a run keep no data of their own (the totals row's is 0).
   return started_ ? 0 : layout_.RowData(row);
+}
+
+size_t BillList::HeldBytes() const {
+  return text_.Bytes() + lines_.size() * sizeof(Line) + hidden_.size() * sizeof(int32_t);
 }
 
 int32_t BillList::RowValue(int list, int row) const {

@@ -4,16 +4,22 @@
 // order-state colour, the lookup ids kept per row), and the totals row with its label, sums and
 // bill count once the last line is in.
 //
-// The lines are asked for one slice of the period at a time, each slice starting where the one
-// before ended, and the answers are strung together in the order the service sorts (date first),
-// so the grid shows its first screen after one short call and fetches the rest as the operator
-// scrolls. A slice that finds few lines makes the next one longer.
+// The lines are asked for a page at a time, each page starting after the last line of the one
+// before, and the pages are strung together in the order the service sorts (date first), so the
+// grid shows its first screen after one short call and fetches the rest as the operator
+// scrolls.
+//
+// A line's cells are kept as one text in blocks that never move, beside its bill number and
+// colour: a million lines take little more than the bytes they show.
 #include <QDate>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/query/BillQueryGrid.h"
@@ -25,16 +31,18 @@ namespace koval::client::query {
 class BillList : public GridRows {
  public:
   static constexpr int kRowValueLists = 30;
+  // The most lines one call asks for.
+  static constexpr int kLargestPage = 20000;
 
-  // The answer for the lines dated from `from` up to (not including) `until`; nullopt when the
-  // call did not complete.
-  using SliceFetch = std::function<std::optional<Variant>(const QDate& from, const QDate& until)>;
+  // The answer (IQueryBill::FillDataPage) for at most `lines` lines after the line `after`
+  // names (empty: from the first); nullopt when the call did not complete.
+  using PageFetch = std::function<std::optional<Variant>(const std::string& after, int lines)>;
 
   // The grid as built for the columns: the heading rows of `layout` (LayOutBillQueryGrid) and
   // its totals row with the label, before any run.
   void Reset(const BillQueryColumns& columns, const QueryGrid& layout, bool twoHeaderRows);
   // A new run over the days first to last; the lines go, none is fetched yet.
-  void Start(const QDate& first, const QDate& last, SliceFetch fetch);
+  void Start(const QDate& first, const QDate& last, PageFetch fetch);
   // The widths the operator left on the grid on view.
   void SetColWidth(int col, int twips) { layout_.SetColWidth(col, twips); }
   void SetFixedCols(int cols) { layout_.SetFixedCols(cols); }
@@ -58,6 +66,8 @@ class BillList : public GridRows {
   int ColAlignment(int col) const override { return layout_.ColAlignment(col); }
 
   int LineCount() const { return static_cast<int>(lines_.size()); }
+  // The bytes the lines and their values are kept in.
+  size_t HeldBytes() const;
   // List n of the values after the grid's cells (CQueryBillDlg::m_arrHidden) at grid row r:
   // the n-th value of that row's answer row; 0 where the row carried none.
   int32_t RowValue(int list, int row) const;
@@ -70,36 +80,51 @@ class BillList : public GridRows {
 
  private:
   struct Line {
-    std::string text;  // the cells, TAB-joined
-    int32_t billId = 0;
-    uint32_t colour = kNoColour;
+    const char* text;  // the cells, TAB-joined, in text_
+    uint32_t size : 24;
+    uint32_t colour : 8;  // its place in colours_
+    int32_t billId;
   };
   struct Sum {
     long long whole = 0;
     double real = 0;
   };
+  // Texts laid end to end in blocks that are never grown or moved.
+  class TextBlocks {
+   public:
+    std::string_view Add(std::string_view text);
+    void Clear();
+    size_t Bytes() const { return bytes_; }
+
+   private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = 0, capacity_ = 0, bytes_ = 0;
+  };
 
   int FirstDataRow() const { return layout_.FixedRows(); }
-  bool FetchSlice(int wanted);
-  void AddAnswer(const Variant& answer);
-  void AddLine(std::vector<std::string> cells, int32_t billId, uint32_t colour);
+  bool FetchPage(int wanted);
+  // Answers the place of the answer's last line (its last column), empty when it has none.
+  std::string AddAnswer(const Variant& answer, int& lines);
+  void AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour);
   void Finish();
 
   BillQueryColumns columns_;
   QueryGrid layout_;  // the heading rows (and, before a run, the totals row)
   bool twoHeaderRows_ = false;
   bool started_ = false;
-  SliceFetch fetch_;
-  QDate next_, last_;
-  int windowDays_ = 1;
+  PageFetch fetch_;
+  std::string after_;
   bool complete_ = true;
   bool failed_ = false;
   int calls_ = 0;
 
-  std::vector<Line> lines_;
+  TextBlocks text_;
+  std::deque<Line> lines_;
+  std::vector<uint32_t> colours_;  // the few colours the lines have
+  std::string joined_;             // a line's cells as they are joined
   int hiddenPerLine_ = 0;
-  std::vector<int32_t> hidden_;  // hiddenPerLine_ values per line
-  std::vector<Sum> sums_;        // per grid column
+  std::deque<int32_t> hidden_;  // hiddenPerLine_ values per line
+  std::vector<Sum> sums_;       // per grid column
   int billCount_ = 0;
   std::vector<std::string> totals_;  // the totals row once complete
 };

@@ -127,6 +127,10 @@ void CAccountDetailDlg::ReadControls() {
   model_.m_dtEnd = m_dtEnd->date();
   model_.m_nBookKind = m_radioDetail->isChecked() ? 1 : 0;
   query::TakeConditionText(m_condition, model_.Conditions(), 0);
+  if (m_condition.combo) {
+    model_.TakeConditionChoice();
+    query::ShowConditionRow(m_condition, model_.Conditions(), 0);
+  }
   query::TakeWidths(model_.Ledger(), *m_gridLedger);
 }
 

@@ -118,9 +118,7 @@ void CFilterDlg::OnPickCondition(int k) {
 }
 
 void CFilterDlg::OnConditionComboKillFocus(int k) {
-  query::TakeConditionText(m_rows[k], model_.Conditions(), k);
-  model_.Conditions().LeaveCombo(k);
-  query::ShowConditionRow(m_rows[k], model_.Conditions(), k);
+  query::TakeComboChoice(m_rows[k], model_.Conditions(), k);
 }
 
 void CFilterDlg::OnConditionEditKillFocus(int k) {
@@ -135,8 +133,10 @@ void CFilterDlg::ReadControls() {
   model_.m_strRecorder = RecorderCombo->currentText().toStdString();
   model_.m_strNumberFrom = FromNumber->text().toStdString();
   model_.m_strNumberTo = ToNumber->text().toStdString();
-  for (size_t k = 0; k < m_rows.size(); ++k)
+  for (size_t k = 0; k < m_rows.size(); ++k) {
     query::TakeConditionText(m_rows[k], model_.Conditions(), k);
+    query::TakeComboChoice(m_rows[k], model_.Conditions(), k);
+  }
 }
 
 void CFilterDlg::OnOK() {

@@ -167,8 +167,10 @@ void CQueryBillDlg::ReadControls() {
   model_.m_strNumberFrom = m_edtFrom->text().toStdString();
   model_.m_strNumberTo = m_edtTo->text().toStdString();
   model_.m_strProductText = m_edtProduct->text().toStdString();
-  for (size_t k = 0; k < m_rows.size(); ++k)
+  for (size_t k = 0; k < m_rows.size(); ++k) {
     query::TakeConditionText(m_rows[k], model_.Conditions(), k);
+    query::TakeComboChoice(m_rows[k], model_.Conditions(), k);
+  }
 }
 
 void CQueryBillDlg::ShowModel() {

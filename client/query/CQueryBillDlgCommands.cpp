@@ -117,9 +117,7 @@ void CQueryBillDlg::OnHeadLookup(int k) {
 }
 
 void CQueryBillDlg::OnHeadComboKillFocus(int k) {
-  query::TakeConditionText(m_rows[k], model_.Conditions(), k);
-  model_.Conditions().LeaveCombo(k);
-  query::ShowConditionRow(m_rows[k], model_.Conditions(), k);
+  query::TakeComboChoice(m_rows[k], model_.Conditions(), k);
 }
 
 void CQueryBillDlg::OnHeadEditKillFocus(int k) {

@@ -191,6 +191,7 @@ void CQueryTreeDlg::ReadControls() {
   model_.m_dtEnd = m_dtEnd->date();
   model_.m_nDisplayMode = std::max(0, m_radioMode[0]->group()->checkedId());
   query::TakeConditionText(m_head, model_.Conditions(), 0);
+  query::TakeComboChoice(m_head, model_.Conditions(), 0);
   TakeWidths();
 }
 

@@ -198,11 +198,12 @@ void CQueryTreeDlg::OnDetailGridClick() {
 
 void CQueryTreeDlg::Highlight(bool detail) {
   ui::FlexGrid& view = detail ? *m_gridDetail : *m_gridSummary;
-  const int row = view.Row(), col = view.Col();
-  TakeWidths();
+  const int marked = detail ? model_.m_nDetailMarkedRow : model_.m_nSummaryMarkedRow;
+  const int row = view.Row();
   model_.Highlight(detail, row);
-  query::ShowGrid(detail ? model_.DetailGrid() : model_.SummaryGrid(), view);
-  view.SetCurrent(row, col);
+  const query::QueryGrid& grid = detail ? model_.DetailGrid() : model_.SummaryGrid();
+  query::ShowRowColours(grid, view, marked);
+  query::ShowRowColours(grid, view, row);
 }
 
 }  // namespace koval::client

@@ -37,6 +37,10 @@ bool CreateConditionControls(ConditionRow& row, const HeadConditions& conditions
     row.combo = new QComboBox(parent);
     row.combo->setEditable(true);
     row.combo->setInsertPolicy(QComboBox::NoInsert);
+    // Where a layout places it, the combo is as wide as its longest item, and never narrower
+    // than a few characters.
+    row.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row.combo->setMinimumContentsLength(6);
   }
   ShowConditionRow(row, conditions, k);
   return true;
@@ -61,6 +65,14 @@ void ShowConditionRow(ConditionRow& row, const HeadConditions& conditions, size_
 
 void TakeConditionText(const ConditionRow& row, HeadConditions& conditions, size_t k) {
   if (row.HasControl()) conditions.SetText(k, row.Text());
+}
+
+bool TakeComboChoice(ConditionRow& row, HeadConditions& conditions, size_t k) {
+  if (!row.combo) return false;
+  TakeConditionText(row, conditions, k);
+  const bool chosen = conditions.LeaveCombo(k);
+  ShowConditionRow(row, conditions, k);
+  return chosen;
 }
 
 }  // namespace koval::client::query

@@ -39,4 +39,9 @@ void ShowConditionRow(ConditionRow& row, const HeadConditions& conditions, size_
 // What the operator left in the row's control goes to the model's row k.
 void TakeConditionText(const ConditionRow& row, HeadConditions& conditions, size_t k);
 
+// The combo row's text is taken as the choice, as when the combo is left, and the row shows the
+// model again; true when an entry was chosen. A command started from the toolbar leaves the focus
+// in the combo: it takes the choice first, so it never runs on the previous one.
+bool TakeComboChoice(ConditionRow& row, HeadConditions& conditions, size_t k);
+
 }  // namespace koval::client::query

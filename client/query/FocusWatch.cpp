@@ -1,9 +1,7 @@
 #include "client/query/FocusWatch.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLineEdit>
 
 namespace koval::client::query {
 namespace {
@@ -28,11 +26,9 @@ class FocusWatch : public QObject {
 }  // namespace
 
 void OnFocusLost(QWidget* control, std::function<void()> handler) {
-  auto* watch = new FocusWatch(control, std::move(handler));
-  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-    combo->lineEdit()->installEventFilter(watch);
-  else
-    control->installEventFilter(watch);
+  // An editable combo box keeps the keyboard focus itself and hands its focus events to its line
+  // edit directly, past any filter on the line edit: the combo is the control to watch.
+  control->installEventFilter(new FocusWatch(control, std::move(handler)));
 }
 
 }  // namespace koval::client::query

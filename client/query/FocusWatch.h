@@ -1,6 +1,6 @@
 #pragma once
 // Runs a handler when a control loses the keyboard focus (the kill-focus notifications of the
-// condition controls). An editable combo box's focus sits in its line edit, so both are watched.
+// condition controls). Opening a combo box's list is no leaving of it.
 #include <QObject>
 #include <functional>
 

@@ -4,6 +4,8 @@ namespace koval::client::query {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// The room a cell keeps beside its text.
+constexpr int kCellPadding = 10;
 
 ui::FlexGrid::Align AlignOf(int code) {
   switch (code) {
@@ -35,14 +37,36 @@ void ShowGrid(const QueryGrid& grid, ui::FlexGrid& view) {
     view.SetMergeCol(c, grid.MergeCol(c));
   }
   for (int r = 0; r < grid.Rows(); ++r) {
-    for (int c = 0; c < grid.Cols(); ++c) {
+    for (int c = 0; c < grid.Cols(); ++c)
       view.SetTextMatrix(r, c, QString::fromStdString(grid.Text(r, c)));
-      const uint32_t colour = grid.CellColour(r, c);
-      if (colour != kNoColour) view.SetCellBackColor(r, c, ColourOf(colour));
-    }
+    ShowRowColours(grid, view, r);
     if (r >= grid.FixedRows()) view.SetRowData(r, grid.RowData(r));
   }
+  const QFontMetrics metrics(view.font());
+  for (int c = 0; c < grid.Cols(); ++c) {
+    QStringList texts;
+    for (int r = 0; r < grid.Rows(); ++r)
+      if (r < kFittedRows || r == grid.Rows() - 1) texts << QString::fromStdString(grid.Text(r, c));
+    view.SetColWidth(c, FittedWidth(view.ColWidth(c), metrics, texts));
+  }
   view.SetRedraw(true);
+}
+
+int FittedWidth(int width, const QFontMetrics& metrics, const QStringList& texts) {
+  if (width <= 0) return width;
+  int widest = 0;
+  for (const QString& text : texts)
+    for (const QString& line : text.split(u'\n'))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+  return std::max(width, widest + kCellPadding);
+}
+
+void ShowRowColours(const QueryGrid& grid, ui::FlexGrid& view, int row) {
+  if (row < 0 || row >= grid.Rows()) return;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    const uint32_t colour = grid.CellColour(row, c);
+    if (colour != kNoColour) view.SetCellBackColor(row, c, ColourOf(colour));
+  }
 }
 
 std::vector<int> ViewWidths(const ui::FlexGrid& view) {

@@ -1,7 +1,19 @@
 #include "client/query/OtherWindows.h"
 
+#include "client/shell/CModuleWindow.h"
+#include "client/shell/Prompt.h"
+
 namespace koval::client::query {
 namespace {
+
+constexpr char kPickerName[] = "产品名称及型号";
+constexpr char kCardName[] = "单据卡片";
+
+// False, after telling the operator, when the window is not installed.
+bool Installed(bool installed, const char* name) {
+  if (!installed) Prompt(WindowNotBuiltText(name), ui::MessageIcon::Warning);
+  return installed;
+}
 
 ItemPicker& Picker() {
   static ItemPicker picker;
@@ -29,20 +41,27 @@ void InstallBillCard(BillCard card) {
 }
 
 std::optional<PickedItem> PickItem(QWidget* parent, int32_t tableId, int32_t showTableId) {
-  if (!Picker()) return std::nullopt;
+  if (!Installed(bool(Picker()), kPickerName)) return std::nullopt;
   return Picker()(parent, tableId, showTableId);
 }
 
 std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId,
                                               int32_t showTableId) {
-  if (!MultiPicker()) return std::nullopt;
+  if (!Installed(bool(MultiPicker()), kPickerName)) return std::nullopt;
   return MultiPicker()(parent, tableId, showTableId);
 }
 
 bool ShowBillCard(QWidget* parent, int32_t headTable, int32_t billId, const std::string& name) {
-  if (!Card()) return false;
+  if (!Installed(bool(Card()), kCardName)) return false;
   Card()(parent, headTable, billId, name);
   return true;
+}
+
+std::vector<std::string> MissingOtherWindows() {
+  std::vector<std::string> missing;
+  if (!Picker() || !MultiPicker()) missing.push_back(kPickerName);
+  if (!Card()) missing.push_back(kCardName);
+  return missing;
 }
 
 }  // namespace koval::client::query

@@ -2,7 +2,8 @@
 // The windows of other client libraries that the query windows open: the item picker of the
 // master data (CPmcTreeDlg, single and multiple choice) and the read-only bill card
 // (CShowBillDlg). Their libraries install them here when loaded, so this library builds without
-// them; while one is missing the command that needs it does nothing.
+// them; while one is missing the command that needs it tells the operator the window is not
+// there ("…的窗口尚未提供,暂时不能打开!") and does nothing else.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,5 +39,8 @@ std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId,
                                               int32_t showTableId);
 // False when no bill card is installed.
 bool ShowBillCard(QWidget* parent, int32_t headTable, int32_t billId, const std::string& name);
+
+// The names of the windows no library has installed; empty in a program that links them all.
+std::vector<std::string> MissingOtherWindows();
 
 }  // namespace koval::client::query

@@ -20,11 +20,6 @@ namespace {
 constexpr char kRowFailure[] = "创建中间层组件失败!";
 constexpr char kLateRowFailure[] = "创建中间层组件失败";
 
-// The lines dated in [from, until): a condition of the bill-list filter on the head's date.
-std::string SliceClause(const std::string& from, const std::string& until) {
-  return " and a.l_date >= " + QuotedText(from) + " and a.l_date < " + QuotedText(until);
-}
-
 }  // namespace
 
 bool QueryBillModel::TwoHeaderRows() const {
@@ -149,16 +144,14 @@ void QueryBillModel::StartRun() {
   const std::string filter = HeadFilter();
   const int32_t firstBill = text::LeadingInt(m_strNumberFrom);
   const int32_t lastBill = text::LeadingInt(m_strNumberTo);
-  // Every slice of the run asks with the conditions the run started with.
+  // Every page of the run asks with the conditions the run started with.
   auto fetch = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
                 table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds](
-                   const QDate& from, const QDate& until) -> std::optional<Variant> {
+                   const std::string& after, int lines) -> std::optional<Variant> {
     auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
     if (!bills) return std::nullopt;
-    const std::string slice = SliceClause(DateText(from.year(), from.month(), from.day()),
-                                          DateText(until.year(), until.month(), until.day()));
-    Variant answer = bills->FillData(begin, end, recorder, firstBill, lastBill, table,
-                                     filter + slice, headIds, gridIds);
+    Variant answer = bills->FillDataPage(begin, end, recorder, firstBill, lastBill, table, filter,
+                                         headIds, gridIds, after, lines);
     if (bills.Failed()) return std::nullopt;
     return answer;
   };

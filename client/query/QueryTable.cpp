@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include "client/query/GridDisplay.h"
+
 namespace koval::client::query {
 namespace {
 
@@ -105,6 +107,8 @@ QueryTable::QueryTable(QWidget* parent) : QTableView(parent) {
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     emit CellDoubleClicked(index.row() + (rows_ ? rows_->FixedRows() : 0), index.column());
   });
+  connect(&model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { FitColumns(first, last); });
 }
 
 void QueryTable::Show(GridRows* rows) {
@@ -112,6 +116,22 @@ void QueryTable::Show(GridRows* rows) {
   model_.Show(rows);
   if (!rows) return;
   for (int c = 0; c < rows->Cols(); ++c) setColumnWidth(c, rows->ColWidth(c) / kTwipsPerPixel);
+  FitColumns(0, model_.rowCount() - 1);
+}
+
+void QueryTable::FitColumns(int first, int last) {
+  const QFontMetrics cells(font());
+  const QFontMetrics heading(horizontalHeader()->font());
+  for (int c = 0; c < model_.columnCount(); ++c) {
+    int width = FittedWidth(columnWidth(c), heading,
+                            {model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
+    QStringList texts;
+    for (int r = first; r <= last; ++r)
+      if (r - first < kFittedRows || r == last)
+        texts << model_.index(r, c).data(Qt::DisplayRole).toString();
+    width = FittedWidth(width, cells, texts);
+    if (width != columnWidth(c)) setColumnWidth(c, width);
+  }
 }
 
 void QueryTable::Refresh() {

@@ -61,6 +61,9 @@ class QueryTable : public QTableView {
   void CellDoubleClicked(int row, int col);
 
  private:
+  // Widens the columns whose texts in rows first to last (and the heading) would not fit.
+  void FitColumns(int first, int last);
+
   GridRowsModel model_;
   GridRows* rows_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "client/shell/CFlatDatetime1.h"
 
+#include "client/shell/DateField.h"
+
 namespace koval::client {
 
 CFlatDatetime1::CFlatDatetime1(QWidget* parent) : FlatField(parent) {
@@ -7,6 +9,15 @@ CFlatDatetime1::CFlatDatetime1(QWidget* parent) : FlatField(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   setContentsMargins(kOutermostRing, kOutermostRing, kOutermostRing, kOutermostRing);
+}
+
+// The rings are drawn in the field's margins, around the room a whole date needs.
+QSize CFlatDatetime1::sizeHint() const {
+  return WholeDateSize(*this, FlatField::sizeHint()).grownBy(contentsMargins());
+}
+
+QSize CFlatDatetime1::minimumSizeHint() const {
+  return WholeDateSize(*this, FlatField::minimumSizeHint()).grownBy(contentsMargins());
 }
 
 }  // namespace koval::client

@@ -14,10 +14,10 @@ class CFlatDatetime1 : public FlatField<QDateEdit, 4, FlatDatetimeRings> {
  public:
   explicit CFlatDatetime1(QWidget* parent = nullptr);
 
-  QSize sizeHint() const override { return WholeDateSize(*this, FlatField::sizeHint()); }
-  QSize minimumSizeHint() const override {
-    return WholeDateSize(*this, FlatField::minimumSizeHint());
-  }
+  // The date's own size and the rings around it: a layout gives the field room for the whole
+  // date ("2026-12-01", not "2026-12-0").
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 };
 
 }  // namespace koval::client

@@ -30,8 +30,6 @@ void CTradedeskView::OnRelogin() {
   WaitingProgram waiting("装载数据");
   bool read = false;
   {
-    // A step that fails tells why once the waiting window has gone.
-    EndWaitingBeforeMessages endFirst(waiting);
     try {
       HideDisplayedWindow();
       DestroyCellReport();

@@ -41,20 +41,4 @@ std::string WaitingProgram::ProgramPath(const std::string& installFolder) {
   return installFolder + "/Pelmarix/等待";
 }
 
-EndWaitingBeforeMessages::EndWaitingBeforeMessages(WaitingProgram& waiting) {
-  previous_ = ui::SetMessageHandler([this, &waiting](const ui::Message& message) {
-    waiting.End();
-    // The message goes where it went before this scope: the earlier handler, or none.
-    ui::MessageHandler mine = ui::SetMessageHandler(previous_);
-    const ui::MessageResult answer =
-        ui::ShowMessage(message.caption, message.text, message.icon, message.buttons);
-    ui::SetMessageHandler(std::move(mine));
-    return answer;
-  });
-}
-
-EndWaitingBeforeMessages::~EndWaitingBeforeMessages() {
-  ui::SetMessageHandler(std::move(previous_));
-}
-
 }  // namespace koval::client

@@ -1,7 +1,8 @@
 #pragma once
 // The waiting program around a long server call: started with "*" and the text to show
 // ("*装载数据", "*结账", "*建立账套") before the call, ended when the object goes out of scope, on
-// every way out of the caller.
+// every way out of the caller, and before any message is shown meanwhile: its window stays on
+// top, and a message box under it could not be answered.
 //
 //   {
 //     WaitingProgram waiting("装载数据");
@@ -35,19 +36,7 @@ class WaitingProgram {
 
  private:
   pid_t pid_ = -1;
-};
-
-// While it lives, any message the client shows ends the waiting program first, so that no
-// message opens behind the waiting window of a long step.
-class EndWaitingBeforeMessages {
- public:
-  explicit EndWaitingBeforeMessages(WaitingProgram& waiting);
-  ~EndWaitingBeforeMessages();
-  EndWaitingBeforeMessages(const EndWaitingBeforeMessages&) = delete;
-  EndWaitingBeforeMessages& operator=(const EndWaitingBeforeMessages&) = delete;
-
- private:
-  ui::MessageHandler previous_;
+  ui::BeforeMessages endBeforeMessages_{[this] { End(); }};
 };
 
 }  // namespace koval::client

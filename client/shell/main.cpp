@@ -4,9 +4,11 @@
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
 #include "platform/ui/qt/QtMessageHandler.h"
+#include "platform/ui/qt/QtTranslations.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  koval::ui::LoadQtChineseTranslations();
   koval::ui::InstallQtMessageHandler();
   using koval::client::theApp;
   int exitCode = 0;

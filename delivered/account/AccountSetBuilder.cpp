@@ -9,6 +9,7 @@
 #include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -216,6 +217,7 @@ void AccountSetBuilder::Build() {
   SeedDefinitions();
   MaterialiseAll();
   AddBillSetColumns();
+  IndexTables();
   SeedVersion();
   SeedTreeRows();
   SeedRights();
@@ -382,6 +384,11 @@ void AccountSetBuilder::AddBillSetColumns() {
     AddColumns(spec.id, HeadColumns());
     AddColumns(spec.id + 1, DetailColumns());
   }
+}
+
+void AccountSetBuilder::IndexTables() {
+  for (const DefinitionSpec& spec : Definitions())
+    server::IndexDefinitionTables(db_, spec.kind, {spec.id});
 }
 
 void AccountSetBuilder::AddColumns(int32_t tableId, std::span<const ColumnSpec> columns) {

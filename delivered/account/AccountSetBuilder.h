@@ -29,6 +29,8 @@ class AccountSetBuilder {
   void MaterialiseAll();
   void AddColumns(int32_t tableId, std::span<const ColumnSpec> columns);
   void AddBillSetColumns();
+  // The indexes the definitions' tables are read by (server/base/DefinitionIndexes.h).
+  void IndexTables();
   void SeedVersion();
   void SeedTreeRows();
   void SeedRights();

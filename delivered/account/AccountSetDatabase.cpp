@@ -10,7 +10,7 @@ namespace koval::delivered {
 namespace {
 
 // Raised whenever the builder's statements change while the profile stays as it was.
-constexpr int kBuilderRevision = 6;
+constexpr int kBuilderRevision = 9;
 
 void AddOne(std::string& text, int64_t value) {
   text += std::to_string(value) + ",";

@@ -87,28 +87,44 @@ void IndexStockBills(db::Connection& db) {
   }
 }
 
+// Whose movements a function answers: every item's, the item p_item's, the items p_items'.
+enum class Moves { All, OneItem, Items };
+
 // A function answering the stock movements of the stock bill types, of those whose tables the
-// account set has (a bill type deleted later leaves the others counted): every movement, or
-// those of the product p_item.
-std::string MovesFunction(bool oneItem) {
+// account set has (a bill type deleted later leaves the others counted). Chosen items' are read
+// by their rows' index and their heads' by number, whatever the planner estimates (a function's
+// plan is made for any argument): it may not join them to a whole table by hash or merge, or
+// scan one.
+std::string MovesFunction(Moves which) {
   std::string moves;
-  for (const storage::StockBill& bill : storage::kStockBills)
+  for (const storage::StockBill& bill : storage::kStockBills) {
+    const std::string product = "a." + Column(bill.product);
     moves += " if to_regclass('" + server::DataTableName(bill.bill) +
              "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
              "') is not null then return query " +
-             Legs(bill, oneItem ? "a." + Column(bill.product) + " = p_item" : "") + "; end if;";
-  return std::string("create or replace function ") +
-         (oneItem ? "p_item_moves(p_item int)" : "p_stock_moves()") +
+             Legs(bill, which == Moves::OneItem ? product + " = p_item"
+                        : which == Moves::Items ? product + " = any(p_items)"
+                                                : "") +
+             "; end if;";
+  }
+  const char* signature = which == Moves::OneItem ? "p_item_moves(p_item int)"
+                          : which == Moves::Items ? "p_items_moves(p_items int[])"
+                                                  : "p_stock_moves()";
+  return std::string("create or replace function ") + signature +
          " returns table (l_item int, l_ck int, l_date timestamp,"
          " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
-         " language plpgsql stable as $body$ begin" +
-         moves + " end $body$";
+         " language plpgsql stable" +
+         (which == Moves::All
+              ? ""
+              : " set enable_hashjoin = off set enable_mergejoin = off set enable_seqscan = off") +
+         " as $body$ begin" + moves + " end $body$";
 }
 
 void CreateStockLedger(db::Connection& db) {
   IndexStockBills(db);
-  db.Execute(MovesFunction(false));
-  db.Execute(MovesFunction(true));
+  db.Execute(MovesFunction(Moves::All));
+  db.Execute(MovesFunction(Moves::OneItem));
+  db.Execute(MovesFunction(Moves::Items));
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
   // text is 1900-01-01), leaving out one bill's rows. Products and materials are both counted in
   // the quantity (p_quantity is kept for the callers).

@@ -7,7 +7,8 @@
 
 namespace koval::delivered {
 
-// Creates them, with the stock ledger they read and the indexes it reads through, on the
+// Creates them, with the stock ledger they read (every movement, p_stock_moves; one item's,
+// p_item_moves; several items', p_items_moves) and the indexes it reads through, on the
 // connection's database; the bill tables of the bill set must exist already. Procedures already
 // there are replaced and indexes already there kept, so an account set made by an earlier build
 // is brought to what a new one has, and running it again changes nothing.

@@ -15,6 +15,7 @@
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"
 #include "platform/ui/qt/QtMessageHandler.h"
+#include "platform/ui/qt/QtTranslations.h"
 
 namespace koval::designer {
 
@@ -109,6 +110,7 @@ void CFormsmithApp::EndProcess(int exitCode) {
 }
 
 void InstallMessageBoxes() {
+  ui::LoadQtChineseTranslations();
   ui::InstallQtMessageHandler();
   AttachDefaultNoAsker([](const std::string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QString::fromStdString(text),

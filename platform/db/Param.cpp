@@ -32,4 +32,14 @@ Param Param::IntArray(const std::vector<int32_t>& values) {
   return Param(text);
 }
 
+Param Param::RealArray(const std::vector<double>& values) {
+  std::string text = "{";
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) text += ',';
+    text += Param(values[i]).text();
+  }
+  text += '}';
+  return Param(text);
+}
+
 }  // namespace koval::db

@@ -23,6 +23,8 @@ class Param {
   static Param Bytes(std::string_view raw);
   // An integer array ("= ANY($1)"): a list of ids is bound whole, never pasted.
   static Param IntArray(const std::vector<int32_t>& values);
+  // A double precision array, each value at full precision.
+  static Param RealArray(const std::vector<double>& values);
 
   bool isNull() const { return null_; }
   const std::string& text() const { return text_; }

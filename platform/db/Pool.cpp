@@ -48,8 +48,10 @@ std::string ConnInfo(const Login& login, const std::string& database) {
   info += "client_encoding='UTF8' application_name='koval' ";
   // The server looks every second whether the program is still there while a statement runs: a
   // workstation killed in the middle of a long one (a month-end) leaves no session behind that
-  // holds its locks until the statement would have ended.
-  info += "options='-c DateStyle=ISO,YMD -c client_connection_check_interval=" +
+  // holds its locks until the statement would have ended. No compiling of statements (JIT): a
+  // page of bill lines with a lookup per line passes the planner's threshold and then spends
+  // hundreds of milliseconds compiling for a read of tens.
+  info += "options='-c DateStyle=ISO,YMD -c jit=off -c client_connection_check_interval=" +
           std::to_string(kClientCheckMilliseconds) + "'";
   return info;
 }

@@ -3,6 +3,7 @@
 #include <pqxx/binarystring>
 #include <pqxx/result>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/db/Error.h"
@@ -55,12 +56,11 @@ int Number(std::string_view s, size_t from, size_t width) {
 }  // namespace
 
 FieldKind Field::Kind() const {
-  if (IsNull()) return FieldKind::Null;
-  return KindOfType((*result_)[row_][column_].type());
+  return null_ ? FieldKind::Null : kind_;
 }
 
 bool Field::IsNull() const {
-  return (*result_)[row_][column_].is_null();
+  return null_;
 }
 
 std::string Field::Name() const {
@@ -68,37 +68,40 @@ std::string Field::Name() const {
 }
 
 int32_t Field::AsInt() const {
-  if (IsNull()) return 0;
-  const char* raw = (*result_)[row_][column_].c_str();
-  switch (Kind()) {
+  if (null_) return 0;
+  switch (kind_) {
     case FieldKind::Int:
-      return static_cast<int32_t>(std::strtoll(raw, nullptr, 10));
+      return static_cast<int32_t>(std::strtoll(value_, nullptr, 10));
     case FieldKind::Double:
-      return static_cast<int32_t>(std::strtod(raw, nullptr));
+      return static_cast<int32_t>(std::strtod(value_, nullptr));
     case FieldKind::Bool:
-      return raw[0] == 't' ? 1 : 0;
+      return value_[0] == 't' ? 1 : 0;
     default:
-      return text::LeadingInt(raw);
+      return text::LeadingInt(value_);
   }
 }
 
 double Field::AsDouble() const {
-  if (IsNull()) return 0;
-  const char* raw = (*result_)[row_][column_].c_str();
-  if (Kind() == FieldKind::Bool) return raw[0] == 't' ? 1 : 0;
-  return std::strtod(raw, nullptr);
+  if (null_) return 0;
+  if (kind_ == FieldKind::Bool) return value_[0] == 't' ? 1 : 0;
+  // The server's own form of a number is read without the locale's cost; anything else as
+  // strtod reads it.
+  double value = 0;
+  const auto [end, error] = std::from_chars(value_, value_ + length_, value);
+  if (error == std::errc() && end == value_ + length_) return value;
+  return std::strtod(value_, nullptr);
 }
 
 std::string Field::AsText() const {
-  if (IsNull()) return {};
-  if (Kind() == FieldKind::Bytes) return AsBytes();
-  return (*result_)[row_][column_].c_str();
+  if (null_) return {};
+  if (kind_ == FieldKind::Bytes) return AsBytes();
+  return std::string(value_, length_);
 }
 
 DateTime Field::AsDate() const {
   DateTime dt;
-  if (IsNull() || Kind() != FieldKind::Date) return dt;
-  std::string_view s = (*result_)[row_][column_].c_str();
+  if (null_ || kind_ != FieldKind::Date) return dt;
+  std::string_view s(value_, length_);
   // "YYYY-MM-DD[ HH:MM:SS[.ffffff][+TZ]]"
   dt.year = Number(s, 0, 4);
   dt.month = Number(s, 5, 2);
@@ -112,14 +115,17 @@ DateTime Field::AsDate() const {
 }
 
 std::string Field::AsBytes() const {
-  if (IsNull()) return {};
+  if (null_) return {};
   pqxx::binarystring bytes((*result_)[row_][column_]);
   return bytes.str();
 }
 
 Recordset::Recordset() = default;
 Recordset::Recordset(pqxx::result result)
-    : result_(std::make_unique<pqxx::result>(std::move(result))) {}
+    : result_(std::make_unique<pqxx::result>(std::move(result))) {
+  for (pqxx::row::size_type c = 0; c < result_->columns(); ++c)
+    kinds_.push_back(KindOfType(result_->column_type(c)));
+}
 Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
@@ -137,9 +143,30 @@ void Recordset::MoveNext() {
   ++row_;
 }
 
+void Recordset::MoveTo(int row) {
+  if (!IsOpen() || row < 0 || row >= RowCount()) throw Error("记录集中没有这一行。");
+  row_ = row;
+}
+
 void Recordset::Close() {
   result_.reset();
   row_ = 0;
+  kinds_.clear();
+  loadedRow_ = -1;
+}
+
+void Recordset::LoadRow() const {
+  if (loadedRow_ == row_) return;
+  const pqxx::row row = (*result_)[row_];
+  values_.resize(row.size());
+  lengths_.resize(row.size());
+  size_t c = 0;
+  const auto end = row.end();
+  for (auto cell = row.begin(); cell != end; ++cell, ++c) {
+    values_[c] = cell->is_null() ? nullptr : cell->c_str();
+    lengths_[c] = values_[c] ? cell->size() : 0;
+  }
+  loadedRow_ = row_;
 }
 
 int Recordset::FieldCount() const {
@@ -153,7 +180,9 @@ int Recordset::RowCount() const {
 Field Recordset::Fields(int index) const {
   if (IsEOF()) throw Error("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除。");
   if (index < 0 || index >= FieldCount()) throw Error("在对应所需名称或序数的集合中，未找到项目。");
-  return Field(result_.get(), row_, index);
+  LoadRow();
+  const size_t c = static_cast<size_t>(index);
+  return Field(result_.get(), row_, index, kinds_[c], values_[c], lengths_[c]);
 }
 
 Field Recordset::Fields(std::string_view name) const {

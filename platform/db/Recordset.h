@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pqxx {
 class result;
@@ -29,17 +30,30 @@ class Field {
   double AsDouble() const;
   // The value's text as the server sends it; empty for NULL.
   std::string AsText() const;
+  // The same without a copy, valid while the recordset lives.
+  std::string_view Text() const { return {value_, length_}; }
   DateTime AsDate() const;
   // The raw bytes of a bytea value.
   std::string AsBytes() const;
 
  private:
   friend class Recordset;
-  Field(const pqxx::result* result, int row, int column)
-      : result_(result), row_(row), column_(column) {}
+  Field(const pqxx::result* result, int row, int column, FieldKind kind, const char* value,
+        size_t length)
+      : result_(result),
+        row_(row),
+        column_(column),
+        kind_(kind),
+        value_(value ? value : ""),
+        length_(length),
+        null_(value == nullptr) {}
   const pqxx::result* result_;
   int row_;
   int column_;
+  FieldKind kind_;  // of the column's type
+  const char* value_;
+  size_t length_;
+  bool null_;
 };
 
 class Recordset {
@@ -54,6 +68,9 @@ class Recordset {
   bool IsOpen() const;
   bool IsEOF() const;
   void MoveNext();
+  // To row `row` (from 0) of the rows the statement returned, which are all in hand: a reader
+  // that orders rows itself goes back and forth.
+  void MoveTo(int row);
   void Close();
 
   int FieldCount() const;
@@ -64,8 +81,16 @@ class Recordset {
   int RowCount() const;
 
  private:
+  // The current row's values, read once per row: a cell reached through the client library
+  // costs a copy of the result's shared handles each time.
+  void LoadRow() const;
+
   std::unique_ptr<pqxx::result> result_;
   int row_ = 0;
+  std::vector<FieldKind> kinds_;  // per column, of its type
+  mutable int loadedRow_ = -1;
+  mutable std::vector<const char*> values_;  // nullptr for NULL
+  mutable std::vector<size_t> lengths_;
 };
 
 }  // namespace koval::db

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageHook.h"
 
 #include <cstdio>
+#include <map>
 
 namespace koval::ui {
 namespace {
@@ -13,6 +14,26 @@ std::mutex& HandlerMutex() {
 MessageHandler& CurrentHandler() {
   static MessageHandler handler;
   return handler;
+}
+
+struct BeforeList {
+  std::mutex mutex;
+  int nextKey = 0;
+  std::map<int, std::function<void()>> acts;
+};
+
+BeforeList& Befores() {
+  static BeforeList list;
+  return list;
+}
+
+void RunBefores() {
+  std::vector<std::function<void()>> acts;
+  {
+    std::lock_guard lock(Befores().mutex);
+    for (const auto& [key, act] : Befores().acts) acts.push_back(act);
+  }
+  for (const std::function<void()>& act : acts) act();
 }
 
 MessageResult DefaultAnswer(MessageButtons buttons) {
@@ -45,10 +66,22 @@ MessageResult ShowMessage(const std::string& caption, const std::string& text, M
     handler = CurrentHandler();
   }
   Message message{caption, text, icon, buttons};
+  RunBefores();
   if (handler) return handler(message);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   // Nobody can answer a question here: take the cautious choice.
   return DefaultAnswer(buttons);
+}
+
+BeforeMessages::BeforeMessages(std::function<void()> act) {
+  std::lock_guard lock(Befores().mutex);
+  key_ = Befores().nextKey++;
+  Befores().acts.emplace(key_, std::move(act));
+}
+
+BeforeMessages::~BeforeMessages() {
+  std::lock_guard lock(Befores().mutex);
+  Befores().acts.erase(key_);
 }
 
 MessageRecorder::MessageRecorder(MessageResult answer) : answer_(answer) {

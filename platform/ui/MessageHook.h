@@ -29,6 +29,20 @@ MessageResult ShowMessage(const std::string& caption, const std::string& text,
                           MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok);
 
+// While it lives, `act` runs before every message is shown, whoever shows it and whatever
+// handler shows it: a window that would stand over the message box (the waiting program's,
+// always on top) is taken away first, so the box's buttons can be reached.
+class BeforeMessages {
+ public:
+  explicit BeforeMessages(std::function<void()> act);
+  ~BeforeMessages();
+  BeforeMessages(const BeforeMessages&) = delete;
+  BeforeMessages& operator=(const BeforeMessages&) = delete;
+
+ private:
+  int key_;
+};
+
 // Records every message shown while it lives and answers with a preset result.
 class MessageRecorder {
  public:

@@ -4,6 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -128,6 +129,7 @@ void DefinitionWriter::Materialise(int32_t id) {
   const int32_t detailId = rs.Fields(1).AsInt();
   MaterialiseOne(id);
   if (HasDetailTable(kind) && hasDetail) MaterialiseOne(detailId);
+  IndexDefinitionTables(db_, kind, {id});
 }
 
 void DefinitionWriter::MaterialiseOrder(int32_t id) {

@@ -206,24 +206,53 @@ std::string Decimals8(double value) {
   return buffer;
 }
 
+// The rows (numbered from 1) that would take more than the stock of their item in their
+// warehouse up to the date, the bill's own stored rows left out: a product's whole count, a
+// material's quantity, each row on its own against the stock's quantity (数量), as p_CPKC and
+// p_YLKC answer it. One statement for every row: the rows' items are read once, by index,
+// whatever their number.
+std::vector<int32_t> RowsOverStock(db::Connection& db, const std::vector<QuantityRow>& rows,
+                                   const std::string& date, int32_t billid, int32_t detail) {
+  std::vector<int32_t> items, warehouses;
+  std::vector<double> counts, quantities;
+  for (const QuantityRow& row : rows) {
+    items.push_back(row.item);
+    warehouses.push_back(row.warehouse);
+    counts.push_back(row.count);
+    quantities.push_back(row.quantity);
+  }
+  const std::string tolerance = "0.00000001";
+  db::Recordset rs = db.Execute(
+      "with r as (select * from unnest($1::int[], $2::int[], $3::float8[], $4::float8[])"
+      "  with ordinality as r (l_item, l_ck, l_count, l_quantity, l_number)),"
+      " s as (select m.l_item, m.l_ck, sum(m.l_count) as l_count"
+      "  from p_items_moves($1::int[]) as m"
+      "  where m.l_date <= coalesce(nullif(trim($5), ''), '1900-01-01')::timestamp"
+      "  and (m.l_table, m.l_billid) is distinct from ($6, $7) group by 1, 2)"
+      " select r.l_number from r left join s on s.l_item = r.l_item and s.l_ck = r.l_ck"
+      " where case when coalesce((select c.l_type from " +
+          Table(storage::kItemTable) + " as i join " + Table(storage::kItemCategoryTable) +
+          " as c on i.l_firstid = c.l_id where i.l_id = r.l_item limit 1), 0) = 0"
+          " then r.l_count > coalesce(s.l_count, 0) + " +
+          tolerance + " else r.l_quantity > coalesce(s.l_count, 0) + " + tolerance +
+          " end order by r.l_number",
+      {db::Param::IntArray(items), db::Param::IntArray(warehouses), db::Param::RealArray(counts),
+       db::Param::RealArray(quantities), date, detail, billid});
+  std::vector<int32_t> numbers;
+  for (; !rs.IsEOF(); rs.MoveNext()) numbers.push_back(rs.Fields(0).AsInt());
+  return numbers;
+}
+
 }  // namespace
 
 Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int32_t billid,
                            int32_t tableID) {
   return Checked([&](db::Connection& db, Variant& answer) {
-    const std::string date = billtable::DateArgument(Date);
+    const std::vector<QuantityRow> rows = ReadQuantityRows(CPID, true);
     std::string lines;
-    int32_t n = 0;
-    for (const QuantityRow& row : ReadQuantityRows(CPID, true)) {
-      ++n;
-      const bool offends =
-          IsProduct(db, row.item)
-              ? Offends(db, "p_CPKC",
-                        {date, row.item, row.warehouse, row.count, billid, tableID + 1})
-              : Offends(db, "p_YLKC",
-                        {date, row.item, row.warehouse, row.quantity, billid, tableID + 1});
-      if (offends) lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
-    }
+    if (!rows.empty())
+      for (int32_t n : RowsOverStock(db, rows, billtable::DateArgument(Date), billid, tableID + 1))
+        lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
     answer = Variant::Text(lines);
   });
 }

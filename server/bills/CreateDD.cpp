@@ -3,6 +3,7 @@
 #include "server/bills/CreateDD.h"
 
 #include "platform/db/Error.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -50,6 +51,7 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
     for (std::string_view column : kOrderHeadExtras)
       db.Execute("alter table " + server::SqlName(server::DataTableName(order)) +
                  " add column if not exists " + std::string(column));
+    server::IndexDefinitionTables(db, server::kind::kOrder, {order});
   });
 }
 

@@ -165,17 +165,12 @@ SlotNames CostRun::Names(const Entry& entry, const Roles& roles) const {
           {"warehouse", ColumnSql(roles.warehouse)}};
 }
 
-// The average unit cost of a product (in a warehouse when the mode keeps stock per warehouse
-// and the statement has one); NULL where the product has no stock with a cost.
-std::string CostRun::AverageOf(std::string_view product, std::string_view warehouse) const {
-  std::string average = "(select c.l_dj from cost_a as c where c.l_CPID = " + std::string(product);
-  if (mode_ == CostingMode::PerWarehouse && !warehouse.empty())
-    average += " and c.l_CK = " + std::string(warehouse);
-  return average + " order by c.l_CK limit 1)";
-}
-
-// target := the average unit cost × the row's quantity, to 2 decimals. A missing average gives
-// NULL, or 0 where missingAsZero.
+// target := the average unit cost × the row's quantity, to 2 decimals: the average of the row's
+// product (in its warehouse when the mode keeps stock per warehouse and the statement has one;
+// else the product's first, by warehouse). A missing average gives NULL, or 0 where
+// missingAsZero. The rows with an average and those without are written by one statement each,
+// which reads the averages once: looked up row by row, they cost a month of a million lines
+// seconds.
 void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
                         int32_t headWarehouse, bool missingAsZero) {
   SlotNames names = Names(entry, roles);
@@ -189,43 +184,78 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view
     throw db::Error(server::DataTableName(entry.table) +
                     " 的单据没有仓库字段, 不能按仓库核算成本!");
 
-  std::string average = AverageOf("a." + ColumnSql(roles.product), warehouse);
-  if (missingAsZero) average = "coalesce(" + average + ", 0)";
-  names.push_back({"average", average});
-  static constexpr std::string_view kFromRows = R"(
+  const bool byWarehouse = mode_ == CostingMode::PerWarehouse && !warehouse.empty();
+  names.push_back({"averages", byWarehouse ? "cost_a"
+                                           : "(select distinct on (l_CPID) l_CPID, l_dj"
+                                             " from cost_a order by l_CPID, l_CK)"});
+  names.push_back({"match", "v.l_CPID = a." + ColumnSql(roles.product) +
+                                (byWarehouse ? " and v.l_CK = " + warehouse : "")});
+  const std::string head = TableSql(entry.table - 1) + " as b";
+  names.push_back({"alsoHead", fromHead ? ", " + head : ""});
+  names.push_back({"fromHead", fromHead ? "from " + head : ""});
+  names.push_back({"onHead", fromHead ? "a.l_billid = b.l_billid and" : ""});
+  names.push_back({"missing", missingAsZero
+                                  ? FillSlots("round((0 * a.{quantity})::numeric, 2)", names)
+                                  : "null"});
+  static constexpr std::string_view kWithAverage = R"(
     update {table} as a
-       set {target} = round(({average} * a.{quantity})::numeric, 2)
-     where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
-  static constexpr std::string_view kWithHeads = R"(
+       set {target} = round((v.l_dj * a.{quantity})::numeric, 2)
+      from {averages} as v {alsoHead}
+     where {match} and {onHead} a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
+  static constexpr std::string_view kWithout = R"(
     update {table} as a
-       set {target} = round(({average} * a.{quantity})::numeric, 2)
-      from {head} as b
-     where a.l_billid = b.l_billid
-       and a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
-  db_.Execute(FillSlots(fromHead ? kWithHeads : kFromRows, names), MonthParams());
+       set {target} = {missing}
+      {fromHead}
+     where {onHead} a.l_date >= $1::timestamp and a.l_date < $2::timestamp
+       and not exists (select 1 from {averages} as v where {match}))";
+  db_.Execute(FillSlots(kWithAverage, names), MonthParams());
+  db_.Execute(FillSlots(kWithout, names), MonthParams());
 }
 
-// One movement row per detail row of the month: count = quantity × sign, money = the given
-// value × sign, the warehouse from the row or from the head of its bill.
+// The month's movements are folded into its balance rows at its end and nothing else reads them:
+// they are kept in a work table of the transaction, which writes no log and leaves nothing to
+// delete, instead of in the cost table.
+const char* CostRun::Movements() {
+  if (!movementsMade_) {
+    db_.MarkSessionState();
+    db_.Execute("drop table if exists pg_temp.cost_moves");
+    db_.Execute("create temp table cost_moves (like ta_cb) on commit drop");
+    movementsMade_ = true;
+  }
+  return "cost_moves";
+}
+
+// The month's movements of a detail table, one row per product and warehouse: count = the sum of
+// quantity × sign, money = the sum of the given value × sign, the warehouse from the row or from
+// the head of its bill (the first by id of the heads of its number), the date the latest. Only
+// those sums and dates are read of them.
 void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                               int32_t headWarehouse) {
   SlotNames names = Names(entry, roles);
   names.push_back({"money", std::string(money)});
-  names.push_back({"rowWarehouse", headWarehouse != kRowWarehouse
-                                       ? FillSlots("(select h.{field} from {head} as h"
-                                                   " where h.l_billid = a.l_billid"
-                                                   " order by h.l_id limit 1)",
-                                                   {{"field", HeadColumnSql(headWarehouse)},
-                                                    {"head", TableSql(entry.table - 1)}})
-                                       : "a." + ColumnSql(roles.warehouse)});
+  const bool fromHead = headWarehouse != kRowWarehouse;
+  names.push_back({"rowWarehouse", fromHead ? "h.l_CK" : "a." + ColumnSql(roles.warehouse)});
+  names.push_back(
+      {"heads", fromHead ? FillSlots(" left join (select distinct on (h.l_billid) h.l_billid,"
+                                     " h.{field} as l_CK from {head} as h where h.l_billid in"
+                                     " (select l_billid from {table} where l_date >= $1::timestamp"
+                                     " and l_date < $2::timestamp) order by h.l_billid, h.l_id)"
+                                     " as h on h.l_billid = a.l_billid",
+                                     {{"field", HeadColumnSql(headWarehouse)},
+                                      {"head", TableSql(entry.table - 1)},
+                                      {"table", TableSql(entry.table)}})
+                         : ""});
+  names.push_back({"movements", Movements()});
   static constexpr std::string_view kInsert = R"(
-    insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
-                       l_CPID, l_dj, l_year, l_month)
-    select 1, $3::int, a.l_billid, a.l_date, {rowWarehouse}, a.{quantity} * $4::int,
-           {money} * $4::int, $4::int, a.{product}, a.{price},
-           extract(year from a.l_date), extract(month from a.l_date)
-      from {table} as a
-     where a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
+    insert into {movements} (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money,
+                             l_state, l_CPID, l_year, l_month)
+    select 1, $3::int, 0, max(m.l_date), m.l_CK, sum(m.l_count), sum(m.l_Money), $4::int,
+           m.l_CPID, max(extract(year from m.l_date)), max(extract(month from m.l_date))
+      from (select a.l_date, {rowWarehouse} as l_CK, a.{quantity} * $4::int as l_count,
+                   {money} * $4::int as l_Money, a.{product} as l_CPID
+              from {table} as a{heads}
+             where a.l_date >= $1::timestamp and a.l_date < $2::timestamp) as m
+     group by m.l_CPID, m.l_CK)";
   db_.Execute(FillSlots(kInsert, names), MonthParams({entry.table, entry.sign}));
 }
 
@@ -253,16 +283,22 @@ void CostRun::RecordReceipts() {
 // divided by a zero count; a negative count still has one.
 void CostRun::AverageCosts() {
   db_.MarkSessionState();
-  db_.Execute(mode_ == CostingMode::PerWarehouse ? R"(
+  const SlotNames names{{"movements", Movements()}};
+  db_.Execute(FillSlots(mode_ == CostingMode::PerWarehouse ? R"(
     create temp table cost_a on commit drop as
     select l_CPID, l_CK, coalesce(sum(l_count), 0) as l_count,
            coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
-      from ta_cb group by l_CPID, l_CK)"
-                                                 : R"(
+      from (select l_CPID, l_CK, l_count, l_Money from ta_cb
+            union all select l_CPID, l_CK, l_count, l_Money from {movements}) as c
+     group by l_CPID, l_CK)"
+                                                           : R"(
     create temp table cost_a on commit drop as
     select l_CPID, 0 as l_CK, coalesce(sum(l_count), 0) as l_count,
            coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
-      from ta_cb group by l_CPID)");
+      from (select l_CPID, l_count, l_Money from ta_cb
+            union all select l_CPID, l_count, l_Money from {movements}) as c
+     group by l_CPID)",
+                        names));
   db_.Execute("delete from cost_a where abs(l_count) <= 0.00000001");
   // The unit cost: money ÷ count to 6 decimals.
   db_.Execute("update cost_a set l_dj = round((l_money / l_count)::numeric, 6)");
@@ -325,18 +361,23 @@ void CostRun::ValueCostedTables(bool withTransfers) {
 }
 
 void CostRun::CarryForward() {
-  db_.Execute(mode_ == CostingMode::PerWarehouse ? R"(
+  const SlotNames names{{"movements", Movements()}};
+  db_.Execute(FillSlots(mode_ == CostingMode::PerWarehouse ? R"(
     insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
                        l_CPID, l_dj, l_year, l_month)
     select 0, 0, 0, max(l_date), l_CK, sum(l_count), sum(l_Money), 0, l_CPID, 0, max(l_year),
            max(l_month)
-      from ta_cb where l_id = 1 group by l_CPID, l_CK)"
-                                                 : R"(
+      from (select * from ta_cb where l_id = 1 union all select * from {movements}) as m
+     group by l_CPID, l_CK)"
+                                                           : R"(
     insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,
                        l_CPID, l_dj, l_year, l_month)
     select 0, 0, 0, max(l_date), 0, sum(l_count), sum(l_Money), 0, l_CPID, 0, max(l_year),
            max(l_month)
-      from ta_cb where l_id = 1 group by l_CPID)");
+      from (select * from ta_cb where l_id = 1 union all select * from {movements}) as m
+     group by l_CPID)",
+                        names));
+  // Movements an interrupted run of an earlier build left in the cost table are folded too.
   db_.Execute("delete from ta_cb where l_id = 1");
 }
 

@@ -106,12 +106,14 @@ class CostRun {
                  int32_t headWarehouse, bool missingAsZero);
   void RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                        int32_t headWarehouse);
-  std::string AverageOf(std::string_view product, std::string_view warehouse) const;
+  // The month's movements: a work table of the month's transaction, made at its first use.
+  const char* Movements();
   SlotNames Names(const Entry& entry, const Roles& roles) const;
 
   db::Connection& db_;
   CostingMode mode_;
   CostMonth month_;
+  bool movementsMade_ = false;
 };
 
 }  // namespace koval::period

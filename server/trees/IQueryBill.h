@@ -24,6 +24,15 @@ class IQueryBill {
                            const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
                            const std::string& HeadFilter, const std::string& HeadeID,
                            const std::string& GridID) = 0;
+  // As FillData, a page at a time: at most Lines lines, those that follow the line After names
+  // in FillData's order (empty: from the first). The answer has one more column, the place of
+  // its last line, filled on the last row only: the After of the next page. Fewer lines than
+  // Lines: the period has no more.
+  virtual Variant FillDataPage(const std::string& BTime, const std::string& ETime,
+                               const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                               const std::string& HeadFilter, const std::string& HeadeID,
+                               const std::string& GridID, const std::string& After,
+                               int32_t Lines) = 0;
   // PackedGrid l_id, l_name, l_extern, l_sourcetableid and the source table's name of a
   // definition.
   virtual Variant QueryHead(int32_t tableID) = 0;
@@ -54,6 +63,7 @@ class IQueryBill {
             .Method("FillDataID", 4, &IQueryBill::FillDataID)
             .Method("FillDataIDDW", 5, &IQueryBill::FillDataIDDW)
             .Method("DWKC_ShowDanJu", 6, &IQueryBill::DWKC_ShowDanJu)
+            .Method("FillDataPage", 7, &IQueryBill::FillDataPage)
             .Build();
     return table;
   }

@@ -2,9 +2,11 @@
 // columns chosen by field ids from the field definitions, the rows by the client's conditions.
 #include "server/trees/QueryBill.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/PackedGrid.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
@@ -55,16 +57,6 @@ std::vector<int32_t> FieldIds(const std::string& text) {
   return server::ParseIntListText(text);
 }
 
-// The detail table of an order has the fields of its source bill's detail table.
-int32_t FieldOwner(db::Connection& db, int32_t detailTable) {
-  db::Recordset rs =
-      db.Execute("select l_type, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
-                 {detailTable});
-  if (!rs.IsEOF() && rs.Fields(0).AsInt() == server::kind::kOrderDetail)
-    return rs.Fields(1).AsInt() + 1;
-  return detailTable;
-}
-
 // The value a lookup column names by its source row's l_id; a column that is not an integer is
 // compared as text, as the original database converted it.
 std::string LookedUp(const std::string& own, std::string_view dataType, int32_t sourceTable,
@@ -82,92 +74,146 @@ struct SelectLists {
   std::vector<std::string> ids;      // the stored ids of the lookup detail fields
 };
 
-struct Source {
-  int32_t table;
-  int32_t field;
-};
+// The chosen fields in one statement: the detail fields (an order's detail table has those of
+// its source bill's), each lookup with the source of the field it shows (a lookup whose shown
+// field is itself a lookup shows that field's source: one step only), then the head fields.
+constexpr std::string_view kChosenFields =
+    "with owner as (select coalesce((select case when l_type = $4 then"
+    " coalesce(l_sourcetableid, 0) + 1 else $1 end from ta_tablename where l_id = $1 limit 1),"
+    " $1) as id)"
+    " select 0 as part, s.l_number, s.L_FliedDataName, s.L_FliedDataType,"
+    " coalesce(s.l_tableSouceID, 0), coalesce(s.l_FliedID, 0), s.l_id, coalesce(s.l_isVar, 0),"
+    " coalesce(c.l_tableSouceID, 0), coalesce(c.l_FliedID, 0)"
+    " from owner, ta_tablestruct as s left join lateral (select l_tableSouceID, l_FliedID"
+    " from ta_tablestruct where l_id = s.l_FliedID limit 1) as c on true"
+    " where s.l_tablenameid = owner.id and s.l_id = any($2)"
+    " union all select 1, h.l_number, h.L_FliedDataName, h.L_FliedDataType,"
+    " coalesce(h.l_tableSouceID, 0), coalesce(h.l_FliedID, 0), h.l_id, 0, 0, 0"
+    " from owner, ta_billstruct as h where h.l_tablenameid = owner.id - 1 and h.l_id = any($3)"
+    " order by 1, 2";
 
-// A lookup whose shown field is itself a lookup shows that field's source: one step only.
-Source ChainedSource(db::Connection& db, Source source) {
-  db::Recordset rs = db.Execute(
-      "select coalesce(l_tableSouceID, 0), coalesce(l_FliedID, 0) from ta_tablestruct"
-      " where l_id = $1 limit 1",
-      {source.field});
-  if (rs.IsEOF() || rs.Fields(0).AsInt() == 0 || rs.Fields(1).AsInt() == 0) return source;
-  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
-}
-
-void ReadDetailFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
-                      SelectLists& lists) {
-  struct Field {
-    std::string column;
-    std::string dataType;
-    Source source;
-    int32_t id;
-    bool unchanged;
-  };
-  std::vector<Field> fields;
+SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
+                             const std::vector<int32_t>& gridIds,
+                             const std::vector<int32_t>& headIds) {
+  SelectLists lists;
   for (db::Recordset rs =
-           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
-                      " coalesce(l_FliedID, 0), l_id, coalesce(l_isVar, 0) from ta_tablestruct"
-                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
-                      {owner, db::Param::IntArray(ids)});
-       !rs.IsEOF(); rs.MoveNext())
-    fields.push_back({std::string(text::TrimRight(rs.Fields(0).AsText())),
-                      rs.Fields(1).AsText(),
-                      {rs.Fields(2).AsInt(), rs.Fields(3).AsInt()},
-                      rs.Fields(4).AsInt(),
-                      rs.Fields(5).AsInt() != 0});
-  for (const Field& field : fields) {
-    const std::string own = "b." + server::SqlName(field.column);
-    if (field.source.table == 0) {
+           db.Execute(kChosenFields, {detailTable, db::Param::IntArray(gridIds),
+                                      db::Param::IntArray(headIds), server::kind::kOrderDetail});
+       !rs.IsEOF(); rs.MoveNext()) {
+    const bool head = rs.Fields(0).AsInt() == 1;
+    const std::string own =
+        (head ? "a." : "b.") + server::SqlName(text::TrimRight(rs.Fields(2).AsText()));
+    const std::string dataType = rs.Fields(3).AsText();
+    int32_t sourceTable = rs.Fields(4).AsInt(), sourceField = rs.Fields(5).AsInt();
+    if (head) {
+      lists.head.push_back(sourceTable == 0 ? own
+                                            : LookedUp(own, dataType, sourceTable, sourceField));
+      continue;
+    }
+    if (sourceTable == 0) {
       lists.display.push_back(own);
       continue;
     }
     lists.ids.push_back(own);
-    const Source source = ChainedSource(db, field.source);
+    if (rs.Fields(8).AsInt() != 0 && rs.Fields(9).AsInt() != 0) {
+      sourceTable = rs.Fields(8).AsInt();
+      sourceField = rs.Fields(9).AsInt();
+    }
     // A lookup marked 不改变 shows the text its bill kept beside the id.
-    lists.display.push_back(field.unchanged
-                                ? "b." + server::SqlName(server::CompanionColumnName(field.id))
-                                : LookedUp(own, field.dataType, source.table, source.field));
+    lists.display.push_back(
+        rs.Fields(7).AsInt() != 0
+            ? "b." + server::SqlName(server::CompanionColumnName(rs.Fields(6).AsInt()))
+            : LookedUp(own, dataType, sourceTable, sourceField));
   }
+  return lists;
 }
 
-void ReadHeadFields(db::Connection& db, int32_t owner, const std::vector<int32_t>& ids,
-                    SelectLists& lists) {
-  for (db::Recordset rs =
-           db.Execute("select L_FliedDataName, L_FliedDataType, coalesce(l_tableSouceID, 0),"
-                      " coalesce(l_FliedID, 0) from ta_billstruct"
-                      " where l_tablenameid = $1 and l_id = any($2) order by l_number",
-                      {owner, db::Param::IntArray(ids)});
-       !rs.IsEOF(); rs.MoveNext()) {
-    const std::string own = "a." + server::SqlName(text::TrimRight(rs.Fields(0).AsText()));
-    const int32_t sourceTable = rs.Fields(2).AsInt();
-    lists.head.push_back(
-        sourceTable == 0 ? own
-                         : LookedUp(own, rs.Fields(1).AsText(), sourceTable, rs.Fields(3).AsInt()));
-  }
+// The select list of the lines: the fixed columns, the chosen fields, the order columns.
+// Answers how many columns it selects.
+int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
+                      const std::string& headIds, const std::string& gridIds, bool secondTag) {
+  const SelectLists lists =
+      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds));
+  if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
+  s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
+  for (const auto* list : {&lists.display, &lists.head, &lists.ids})
+    for (const std::string& item : *list) s << ", " << item;
+  s << ", coalesce(a.l_DDbillid, 0)" << (secondTag ? ", coalesce(a.l_DDTag1, 0)" : "")
+    << ", coalesce(a.l_DDTag, 0)";
+  return static_cast<int>(4 + lists.display.size() + lists.head.size() + lists.ids.size() + 2 +
+                          (secondTag ? 1 : 0));
 }
 
-// One row per bill line: the fixed columns, the chosen fields, the order columns.
+// One row per bill line.
 Variant ListLines(const BillRange& range, const std::string& headIds, const std::string& gridIds,
                   bool secondTag) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
-    const int32_t owner = FieldOwner(db, range.detailTable);
-    SelectLists lists;
-    ReadDetailFields(db, owner, FieldIds(gridIds), lists);
-    ReadHeadFields(db, owner - 1, FieldIds(headIds), lists);
-    if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
     Statement s;
-    s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
-    for (const auto* list : {&lists.display, &lists.head, &lists.ids})
-      for (const std::string& item : *list) s << ", " << item;
-    s << ", coalesce(a.l_DDbillid, 0)" << (secondTag ? ", coalesce(a.l_DDTag1, 0)" : "")
-      << ", coalesce(a.l_DDTag, 0)";
+    AppendLineColumns(db, s, range, headIds, gridIds, secondTag);
     AppendBillsOf(s, range);
     s << " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
     db::Recordset rs = s.Run(db);
     answer = GridFromRecordset(rs, rs.FieldCount(), CellRule::Billcore);
+  });
+}
+
+// The lines' order made total for paging: the order above (a serial of NULL first, a line
+// number of NULL last), then the line's place among lines that tie. The head's date index
+// (server/base/DefinitionIndexes.h) is made on the same three leading expressions, so a page is
+// read from where the one before ended instead of from the start of the period.
+constexpr std::string_view kPageHead =
+    "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid";
+constexpr std::string_view kPageLine = "coalesce(b.l_id, 2147483647), b.ctid";
+constexpr int kPlaceParts = 5;
+
+// A page's place: the last line's date, serial, bill number, line number and row place.
+std::vector<std::string> ReadPlace(const std::string& after) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t semicolon; (semicolon = after.find(';', from)) != std::string::npos;
+       from = semicolon + 1)
+    parts.push_back(after.substr(from, semicolon - from));
+  parts.push_back(after.substr(from));
+  if (parts.size() != kPlaceParts) throw db::Error("续页位置无法识别: " + after);
+  for (int i = 1; i <= 3; ++i)
+    if (parts[i].empty() || parts[i].find_first_not_of("-0123456789") != std::string::npos)
+      throw db::Error("续页位置无法识别: " + after);
+  return parts;
+}
+
+Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
+                 const std::string& after, int32_t lines) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
+    Statement s;
+    const int columns = AppendLineColumns(db, s, range, headIds, gridIds, false);
+    s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
+      << kPageLine;
+    AppendBillsOf(s, range);
+    if (!text::Trim(after).empty()) {
+      const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
+      const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
+                               s.Bind(text::LeadingInt(place[1])) + ", " +
+                               s.Bind(text::LeadingInt(place[2])) + ")";
+      s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
+        << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
+        << s.Bind(place[4]) << "::tid))";
+    }
+    s << " order by " << kPageHead << ", " << kPageLine << " limit "
+      << s.Bind(std::max<int32_t>(lines, 1));
+    db::Recordset rs = s.Run(db);
+    PackedGridWriter writer(columns + 1);
+    const int total = rs.RowCount();
+    std::string scratch;
+    for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+      for (int c = 0; c < columns; ++c)
+        writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
+      std::string place;
+      if (row + 1 == total)
+        for (int c = columns; c < columns + kPlaceParts; ++c)
+          place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
+      writer.AddCell(place);
+    }
+    answer = writer.Finish();
   });
 }
 
@@ -197,6 +243,15 @@ Variant QueryBill::FillDataDW(const std::string& BTime, const std::string& ETime
                               const std::string& HeadFilter, const std::string& HeadeID,
                               const std::string& GridID) {
   return ListLines({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, true);
+}
+
+Variant QueryBill::FillDataPage(const std::string& BTime, const std::string& ETime,
+                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                                const std::string& HeadFilter, const std::string& HeadeID,
+                                const std::string& GridID, const std::string& After,
+                                int32_t Lines) {
+  return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, After,
+                  Lines);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,

@@ -13,6 +13,10 @@ class QueryBill final : public com::Component<IQueryBill> {
   Variant FillData(const std::string& BTime, const std::string& ETime, const std::string& SName,
                    int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,
                    const std::string& HeadeID, const std::string& GridID) override;
+  Variant FillDataPage(const std::string& BTime, const std::string& ETime, const std::string& SName,
+                       int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,
+                       const std::string& HeadeID, const std::string& GridID,
+                       const std::string& After, int32_t Lines) override;
   Variant QueryHead(int32_t tableID) override;
   Variant FillDataDW(const std::string& BTime, const std::string& ETime, const std::string& SName,
                      int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,

@@ -10,9 +10,12 @@
 //     column name, l_IsDetail, table name, l_code;
 //   compact node form 8: l_ID, l_Grade, first field, 0, column name, l_IsDetail, table name,
 //     l_code (a plain list: grade 1, l_IsDetail -2 and no code).
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/CellText.h"
@@ -143,90 +146,125 @@ std::string ProjectItems() {
   return "(select l_id from " + server::SqlName(showtable::kProjectItems) + ")";
 }
 
-// Select-list positions of the detail forms' statement.
-enum DetailColumn {
+// Select-list positions of the node rows' statement.
+enum NodeColumn {
   kId,
   kGrade,
   kFirstLevel,
   kStruct = kFirstLevel + TreeNodeRecord::kLevels,
   kCode,
-  kDetailId,
-  kNumber,
-  kPart,  // 0 a node row, 1 a detail row
-  kNodeText,
-  kShown,
-  kMnemonic = kShown + kShownFields,
+  kNodeText
 };
+// Select-list positions of the detail rows' statement.
+enum DetailColumn { kNode, kDetailId, kNumber, kShown, kMnemonic = kShown + kShownFields };
 
 enum class Form { Detail, BillOfMaterials, CompactDetail };
 
-// One part of the detail forms' statement: the node rows (with NULL detail columns) or the
-// detail rows beside their node.
-void DetailFormPart(Statement& statement, int32_t tree, const Narrowing& narrowing,
-                    const std::string& nodeText, const std::vector<std::string>& shown,
-                    const std::string& mnemonic, bool detailRows) {
-  const std::string detail = TableName(tree + 1);
+// The nodes of a detail form in code order.
+db::Recordset ReadNodes(db::Connection& db, int32_t tree, const Narrowing& narrowing,
+                        const std::string& nodeText) {
+  Statement statement;
   statement << "select a.l_ID, a.l_Grade, a.l_First, a.l_Second, a.l_Third, a.l_Fourth,"
-               " a.l_Fifth, a.l_Sixth, a.l_Struct, a.l_code, b.l_id as l_detailid,"
-               " coalesce(b.l_number, 0) as l_number, "
-            << (detailRows ? "1" : "0") << " as l_part, " << nodeText;
+               " a.l_Fifth, a.l_Sixth, a.l_Struct, a.l_code, "
+            << nodeText << " from " << NodeSource(statement, tree, narrowing) << " as a";
+  if (narrowing.project)
+    statement << " where (a.l_IsDetail = 0 or exists (select 1 from " << TableName(tree + 1)
+              << " as d where d.l_firstid = a.l_ID and d.l_id in " << ProjectItems() << "))";
+  statement << " order by a.l_code nulls first, a.l_ID";
+  return statement.Run(db);
+}
+
+// The detail rows a detail form may list, in no order: those of nodes the narrowing keeps, of
+// the department or the project it names.
+db::Recordset ReadDetails(db::Connection& db, int32_t tree, const Narrowing& narrowing,
+                          const std::vector<std::string>& shown, const std::string& mnemonic) {
+  Statement statement;
+  statement << "select b.l_firstid, b.l_id, coalesce(b.l_number, 0)";
   for (const std::string& value : shown) statement << ", " << value;
-  statement << ", " << mnemonic << " from " << NodeSource(statement, tree, narrowing) << " as a ";
-  std::vector<std::string> conditions;
-  if (!detailRows) {
-    statement << "left join " << detail << " as b on false";
-    if (narrowing.project)
-      conditions.push_back("(a.l_IsDetail = 0 or exists (select 1 from " + detail +
-                           " as d where d.l_firstid = a.l_ID and d.l_id in " + ProjectItems() +
-                           "))");
-  } else {
-    statement << "join " << detail << " as b on b.l_firstid = a.l_ID";
-    if (narrowing.department)
-      conditions.push_back("coalesce(b." + ColumnName(billset::kDepartmentField) +
-                           ", 0) = " + statement.Bind(*narrowing.department));
-    if (narrowing.project) conditions.push_back("b.l_id in " + ProjectItems());
+  statement << ", " << mnemonic << " from " << TableName(tree + 1)
+            << " as b where b.l_firstid is not null";
+  const std::string nodes = NodeSource(statement, tree, narrowing);
+  if (nodes != TableName(tree))
+    statement << " and b.l_firstid in (select l_ID from " << nodes << " as n)";
+  if (narrowing.department)
+    statement << " and coalesce(b." << ColumnName(billset::kDepartmentField)
+              << ", 0) = " << statement.Bind(*narrowing.department);
+  if (narrowing.project) statement << " and b.l_id in " << ProjectItems();
+  return statement.Run(db);
+}
+
+class DetailFormWriter {
+ public:
+  DetailFormWriter(const PickerTree& tree, Form form)
+      : tree_(tree), form_(form), writer_(ColumnsOf(form)) {}
+
+  // The node row; then each of its detail rows, beside the node's own cells.
+  void Node(db::Recordset& node) { Row(node, nullptr); }
+  void Detail(db::Recordset& node, db::Recordset& detail) { Row(node, &detail); }
+  Variant Finish() const { return writer_.Finish(); }
+
+ private:
+  static int ColumnsOf(Form form) {
+    switch (form) {
+      case Form::Detail:
+        return 19;
+      case Form::BillOfMaterials:
+        return 18;
+      default:
+        return 12;
+    }
   }
-  for (size_t i = 0; i < conditions.size(); ++i)
-    statement << (i == 0 ? " where " : " and ") << conditions[i];
-}
-
-void AddCell(PackedGridWriter& writer, db::Recordset& rs, int column) {
-  writer.AddCell(CellText(rs.Fields(column), CellRule::Billcore));
-}
-
-void AddDetailFormRow(PackedGridWriter& writer, db::Recordset& rs, const PickerTree& tree,
-                      Form form) {
-  const bool nodeRow = rs.Fields(kPart).AsInt() == 0;
-  AddCell(writer, rs, kId);
-  AddCell(writer, rs, kGrade);
-  if (form != Form::CompactDetail)
-    for (int c = kFirstLevel; c <= kStruct; ++c) AddCell(writer, rs, c);
-  AddCell(writer, rs, nodeRow ? kNodeText : kShown);
-  if (nodeRow) {
-    writer.AddCell("0");
-    for (int i = 1; i < kShownFields; ++i) writer.AddCell("");
-  } else {
-    AddCell(writer, rs, kDetailId);
-    for (int i = 1; i < kShownFields; ++i) AddCell(writer, rs, kShown + i);
+  void Add(db::Recordset& rs, int column) {
+    writer_.AddCell(CellTextView(rs.Fields(column), CellRule::Billcore, scratch_));
   }
-  AddCell(writer, rs, kNumber);
-  writer.AddCell(tree.name);
-  AddCell(writer, rs, kCode);
-  if (form != Form::BillOfMaterials)
-    writer.AddCell(nodeRow ? "" : CellText(rs.Fields(kMnemonic), CellRule::Billcore));
-}
-
-int ColumnsOf(Form form) {
-  switch (form) {
-    case Form::Detail:
-      return 19;
-    case Form::BillOfMaterials:
-      return 18;
-    default:
-      return 12;
+  void Row(db::Recordset& node, db::Recordset* detail) {
+    Add(node, kId);
+    Add(node, kGrade);
+    if (form_ != Form::CompactDetail)
+      for (int c = kFirstLevel; c <= kStruct; ++c) Add(node, c);
+    if (!detail) {
+      Add(node, kNodeText);
+      writer_.AddCell("0");
+      for (int i = 1; i < kShownFields; ++i) writer_.AddCell("");
+      writer_.AddCell("0");
+    } else {
+      Add(*detail, kShown);
+      Add(*detail, kDetailId);
+      for (int i = 1; i < kShownFields; ++i) Add(*detail, kShown + i);
+      Add(*detail, kNumber);
+    }
+    writer_.AddCell(tree_.name);
+    Add(node, kCode);
+    if (form_ == Form::BillOfMaterials) return;
+    if (detail)
+      Add(*detail, kMnemonic);
+    else
+      writer_.AddCell("");
   }
+
+  const PickerTree& tree_;
+  Form form_;
+  PackedGridWriter writer_;
+  std::string scratch_;
+};
+
+// The key nodes are ordered by: the code (none first), then the id (none last).
+struct NodeKey {
+  bool noCode;
+  std::string code;
+  bool noId;
+  int32_t id;
+  bool operator==(const NodeKey&) const = default;
+};
+
+NodeKey KeyOf(db::Recordset& nodes) {
+  const db::Field code = nodes.Fields(kCode), id = nodes.Fields(kId);
+  return {code.IsNull(), std::string(code.Text()), id.IsNull(), id.AsInt()};
 }
 
+// Each node in code order followed by its detail rows by number: the nodes and the rows are read
+// apart, each in its own order, and put together here, as the order of their union would put
+// them (nodes of one code and id first, then their rows, a row once under each of them).
 Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& narrowing,
                    Form form) {
   const std::string nodeText = ValueOf(FirstFieldColumn(db, tree.id), "a.");
@@ -234,14 +272,55 @@ Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& 
   const std::string mnemonic =
       form == Form::BillOfMaterials ? "null" : MnemonicValue(db, tree.id + 1);
   if (narrowing.project) showtable::FillProjectItems(db, *narrowing.project);
-  Statement statement;
-  DetailFormPart(statement, tree.id, narrowing, nodeText, shown, mnemonic, false);
-  statement << " union all ";
-  DetailFormPart(statement, tree.id, narrowing, nodeText, shown, mnemonic, true);
-  statement << " order by l_code nulls first, l_id, l_part, l_number, l_detailid";
-  db::Recordset rs = statement.Run(db);
-  PackedGridWriter writer(ColumnsOf(form));
-  for (; !rs.IsEOF(); rs.MoveNext()) AddDetailFormRow(writer, rs, tree, form);
+  db::Recordset nodes = ReadNodes(db, tree.id, narrowing, nodeText);
+  db::Recordset details = ReadDetails(db, tree.id, narrowing, shown, mnemonic);
+  // The rows ordered by node, number (none as 0) and id (none last) here: sorted by the server,
+  // a catalogue's rows did not fit its sorting memory.
+  struct RowKey {
+    int32_t node, number;
+    bool noId;
+    int32_t id;
+    auto operator<=>(const RowKey&) const = default;
+  };
+  std::vector<RowKey> keys;
+  keys.reserve(static_cast<size_t>(details.RowCount()));
+  for (; !details.IsEOF(); details.MoveNext()) {
+    const db::Field id = details.Fields(kDetailId);
+    keys.push_back(
+        {details.Fields(kNode).AsInt(), details.Fields(kNumber).AsInt(), id.IsNull(), id.AsInt()});
+  }
+  std::vector<int> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  // The rows of each node id: where they begin in that order, and where they end.
+  std::unordered_map<int32_t, std::pair<int, int>> rowsOf;
+  for (int place = 0; place < static_cast<int>(order.size()); ++place) {
+    auto [range, added] = rowsOf.try_emplace(keys[order[place]].node, place, place + 1);
+    if (!added) range->second.second = place + 1;
+  }
+  DetailFormWriter writer(tree, form);
+  for (int first = 0, count = nodes.RowCount(); first < count;) {
+    nodes.MoveTo(first);
+    const NodeKey key = KeyOf(nodes);
+    int end = first + 1;
+    for (; end < count; ++end) {
+      nodes.MoveTo(end);
+      if (!(KeyOf(nodes) == key)) break;
+    }
+    for (int n = first; n < end; ++n) {
+      nodes.MoveTo(n);
+      writer.Node(nodes);
+    }
+    if (const auto rows = rowsOf.find(key.id); !key.noId && rows != rowsOf.end())
+      for (int place = rows->second.first; place < rows->second.second; ++place) {
+        details.MoveTo(order[place]);
+        for (int n = first; n < end; ++n) {
+          nodes.MoveTo(n);
+          writer.Detail(nodes, details);
+        }
+      }
+    first = end;
+  }
   return writer.Finish();
 }
 

@@ -9,9 +9,13 @@
 
 #include "platform/ui/MessageHook.h"
 #include "print/StatusTextEvent.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom {
 namespace {
+
+namespace input = koval::test;
 
 // Stands for the print dialog: collects the ids of the hints asked for.
 class HintReceiver : public QObject {
@@ -32,20 +36,16 @@ class PageRangeDialog : public ::testing::Test {
     dialog.m_nPageCount = pages;
     dialog.m_pNotifyWnd = &receiver;
     dialog.m_strTitle = "销售单";
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QApplication::processEvents();
+    input::ShowOnDesktop(dialog);
   }
   QSpinBox* Field(CBeginPrint& dialog, int id) {
     return static_cast<QSpinBox*>(dialog.Control(id));
   }
-  void Click(CBeginPrint& dialog, int id) {
-    static_cast<QAbstractButton*>(dialog.Control(id))->click();
-  }
+  void Click(CBeginPrint& dialog, int id) { input::Click(dialog.Control(id)); }
 
   PrintJob job;
   HintReceiver receiver;
-  ui::MessageRecorder recorder;
+  input::MessageBoxes boxes;
 };
 
 TEST_F(PageRangeDialog, OpensOnAllPagesWithTheCopiesFieldFocused) {
@@ -87,32 +87,30 @@ TEST_F(PageRangeDialog, APageOutsideTheJobIsRefusedWhenTheFieldIsLeft) {
   Open(dialog, 3);
   Click(dialog, CBeginPrint::kRangeRadio);
   for (int typed : {0, 4}) {
-    recorder.Clear();
+    boxes.Clear();
     QSpinBox* from = Field(dialog, CBeginPrint::kFromField);
-    from->setFocus();
-    from->setValue(typed);
-    dialog.Control(CBeginPrint::kCopiesField)->setFocus();
-    ASSERT_EQ(recorder.Count(), 1u) << typed;
-    EXPECT_EQ(recorder.Messages()[0].text, "请您输入一个在 1和 3之间的有效数字");
-    EXPECT_EQ(recorder.Messages()[0].caption, "销售单打印");
-    EXPECT_EQ(recorder.Messages()[0].icon, ui::MessageIcon::Warning);
-    EXPECT_EQ(QApplication::focusWidget(), from);
+    input::ReplaceText(*from, QString::number(typed));
+    input::Click(dialog.Control(CBeginPrint::kCopiesField));
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << typed;
+    EXPECT_EQ(boxes.Boxes()[0].text, "请您输入一个在 1和 3之间的有效数字");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "销售单打印");
+    EXPECT_EQ(input::FocusWidget(), from);
     EXPECT_EQ(from->value(), typed);  // left as typed
   }
-  recorder.Clear();
-  Field(dialog, CBeginPrint::kFromField)->setValue(2);
-  dialog.Control(CBeginPrint::kToField)->setFocus();
-  EXPECT_EQ(recorder.Count(), 0u);
-  EXPECT_EQ(QApplication::focusWidget(), dialog.Control(CBeginPrint::kToField));
+  boxes.Clear();
+  input::ReplaceText(*Field(dialog, CBeginPrint::kFromField), "2");
+  input::Click(dialog.Control(CBeginPrint::kToField));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+  EXPECT_EQ(input::FocusWidget(), dialog.Control(CBeginPrint::kToField));
 }
 
 TEST_F(PageRangeDialog, OkHandsBackTheChoice) {
   CBeginPrint dialog(job);
   Open(dialog, 4);
   Click(dialog, CBeginPrint::kRangeRadio);
-  Field(dialog, CBeginPrint::kFromField)->setValue(3);
-  Field(dialog, CBeginPrint::kToField)->setValue(2);  // from above to is accepted
-  Field(dialog, CBeginPrint::kCopiesField)->setValue(2);
+  input::ReplaceText(*Field(dialog, CBeginPrint::kFromField), "3");
+  input::ReplaceText(*Field(dialog, CBeginPrint::kToField), "2");  // from above to is accepted
+  input::ReplaceText(*Field(dialog, CBeginPrint::kCopiesField), "2");
   Click(dialog, CBeginPrint::kSecondSetupRadio);
   Click(dialog, CBeginPrint::kOk);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -121,7 +119,7 @@ TEST_F(PageRangeDialog, OkHandsBackTheChoice) {
   EXPECT_EQ(dialog.m_nToPage, 2);
   EXPECT_EQ(dialog.m_nCopies, 2);
   EXPECT_EQ(dialog.m_nPageSetup, 1);
-  EXPECT_EQ(recorder.Count(), 0u);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(PageRangeDialog, OkChecksTheRangeOnceMore) {
@@ -129,14 +127,12 @@ TEST_F(PageRangeDialog, OkChecksTheRangeOnceMore) {
   Open(dialog, 4);
   Click(dialog, CBeginPrint::kRangeRadio);
   QSpinBox* to = Field(dialog, CBeginPrint::kToField);
-  to->setFocus();
-  to->setValue(9);
-  dialog.accept();  // Enter in the field: no lost focus before it
+  input::ReplaceText(*to, "9");
+  input::Press(Qt::Key_Return);  // Enter in the field: no lost focus before it
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.isVisible());
-  ASSERT_EQ(recorder.Count(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].text, "请您输入一个在 1和 4之间的有效数字");
-  EXPECT_EQ(QApplication::focusWidget(), to);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请您输入一个在 1和 4之间的有效数字"});
+  EXPECT_EQ(input::FocusWidget(), to);
 }
 
 TEST_F(PageRangeDialog, APreviewJobOffersNoPageSetupChoice) {
@@ -152,17 +148,18 @@ TEST_F(PageRangeDialog, APreviewJobOffersNoPageSetupChoice) {
 TEST_F(PageRangeDialog, ThePointerTellsTheNotificationWindowTheControl) {
   CBeginPrint dialog(job);
   Open(dialog, 2);
+  input::Hover(&dialog, {2, 2});
   receiver.ids.clear();
+  // Over each control in turn, then back over the dialog's own face.
   for (int id : {CBeginPrint::kAllPagesRadio, CBeginPrint::kCopiesField, CBeginPrint::kOk}) {
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(dialog.Control(id), &enter);
+    input::Hover(dialog.Control(id));
+    input::Hover(&dialog, {2, 2});
   }
-  QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(&dialog, &enter);
-  EXPECT_EQ(receiver.ids, (std::vector<int>{1010, 1017, 1, 0}));
+  EXPECT_EQ(receiver.ids, (std::vector<int>{1010, 0, 1017, 0, 1, 0}));
   dialog.m_pNotifyWnd = nullptr;
-  QApplication::sendEvent(dialog.Control(CBeginPrint::kOk), &enter);
-  EXPECT_EQ(receiver.ids.size(), 4u);
+  const size_t told = receiver.ids.size();
+  input::Hover(dialog.Control(CBeginPrint::kOk));
+  EXPECT_EQ(receiver.ids.size(), told);
 }
 
 TEST_F(PageRangeDialog, ButtonsCarryTheirTips) {

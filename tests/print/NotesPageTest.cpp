@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
@@ -14,11 +17,14 @@
 #include "print/NoteFile.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
 
 using koval::test::FileBytes;
+namespace input = koval::test;
 
 class NotesPage : public PrintFixture {
  protected:
@@ -34,9 +40,9 @@ class NotesPage : public PrintFixture {
     ASSERT_TRUE(NoteFile::Write(NotePath(title), lines));
   }
   void Open() {
-    page.resize(600, 400);
-    page.show();
-    QApplication::setActiveWindow(&page);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(&page);
+    input::ShowOnDesktop(host, {600, 400});
     page.OnInitDialog();
   }
   ui::FlexGrid& Grid() { return page.Grid(); }
@@ -45,13 +51,56 @@ class NotesPage : public PrintFixture {
     for (int c = 1; c <= 4; ++c) cells.push_back(Grid().TextMatrix(row, c));
     return cells;
   }
-  void Click(int id) { static_cast<QPushButton*>(page.Control(id))->click(); }
+  // Every note as the grid shows it, for a failure's message.
+  std::string Notes() {
+    std::string notes;
+    for (int r = 1; r < Grid().Rows(); ++r)
+      notes += (Row(r)[1] + "|" + Row(r)[2] + "|" + Row(r)[3]).toStdString() + "\n";
+    return notes;
+  }
+  void Click(int id) { input::Click(page.Control(id)); }
   QWidget* Editor(int id) { return page.Control(id); }
   void Select(int row, int col) {
-    Grid().SetCurrent(row, col);
+    input::ClickCell(Grid(), row, col);
     ASSERT_EQ(Grid().Row(), row);
   }
+  // A cell filled in: clicked, its text typed over or its list's entry chosen, and Enter.
+  void Fill(int row, int col, const QString& text, bool enter = true) {
+    // A cell whose editor is open already is typed into as it stands.
+    QWidget* editor = Editor(col == 2   ? CPropertyPage3::kTextEditor
+                             : col == 3 ? CPropertyPage3::kPositionEditor
+                                        : CPropertyPage3::kShowEditor);
+    if (!(editor->isVisible() && Grid().Row() == row && Grid().Col() == col)) Select(row, col);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }))
+        << "the cell's editor has no focus";
+    if (col == 2)
+      input::Type(text);
+    else
+      ChooseInList(*static_cast<QComboBox*>(editor), text);
+    // Enter on the last cell of the last note would add a note: that cell is left by Tab.
+    input::Press(enter ? Qt::Key_Return : Qt::Key_Tab);
+  }
+  // A list chosen from by the keyboard: the arrows go to the entry and Enter takes it.
+  static void ChooseInList(QComboBox& list, const QString& text) {
+    const int entry = list.findText(text);
+    ASSERT_GE(entry, 0) << text.toStdString();
+    // A list without the focus opens on a click; one in a cell has it and opens on F4.
+    if (input::FocusWidget() == &list)
+      input::Press(Qt::Key_F4);
+    else
+      input::Click(&list);
+    ASSERT_TRUE(list.view()->isVisible()) << "the list did not open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    // From no entry at all, the first Down goes to the first entry.
+    const int steps = entry - list.view()->currentIndex().row();
+    for (int i = 0; i < std::abs(steps); ++i) input::Press(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    input::Press(Qt::Key_Return);
+    // The next key goes to the cell once the list has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(list.currentIndex(), entry);
+  }
 
+  QDialog host;
   CPropertyPage3 page{job};
   const std::vector<NoteLine> sales = {{"货物请当面点清", "居左", "显示"},
                                        {"质量问题七日内退换", "居中", "不显示"},
@@ -61,20 +110,21 @@ class NotesPage : public PrintFixture {
 // Without an install folder the page says so once, shows no notes and saves none: no note
 // folder is made anywhere else (the working folder, say).
 TEST_F(NotesPage, WithoutAnInstallFolderNothingIsReadOrWritten) {
+  input::MessageBoxes boxes;
   ASSERT_TRUE(registry::DeleteValue(registry::kProductKey, "FilePath"));
   const std::filesystem::path working = std::filesystem::current_path();
   std::filesystem::current_path(install.folder() / "Pelmarix");
   Open();
   EXPECT_EQ(Grid().Rows(), 1);
   Click(CPropertyPage3::kAdd);
-  Grid().SetTextMatrix(1, 2, "注释");
-  Grid().SetTextMatrix(1, 3, "居左");
-  Grid().SetTextMatrix(1, 4, "显示");
+  Fill(1, 2, "注释");
+  Fill(1, 3, "居左");
+  Fill(1, 4, "显示", false);
   Click(CPropertyPage3::kSave);
   std::filesystem::current_path(working);
-  ASSERT_EQ(messages.Count(), 2u);
-  EXPECT_EQ(messages.Messages()[0].text, "找不到客户端的安装目录,附加注释不能读取和保存!");
-  EXPECT_EQ(messages.Messages()[1].text, "写文件失败!");
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                               "找不到客户端的安装目录,附加注释不能读取和保存!", "写文件失败!"}))
+      << Notes();
   EXPECT_FALSE(std::filesystem::exists(install.folder() / "Pelmarix" / "Pelmarix"));
 }
 
@@ -111,16 +161,16 @@ TEST_F(NotesPage, CellEditorsFollowTheKeys) {
   EXPECT_EQ(text->text(), "货物请当面点清");
   EXPECT_EQ(text->selectedText(), "货物请当面点清");
   EXPECT_EQ(Grid().TextMatrix(1, 0), "★");
-  text->setText("当面点清");
-  QTest::keyClick(text, Qt::Key_Return);
+  input::Type("当面点清");
+  input::Press(Qt::Key_Return);
   EXPECT_EQ(Grid().TextMatrix(1, 2), "当面点清");
   EXPECT_FALSE(text->isVisible());
   EXPECT_EQ(Grid().Col(), 3);
   auto* position = static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor));
   ASSERT_TRUE(position->isVisible());
   EXPECT_EQ(position->currentText(), "居左");
-  position->setCurrentIndex(2);
-  QTest::keyClick(position, Qt::Key_Down);
+  ChooseInList(*position, "居右");
+  input::Press(Qt::Key_Down);
   EXPECT_EQ(Grid().TextMatrix(1, 3), "居右");
   EXPECT_EQ(Grid().Row(), 2);
   EXPECT_EQ(Grid().TextMatrix(2, 0), "★");
@@ -128,14 +178,15 @@ TEST_F(NotesPage, CellEditorsFollowTheKeys) {
 
   // Left at the start of the text goes to the number column, which has no editor.
   Select(2, 2);
-  text->setCursorPosition(0);
-  QTest::keyClick(text, Qt::Key_Left);
+  input::Click(text, {1, text->height() / 2});
+  ASSERT_EQ(text->cursorPosition(), 0);
+  input::Press(Qt::Key_Left);
   EXPECT_EQ(Grid().Col(), 1);
   EXPECT_FALSE(text->isVisible());
 
   // Enter on the last cell of the last note adds a note and edits its text.
   Select(3, 4);
-  QTest::keyClick(Editor(CPropertyPage3::kShowEditor), Qt::Key_Return);
+  input::Press(Qt::Key_Return);
   ASSERT_EQ(Grid().Rows(), 5);
   EXPECT_EQ(Grid().TextMatrix(4, 1), "4");
   EXPECT_EQ(Grid().Row(), 4);
@@ -149,7 +200,7 @@ TEST_F(NotesPage, AListTextThatIsNoItemOpensWithoutSelection) {
   Select(1, 3);
   auto* position = static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor));
   EXPECT_EQ(position->currentIndex(), -1);
-  Grid().setFocus();
+  input::ClickCell(Grid(), 1, 1);
   EXPECT_EQ(Grid().TextMatrix(1, 3), "靠左");
 }
 
@@ -172,26 +223,26 @@ TEST_F(NotesPage, DeletingKeepsTheNumbersInOrder) {
 }
 
 TEST_F(NotesPage, SavingRefusesIncompleteNotesAndWritesTheFileWhole) {
+  input::MessageBoxes boxes;
   WriteNotes("销售单", sales);
   Open();
   const std::string before = FileBytes(NotePath("销售单"));
   Click(CPropertyPage3::kAdd);
   ASSERT_EQ(Grid().Rows(), 5);
-  Grid().SetTextMatrix(4, 2, "  ");
+  Fill(4, 2, "  ");
   Click(CPropertyPage3::kSave);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "注释内容不完整,请填写完全!");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"注释内容不完整,请填写完全!"});
   EXPECT_EQ((std::pair{Grid().Row(), Grid().Col()}), (std::pair{4, 2}));
   EXPECT_TRUE(Editor(CPropertyPage3::kTextEditor)->isVisible());
   EXPECT_EQ(FileBytes(NotePath("销售单")), before);
 
-  Grid().SetTextMatrix(4, 2, " 新注释 ");
-  Grid().SetTextMatrix(4, 3, "居中");
-  Grid().SetTextMatrix(4, 4, "显示");
+  Fill(4, 2, " 新注释 ");
+  Fill(4, 3, "居中");
+  Fill(4, 4, "显示", false);
   Select(2, 1);
   Click(CPropertyPage3::kDelete);
   Click(CPropertyPage3::kSave);
-  EXPECT_EQ(messages.Messages().back().text, "保存成功!");
+  EXPECT_EQ(boxes.Texts().back(), "保存成功!") << Notes();
   EXPECT_EQ(FileBytes(NotePath("销售单")),
             text::Utf8ToGbk("货物请当面点清\t居左\t显示\r\n谢谢惠顾\t居右\t显示\r\n"
                             " 新注释 \t居中\t显示\r\n"));
@@ -204,29 +255,38 @@ TEST_F(NotesPage, SavingRefusesIncompleteNotesAndWritesTheFileWhole) {
   EXPECT_EQ(FileBytes(NotePath("销售单")), "");
 }
 
-TEST_F(NotesPage, BringingInReplacesTheNotesOnlyWhenConfirmed) {
+TEST_F(NotesPage, BringingInIsLeftWhenNotConfirmed) {
   WriteNotes("销售单", sales);
   WriteNotes("采购单", {{"采购注释", "居中", "显示"}});
+  input::MessageBoxes boxes;
   Open();
-  auto* files = static_cast<QComboBox*>(page.Control(CPropertyPage3::kImportList));
-  files->setCurrentIndex(files->findText("采购单"));
-  messages.SetAnswer(ui::MessageResult::No);
+  ChooseInList(*static_cast<QComboBox*>(page.Control(CPropertyPage3::kImportList)), "采购单");
+  boxes.Answer(QMessageBox::No);
   Click(CPropertyPage3::kImport);
   EXPECT_EQ(Grid().Rows(), 4);
-  messages.SetAnswer(ui::MessageResult::Yes);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"您真的要引入吗?"});
+}
+
+TEST_F(NotesPage, BringingInReplacesTheNotesOnceConfirmed) {
+  WriteNotes("销售单", sales);
+  WriteNotes("采购单", {{"采购注释", "居中", "显示"}});
+  input::MessageBoxes boxes;
+  Open();
+  ChooseInList(*static_cast<QComboBox*>(page.Control(CPropertyPage3::kImportList)), "采购单");
+  boxes.Answer(QMessageBox::Yes);
   Click(CPropertyPage3::kImport);
   ASSERT_EQ(Grid().Rows(), 2);
   EXPECT_EQ(Row(1), (std::vector<QString>{"1", "采购注释", "居中", "显示"}));
-  EXPECT_EQ(messages.Messages().back().text, "您真的要引入吗?");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"您真的要引入吗?"});
   // Only a save makes them the title's notes.
   EXPECT_EQ(NoteFile::Read(NotePath("销售单")), sales);
 }
 
 TEST_F(NotesPage, NothingToBringIn) {
+  input::MessageBoxes boxes;
   Open();
   Click(CPropertyPage3::kImport);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "没有引入的文件");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"没有引入的文件"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Workstation.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -26,8 +27,8 @@ void WhenRangeDialogRunsPrint(int rounds = 100000) {
   QTimer::singleShot(0, [rounds] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog && QString(dialog->metaObject()->className()).endsWith("CBeginPrint")) {
-      for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("打印(&P)")) button->click();
+      koval::test::ShowOnDesktop(*dialog);
+      koval::test::Click(koval::test::Button(*dialog, "打印(&P)"));
       return;
     }
     if (rounds > 0)

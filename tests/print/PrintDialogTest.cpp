@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +21,9 @@
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -28,25 +31,73 @@ namespace {
 using koval::test::FileBytes;
 using koval::test::WhenModal;
 
-void Click(CPrint3Dlg& dialog, int id) {
-  static_cast<QPushButton*>(dialog.Control(id))->click();
-}
+namespace input = koval::test;
 
-void ClickButton(QWidget* button) {
-  static_cast<QAbstractButton*>(button)->click();
+void Click(CPrint3Dlg& dialog, int id) {
+  input::Click(dialog.Control(id));
 }
 
 class PrintDialog : public PrintFixture {
  protected:
   PrintDialog() { FillJob(); }
+
+  // The first stored setup, damaged: a page of 0x7FFFFFFF forms.
+  void WriteDamagedSetup() {
+    PageRecord bad;
+    bad.SetDefaults();
+    bad.formsPerPage = 0x7FFFFFFF;
+    ASSERT_TRUE(WriteFileBytes(SetupFile("sty").string(), bad.ToBytes() + std::string(380, '\0')));
+  }
+  std::string Refusal() const {
+    return "页面设置文件已损坏,不能使用:\n" + SetupFile("sty").string();
+  }
 };
+
+// The operator answers the refusal of a damaged setup once; the preview then shows the default
+// setup's pages, pages on, and leaves by its button.
+TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceAndThePreviewGoesOn) {
+  WriteDamagedSetup();
+  input::MessageBoxes boxes;
+  // While a box is up the preview is laid out and painted anew, as when the desktop maximises it.
+  boxes.WhileShown([](const input::MessageBoxes::Box&) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<CPrint3Dlg*>(window); dialog && dialog->isVisible())
+        dialog->resize(dialog->size() + QSize(40, 30));
+    input::Settle();
+  });
+  boxes.Answer(QMessageBox::No);  // 是否保存当前打印设置?
+  RunPreview([&](CPrint3Dlg& dialog) {
+    input::Settle();
+    EXPECT_EQ(dialog.m_pDraw->m_page.formsPerPage, 1);
+    input::Click(dialog.Control(CPrint3Dlg::kNextPage));
+    EXPECT_EQ(dialog.m_pPrintWnd->m_nCurPage, 1);
+    input::Click(dialog.Control(CPrint3Dlg::kLeave));
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{Refusal(), "是否保存当前打印设置?"}));
+}
+
+// A print run loads its setup again once the operator has chosen it: the damaged file is still
+// named once, and the pages print on the defaults.
+TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceWhenPrinting) {
+  WriteDamagedSetup();
+  job.Preview = 0;
+  input::MessageBoxes boxes;
+  CPrint3Dlg dialog(job);
+  dialog.m_strSettingsPath = SettingsPath();
+  WhenModal<CBeginPrint>([](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Refusal()});
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 3);
+}
 
 TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
   WriteSetup(1, 80, 5);
   WriteSetup(2, 120, 10);
   job.ActivePageSetup = 2;  // an earlier job of the process chose the second setup
   const std::string second = FileBytes(SetupFile("ssy"));
-  messages.SetAnswer(ui::MessageResult::Yes);
+  input::MessageBoxes boxes;
+  boxes.Answer(QMessageBox::Yes);
   RunPreview([&](CPrint3Dlg& dialog) {
     EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 80);
     EXPECT_EQ(dialog.m_pDraw->m_nPages, 6);
@@ -56,10 +107,10 @@ TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
     Click(dialog, CPrint3Dlg::kLeave);
     EXPECT_FALSE(dialog.isVisible());
   });
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "是否保存当前打印设置?");
-  EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
-  EXPECT_EQ(messages.Messages()[0].buttons, ui::MessageButtons::YesNoCancel);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "是否保存当前打印设置?");
+  EXPECT_EQ(boxes.Boxes()[0].caption, "销售单打印");
+  EXPECT_EQ(boxes.Boxes()[0].buttons.size(), 3u);
   // Saved into the first setup; the second one, never shown, untouched.
   EXPECT_EQ(FileBytes(SetupFile("ssy")), second);
   const PageRecord first = PageRecord::FromBytes(FileBytes(SetupFile("sty")));
@@ -71,8 +122,8 @@ TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
   EXPECT_EQ(DevModeRecord::FromBytes(printer).DeviceName(), "Koval PDF");
 }
 
-// The preview of a purchase bill as the operator sees it, kept in screens/print-preview-bill14.png:
-// white paper with the bill's texts on the black of the preview.
+// The preview of a purchase bill as the operator sees it, kept in screens/print-preview-bill14.png
+// (and at 1600 × 1000 beside it): white paper with the bill's texts on the grey of the preview.
 TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
   FillPurchaseBill(job);
   RunPreview([&](CPrint3Dlg& dialog) {
@@ -100,20 +151,31 @@ TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
     const int all = paper.width() * paper.height();
     EXPECT_GT(white, all * 8 / 10);
     EXPECT_GT(dark, all / 200);
+    // Beside the paper the preview is grey, not black.
+    const QPoint beside(origin.x() + 5, origin.y() + 5);
+    ASSERT_LT(beside.x(), paper.left());
+    EXPECT_EQ(qGray(image.pixel(beside)), qGray(QColor(Qt::gray).rgb()));
+    dialog.resize(1600, 1000);
+    input::Settle();
+    SaveScreen(dialog, "print-preview-bill14_1600x1000");
   });
 }
 
 TEST_F(PrintDialog, LeavingWithoutSavingOrNotLeavingAtAll) {
   const struct {
-    ui::MessageResult answer;
+    QMessageBox::StandardButton answer;
     bool stays;
-  } cases[] = {{ui::MessageResult::No, false}, {ui::MessageResult::Cancel, true}};
+  } cases[] = {{QMessageBox::No, false}, {QMessageBox::Cancel, true}};
   for (const auto& c : cases) {
-    messages.SetAnswer(c.answer);
+    input::MessageBoxes boxes;
+    boxes.Answer(c.answer);
     RunPreview([&](CPrint3Dlg& dialog) {
-      Click(dialog, CPrint3Dlg::kLeave);
+      input::Click(dialog.Control(CPrint3Dlg::kLeave));
       EXPECT_EQ(dialog.isVisible(), c.stays);
     });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    // Qt's own Chinese texts, so that 否 (leave without saving) is not taken for 取消.
+    EXPECT_EQ(boxes.Boxes()[0].buttons, (std::vector<std::string>{"是(&Y)", "否(&N)", "取消"}));
     EXPECT_FALSE(std::filesystem::exists(SetupFile("sty")));
     EXPECT_FALSE(std::filesystem::exists(SetupFile("PRT")));
   }
@@ -121,25 +183,25 @@ TEST_F(PrintDialog, LeavingWithoutSavingOrNotLeavingAtAll) {
 
 TEST_F(PrintDialog, TheCloseBoxAsksBeforeItCloses) {
   const struct {
-    ui::MessageResult answer;
+    QMessageBox::StandardButton answer;
     bool stays;
-  } cases[] = {{ui::MessageResult::No, true}, {ui::MessageResult::Yes, false}};
+  } cases[] = {{QMessageBox::No, true}, {QMessageBox::Yes, false}};
   for (const auto& c : cases) {
-    messages.Clear();
-    messages.SetAnswer(c.answer);
+    input::MessageBoxes boxes;
+    boxes.Answer(c.answer);
     RunPreview([&](CPrint3Dlg& dialog) {
+      // The test's desktop has no window manager to draw the close box: its request to close
+      // comes as the window system's close.
       dialog.close();
       EXPECT_EQ(dialog.isVisible(), c.stays);
     });
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "您真的要退出打印吗?");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"您真的要退出打印吗?"});
     EXPECT_FALSE(std::filesystem::exists(SetupFile("sty")));
   }
 }
 
 TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
   RunPreview([&](CPrint3Dlg& dialog) {
-    QEvent enter(QEvent::Enter);
     const std::pair<int, QString> cases[] = {
         {CPrint3Dlg::kNextPage, "预览下一页打印效果"},
         {CPrint3Dlg::kZoom, "调整缩放比例:调整后的结果就是打印的结果"},
@@ -148,18 +210,19 @@ TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
         {CPrint3Dlg::kStatusLine, "祝您使用愉快"},
     };
     for (const auto& [id, text] : cases) {
-      QApplication::sendEvent(dialog.Control(id), &enter);
+      input::Hover(dialog.Control(id));
       EXPECT_EQ(dialog.StatusText(), text) << id;
     }
     EXPECT_EQ(static_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom))->currentText(), "100%");
 
     // The setup access dialog's buttons are told about through the print dialog.
     WhenModal<CWhichDefaultDialog>([&](CWhichDefaultDialog& access) {
-      QApplication::sendEvent(access.Control(CWhichDefaultDialog::kSaveFirst), &enter);
+      input::ShowOnDesktop(access);
+      input::Hover(access.Control(CWhichDefaultDialog::kSaveFirst));
       EXPECT_EQ(dialog.StatusText(), "保存当前设置");
-      QApplication::sendEvent(access.Control(CWhichDefaultDialog::kLoadSecond), &enter);
+      input::Hover(access.Control(CWhichDefaultDialog::kLoadSecond));
       EXPECT_EQ(dialog.StatusText(), "祝您使用愉快");
-      access.reject();
+      input::Press(Qt::Key_Escape);
     });
     Click(dialog, CPrint3Dlg::kSetupAccess);
   });
@@ -202,9 +265,7 @@ TEST_F(PrintDialog, TheWholePageViewShowsAllAndPrintsNothing) {
     EXPECT_FALSE(watch.opened);
 
     // The right button switches back.
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(preview.viewport(), &right);
+    input::RightClick(preview.viewport(), {20, 20});
     EXPECT_FALSE(preview.m_bWholePage);
     EXPECT_EQ(static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kWholePage))->text(),
               "预览整页(&F)");
@@ -216,9 +277,7 @@ TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
   RunPreview([&](CPrint3Dlg& dialog) {
     CPrintWnd& preview = *dialog.m_pPrintWnd;
     const int width = preview.m_rcPage.Width();
-    auto* zoom = static_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
-    zoom->setCurrentIndex(0);
-    emit zoom->activated(0);
+    input::ChooseInCombo(*dialog.Control(CPrint3Dlg::kZoom), 0);
     EXPECT_EQ(dialog.m_pDraw->m_page.zoomPercent, 50);
     EXPECT_EQ(preview.m_nZoom, 50);
     EXPECT_NEAR(preview.m_rcPage.Width(), 2 * width, 2);
@@ -231,11 +290,13 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
     dialog.m_pPrintWnd->SetPrintRecorder(&printed);
     WhenModal<CBeginPrint>([](CBeginPrint& range) {
       EXPECT_FALSE(range.Control(CBeginPrint::kSetupGroup)->isVisibleTo(&range));
-      ClickButton(range.Control(CBeginPrint::kRangeRadio));
-      static_cast<QSpinBox*>(range.Control(CBeginPrint::kFromField))->setValue(2);
-      static_cast<QSpinBox*>(range.Control(CBeginPrint::kToField))->setValue(3);
-      static_cast<QSpinBox*>(range.Control(CBeginPrint::kCopiesField))->setValue(2);
-      ClickButton(range.Control(CBeginPrint::kOk));
+      input::ShowOnDesktop(range);
+      input::Click(range.Control(CBeginPrint::kRangeRadio));
+      input::ReplaceText(*input::FieldBeside(range, "(&F)从"), "2");
+      input::ReplaceText(*input::FieldBeside(range, "(&T)到"), "3");
+      input::ReplaceText(*input::FieldBeside(range, "想要打印的份数(&N)"), "2");
+      input::GrabScreen(range, "CBeginPrint");
+      input::Click(range.Control(CBeginPrint::kOk));
     });
     Click(dialog, CPrint3Dlg::kStartPrint);
     EXPECT_TRUE(dialog.isVisible());
@@ -258,8 +319,8 @@ TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
     dialog.m_pPrintWnd->SetPrintRecorder(&printed);
     WhenModal<CBeginPrint>([](CBeginPrint& range) {
       // Once the run is on, the printing dialog's cancel is pressed.
-      WhenModal<CIsPrinting>([](CIsPrinting& printing) { ClickButton(printing.CancelButton()); });
-      ClickButton(range.Control(CBeginPrint::kOk));
+      WhenModal<CIsPrinting>([](CIsPrinting& printing) { input::Click(printing.CancelButton()); });
+      input::Click(range.Control(CBeginPrint::kOk));
     });
     Click(dialog, CPrint3Dlg::kStartPrint);
   });
@@ -273,7 +334,7 @@ TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {
     CDraw& drawer = *dialog.m_pDraw;
     auto press = [&](int button) {
       WhenModal<CWhichDefaultDialog>([button](CWhichDefaultDialog& access) {
-        ClickButton(access.Control(button));
+        input::Click(access.Control(button));
         EXPECT_FALSE(access.isVisible());
       });
       Click(dialog, CPrint3Dlg::kSetupAccess);
@@ -307,22 +368,25 @@ TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {
 }
 
 TEST_F(PrintDialog, ThePaperOfThePageSetupDialogShowsAndIsKeptWithTheSetup) {
-  messages.SetAnswer(ui::MessageResult::Yes);
+  input::MessageBoxes boxes;
+  boxes.Answer(QMessageBox::Yes);
   RunPreview([&](CPrint3Dlg& dialog) {
     WhenModal<QPageSetupDialog>([](QPageSetupDialog& setup) {
+      input::ShowOnDesktop(setup);
       // The margins are the layout's own, set in the preview.
       EXPECT_FALSE(setup.findChild<QWidget*>("topMargin")->isVisibleTo(&setup));
       auto* sizes = setup.findChild<QComboBox*>("pageSizeCombo");
       ASSERT_NE(sizes, nullptr);
       const int a5 = sizes->findText("A5", Qt::MatchStartsWith);
       ASSERT_GE(a5, 0);
-      sizes->setCurrentIndex(a5);
-      setup.accept();
+      input::ChooseInCombo(*sizes, a5);
+      input::Click(setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     });
     Click(dialog, CPrint3Dlg::kPageSetup);
     EXPECT_FALSE(std::filesystem::exists(SetupFile("PRT")));
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(dialog.m_pPrintWnd, &enter);
+    // The pointer goes over the buttons and back onto the paper.
+    input::Hover(dialog.Control(CPrint3Dlg::kLeave));
+    input::Hover(dialog.m_pPrintWnd);
     EXPECT_TRUE(dialog.StatusText().endsWith("148 mm * 210 mm"))
         << dialog.StatusText().toStdString();
     Click(dialog, CPrint3Dlg::kLeave);
@@ -340,8 +404,8 @@ TEST_F(PrintDialog, ADirectJobPrintsWithTheSetupChosenForIt) {
   dialog.m_strSettingsPath = SettingsPath();
   WhenModal<CBeginPrint>([](CBeginPrint& range) {
     EXPECT_EQ(range.m_nPageCount, 6);
-    ClickButton(range.Control(CBeginPrint::kSecondSetupRadio));
-    ClickButton(range.Control(CBeginPrint::kOk));
+    input::Click(range.Control(CBeginPrint::kSecondSetupRadio));
+    input::Click(range.Control(CBeginPrint::kOk));
   });
   EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
   EXPECT_FALSE(dialog.isVisible());

@@ -13,6 +13,7 @@
 #include "print/IShow.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -20,7 +21,14 @@ namespace {
 using koval::test::WhenModal;
 
 void ClickPrint(CBeginPrint& range) {
-  static_cast<QPushButton*>(range.Control(CBeginPrint::kOk))->click();
+  koval::test::ShowOnDesktop(range);
+  koval::test::Click(range.Control(CBeginPrint::kOk));
+}
+
+// The operator leaves a dialog with Escape.
+void Leave(QDialog& dialog) {
+  koval::test::ShowOnDesktop(dialog);
+  koval::test::Press(Qt::Key_Escape);
 }
 
 // Print with a command, title, heads, rows and alignments; no notes, double heads or items.
@@ -110,7 +118,7 @@ TEST_F(ShowObject, APreviewJobHoldsItsArgumentsUntilTheDialogCloses) {
     EXPECT_EQ(job.HeadLabels, (std::vector<std::string>{"空", "打印时间:", "单号:", "日期:"}));
     EXPECT_EQ(job.HeadValues, (std::vector<std::string>{"", today, "0001", "2005-09-20"}));
     EXPECT_TRUE(job.MulHeadText.empty());
-    dialog.reject();
+    Leave(dialog);
   });
   job.MulHeadText = "前一次的多表头";
   show->Print(SettingsPath() + " -2+3", "销售单", "品名\t数量\t金额\t", Rows(3), "1,,4", "上注",
@@ -155,7 +163,7 @@ TEST_F(ShowObject, TheOlderEntryAddsItsFixedAlignmentsToWhatIsThere) {
     EXPECT_EQ(job.Alignments[2], 7u);
     EXPECT_EQ(job.Alignments[6], 4u);
     EXPECT_EQ(job.TopNote, "上一次的注释");
-    dialog.reject();
+    Leave(dialog);
   });
   show->show("print.exe " + SettingsPath() + " -1", "旧式打印", "品名\t", Rows(2), "不读");
 }
@@ -174,7 +182,7 @@ TEST_F(ShowObject, MultiHeadJobsChooseTheirDrawers) {
       chosen = dialog.m_pDraw == &dialog.m_draw4   ? "4"
                : dialog.m_pDraw == &dialog.m_draw6 ? "6"
                                                    : "?";
-      dialog.reject();
+      Leave(dialog);
     });
     show->SetRanQiDbD(c.ranQi1, 1, 0, 0);
     show->MulHeadPrint(SettingsPath() + " -1", "领料单", "品名\t数量\t", Rows(2), "1,2,", "", "",
@@ -204,7 +212,7 @@ TEST_F(ShowObject, ACancelledRangePrintsNothingAndMarksNothing) {
   com::Ref<IShow> show = Show();
   ASSERT_TRUE(show);
   show->SetBillFlag(0, 28, 1);
-  WhenModal<CBeginPrint>([](CBeginPrint& range) { range.reject(); });
+  WhenModal<CBeginPrint>([](CBeginPrint& range) { Leave(range); });
   PrintList(*show, SettingsPath() + " -1", 0, Rows(5));
   EXPECT_FALSE(std::filesystem::exists(PdfFile()));
   EXPECT_EQ(show->GetIsDaYin(), Variant::Int(0));
@@ -236,7 +244,7 @@ TEST_F(ShowObject, TheBillAndTheDeliveryLayoutHoldForOneJob) {
     ran = true;
     EXPECT_EQ(dialog.m_pDraw, &dialog.m_draw5);
     EXPECT_EQ(job.BillMode, 1);
-    dialog.reject();
+    Leave(dialog);
   });
   PrintList(*show, SettingsPath() + " -2", 1, Rows(3));
   EXPECT_TRUE(ran);
@@ -247,7 +255,7 @@ TEST_F(ShowObject, TheBillAndTheDeliveryLayoutHoldForOneJob) {
   // The next job, a plain list, prints in the plain layout.
   WhenModal<CPrint3Dlg>([&](CPrint3Dlg& dialog) {
     EXPECT_EQ(dialog.m_pDraw, &dialog.m_draw1);
-    dialog.reject();
+    Leave(dialog);
   });
   PrintList(*show, SettingsPath() + " -1", 1, Rows(3));
 }

@@ -13,9 +13,12 @@
 #include "print/Mycombobox.h"
 #include "print/StatusTextEvent.h"
 #include "print/WindowMessages.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom {
 namespace {
+
+namespace input = koval::test;
 
 // Stands for the print dialog or a grid page: keeps what it is sent.
 class Receiver : public QWidget {
@@ -47,17 +50,23 @@ class Receiver : public QWidget {
 TEST(SetupAccessDialog, ReportsItsButtonsAndHintsToItsOwnerOnly) {
   CWhichDefaultDialog dialog;
   Receiver owner;
-  auto click = [&](int id) { static_cast<QPushButton*>(dialog.Control(id))->click(); };
+  // The buttons close the dialog: it is shown again for each.
+  auto click = [&](int id) {
+    input::ShowOnDesktop(dialog);
+    input::Click(dialog.Control(id));
+  };
   click(CWhichDefaultDialog::kLoadFirst);  // no owner: nothing happens
   EXPECT_TRUE(owner.setupButtons.empty());
 
   dialog.m_pOwner = &owner;
   for (int id : {1020, 1021, 1022, 1023, 1024}) click(id);
   EXPECT_EQ(owner.setupButtons, (std::vector<int>{1020, 1021, 1022, 1023, 1024}));
-  QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(dialog.Control(CWhichDefaultDialog::kCancel), &enter);
-  QApplication::sendEvent(dialog.Control(CWhichDefaultDialog::kSaveSecond), &enter);
-  EXPECT_EQ(owner.hints, (std::vector<int>{2, 1024}));
+  input::ShowOnDesktop(dialog);
+  input::Hover(dialog.Control(CWhichDefaultDialog::kCancel));
+  owner.hints.clear();
+  input::Hover(dialog.Control(CWhichDefaultDialog::kSaveSecond));
+  input::Hover(dialog.Control(CWhichDefaultDialog::kCancel));
+  EXPECT_EQ(owner.hints, (std::vector<int>{1024, 2}));
   EXPECT_EQ(dialog.windowTitle(), "设置存取");
 }
 
@@ -82,15 +91,19 @@ TEST(NoteCellEditor, KeysLeaveTheTextOnlyAtItsEdges) {
   Receiver page;
   CMyedit editor(&page);
   editor.setText("abc");
-  editor.selectAll();
-  QTest::keyClick(&editor, Qt::Key_Right);
+  editor.setGeometry(10, 10, 200, 24);
+  input::ShowOnDesktop(page, {240, 60});
+  input::Click(&editor);
+  input::Press(Qt::Key_A, Qt::ControlModifier);
+  input::Press(Qt::Key_Right);
   EXPECT_FALSE(editor.hasSelectedText());
   EXPECT_EQ(editor.cursorPosition(), 0);
-  QTest::keyClick(&editor, Qt::Key_Left);
-  editor.setCursorPosition(2);
-  QTest::keyClick(&editor, Qt::Key_Left);
+  input::Press(Qt::Key_Left);
+  input::Press(Qt::Key_End);
+  input::Press(Qt::Key_Left);
+  input::Press(Qt::Key_Left);
   EXPECT_EQ(editor.cursorPosition(), 1);
-  QTest::keyClick(&editor, Qt::Key_Return);
+  input::Press(Qt::Key_Return);
   EXPECT_EQ(page.keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Return}));
 }
 
@@ -104,7 +117,11 @@ TEST(NoteCellEditor, TheListsHandOverEnterAndArrowsWhileClosed) {
   Receiver page;
   Mycombobox list(&page);
   list.addItems({"居左", "居中"});
-  QTest::keyClick(&list, Qt::Key_Down);
+  list.setGeometry(10, 10, 120, 24);
+  input::ShowOnDesktop(page, {160, 60});
+  input::Press(Qt::Key_Tab);
+  ASSERT_EQ(input::FocusWidget(), &list);
+  input::Press(Qt::Key_Down);
   EXPECT_EQ(page.keys, (std::vector<int>{Qt::Key_Down}));
   EXPECT_EQ(list.currentIndex(), 0);
 }
@@ -125,13 +142,13 @@ TEST(PrintingDialog, CancelAsksTheOwnerToStop) {
   Receiver owner;
   CIsPrinting printing;
   EXPECT_EQ(printing.windowTitle(), "正在打印中");
-  printing.show();
-  static_cast<QPushButton*>(printing.CancelButton())->click();
+  input::ShowOnDesktop(printing);
+  input::Click(printing.CancelButton());
   EXPECT_EQ(owner.cancels, 0);
   EXPECT_FALSE(printing.isVisible());
   printing.m_pOwner = &owner;
-  printing.show();
-  static_cast<QPushButton*>(printing.CancelButton())->click();
+  input::ShowOnDesktop(printing);
+  input::Click(printing.CancelButton());
   EXPECT_EQ(owner.cancels, 1);
   EXPECT_FALSE(printing.isVisible());
 }

@@ -17,11 +17,15 @@
 #include "print/FontPageRules.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
 namespace {
 
 using koval::test::WhenModal;
+namespace input = koval::test;
 
 class StyleSheetPages : public PrintFixture {
  protected:
@@ -33,23 +37,19 @@ class StyleSheetPages : public PrintFixture {
                  const std::function<void(CPrint3Dlg&)>& check) {
     RunPreview([&](CPrint3Dlg& dialog) {
       WhenModal<CPrintStyleSheet>([&](CPrintStyleSheet& sheet) {
+        input::ShowOnDesktop(sheet);
         EXPECT_EQ(sheet.windowTitle(), "打印风格设置");
-        if (edit(dialog, sheet))
-          sheet.accept();
-        else
-          sheet.reject();
+        input::Click(input::Button(sheet, edit(dialog, sheet) ? "确定" : "取消"));
       });
-      static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kStyleSheet))->click();
+      input::Click(dialog.Control(CPrint3Dlg::kStyleSheet));
       check(dialog);
     });
   }
   static QComboBox* List(CPropertyPage1& page, int id) {
     return static_cast<QComboBox*>(page.Control(id));
   }
-  static void Choose(QComboBox* list, int index) {
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-  }
+  // The list's entry `index` chosen with the mouse.
+  static void Choose(QComboBox* list, int index) { input::ChooseInCombo(*list, index); }
   static std::vector<QString> Items(QComboBox* list) {
     std::vector<QString> items;
     for (int i = 0; i < list->count(); ++i) items.push_back(list->itemText(i));
@@ -61,7 +61,7 @@ TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
   RunPreview([&](CPrint3Dlg& dialog) {
     dialog.m_pPrintWnd->m_bNeedInit = true;
     ModalWatch<CPrintStyleSheet> watch;
-    static_cast<QPushButton*>(dialog.Control(CPrint3Dlg::kStyleSheet))->click();
+    input::Click(dialog.Control(CPrint3Dlg::kStyleSheet));
     QApplication::processEvents();
     EXPECT_FALSE(watch.opened);
     dialog.m_pPrintWnd->m_bNeedInit = false;
@@ -74,7 +74,7 @@ TEST_F(StyleSheetPages, EveryPageOfTheSheetAsShown) {
   EditSheet(
       [&](CPrint3Dlg&, CPrintStyleSheet& sheet) {
         for (int index = 0; index < sheet.Tabs()->count(); ++index) {
-          EXPECT_TRUE(sheet.SetActivePage(index));
+          input::ChooseTab(*sheet.Tabs(), sheet.Tabs()->tabText(index));
           EXPECT_EQ(sheet.Tabs()->currentIndex(), index);
           const QImage image = SaveScreen(sheet, "print-style-sheet-" + std::to_string(index + 1));
           EXPECT_EQ(image.size(), sheet.size());
@@ -101,8 +101,8 @@ TEST_F(StyleSheetPages, ThePageStylePageSwitchesColumnsAndRows) {
         Choose(columns, 0);
         EXPECT_EQ(Items(columns), (std::vector<QString>{"X 品名", "  数量", "  金额"}));
         EXPECT_EQ(columns->currentIndex(), 0);
-        static_cast<QSpinBox*>(page.Control(CPropertyPage1::kRowsPerForm))->setValue(5);
-        static_cast<QCheckBox*>(page.Control(CPropertyPage1::kDoubleBorder))->setChecked(true);
+        input::ReplaceText(*input::FieldBeside(page, "(&E) 打印几条数据"), "5");
+        input::Click(input::Button(page, "(&D) 是否画双边线"));
         return true;
       },
       [&](CPrint3Dlg& dialog) {
@@ -121,7 +121,7 @@ TEST_F(StyleSheetPages, CancellingTheSheetChangesNothing) {
       [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
         widths = dialog.m_pDraw->m_page.columnWidths;
         Choose(List(*dialog.m_page1, CPropertyPage1::kPrintList), 0);
-        static_cast<QSpinBox*>(dialog.m_page1->Control(CPropertyPage1::kRowsPerForm))->setValue(5);
+        input::ReplaceText(*dialog.m_page1->Control(CPropertyPage1::kRowsPerForm), "5");
         return false;
       },
       [&](CPrint3Dlg& dialog) {
@@ -134,13 +134,16 @@ TEST_F(StyleSheetPages, CancellingTheSheetChangesNothing) {
 TEST_F(StyleSheetPages, TheCapitalsColumnOfATotalsJobNeedsItsBox) {
   job.Mode = 2;
   EditSheet(
-      [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
         CPropertyPage1& page = *dialog.m_page1;
         QComboBox* capitals = List(page, CPropertyPage1::kCapitalsList);
         EXPECT_TRUE(capitals->isVisibleTo(&page));
         EXPECT_FALSE(capitals->isEnabled());
-        static_cast<QCheckBox*>(page.Control(CPropertyPage1::kCapitalsRow))->click();
+        input::Click(input::Button(page, "(&W) 是否打印大写行"));
         EXPECT_TRUE(capitals->isEnabled());
+        // The list it switches on stands beside it.
+        EXPECT_EQ(input::FieldBeside(page, "(&W) 是否打印大写行"), capitals);
+        input::GrabScreen(sheet, "print-style-sheet-1-totals");
         Choose(capitals, 2);
         EXPECT_EQ(Items(capitals), (std::vector<QString>{"  品名", "  数量", "X 金额"}));
         return true;
@@ -152,31 +155,31 @@ TEST_F(StyleSheetPages, TheCapitalsColumnOfATotalsJobNeedsItsBox) {
 }
 
 TEST_F(StyleSheetPages, AGoodPrintDateBecomesTheJobsDateAtOnce) {
+  input::MessageBoxes boxes;
   EditSheet(
-      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
         CPropertyPage1& page = *dialog.m_page1;
-        QApplication::setActiveWindow(&sheet);
         auto* date = static_cast<QLineEdit*>(page.Control(CPropertyPage1::kPrintDate));
+        // The date's field stands beside the time's check box, whose label it shares.
+        EXPECT_EQ(input::FieldBeside(page, "(&T) 打印时间(带时分)"), date);
         EXPECT_EQ(date->text(), "2024-05-06");
         const struct {
           const char* typed;
           const char* shown;
         } cases[] = {{"2024-5-7", "2024-05-07"}, {"明天", "2024-05-07"}};
         for (const auto& c : cases) {
-          date->setFocus();
-          date->setText(QString::fromUtf8(c.typed));
-          page.Control(CPropertyPage1::kRowsPerForm)->setFocus();
+          input::ReplaceText(*date, QString::fromUtf8(c.typed));
+          input::Click(page.Control(CPropertyPage1::kRowsPerForm));
           EXPECT_EQ(date->text(), c.shown) << c.typed;
           EXPECT_EQ(job.Today, c.shown);
           EXPECT_EQ(job.HeadValues[1], c.shown);
         }
         // The refused text leaves the focus in the field.
-        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(input::FocusWidget(), date);
         return false;
       },
       [](CPrint3Dlg&) {});
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "日期格式错误,应为'2005-09-20'");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"日期格式错误,应为'2005-09-20'"});
   // The date passed the check: the cancelled sheet leaves it with the job.
   EXPECT_EQ(job.Today, "2024-05-07");
 }
@@ -187,25 +190,27 @@ TEST_F(StyleSheetPages, TheFontsPageEditsOneKindOfTextOrTheGridLines) {
       [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
         title = dialog.m_pDraw->m_fontTitle;
         body = dialog.m_pDraw->m_fontBody;
-        EXPECT_TRUE(sheet.SetActivePage(1));
+        input::ChooseTab(*sheet.Tabs(), "字体与颜色设置");
         CPropertyPage4& page = *dialog.m_page4;
         auto* options = static_cast<QListWidget*>(page.Control(CPropertyPage4::kOption));
         auto* styles = static_cast<QListWidget*>(page.Control(CPropertyPage4::kStyle));
         auto* sizes = static_cast<QListWidget*>(page.Control(CPropertyPage4::kSize));
         auto* colours = static_cast<QComboBox*>(page.Control(CPropertyPage4::kColour));
         EXPECT_EQ(options->currentRow(), -1);
-        options->setCurrentRow(2);  // 表头
-        styles->setCurrentRow(1);   // 粗体
-        sizes->setCurrentRow(6);    // 14
-        colours->setCurrentIndex(9);
-        emit colours->activated(9);  // 红色
-        static_cast<QCheckBox*>(page.Control(CPropertyPage4::kUnderline))->click();
+        auto pick = [](QListWidget* list, int row) {
+          list->scrollToItem(list->item(row));
+          input::ClickItem(*list, list->model()->index(row, 0));
+        };
+        pick(options, 2);                   // 表头
+        pick(styles, 1);                    // 粗体
+        pick(sizes, 6);                     // 14
+        input::ChooseInCombo(*colours, 9);  // 红色
+        input::Click(input::Button(page, "加下划线(&U)"));
         EXPECT_EQ(static_cast<QLabel*>(page.Control(CPropertyPage4::kSample))->text(),
                   "中文字体ABC");
-        options->setCurrentRow(FontPageRules::kGridLinesOption);
+        pick(options, FontPageRules::kGridLinesOption);
         EXPECT_FALSE(styles->isEnabled());
-        colours->setCurrentIndex(12);
-        emit colours->activated(12);  // 蓝色
+        input::ChooseInCombo(*colours, 12);  // 蓝色
         return true;
       },
       [&](CPrint3Dlg& dialog) {
@@ -232,15 +237,15 @@ TEST_F(StyleSheetPages, NotePositionsReachTheDrawerOnlyAfterApply) {
     EditSheet(
         [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
           dialog.m_pDraw->m_noteOffsets.first = {1, 1, 0, 0, 0};
-          EXPECT_TRUE(sheet.SetActivePage(3));
+          input::ChooseTab(*sheet.Tabs(), "打印注释位置调整");
           CPage4& page = *dialog.m_pagePositions;
           QComboBox* place = page.List(14011);
           EXPECT_EQ(place->count(), 3);
           EXPECT_EQ(place->itemText(2), "单号:");
           EXPECT_EQ(place->currentIndex(), 0);  // positions not in use show "空"
           EXPECT_FALSE(page.List(14020)->isVisibleTo(&page));
-          place->setCurrentIndex(2);
-          if (c.apply) page.ApplyButton()->click();
+          input::ChooseInCombo(*place, "单号:");
+          if (c.apply) input::Click(page.ApplyButton());
           return true;
         },
         [&](CPrint3Dlg& dialog) {

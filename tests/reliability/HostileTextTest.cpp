@@ -196,6 +196,9 @@ const std::vector<Call> kCalls = {
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72"}},
+    // The place a page follows is read as a date and numbers, refused whole when it is none.
+    {"Billcore.QueryBill.FillDataPage",
+     {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "", "100"}},
     {"Billcore.QueryBill.FillDataDW",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72"}},
     {"Billcore.QueryBill.FillDataID", {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'"}},

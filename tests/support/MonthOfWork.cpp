@@ -54,32 +54,6 @@ void AddShopGoods(const AccountSet& set) {
 
 namespace {
 
-struct FieldRow {
-  int32_t id;
-  std::string type;
-  bool unchanged;  // marked 不改变: its value and its shown text
-};
-
-std::vector<FieldRow> Fields(const std::string& database, const std::string& structTable,
-                             int32_t owner) {
-  db::Connection db;
-  TestServer::Get().Open(db, database);
-  const std::string unchanged = structTable == "ta_tablestruct" ? "coalesce(l_isVar, 0)" : "0";
-  std::vector<FieldRow> fields;
-  for (db::Recordset rs =
-           db.Execute("select l_id, lower(L_FliedDataType), " + unchanged + " from " + structTable +
-                          " where L_tablenameID = $1 order by l_number",
-                      {owner});
-       !rs.IsEOF(); rs.MoveNext())
-    fields.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsText(), rs.Fields(2).AsInt() == 1});
-  return fields;
-}
-
-std::string ValueOf(const FieldValues& values, const FieldRow& field) {
-  if (auto found = values.find(field.id); found != values.end()) return found->second;
-  return field.type == "int" || field.type == "float" ? "0" : "''";
-}
-
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -93,28 +67,6 @@ std::string Day(int year, int day) {
 }
 
 }  // namespace
-
-int32_t SaveBillByFields(const std::string& database, int32_t bill, const std::string& date,
-                         const FieldValues& head, const std::vector<FieldValues>& rows) {
-  std::string headText;
-  for (const FieldRow& field : Fields(database, "ta_billstruct", bill))
-    headText += ValueOf(head, field) + ",";
-  const std::vector<FieldRow> body = Fields(database, "ta_tablestruct", bill + 1);
-  std::string grid;
-  for (const FieldValues& row : rows) {
-    for (const FieldRow& field : body)
-      grid += ValueOf(row, field) + "," + (field.unchanged ? "''," : "");
-    grid += "\t;";
-  }
-  BillSaveRecord record;
-  record.IsNew = 1;
-  record.Date = date;
-  record.RecordMen = "制单人";
-  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  if (!bills) return 0;
-  const Variant number = bills->SaveBillData(bill, record.ToVariant(), grid, headText, "", "");
-  return !bills.Failed() && number.isInt() ? number.asInt() : 0;
-}
 
 MonthOfWork WriteMonthOfWork(const AccountSet& set, int year, bool monthEnd) {
   AddShopGoods(set);

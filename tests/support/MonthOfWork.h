@@ -11,17 +11,9 @@
 #include <vector>
 
 #include "tests/support/AccountSet.h"
+#include "tests/support/BillByFields.h"
 
 namespace koval::test {
-
-// Field values by field id, as SQL literals ("5", "2.5", "'text'"); other fields stay empty.
-using FieldValues = std::map<int32_t, std::string>;
-
-// A bill of the account set `database` saved through BillTable as the bill window saves a new
-// one: the head's and every row's values in field order, empty fields as 0 or ''. Answers its
-// number, 0 when the save failed.
-int32_t SaveBillByFields(const std::string& database, int32_t bill, const std::string& date,
-                         const FieldValues& head, const std::vector<FieldValues>& rows);
 
 // The goods (131 矿泉水 and 132 可乐 in 饮料, 141 白糖 in the delivered 原材料), the warehouses
 // 41 东库 and 42 西库, the customer 17 老主顾.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/ui/qt/QtTranslations.h"
 #include "tools/wait/WaitingText.h"
 #include "tools/wait/WaitingWindow.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   if (getppid() != starter) return 0;
 
   QApplication app(argc, argv);
+  koval::ui::LoadQtChineseTranslations();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   koval::wait::WaitingWindow window(QString::fromStdString(koval::wait::WaitingText(arguments)));
   window.adjustSize();

@@ -1,15 +1,16 @@
 // The account-set steps of the schema upgrade. The steps come in blocks, each for the databases
 // whose schema edition is below the block's; a run ends at edition 3, so blocks 4 and later run at
 // every login and give bill tables defined since the last login the columns the bill storage
-// reads and writes. Every run also brings the stock procedures, and the indexes they read
-// through, to what a new account set is made with, and the delivered bill set's definitions
-// along where that loses nothing stored.
+// reads and writes. Every run also brings the indexes of the generated tables, and the stock
+// procedures with the indexes they read through, to what a new account set is made with, and
+// the delivered bill set's definitions along where that loses nothing stored.
 #include <functional>
 
 #include "delivered/account/DeliveredSetUpgrade.h"
 #include "delivered/account/StockProcedures.h"
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
+#include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -171,9 +172,18 @@ void StockProcedures(db::Connection& db) {
   db.Execute("select set_config('check_function_bodies', $1, true)", {checked});
 }
 
+// The indexes a new set's tables are made with, for tables made before they were and for
+// tables a designer made since the last login.
+void DefinitionIndexes(SchemaChanges& schema, db::Connection& db) {
+  for (int32_t definitionKind :
+       {kind::kBill, kind::kOrder, kind::kTree, kind::kSimpleTree, kind::kBasic})
+    server::IndexDefinitionTables(db, definitionKind, schema.DefinitionIds({definitionKind}));
+}
+
 void EveryRun(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumns(kEveryRunColumns);
   for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
+  DefinitionIndexes(schema, db);
   StockProcedures(db);
   delivered::BringDeliveredSetAlong(db);
 }

@@ -239,14 +239,14 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     EXPECT_FALSE(info.UnitEdit->isEnabled());
     test::Click(test::Button(info, "修改"));
     EXPECT_TRUE(info.UnitEdit->isEnabled());
-    test::Retype(info.UnitEdit, "新公司");
+    test::ReplaceText(*info.UnitEdit, "新公司");
     test::Click(info.LogCheck);
     EXPECT_FALSE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "放弃"));
     EXPECT_EQ(info.UnitEdit->text(), "测试公司");
     EXPECT_TRUE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "修改"));
-    test::Retype(info.UnitEdit, "新公司");
+    test::ReplaceText(*info.UnitEdit, "新公司");
     test::GrabScreen(info, "CZtAidSetDlg");
     test::Click(test::Button(info, "确认修改(Q)"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
@@ -265,9 +265,9 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->SourceBox->count(), 1);
   EXPECT_EQ(dlg->PasswordEdit->echoMode(), QLineEdit::Password);
-  test::Retype(dlg->ServerEdit, QString(30, 'x'));
+  test::ReplaceText(*dlg->ServerEdit, QString(30, 'x'));
   EXPECT_EQ(dlg->ServerEdit->text().size(), 21);
-  test::Retype(dlg->ServerEdit, "");
+  test::ReplaceText(*dlg->ServerEdit, "");
   test::Press(Qt::Key_Backspace);
   test::Click(dlg->CopyCheck);
   EXPECT_FALSE(dlg->SourceBox->isEnabled());

@@ -1,5 +1,7 @@
 #include "tests/client/finance/FinanceFixture.h"
 
+#include "tests/support/BillByFields.h"
+
 #include "client/finance/FinanceCommon.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/EnterModel.h"
@@ -92,42 +94,10 @@ void FinanceTest::LogIn(const std::string& date, int32_t user, const std::string
 
 int32_t FinanceTest::SaveBill(int32_t bill, const std::string& date, const Values& head,
                               const std::vector<Values>& rows) {
-  auto value = [](const Values& values, int32_t id, const std::string& type) {
-    if (auto found = values.find(id); found != values.end()) return found->second;
-    return std::string(type == "int" || type == "float" ? "0" : "''");
-  };
-  std::string headText;
-  for (const std::string& field :
-       Query("select l_id || '|' || lower(L_FliedDataType) from ta_billstruct"
-             " where L_tablenameID = $1 order by l_number",
-             {bill})) {
-    const size_t bar = field.find('|');
-    headText += value(head, std::stoi(field.substr(0, bar)), field.substr(bar + 1)) + ",";
-  }
-  const Lines fields = Query(
-      "select l_id || '|' || lower(L_FliedDataType) || '|' || coalesce(l_isVar, 0)"
-      " from ta_tablestruct where L_tablenameID = $1 order by l_number",
-      {bill + 1});
-  std::string grid;
-  for (const Values& row : rows) {
-    for (const std::string& field : fields) {
-      const size_t a = field.find('|'), b = field.rfind('|');
-      const int32_t id = std::stoi(field.substr(0, a));
-      grid += value(row, id, field.substr(a + 1, b - a - 1)) + ",";
-      // A field marked 不改变 carries its text too.
-      if (field.substr(b + 1) == "1") grid += "'',";
-    }
-    grid += "\t;";
-  }
-  BillSaveRecord record;
-  record.IsNew = 1;
-  record.Date = date;
-  record.RecordMen = "制单人";
-  auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-  const Variant number = bills->SaveBillData(bill, record.ToVariant(), grid, headText, "", "");
-  EXPECT_FALSE(bills.Failed());
-  EXPECT_TRUE(number.isInt() && number.asInt() > 0) << "bill " << bill << " not saved";
-  return number.isInt() ? number.asInt() : 0;
+  const int32_t number =
+      test::SaveBillByFields(client_.accountSet().name(), bill, date, head, rows);
+  EXPECT_GT(number, 0) << "bill " << bill << " not saved";
+  return number;
 }
 
 void FinanceTest::Audit(int32_t bill, int32_t number) {

@@ -232,7 +232,7 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
   test::Type("1002");
   test::Press(Qt::Key_Return);
   EXPECT_TRUE(dlg.TextEdit->isVisible());
-  test::Retype(dlg.TextEdit, "100201");
+  test::ReplaceText(*dlg.TextEdit, "100201");
   test::Press(Qt::Key_Return);
   EXPECT_FALSE(dlg.TextEdit->isVisible());
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 3);

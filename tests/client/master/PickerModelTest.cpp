@@ -56,9 +56,11 @@ PickerModel Loaded(const PackedGrid& answer, bool multi, int showColumns = 2) {
 
 std::vector<std::string> Texts(const PickerModel& model) {
   std::vector<std::string> texts;
-  for (const auto& item : model.Items())
-    texts.push_back(std::to_string(item.parent) + ":" + item.text + ":" +
+  for (size_t i = 0; i < model.Items().size(); ++i) {
+    const PickerModel::Item& item = model.Items()[i];
+    texts.push_back(std::to_string(item.parent) + ":" + model.ItemText(static_cast<int>(i)) + ":" +
                     std::to_string(item.picture));
+  }
   return texts;
 }
 
@@ -76,9 +78,9 @@ TEST(PickerModelLoad, NodesAndTheirDetailRowsFormOneTree) {
                           }));
   EXPECT_EQ(model.RowIds(), (std::vector<int32_t>{10000, 20000, 20001, 20002, 30000}));
   EXPECT_EQ(model.RowIsDetail(), (std::vector<int32_t>{0, 0, 1, 1, 0}));
-  EXPECT_EQ(model.RowCodes()[3], "001001002");
-  EXPECT_EQ(model.RowCells()[1][2], "A3");
-  EXPECT_EQ(model.RowMnemonics()[3], "GG");
+  EXPECT_EQ(model.RowText(0, 3), "001001002");
+  EXPECT_EQ(model.RowText(2, 2), "A3");
+  EXPECT_EQ(model.RowText(4, 3), "GG");
   EXPECT_EQ(model.NameOf(3), "钢板 A3 X1  ");
   // A multiple choice starts with nothing ticked.
   const PickerModel multi = Loaded(DetailTree(), true);
@@ -91,14 +93,16 @@ TEST(PickerModelLoad, AFifteenColumnTreeMarksItsLeavesAndAnEmptyAnswerLeavesTheR
   EXPECT_EQ(Texts(model), (std::vector<std::string>{"-1:往来单位:0", "0:001 华东:0",
                                                     "1:001001 上海:1", "0:002 华北:1"}));
   EXPECT_EQ(model.RowIsDetail(), (std::vector<int32_t>{0, 1, 1}));
-  EXPECT_EQ(model.RowCells()[1], (std::vector<std::string>{"", "", ""}));
-  EXPECT_TRUE(model.RowMnemonics().empty());
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(model.RowText(2, row), "");
+    EXPECT_EQ(model.RowText(4, row), std::nullopt);
+  }
 
   PackedGridWriter none(19);
   PickerModel empty;
   empty.Load(*PackedGrid::Parse(none.FinishBytes()), false);
   ASSERT_EQ(empty.Items().size(), 1u);
-  EXPECT_EQ(empty.Items()[0].text, "");
+  EXPECT_EQ(empty.ItemText(0), "");
 }
 
 TEST(PickerModelFind, CodesMatchWholeNamesInPartAndAMissKeepsTheLastFind) {

@@ -3,7 +3,7 @@
 // entered through the bill service as the bill window saves them: partners 7 甲公司 and
 // 8 乙公司, warehouse 31, the product category 果汁 (node 60000, code 001001) under the delivered
 // 产成品 (10000, 001) with the products 111 橙汁 and 112 苹果汁, and 121 绿茶 under 原材料
-// (20000, 002). The operator holds every fine right of the account set.
+// (20000, 002). The operator holds every fine right and every module of the account set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,14 +55,21 @@ class QueryFixture : public ::testing::Test {
     Exec(
         "insert into ta_ID (l_id, l_tablenameid, l_type, l_name) values"
         " (111, 9, 2, '橙汁'), (112, 9, 2, '苹果汁'), (121, 9, 2, '绿茶')");
-    std::string rights = ",";
-    for (auto ids = client_.QueryAccountSet("select l_SmallPurivewID from TA_SmallPurview");
-         !ids.IsEOF(); ids.MoveNext())
-      rights += std::to_string(ids.Fields(0).AsInt()) + ",";
-    const int clerk = client_.AddOperator("王五", "secret", rights);
-    EXPECT_TRUE(client_.LogIn(clerk, "secret"));
+    LogInWithEveryRight("王五");
     theApp.TwoHeaderRows = 0;
     theApp.EditState = 0;
+  }
+
+  // An operator of that name holding every fine right and every module of the account set as it
+  // stands now, logged in.
+  void LogInWithEveryRight(const std::string& name) {
+    std::string rights = ",";
+    for (const char* ids :
+         {"select l_SmallPurivewID from TA_SmallPurview", "select l_id from ta_tablename"})
+      for (auto rs = client_.QueryAccountSet(ids); !rs.IsEOF(); rs.MoveNext())
+        rights += std::to_string(rs.Fields(0).AsInt()) + ",";
+    const int clerk = client_.AddOperator(name, "secret", rights);
+    EXPECT_TRUE(client_.LogIn(clerk, "secret"));
   }
 
   void Exec(const std::string& sql, const db::Params& params = {}) {

@@ -146,21 +146,24 @@ class BillListTest : public ::testing::Test {
                                                "4.00000000", "甲公司", "112", "0", "2"},
                                               {"2", "2024-02-06", "1", "0", "绿茶", "3.00000000",
                                                "30.00000000", "乙公司", "121", "0", "0"}};
-  // The periods the list asked for, in order.
-  std::vector<std::pair<QDate, QDate>> asked;
+  // The pages the list asked for, in order: the place it asked after and the lines.
+  std::vector<std::pair<std::string, int>> asked;
 
-  // Answers each slice with the lines dated in it, as the bill-list service does; the call
-  // numbered `failing` (from 1) does not complete.
-  BillList::SliceFetch Service(int failing = 0) {
-    return [this, failing](const QDate& from, const QDate& until) -> std::optional<Variant> {
-      asked.emplace_back(from, until);
+  // Answers each page with the lines that follow the place, as the bill-list service does (a
+  // place here is the number of lines before it); the call numbered `failing` (from 1) does not
+  // complete.
+  BillList::PageFetch Service(int failing = 0) {
+    return [this, failing](const std::string& after, int count) -> std::optional<Variant> {
+      asked.emplace_back(after, count);
       if (static_cast<int>(asked.size()) == failing) return std::nullopt;
       std::vector<std::vector<std::string>> rows;
-      for (const auto& line : lines) {
-        const QDate date = QDate::fromString(QString::fromStdString(line[1]), Qt::ISODate);
-        if (date >= from && date < until) rows.push_back(line);
+      const size_t from = after.empty() ? 0 : std::stoul(after);
+      for (size_t i = from; i < lines.size() && rows.size() < static_cast<size_t>(count); ++i) {
+        rows.push_back(lines[i]);
+        rows.back().push_back("");
       }
-      return Grid(11, rows);
+      if (!rows.empty()) rows.back().back() = std::to_string(from + rows.size());
+      return Grid(12, rows);
     };
   }
 
@@ -234,9 +237,9 @@ TEST_F(BillListTest, AnAnswerBecomesLinesWithMarksColoursTotalsAndTheBillCount) 
   EXPECT_EQ(GridLines(empty, 1), (Lines{"共0张单据\t\t合    计\t\t\t"}));
 }
 
-TEST_F(BillListTest, LinesArriveSliceBySliceInTheServicesOrder) {
-  // Bills on many days: the list asks for a part of the period at a time, each part where the
-  // one before ended, and shows every line once, in order, whatever the slices were.
+TEST_F(BillListTest, LinesArrivePageByPageInTheServicesOrder) {
+  // Bills on many days: the list asks for a page at a time, each after the last line of the one
+  // before, and shows every line once, in order.
   lines.clear();
   for (int day = 1; day <= 29; ++day)
     for (int bill : {2 * day - 1, 2 * day}) {
@@ -248,33 +251,52 @@ TEST_F(BillListTest, LinesArriveSliceBySliceInTheServicesOrder) {
   BillList list = Run(false);
   EXPECT_EQ(list.Rows(), 1);
   EXPECT_TRUE(list.CanFetchMore());
-  // The first screen's worth: more lines than asked for only as far as one day brings them.
+  // The first screen's worth, and no more.
   list.FetchMore(5);
   EXPECT_FALSE(list.Complete());
-  EXPECT_GE(list.LineCount(), 5);
-  EXPECT_LT(list.LineCount(), 58);
+  EXPECT_EQ(list.LineCount(), 5);
   EXPECT_EQ(list.Text(list.Rows() - 1, 0).find("共"), std::string_view::npos);
+  list.FetchMore(20);
+  EXPECT_EQ(list.LineCount(), 25);
   list.FetchMore(500);
   ASSERT_TRUE(list.Complete());
   EXPECT_EQ(list.LineCount(), 58);
   EXPECT_EQ(list.Text(list.Rows() - 1, 0), "共58张单据");
   for (int r = 1; r <= 58; ++r) EXPECT_EQ(list.Text(r, 1), std::to_string(r)) << r;
-  ASSERT_GE(asked.size(), 2u);
-  EXPECT_EQ(asked.front().first, QDate(2024, 2, 1));
-  EXPECT_EQ(asked.back().second, QDate(2024, 3, 1));
-  for (size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(asked[i].first, asked[i - 1].second);
-  EXPECT_EQ(list.Calls(), static_cast<int>(asked.size()));
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"", 5}, {"5", 20}, {"25", 500}}));
+  EXPECT_EQ(list.Calls(), 3);
+
+  // A page that comes back full is followed by one more call, which finds the end.
+  lines.resize(50);
+  asked.clear();
+  BillList whole = Run(false);
+  whole.FetchMore(50);
+  EXPECT_FALSE(whole.Complete());
+  whole.FetchAll();
+  EXPECT_TRUE(whole.Complete());
+  EXPECT_EQ(whole.LineCount(), 50);
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, int>>{{"", 50}, {"50", BillList::kLargestPage}}));
 }
 
-TEST_F(BillListTest, AFailedSliceEndsTheRunWithoutTotals) {
-  // The first slice (one day) finds nothing; the second does not complete.
-  BillList list = Run(false, 2);
-  list.FetchAll();
-  EXPECT_TRUE(list.Complete());
-  EXPECT_TRUE(list.Failed());
-  EXPECT_FALSE(list.CanFetchMore());
-  // Neither lines nor a totals row claiming "共0张单据" for a period that was never read.
-  EXPECT_EQ(list.Rows(), list.FixedRows());
+TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
+  struct Case {
+    const char* why;
+    int failing;
+    int linesKept;
+  } cases[] = {{"the first page does not complete", 1, 0},
+               {"the second does not: the first page's line stays", 2, 1}};
+  for (const Case& c : cases) {
+    asked.clear();
+    BillList list = Run(false, c.failing);
+    list.FetchMore(1);
+    list.FetchAll();
+    EXPECT_TRUE(list.Complete()) << c.why;
+    EXPECT_TRUE(list.Failed()) << c.why;
+    EXPECT_FALSE(list.CanFetchMore()) << c.why;
+    // Neither a totals row claiming "共0张单据" for a period that was never read.
+    EXPECT_EQ(list.Rows(), list.FixedRows() + c.linesKept) << c.why;
+  }
 }
 
 TEST_F(BillListTest, TwoHeaderRowsPadOddRowsAndShiftTheRowValues) {

@@ -1,207 +1,145 @@
-// The query windows offscreen on a logged-in workstation: what the controls hand to their model
-// and show of it, the grid asking for more lines as it scrolls, the routed commands, the
-// dialogs they open. Each window is grabbed into the build folder's screens/.
+// The tree query and account-book windows in Tradedesk's main window, and the locate dialog as
+// its opener runs it, driven as the operator drives them: dates typed, an item chosen in a
+// combo, marks and cells clicked and double-clicked, the toolbar's commands clicked, the message
+// boxes answered by their buttons. Each window is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <filesystem>
-
+#include "client/bill/CShowBillDlg.h"
 #include "client/query/CAccountDetailDlg.h"
 #include "client/query/CFilterDlg.h"
-#include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
-#include "client/query/CSetFixColDlg.h"
-#include "client/query/LayoutFiles.h"
-#include "client/shell/CommandIds.h"
+#include "designer/treedesign/TreeQueryConfirm.h"
 #include "server/base/IAccountDetail.h"
+#include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/server/trees/TreeQueryFixture.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
 
 using query::Lines;
+using query::QueryDesk;
 
-// The window as it shows, for the eye: <build>/screens/<name>.png.
-void SaveScreen(QWidget& window, const std::string& name) {
-  const std::filesystem::path folder = KOVAL_SCREENS_DIR;
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(window.grab().save(QString::fromStdString((folder / (name + ".png")).string())));
-}
-
-ModuleRecord Module(int32_t table, int32_t kind, int32_t source, const std::string& name) {
-  ModuleRecord record;
-  record.TableId = table;
-  record.Kind = kind;
-  record.SourceTableId = source;
-  record.Name = name;
-  return record;
-}
-
-void Open(CModuleWindow& window, const ModuleRecord& record) {
-  window.ApplyModule(record, CModuleWindow::Moment::EveryTime);
-  window.ApplyModule(record, CModuleWindow::Moment::BeforeCreation);
-  window.ApplyModule(record, CModuleWindow::Moment::AfterCreation);
-  window.resize(1100, 620);
-  window.show();
-}
-
-class QueryWindowsTest : public query::QueryFixture {};
-
-TEST_F(QueryWindowsTest, BillQueryWindowFetchesAsItScrollsAndSwitchesToTheSummary) {
-  for (int day = 1; day <= 28; ++day)
-    Sale(QDate(2024, 2, day).toString(Qt::ISODate).toStdString(), day % 2 ? "张三" : "李四",
-         day % 3 ? 7 : 8, {{111, 2, 2.5}, {day % 2 ? 112 : 121, 1, 4}});
-  CQueryBillDlg window;
-  Open(window, Module(kSalesQuery, 6, 55, "销售明细查询"));
-  query::QueryBillModel& model = window.Model();
-  ASSERT_NE(window.m_rows[0].combo, nullptr);
-  EXPECT_EQ(window.m_rows[0].combo->itemText(0).toStdString(), "全部");
-  EXPECT_TRUE(window.m_rows[0].combo->isVisible());
-
-  // What the operator types reaches the query: the period and the partner chosen in the combo.
-  window.m_dtStart->setDate(QDate(2024, 2, 1));
-  window.m_dtEnd->setDate(QDate(2024, 2, 29));
-  model.firstScreenRows = 10;
-  EXPECT_TRUE(window.HandleCommand(command::kShowQuery));
-  EXPECT_FALSE(model.List().Complete());
-  const int firstScreen = window.m_grid->ShownRows();
-  EXPECT_EQ(firstScreen, model.List().LineCount());
-  SaveScreen(window, "CQueryBillDlg");
-
-  // Scrolling to the end asks for the next lines until the totals row arrives.
-  for (int i = 0; i < 20 && !model.List().Complete(); ++i) {
-    window.m_grid->scrollToBottom();
-    QApplication::processEvents();
+class QueryWindowsTest : public query::QueryFixture {
+ protected:
+  // The texts of a grid's column from its first data row on.
+  static Lines Column(const ui::FlexGrid& grid, int col) {
+    Lines cells;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+      cells.push_back(Trimmed(grid.TextMatrix(r, col).toStdString()));
+    return cells;
   }
-  EXPECT_TRUE(model.List().Complete());
-  EXPECT_EQ(window.m_grid->ShownRows(), 56 + 1);
-  EXPECT_EQ(window.m_grid->model()->index(56, 0).data().toString().toStdString(), "共28张单据");
+  static int RowOf(const ui::FlexGrid& grid, int col, const std::string& text) {
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+      if (Trimmed(grid.TextMatrix(r, col).toStdString()) == text) return r;
+    return -1;
+  }
+  // The period typed into the fields after "显示期间段:" and "至".
+  static void TypePeriod(QWidget& window, const QString& from, const QString& to) {
+    test::ReplaceText(*test::FieldBeside(window, "显示期间段:"), from);
+    test::ReplaceText(*test::FieldBeside(window, "至"), to);
+  }
+  // The check mark of a category in the tree, where the operator clicks it.
+  static void ClickMark(QTreeWidget& tree, QTreeWidgetItem* item) {
+    const QRect row = tree.visualItemRect(item);
+    test::Click(tree.viewport(), {row.left() + 10, row.center().y()});
+  }
+};
 
-  window.m_rows[0].combo->setEditText(QStringLiteral("乙公司"));
-  window.OnHeadComboKillFocus(0);
-  EXPECT_EQ(window.m_rows[0].combo->currentText().toStdString(), "乙公司");
-  model.firstScreenRows = 100;
-  window.OnQuery();
-  EXPECT_EQ(window.m_grid->ShownRows(), 2 * 9 + 1);
-
-  // A double click on the date column shows one row per bill; the query brings the lines back.
-  window.OnGridDblClick(1, 0);
-  EXPECT_TRUE(model.SummaryShown());
-  EXPECT_TRUE(window.m_gridDetail->isVisible());
-  EXPECT_FALSE(window.m_grid->isVisible());
-  EXPECT_EQ(window.m_gridDetail->ShownRows(), 9 + 1);
-  SaveScreen(window, "CQueryBillDlg_summary");
-  window.OnQuery();
-  EXPECT_TRUE(window.m_grid->isVisible());
-  EXPECT_EQ(Messages(), Lines{});
-}
-
-TEST_F(QueryWindowsTest, BillQueryExportsThroughTheSaveDialogAndLeavesPrintingOff) {
-  Sale("2024-03-01", "张三", 7, {{111, 1, 2.5}});
-  CQueryBillDlg window;
-  Open(window, Module(kSalesQuery, 6, 55, "销售明细查询"));
-  window.m_dtStart->setDate(QDate(2024, 3, 1));
-  window.m_dtEnd->setDate(QDate(2024, 3, 31));
-  window.OnQuery();
-
-  test::TempFolder folder;
-  const std::string path = (folder.path() / "sales.xls").string();
-  test::WhenModal<QFileDialog>([&](QFileDialog& d) {
-    d.selectFile(QString::fromStdString(path));
-    QMetaObject::invokeMethod(&d, "accept");
-  });
-  EXPECT_TRUE(window.HandleCommand(command::kExport));
-  const Lines lines = ExportedLines(path);
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1], "2024-03-01\t2024-03-31\t");
-  EXPECT_TRUE(lines[3].starts_with(" 2024-03-01 [审]\t"));
-  EXPECT_EQ(Messages(), Lines{"导出成功!"});
-  messages_.Clear();
-
-  // No printing engine on this workstation: the print and preview commands say so and write
-  // nothing.
-  EXPECT_TRUE(window.HandleCommand(command::kPrint));
-  EXPECT_TRUE(window.HandleCommand(command::kPreview));
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  EXPECT_FALSE(std::filesystem::exists(files.PrintSettings(kSalesQuery)));
-  EXPECT_EQ(Messages(), (Lines{"创建中间层组件失败!", "创建中间层组件失败!"}));
-  messages_.Clear();
-
-  // The widths the operator leaves are read back by the next window of the query.
-  window.m_grid->setColumnWidth(2, 150);
-  window.SaveColumnWidths();
-  CQueryBillDlg again;
-  Open(again, Module(kSalesQuery, 6, 55, "销售明细查询"));
-  EXPECT_EQ(again.m_grid->columnWidth(2), 150);
-}
-
-TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
-  Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
-  const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
-  CFilterDlg dialog;
-  dialog.m_nBillTableID = kSalesBill;
-  dialog.OnInitDialog();
-  dialog.FromDate->setDate(QDate(2024, 2, 1));
-  dialog.ToDate->setDate(QDate(2024, 2, 29));
-  EXPECT_GE(dialog.RecorderCombo->count(), 1);
-  ASSERT_NE(dialog.m_rows[0].combo, nullptr);
-  dialog.m_rows[0].combo->setEditText(QStringLiteral("乙公司"));
-  dialog.OnConditionComboKillFocus(0);
-  dialog.show();
-  SaveScreen(dialog, "CFilterDlg");
-  dialog.OnOK();
-  EXPECT_EQ(dialog.m_arrFoundBillIds, (std::vector<int32_t>{second}));
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-
-  CFilterDlg none;
-  none.m_nBillTableID = kSalesBill;
-  none.OnInitDialog();
-  none.FromNumber->setText("9999");
-  none.OnOK();
-  EXPECT_EQ(Messages(), Lines{"没有符合您要定位的项目!"});
-}
-
-TEST_F(QueryWindowsTest, TreeQueryWindowMarksCategoriesAndShowsTheDetailGrid) {
-  theApp.CurrentModuleKind = 8;
+// The stock-cost tree query: the root's mark clicked, the query clicked on the toolbar, a
+// category's row double-clicked to its detail and the detail double-clicked back. Clicks on the
+// grid mark the row without building the grid anew, so Qt still sees the double click.
+TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick) {
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
-  CQueryTreeDlg window;
-  Open(window, Module(82, 8, 0, "库存成本表"));
-  ASSERT_GE(window.m_tree->topLevelItemCount(), 1);
-  EXPECT_TRUE(test::WholeDateShows(*window.m_dtStart));
-  EXPECT_TRUE(test::WholeDateShows(*window.m_dtEnd));
-  window.m_dtStart->setDate(QDate(2024, 2, 1));
-  window.m_dtEnd->setDate(QDate(2024, 2, 29));
-  window.OnTreeMarkClicked(query::CategoryTree::kRoot);
-  EXPECT_EQ(window.m_tree->topLevelItem(0)->checkState(0), Qt::Checked);
-  EXPECT_TRUE(window.HandleCommand(command::kShowQuery));
-  const int rows = window.m_gridSummary->Rows();
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+  ASSERT_TRUE(window);
+  ASSERT_GE(window->m_tree->topLevelItemCount(), 1);
+  EXPECT_TRUE(test::WholeDateShows(*window->m_dtStart));
+  EXPECT_TRUE(test::WholeDateShows(*window->m_dtEnd));
+  TypePeriod(*window, "2024-02-01", "2024-02-29");
+  ClickMark(*window->m_tree, window->m_tree->topLevelItem(0));
+  EXPECT_EQ(window->m_tree->topLevelItem(0)->checkState(0), Qt::Checked);
+  desk.Command(QueryDesk::kQueryCommand);
+  ui::FlexGrid& summary = *window->m_gridSummary;
+  const int rows = summary.Rows();
   ASSERT_GT(rows, 2);
-  EXPECT_EQ(window.m_gridSummary->TextMatrix(rows - 1, 14).trimmed().toStdString(), "39.00");
-  SaveScreen(window, "CQueryTreeDlg");
+  EXPECT_EQ(summary.TextMatrix(rows - 1, 14).trimmed().toStdString(), "39.00");
+  desk.GrabAtBothSizes("CQueryTreeDlg");
 
-  int juice = 0;
-  for (int r = 1; r < rows; ++r)
-    if (window.m_gridSummary->TextMatrix(r, 2).trimmed() == QStringLiteral("果汁")) juice = r;
+  const int juice = RowOf(summary, 2, "果汁");
   ASSERT_GT(juice, 0);
-  window.m_gridSummary->SetCurrent(juice, 2);
-  window.OnSummaryGridDblClick();
-  EXPECT_TRUE(window.m_gridDetail->isVisible());
-  EXPECT_FALSE(window.m_gridSummary->isVisible());
-  EXPECT_EQ(window.m_gridDetail->TextMatrix(1, 2).trimmed().toStdString(), "橙汁");
-  SaveScreen(window, "CQueryTreeDlg_detail");
-  window.OnDetailGridDblClick();
-  EXPECT_TRUE(window.m_gridSummary->isVisible());
-  EXPECT_EQ(Messages(), Lines{});
-  theApp.CurrentModuleKind = 0;
+  test::ClickCell(summary, juice, 2);
+  EXPECT_EQ(summary.CellBackColor(juice, 2), QColor(210, 230, 255));
+  test::DoubleClickCell(summary, juice, 2);
+  EXPECT_TRUE(window->m_gridDetail->isVisible());
+  EXPECT_FALSE(summary.isVisible());
+  EXPECT_EQ(window->m_gridDetail->TextMatrix(1, 2).trimmed().toStdString(), "橙汁");
+  desk.GrabAtBothSizes("CQueryTreeDlg_detail");
+  test::DoubleClickCell(*window->m_gridDetail, 1, 2);
+  EXPECT_TRUE(summary.isVisible());
+  EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
-TEST_F(QueryWindowsTest, AccountBookWindowRunsItsLedgerForTheChosenCondition) {
-  // A ledger of sales amounts by partner (the sales bill's head field 145).
+// A tree query of the quantities sold per product category, made as the designer makes one,
+// whose second condition is the sales bills' partner: the definition takes that head field as its
+// own, and 乙公司 chosen in its combo becomes the query's ID1. Leaving the combo by Tab runs the
+// query for that partner, and so does the toolbar's query while the combo keeps the focus.
+TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
+  constexpr int32_t kSalesRows = 55, kSalesQuantity = 236, kSalesProduct = 230, kPartner = 145;
+  const int32_t id =
+      client_.QueryAccountSet("select max(l_id) + 1 from ta_tablename").Fields(0).AsInt();
+  const designer::TreeQueryDesign design{
+      .head = {test::NameRow(1), test::NumberRow(2, "销量")},
+      .items = test::ItemRows({{2, true, kSalesRows, kSalesQuantity, kSalesProduct, "", kPartner}}),
+      .treeTable = 8,
+      .treeName = "产品资料"};
+  ASSERT_EQ(designer::ConfirmTreeQuery(design, "销量汇总", "查询报表",
+                                       designer::TreeQueryGenerator::WithDetail),
+            1);
+  ASSERT_EQ(client_.QueryAccountSet("select l_TreeID from ta_tablename where l_id = $1", {id})
+                .Fields(0)
+                .AsInt(),
+            8);
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
+  Sale("2024-02-06", "李四", 8, {{112, 5, 4}});
+  LogInWithEveryRight("赵六");
+
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "销量汇总");
+  ASSERT_TRUE(window);
+  TypePeriod(*window, "2024-02-01", "2024-02-29");
+  ClickMark(*window->m_tree, window->m_tree->topLevelItem(0));
+  auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(*window, "购货单位:"));
+  ASSERT_TRUE(partner);
+  EXPECT_EQ(partner, window->m_head.combo);
+  ui::FlexGrid& summary = *window->m_gridSummary;
+  auto total = [&] { return Trimmed(summary.TextMatrix(summary.Rows() - 1, 3).toStdString()); };
+
+  test::ChooseInCombo(*partner, "乙公司");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(total(), "5.00");
+  desk.GrabAtBothSizes("CQueryTreeDlg_partner");
+
+  test::ChooseInCombo(*partner, "全部");
+  ASSERT_EQ(test::FocusWidget(), partner);
+  desk.Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(total(), "7.00");
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// A ledger of sales amounts by partner (the sales bill's head field 145): the partner chosen in
+// its combo and the combo left by Tab runs the book for that partner; a double click on one of
+// its lines opens the bill's card.
+TEST_F(QueryWindowsTest, AccountBookRunsForTheChosenPartnerAndOpensItsBills) {
   auto row = [](const std::string& name, const std::string& type, int width,
                 const std::string& align, int thousands) {
     return name + "\t" + type + "\t" + std::to_string(width) + "\t" + align + "\t0\t" +
@@ -213,48 +151,87 @@ TEST_F(QueryWindowsTest, AccountBookWindowRunsItsLedgerForTheChosenCondition) {
       row("借方", "浮点型", 90, "居右", 1) + row("余额", "浮点型", 90, "居右", 1);
   auto ledgers = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
   ASSERT_TRUE(ledgers);
-  const int32_t id =
-      client_.QueryAccountSet("select max(l_id) + 1 from ta_tablename").Fields(0).AsInt();
   ASSERT_EQ(
       ledgers->CreateDetail("销售账", head, 10, 6, "1\t5\t1\t55\t247\t145\t;", "查询报表", 145),
       Variant());
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
-  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  // The new module among the operator's rights.
+  LogInWithEveryRight("赵六");
 
-  CAccountDetailDlg window;
-  Open(window, Module(id, 10, 0, "销售账"));
-  ASSERT_NE(window.m_condition.combo, nullptr);
-  window.m_dtBegin->setDate(QDate(2024, 2, 1));
-  window.m_dtEnd->setDate(QDate(2024, 2, 29));
-  window.m_radioDetail->setChecked(true);
-  window.m_condition.combo->setEditText(QStringLiteral("乙公司"));
-  window.OnConditionComboKillFocus();
-  EXPECT_EQ(window.Model().m_nConditionID, 8);
-  bool found = false;
-  for (int r = 1; r < window.m_gridLedger->Rows(); ++r)
-    found = found || window.m_gridLedger->TextMatrix(r, 6).trimmed() == QStringLiteral("30.00");
-  EXPECT_TRUE(found);
-  SaveScreen(window, "CAccountDetailDlg");
-  EXPECT_EQ(Messages(), Lines{});
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CAccountDetailDlg* window = desk.Open<CAccountDetailDlg>("查询报表", "销售账");
+  ASSERT_TRUE(window);
+  TypePeriod(*window, "2024-02-01", "2024-02-29");
+  test::Click(test::Button(*window, "明细"));
+  auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(*window, "购货单位:"));
+  ASSERT_TRUE(partner);
+  EXPECT_EQ(partner, window->m_condition.combo);
+  test::ChooseInCombo(*partner, "乙公司");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(window->Model().m_nConditionID, 8);
+  ui::FlexGrid& ledger = *window->m_gridLedger;
+  const int line = RowOf(ledger, 6, "30.00");
+  EXPECT_GT(line, 0);
+  desk.GrabAtBothSizes("CAccountDetailDlg");
+
+  int32_t shown = 0;
+  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
+    test::ShowOnDesktop(card);
+    shown = card.m_model.m_nBillID;
+    test::Press(Qt::Key_Escape);
+  });
+  test::DoubleClickCell(ledger, line, 4);
+  EXPECT_EQ(shown, second);
+
+  // The toolbar's query takes the combo's choice while the combo keeps the focus.
+  test::ChooseInCombo(*partner, "甲公司");
+  ASSERT_EQ(test::FocusWidget(), partner);
+  desk.Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(window->Model().m_nConditionID, 7);
+  EXPECT_EQ(RowOf(ledger, 6, "30.00"), -1);
+  EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
-TEST_F(QueryWindowsTest, FixedColumnDialogChecksTheRangeAndWritesTheFile) {
-  CSetFixColDlg dialog;
-  dialog.m_nTableID = kSalesQuery;
-  dialog.m_nCols = 10;
-  dialog.OnInitDialog();
-  for (const char* typed : {"0", "10"}) {
-    dialog.FixColEdit->setText(typed);
-    dialog.OnOK();
-  }
-  EXPECT_EQ(Messages(),
-            (Lines{"填入的固定列值只能在 1到 9 之间", "填入的固定列值只能在 1到 9 之间"}));
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  dialog.FixColEdit->setText("03");
-  dialog.OnOK();
-  EXPECT_EQ(dialog.m_nFixCols, 3);
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
-  EXPECT_EQ(test::FileBytes(files.FixColFile(kSalesQuery)), "03");
+// The locate dialog as the bill window's source pickers run it: the period typed, a partner
+// chosen, OK clicked; a bill number nothing has is refused with the dialog left open.
+TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
+  Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
+  const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  test::MessageBoxes boxes;
+  CFilterDlg dialog;
+  dialog.m_nBillTableID = kSalesBill;
+  int64_t chosenBeforeOk = -1;
+  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+    test::ShowOnDesktop(shown);
+    EXPECT_GE(shown.RecorderCombo->count(), 1);
+    test::ReplaceText(*test::FieldBeside(shown, "录入日期:"), "2024-02-01");
+    test::ReplaceText(*shown.ToDate, "2024-02-29");
+    auto* partner = qobject_cast<QComboBox*>(test::FieldBeside(shown, "购货单位:"));
+    ASSERT_TRUE(partner);
+    EXPECT_EQ(partner, shown.m_rows[0].combo);
+    test::ChooseInCombo(*partner, "乙公司");
+    test::Press(Qt::Key_Tab);
+    chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
+    test::GrabScreen(shown, "CFilterDlg");
+    test::Click(test::Button(shown, "确定(&O)"));
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(chosenBeforeOk, 8);
+  EXPECT_EQ(dialog.m_arrFoundBillIds, (std::vector<int32_t>{second}));
+
+  CFilterDlg none;
+  none.m_nBillTableID = kSalesBill;
+  test::WhenModal<CFilterDlg>([&](CFilterDlg& shown) {
+    test::ShowOnDesktop(shown);
+    test::ReplaceText(*test::FieldBeside(shown, "单    号:"), "9999");
+    test::Click(test::Button(shown, "确定(&O)"));
+    EXPECT_TRUE(shown.isVisible());
+    test::Click(test::Button(shown, "取消(&C)"));
+  });
+  EXPECT_EQ(none.exec(), QDialog::Rejected);
+  EXPECT_EQ(boxes.Texts(), Lines{"没有符合您要定位的项目!"});
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The small query and choice dialogs offscreen: what each accepts and refuses of what the
-// operator typed, the delivery bill a bill may bring in, the documents behind a stock figure,
-// and the column filter's file.
+// The small query and choice dialogs as their openers run them, typed into and clicked as an
+// operator does: what each accepts and refuses of what was typed, the delivery bill a bill may
+// bring in, the documents behind a stock figure, and the column filter's file.
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <functional>
 
 #include "client/query/CDisCountDlg.h"
 #include "client/query/CFenPeiDlg.h"
@@ -14,6 +15,10 @@
 #include "client/query/StockDetailModel.h"
 #include "client/shell/CXPButton.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -22,105 +27,88 @@ using query::Lines;
 
 class SmallDialogsTest : public query::QueryFixture {};
 
-TEST_F(SmallDialogsTest, DiscountAmountAndNameDialogsCheckWhatWasTyped) {
-  struct Case {
-    const char* why;
-    std::function<QDialog*()> run;  // the dialog after the operator's action
-    Lines messages;
-    int result;  // the dialog's result: accepted, or still open (0)
-  };
+// Runs the dialog as its opener does; `act` works in it once it shows.
+template <class Dialog>
+int RunDialog(Dialog& dialog, std::function<void(Dialog&)> act) {
+  test::WhenModal<Dialog>([act = std::move(act)](Dialog& shown) {
+    test::ShowOnDesktop(shown);
+    act(shown);
+  });
+  return dialog.exec();
+}
+
+TEST_F(SmallDialogsTest, TheDiscountDialogChecksTheRateItApplies) {
+  test::MessageBoxes boxes;
   CDisCountDlg discount;
   discount.m_dRate = 90;
-  discount.OnInitDialog();
-  CFuJiaFilterDlg amounts;
-  CKeHuOptionDlg names;
-  names.m_strNameCaption = "客户名称";
-  names.OnInitDialog();
-  const Case cases[] = {
-      {"a rate that is no number",
-       [&] {
-         discount.RateEdit->setText("九十");
-         discount.WholeBillButton->click();
-         return &discount;
-       },
-       {"数据格式错误!"},
-       0},
-      {"a rate for the current line",
-       [&] {
-         discount.RateEdit->setText("85");
-         discount.SingleLineButton->click();
-         return &discount;
-       },
-       {},
-       QDialog::Accepted},
-      {"no discount, whatever the text",
-       [&] {
-         discount.setResult(0);
-         discount.RateEdit->setText("九十");
-         discount.CancelDiscountButton->click();
-         return &discount;
-       },
-       {},
-       QDialog::Accepted},
-      {"an empty from amount",
-       [&] {
-         amounts.ToEdit->setText("10");
-         amounts.OnOK();
-         return &amounts;
-       },
-       {"数据格式错误"},
-       0},
-      {"from above to",
-       [&] {
-         amounts.FromEdit->setText("20");
-         amounts.OnOK();
-         return &amounts;
-       },
-       {"起始金额不能大于结束金额"},
-       0},
-      {"equal amounts",
-       [&] {
-         amounts.FromEdit->setText("1,0.5");
-         amounts.ToEdit->setText("10.5");
-         amounts.OnOK();
-         return &amounts;
-       },
-       {},
-       QDialog::Accepted},
-      {"neither name nor mnemonic",
-       [&] {
-         names.OnOK();
-         return &names;
-       },
-       {"请输入至少一个过滤条件!"},
-       0},
-      {"a mnemonic alone",
-       [&] {
-         names.MnemonicEdit->setText("cz");
-         names.OnOK();
-         return &names;
-       },
-       {},
-       QDialog::Accepted},
-  };
-  for (const Case& c : cases) {
-    messages_.Clear();
-    QDialog* dialog = c.run();
-    EXPECT_EQ(Messages(), c.messages) << c.why;
-    EXPECT_EQ(dialog->result(), c.result) << c.why;
-  }
-  EXPECT_EQ(discount.m_nMode, 2);
-  EXPECT_EQ(amounts.m_strFrom, "1,0.5");
-  EXPECT_EQ(amounts.m_strTo, "10.5");
-  EXPECT_EQ(names.m_arrFieldNames, (Lines{"客户名称", "助记符"}));
-  EXPECT_EQ(names.m_arrValues, (Lines{"", "cz"}));
+  EXPECT_EQ(RunDialog<CDisCountDlg>(discount,
+                                    [&](CDisCountDlg& d) {
+                                      test::ReplaceText(*d.RateEdit, "九十");
+                                      test::Click(test::Button(d, "全单(&O)"));
+                                      EXPECT_TRUE(d.isVisible()) << "a rate that is no number";
+                                      test::ReplaceText(*d.RateEdit, "85");
+                                      test::Click(test::Button(d, "单一打折(&D)"));
+                                    }),
+            QDialog::Accepted);
+  EXPECT_EQ(boxes.Texts(), Lines{"数据格式错误!"});
+  EXPECT_EQ(discount.m_nMode, 0);
+  EXPECT_DOUBLE_EQ(discount.m_dRate, 85);
 
-  // Escape cancels the discount dialog: the opener reads nothing.
+  // No discount, whatever the text.
+  CDisCountDlg none;
+  none.m_dRate = 90;
+  EXPECT_EQ(RunDialog<CDisCountDlg>(none,
+                                    [](CDisCountDlg& d) {
+                                      test::ReplaceText(*d.RateEdit, "九十");
+                                      test::Click(test::Button(d, "取消打折(&C)"));
+                                    }),
+            QDialog::Accepted);
+  EXPECT_EQ(none.m_nMode, 2);
+
+  // Escape cancels the dialog: the opener reads nothing.
   CDisCountDlg escaped;
   escaped.m_dRate = 90;
-  escaped.OnInitDialog();
-  escaped.reject();
-  EXPECT_EQ(escaped.result(), QDialog::Rejected);
+  EXPECT_EQ(RunDialog<CDisCountDlg>(escaped, [](CDisCountDlg&) { test::Press(Qt::Key_Escape); }),
+            QDialog::Rejected);
+  EXPECT_EQ(boxes.Texts(), Lines{"数据格式错误!"});
+}
+
+TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
+  test::MessageBoxes boxes;
+  CFuJiaFilterDlg amounts;
+  EXPECT_EQ(RunDialog<CFuJiaFilterDlg>(amounts,
+                                       [&](CFuJiaFilterDlg& d) {
+                                         // An empty from amount, then from above to.
+                                         test::ReplaceText(*d.ToEdit, "10");
+                                         test::Click(test::Button(d, "确定(&O)"));
+                                         test::ReplaceText(*d.FromEdit, "20");
+                                         test::Click(test::Button(d, "确定(&O)"));
+                                         EXPECT_TRUE(d.isVisible());
+                                         // Equal amounts.
+                                         test::ReplaceText(*d.FromEdit, "1,0.5");
+                                         test::ReplaceText(*d.ToEdit, "10.5");
+                                         test::Click(test::Button(d, "确定(&O)"));
+                                       }),
+            QDialog::Accepted);
+  EXPECT_EQ(boxes.Texts(), (Lines{"数据格式错误", "起始金额不能大于结束金额"}));
+  EXPECT_EQ(amounts.m_strFrom, "1,0.5");
+  EXPECT_EQ(amounts.m_strTo, "10.5");
+  boxes.Clear();
+
+  CKeHuOptionDlg names;
+  names.m_strNameCaption = "客户名称";
+  EXPECT_EQ(RunDialog<CKeHuOptionDlg>(names,
+                                      [&](CKeHuOptionDlg& d) {
+                                        // Neither name nor mnemonic, then a mnemonic alone.
+                                        test::Click(test::Button(d, "确定(&O)"));
+                                        EXPECT_TRUE(d.isVisible());
+                                        test::ReplaceText(*d.MnemonicEdit, "cz");
+                                        test::Click(test::Button(d, "确定(&O)"));
+                                      }),
+            QDialog::Accepted);
+  EXPECT_EQ(boxes.Texts(), Lines{"请输入至少一个过滤条件!"});
+  EXPECT_EQ(names.m_arrFieldNames, (Lines{"客户名称", "助记符"}));
+  EXPECT_EQ(names.m_arrValues, (Lines{"", "cz"}));
 }
 
 TEST_F(SmallDialogsTest, ADeliveryBillComesInOnlyWhenStoredAndAudited) {
@@ -131,19 +119,22 @@ TEST_F(SmallDialogsTest, ADeliveryBillComesInOnlyWhenStoredAndAudited) {
     Lines messages;
     int result;
   } cases[] = {
-      {999, {"无此单据!"}, 0},
-      {open, {"此单据未审核，请审核后进行引入!"}, 0},
+      {999, {"无此单据!"}, QDialog::Rejected},
+      {open, {"此单据未审核，请审核后进行引入!"}, QDialog::Rejected},
       {audited, {}, QDialog::Accepted},
   };
   for (const Case& c : cases) {
-    messages_.Clear();
+    test::MessageBoxes boxes;
     CFenPeiDlg dialog;
     dialog.m_nQuestion = 1;
-    dialog.OnInitDialog();
-    dialog.BillEdit->setText(QString::number(c.number));
-    dialog.OnOK();
-    EXPECT_EQ(Messages(), c.messages) << c.number;
-    EXPECT_EQ(dialog.result(), c.result) << c.number;
+    const int result = RunDialog<CFenPeiDlg>(dialog, [&](CFenPeiDlg& d) {
+      test::ReplaceText(*d.BillEdit, QString::number(c.number));
+      test::Click(test::Button(d, "确  定(&O)"));
+      // A refused number keeps the dialog; the operator leaves it.
+      if (d.isVisible()) test::Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(boxes.Texts(), c.messages) << c.number;
+    EXPECT_EQ(result, c.result) << c.number;
     if (c.result == QDialog::Accepted) EXPECT_EQ(dialog.m_nBillNumber, c.number);
   }
 }
@@ -175,33 +166,44 @@ TEST_F(SmallDialogsTest, StockDetailListsTheDocumentsAndTheirTotal) {
 TEST_F(SmallDialogsTest, ColumnFilterWritesTheCheckedColumnsAfterTheOperatorConfirms) {
   test::TempFolder folder;
   const std::string file = (folder.path() / "FilterCol" / "2_88_SetCol.z").string();
-  auto open = [&] {
+  auto make = [&] {
     auto dialog = std::make_unique<CSearchFilterDlg>();
     dialog->m_arrColNames = {"数量", "金额", "仓库"};
     dialog->m_arrColIds = {236, 247, 1074};
     dialog->m_strFile = file;
-    dialog->OnInitDialog();
     return dialog;
   };
-  auto first = open();
-  EXPECT_TRUE(first->Checked(0) && first->Checked(1) && first->Checked(2));
-  first->OnClearAll();
-  first->OnListClick(first->m_list->item(1));
-  messages_.SetAnswer(ui::MessageResult::No);
-  first->OnOK();
-  EXPECT_FALSE(std::filesystem::exists(file));
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  first->OnOK();
+  test::MessageBoxes boxes;
+  auto first = make();
+  EXPECT_EQ(RunDialog<CSearchFilterDlg>(*first,
+                                        [&](CSearchFilterDlg& d) {
+                                          EXPECT_TRUE(d.Checked(0) && d.Checked(1) && d.Checked(2));
+                                          test::GrabScreen(d, "CSearchFilterDlg");
+                                          test::Click(test::Button(d, "清除(&L)"));
+                                          test::ClickItem(*d.m_list,
+                                                          d.m_list->model()->index(1, 0));
+                                          boxes.Answer(QMessageBox::No);
+                                          test::Click(test::Button(d, "确定(&O)"));
+                                          EXPECT_FALSE(std::filesystem::exists(file));
+                                          boxes.Answer(QMessageBox::Yes);
+                                          test::Click(test::Button(d, "确定(&O)"));
+                                        }),
+            QDialog::Accepted);
   EXPECT_EQ(test::FileBytes(file), "247;");
 
   // A saved id the query no longer has is ignored; columns not listed start unchecked.
   ASSERT_TRUE(query::WriteFile(file, "999;1074;"));
-  auto second = open();
-  EXPECT_FALSE(second->Checked(0));
-  EXPECT_FALSE(second->Checked(1));
-  EXPECT_TRUE(second->Checked(2));
-  second->OnClearAll();
-  second->OnOK();
+  auto second = make();
+  EXPECT_EQ(RunDialog<CSearchFilterDlg>(*second,
+                                        [&](CSearchFilterDlg& d) {
+                                          EXPECT_FALSE(d.Checked(0));
+                                          EXPECT_FALSE(d.Checked(1));
+                                          EXPECT_TRUE(d.Checked(2));
+                                          test::Click(test::Button(d, "清除(&L)"));
+                                          boxes.Answer(QMessageBox::Yes);
+                                          test::Click(test::Button(d, "确定(&O)"));
+                                        }),
+            QDialog::Accepted);
   EXPECT_EQ(test::FileBytes(file), "");
 }
 

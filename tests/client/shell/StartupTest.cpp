@@ -142,8 +142,8 @@ TEST_F(StartupTest, NewSettingsThatReachTheServerLeadOnToTheLogin) {
   WriteSettings("127.0.0.1,1");
   test::WhenModal<CSettingDlg>([](CSettingDlg& setting) {
     test::AwaitActive(setting);
-    test::Retype(test::FieldBeside(setting, "服务器名称："),
-                 QString::fromStdString(test::TestServer::Get().Address()));
+    test::ReplaceText(*test::FieldBeside(setting, "服务器名称："),
+                      QString::fromStdString(test::TestServer::Get().Address()));
     test::Click(test::Button(setting, "确定"));
   });
   // The login is cancelled: the start-up ends and lets the single-instance guard go.

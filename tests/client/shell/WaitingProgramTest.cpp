@@ -11,6 +11,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/support/client/ClientInstall.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client {
 namespace {
@@ -57,6 +58,22 @@ TEST(WaitingProgram, EndingItEarlyLeavesNothingForTheScope) {
   EXPECT_FALSE(waiting.started());
   EXPECT_TRUE(Gone(pid));
   waiting.End();
+}
+
+// The waiting window stays on top of every other: a message shown under it could not be
+// answered. Whatever shows a message ends the waiting program first.
+TEST(WaitingProgram, EndsBeforeAnyMessageIsShown) {
+  test::ClientInstall client;
+  WaitingProgram waiting("装载数据");
+  const pid_t pid = waiting.pid();
+  ASSERT_GT(pid, 0);
+  test::MessageBoxes boxes;
+  bool goneWhileShown = false;
+  boxes.WhileShown([&](const test::MessageBoxes::Box&) { goneWhileShown = Gone(pid); });
+  ui::ShowMessage("提示", "创建中间层组件失败!", ui::MessageIcon::Error);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"创建中间层组件失败!"});
+  EXPECT_TRUE(goneWhileShown);
+  EXPECT_FALSE(waiting.started());
 }
 
 TEST(WaitingProgram, AMissingProgramIsNoError) {

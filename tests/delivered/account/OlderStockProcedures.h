@@ -71,4 +71,11 @@ inline std::string MakeStockOlder() {
          std::string(kOlderTreeStock) + ";" + OlderDocumentList();
 }
 
+// A statement that drops what sets made before the generated tables were indexed lack: every
+// index of a bill, order, tree or basic table by date, number, id or node.
+inline constexpr std::string_view kDropGeneratedIndexes =
+    "do $$ declare i record; begin for i in select indexname from pg_indexes"
+    " where schemaname = 'public' and indexname ~ '^ta_[0-9]+_(date|billid|id|firstid)$'"
+    " loop execute 'drop index ' || quote_ident(i.indexname); end loop; end $$";
+
 }  // namespace koval::test

@@ -63,7 +63,7 @@ class FormsmithJourney : public QueryFixture, protected FormsmithHand {
     test::WhenModal<client::CEnterDlg>([](client::CEnterDlg& login) {
       test::ChooseInCombo(*test::FieldBeside(login, "注册账套"), test::ClientInstall::kZtName);
       test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), "王五");
-      test::Retype(test::FieldBeside(login, "用户密码"), "secret");
+      test::ReplaceText(*test::FieldBeside(login, "用户密码"), "secret");
       test::Click(login.OkButton);
       // A step that failed leaves the dialog: it goes, so the test goes on to tell.
       if (login.isVisible()) test::Click(login.CancelButton);
@@ -151,7 +151,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   auto* bill = Current<CreateBill>();
   ASSERT_TRUE(bill);
   test::Click(bill->NewButton);
-  test::Retype(bill->NameEdit, "测试入库单");
+  test::ReplaceText(*bill->NameEdit, "测试入库单");
   test::ChooseInCombo(*bill->ModuleCombo, "采购管理");
   AddFieldRow(bill->AddButton, *bill->DetailGrid, "数量", "浮点型", "80", "居右");
   AddFieldRow(bill->AddButton, *bill->DetailGrid, "单价", "浮点型", "80", "居右");

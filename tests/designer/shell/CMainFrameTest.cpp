@@ -296,7 +296,7 @@ TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles)
   auto* basic = Current<CreateJBTable>();
   ASSERT_TRUE(basic);
   test::Click(basic->NewButton);
-  test::Retype(basic->NameEdit, "新单位表");
+  test::ReplaceText(*basic->NameEdit, "新单位表");
   AddFieldRow(basic->AddButton, *basic->FieldGrid, "名称", "字符型", "20", "居左");
   test::Click(basic->ConfirmButton);
   EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});

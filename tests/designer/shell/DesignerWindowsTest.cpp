@@ -51,7 +51,7 @@ TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) 
   test::Click(basic->NewButton);
   EXPECT_TRUE(basic->AddButton->isEnabled());
   EXPECT_TRUE(basic->NameEdit->isEnabled());
-  test::Retype(basic->NameEdit, "测试客户");
+  test::ReplaceText(*basic->NameEdit, "测试客户");
   test::ChooseInCombo(*basic->ModuleCombo, "基础资料");
   test::Click(basic->AddButton);
   // The first row as drawn takes the name; Enter walks the row, each cell's editor opening.
@@ -98,7 +98,7 @@ TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {
   auto* tree = Current<CreateTreeTable>();
   ASSERT_TRUE(tree);
   test::Click(tree->NewButton);
-  test::Retype(tree->NameEdit, "测试物料树");
+  test::ReplaceText(*tree->NameEdit, "测试物料树");
   test::ChooseInCombo(*tree->ModuleCombo, "基础资料");
   AddFieldRow(tree->AddButton, *tree->MainGrid, "编号", "字符型", "10", "居左");
   AddFieldRow(tree->AddButton, *tree->MainGrid, "名称", "字符型", "20", "居左");
@@ -131,7 +131,7 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
   ui::FlexGrid& head = *bill->HeadGrid;
   ui::FlexGrid& body = *bill->DetailGrid;
   test::Click(bill->NewButton);
-  test::Retype(bill->NameEdit, "测试入库单");
+  test::ReplaceText(*bill->NameEdit, "测试入库单");
   test::ChooseInCombo(*bill->ModuleCombo, "采购管理");
   // 上左: used, a combo over 计量单位.
   test::ClickCell(head, 1, 1);
@@ -251,7 +251,7 @@ TEST_F(DesignerWindowsTest, AnOrderIsDesignedFromItsBillByChoosingInItsLists) {
   ASSERT_TRUE(order);
   test::Click(order->NewButton);
   EXPECT_TRUE(order->MatchedCombo->isEnabled());
-  test::Retype(order->NameEdit, "进货订单");
+  test::ReplaceText(*order->NameEdit, "进货订单");
   test::ChooseInCombo(*order->BillCombo, "进货单");
   // The source fills both column lists.
   ASSERT_EQ(order->MatchedCombo->count(), 2);
@@ -279,7 +279,7 @@ TEST_F(DesignerWindowsTest, ABillQueryIsDesignedOnABill) {
   auto* query = Current<CreateQueryBill>();
   ASSERT_TRUE(query);
   test::Click(query->NewButton);
-  test::Retype(query->NameEdit, "进货查询");
+  test::ReplaceText(*query->NameEdit, "进货查询");
   test::ChooseInCombo(*query->ModuleCombo, "采购管理");
   test::ChooseInCombo(*query->BillCombo, "进货单");
   test::GrabScreen(*frame_, "formsmith_query_bill");

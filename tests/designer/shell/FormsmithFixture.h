@@ -102,7 +102,7 @@ class FormsmithHand {
 
   // A click on the tab of the left bar's page.
   void ShowPage(const QString& title) {
-    test::ClickTab(*frame_->TabCtrl, title);
+    test::ChooseTab(*frame_->TabCtrl, title);
     test::Settle();
   }
   // A double click on an item of the navigation tree 创建表 (its page shown first).

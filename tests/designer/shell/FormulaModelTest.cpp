@@ -171,13 +171,13 @@ TEST_F(FormulaDlgWindow, TheKeypadAndTheFieldListComposeAFormulaThatIsCheckedOnS
 
 TEST_F(FormulaDlgWindow, WhatIsTypedIsTakenAndExitKeepsNothing) {
   ShowBillEditor();
-  test::Retype(dialog_->ExpressionEdit, "[12]=[3]*[12]");
+  test::ReplaceText(*dialog_->ExpressionEdit, "[12]=[3]*[12]");
   test::Click(dialog_->OkButton);
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
   EXPECT_EQ(dialog_->FieldList, "[12]=[3]*[12]");
 
   ShowBillEditor();
-  test::Retype(dialog_->ExpressionEdit, "[12]=[3]");
+  test::ReplaceText(*dialog_->ExpressionEdit, "[12]=[3]");
   test::Click(dialog_->CancelButton);
   EXPECT_EQ(dialog_->result(), QDialog::Rejected);
   EXPECT_EQ(dialog_->FieldList, "1\t名称\t字符型\t\t;12\t数量\t整数型\t\t;3\t单价\t浮点型\t\t;");

@@ -11,7 +11,7 @@ namespace koval::designer {
 // quantity of the sales deliveries of the period (销量, totalled).
 inline void DesignSalesQuery(QueryDesignerView& window, const QString& name) {
   test::Click(window.NewButton);
-  test::Retype(window.NameEdit, name);
+  test::ReplaceText(*window.NameEdit, name);
   test::ChooseInCombo(*window.ModuleCombo, "查询报表");
   test::ChooseInCombo(*window.TreeCombo, "产品资料");
   ui::FlexGrid& head = *window.HeadGrid;

@@ -88,7 +88,7 @@ TEST_F(QueryDesignerViewTest, ATreeQueryIsDesignedByMouseWithAFormulaAndComputed
   test::ClickCell(head, 3, 9);
   bool refusedStayedOpen = false;
   test::WhenModal<FormulaDlg>([&](FormulaDlg& editor) {
-    test::Retype(editor.ExpressionEdit, "[3]=[2];drop table ta_1");
+    test::ReplaceText(*editor.ExpressionEdit, "[3]=[2];drop table ta_1");
     test::Click(editor.OkButton);
     refusedStayedOpen = editor.isVisible();
     test::Click(editor.ExpressionEdit);
@@ -210,7 +210,7 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
   EXPECT_FALSE(window->TreeCombo->isEnabled());
   test::Click(window->NewButton);
   EXPECT_TRUE(window->TreeCombo->isEnabled());
-  test::Retype(window->NameEdit, "往来进货");
+  test::ReplaceText(*window->NameEdit, "往来进货");
   test::ChooseInCombo(*window->ModuleCombo, "查询报表");
   test::ChooseInCombo(*window->TreeCombo, "往来单位");
   // A second column waits for the first's name.
@@ -240,7 +240,7 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
   test::Click(window->ConfirmButton);
   EXPECT_EQ(TakeTexts(), Lines{"表名称不能为空!"});
   EXPECT_EQ(EditInProgress, 1);
-  test::Retype(window->NameEdit, "往来进货");
+  test::ReplaceText(*window->NameEdit, "往来进货");
   test::Click(window->ConfirmButton);
   EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
   EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '往来进货'"),
@@ -252,7 +252,7 @@ TEST_F(QueryDesignerViewTest, ALedgerIsDesignedOnItsFixedRows) {
   QueryDesignerView* window = Designer("创建明细账");
   ASSERT_TRUE(window);
   test::Click(window->NewButton);
-  test::Retype(window->NameEdit, "进货明细账");
+  test::ReplaceText(*window->NameEdit, "进货明细账");
   test::ChooseInCombo(*window->ModuleCombo, "查询报表");
   EXPECT_EQ(DrawnLines(*window->HeadGrid, 2)[4], "增加|浮点型|100|居右|||√|√|||||");
   test::Click(window->AddItemButton);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +29,13 @@ class Form : public QWidget {
     auto* fields = new QFormLayout;
     fields->addRow(new QLabel(QStringLiteral("购货单位:")), partner);
     fields->addRow(new QLabel(QStringLiteral("(&R)备注:")), remark);
+    fields->addRow(new QLabel(QStringLiteral("日期:")), date);
     layout->addLayout(fields);
     layout->addWidget(save);
     layout->addWidget(grid);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setCalendarPopup(true);
+    date->setDate(QDate(2026, 12, 14));
     partner->setEditable(true);
     partner->addItems({QStringLiteral("甲公司"), QStringLiteral("乙公司")});
     partner->setCurrentIndex(-1);
@@ -50,6 +55,7 @@ class Form : public QWidget {
 
   QComboBox* partner = new QComboBox;
   QLineEdit* remark = new QLineEdit;
+  QDateEdit* date = new QDateEdit;
   QPushButton* save = new QPushButton(QStringLiteral("保存(&S)"));
   ui::FlexGrid* grid = new ui::FlexGrid;
   QString applied;
@@ -75,6 +81,16 @@ TEST(UserInput, ACombosChoiceIsAppliedWhenTheFocusMovesOnByTab) {
   Type("Abc 螺丝");
   EXPECT_EQ(form.remark->text(), "Abc 螺丝");
   GrabScreen(form, "UserInput_form");
+}
+
+TEST(UserInput, TextTypedOverAFieldReplacesWhatItHeld) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  ReplaceText(*FieldBeside(form, "日期:"), "2024-02-29");
+  EXPECT_EQ(form.date->date(), QDate(2024, 2, 29));
+  form.remark->setText(QStringLiteral("旧的"));
+  ReplaceText(*FieldBeside(form, "备注:"), "new");
+  EXPECT_EQ(form.remark->text(), "new");
 }
 
 TEST(UserInput, CellsAreClickedWhereTheyAreDrawn) {

@@ -122,6 +122,60 @@ TEST_F(BillTableStockCheck, CheckCKListsTheRowsAboveStock) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// CheckCK reads every row's stock in one statement; it answers what calling p_CPKC or p_YLKC row
+// by row answers, on rows where the two could part: an item twice in one warehouse (each row on
+// its own), warehouses a transfer moved stock between, the bill's own rows, moves after the
+// date, a material whose count would pass, items not in the catalogue or without a category
+// (counted as products), an unknown warehouse.
+TEST_F(BillTableStockCheck, CheckCKAnswersAsTheProceduresRowByRow) {
+  accountSet_.Exec(
+      "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+      " (20002, 20000, 8, 2, '铜板'), (30001, 99999, 8, 1, '无类别')");
+  Store(kReceipt, 114, 2, "2024-03-03", 2,
+        {{kScrew, 4, 0}, {kSheet, 1, 2.25}, {20002, 0, 3}, {30001, 2, 0}});
+  Store(kIssue, 107, 2, "2024-03-04", 2, {{kScrew, 1, 0}, {30001, 1, 0}});
+  Store(kIssue, 107, 3, "2024-03-10", 1, {{kScrew, 2, 0}});
+  accountSet_.Exec(
+      "insert into ta_48 (l_billid, l_date, ll_129, ll_130) values (1, '2024-03-03', 2, 1);"
+      "insert into ta_49 (l_id, l_billid, l_date, l_202, l_208, l_211)"
+      " values (1, 1, '2024-03-03', 10001, 2, 0), (2, 1, '2024-03-03', 20001, 0, 1.5)");
+  struct Row {
+    int32_t item, warehouse, count;
+    double quantity;
+    bool product;
+  };
+  const std::vector<Row> rows = {
+      {kScrew, 1, 5, 0, true},    {kScrew, 1, 6, 0, true},     {kScrew, 2, 5, 0, true},
+      {kScrew, 2, 6, 0, true},    {kScrew, 3, 1, 0, true},     {kSheet, 1, 9, 4, false},
+      {kSheet, 1, 0, 4.5, false}, {kSheet, 2, 0, 3.75, false}, {kSheet, 2, 0, 3.8, false},
+      {20002, 2, 5, 3, false},    {20002, 2, 0, 3.1, false},   {30001, 2, 1, 0, true},
+      {30001, 2, 2, 0, true},     {40001, 1, 1, 0, true},      {40001, 1, 0, 0, true},
+  };
+  std::string cpid;
+  for (const Row& row : rows)
+    cpid += S(row.item) + "," + S(row.warehouse) + "," + S(row.count) + "," +
+            std::to_string(row.quantity) + ";";
+  for (const char* date : {"2024-03-05", "2024-03-03", "2024-03-31", "2024-02-01"})
+    for (int32_t billid : {0, 1, 2}) {
+      std::string expected;
+      for (size_t n = 0; n < rows.size(); ++n) {
+        const Row& row = rows[n];
+        const std::string call = row.product
+                                     ? "p_CPKC('" + std::string(date) + "', " + S(row.item) + ", " +
+                                           S(row.warehouse) + ", " + S(row.count) + ", " +
+                                           S(billid) + ", " + S(kIssue + 1) + ")"
+                                     : "p_YLKC('" + std::string(date) + "', " + S(row.item) + ", " +
+                                           S(row.warehouse) + ", " + std::to_string(row.quantity) +
+                                           ", " + S(billid) + ", " + S(kIssue + 1) + ")";
+        if (!Query("select * from " + call).empty())
+          expected += "  第" + std::to_string(n + 1) + "行的产品数量大于现有库存数量,\n";
+      }
+      EXPECT_EQ(Bills()->CheckCK(date, cpid, billid, kIssue), Variant::Text(expected))
+          << date << " bill " << billid;
+    }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 // A check that cannot be made refuses the save it guards: it answers a line, as an offending
 // row does, and the call fails.
 TEST_F(BillTableStockCheck, AFailedCheckRefusesTheSave) {

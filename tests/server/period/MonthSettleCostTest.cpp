@@ -141,6 +141,52 @@ TEST_P(MonthSettleCostModes, CostingAMonthAgainGivesTheSameResult) {
   EXPECT_EQ(Records(), (Lines{Row(0, 0, 1, "null", "t"), Row(2006, 3, 1, "null", "t")}));
 }
 
+// A month's movements are gathered apart from the cost table; a movement an interrupted run of an
+// earlier build left in the cost table still counts: in the month's average and in its balance.
+TEST_P(MonthSettleCostModes, AMovementLeftInTheCostTableCountsAsBefore) {
+  const CostCase& c = GetParam();
+  SetCostingMode(c.cbtype);
+  SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
+           {{{88, S(kProductA)}, {72, "10"}, {3017, "10"}, {2017, "100"}}});
+  SaveBill(bills::kSalesIssue, "2006-03-15", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "4"}}});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(0));
+  accountSet_.Exec(
+      "insert into ta_cb (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money, l_state,"
+      " l_CPID, l_dj, l_year, l_month) values (1, 15, 9, '2006-02-20', $1, 10, 300, 1, $2, 30,"
+      " 2006, 2)",
+      {kWarehouseA, kProductA});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({3}), 0), Variant::Int(0));
+  // (100 + 300) / 20 = 20 a piece: 4 issued cost 80; the left movement is folded into March.
+  EXPECT_EQ(Column(27, "l_cb"), Lines{"80"});
+  const int32_t warehouse = c.cbtype == 1 ? kWarehouseA : 0;
+  EXPECT_EQ(Balances(), (Lines{Row(kProductA, warehouse, 10, "100.00", 2006, 2, "2006-02-10"),
+                               Row(kProductA, warehouse, 6, "220.00", 2006, 3, "2006-03-15")}));
+  EXPECT_EQ(Query("select count(*) from ta_cb where l_id <> 0"), Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A row takes its warehouse from the first head (by id) of its bill's number; a row whose bill
+// has no head has none. Both as before the movements were summed per product and warehouse.
+TEST_P(MonthSettleCostModes, ARowsWarehouseIsThatOfTheFirstHeadOfItsNumber) {
+  const CostCase& c = GetParam();
+  SetCostingMode(c.cbtype);
+  const int32_t bill = SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
+                                {{{88, S(kProductA)}, {72, "10"}, {3017, "10"}, {2017, "100"}}});
+  accountSet_.Exec("insert into ta_14 (l_billid, l_date, ll_2) values ($1, '2006-02-10', $2)",
+                   {bill, kWarehouseB});
+  accountSet_.Exec(
+      "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_3017, l_2017)"
+      " values (1, 99, '2006-02-12', $1, 5, 4, 20)",
+      {kProductB});
+  ASSERT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(0));
+  const int32_t warehouse = c.cbtype == 1 ? kWarehouseA : 0;
+  EXPECT_EQ(
+      Balances(),
+      (Lines{Row(kProductA, warehouse, 10, "100.00", 2006, 2, "2006-02-10"),
+             Row(kProductB, c.cbtype == 1 ? "null" : "0", 5, "20.00", 2006, 2, "2006-02-12")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MonthSettleCostModes, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "Mode" + S(info.param.cbtype); });
 
@@ -186,6 +232,62 @@ TEST_F(MonthSettleCost, AnIssueWithoutAnyWarehouse) {
   }
   EXPECT_EQ(messages_.Messages().at(0).text,
             "ta_" + S(bill + 1) + " 的单据没有仓库字段, 不能按仓库核算成本!");
+}
+
+// Bill types of the test's own whose rows are valued at cost: one with its warehouse in its
+// head, one naming none. A product without an average values a row of the first at 0 and leaves
+// the second's empty; the second takes, per warehouse, the product's first warehouse's average.
+TEST_F(MonthSettleCost, RowsValuedAtCostWithoutAnAverageOrAWarehouse) {
+  const std::string body =
+      "产品\t整数型\t80\t居左\t0\t0\t9\t20\t\t0\t1\t允许\t改变\t否\t\t;"
+      "数量\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
+      "单价\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
+      "金额\t浮点型\t60\t居右\t1\t1\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;";
+  struct Made {
+    int32_t bill, field, control;
+  };
+  const auto make = [&](const std::string& name, const std::string& head) {
+    const Made made{NextId("ta_tablename"), NextId("ta_tablestruct"), NextId("ta_billstruct")};
+    EXPECT_EQ(Creator()->CreateNewBill(name, head, 4, 4, body, "库存管理", "", ""), Variant());
+    accountSet_.Exec("update ta_tablename set l_FliedProperty = 2 where l_id = $1",
+                     {made.bill + 1});
+    // Product, quantity, unit price and amount: the roles 1 to 4, in field order.
+    for (int32_t role = 1; role <= 4; ++role)
+      accountSet_.Exec("update ta_tablestruct set l_FliedProperty = $1 where l_id = $2",
+                       {role, made.field + role - 1});
+    return made;
+  };
+  const Made inHead = make("盘亏单", "1\t1\t仓库\t组合框\t72\t3013\t允许\t\t;");
+  accountSet_.Exec("update ta_billstruct set l_FliedProperty = 5 where l_id = $1",
+                   {inHead.control});
+  const Made nowhere = make("调价单", "1\t1\t备注\t编辑框\t0\t0\t允许\t\t;");
+  UpgradeAtLogin();
+  SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
+           {{{88, S(kProductA)}, {72, "10"}, {3017, "10"}, {2017, "100"}}});
+  SaveBill(bills::kPurchaseReceipt, "2006-02-11", {{2, S(kWarehouseB)}},
+           {{{88, S(kProductA)}, {72, "10"}, {3017, "20"}, {2017, "200"}}});
+  SaveBill(inHead.bill, "2006-02-15", {{inHead.control, S(kWarehouseB)}},
+           {{{inHead.field, S(kProductA)}, {inHead.field + 1, "2"}, {inHead.field + 3, "7"}},
+            {{inHead.field, S(kProductC)}, {inHead.field + 1, "3"}, {inHead.field + 3, "7"}}});
+  SaveBill(nowhere.bill, "2006-02-16", {},
+           {{{nowhere.field, S(kProductA)}, {nowhere.field + 1, "1"}, {nowhere.field + 3, "7"}},
+            {{nowhere.field, S(kProductC)}, {nowhere.field + 1, "1"}, {nowhere.field + 3, "7"}}});
+
+  // A's average: 15 per product; 10 in warehouse A and 20 in B.
+  struct Case {
+    int32_t cbtype;
+    Lines inHead, nowhere;
+  } cases[] = {{0, {"30", "0"}, {"15", "null"}}, {1, {"40", "0"}, {"10", "null"}}};
+  for (const Case& c : cases) {
+    workstation_.systemDatabase().Exec("delete from TZ_ZtInfo where l_ZtID = $1",
+                                       {accountSet_.ztId()});
+    SetCostingMode(c.cbtype);
+    accountSet_.Exec("delete from ta_cb; delete from ta_MonthSettle");
+    ASSERT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(0)) << c.cbtype;
+    EXPECT_EQ(Column(inHead.bill + 1, "l_" + S(inHead.field + 3)), c.inHead) << c.cbtype;
+    EXPECT_EQ(Column(nowhere.bill + 1, "l_" + S(nowhere.field + 3)), c.nowhere) << c.cbtype;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 }  // namespace

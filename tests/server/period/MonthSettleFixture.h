@@ -14,6 +14,7 @@
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
 #include "server/session/ICNewInfo.h"
+#include "tests/support/BillByFields.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
@@ -50,13 +51,7 @@ inline std::string N(double value) {
 // What else a save carries: the bill type whose fields an order table saves by, the texts of
 // the fields marked 不改变 (every row alike), and the orders the rows were taken from
 // (StrBillID, StrNumberID and the record's order).
-struct SaveOptions {
-  int32_t fieldsOf = 0;
-  Values shownTexts;
-  std::string orders;
-  std::string sourceRows;
-  int32_t order = 0;
-};
+using SaveOptions = BillSaveOptions;
 
 class MonthSettleFixture : public DefinitionsFixture {
  protected:
@@ -109,30 +104,12 @@ class MonthSettleFixture : public DefinitionsFixture {
     return Variant::Bytes(bytes);
   }
 
-  // A bill saved as the bill window saves one: the head's and every row's values in field
-  // order, empty fields as 0 or ''. Answers its number.
+  // A bill saved as the bill window saves one (test::SaveBillByFields). Answers its number.
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
                    const std::vector<Values>& rows, const SaveOptions& options = {}) {
-    const int32_t owner = options.fieldsOf ? options.fieldsOf : bill;
-    std::string headText;
-    for (const auto& [id, type, unchanged] : Fields("ta_billstruct", owner))
-      headText += Value(head, id, type) + ",";
-    std::string grid;
-    for (const Values& row : rows) {
-      for (const auto& [id, type, unchanged] : Fields("ta_tablestruct", owner + 1))
-        grid += Value(row, id, type) + "," +
-                (unchanged ? Value(options.shownTexts, id, "varchar") + "," : "");
-      grid += "\t;";
-    }
-    BillSaveRecord record;
-    record.IsNew = 1;
-    record.Date = date;
-    record.RecordMen = "制单人";
-    record.DDBillID = options.order;
-    const Variant number = Bills()->SaveBillData(bill, record.ToVariant(), grid, headText,
-                                                 options.orders, options.sourceRows);
-    EXPECT_TRUE(number.isInt() && number.asInt() > 0) << "bill " << bill << " not saved";
-    return number.asInt();
+    const int32_t number = SaveBillByFields(accountSet_.name(), bill, date, head, rows, options);
+    EXPECT_GT(number, 0) << "bill " << bill << " not saved";
+    return number;
   }
   void Audit(int32_t bill, int32_t number) { Bills()->SetAid(bill, number, "审核人"); }
 
@@ -158,30 +135,6 @@ class MonthSettleFixture : public DefinitionsFixture {
     db::Connection c;
     accountSet_.Open(c);
     return DatabaseSnapshot(c);
-  }
-
- private:
-  struct FieldRow {
-    int32_t id;
-    std::string type;
-    bool unchanged;
-  };
-  std::vector<FieldRow> Fields(const std::string& structTable, int32_t owner) {
-    std::vector<FieldRow> fields;
-    const std::string unchanged = structTable == "ta_tablestruct" ? "coalesce(l_isVar, 0)" : "0";
-    for (const std::string& line :
-         Query("select l_id, lower(L_FliedDataType), " + unchanged + " from " + structTable +
-                   " where L_tablenameID = $1 order by l_number",
-               {owner})) {
-      const size_t a = line.find('|'), b = line.rfind('|');
-      fields.push_back(
-          {std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1) == "1"});
-    }
-    return fields;
-  }
-  static std::string Value(const Values& values, int32_t id, const std::string& type) {
-    if (auto found = values.find(id); found != values.end()) return found->second;
-    return type == "int" || type == "float" ? "0" : "''";
   }
 };
 

@@ -118,6 +118,63 @@ TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
       (Lines{"columns 9", "1|2024-02-01|0|0|绿茶|4.00000000|121|0|0"}));
 }
 
+// Pages strung together are the whole answer, whatever their size: also where a page ends inside
+// a bill, between lines that tie in the order (one line number twice), on lines without a line
+// number, bills without a serial of their date (first) and a bill dated later in the same day.
+TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
+  Bill(6, "2024-02-03 10:30", 0, 0, "王五", 8, {});
+  Bill(7, "2024-02-03", 0, 0, "王五", 8, {});
+  accountSet_.Exec("update ta_14 set l_BillDateID = null where l_billid in (6, 7)");
+  accountSet_.Exec(
+      "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_2017) values"
+      " (2, 6, '2024-02-03 10:30', 121, 1, 1), (1, 6, '2024-02-03 10:30', 111, 7, 7),"
+      " (1, 6, '2024-02-03 10:30', 111, 7, 7), (null, 6, '2024-02-03 10:30', 112, 2, 2),"
+      " (1, 7, '2024-02-03', 201, 3, 3), (2, 7, '2024-02-03', 201, 4, 4)");
+  struct Case {
+    const char* why;
+    std::string filter;
+    std::string recorder;
+  } cases[] = {{"every line", "", ""},
+               {"a head and a detail condition", " and ll_1=8 and l_72 > 1", ""},
+               {"a recorder", "", "王"}};
+  for (const Case& c : cases) {
+    const Lines whole = GridLines(Queries()->FillData("2024-02-01", "2024-02-29", c.recorder, 0, 0,
+                                                      kPurchaseRows, c.filter, "1", "88,72"));
+    ASSERT_GT(whole.size(), 2u) << c.why;
+    for (int size : {1, 2, 3, 100}) {
+      Lines strung{whole.front()};
+      std::string after;
+      for (int calls = 0; calls < 20; ++calls) {
+        const Lines page =
+            GridLines(Queries()->FillDataPage("2024-02-01", "2024-02-29", c.recorder, 0, 0,
+                                              kPurchaseRows, c.filter, "1", "88,72", after, size));
+        ASSERT_GE(page.size(), 1u) << c.why;
+        for (size_t r = 1; r < page.size(); ++r) {
+          const size_t bar = page[r].rfind('|');
+          strung.push_back(page[r].substr(0, bar));
+          // The place is given on the last line only.
+          EXPECT_EQ(bar + 1 == page[r].size(), r + 1 < page.size()) << page[r];
+          after = page[r].substr(bar + 1);
+        }
+        if (static_cast<int>(page.size()) - 1 < size) break;
+      }
+      EXPECT_EQ(strung, whole) << c.why << ", pages of " << size;
+    }
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(QueryBillTest, APlaceThatCannotBeReadIsRefused) {
+  for (const char* after : {"x", "2024-02-03;1;2", "2024-02-03 00:00:00;a;1;1;(0,1)"}) {
+    messages_.Clear();
+    EXPECT_EQ(Queries()->FillDataPage("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, "", "",
+                                      "72", after, 10),
+              Variant())
+        << after;
+    EXPECT_EQ(messages_.Count(), 1u) << after;
+  }
+}
+
 TEST_F(QueryBillTest, ConditionsChooseTheBills) {
   const std::string underNode100 =
       " and  l_88 in ( select l_id from ta_9 where l_firstid in \t\t\t\t\t( select l_id from ta_id"

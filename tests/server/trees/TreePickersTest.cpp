@@ -85,6 +85,37 @@ TEST_F(TreePickersTest, ShowTreeDlgAnswersEachNodeFollowedByItsDetailRows) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// Nodes and rows are read apart and put together in the order their union had: a node without
+// a code first; rows by number (none as 0), then id; a row whose node is missing, or that names
+// none, nowhere; two nodes of one code and id both before their rows, each row once under each.
+TEST_F(TreePickersTest, NodesAndRowsComeInTheOrderOfTheirUnion) {
+  const TestTree tree = CreateSample();
+  PutNode(tree.id, 60000, 1, {7}, "", 1, 0, "无码");
+  accountSet_.Exec("update ta_" + S(tree.id) + " set l_Code = null where l_id = 60000");
+  PutItem(tree, 60001, 60000, 1, "辛");
+  PutItem(tree, 20004, 20000, 2, "己");
+  PutItem(tree, 20003, 20000, 0, "戊");
+  accountSet_.Exec("update ta_" + S(tree.detail()) + " set l_number = null where l_id = 20003");
+  PutNode(tree.id, 50000, 1, {7}, "007", 1, 0, "双");
+  PutNode(tree.id, 50000, 1, {7}, "007", 1, 0, "双");
+  PutItem(tree, 50001, 50000, 1, "庚");
+  PutItem(tree, 90001, 90000, 1, "无节点");
+  PutItem(tree, 90002, 0, 1, "空节点");
+  accountSet_.Exec("update ta_" + S(tree.detail()) + " set l_firstid = null where l_id = 90002");
+
+  const PickerRow n60000{"60000", "1", "7|0|0|0|0|0", "无码", "0", "", "", "0", "", ""};
+  const PickerRow i60001{"60000", "1", "7|0|0|0|0|0", "辛", "60001", "", "", "1", "", ""};
+  const PickerRow i20003{"20000", "2", "1|1|0|0|0|0", "戊", "20003", "", "", "0", "001001", ""};
+  const PickerRow i20004{"20000", "2", "1|1|0|0|0|0", "己", "20004", "", "", "2", "001001", ""};
+  const PickerRow n50000{"50000", "1", "7|0|0|0|0|0", "双", "0", "", "", "0", "007", ""};
+  const PickerRow i50001{"50000", "1", "7|0|0|0|0|0", "庚", "50001", "", "", "1", "007", ""};
+  EXPECT_EQ(GridLines(Trees()->ShowTreeDlg(tree.id, 2, 0, 0)),
+            Form({n60000, i60001, n10000, n20000, i20003, i20002, i20001, i20004, n30000, i30001,
+                  n40000, i40001, n50000, n50000, i50001, i50001},
+                 "物料", DetailForm, 19));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(TreePickersTest, TheCallersFilterNarrowsTheNodes) {
   const TestTree tree = CreateSample();
   const std::vector<PickerRow> all{n10000, n20000, i20002, i20001, n30000, i30001, n40000, i40001};

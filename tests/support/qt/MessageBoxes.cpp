@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -43,18 +44,23 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QMessageBox> shown(box);
       QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
                                                   : QApplication::activeWindow());
-      QTimer::singleShot(0, this, [this, shown, owner] { AnswerOnTop(shown, owner); });
+      const std::string text = box->text().toStdString();
+      QTimer::singleShot(0, this, [this, shown, owner, text] { AnswerOnTop(shown, owner, text); });
     }
   }
   return QObject::eventFilter(watched, event);
 }
 
-void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner) {
-  if (!shown || !shown->isVisible()) return;
+void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner,
+                               const std::string& text) {
+  if (!shown || !shown->isVisible()) {
+    ADD_FAILURE() << "the box \"" << text << "\" closed before anyone read it";
+    return;
+  }
   // A box another one came over is answered once that one is gone, as a person clicks the top
   // one first.
   if (QApplication::activeModalWidget() != shown) {
-    QTimer::singleShot(0, this, [this, shown, owner] { AnswerOnTop(shown, owner); });
+    QTimer::singleShot(0, this, [this, shown, owner, text] { AnswerOnTop(shown, owner, text); });
     return;
   }
   AnswerBox(shown);
@@ -69,9 +75,18 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
   });
   for (QAbstractButton* button : buttons) seen.buttons.push_back(button->text().toStdString());
   boxes_.push_back(seen);
+  if (whileShown_) {
+    QPointer<QMessageBox> shown(box);
+    whileShown_(seen);
+    if (!shown || !shown->isVisible()) return;
+  }
 
   QAbstractButton* answer = nullptr;
-  if (!answers_.empty()) {
+  // A box that only tells something is answered with its one button, leaving the queued answers
+  // to the questions.
+  const bool queuedHere =
+      !answers_.empty() && (buttons.size() > 1 || box->button(answers_.front()));
+  if (queuedHere) {
     answer = box->button(answers_.front());
     answers_.pop_front();
     if (!answer) ADD_FAILURE() << "the box \"" << seen.text << "\" has not the button asked for";

@@ -2,9 +2,10 @@
 // Message boxes as a person meets them, for the view tests: the program's own boxes are shown
 // (the handler every program installs at start-up) and each one is read and answered by a click
 // on one of its buttons, a box that another came over once that one is gone. A box with one button
-// is answered with it; a question needs the answer queued beforehand, and one that comes unasked
-// fails the test (it is then closed with its escape button, as Esc would). The window the box came
-// over then gets the focus back (GiveFocusBackTo).
+// is answered with it (a queued answer waits for the next question, unless it names that button);
+// a question needs the answer queued beforehand, and one that comes unasked fails the test (it is
+// then closed with its escape button, as Esc would). The window the box came over then gets the
+// focus back (GiveFocusBackTo).
 //
 //   test::MessageBoxes boxes;
 //   boxes.Answer(QMessageBox::Yes);          // "真的保存这张单据吗?"
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ class MessageBoxes : public QObject {
 
   // The button the next box that asks is answered with.
   void Answer(QMessageBox::StandardButton button);
+  // Runs while each box is up, after it was read and before it is answered: what else happens on
+  // the desktop meanwhile (another window repaints, a program ends).
+  void WhileShown(std::function<void(const Box&)> act) { whileShown_ = std::move(act); }
   std::vector<Box> Boxes() const { return boxes_; }
   std::vector<std::string> Texts() const;
   void Clear() { boxes_.clear(); }
@@ -44,11 +49,12 @@ class MessageBoxes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner);
+  void AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner, const std::string& text);
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;
   std::vector<Box> boxes_;
+  std::function<void(const Box&)> whileShown_;
   ui::MessageHandler previous_;
 };
 

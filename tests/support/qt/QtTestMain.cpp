@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "platform/ui/qt/QtTranslations.h"
+
 namespace {
 
 // ctest names the display it allotted as "id:d<number>,slots:1".
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  // The tests see Qt's texts as the programs' users do.
+  koval::ui::LoadQtChineseTranslations();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

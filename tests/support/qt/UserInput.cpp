@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -53,6 +54,25 @@ bool IsInput(const QWidget& widget) {
 
 QRect GlobalRect(const QWidget& widget) {
   return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// Where a label's text stands, which a person reads the field beside it from: a label placed
+// wider than its text may reach under the field.
+QRect CaptionRect(const QWidget& widget) {
+  const QRect all = GlobalRect(widget);
+  const auto* label = qobject_cast<const QLabel*>(&widget);
+  if (!label || label->text().isEmpty()) return all;
+  const int text = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+  if (text >= all.width()) return all;
+  const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+  QRect shown = all;
+  if (align & Qt::AlignRight)
+    shown.setLeft(all.right() - text);
+  else if (align & Qt::AlignHCenter)
+    shown = QRect(all.center().x() - text / 2, all.top(), text, all.height());
+  else
+    shown.setWidth(text);
+  return shown;
 }
 
 // Where a person aims: the middle of the widget; on a check box or radio button, the middle of
@@ -138,7 +158,14 @@ QPointer<QWidget>& FocusGivenBackTo() {
 QWindow* FocusedWindow() {
   QPointer<QWidget> back = std::exchange(FocusGivenBackTo(), nullptr);
   if (!QGuiApplication::focusWindow() && back && back->isVisible()) back->activateWindow();
-  QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+  // The X server hands the focus over in its own time after a window or a list closes, and a key
+  // pressed meanwhile would go nowhere.
+  QTest::qWaitFor(
+      [] {
+        const QWindow* window = QGuiApplication::focusWindow();
+        return window && window->isVisible();
+      },
+      2000);
   return QGuiApplication::focusWindow();
 }
 
@@ -206,7 +233,7 @@ QAbstractButton* Button(QWidget& root, const QString& caption) {
 QWidget* FieldBeside(QWidget& root, const QString& caption) {
   QWidget* label = Shown(root, caption);
   if (!label) return nullptr;
-  const QRect at = GlobalRect(*label);
+  const QRect at = CaptionRect(*label);
   QWidget* best = nullptr;
   int bestDistance = std::numeric_limits<int>::max();
   bool bestOnLine = false;
@@ -249,6 +276,22 @@ void ClickBox(QAbstractButton& box) {
                                            : QStyle::SE_CheckBoxIndicator;
   const QRect at = box.style()->subElementRect(indicator, &option, &box);
   Click(&box, at.isValid() ? at.center() : QPoint(-1, -1));
+}
+
+void Hover(QWidget* widget, QPoint at) {
+  MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
+  Settle();
+}
+
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+  MouseAt(QTest::MouseMove, widget, Qt::NoButton, from);
+  MouseAt(QTest::MousePress, widget, Qt::LeftButton, from);
+  // The pointer travels: a few steps on the way, as a hand moves it.
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step)
+    MouseAt(QTest::MouseMove, widget, Qt::LeftButton, from + (to - from) * step / kSteps);
+  MouseAt(QTest::MouseRelease, widget, Qt::LeftButton, to);
+  Settle();
 }
 
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers) {
@@ -301,21 +344,6 @@ void Type(const QString& text) {
   }
 }
 
-void Retype(QWidget* field, const QString& text) {
-  ASSERT_TRUE(field);
-  // A click into a window that has not the focus gives it the focus, as on a desktop.
-  if (!field->window()->isActiveWindow()) {
-    FocusGivenBackTo() = nullptr;
-    field->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window())) << "the window never got the focus";
-  }
-  Click(field);
-  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
-      << "the field did not take the focus";
-  Press(Qt::Key_A, Qt::ControlModifier);
-  Type(text);
-}
-
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = FocusedWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
@@ -335,11 +363,42 @@ void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   Settle();
 }
 
+void ReplaceText(QWidget& field, const QString& text) {
+  // A date field takes typed digits section by section, moving on as each fills: a double click
+  // on its first section selects it, and the digits follow.
+  if (qobject_cast<QDateTimeEdit*>(&field)) {
+    DoubleClick(&field, {8, field.height() / 2});
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    Type(digits);
+    return;
+  }
+  // A click into a window that has not the focus gives it the focus, as on a desktop.
+  if (!field.window()->isActiveWindow()) {
+    FocusGivenBackTo() = nullptr;
+    field.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field.window())) << "the window never got the focus";
+  }
+  Click(&field);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&field] { return field.hasFocus() || field.isAncestorOf(FocusWidget()); }, 2000))
+      << "the click gave the field no focus";
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Type(text);
+}
+
 void ChooseInCombo(QWidget& widget, const QString& text) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   ASSERT_TRUE(combo) << "not a combo box";
   const int entry = combo->findText(text);
   ASSERT_GE(entry, 0) << "\"" << Str(text) << "\" is not in the list";
+  ChooseInCombo(widget, entry);
+}
+
+void ChooseInCombo(QWidget& widget, int entry) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  ASSERT_TRUE(combo) << "not a combo box";
+  ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = combo->isEditable();
@@ -358,8 +417,8 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   // move right after it opened.
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
-  Settle();
-  if (list->isVisible()) {
+  // The list flashes the chosen entry before it closes.
+  if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 500)) {
     // A list that opened over its own box can take the click for the end of the one that opened
     // it; a person then chooses with the keys.
     Press(Qt::Key_Home);
@@ -367,8 +426,10 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
     Press(Qt::Key_Return);
   }
   // The next key goes where the focus is once the list has gone, as a person sees it go.
-  ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
-      << "the combo's list did not close";
+  ASSERT_TRUE(QTest::qWaitFor([list] {
+    return !list->isVisible() && !QApplication::activePopupWidget();
+  })) << "the combo's list did not close";
+  EXPECT_EQ(combo->currentIndex(), entry) << "the entry was not taken";
   WaitUntilActiveAgain(*combo);
 }
 
@@ -403,6 +464,18 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
   FAIL() << "the menu offers no \"" << Str(text) << "\"";
 }
 
+void ChooseTab(QTabWidget& tabs, const QString& caption) {
+  const QString wanted = ReadableCaption(caption);
+  QTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (ReadableCaption(bar->tabText(i)) == wanted) {
+      Click(bar, bar->tabRect(i).center());
+      Settle();
+      return;
+    }
+  FAIL() << "no tab \"" << Str(caption) << "\"";
+}
+
 QMenu* OpenMenu() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -412,16 +485,6 @@ void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item) {
   ASSERT_TRUE(open);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
   ChooseInMenu(*open, item);
-}
-
-void ClickTab(QTabWidget& tabs, const QString& title) {
-  QTabBar* bar = tabs.tabBar();
-  for (int i = 0; i < bar->count(); ++i)
-    if (ReadableCaption(bar->tabText(i)) == ReadableCaption(title)) {
-      Click(bar, bar->tabRect(i).center());
-      return;
-    }
-  FAIL() << "no tab \"" << Str(title) << "\"";
 }
 
 void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index) {

@@ -10,6 +10,7 @@
 //   test::Click(test::Button(window, "查询"));
 //   test::DoubleClickCell(*grid, 2, 1);
 //   test::Type("12"); test::Press(Qt::Key_Tab);
+//   test::ChooseInMenuBar(*frame.menuBar(), "查询报表", "销售明细查询");
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -53,6 +54,11 @@ QWidget* FieldBeside(QWidget& root, const QString& caption);
 void Click(QWidget* widget, QPoint at = {-1, -1}, Qt::KeyboardModifiers modifiers = {});
 void DoubleClick(QWidget* widget, QPoint at = {-1, -1});
 void RightClick(QWidget* widget, QPoint at = {-1, -1});
+// The pointer moved onto the widget (it gets its enter event, the one it left its leave event).
+void Hover(QWidget* widget, QPoint at = {-1, -1});
+// The left button pressed at `from`, the pointer moved to `to` and the button released there (a
+// column's edge dragged, a splitter moved), in the widget's coordinates.
+void Drag(QWidget* widget, QPoint from, QPoint to);
 
 // A click on the box of a check box or radio button (its widget may be wider than what it draws).
 void ClickBox(QAbstractButton& box);
@@ -68,8 +74,6 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
-// A click into the field, all its text selected with Ctrl+A and `text` typed over it.
-void Retype(QWidget* field, const QString& text);
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // A key that presses a button (its mnemonic, Alt+O): the button shows itself pressed for a
 // moment and acts as it comes up; this returns once it has acted.
@@ -79,20 +83,26 @@ QWidget* FocusWidget();
 // The window a dialog or box came over, once it is closed: it has the focus again when keys are
 // next typed and no window has it, as a desktop gives it back.
 void GiveFocusBackTo(QWidget* window);
+// A click into the field, Ctrl+A and `text` typed over what it held (an edit, a spin box, an
+// editable combo); a date field gets its first section double-clicked and the digits of `text`
+// ("2024-02-29") typed section by section.
+void ReplaceText(QWidget& field, const QString& text);
 
-// Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
+// Opens the combo's list by clicking its arrow and clicks the entry that reads `text`, or the
+// entry at that place in the list (a list drawn by its owner, colour swatches, shows no texts).
 void ChooseInCombo(QWidget& combo, const QString& text);
 // Clicks the title `text` on a menu bar and answers the menu that opened (null, failing the
 // test, when none did).
 QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text);
+void ChooseInCombo(QWidget& combo, int entry);
 // Clicks the item `text` of a menu that is open (a popup, or a submenu opened on the way).
 void ChooseInMenu(QMenu& menu, const QString& text);
+// Clicks the tab that reads `caption`.
+void ChooseTab(QTabWidget& tabs, const QString& caption);
 // The popup menu that is open now, or null.
 QMenu* OpenMenu();
 // Clicks the title `menu` on the window's menu bar, then the item `item` of the menu it opens.
 void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item);
-// Clicks the tab that reads `title`.
-void ClickTab(QTabWidget& tabs, const QString& title);
 // The item scrolled into view, as a person turns the wheel: only what the view shows changes.
 void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index);
 

@@ -10,6 +10,7 @@
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
@@ -504,6 +505,44 @@ TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
       " ((19, 103), (19, 106), (21, 118), (27, 163)) order by l_id";
   EXPECT_EQ(Query(lookups), (Lines{"103|9|20", "106|6|3001", "118|6|3001", "163|9|20"}));
   EXPECT_EQ(Query("select l_grid, l_grid1 from ta_treequery where l_id = 82"), query);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Every bill and order table is read by bill number and in the bill query's order (date, the
+// date's serial, number), every tree and basic table by id: a set made before it had those
+// indexes, with a bill type and an order type a designer made then, gains them at the next
+// login, and the login after finds nothing to do.
+TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryGeneratedTable) {
+  const int32_t bill = CreateBill("新单据", true);
+  const int32_t order = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  ASSERT_TRUE(orders);
+  ASSERT_EQ(orders->CreateDD("新订单", "销售管理", 11, bill, 0, 0, 0), Variant());
+  const Lines indexes = Indexes();
+  const auto has = [](const Lines& lines, const std::string& index, const std::string& columns) {
+    for (const std::string& line : lines)
+      if (line.rfind(index + " ", 0) == 0) return line.find(columns) != std::string::npos;
+    return false;
+  };
+  const std::string byDate = "(l_date, COALESCE(l_billdateid, '-2147483648'::integer), l_billid)";
+  for (int32_t head : {54, 14, 22, bill, order}) {
+    const std::string name = "ta_" + std::to_string(head);
+    const std::string rows = "ta_" + std::to_string(head + 1);
+    EXPECT_TRUE(has(indexes, name + "_date", byDate)) << name;
+    EXPECT_TRUE(has(indexes, name + "_billid", "(l_billid)")) << name;
+    EXPECT_TRUE(has(indexes, rows + "_billid", "(l_billid, l_id)")) << rows;
+  }
+  // The products' tree: its nodes and products by id, the products by their node.
+  EXPECT_TRUE(has(indexes, "ta_8_id", "(l_id)"));
+  EXPECT_TRUE(has(indexes, "ta_9_id", "(l_id)"));
+  EXPECT_TRUE(has(indexes, "ta_9_firstid", "(l_firstid)"));
+
+  Exec(std::string(kDropGeneratedIndexes));
+  ASSERT_FALSE(has(Indexes(), "ta_54_date", byDate));
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Indexes(), indexes);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

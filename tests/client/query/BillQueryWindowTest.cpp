@@ -1,0 +1,313 @@
+// The bill query window in Tradedesk's main window, driven as the operator drives it: dates typed,
+// a partner chosen in its combo, the toolbar's commands clicked, the grid scrolled with the
+// keyboard and double-clicked, a column's edge dragged, the save dialog typed into, the program's
+// message boxes answered by their buttons. Each state is grabbed into the build folder's screens/.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "client/bill/CShowBillDlg.h"
+#include "client/query/CQueryBillDlg.h"
+#include "client/query/CSetFixColDlg.h"
+#include "client/query/LayoutFiles.h"
+#include "client/query/OtherWindows.h"
+#include "client/shell/WaitingProgram.h"
+#include "platform/com/CreateObject.h"
+#include "tests/client/query/QueryDesk.h"
+#include "tests/client/query/QueryFixture.h"
+#include "tests/support/TempInstall.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/PrintEngine.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::client {
+namespace {
+
+using query::Lines;
+using query::QueryDesk;
+
+// Whether a process of this program runs (its first argument is the path).
+bool ProgramRuns(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::string first;
+    if (file && std::getline(file, first, '\0') && first == path) return true;
+  }
+  return false;
+}
+
+class BillQueryWindowTest : public query::QueryFixture {
+ protected:
+  // The sales query on display, its period typed in.
+  CQueryBillDlg* OpenSalesQuery(const QString& from, const QString& to) {
+    CQueryBillDlg* window = desk_->Open<CQueryBillDlg>("查询报表", "销售明细查询");
+    if (!window) return nullptr;
+    test::ReplaceText(*window->m_dtStart, from);
+    test::ReplaceText(*window->m_dtEnd, to);
+    return window;
+  }
+  // The March sales queried.
+  CQueryBillDlg* QueryMarch() {
+    CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
+    if (window) desk_->Command(QueryDesk::kQueryCommand);
+    return window;
+  }
+  QComboBox* Partner(CQueryBillDlg& window) {
+    return qobject_cast<QComboBox*>(test::FieldBeside(window, "购货单位:"));
+  }
+  // The list's data rows (the totals row included) as shown: the first cells.
+  static Lines FirstCells(const query::QueryTable& grid, int col) {
+    Lines cells;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+      cells.push_back(Trimmed(grid.model()->index(r, col).data().toString().toStdString()));
+    return cells;
+  }
+
+  std::unique_ptr<QueryDesk> desk_ = std::make_unique<QueryDesk>();
+};
+
+TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
+  for (int day = 1; day <= 28; ++day)
+    Sale(QDate(2024, 2, day).toString(Qt::ISODate).toStdString(), day % 2 ? "张三" : "李四",
+         day % 3 ? 7 : 8, {{111, 2, 2.5}, {day % 2 ? 112 : 121, 1, 4}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = OpenSalesQuery("2024-02-01", "2024-02-29");
+  ASSERT_TRUE(window);
+  query::QueryBillModel& model = window->Model();
+  QComboBox* partner = Partner(*window);
+  ASSERT_TRUE(partner);
+  EXPECT_EQ(partner, window->m_rows[0].combo);
+  EXPECT_EQ(partner->itemText(0).toStdString(), "全部");
+
+  // More lines than the grid shows at once, fewer than the run has.
+  model.firstScreenRows = 30;
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_FALSE(model.List().Complete());
+  const int firstScreen = window->m_grid->ShownRows();
+  EXPECT_EQ(firstScreen, model.List().LineCount());
+  desk_->GrabAtBothSizes("CQueryBillDlg");
+
+  // Ctrl+End in the grid scrolls to the end, which asks for the next lines until the totals row
+  // arrives.
+  test::ClickItem(*window->m_grid, window->m_grid->model()->index(0, 2));
+  for (int i = 0; i < 20 && !model.List().Complete(); ++i) {
+    test::Press(Qt::Key_End, Qt::ControlModifier);
+    test::Settle();
+  }
+  EXPECT_TRUE(model.List().Complete());
+  EXPECT_EQ(window->m_grid->ShownRows(), 56 + 1);
+  EXPECT_EQ(window->m_grid->model()->index(56, 0).data().toString().toStdString(), "共28张单据");
+
+  // 乙公司 chosen in the combo and the combo left by Tab: the next query lists its bills only.
+  test::ChooseInCombo(*partner, "乙公司");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
+  EXPECT_EQ(model.Conditions().ChosenId(0), 8);
+  model.firstScreenRows = 100;
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(window->m_grid->ShownRows(), 2 * 9 + 1);
+
+  // A double click on the date column shows one row per bill; the query brings the lines back.
+  test::DoubleClickItem(*window->m_grid, window->m_grid->model()->index(0, 0));
+  EXPECT_TRUE(model.SummaryShown());
+  EXPECT_TRUE(window->m_gridDetail->isVisible());
+  EXPECT_FALSE(window->m_grid->isVisible());
+  EXPECT_EQ(window->m_gridDetail->ShownRows(), 9 + 1);
+  desk_->GrabAtBothSizes("CQueryBillDlg_summary");
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_TRUE(window->m_grid->isVisible());
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The partner chosen in the combo counts for the query clicked on the toolbar while the combo
+// still has the focus, for the refresh after it, and for the print: its heading names the partner
+// whose lines it prints.
+TEST_F(BillQueryWindowTest, APartnerChosenInTheComboNarrowsTheQueryTheRefreshAndThePrint) {
+  const int32_t first = Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}});
+  const int32_t second = Sale("2024-03-05", "李四", 8, {{121, 3, 10}});
+  const int32_t third = Sale("2024-03-06", "李四", 8, {{112, 1, 4}});
+  test::TempFolder folder;
+  test::PdfPrintEngine engine(folder.path() / "query.pdf");
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
+  ASSERT_TRUE(window);
+  QComboBox* partner = Partner(*window);
+  ASSERT_TRUE(partner);
+  test::ChooseInCombo(*partner, "乙公司");
+  ASSERT_EQ(test::FocusWidget(), partner);
+  desk_->Command(QueryDesk::kQueryCommand);
+  const Lines bills{std::to_string(second), std::to_string(third), ""};
+  EXPECT_EQ(FirstCells(*window->m_grid, 1), bills);
+  EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共2张单据");
+
+  desk_->Command("刷新");
+  EXPECT_EQ(partner->currentText().toStdString(), "乙公司");
+  EXPECT_EQ(FirstCells(*window->m_grid, 1), bills);
+
+  test::WhenEngineDialog("CBeginPrint", [](QDialog& range) {
+    test::ShowOnDesktop(range);
+    test::Click(test::Button(range, "打印(&P)"));
+  });
+  desk_->Command("打印");
+  const std::string printed = engine.Text();
+  EXPECT_NE(printed.find("购货单位:乙公司"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(std::to_string(second)), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("甲公司"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(" " + std::to_string(first) + " "), std::string::npos) << printed;
+
+  // "全部" chosen again lists every partner.
+  test::ChooseInCombo(*partner, "全部");
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(FirstCells(*window->m_grid, 1),
+            (Lines{std::to_string(first), std::to_string(second), std::to_string(third), ""}));
+  EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共3张单据");
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// A double click on a bill's line (not on its date or number) opens that bill's card.
+TEST_F(BillQueryWindowTest, ADoubleClickOnALineOpensItsBillCard) {
+  Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}});
+  const int32_t second = Sale("2024-03-05", "李四", 8, {{121, 3, 10}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  int32_t shown = 0;
+  std::string title;
+  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
+    test::ShowOnDesktop(card);
+    shown = card.m_model.m_nBillID;
+    title = card.windowTitle().toStdString();
+    test::GrabScreen(card, "CShowBillDlg_from_query");
+    test::Press(Qt::Key_Escape);
+  });
+  test::DoubleClickItem(*window->m_grid, window->m_grid->model()->index(1, 3));
+  EXPECT_EQ(shown, second);
+  EXPECT_EQ(title, "单据卡片");
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// Every cell shows its whole text: the date keeps its audit mark, a large amount its digits.
+TEST_F(BillQueryWindowTest, ColumnsAreWideEnoughForTheirTexts) {
+  Sale("2024-03-04", "张三", 7, {{111, 123456, 987.65}});
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  const query::QueryTable& grid = *window->m_grid;
+  ASSERT_GE(grid.model()->rowCount(), 1);
+  for (int c = 0; c < grid.model()->columnCount(); ++c) {
+    const QString text = grid.model()->index(0, c).data().toString();
+    EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+  }
+  EXPECT_TRUE(grid.model()->index(0, 0).data().toString().endsWith("[审]"));
+}
+
+TEST_F(BillQueryWindowTest, ExportsThroughTheSaveDialogAndLeavesPrintingOff) {
+  Sale("2024-03-01", "张三", 7, {{111, 1, 2.5}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "sales.xls").string();
+  test::WhenModal<QFileDialog>([&](QFileDialog& save) {
+    test::ShowOnDesktop(save);
+    test::Type(QString::fromStdString(path));
+    test::Press(Qt::Key_Return);
+  });
+  desk_->Command("导出");
+  const Lines lines = ExportedLines(path);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "2024-03-01\t2024-03-31\t");
+  EXPECT_TRUE(lines[3].starts_with(" 2024-03-01 [审]\t"));
+  EXPECT_EQ(boxes.Texts(), Lines{"导出成功!"});
+  boxes.Clear();
+
+  // No printing engine on this workstation: the toolbar offers no print and no preview, and
+  // nothing is written for them.
+  EXPECT_FALSE(test::Button(desk_->Frame(), "打印")->isEnabled());
+  EXPECT_FALSE(test::Button(desk_->Frame(), "预览")->isEnabled());
+  const query::LayoutFiles files = query::LayoutFiles::OfSession();
+  EXPECT_FALSE(std::filesystem::exists(files.PrintSettings(kSalesQuery)));
+
+  // The width the operator drags a column to is kept when the module is left and read back when
+  // it opens again.
+  QHeaderView* header = window->m_grid->horizontalHeader();
+  const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+  const int y = header->height() / 2;
+  test::Drag(header->viewport(), {edge, y}, {edge + 150 - header->sectionSize(2), y});
+  EXPECT_EQ(window->m_grid->columnWidth(2), 150);
+  desk_->Command("退出");
+  CQueryBillDlg* again = desk_->Open<CQueryBillDlg>("查询报表", "销售明细查询");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->m_grid->columnWidth(2), 150);
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The fixed-column dialog from the window's popup menu: a count outside 1 to the columns less one
+// is refused; a good one is written once the operator confirms.
+TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) {
+  Sale("2024-03-01", "张三", 7, {{111, 1, 2.5}});
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = QueryMarch();
+  ASSERT_TRUE(window);
+  const int cols = window->Model().List().Cols();
+  int32_t fixed = 0;
+  test::WhenModal<CSetFixColDlg>([&](CSetFixColDlg& dialog) {
+    test::ShowOnDesktop(dialog);
+    test::GrabScreen(dialog, "CSetFixColDlg");
+    for (const char* typed : {"0", "99"}) {
+      test::ReplaceText(*dialog.FixColEdit, typed);
+      test::Click(test::Button(dialog, "确定(&O)"));
+      EXPECT_TRUE(dialog.isVisible()) << typed;
+    }
+    boxes.Answer(QMessageBox::Yes);
+    test::ReplaceText(*dialog.FixColEdit, "03");
+    test::Click(test::Button(dialog, "确定(&O)"));
+    fixed = dialog.m_nFixCols;
+  });
+  test::RightClick(window, {window->width() / 2, 60});
+  QMenu* popup = test::OpenMenu();
+  ASSERT_TRUE(popup);
+  test::ChooseInMenu(*popup, "设置固定列(&C)");
+  const std::string range = "填入的固定列值只能在 1到 " + std::to_string(cols - 1) + " 之间";
+  ASSERT_GE(boxes.Texts().size(), 2u);
+  EXPECT_EQ(boxes.Texts()[0], range);
+  EXPECT_EQ(boxes.Texts()[1], range);
+  EXPECT_EQ(fixed, 3);
+  const query::LayoutFiles files = query::LayoutFiles::OfSession();
+  EXPECT_EQ(test::FileBytes(files.FixColFile(kSalesQuery)), "03");
+}
+
+// A failure while the waiting program is up (the query service cannot be created, as on a
+// workstation whose server libraries went missing) is told once the waiting window has gone, so
+// the message's OK can be clicked.
+TEST_F(BillQueryWindowTest, AFailedQueryIsToldAfterTheWaitingWindowHasGone) {
+  CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
+  ASSERT_TRUE(window);
+  test::MessageBoxes boxes;
+  bool waitingUp = false;
+  boxes.WhileShown([&](const test::MessageBoxes::Box&) {
+    waitingUp = ProgramRuns(WaitingProgram::ProgramPath(theApp.SoftPath));
+  });
+  std::string whyNot;
+  ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Billcore"), &whyNot), 0)
+      << whyNot;
+  desk_->Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(boxes.Texts(), Lines{"创建中间层组件失败!"});
+  EXPECT_FALSE(waitingUp);
+  ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath("Billcore"), &whyNot), 0)
+      << whyNot;
+}
+
+TEST(QueryOtherWindows, EveryWindowTheQueriesOpenIsInstalledInTheProgram) {
+  EXPECT_EQ(query::MissingOtherWindows(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace koval::client
