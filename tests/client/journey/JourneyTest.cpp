@@ -7,19 +7,34 @@
 
 #include <QComboBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+#include <array>
 
 #include "client/admin/CPurviewDlg.h"
 #include "client/admin/CSetEmployeeDlg.h"
+#include "client/bill/CBillDlg.h"
+#include "client/bill/CShowBillDlg.h"
+#include "client/master/CCpDlg.h"
+#include "client/master/CPmcTreeDlg.h"
+#include "client/query/CQueryBillDlg.h"
+#include "client/query/CQueryTreeDlg.h"
+#include "client/query/QueryTable.h"
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
+#include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CSplash.h"
+#include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
+#include "standins/financedb/FinanceAccountSet.h"
 #include "tests/client/admin/TickInput.h"
+#include "tests/support/FinanceDatabases.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
@@ -31,6 +46,16 @@ using Lines = std::vector<std::string>;
 
 class JourneyTest : public ::testing::Test {
  protected:
+  // The set's finance side for this year, as the run command's makefinancedb makes it.
+  JourneyTest() {
+    const test::TestServer& server = test::TestServer::Get();
+    const financedb::FinanceAccountSet finance{client_.accountSet().ztId(), "默认账套",
+                                               server.Address(), server.user,
+                                               test::ClientInstall::Today().year};
+    financedb::MakeFinanceAccountSet({server.ConnectionString(), server.user, server.password},
+                                     finance);
+  }
+
   // Rows of a query on the account set, columns joined by "|".
   Lines Query(const std::string& sql, const db::Params& params = {}) const {
     Lines rows;
@@ -72,6 +97,54 @@ class JourneyTest : public ::testing::Test {
     test::AwaitActive(Frame());
   }
 
+  // Clicks the toolbar's button that reads `caption`.
+  void Tool(const QString& caption) {
+    test::Click(test::Button(Frame(), caption));
+    test::Settle();
+  }
+  static int ColumnOf(CBillDlg& bill, const QString& heading) {
+    for (int c = 0; c < bill.m_Grid->Cols(); ++c)
+      if (bill.m_Grid->TextMatrix(0, c).trimmed() == heading) return c;
+    ADD_FAILURE() << "no column " << heading.toStdString();
+    return -1;
+  }
+  // A body cell of a bill as shown, in the column headed `heading`.
+  static QString Cell(CBillDlg& bill, int row, const QString& heading) {
+    const int col = ColumnOf(bill, heading);
+    return col < 0 ? QString() : bill.m_Grid->TextMatrix(row, col).trimmed();
+  }
+  // The rows of a new bill whose first product cell is open: the first product chosen in the
+  // cell's list, each later one picked with the 产品 button, then its quantity and price typed
+  // (Enter goes on from cell to cell and, on the computed amount, to the next row's product).
+  static void EnterRows(CBillDlg& bill, const std::vector<std::array<QString, 3>>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const auto& [product, quantity, price] = rows[i];
+      const int row = static_cast<int>(i) + 1;
+      if (i == 0) {
+        test::ChooseInCombo(*bill.m_cellCombo, product);
+        test::Press(Qt::Key_Return);
+      } else {
+        test::WhenModal<CPmcTreeDlg>([product](CPmcTreeDlg& picker) {
+          test::AwaitActive(picker);
+          test::Click(test::FieldBeside(picker, "品名："));
+          test::Type(product);
+          ASSERT_GT(picker.m_list->topLevelItemCount(), 0) << product.toStdString();
+          test::ClickItem(*picker.m_list, picker.m_list->model()->index(0, 0));
+          test::Click(test::Button(picker, "选择列表"));
+        });
+        test::Click(bill.m_btnProducts);
+      }
+      test::ClickCell(*bill.m_Grid, row, ColumnOf(bill, "数量"));
+      test::Type(quantity);
+      test::ClickCell(*bill.m_Grid, row, ColumnOf(bill, "单价"));
+      test::Type(price);
+      // Enter on the price, then on the computed amount: the next row's product cell.
+      test::Press(Qt::Key_Return);
+      test::Press(Qt::Key_Return);
+    }
+  }
+
+  test::OwnFinanceDatabases finance_;
   test::ClientInstall client_{test::ClientInstall::Directory::AsRunMakesIt};
   test::MessageBoxes boxes_;
 };
@@ -116,8 +189,11 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
     std::vector<QStringList> modules;
   } grants[] = {
       {"张三",
-       {{"采购管理", "采购入库单"},
-        {"销售管理", "销售出库单"},
+       {{"基础资料", "往来单位"},
+        {"基础资料", "仓库"},
+        {"产品资料", "产品资料"},
+        {"采购管理", "采购入库单"},
+        {"销售管理", "销售发货单"},
         {"查询报表", "销售明细查询"},
         {"查询报表", "库存成本表"}}},
       {"李四", {{"采购管理", "采购入库单"}}},
@@ -136,15 +212,163 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // Each module ticked comes with its fine rights.
   const Lines stored = Query("SELECT l_Purview FROM TA_EnterEmployee ORDER BY l_Number");
   ASSERT_EQ(stored.size(), 2u);
-  for (const char* module : {",14,", ",26,", ",88,", ",82,"})
+  for (const char* module : {",70,", ",72,", ",8,", ",14,", ",54,", ",88,", ",82,"})
     EXPECT_NE(stored[0].find(module), std::string::npos) << stored[0];
   EXPECT_EQ(stored[1].rfind(",14,", 0), 0u) << stored[1];
-  EXPECT_EQ(stored[1].find(",26,"), std::string::npos) << stored[1];
+  EXPECT_EQ(stored[1].find(",54,"), std::string::npos) << stored[1];
 
   // 系统 → 登录 as the clerk: the console shows the modules ticked.
   LogInAgain("张三");
   EXPECT_EQ(SessionUser(), "张三");
   test::GrabScreen(Frame(), "Journey-clerk");
+
+  // A warehouse in 仓库: 增加记录 gives a row whose name is typed.
+  test::ChooseInMenuBar(*Frame().menuBar(), "基础资料", "仓库");
+  test::Click(test::Button(Frame(), "增加记录"));
+  test::Type("一号仓");
+  test::Press(Qt::Key_Tab);
+  test::GrabScreen(Frame(), "Journey-warehouse");
+  EXPECT_EQ(Query("SELECT * FROM ta_72"), Lines{"10000|一号仓"});
+  Tool("退出");
+
+  // A supplier in 往来单位.
+  test::ChooseInMenuBar(*Frame().menuBar(), "基础资料", "往来单位");
+  auto* partners = qobject_cast<CCpDlg*>(Displayed());
+  ASSERT_TRUE(partners);
+  test::Click(test::Button(Frame(), "增加下级"));
+  test::ClickCell(*partners->m_grid, 1, 2);
+  test::Type("乙公司");
+  test::Press(Qt::Key_Tab);
+  test::GrabScreen(Frame(), "Journey-partners");
+  EXPECT_EQ(Query("SELECT l_id, l_code FROM ta_70"), Lines{"10000|001"});
+  Tool("退出");
+
+  // Two products in 产品资料, under 产成品.
+  test::ChooseInMenuBar(*Frame().menuBar(), "产品资料", "产品资料");
+  auto* products = qobject_cast<CCpDlg*>(Displayed());
+  ASSERT_TRUE(products);
+  const QList<QTreeWidgetItem*> finished =
+      products->m_tree->findItems("001 产成品", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(finished.size(), 1);
+  test::ClickItem(*products->m_tree, products->m_tree->indexFromItem(finished[0]));
+  test::Click(test::Button(Frame(), "明细"));
+  for (const QString& name : {QString("螺丝"), QString("螺母")}) {
+    test::Click(test::Button(Frame(), "增加明细"));
+    test::ClickCell(*products->m_grid, products->m_grid->Rows() - 1, 2);
+    test::Type(name);
+    test::Press(Qt::Key_Tab);
+  }
+  test::GrabScreen(Frame(), "Journey-products");
+  EXPECT_EQ(Query("SELECT l_20 FROM ta_9 WHERE l_firstid = 10000 ORDER BY l_number"),
+            (Lines{"螺丝", "螺母"}));
+  Tool("退出");
+
+  // The purchase receipt: 新建 opens the first row's product cell; 螺丝 from its list, 螺母 by
+  // the 产品 button, quantities and prices typed, the supplier and warehouse chosen in the head.
+  test::ChooseInMenuBar(*Frame().menuBar(), "采购管理", "采购入库单");
+  auto* receipt = qobject_cast<CBillDlg*>(Displayed());
+  ASSERT_TRUE(receipt);
+  Tool("新建");
+  EnterRows(*receipt, {{"螺丝", "10", "2.5"}, {"螺母", "4", "1.5"}});
+  test::ChooseInCombo(*test::FieldBeside(*receipt, "供应商:"), "乙公司");
+  test::ChooseInCombo(*test::FieldBeside(*receipt, "仓库:"), "一号仓");
+  test::GrabScreen(Frame(), "Journey-receipt");
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Query("SELECT ll_1, ll_2, l_aid FROM ta_14"), Lines{"10000|10000|0"});
+  EXPECT_EQ(Query("SELECT l_88, l_72, l_3017, l_2017 FROM ta_15 ORDER BY l_id"),
+            (Lines{"10001|10|2.5|25", "10002|4|1.5|6"}));
+
+  // Reloaded: the window closed and opened again, its first bill shown.
+  Tool("退出");
+  test::ChooseInMenuBar(*Frame().menuBar(), "采购管理", "采购入库单");
+  receipt = qobject_cast<CBillDlg*>(Displayed());
+  ASSERT_TRUE(receipt);
+  Tool("第一张");
+  EXPECT_EQ(receipt->m_editNumber->text(), "0001");
+  EXPECT_EQ(Cell(*receipt, 1, "产品"), "螺丝");
+  EXPECT_EQ(Cell(*receipt, 2, "产品"), "螺母");
+  EXPECT_EQ(Cell(*receipt, 1, "金额"), "25.00");
+
+  // The second operator audits it.
+  LogInAgain("李四");
+  test::ChooseInMenuBar(*Frame().menuBar(), "采购管理", "采购入库单");
+  receipt = qobject_cast<CBillDlg*>(Displayed());
+  ASSERT_TRUE(receipt);
+  Tool("第一张");
+  boxes_.Clear();
+  Tool("审核");
+  EXPECT_EQ(boxes_.Texts(), Lines{"审核成功!"});
+  EXPECT_EQ(Query("SELECT l_aid, l_aidmen FROM ta_14"), Lines{"1|李四"});
+
+  // The clerk's sale, entered the same way.
+  LogInAgain("张三");
+  test::ChooseInMenuBar(*Frame().menuBar(), "销售管理", "销售发货单");
+  auto* sale = qobject_cast<CBillDlg*>(Displayed());
+  ASSERT_TRUE(sale);
+  Tool("新建");
+  EnterRows(*sale, {{"螺丝", "3", "4"}, {"螺母", "1", "2"}});
+  test::ChooseInCombo(*test::FieldBeside(*sale, "购货单位:"), "乙公司");
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Query("SELECT ll_145 FROM ta_54"), Lines{"10000"});
+  EXPECT_EQ(Query("SELECT l_230, l_236, l_3079, l_247 FROM ta_55 ORDER BY l_id"),
+            (Lines{"10001|3|4|12", "10002|1|2|2"}));
+  Tool("退出");
+
+  // The sales query for the partner chosen in its combo; a line double-clicked opens its bill.
+  test::ChooseInMenuBar(*Frame().menuBar(), "查询报表", "销售明细查询");
+  auto* sales = qobject_cast<CQueryBillDlg*>(Displayed());
+  ASSERT_TRUE(sales);
+  test::ChooseInCombo(*test::FieldBeside(*sales, "购货单位:"), "乙公司");
+  Tool("显示查询");
+  ASSERT_GE(sales->m_grid->model()->rowCount(), 2);
+  test::GrabScreen(Frame(), "Journey-salesquery");
+  int32_t card = 0;
+  test::WhenModal<CShowBillDlg>([&card](CShowBillDlg& shown) {
+    test::AwaitActive(shown);
+    card = shown.m_model.m_nBillID;
+    test::GrabScreen(shown, "Journey-card");
+    test::Press(Qt::Key_Escape);
+  });
+  test::DoubleClickItem(*sales->m_grid, sales->m_grid->model()->index(0, 3));
+  EXPECT_EQ(card, 1);
+
+  // A preview of the query, shown and closed.
+  test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
+    test::AwaitActive(preview);
+    test::GrabScreen(preview, "Journey-preview");
+    boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
+    test::Click(test::Button(preview, "退出打印"));
+  });
+  Tool("预览");
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_Log WHERE l_Operate = '执行预览销售明细查询操作'"),
+            Lines{"1"});
+  Tool("退出");
+
+  // The stock-cost query: the products' categories marked, the query shown, a row
+  // double-clicked to its detail.
+  test::ChooseInMenuBar(*Frame().menuBar(), "查询报表", "库存成本表");
+  auto* stock = qobject_cast<CQueryTreeDlg*>(Displayed());
+  ASSERT_TRUE(stock);
+  ASSERT_GE(stock->m_tree->topLevelItemCount(), 1);
+  const QRect root = stock->m_tree->visualItemRect(stock->m_tree->topLevelItem(0));
+  test::Click(stock->m_tree->viewport(), {root.left() + 10, root.center().y()});
+  Tool("显示查询");
+  ui::FlexGrid& summary = *stock->m_gridSummary;
+  int finishedRow = -1;
+  for (int r = summary.FixedRows(); r < summary.Rows(); ++r)
+    if (summary.TextMatrix(r, 2).trimmed() == "产成品") finishedRow = r;
+  ASSERT_GT(finishedRow, 0);
+  test::GrabScreen(Frame(), "Journey-stockquery");
+  test::DoubleClickCell(summary, finishedRow, 2);
+  ASSERT_TRUE(stock->m_gridDetail->isVisible());
+  EXPECT_EQ(stock->m_gridDetail->TextMatrix(1, 2).trimmed(), "螺丝");
+  test::GrabScreen(Frame(), "Journey-stockdetail");
 }
 
 }  // namespace

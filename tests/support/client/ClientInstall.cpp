@@ -62,10 +62,12 @@ const std::vector<std::string>& ClientInstall::Libraries() {
 
 namespace {
 
-// What scripts/run.sh registers: the server libraries, the printing engine and the cell report.
+// What scripts/run.sh registers: the server libraries, the finance program's stand-ins, the
+// printing engine and the cell report.
 std::vector<std::string> RunCommandLibraries() {
   std::vector<std::string> libraries = ClientInstall::Libraries();
-  for (const char* more : {"Vaultkeep", "Booksetup", "Pressroom", "Gridbook"})
+  for (const char* more : {"Vaultkeep", "Booksetup", "Acctchart", "Fiscalgate", "Permhall",
+                           "Ledgerpost", "Tillhouse", "VoucherClient", "Pressroom", "Gridbook"})
     libraries.push_back(more);
   return libraries;
 }

@@ -32,7 +32,8 @@ class ClientInstall {
     TestSet,
     // As the run command leaves a new install: the delivered directory row (number 1,
     // "默认账套") naming the test's database, with the server and login that makesysdb records,
-    // and every library the run command registers.
+    // and every library the run command registers. (The set's finance side, which makefinancedb
+    // makes, is the caller's: see the journey.)
     AsRunMakesIt,
   };
 
