@@ -81,6 +81,9 @@ class CTradedeskApp {
   // second without a main window.
   bool BuildConsoleGroups();
   bool BuildModuleMenus();
+  // The session's module data from a catalog (BuildConsoleGroups reads one from Billcore), whose
+  // menus BuildModuleMenus then puts on the menu bar.
+  void ApplyCatalog(ModuleCatalog catalog);
 
   // The session as the middle tier sees it, read after a login (start-up and re-login):
   // SessionHostInfo and HostID through Sitecard; false after telling the operator.
@@ -162,7 +165,6 @@ class CTradedeskApp {
   // False when the start-up must end: the upgrade service cannot be created.
   bool UpgradeSystemSchema();
   bool TakeRunMutex();
-  void ApplyCatalog(ModuleCatalog catalog);
   // Every end of the start-up after the single-instance guard releases it first.
   bool EndStartup();
   // An end after the login removes its session row too.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
@@ -144,42 +145,68 @@ class ConsoleTest : public LoginTest {
     ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
     theApp.RunMutex = std::make_unique<ipc::NamedMutex>(kRunMutexName);
     UseTestModules();
-    frame_ = new CMainFrame;
-    ASSERT_TRUE(frame_->OnCreate());
-    theApp.m_pMainWnd = frame_;
-    frame_->resize(1024, 700);
-    frame_->show();
-    view_ = frame_->View();
+    MakeFrame();
     messages_.Clear();
   }
 
-  // The test's module groups and module table, and the rights on all of its modules.
-  static void UseTestModules() {
-    theApp.ConsoleGroupNames = {"系统设置", "测试模块"};
-    theApp.ConsoleGroupItems.assign(CTradedeskApp::kConsoleGroups, {});
-    theApp.ConsoleGroupPictures.assign(CTradedeskApp::kConsoleGroups, {});
-    theApp.ConsoleGroupCommands.assign(CTradedeskApp::kConsoleGroups, {});
-    theApp.ConsoleGroupItems[0] = {"建账向导", "账套管理", "权限设置",
-                                   "操作日志", "数据备份", "月末结账"};
-    theApp.ConsoleGroupPictures[0] = {484, 485, 483, 480, 482, 481};
-    theApp.ModuleTable.clear();
-    for (int kind = 1; kind <= 16; ++kind) {
-      ModuleRecord module;
-      module.CommandId = CommandOf(kind);
-      module.TableId = TableOf(kind);
-      module.Kind = kind;
-      module.Name = "模块" + std::to_string(kind);
-      module.DoubleGridHead = kind % 2;
-      module.SelectDetail = kind == 4 ? 1 : 0;
-      module.ShowChart = kind == 8 ? 1 : 0;
-      theApp.ModuleTable.push_back(module);
+  // The main frame and view as the start-up makes them, with the module menus of the catalog.
+  void MakeFrame() {
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->OnCreate());
+    theApp.m_pMainWnd = frame_;
+    ASSERT_TRUE(theApp.BuildModuleMenus());
+    frame_->resize(1024, 700);
+    frame_->show();
+    view_ = frame_->View();
+  }
+
+  // One of the test's modules, by kind.
+  static ModuleRecord TestModule(int kind) {
+    ModuleRecord module;
+    module.CommandId = CommandOf(kind);
+    module.TableId = TableOf(kind);
+    module.Kind = kind;
+    module.Name = "模块" + std::to_string(kind);
+    module.DoubleGridHead = kind % 2;
+    module.SelectDetail = kind == 4 ? 1 : 0;
+    module.ShowChart = kind == 8 ? 1 : 0;
+    return module;
+  }
+
+  // The test's module groups and module table, as Billcore would answer them for rights on all
+  // of its modules: one module per kind (and `more`, after them or, with `moreFirst`, before
+  // them), all in the menu 测试模块, the kinds 4, 6 and 8 pictured on the console. Where the frame
+  // exists already, its module menus are made anew.
+  void UseTestModules(std::vector<ModuleRecord> more = {}, bool moreFirst = false) {
+    ModuleCatalog catalog;
+    catalog.groupNames = {"系统设置", "测试模块"};
+    catalog.groupItems.assign(CTradedeskApp::kConsoleGroups, {});
+    catalog.groupPictures.assign(CTradedeskApp::kConsoleGroups, {});
+    catalog.groupCommands.assign(CTradedeskApp::kConsoleGroups, {});
+    catalog.groupItems[0] = {"建账向导", "账套管理", "权限设置",
+                             "操作日志", "数据备份", "月末结账"};
+    catalog.groupPictures[0] = {484, 485, 483, 480, 482, 481};
+    std::vector<ModuleRecord> modules;
+    for (int kind = 1; kind <= 16; ++kind) modules.push_back(TestModule(kind));
+    modules.insert(moreFirst ? modules.begin() : modules.end(), more.begin(), more.end());
+    ModuleGroupMenu menu{"测试模块", {}};
+    for (const ModuleRecord& module : modules) {
+      menu.items.push_back({module.Name, module.CommandId, false});
       theApp.RightIdList.push_back(module.TableId);
-      if (kind == 4 || kind == 6 || kind == 8) {
-        theApp.ConsoleGroupItems[1].push_back(module.Name);
-        theApp.ConsoleGroupPictures[1].push_back(490 + kind);
-        theApp.ConsoleGroupCommands[1].push_back(module.CommandId);
+      const bool own = module.TableId == TableOf(module.Kind);
+      if (own && (module.Kind == 4 || module.Kind == 6 || module.Kind == 8)) {
+        catalog.groupItems[1].push_back(module.Name);
+        catalog.groupPictures[1].push_back(490 + module.Kind);
+        catalog.groupCommands[1].push_back(module.CommandId);
       }
     }
+    catalog.menus = {menu};
+    catalog.modules = modules;
+    theApp.ApplyCatalog(std::move(catalog));
+    if (!frame_) return;
+    for (QPointer<QMenu>& old : theApp.ModuleMenus) delete old.data();
+    theApp.ModuleMenus.clear();
+    ASSERT_TRUE(theApp.BuildModuleMenus());
   }
 
   // --- A person at the console ---
@@ -189,6 +216,22 @@ class ConsoleTest : public LoginTest {
     test::Click(test::Button(*view_, "测试模块"));
     test::Click(test::Button(*view_, QString::fromStdString("模块" + std::to_string(kind))));
     test::Settle();
+  }
+  // A module of the 测试模块 menu, by its name.
+  void OpenFromMenu(const QString& name) {
+    test::AwaitActive(*frame_);
+    test::ChooseInMenuBar(*frame_->menuBar(), "测试模块", name);
+    test::Settle();
+  }
+  void OpenFromMenu(int kind) {
+    OpenFromMenu(QString::fromStdString("模块" + std::to_string(kind)));
+  }
+  // The module menu's item of that name.
+  QAction* MenuItem(const QString& name) const {
+    for (QPointer<QMenu>& menu : theApp.ModuleMenus)
+      for (QAction* action : menu->actions())
+        if (action->text() == name) return action;
+    return nullptr;
   }
   // An item of the 系统 menu ("权限设置(&P)...", "登录(&E)...").
   void ChooseSystem(const QString& item) {

@@ -191,6 +191,12 @@ TEST(ModuleCatalog, AlarmTextsHoldATableOnlyBetweenSemicolons) {
 // The delivered account set, as an operator with some of its modules sees it.
 class DeliveredModulesTest : public ConsoleTest {
  protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    // The session's menus come from the delivered set here, not from the test's modules.
+    for (QPointer<QMenu>& menu : theApp.ModuleMenus) delete menu.data();
+    theApp.ModuleMenus.clear();
+  }
   // The modules of the delivered set the clerk may enter, in menu order, from the definitions.
   std::vector<std::pair<std::string, std::string>> PermittedModules(const std::string& ids) {
     std::vector<std::pair<std::string, std::string>> modules;

@@ -1,7 +1,7 @@
 // The main view as module console: opening modules by kind, the kept windows, the save
 // question, the system windows, closing, and the console buttons.
 #include <QLabel>
-#include <QTest>
+#include <QMessageBox>
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +13,7 @@
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -126,7 +127,20 @@ TEST_F(ConsoleModelTest, AFunctionButtonStandsForTheCommandOfItsOwnModule) {
         << c.group << "/" << c.position;
 }
 
-TEST_F(ConsoleTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
+// The console driven as an operator drives it: modules chosen in the 测试模块 menu, the system
+// windows in the 系统 menu, the console's buttons clicked, windows closed by the toolbar's 退出,
+// the questions answered in their boxes.
+class ConsoleViewTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    // The test's install has no cell-report library: the view said so once, as it started.
+    boxes_.Clear();
+  }
+  test::MessageBoxes boxes_;
+};
+
+TEST_F(ConsoleViewTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
   struct Case {
     int kind;
     QPointer<CModuleWindow> CTradedeskView::*slot;
@@ -139,7 +153,7 @@ TEST_F(ConsoleTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
   };
   TestWindow* previous = nullptr;
   for (const Case& c : cases) {
-    ASSERT_EQ(view_->OnOpenModule(CommandOf(c.kind)), 1) << c.kind;
+    OpenFromMenu(c.kind);
     TestWindow* window = Displayed();
     ASSERT_TRUE(window) << c.kind;
     EXPECT_EQ((view_->*c.slot).data(), window) << c.kind;
@@ -164,26 +178,26 @@ TEST_F(ConsoleTest, EachKindOpensItsWindowInItsSlotAndPublishesTheModule) {
   EXPECT_EQ(view_->ModuleWindowList.size(), std::size(cases));
   EXPECT_EQ(LogLines().back(), "进入模块13模块");
   EXPECT_EQ(LogLines().size(), std::size(cases));
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(boxes_.Texts().empty());
 }
 
-TEST_F(ConsoleTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepTwoWindows) {
-  ModuleRecord order = theApp.ModuleTable[3];  // a second bill type, kind 4
+TEST_F(ConsoleViewTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepTwoWindows) {
+  ModuleRecord order = TestModule(4);  // a second bill type, kind 4
   order.CommandId = 10100;
   order.TableId = 950;
   order.Name = "第二单据";
-  theApp.ModuleTable.push_back(order);
-  theApp.RightIdList.push_back(950);
+  UseTestModules({order});
 
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   TestWindow* first = Displayed();
-  ASSERT_EQ(view_->OnOpenModule(10100), 1);
+  OpenFromMenu("第二单据");
   TestWindow* second = Displayed();
+  ASSERT_TRUE(first && second);
   ASSERT_NE(first, second);
   EXPECT_EQ(view_->BillWindow.data(), second);
   EXPECT_FALSE(first->isVisible());
 
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   EXPECT_EQ(Displayed(), first);
   EXPECT_EQ(view_->BillWindow.data(), first);
   EXPECT_EQ(first->reused, 1);
@@ -194,9 +208,9 @@ TEST_F(ConsoleTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepTwoWi
   EXPECT_EQ(TestWindows::Made().size(), 2u);
 }
 
-TEST_F(ConsoleTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
+TEST_F(ConsoleViewTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
   for (int kind : {3, 5, 12, 14, 16}) {
-    EXPECT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
+    OpenFromMenu(kind);
     EXPECT_EQ(theApp.CurrentModuleKind, kind);
     EXPECT_FALSE(view_->CurrentWindow) << kind;
     EXPECT_TRUE(ConsoleShown()) << kind;
@@ -206,93 +220,103 @@ TEST_F(ConsoleTest, KindsThatOpenNothingAreLoggedAndLeaveTheConsoleAsItWas) {
                                "进入模块16模块"}));
 }
 
-TEST_F(ConsoleTest, AWindowNotBuiltYetOpensNothingAndSaysSo) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+TEST_F(ConsoleViewTest, AWindowNotBuiltYetOpensNothingAndSaysSo) {
+  OpenFromMenu(4);
   TestWindow* bill = Displayed();
+  ASSERT_TRUE(bill);
+  // No library offers these windows any longer (they were there when the menus were made).
   TestWindows::Unregister(6);
   TestWindows::Unregister(SystemWindow::Settle);
   ASSERT_TRUE(client_.LogIn(0, ""));
   theApp.RightIdList = {TableOf(4), TableOf(6), TableOf(15)};
   struct Case {
-    std::function<int()> choose;
+    std::function<void()> choose;
     const char* text;
   } cases[] = {
-      {[this] { return view_->OnOpenModule(CommandOf(6)); }, "模块6的窗口尚未提供,暂时不能打开!"},
-      // The cell report's window is Gridbook's, which this workstation does not have.
-      {[this] { return view_->OnOpenModule(CommandOf(15)); }, "模块15的窗口尚未提供,暂时不能打开!"},
-      {[this] { return view_->OnMonthSettle(); }, "月末结账的窗口尚未提供,暂时不能打开!"},
+      {[this] { OpenFromMenu(6); }, "模块6的窗口尚未提供,暂时不能打开!"},
+      {[this] { ChooseSystem("月末结账(&S)..."); }, "月末结账的窗口尚未提供,暂时不能打开!"},
   };
   const size_t logged = LogLines().size();
   for (const Case& c : cases) {
-    messages_.Clear();
-    EXPECT_EQ(c.choose(), 0) << c.text;
-    EXPECT_EQ(Texts(), Lines{c.text});
+    boxes_.Clear();
+    c.choose();
+    EXPECT_EQ(boxes_.Texts(), Lines{c.text});
     EXPECT_EQ(Displayed(), bill) << c.text;
     EXPECT_TRUE(bill->isVisible()) << c.text;
     EXPECT_EQ(theApp.CurrentModuleKind, 4) << c.text;
   }
   EXPECT_EQ(LogLines().size(), logged);
   EXPECT_EQ(TestWindows::Made().size(), 1u);
+  // The cell report's window is Gridbook's, which this workstation does not have: its menu
+  // item cannot be chosen, and says why.
+  QAction* report = MenuItem("模块15");
+  ASSERT_TRUE(report);
+  EXPECT_FALSE(report->isEnabled());
+  EXPECT_EQ(report->statusTip().toStdString(), "模块15的窗口尚未提供,暂时不能打开!");
 
-  // The menu command of a window that is not built is disabled and says why.
-  view_->EnableSystemCommands();
+  // A main window made when no library offers the month end has its menu command disabled,
+  // saying why.
+  ClickClose();
+  delete frame_.data();
+  MakeFrame();
   QAction* settle = frame_->CommandAction(command::kMonthSettle);
   EXPECT_FALSE(settle->isEnabled());
   EXPECT_EQ(settle->statusTip().toStdString(), "月末结账的窗口尚未提供,暂时不能打开!");
   EXPECT_TRUE(frame_->CommandAction(command::kBackup)->isEnabled());
 }
 
-TEST_F(ConsoleTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+TEST_F(ConsoleViewTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
+  OpenFromMenu(6);
   TestWindow* query = Displayed();
   std::erase(theApp.RightIdList, TableOf(4));
-  EXPECT_EQ(view_->OnOpenModule(CommandOf(4)), 0);
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  OpenFromMenu(4);
+  EXPECT_EQ(boxes_.Texts(), Lines{"您没有进入此模块的权限"});
   EXPECT_EQ(Displayed(), query);
   EXPECT_TRUE(query->isVisible());
   EXPECT_EQ(theApp.CurrentModuleKind, 6);
   EXPECT_EQ(LogLines().size(), 1u);
 }
 
-TEST_F(ConsoleTest, TheSuperUserEntersNoModuleOutsideTheRights) {
+TEST_F(ConsoleViewTest, TheSuperUserEntersNoModuleOutsideTheRights) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   theApp.RightIdList = CTradedeskApp::RightIdsOf("10000,10001,10002,10003,10004,10005,");
-  EXPECT_EQ(view_->OnOpenModule(CommandOf(1)), 0);
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  OpenFromMenu(1);
+  EXPECT_EQ(boxes_.Texts(), Lines{"您没有进入此模块的权限"});
+  EXPECT_FALSE(Displayed());
 }
 
-TEST_F(ConsoleTest, TheSaveQuestionSavesDropsOrKeepsTheEditAsAnswered) {
+TEST_F(ConsoleViewTest, TheSaveQuestionSavesDropsOrKeepsTheEditAsAnswered) {
   struct Case {
     int editState;
-    MessageResult answer;
+    QMessageBox::StandardButton answer;
     bool saveSucceeds;
     bool opened;
     int editStateAfter;
     int saveCalls;
     const char* question;
   } cases[] = {
-      {1, MessageResult::Yes, true, true, 0, 1, "您正在增加单据,是否保存?"},
-      {1, MessageResult::Yes, false, false, 1, 1, "您正在增加单据,是否保存?"},
-      {3, MessageResult::Yes, false, false, 3, 1, "您正在修改单据,是否保存?"},
-      {3, MessageResult::No, true, true, 0, 0, "您正在修改单据,是否保存?"},
-      {1, MessageResult::Cancel, true, false, 1, 0, "您正在增加单据,是否保存?"},
-      {2, MessageResult::Yes, true, true, 0, 1, "您正在对物料组成进行改动,是否保存?"},
-      {2, MessageResult::Yes, false, false, 2, 1, "您正在对物料组成进行改动,是否保存?"},
-      {2, MessageResult::No, true, true, 0, 0, "您正在对物料组成进行改动,是否保存?"},
-      {2, MessageResult::Cancel, true, false, 2, 0, "您正在对物料组成进行改动,是否保存?"},
+      {1, QMessageBox::Yes, true, true, 0, 1, "您正在增加单据,是否保存?"},
+      {1, QMessageBox::Yes, false, false, 1, 1, "您正在增加单据,是否保存?"},
+      {3, QMessageBox::Yes, false, false, 3, 1, "您正在修改单据,是否保存?"},
+      {3, QMessageBox::No, true, true, 0, 0, "您正在修改单据,是否保存?"},
+      {1, QMessageBox::Cancel, true, false, 1, 0, "您正在增加单据,是否保存?"},
+      {2, QMessageBox::Yes, true, true, 0, 1, "您正在对物料组成进行改动,是否保存?"},
+      {2, QMessageBox::Yes, false, false, 2, 1, "您正在对物料组成进行改动,是否保存?"},
+      {2, QMessageBox::No, true, true, 0, 0, "您正在对物料组成进行改动,是否保存?"},
+      {2, QMessageBox::Cancel, true, false, 2, 0, "您正在对物料组成进行改动,是否保存?"},
   };
   for (const Case& c : cases) {
     // The edited window is on display: the bill window, or the bill of materials.
-    const int editedKind = c.editState == 2 ? 13 : 4;
-    ASSERT_EQ(view_->OnOpenModule(CommandOf(editedKind)), 1);
+    OpenFromMenu(c.editState == 2 ? 13 : 4);
     TestWindow* edited = Displayed();
+    ASSERT_TRUE(edited);
     edited->saves = c.saveSucceeds;
     edited->saveCalls = 0;
     theApp.EditState = c.editState;
-    messages_.Clear();
-    messages_.SetAnswer(c.answer);
-    EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), c.opened ? 1 : 0) << c.question;
-    EXPECT_EQ(Texts(), Lines{c.question});
+    boxes_.Clear();
+    boxes_.Answer(c.answer);
+    OpenFromMenu(6);
+    EXPECT_EQ(boxes_.Texts(), Lines{c.question});
     EXPECT_EQ(theApp.EditState, c.editStateAfter) << c.question;
     EXPECT_EQ(edited->saveCalls, c.saveCalls) << c.question;
     EXPECT_EQ(Displayed() == edited, !c.opened) << c.question;
@@ -300,12 +324,12 @@ TEST_F(ConsoleTest, TheSaveQuestionSavesDropsOrKeepsTheEditAsAnswered) {
   }
 }
 
-TEST_F(ConsoleTest, AWindowWithoutItsGridIsDiscardedAndTriedAgainNextTime) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(1)), 1);
+TEST_F(ConsoleViewTest, AWindowWithoutItsGridIsDiscardedAndTriedAgainNextTime) {
+  OpenFromMenu(1);
   TestWindow* codes = Displayed();
   TestWindows::NextHasGrid() = false;
-  EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), 0);
-  EXPECT_EQ(Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
+  OpenFromMenu(6);
+  EXPECT_EQ(boxes_.Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
   EXPECT_FALSE(TestWindows::Made().back());  // deleted
   EXPECT_FALSE(view_->BillQueryWindow);
   EXPECT_EQ(view_->ModuleWindowList.size(), 1u);
@@ -314,77 +338,84 @@ TEST_F(ConsoleTest, AWindowWithoutItsGridIsDiscardedAndTriedAgainNextTime) {
   EXPECT_EQ(theApp.CurrentModuleKind, 6);
 
   TestWindows::NextHasGrid() = true;
-  EXPECT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  OpenFromMenu(6);
+  EXPECT_TRUE(Displayed());
   EXPECT_EQ(view_->BillQueryWindow.data(), Displayed());
   // The code-table editor is not asked for a grid.
-  view_->OnCloseModule();
+  ClickClose();
   TestWindows::NextHasGrid() = false;
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(1)), 1);
+  OpenFromMenu(1);
   EXPECT_EQ(view_->CodeTableWindow.data(), codes);
+  EXPECT_EQ(Displayed(), codes);
 }
 
-TEST_F(ConsoleTest, SystemWindowsOpenOnceAfterTheSaveQuestionAndTheRightCheck) {
-  ASSERT_EQ(view_->OnRightsSetup(), 0);  // the clerk lacks 10001
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+TEST_F(ConsoleViewTest, SystemWindowsOpenOnceAfterTheSaveQuestionAndTheRightCheck) {
+  ChooseSystem("权限设置(&P)...");  // the clerk lacks 10001
+  EXPECT_EQ(boxes_.Texts(), Lines{"您没有进入此模块的权限"});
+  EXPECT_FALSE(Displayed());
   theApp.RightIdList.push_back(10001);
-  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  ChooseSystem("权限设置(&P)...");
   TestWindow* rights = Displayed();
   ASSERT_TRUE(rights);
   EXPECT_EQ(view_->RightsWindow.data(), rights);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   EXPECT_FALSE(rights->isVisible());
-  ASSERT_EQ(view_->OnRightsSetup(), 1);
+  ChooseSystem("权限设置(&P)...");
   EXPECT_EQ(Displayed(), rights);  // the same window, not a new one
   EXPECT_EQ(LogLines(), (Lines{"进入权限设置模块", "进入模块4模块", "进入权限设置模块"}));
 
   // The save question comes before the refusal.
   theApp.EditState = 3;
-  messages_.Clear();
-  messages_.SetAnswer(MessageResult::No);
-  EXPECT_EQ(view_->OnAccountSets(), 0);
-  EXPECT_EQ(Texts(), (Lines{"您正在修改单据,是否保存?", "您没有进入此模块的权限"}));
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  ChooseSystem("账套管理(&M)...");
+  EXPECT_EQ(boxes_.Texts(), (Lines{"您正在修改单据,是否保存?", "您没有进入此模块的权限"}));
   EXPECT_EQ(theApp.EditState, 0);
+  EXPECT_EQ(Displayed(), rights);
 }
 
-TEST_F(ConsoleTest, TheSuperUserOpensEverySystemWindow) {
+TEST_F(ConsoleViewTest, TheSuperUserOpensEverySystemWindow) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   theApp.RightIdList.clear();
   struct Case {
-    int (CTradedeskView::*command)();
+    const char* item;
     QPointer<CModuleWindow> CTradedeskView::*slot;
     const char* log;
   } cases[] = {
-      {&CTradedeskView::OnAccountWizard, &CTradedeskView::WizardWindow, "进入建账向导模块"},
-      {&CTradedeskView::OnAccountSets, &CTradedeskView::AccountSetsWindow, "进入账套管理模块"},
-      {&CTradedeskView::OnRightsSetup, &CTradedeskView::RightsWindow, "进入权限设置模块"},
-      {&CTradedeskView::OnOperationLog, &CTradedeskView::LogWindow, "进入操作日志模块"},
-      {&CTradedeskView::OnBackup, &CTradedeskView::BackupWindow, "进入数据备份模块"},
-      {&CTradedeskView::OnMonthSettle, &CTradedeskView::SettleWindow, "进入月末结账模块"},
+      {"建账向导(&C)...", &CTradedeskView::WizardWindow, "进入建账向导模块"},
+      {"账套管理(&M)...", &CTradedeskView::AccountSetsWindow, "进入账套管理模块"},
+      {"权限设置(&P)...", &CTradedeskView::RightsWindow, "进入权限设置模块"},
+      {"操作日志(&O)...", &CTradedeskView::LogWindow, "进入操作日志模块"},
+      {"数据备份(&B)...", &CTradedeskView::BackupWindow, "进入数据备份模块"},
+      {"月末结账(&S)...", &CTradedeskView::SettleWindow, "进入月末结账模块"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ((view_->*c.command)(), 1) << c.log;
+    ChooseSystem(c.item);
+    ASSERT_TRUE(Displayed()) << c.log;
     EXPECT_EQ(Displayed(), (view_->*c.slot).data()) << c.log;
     EXPECT_EQ(LogLines().back(), c.log);
   }
   EXPECT_EQ(TestWindows::Made().size(), std::size(cases));
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(boxes_.Texts().empty());
 }
 
-TEST_F(ConsoleTest, TheAccountSetAndBackupWindowsNeedTheirGrid) {
+TEST_F(ConsoleViewTest, TheAccountSetAndBackupWindowsNeedTheirGrid) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   TestWindows::NextHasGrid() = false;
-  ASSERT_EQ(view_->OnRightsSetup(), 1);  // no grid test
-  EXPECT_EQ(view_->OnBackup(), 0);
-  EXPECT_EQ(Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
+  ChooseSystem("权限设置(&P)...");  // no grid test
+  ASSERT_TRUE(view_->RightsWindow);
+  ChooseSystem("数据备份(&B)...");
+  EXPECT_EQ(boxes_.Texts(), Lines{"MSFLXGRD.OCX控件没有注册!"});
   EXPECT_FALSE(view_->BackupWindow);
   EXPECT_EQ(Displayed(), view_->RightsWindow.data());
 }
 
-TEST_F(ConsoleTest, ClosingAModuleSavesItsWidthsAndReturnsToTheConsole) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+TEST_F(ConsoleViewTest, ClosingAModuleSavesItsWidthsAndReturnsToTheConsole) {
+  OpenFromMenu(6);
+  OpenFromMenu(4);
   QPointer<TestWindow> bill = Displayed();
-  view_->OnCloseModule();
+  ASSERT_TRUE(bill);
+  ClickClose();
   EXPECT_FALSE(bill);
   EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
   EXPECT_FALSE(view_->BillWindow);
@@ -395,34 +426,35 @@ TEST_F(ConsoleTest, ClosingAModuleSavesItsWidthsAndReturnsToTheConsole) {
 
   // A code table and a product window save no widths; a window without its grid neither.
   for (int kind : {1, 2}) {
-    ASSERT_EQ(view_->OnOpenModule(CommandOf(kind)), 1);
-    view_->OnCloseModule();
+    OpenFromMenu(kind);
+    ClickClose();
   }
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
+  OpenFromMenu(6);
   Displayed()->hasGrid = false;
-  view_->OnCloseModule();
+  ClickClose();
   EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
   EXPECT_TRUE(view_->ModuleWindowList.empty());
 }
 
-TEST_F(ConsoleTest, ClosingTheWindowOfAnEarlierModuleClearsItsOwnSlot) {
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+TEST_F(ConsoleViewTest, ClosingTheWindowOfAnEarlierModuleClearsItsOwnSlot) {
+  OpenFromMenu(4);
   QPointer<TestWindow> bill = Displayed();
   // A kind that opens nothing changes the module kind but leaves the bill window on display.
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(14)), 1);
+  OpenFromMenu(14);
   ASSERT_EQ(Displayed(), bill.data());
-  view_->OnCloseModule();
+  ClickClose();
   EXPECT_FALSE(bill);
   EXPECT_FALSE(view_->BillWindow);
   EXPECT_TRUE(view_->ModuleWindowList.empty());
   EXPECT_EQ(TestWindows::WidthsSaved(), std::vector<int32_t>{TableOf(4)});
 }
 
-TEST_F(ConsoleTest, ClosingASystemWindowDeletesItAndShowsTheConsole) {
+TEST_F(ConsoleViewTest, ClosingASystemWindowDeletesItAndShowsTheConsole) {
   ASSERT_TRUE(client_.LogIn(0, ""));
-  ASSERT_EQ(view_->OnOperationLog(), 1);
+  ChooseSystem("操作日志(&O)...");
   QPointer<TestWindow> log = Displayed();
-  view_->OnCloseModule();
+  ASSERT_TRUE(log);
+  ClickClose();
   DeleteClosedWindows();
   EXPECT_FALSE(log);
   EXPECT_FALSE(view_->LogWindow);
@@ -430,38 +462,39 @@ TEST_F(ConsoleTest, ClosingASystemWindowDeletesItAndShowsTheConsole) {
   EXPECT_TRUE(ConsoleShown());
 }
 
-TEST_F(ConsoleTest, TheCloseButtonOnTheHomeScreenAsksToEndTheProgram) {
+TEST_F(ConsoleViewTest, TheCloseButtonOnTheHomeScreenAsksToEndTheProgram) {
   {
     ipc::NamedMutex designer(kDesignerMutexName);
-    view_->OnCloseModule();
-    EXPECT_EQ(Texts(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
+    ClickClose();
+    EXPECT_EQ(boxes_.Texts(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
   }
-  messages_.Clear();
-  messages_.SetAnswer(MessageResult::No);
-  view_->OnCloseModule();
-  view_->OnCloseModule();
-  EXPECT_EQ(Texts(), (Lines{"您真的要退出程序吗?", "您真的要退出程序吗?"}));
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  boxes_.Answer(QMessageBox::No);
+  ClickClose();
+  ClickClose();
+  EXPECT_EQ(boxes_.Texts(), (Lines{"您真的要退出程序吗?", "您真的要退出程序吗?"}));
   EXPECT_FALSE(theApp.DesignerProbe);
   EXPECT_TRUE(ipc::NamedMutex(kDesignerMutexName).owned());
   DeleteClosedWindows();
   ASSERT_TRUE(frame_);
 
-  messages_.SetAnswer(MessageResult::Yes);
-  view_->OnCloseModule();
+  boxes_.Answer(QMessageBox::Yes);
+  ClickClose();
   DeleteClosedWindows();
   EXPECT_FALSE(frame_);
   EXPECT_FALSE(theApp.RunMutex);
   EXPECT_EQ(client_.SessionRows(), 0);
 }
 
-TEST_F(ConsoleTest, GroupButtonsShowTheirGroupsFunctionButtons) {
+TEST_F(ConsoleViewTest, GroupButtonsShowTheirGroupsFunctionButtons) {
   ASSERT_EQ(view_->GroupButtons.size(), 2u);
   EXPECT_EQ(view_->GroupButtons[1]->text(), "测试模块");
   EXPECT_EQ(view_->CurrentGroupIndex, 0);
   ASSERT_EQ(view_->FunctionButtonCount, 6);
   EXPECT_EQ(view_->FunctionButtons[2]->text(), "  权限设置");
 
-  QTest::mouseClick(view_->GroupButtons[1], Qt::LeftButton);
+  test::Click(view_->GroupButtons[1]);
   EXPECT_EQ(view_->CurrentGroupIndex, 1);
   ASSERT_EQ(view_->FunctionButtonCount, 3);
   EXPECT_EQ(view_->FunctionButtons[1]->text(), "  模块6");
@@ -473,63 +506,67 @@ TEST_F(ConsoleTest, GroupButtonsShowTheirGroupsFunctionButtons) {
               ConsolePicture(theApp.ConsoleGroupPictures[1][k]).pixmap(size).toImage())
         << k;
   }
-
-  // A group without pictured modules clears the function buttons.
-  theApp.ConsoleGroupNames.push_back("空组");
-  view_->OnModuleGroup(command::kFirstGroupButton + 2);
-  EXPECT_EQ(view_->CurrentGroupIndex, 2);
-  EXPECT_EQ(view_->FunctionButtonCount, 0);
-  EXPECT_TRUE(view_->FunctionButtons.empty());
-  // A group index beyond the groups changes nothing.
-  view_->OnModuleGroup(command::kFirstGroupButton + 9);
-  EXPECT_EQ(view_->CurrentGroupIndex, 2);
 }
 
-TEST_F(ConsoleTest, FunctionButtonsOpenTheirOwnModuleOrRunTheSystemCommand) {
+// A group whose modules have no console picture shows no function button.
+TEST_F(ConsoleViewTest, AGroupWithoutPicturedModulesClearsTheFunctionButtons) {
+  delete frame_.data();
+  ModuleCatalog catalog;
+  catalog.groupNames = {"系统设置", "空组"};
+  catalog.groupItems.assign(CTradedeskApp::kConsoleGroups, {});
+  catalog.groupPictures.assign(CTradedeskApp::kConsoleGroups, {});
+  catalog.groupCommands.assign(CTradedeskApp::kConsoleGroups, {});
+  catalog.groupItems[0] = {"建账向导", "账套管理", "权限设置", "操作日志", "数据备份", "月末结账"};
+  catalog.groupPictures[0] = {484, 485, 483, 480, 482, 481};
+  theApp.ApplyCatalog(std::move(catalog));
+  MakeFrame();
+  test::AwaitActive(*frame_);
+  test::Click(test::Button(*view_, "空组"));
+  EXPECT_EQ(view_->CurrentGroupIndex, 1);
+  EXPECT_EQ(view_->FunctionButtonCount, 0);
+  EXPECT_TRUE(view_->FunctionButtons.empty());
+}
+
+TEST_F(ConsoleViewTest, FunctionButtonsOpenTheirOwnModuleOrRunTheSystemCommand) {
   // Another module of the same name, earlier in the module table: the button still opens its own.
-  ModuleRecord twin = theApp.ModuleTable[5];
+  ModuleRecord twin = TestModule(6);
   twin.CommandId = 10200;
   twin.TableId = 960;
-  theApp.ModuleTable.insert(theApp.ModuleTable.begin(), twin);
-  theApp.RightIdList.push_back(960);
-  view_->OnModuleGroup(command::kFirstGroupButton + 1);
-  QTest::mouseClick(view_->FunctionButtons[1], Qt::LeftButton);
+  UseTestModules({twin}, true);
+  test::Click(test::Button(*view_, "测试模块"));
+  test::Click(view_->FunctionButtons[1]);
   ASSERT_TRUE(Displayed());
   EXPECT_EQ(Displayed()->tableId, TableOf(6));
   EXPECT_FALSE(ConsoleShown());
-  view_->OnCloseModule();
+  ClickClose();
   EXPECT_TRUE(ConsoleShown());
 
   // "系统设置": position 4 is the backup, refused here, and the console stays.
-  view_->OnModuleGroup(command::kFirstGroupButton);
-  view_->OnFunctionButton(command::kFirstFunctionButton + 4);
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  test::Click(test::Button(*view_, "系统设置"));
+  test::Click(view_->FunctionButtons[4]);
+  EXPECT_EQ(boxes_.Texts(), Lines{"您没有进入此模块的权限"});
   EXPECT_TRUE(ConsoleShown());
   theApp.RightIdList.push_back(10002);
-  view_->OnFunctionButton(command::kFirstFunctionButton + 4);
+  test::Click(view_->FunctionButtons[4]);
   EXPECT_EQ(Displayed(), view_->BackupWindow.data());
   EXPECT_FALSE(ConsoleShown());
-  view_->OnFunctionButton(command::kFirstFunctionButton + 6);  // nothing there
-  EXPECT_EQ(Displayed(), view_->BackupWindow.data());
 }
 
-TEST_F(ConsoleTest, ResizingRespacesTheGroupButtonsOnlyOnTheHomeScreen) {
+TEST_F(ConsoleViewTest, ResizingRespacesTheGroupButtonsOnlyOnTheHomeScreen) {
   frame_->resize(900, 800);
-  QCoreApplication::processEvents();
-  view_->OnSize();
+  test::Settle();
   const int height = view_->height();
   EXPECT_EQ(view_->GroupButtons[1]->geometry(), ConsoleLayout::SpacedGroupButtonRect(1, 2, height));
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   const QRect before = view_->GroupButtons[1]->geometry();
   frame_->resize(1000, 600);
-  QCoreApplication::processEvents();
-  view_->OnSize();
+  test::Settle();
   EXPECT_EQ(view_->GroupButtons[1]->geometry(), before);
   EXPECT_FALSE(view_->GroupButtons[1]->isVisibleTo(view_));
   EXPECT_EQ(Displayed()->geometry(), view_->rect());
 }
 
-TEST_F(ConsoleTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
+TEST_F(ConsoleViewTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
   view_->BannerMode = 0;
   view_->BannerTextX = 500;
   std::vector<int> xs;
@@ -542,7 +579,7 @@ TEST_F(ConsoleTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
   view_->StepBanner();
   EXPECT_EQ(view_->BannerTextX, 600);
   view_->BannerMode = 0;
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   view_->StepBanner();
   EXPECT_EQ(view_->BannerTextX, 600);
 
@@ -598,48 +635,54 @@ TEST_F(ConsoleTest, WithoutTheBannerPicturesTheSmallScreensHomeScreenIsDarkGrey)
   EXPECT_FALSE(view_->ConsolePicture->isVisible());
 }
 
-TEST_F(ConsoleTest, TeardownDeletesEveryKeptWindow) {
+// The program's end (系统 → 退出, confirmed) takes every kept window along.
+TEST_F(ConsoleViewTest, TheProgramsEndDeletesEveryKeptWindow) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   theApp.RightIdList = {TableOf(4), TableOf(6)};
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(6)), 1);
-  ASSERT_EQ(view_->OnRightsSetup(), 1);
-  view_->OnDestroy();
+  OpenFromMenu(4);
+  OpenFromMenu(6);
+  ChooseSystem("权限设置(&P)...");
+  ASSERT_EQ(TestWindows::Made().size(), 3u);
+  boxes_.Answer(QMessageBox::Yes);  // "您真的要退出程序吗?"
+  ChooseSystem("退出(&X)");
+  DeleteClosedWindows();
+  EXPECT_FALSE(frame_);
   for (const QPointer<TestWindow>& window : TestWindows::Made()) EXPECT_FALSE(window);
-  EXPECT_TRUE(view_->ModuleWindowList.empty());
-  EXPECT_FALSE(view_->CurrentWindow);
 }
 
 // With Gridbook on the workstation: the cell-report modules share its one window.
-class CellReportTest : public ConsoleTest {
+class CellReportTest : public ConsoleViewTest {
  protected:
   void SetUp() override {
     std::string whyNot;
     ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath("Gridbook"), &whyNot), 0)
         << whyNot;
-    ConsoleTest::SetUp();
-    ModuleRecord second = theApp.ModuleTable[14];  // kind 15
+    ConsoleViewTest::SetUp();
+    ModuleRecord second = TestModule(15);
     second.CommandId = 10300;
     second.TableId = 970;
     second.Name = "第二报表";
-    theApp.ModuleTable.push_back(second);
-    theApp.RightIdList.push_back(970);
+    UseTestModules({second});
     theApp.CellReportTableIds = {TableOf(15), 970};
+  }
+  void Tool(const char* caption) {
+    test::Click(test::Button(*frame_, caption));
+    test::Settle();
   }
 };
 
 TEST_F(CellReportTest, CellReportModulesShareGridbooksWindowAndTakeItsCommands) {
   ASSERT_TRUE(view_->CellReportDriver.connected());
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(15)), 1);
+  OpenFromMenu(15);
   QPointer<QWidget> cells = view_->CellReportWindow;
   ASSERT_TRUE(cells);
   EXPECT_EQ(view_->CurrentWindow, cells);
   EXPECT_EQ(cells->parentWidget(), view_);
   EXPECT_TRUE(cells->isVisible());
   EXPECT_EQ(view_->DisplayedSlot(), ViewSlot::CellReport);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu(4);
   EXPECT_FALSE(cells->isVisible());
-  ASSERT_EQ(view_->OnOpenModule(10300), 1);
+  OpenFromMenu("第二报表");
   EXPECT_EQ(view_->CurrentWindow, cells);
   EXPECT_TRUE(cells->isVisible());
   ASSERT_EQ(view_->ModuleWindowList.size(), 2u);
@@ -647,28 +690,28 @@ TEST_F(CellReportTest, CellReportModulesShareGridbooksWindowAndTakeItsCommands) 
 
   // A new document, delete refused while it is new; a save the operator declines keeps the
   // edit, a save stored ends it.
-  view_->OnCommand(command::kNew);
+  Tool("新建");
   EXPECT_EQ(theApp.EditState, 1);
-  view_->OnCommand(command::kDelete);
+  Tool("删除");
   EXPECT_EQ(theApp.EditState, 1);
-  messages_.Clear();
-  messages_.SetAnswer(ui::MessageResult::No);
-  view_->OnCommand(command::kSave);
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  Tool("保存");
   EXPECT_EQ(theApp.EditState, 1);
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  view_->OnCommand(command::kSave);
+  boxes_.Answer(QMessageBox::Yes);
+  Tool("保存");
   EXPECT_EQ(theApp.EditState, 0);
-  EXPECT_EQ(Texts(),
+  EXPECT_EQ(boxes_.Texts(),
             (std::vector<std::string>{"真的保存这张单据吗?", "真的保存这张单据吗?", "保存成功!"}));
   for (int id : {command::kNew, command::kSave, command::kDelete, command::kShowQuery})
     EXPECT_TRUE(frame_->CommandAction(id)->isEnabled()) << id;
   EXPECT_EQ(view_->ContextPopupNumber(), 0);
 
-  view_->OnCloseModule();
+  ClickClose();
   EXPECT_FALSE(cells);
   EXPECT_FALSE(view_->CellReportWindow);
   EXPECT_EQ(view_->ModuleWindowList.size(), 1u);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(15)), 1);
+  OpenFromMenu(15);
   EXPECT_TRUE(view_->CellReportWindow);
 }
 
