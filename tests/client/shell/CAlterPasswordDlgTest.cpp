@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 
 #include "client/shell/CXPButton.h"
 #include "platform/com/CreateObject.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -23,15 +24,21 @@ class CAlterPasswordDlgTest : public LoginTest {
     dialog->ServiceUser = test::TestServer::Get().user;
     dialog->DataName = client_.accountSet().name();
     dialog->UserID = userId;
-    dialog->show();
+    test::ShowOnDesktop(*dialog);
     return dialog;
   }
+  // Each box typed over (emptied for an empty text), then 确认.
   void Type(CAlterPasswordDlg& dialog, const char* old, const char* fresh, const char* again) {
-    dialog.OldPasswordEdit->setText(old);
-    dialog.NewPasswordEdit->setText(fresh);
-    dialog.ConfirmPasswordEdit->setText(again);
-    QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+    for (const auto& [label, text] :
+         {std::pair{"旧 密 码:", old}, {"新 密 码:", fresh}, {"确认密码:", again}}) {
+      test::ReplaceText(*test::FieldBeside(dialog, label), text);
+      if (!*text) test::Press(Qt::Key_Backspace);
+    }
+    test::Click(test::Button(dialog, "确认"));
   }
+  std::vector<std::string> Texts() const { return boxes_.Texts(); }
+
+  test::MessageBoxes boxes_;
   // Whether the operator service takes this password for the user.
   bool Opens(int userId, const std::string& password) {
     auto employee = com::CreateInstance<ISetEmployee>("Staffrights.SetEmployee");
@@ -51,7 +58,7 @@ TEST_F(CAlterPasswordDlgTest, RefusalsKeepTheDialogOpenAndThePasswordUnchanged) 
   };
   auto dialog = Open(clerk_);
   for (const Case& c : cases) {
-    messages_.Clear();
+    boxes_.Clear();
     Type(*dialog, c.old, c.fresh, c.again);
     EXPECT_EQ(Texts(), std::vector<std::string>{c.told}) << c.old << c.fresh << c.again;
     EXPECT_TRUE(dialog->isVisible());
@@ -98,7 +105,8 @@ TEST_F(CAlterPasswordDlgTest, NoBoxTakesMoreThanTenCharacters) {
   auto dialog = Open(clerk_);
   for (QLineEdit* edit :
        {dialog->OldPasswordEdit, dialog->NewPasswordEdit, dialog->ConfirmPasswordEdit}) {
-    QTest::keyClicks(edit, "123456789012");
+    test::Click(edit);
+    test::Type("123456789012");
     EXPECT_EQ(edit->text(), "1234567890");
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
   }

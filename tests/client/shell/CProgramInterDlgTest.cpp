@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -29,10 +32,25 @@ class CProgramInterDlgTest : public ::testing::Test {
   }
   ~CProgramInterDlgTest() override { theApp.SoftPath = previousSoftPath_; }
 
-  Lines Texts() const {
-    Lines texts;
-    for (const ui::Message& m : messages_.Messages()) texts.push_back(m.text);
-    return texts;
+  Lines Texts() const { return boxes_.Texts(); }
+  // The path chosen in the file dialog the browse button opens.
+  void Choose(CProgramInterDlg& dialog, const std::filesystem::path& file) {
+    test::WhenModal<QFileDialog>([file](QFileDialog& files) {
+      test::AwaitActive(files);
+      test::ReplaceText(*files.findChild<QLineEdit*>("fileNameEdit"),
+                        QString::fromStdString(file.string()));
+      // The first Enter may only close the list the name's completion opened.
+      test::Press(Qt::Key_Return);
+      if (files.isVisible()) test::Press(Qt::Key_Return);
+    });
+    test::Click(dialog.BrowseButton);
+  }
+  // A file of the test's folder, made empty.
+  std::filesystem::path Made(const std::string& name) const {
+    const std::filesystem::path file = install_.path() / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream{file};
+    return file;
   }
   std::string SavedPath() const {
     std::ifstream file(CProgramInterDlg::AutoCadPathFile(theApp.SoftPath), std::ios::binary);
@@ -43,13 +61,16 @@ class CProgramInterDlgTest : public ::testing::Test {
 
   test::TempFolder install_;
   std::string previousSoftPath_;
-  ui::MessageRecorder messages_;
+  test::MessageBoxes boxes_;
 };
 
 TEST_F(CProgramInterDlgTest, OpeningTheDialogAlwaysSaysThatNoProgramIsBroughtIn) {
   for (int i = 0; i < 2; ++i) {
     CProgramInterDlg dialog;
-    test::WhenModal<CProgramInterDlg>([](CProgramInterDlg& d) { d.reject(); });
+    test::WhenModal<CProgramInterDlg>([](CProgramInterDlg& d) {
+      test::AwaitActive(d);
+      test::Press(Qt::Key_Escape);
+    });
     dialog.exec();
   }
   EXPECT_EQ(Texts(), (Lines{"当前系统内并未引入其他程序!", "当前系统内并未引入其他程序!"}));
@@ -66,40 +87,49 @@ TEST_F(CProgramInterDlgTest, TheProgramsLieInTheInstallFolder) {
   EXPECT_EQ(CProgramInterDlg::ProgramPath("/k", Program::CashScale), "/k/Pelmarix/SE86.exe");
   // A program that is not there starts nothing and says nothing.
   CProgramInterDlg dialog;
-  dialog.adjustSize();
+  test::ShowOnDesktop(dialog);
   test::GrabScreen(dialog, "CProgramInterDlg");
-  dialog.OnScaleLink();
-  dialog.OnCashScale();
-  EXPECT_EQ(messages_.Count(), 0u);
+  boxes_.Clear();
+  test::Click(test::Button(dialog, "条码称通讯程序"));
+  test::Click(test::Button(dialog, "收银称执行程序"));
+  EXPECT_TRUE(Texts().empty());
 }
 
 TEST_F(CProgramInterDlgTest, ThePathIsSavedAloneInTheSystemCodePageAndOnlyTheLastOneStays) {
   CProgramInterDlg dialog;
-  dialog.OnSaveAutoCadPath();
+  test::ShowOnDesktop(dialog);
+  boxes_.Clear();
+  test::Click(test::Button(dialog, "保存"));
   EXPECT_EQ(Texts(), Lines{"请选择auto cad 安装路径!"});
   EXPECT_FALSE(std::filesystem::exists(CProgramInterDlg::AutoCadPathFile(theApp.SoftPath)));
 
-  dialog.PathEdit->setText("/opt/制图/autocad/acad.exe");
-  dialog.OnSaveAutoCadPath();
-  dialog.PathEdit->setText("/opt/cad.exe");
-  dialog.OnSaveAutoCadPath();
-  EXPECT_EQ(SavedPath(), "/opt/cad.exe");
-  dialog.PathEdit->setText("/opt/制图");
-  dialog.OnSaveAutoCadPath();
-  EXPECT_EQ(SavedPath(), text::Utf8ToGbk("/opt/制图"));
+  const std::filesystem::path chinese = Made("制图/autocad/acad.exe");
+  Choose(dialog, chinese);
+  test::Click(test::Button(dialog, "保存"));
+  const std::filesystem::path cad = Made("cad.exe");
+  Choose(dialog, cad);
+  test::Click(test::Button(dialog, "保存"));
+  EXPECT_EQ(SavedPath(), cad.string());
+  Choose(dialog, chinese);
+  test::Click(test::Button(dialog, "保存"));
+  EXPECT_EQ(SavedPath(), text::Utf8ToGbk(chinese.string()));
   EXPECT_EQ(Texts(), (Lines{"请选择auto cad 安装路径!", "保存成功!", "保存成功!", "保存成功!"}));
 
-  // An empty path leaves the file as it was.
-  dialog.PathEdit->clear();
-  dialog.OnSaveAutoCadPath();
-  EXPECT_EQ(SavedPath(), text::Utf8ToGbk("/opt/制图"));
+  // A dialog whose path is still empty leaves the file as it was.
+  CProgramInterDlg again;
+  test::ShowOnDesktop(again);
+  test::Click(test::Button(again, "保存"));
+  EXPECT_EQ(SavedPath(), text::Utf8ToGbk(chinese.string()));
 }
 
 TEST_F(CProgramInterDlgTest, AFileThatCannotBeMadeIsTold) {
+  const std::filesystem::path cad = Made("cad.exe");
   std::filesystem::remove_all(install_.path() / "Pelmarix");
   CProgramInterDlg dialog;
-  dialog.PathEdit->setText("/opt/cad.exe");
-  dialog.OnSaveAutoCadPath();
+  test::ShowOnDesktop(dialog);
+  Choose(dialog, cad);
+  boxes_.Clear();
+  test::Click(test::Button(dialog, "保存"));
   EXPECT_EQ(Texts(), Lines{"创建文件失败或文件正被使用!"});
 }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <QLineEdit>
-#include <QTest>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +16,9 @@
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ClientInstall.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -39,14 +41,10 @@ class CSettingDlgTest : public ::testing::Test {
     ASSERT_EQ(com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")->AddInfo(block.ToVariant()),
               Variant::Int(1));
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const ui::Message& m : messages_.Messages()) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> Texts() const { return boxes_.Texts(); }
 
   test::ClientInstall client_;
-  ui::MessageRecorder messages_;
+  test::MessageBoxes boxes_;
   const test::TestServer& server_ = test::TestServer::Get();
 };
 
@@ -65,8 +63,9 @@ TEST_F(CSettingDlgTest, SavingWritesTheFileForItsOwnerAndEndsTheSession) {
   ASSERT_EQ(chmod(SettingsFile().c_str(), 0644), 0);
 
   CSettingDlg dialog;
-  dialog.show();
-  QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+  test::ShowOnDesktop(dialog);
+  test::GrabScreen(dialog, "CSettingDlg");
+  test::Click(test::Button(dialog, "确定"));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(FileBytes(), "#Server\t\tSQLSERVER\r\n#Service\t" + server_.Address() +
@@ -89,12 +88,13 @@ TEST_F(CSettingDlgTest, RefusalsLeaveTheFileAndTheSessionAsTheyWere) {
       {"127.0.0.1,1", server_.user, "127.0.0.1,1的数据库没有打开!请选择SQL服务器!"},
   };
   for (const Case& c : cases) {
-    messages_.Clear();
+    boxes_.Clear();
     CSettingDlg dialog;
-    dialog.show();
-    dialog.ServerEdit->setText(QString::fromStdString(c.server));
-    dialog.UserEdit->setText(QString::fromStdString(c.user));
-    QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+    test::ShowOnDesktop(dialog);
+    test::ReplaceText(*test::FieldBeside(dialog, "服务器名称："), QString::fromStdString(c.server));
+    test::ReplaceText(*test::FieldBeside(dialog, "用      户："), QString::fromStdString(c.user));
+    if (c.user.empty()) test::Press(Qt::Key_Backspace);
+    test::Click(test::Button(dialog, "确定"));
     EXPECT_TRUE(dialog.isVisible()) << c.told;
     EXPECT_EQ(Texts(), std::vector<std::string>{c.told});
     if (c.user.empty()) {
@@ -107,13 +107,12 @@ TEST_F(CSettingDlgTest, RefusalsLeaveTheFileAndTheSessionAsTheyWere) {
 
 TEST_F(CSettingDlgTest, EnterSavesNothing) {
   CSettingDlg dialog;
-  dialog.show();
-  dialog.ServerEdit->setFocus();
-  dialog.ServerEdit->setText("elsewhere,5432");
-  QTest::keyClick(dialog.ServerEdit, Qt::Key_Return);
-  QTest::keyClick(&dialog, Qt::Key_Enter);
+  test::ShowOnDesktop(dialog);
+  test::ReplaceText(*test::FieldBeside(dialog, "服务器名称："), "elsewhere,5432");
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Enter);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(Texts().empty());
   EXPECT_NE(FileBytes().find(server_.Address()), std::string::npos);
 }
 

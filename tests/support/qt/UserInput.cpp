@@ -330,12 +330,17 @@ QWidget* FocusWidget() {
 }
 
 void Type(const QString& text) {
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     QWindow* window = FocusedWindow();
     ASSERT_TRUE(window) << "no window has the focus to take \"" << Str(text) << "\"";
-    // Chinese arrives from the input method as committed text; the rest as keys.
+    // Chinese arrives from the input method as committed text, a word at a time; the rest as
+    // keys.
     if (c.unicode() >= 0x80) {
-      SendText(QString(c));
+      qsizetype end = i + 1;
+      while (end < text.size() && text[end].unicode() >= 0x80) ++end;
+      SendText(text.mid(i, end - i));
+      i = end - 1;
       continue;
     }
     const char ascii = static_cast<char>(c.unicode());
