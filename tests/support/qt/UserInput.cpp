@@ -232,11 +232,12 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(window, key, modifiers);
 }
 
-void ChooseInCombo(QWidget& widget, const QString& text) {
+QAbstractItemView* OpenList(QWidget& widget) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
-  ASSERT_TRUE(combo) << "not a combo box";
-  const int entry = combo->findText(text);
-  ASSERT_GE(entry, 0) << "\"" << Str(text) << "\" is not in the list";
+  if (!combo) {
+    ADD_FAILURE() << "not a combo box";
+    return nullptr;
+  }
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = combo->isEditable();
@@ -244,8 +245,20 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
       combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
   Click(combo, arrow.isValid() ? arrow.center() : QPoint(-1, -1));
   QAbstractItemView* list = combo->view();
-  ASSERT_TRUE(list && list->isVisible()) << "the combo's list did not open";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list->window())) {
+    ADD_FAILURE() << "the combo's list did not open";
+    return nullptr;
+  }
+  return list;
+}
+
+void ChooseInCombo(QWidget& widget, const QString& text) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  ASSERT_TRUE(combo) << "not a combo box";
+  const int entry = combo->findText(text);
+  ASSERT_GE(entry, 0) << "\"" << Str(text) << "\" is not in the list";
+  QAbstractItemView* list = OpenList(*combo);
+  ASSERT_TRUE(list);
   const QModelIndex index =
       combo->model()->index(entry, combo->modelColumn(), combo->rootModelIndex());
   // Where a person would scroll a long list with the wheel; this changes only what the list shows.
@@ -270,6 +283,20 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
     return;
   }
   FAIL() << "the menu offers no \"" << Str(text) << "\"";
+}
+
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& text) {
+  const QString wanted = ReadableCaption(menu);
+  for (QAction* action : bar.actions()) {
+    if (ReadableCaption(action->text()) != wanted || !action->menu()) continue;
+    Click(&bar, bar.actionGeometry(action).center());
+    QMenu* open = OpenMenu();
+    ASSERT_TRUE(open) << "the menu \"" << Str(menu) << "\" did not open";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+    ChooseInMenu(*open, text);
+    return;
+  }
+  FAIL() << "the menu bar has no menu \"" << Str(menu) << "\"";
 }
 
 QMenu* OpenMenu() {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QModelIndex>
 #include <QPoint>
 #include <QSize>
@@ -62,10 +63,15 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // The widget the keys would reach.
 QWidget* FocusWidget();
 
+// Opens the combo's list by clicking its arrow (an in-place cell combo as any other); fails the
+// test when the list does not open. Answers the list.
+QAbstractItemView* OpenList(QWidget& combo);
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`.
 void ChooseInCombo(QWidget& combo, const QString& text);
 // Clicks the item `text` of a menu that is open (a popup, or a submenu opened on the way).
 void ChooseInMenu(QMenu& menu, const QString& text);
+// Clicks the menu bar's menu `menu` open and its item `text` ("采购管理", "采购入库单").
+void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& text);
 // The popup menu that is open now, or null.
 QMenu* OpenMenu();
 
