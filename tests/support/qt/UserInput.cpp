@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <limits>
+#include <vector>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -193,6 +194,21 @@ void DoubleClickCell(ui::FlexGrid& grid, int row, int col) {
 void RightClickCell(ui::FlexGrid& grid, int row, int col) {
   QPoint at;
   if (QWidget* target = CellTarget(grid, row, col, &at)) RightClick(target, at);
+}
+
+void OpenBranches(QTreeView& tree, const QModelIndex& index) {
+  std::vector<QModelIndex> closed;
+  for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+    if (!tree.isExpanded(above)) closed.insert(closed.begin(), above);
+  for (const QModelIndex& branch : closed) {
+    // Where the wheel would bring it, then a click on the sign left of its text.
+    tree.scrollTo(branch);
+    const QRect item = tree.visualRect(branch);
+    ASSERT_TRUE(tree.viewport()->rect().intersects(item)) << "the branch is not in view";
+    Click(tree.viewport(), QPoint(item.left() - tree.indentation() / 2, item.center().y()));
+    ASSERT_TRUE(tree.isExpanded(branch)) << "the branch did not open";
+  }
+  tree.scrollTo(index);
 }
 
 void ClickItem(QAbstractItemView& view, const QModelIndex& index) {

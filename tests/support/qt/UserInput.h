@@ -19,6 +19,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTreeView>
 #include <QWidget>
 
 namespace koval::ui {
@@ -53,6 +54,9 @@ void RightClick(QWidget* widget, QPoint at = {-1, -1});
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickCell(ui::FlexGrid& grid, int row, int col);
 void RightClickCell(ui::FlexGrid& grid, int row, int col);
+// Opens the closed branches above the item of a tree, each by a click on its branch sign, so
+// that the item is shown.
+void OpenBranches(QTreeView& tree, const QModelIndex& index);
 // An item of any list, table or tree view, by its model index.
 void ClickItem(QAbstractItemView& view, const QModelIndex& index);
 void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
