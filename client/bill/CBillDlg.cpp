@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include "client/bill/BillLayout.h"
@@ -165,7 +166,10 @@ void CBillDlg::CreateControls() {
   m_cellCombo->setEditable(true);
   m_cellCombo->setInsertPolicy(QComboBox::NoInsert);
   m_cellCombo->hide();
-  m_btnProducts = new QPushButton(QString::fromUtf8("产品"), this);
+  // A picture on 20 pixels, its name in the tip: the caption would not fit.
+  m_btnProducts =
+      new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
+  m_btnProducts->setToolTip(QString::fromUtf8("产品"));
   // A click on it leaves the cell's combo open: the first picked product goes into it.
   m_btnProducts->setFocusPolicy(Qt::NoFocus);
   m_btnProducts->hide();
@@ -582,11 +586,12 @@ void CBillDlg::OnSize() {
   int line = 0;
   for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher})
     status->setGeometry(l.gridFrame.left() + 10 + 200 * line++, l.gridFrame.top() - 18, 190, 18);
-  // Labels follow the layout; a head control, made at the first layout of the shown window,
-  // keeps the place of its creation.
+  // A head control is made at the first layout of the shown window; it follows every later one
+  // with its label, so a window sized again has no control over its grid or its neighbours.
   for (int k = 0; k < kHeadSlots; ++k) {
     m_slots[k].label->setGeometry(l.slotLabel[k]);
     if (isVisible()) MakeHeadControl(k);
+    PlaceHeadControl(k, l.slotControl[k]);
   }
   // What is being typed survives the new layout.
   if (isVisible()) {
@@ -595,28 +600,21 @@ void CBillDlg::OnSize() {
   }
 }
 
-// A made slot's control, created once where the layout puts it at that moment.
+// A made slot's control, created once; the layout places it.
 void CBillDlg::MakeHeadControl(int k) {
   const HeadSlotState& state = m_model.m_slots[k];
   HeadSlot& slot = m_slots[k];
   if (!state.made || slot.edit || slot.combo) return;
-  const BillLayout l = BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0);
-  const QRect rect = l.slotControl[k];
   if (state.isEdit) {
     slot.edit = new CFlatEdit(this);
     slot.edit->setMaxLength(100);
     slot.edit->setFont(m_fontHead);
-    QRect place = rect;
     if (state.lookupButton) {
-      place.setRight(place.right() - 20);
       slot.lookup = new QToolButton(this);
       slot.lookup->setText("..");
-      slot.lookup->setGeometry(
-          Ltrb(place.right() + 1, rect.top() - 1, place.right() + 19, rect.bottom() + 2));
       slot.lookup->show();
       connect(slot.lookup, &QToolButton::clicked, this, [this, k] { OnHeadLookup(k); });
     }
-    slot.edit->setGeometry(place);
     connect(slot.edit, &QLineEdit::editingFinished, this, [this, k] {
       if (!m_syncing && !m_slots[k].edit->hasFocus()) OnHeadEditKillFocus(k);
     });
@@ -626,7 +624,6 @@ void CBillDlg::MakeHeadControl(int k) {
     slot.combo->setEditable(true);
     slot.combo->setInsertPolicy(QComboBox::NoInsert);
     slot.combo->setFont(m_fontHead);
-    slot.combo->setGeometry(rect);
     slot.combo->show();
     connect(slot.combo->lineEdit(), &QLineEdit::editingFinished, this, [this, k] {
       if (!m_syncing && !m_slots[k].combo->hasFocus()) OnHeadComboKillFocus(k);
@@ -635,6 +632,21 @@ void CBillDlg::MakeHeadControl(int k) {
       if (!m_syncing) OnHeadComboKillFocus(k);
     });
   }
+  PlaceHeadControl(
+      k, BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0).slotControl[k]);
+}
+
+void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {
+  HeadSlot& slot = m_slots[k];
+  if (slot.combo) slot.combo->setGeometry(rect);
+  if (!slot.edit) return;
+  QRect place = rect;
+  if (slot.lookup) {
+    place.setRight(place.right() - 20);
+    slot.lookup->setGeometry(
+        Ltrb(place.right() + 1, rect.top() - 1, place.right() + 19, rect.bottom() + 2));
+  }
+  slot.edit->setGeometry(place);
 }
 
 void CBillDlg::paintEvent(QPaintEvent* event) {

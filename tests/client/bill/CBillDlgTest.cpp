@@ -120,12 +120,12 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(Shown(2, kQuantity), "1.00");
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
   PickWhenAsked(QStringLiteral("螺母"));
-  test::Click(test::Button(*dlg_, "产品"));
+  test::Click(dlg_->m_btnProducts);
   EXPECT_EQ(Shown(3, kProduct), "螺母");
   // Several picked: the first into the cell, a row for each other one.
   Tool("增加记录");
   PickWhenAsked(QStringLiteral("螺"), true);
-  test::Click(test::Button(*dlg_, "产品"));
+  test::Click(dlg_->m_btnProducts);
   EXPECT_EQ(Shown(4, kProduct), "螺丝");
   EXPECT_EQ(Shown(5, kProduct), "螺母");
   test::GrabScreen(desk_->Frame(), "bill14_products_1024x768");
@@ -188,15 +188,21 @@ TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
 }
 
 // The navigation buttons are all in view on the screen the windows are laid out for, and the
-// window fills a larger one.
+// window fills a larger one, its head laid out anew.
 TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSizeOfThePartsAndLarger) {
   ASSERT_TRUE(Open());
   for (const char* caption : {"新建", "保存", "第一张", "上一张", "下一张", "最后一张"})
     EXPECT_TRUE(desk_->ToolEnabled(caption)) << caption;
   test::GrabScreen(desk_->Frame(), "bill14_frame_1024x768");
+  Tool("新建");
   desk_->Resize({1600, 1000});
   test::GrabScreen(desk_->Frame(), "bill14_frame_1600x1000");
   EXPECT_EQ(dlg_->width(), desk_->View().width());
+  // The head's controls follow the window's new size, each beside its label.
+  EXPECT_EQ(&Head("供应商:"), dlg_->m_slots[0].combo);
+  EXPECT_EQ(&Head("仓库:"), dlg_->m_slots[1].combo);
+  EXPECT_EQ(&Head("项目:"), dlg_->m_slots[2].combo);
+  EXPECT_FALSE(dlg_->m_slots[2].combo->geometry().intersects(dlg_->m_Grid->geometry()));
 }
 
 // Each command the main view sends to the bill window is offered by the toolbar or the window's

@@ -83,6 +83,9 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
   EXPECT_EQ(theApp.EditState, 2);
   ASSERT_FALSE(window_->m_combo->isHidden());
   EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_editing"));
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "bill_of_materials_1024x768"));
+  desk_->Resize({1600, 1000});
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "bill_of_materials_1600x1000"));
   test::Click(test::Button(*window_, "保存"));
   EXPECT_EQ(boxes_.Texts(), (Lines{"保存成功!"}));
   EXPECT_EQ(Query("select l_694 from ta_173 where l_Fatherid = 50004"), (Lines{"4"}));
