@@ -4,6 +4,7 @@
 // they are drawn and typed into, the program's message boxes answered by their buttons, the
 // product picker filled in and chosen from.
 #include <QAbstractItemView>
+#include <QMenu>
 #include <QString>
 #include <QTest>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CTamselGrid.h"
+#include "client/shell/ContextMenus.h"
 #include "platform/text/Trim.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/client/MainWindowHost.h"
@@ -27,8 +29,8 @@ class BillViewTest : public BillModelTest {
  protected:
   // The window of the bill type `entry` of the module menus, the main window on a screen of
   // `screen`.
-  CBillDlg* Open(const QString& entry = QStringLiteral("采购入库单"),
-                 QSize screen = test::kPartsScreen) {
+  CBillDlg* OpenWindow(const QString& entry = QStringLiteral("采购入库单"),
+                       QSize screen = test::kPartsScreen) {
     boxes_.emplace();
     desk_ = std::make_unique<test::MainWindowHost>(screen);
     dlg_ = desk_->OpenModule<CBillDlg>(entry);
@@ -37,6 +39,22 @@ class BillViewTest : public BillModelTest {
     return dlg_;
   }
   void Tool(const char* caption) { desk_->ClickTool(QString::fromUtf8(caption)); }
+  // An item of the window's context menu, by a right click into the grid (in its 更多 submenu
+  // when the menu itself has none of that caption).
+  void Command(const char* caption) {
+    test::RightClick(dlg_->m_Grid->viewport(), dlg_->m_Grid->viewport()->rect().center());
+    QMenu* menu = test::OpenMenu();
+    ASSERT_TRUE(menu) << "no context menu";
+    const QString wanted = test::ReadableCaption(QString::fromUtf8(caption));
+    for (QAction* action : menu->actions())
+      if (test::ReadableCaption(action->text()) == wanted) {
+        test::ChooseInMenu(*menu, wanted);
+        return;
+      }
+    test::ChooseInMenu(*menu, QString::fromUtf8(kMoreCaption));
+    ASSERT_TRUE(test::OpenMenu());
+    test::ChooseInMenu(*test::OpenMenu(), wanted);
+  }
 
   // A body cell as the grid draws it.
   void ClickCell(int row, int col) { test::ClickCell(*dlg_->m_Grid, row, col); }

@@ -29,7 +29,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   EXPECT_EQ(dlg_->m_Grid->Cols(), 7);
   EXPECT_EQ(Shown(0, kAmount), "金额");
   ASSERT_TRUE(dlg_->m_slots[0].combo);
@@ -82,7 +82,7 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
 // A product is stored by its cell's list, by its code typed (an upper-case letter comes with
 // Shift), and by the 产品 picker, one or several at a time; only leaving the cell commits it.
 TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   Tool("新建");
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
   // Opening the list leaves the cell open; the choice waits for the cell to be left.
@@ -139,7 +139,7 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
 // What is typed stays in the grid: a refused number is told once, the focus stays in the grid
 // when a cell without an editor is reached, Enter in 指定张 searches.
 TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   Tool("新建");
   test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
   ClickCell(1, kQuantity);
@@ -170,7 +170,7 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
 
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.
 TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   Tool("新建");
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), Lines{"没有要保存的记录!"});
@@ -190,7 +190,7 @@ TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
 // The navigation buttons are all in view on the screen the windows are laid out for, and the
 // window fills a larger one, its head laid out anew.
 TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSizeOfThePartsAndLarger) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   for (const char* caption : {"新建", "保存", "第一张", "上一张", "下一张", "最后一张"})
     EXPECT_TRUE(desk_->ToolEnabled(caption)) << caption;
   test::GrabScreen(desk_->Frame(), "bill14_frame_1024x768");
@@ -209,7 +209,7 @@ TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSizeOfThePartsAndLarger
 // context menu; each item of the menu, chosen on a window that shows no bill, refuses or does
 // nothing, and asks nothing.
 TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsOfferedAndTaken) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   QMenu* popup = desk_->View().ContextMenu[dlg_->ContextPopup() - 1];
   QMenu* more = popup->actions().back()->menu();
   ASSERT_TRUE(more);
@@ -274,7 +274,7 @@ TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
   std::string text = "," + std::to_string(kRequisition) + ",";
   for (; !rights.IsEOF(); rights.MoveNext()) text += std::to_string(rights.Fields(0).AsInt()) + ",";
   LogIn(client_.AddOperator("钱七", "", text));
-  ASSERT_TRUE(Open(QStringLiteral("部门领用单")));
+  ASSERT_TRUE(OpenWindow(QStringLiteral("部门领用单")));
   EXPECT_EQ(dlg_->Model().m_strBillName, "部门领用单");
   ASSERT_TRUE(dlg_->m_slots[1].combo);
   EXPECT_EQ(dlg_->m_slots[1].label->text().toStdString(), "仓库:");
@@ -288,12 +288,12 @@ TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
 
 TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
   {
-    auto m = BillModelTest::Open();
+    auto m = Open();
     Enter(*m, {{"螺丝", "1", "5"}});
     ASSERT_TRUE(m->OnSave());
   }
   client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   Tool("第一张");
   EXPECT_TRUE(dlg_->m_stampAudited->isVisible());
   EXPECT_EQ(dlg_->m_editAuditor->text().toStdString(), "李四");
@@ -312,12 +312,12 @@ class BillViewPrintTest : public BillViewTest {
 
 TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBill) {
   {
-    auto m = BillModelTest::Open();
+    auto m = Open();
     Enter(*m, {{"螺丝", "3", "2.5"}, {"垫片", "12", "0.2"}});
     Pick(*m, 0, "东方公司");
     ASSERT_TRUE(m->OnSave());
   }
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(OpenWindow());
   Tool("第一张");
   ASSERT_TRUE(desk_->ToolEnabled("预览"));
   ASSERT_TRUE(desk_->ToolEnabled("打印"));

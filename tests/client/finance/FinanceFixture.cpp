@@ -96,13 +96,13 @@ std::string FinanceTest::FinanceDatabase() const {
   return Lower(financedb::FinanceDatabaseName(ZtId(), kYear));
 }
 
-void FinanceTest::LogIn(const std::string& date) {
+void FinanceTest::LogIn(const std::string& date, int userId) {
   EnterModel login;
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
     if (login.AccountSets()[i].ZtID == ZtId()) login.SelectAccountSet(static_cast<int>(i));
   for (size_t i = 0; i < login.Users().size(); ++i)
-    if (login.Users()[i].id == 0) login.SelectUser(static_cast<int>(i));
+    if (login.Users()[i].id == userId) login.SelectUser(static_cast<int>(i));
   const std::optional<Day> day = ParseDay(date);
   ASSERT_TRUE(day);
   ASSERT_EQ(login.OnLogin({"", day->year, day->month, day->day}),

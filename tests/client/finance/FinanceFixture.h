@@ -41,8 +41,9 @@ class FinanceTest : public ::testing::Test {
   FinanceTest();
   ~FinanceTest() override;
 
-  // The super user logs in on the date, as the login dialog and the main frame leave it.
-  void LogIn(const std::string& date = kLoginDate);
+  // The super user (or another operator) logs in on the date, as the login dialog and the main
+  // frame leave it.
+  void LogIn(const std::string& date = kLoginDate, int userId = 0);
 
   int32_t SaveBill(int32_t bill, const std::string& date, const Values& head,
                    const std::vector<Values>& rows);

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -221,6 +223,28 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
   const QRect item = view.visualRect(index);
   ASSERT_TRUE(view.viewport()->rect().intersects(item)) << "the item is not in view";
   DoubleClick(view.viewport(), item.center());
+}
+
+void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
+  QScrollBar* bar =
+      orientation == Qt::Horizontal ? view.horizontalScrollBar() : view.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible()) << "the view has no such scroll bar";
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = orientation;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  const QRect arrow =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  // Just before the far arrow lies the trough, until the slider reaches it.
+  const QPoint at = orientation == Qt::Horizontal ? QPoint(arrow.left() - 2, arrow.center().y())
+                                                  : QPoint(arrow.center().x(), arrow.top() - 2);
+  for (int clicks = 0; clicks < 100 && bar->value() < bar->maximum(); ++clicks) Click(bar, at);
+  ASSERT_EQ(bar->value(), bar->maximum()) << "the view did not scroll to its end";
 }
 
 QWidget* FocusWidget() {

@@ -12,6 +12,7 @@
 //   test::Type("12"); test::Press(Qt::Key_Tab);
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,9 @@ void OpenBranches(QTreeView& tree, const QModelIndex& index);
 // An item of any list, table or tree view, by its model index.
 void ClickItem(QAbstractItemView& view, const QModelIndex& index);
 void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
+
+// Scrolls a view to the far end of one of its scroll bars, by clicks into the bar's trough.
+void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
