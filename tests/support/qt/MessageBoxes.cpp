@@ -39,10 +39,16 @@ std::vector<std::string> MessageBoxes::Texts() const {
 bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-      // Answered once the box's own loop runs, as a person reads it first.
+      // Answered once the box's own loop runs, as a person reads it first. The window behind it
+      // gets the focus back afterwards, as the desktop's window manager gives it.
       QPointer<QMessageBox> shown(box);
-      QTimer::singleShot(0, this, [this, shown] {
-        if (shown && shown->isVisible()) AnswerBox(shown);
+      QWidget* active = QApplication::activeWindow();
+      if (active && !qobject_cast<QMessageBox*>(active)) behind_ = active;
+      QPointer<QWidget> behind = behind_;
+      QTimer::singleShot(0, this, [this, shown, behind] {
+        if (!shown || !shown->isVisible()) return;
+        AnswerBox(shown);
+        if (behind && behind != shown && behind->isVisible()) behind->activateWindow();
       });
     }
   }

@@ -11,6 +11,8 @@
 //   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <deque>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ class MessageBoxes : public QObject {
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;
+  // The window the operator works in, which gets the focus back when a box is answered.
+  QPointer<QWidget> behind_;
   std::vector<Box> boxes_;
   ui::MessageHandler previous_;
 };

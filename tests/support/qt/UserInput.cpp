@@ -4,15 +4,18 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -51,8 +54,23 @@ QRect GlobalRect(const QWidget& widget) {
   return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
+// The centre of the widget; of a check box or radio button, the centre of its box and text,
+// where a click takes (the widget may be wider).
 QPoint Aim(const QWidget& widget, QPoint at) {
-  return at == QPoint(-1, -1) ? widget.rect().center() : at;
+  if (at != QPoint(-1, -1)) return at;
+  if (auto* check = qobject_cast<const QCheckBox*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    return check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+  }
+  if (auto* radio = qobject_cast<const QRadioButton*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    return radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+  }
+  return widget.rect().center();
 }
 
 // Input goes to the top-level window under the point, through the window system's queue, as
@@ -64,6 +82,9 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
   ASSERT_TRUE(widget->isVisible()) << "the widget to click is not shown";
   QWindow* window = widget->window()->windowHandle();
   ASSERT_TRUE(window) << "the widget's window is not on screen";
+  // A window shown a moment ago is aimed at as the screen shows it: laid out, and exposed.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!window->isExposed()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
   QTest::mouseEvent(action, window, button, modifiers, local);
 }
@@ -198,18 +219,21 @@ void RightClickCell(ui::FlexGrid& grid, int row, int col) {
   if (QWidget* target = CellTarget(grid, row, col, &at)) RightClick(target, at);
 }
 
+void OpenBranch(QTreeView& tree, const QModelIndex& branch) {
+  if (tree.isExpanded(branch)) return;
+  // Where the wheel would bring it, then a click on the sign left of its text.
+  tree.scrollTo(branch);
+  const QRect item = tree.visualRect(branch);
+  ASSERT_TRUE(tree.viewport()->rect().intersects(item)) << "the branch is not in view";
+  Click(tree.viewport(), QPoint(item.left() - tree.indentation() / 2, item.center().y()));
+  ASSERT_TRUE(tree.isExpanded(branch)) << "the branch did not open";
+}
+
 void OpenBranches(QTreeView& tree, const QModelIndex& index) {
   std::vector<QModelIndex> closed;
   for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
     if (!tree.isExpanded(above)) closed.insert(closed.begin(), above);
-  for (const QModelIndex& branch : closed) {
-    // Where the wheel would bring it, then a click on the sign left of its text.
-    tree.scrollTo(branch);
-    const QRect item = tree.visualRect(branch);
-    ASSERT_TRUE(tree.viewport()->rect().intersects(item)) << "the branch is not in view";
-    Click(tree.viewport(), QPoint(item.left() - tree.indentation() / 2, item.center().y()));
-    ASSERT_TRUE(tree.isExpanded(branch)) << "the branch did not open";
-  }
+  for (const QModelIndex& branch : closed) OpenBranch(tree, branch);
   tree.scrollTo(index);
 }
 
@@ -251,9 +275,16 @@ QWidget* FocusWidget() {
   return QApplication::focusWidget();
 }
 
+// The window the keys reach: the one with the focus, once the window system has given it back
+// (a message box just closed hands it back a moment later).
+QWindow* KeyWindow() {
+  QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+  return QGuiApplication::focusWindow();
+}
+
 void Type(const QString& text) {
   for (const QChar c : text) {
-    QWindow* window = QGuiApplication::focusWindow();
+    QWindow* window = KeyWindow();
     ASSERT_TRUE(window) << "no window has the focus to take \"" << Str(text) << "\"";
     // Chinese arrives from the input method as committed text; the rest as keys.
     if (c.unicode() >= 0x80) {
@@ -267,7 +298,7 @@ void Type(const QString& text) {
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWindow* window = QGuiApplication::focusWindow();
+  QWindow* window = KeyWindow();
   ASSERT_TRUE(window) << "no window has the focus to take the key";
   QTest::keyClick(window, key, modifiers);
 }

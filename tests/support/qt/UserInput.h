@@ -55,6 +55,8 @@ void RightClick(QWidget* widget, QPoint at = {-1, -1});
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickCell(ui::FlexGrid& grid, int row, int col);
 void RightClickCell(ui::FlexGrid& grid, int row, int col);
+// Opens a closed branch of a tree by a click on its branch sign.
+void OpenBranch(QTreeView& tree, const QModelIndex& branch);
 // Opens the closed branches above the item of a tree, each by a click on its branch sign, so
 // that the item is shown.
 void OpenBranches(QTreeView& tree, const QModelIndex& index);
