@@ -9,4 +9,12 @@ CFlatDatetime1::CFlatDatetime1(QWidget* parent) : FlatField(parent) {
   setContentsMargins(kOutermostRing, kOutermostRing, kOutermostRing, kOutermostRing);
 }
 
+QSize CFlatDatetime1::sizeHint() const {
+  return FlatField::sizeHint() + QSize(2 * kOutermostRing, 0);
+}
+
+QSize CFlatDatetime1::minimumSizeHint() const {
+  return FlatField::minimumSizeHint() + QSize(2 * kOutermostRing, 0);
+}
+
 }  // namespace koval::client

@@ -12,6 +12,10 @@ class CFlatDatetime1 : public FlatField<QDateEdit, 4, FlatDatetimeRings> {
 
  public:
   explicit CFlatDatetime1(QWidget* parent = nullptr);
+
+  // The date's own size and the band of rings around it, so that a layout never cuts the date.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 };
 
 }  // namespace koval::client
