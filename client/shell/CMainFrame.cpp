@@ -33,17 +33,21 @@ struct ToolButton {
   int command;  // 0: a separator
   QStyle::StandardPixmap icon;
   const char* tip;
+  // The text under the picture; the tip's text before its "(" when none is given. The long tips
+  // get a short one, so that both bars fit a 1024-pixel screen side by side.
+  const char* label = nullptr;
 };
 
 const ToolButton kMainButtons[] = {
     {command::kNew, QStyle::SP_FileIcon, "新建(快捷键 ALT+C)"},
     {command::kAddRecord, QStyle::SP_FileDialogNewFolder, "增加记录(快捷键 ALT+A)"},
-    {command::kInsertRecord, QStyle::SP_ArrowRight, "在单据中插入一条记录(快捷键 ALT+E)"},
+    {command::kInsertRecord, QStyle::SP_ArrowRight, "在单据中插入一条记录(快捷键 ALT+E)",
+     "插入记录"},
     {command::kDelete, QStyle::SP_TrashIcon, "删除(快捷键 ALT+D)"},
     {command::kSave, QStyle::SP_DialogSaveButton, "保存(快捷键 ALT+S)"},
     {0, {}, nullptr},
-    {command::kShowQuery, QStyle::SP_FileDialogContentsView,
-     "显示查询记录或类目汇总(快捷键 ALT+H)"},
+    {command::kShowQuery, QStyle::SP_FileDialogContentsView, "显示查询记录或类目汇总(快捷键 ALT+H)",
+     "显示查询"},
     {command::kRefresh, QStyle::SP_BrowserReload, "刷新(快捷键 ALT+X)"},
     {command::kFilterColumns, QStyle::SP_FileDialogDetailedView, "过滤查询列 (快捷键 ALT+V)"},
     {0, {}, nullptr},
@@ -172,7 +176,9 @@ void CMainFrame::CreateToolBars() {
       }
       const QString tip = QString::fromUtf8(button.tip);
       QAction* action = CommandAction(button.command);
-      if (!action) action = AddCommand(button.command, tip.section(u'(', 0, 0).trimmed(), tip);
+      const QString label =
+          button.label ? QString::fromUtf8(button.label) : tip.section(u'(', 0, 0).trimmed();
+      if (!action) action = AddCommand(button.command, label, tip);
       action->setIcon(style()->standardIcon(button.icon));
       action->setToolTip(tip);
       bar->addAction(action);

@@ -32,6 +32,8 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -115,35 +117,54 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   EXPECT_EQ(shown, clerk_);
 }
 
-TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOperator) {
+// The grid is typed into cell by cell; Enter on the last cell offers a row for the next operator,
+// which is stored only once it is named: pressed through, it leaves no nameless operator behind.
+TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersANewOperator) {
   CSetEmployeeDlg dlg;
-  Show(dlg, 520, 380);
+  test::ShowOnDesktop(dlg, {520, 380});
+  test::MessageBoxes boxes;
   ASSERT_EQ(dlg.Grid->Rows(), 2);
-  dlg.AddButton->click();
+  test::Click(test::Button(dlg, "增加"));
   ASSERT_TRUE(dlg.Editor->isVisible());
   EXPECT_EQ(dlg.CurRow, 2);
   EXPECT_EQ(dlg.CurCol, SetEmployeeModel::kNameColumn);
-  // The editor stores when it loses the focus, before the next cell is chosen.
-  dlg.Editor->setText(" 张三 ");
-  dlg.OnKillFocusEditor();
-  EXPECT_FALSE(dlg.Editor->isVisible());
+  // The editor stores when the operator leaves it for the next cell.
+  test::Type(" 张三 ");
+  test::ClickCell(*dlg.Grid, 2, SetEmployeeModel::kRemarkColumn);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "张三");
-  dlg.Grid->SetCurrent(2, SetEmployeeModel::kRemarkColumn);
   ASSERT_TRUE(dlg.Editor->isVisible());
-  dlg.Editor->setText("仓库");
-  dlg.OnKeyDown(Qt::Key_Return);
+  test::Type("仓库");
+  test::Press(Qt::Key_Return);
   ASSERT_EQ(dlg.Grid->Rows(), 4);
   EXPECT_EQ(dlg.CurRow, 3);
+  EXPECT_EQ(dlg.CurCol, SetEmployeeModel::kNameColumn);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 0), " ");
   EXPECT_EQ(dlg.Grid->TextMatrix(3, 0), "★");
+  EXPECT_EQ(dlg.Grid->TextMatrix(3, 1), "3");
+  // Enter through the offered row's cells stores nothing and offers no second row.
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->Rows(), 4);
   EXPECT_EQ(Query("SELECT l_Name || '|' || coalesce(l_Brief, '') FROM TA_EnterEmployee "
                   "ORDER BY l_Number"),
-            (Lines{"王五|", "张三|仓库", "|"}));
+            (Lines{"王五|", "张三|仓库"}));
+  // Named, it is an operator; the remark typed before the name goes with it.
+  test::ClickCell(*dlg.Grid, 3, SetEmployeeModel::kRemarkColumn);
+  test::Type("门店");
+  test::ClickCell(*dlg.Grid, 3, SetEmployeeModel::kNameColumn);
+  test::Type("李四");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Query("SELECT l_Number || '|' || l_Name || '|' || coalesce(l_Brief, '') FROM "
+                  "TA_EnterEmployee ORDER BY l_Number"),
+            (Lines{"1|王五|", "2|张三|仓库", "3|李四|门店"}));
+  EXPECT_EQ(boxes.Texts(), Lines{});
+  test::GrabScreen(dlg, "CSetEmployeeDlg_offered");
   // Deleting the last row makes the row above current.
-  answers_.Next({MessageResult::Ok});
-  dlg.DeleteButton->click();
+  boxes.Answer(QMessageBox::Ok);
+  test::Click(test::Button(dlg, "删除"));
   EXPECT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_EQ(dlg.CurRow, 2);
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name = '李四'"), Lines{"0"});
 }
 
 TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {

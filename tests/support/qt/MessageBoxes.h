@@ -13,6 +13,8 @@
 //   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <string>
@@ -51,6 +53,7 @@ class MessageBoxes : public QObject {
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;
+  // The window the operator works in, which gets the focus back when a box is answered.
   std::vector<Box> boxes_;
   std::function<void(const Box&)> whileShown_;
   ui::MessageHandler previous_;
