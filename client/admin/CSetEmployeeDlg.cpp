@@ -9,6 +9,7 @@
 #include "client/shell/CMyedit.h"
 #include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/EditorFocus.h"
 
 namespace koval::client {
 namespace {
@@ -87,6 +88,12 @@ void CSetEmployeeDlg::OnAdd() {
   Grid->SetCurrent(Grid->Rows() - 1, SetEmployeeModel::kNameColumn);
 }
 
+void CSetEmployeeDlg::OnOffer() {
+  const int row = model_.Offer();
+  if (row + 1 >= Grid->Rows()) AddGridRow(model_.Rows()[row]);
+  Grid->SetCurrent(row + 1, SetEmployeeModel::kNameColumn);
+}
+
 void CSetEmployeeDlg::OnDelete() {
   const int dataRows = Grid->Rows() - 1;
   if (dataRows < 1 || CurRow < 1) return;
@@ -120,7 +127,9 @@ void CSetEmployeeDlg::ShowEditor() {
 }
 
 bool CSetEmployeeDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Editor && event->type() == QEvent::FocusOut && Editor->isVisible())
+  // Only leaving for another control stores: a message box over the dialog does not.
+  if (watched == Editor && event->type() == QEvent::FocusOut && Editor->isVisible() &&
+      LeftEditor(*Editor, static_cast<const QFocusEvent&>(*event)))
     OnKillFocusEditor();
   return QDialog::eventFilter(watched, event);
 }
@@ -134,10 +143,13 @@ int CSetEmployeeDlg::SaveEdit() {
   if (CurRow < 1 || CurRow >= Grid->Rows()) return 0;
   switch (model_.SaveEdit(CurRow - 1, CurCol, Editor->text().toStdString())) {
     case SetEmployeeModel::Edit::Stored: {
+      // An offered row named here has become an operator: its number and id are the stored ones.
       const OperatorRow& op = model_.Rows()[CurRow - 1];
-      Grid->SetTextMatrix(
-          CurRow, CurCol,
-          QString::fromStdString(CurCol == SetEmployeeModel::kNameColumn ? op.name : op.brief));
+      Grid->SetTextMatrix(CurRow, 1, QString::number(op.number));
+      Grid->SetTextMatrix(CurRow, SetEmployeeModel::kNameColumn, QString::fromStdString(op.name));
+      Grid->SetTextMatrix(CurRow, SetEmployeeModel::kRemarkColumn,
+                          QString::fromStdString(op.brief));
+      Grid->SetRowData(CurRow, op.id);
       return 1;
     }
     case SetEmployeeModel::Edit::Refused:
@@ -162,7 +174,7 @@ void CSetEmployeeDlg::OnKeyDown(int key) {
       ShowEditor();
       break;
     case CellStep::Then::AddRow:
-      OnAdd();
+      OnOffer();
       break;
     case CellStep::Then::Nothing:
       break;

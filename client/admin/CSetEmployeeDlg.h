@@ -1,6 +1,7 @@
 #pragma once
 // The operators dialog (操作员设置): the view of SetEmployeeModel. The operators' grid is edited
 // in place: an editor over the name or remark cell stores its text when it loses the focus.
+// Enter on the last cell offers a row for the next operator, stored once it is named.
 #include <cstdint>
 
 #include "client/admin/AdminDialog.h"
@@ -24,6 +25,8 @@ class CSetEmployeeDlg : public AdminDialog {
   void OnInitDialog() override;
   void FillGrid();
   void OnAdd();
+  // Enter on the last cell of the last row: the row for the next operator.
+  void OnOffer();
   void OnDelete();
   void OnCellChange();
   void ShowEditor();

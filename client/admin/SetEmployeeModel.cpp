@@ -1,5 +1,7 @@
 #include "client/admin/SetEmployeeModel.h"
 
+#include <algorithm>
+
 #include "client/admin/ListAnswer.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/Prompt.h"
@@ -47,8 +49,20 @@ std::optional<int> SetEmployeeModel::Add() {
   return static_cast<int>(rows_.size()) - 1;
 }
 
+int SetEmployeeModel::Offer() {
+  if (!rows_.empty() && rows_.back().id == 0) return static_cast<int>(rows_.size()) - 1;
+  int32_t number = 0;
+  for (const OperatorRow& row : rows_) number = std::max(number, row.number);
+  rows_.push_back({0, number + 1, "", ""});
+  return static_cast<int>(rows_.size()) - 1;
+}
+
 bool SetEmployeeModel::Delete(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (rows_[row].id == 0) {
+    rows_.erase(rows_.begin() + row);
+    return true;
+  }
   if (Prompt("您真的要删除这个操作员吗?如果删除的话可能会造成已经\n"
              "录完的单据查询不到该操作员的相关信息，强烈建议您确认后再删除!",
              ui::MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
@@ -74,11 +88,40 @@ SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std
         Prompt("已有此名称,请重新输入!", ui::MessageIcon::Warning);
         return Edit::Refused;
       }
+  if (rows_[row].id == 0) return StoreOffered(row, column, text);
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;
   const Variant answer = employee->AlterEmployee(theApp.HostID, rows_[row].id, column, text);
   if (!Done(employee, answer)) return Edit::Refused;
   cell = text;
+  return Edit::Stored;
+}
+
+SetEmployeeModel::Edit SetEmployeeModel::StoreOffered(int row, int column,
+                                                      const std::string& text) {
+  OperatorRow& offered = rows_[row];
+  if (column == kRemarkColumn) {
+    offered.brief = text;
+    return Edit::Stored;
+  }
+  // A row left without a name stays an offer.
+  if (text.empty()) return Edit::Unchanged;
+  auto employee = CreateStaffrights();
+  if (!employee) return Edit::Refused;
+  const Variant answer = employee->NewEmployee(theApp.HostID);
+  auto added = ListAnswer(answer, employee.Failed());
+  if (!added || added->Rows() < 1) return Edit::Refused;
+  OperatorRow made = RowOf(*added, 0);
+  theApp.WriteOperationLog("执行增加操作员操作", 1);
+  made.brief = offered.brief;
+  offered = made;
+  for (const auto& [field, value] :
+       {std::pair{kNameColumn, text}, std::pair{kRemarkColumn, made.brief}}) {
+    if (value.empty()) continue;
+    const Variant stored = employee->AlterEmployee(theApp.HostID, made.id, field, value);
+    if (!Done(employee, stored)) return Edit::Refused;
+    (field == kNameColumn ? offered.name : offered.brief) = value;
+  }
   return Edit::Stored;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the operators dialog CSetEmployeeDlg computes and does, without widgets: the account
 // set's operators with their numbers, names and remarks; adding and deleting operators and
-// storing a changed name or remark at once. Passwords and rights are not handled here.
+// storing a changed name or remark at once. The row Enter offers after the last one becomes an
+// operator only when it is named, so no nameless operator is left behind. Passwords and rights
+// are not handled here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@
 namespace koval::client {
 
 struct OperatorRow {
-  int32_t id = 0;
+  int32_t id = 0;  // 0: a row offered for a new operator, not stored yet
   int32_t number = 0;
   std::string name;
   std::string brief;
@@ -27,15 +29,22 @@ class SetEmployeeModel {
   // 增加: a new operator with the next number and no name, at the end; its row, or nullopt
   // when none was made.
   std::optional<int> Add();
-  // 删除 of a row, after the question; true when the operator is gone.
+  // Enter on the last cell: a row for the next operator at the end (the one offered already, when
+  // the last row is one), stored by SaveEdit once it is named; its row.
+  int Offer();
+  // 删除 of a row, after the question; true when the operator is gone (an offered row goes
+  // without one).
   bool Delete(int row);
 
   enum class Edit { Stored, Unchanged, Refused };
   // A name (column 2) or remark (column 3) as typed, trimmed: stored at once when it changed;
-  // refused for a name another operator has.
+  // refused for a name another operator has. An offered row is stored as a new operator with
+  // its name (and the remark typed before it); until then its remark is only kept.
   Edit SaveEdit(int row, int column, const std::string& typed);
 
  private:
+  Edit StoreOffered(int row, int column, const std::string& text);
+
   std::vector<OperatorRow> rows_;
 };
 

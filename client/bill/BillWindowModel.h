@@ -195,6 +195,11 @@ class BillWindowModel {
   bool CheckHeadRequired();
   int FindEmptyRequiredHeadField();
   int FindEmptyRequiredColumn();
+  // The item column (the first lookup column whose choice fills the row, or that names the
+  // product); 0 for a bill type without one.
+  int ItemColumn() const;
+  // The data rows (grid rows) whose item was never chosen.
+  std::vector<int> RowsWithoutItem();
   int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
   int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
   // Body row `row` (from 1) takes more than its source order has open.

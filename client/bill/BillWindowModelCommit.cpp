@@ -77,7 +77,7 @@ bool BillWindowModel::RecalcRowAfterPick() {
     const std::vector<int32_t>& first = m_lookupIds.List(1);
     const int32_t kept = first.size() >= static_cast<size_t>(row) ? first[row - 1] : 0;
     if (kept != 0 && selected && *selected == kept) return endStep();
-  } else if (text == Cell(row, col)) {
+  } else if (text == text::Trim(Cell(row, col))) {
     return endStep();
   }
 

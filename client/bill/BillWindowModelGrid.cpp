@@ -190,23 +190,19 @@ int BillWindowModel::StartCellEdit() {
 
   m_editor.row = row;
   m_editor.col = col;
-  m_editor.text = Cell(row, col);
+  // The blanks odd rows carry for the grid are no part of the value being edited.
+  const std::string shown(text::Trim(Cell(row, col)));
+  m_editor.text = shown;
   if (!column->IsLookup()) {
     m_editor.kind = CellEditor::Kind::Edit;
     return 1;
   }
   FillFilteredCombo(col);
   m_editor.kind = CellEditor::Kind::Combo;
-  m_editor.text = Cell(row, col);
-  if (!text::Trim(m_editor.text).empty()) {
+  m_editor.text = shown;
+  if (!shown.empty()) {
     const int32_t id = m_lookupIds.IdAt(col, row);
-    if (id > 0) {
-      const std::string shown = m_editor.text;
-      if (m_editor.Select(id))
-        m_editor.text = m_editor.items[m_editor.selected].text;
-      else
-        m_editor.text = shown;
-    }
+    if (id > 0 && m_editor.Select(id)) m_editor.text = m_editor.items[m_editor.selected].text;
   }
   m_editor.productsButton = column->tree != 0;
   return 1;
@@ -281,6 +277,8 @@ int BillWindowModel::CheckCellInput(int typeCode, const std::string& text) const
 
 void BillWindowModel::OnKeyDown(BillKey key) {
   if (m_gridRow == m_sheet.Rows() - 1 || m_gridCol < 1) return;
+  // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
+  if (key == BillKey::Other) return;
   CommitOpenEditor();
   m_nCurCol = m_gridCol;
   m_nCurRow = m_gridRow;

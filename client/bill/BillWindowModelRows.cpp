@@ -15,6 +15,8 @@ bool BillWindowModel::RowCommandRefused(bool adding) {
     Refuse("您没有操作此功能的权限!");
     return true;
   }
+  // What was typed into the open cell is kept, as when the cell is left.
+  CommitOpenEditor();
   HideCellEditors();
   const std::string what = adding ? "增加记录!" : "插入记录!";
   if (m_bMoreBill == 1 && m_bRowsMoreBill == 0) {

@@ -72,8 +72,15 @@ bool BillWindowModel::OnSave() {
     Refuse("录入人与当前用户不相同!不能保存! ");
     return false;
   }
-  if (DataRowCount() == 0) {
+  // A row whose item was never chosen would be stored as a line of nothing.
+  const std::vector<int> itemless = RowsWithoutItem();
+  if (DataRowCount() == 0 || static_cast<int>(itemless.size()) == DataRowCount()) {
     Refuse("没有要保存的记录!");
+    return false;
+  }
+  if (!itemless.empty()) {
+    Refuse("第" + std::to_string(itemless.front() - FirstDataRow() + 1) + "行的" +
+           ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
     return false;
   }
   return ValidateBeforeSave();
@@ -235,6 +242,24 @@ int BillWindowModel::FindEmptyRequiredColumn() {
       if (text::Trim(Cell(r, c)).empty()) return c;
   }
   return 0;
+}
+
+int BillWindowModel::ItemColumn() const {
+  for (int c = 2; c < m_sheet.Cols(); ++c)
+    if (const BillColumn* column = ColumnOf(c);
+        column && column->IsLookup() &&
+        (column->derive == 2 || column->property == costingrole::kProduct))
+      return c;
+  return 0;
+}
+
+std::vector<int> BillWindowModel::RowsWithoutItem() {
+  std::vector<int> rows;
+  const int col = ItemColumn();
+  if (col == 0) return rows;
+  for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r)
+    if (m_lookupIds.IdAt(col, r) <= 0 || text::Trim(Cell(r, col)).empty()) rows.push_back(r);
+  return rows;
 }
 
 // Consumes the open quantities row by row; the grid row of the first row that takes more than

@@ -2,6 +2,7 @@
 // handlers, each handing the operator's input to the model and showing what the model did.
 #include "client/bill/CBillDlg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include "client/bill/BillLayout.h"
@@ -34,6 +36,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/EditorFocus.h"
 #include "client/shell/ItemPicker.h"
 #include "platform/text/Trim.h"
 
@@ -63,6 +66,30 @@ BillKey KeyOf(int key) {
       return BillKey::Enter;
     default:
       return BillKey::Other;
+  }
+}
+
+// Keys and input-method text that go on into the text of a combo whose list is open; the list
+// keeps its moving, choosing and closing keys.
+bool TypedIntoText(const QEvent& event) {
+  if (event.type() == QEvent::InputMethod) return true;
+  if (event.type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_F4:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -139,7 +166,12 @@ void CBillDlg::CreateControls() {
   m_cellCombo->setEditable(true);
   m_cellCombo->setInsertPolicy(QComboBox::NoInsert);
   m_cellCombo->hide();
-  m_btnProducts = new QPushButton(QString::fromUtf8("产品"), this);
+  // A picture on 20 pixels, its name in the tip: the caption would not fit.
+  m_btnProducts =
+      new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
+  m_btnProducts->setToolTip(QString::fromUtf8("产品"));
+  // A click on it leaves the cell's combo open: the first picked product goes into it.
+  m_btnProducts->setFocusPolicy(Qt::NoFocus);
   m_btnProducts->hide();
 
   auto stamp = [this](const char* text) {
@@ -168,8 +200,8 @@ void CBillDlg::CreateControls() {
   }
   for (QWidget* watched :
        {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
-        static_cast<QWidget*>(m_cellCombo->lineEdit()), static_cast<QWidget*>(m_editTemplateCount),
-        static_cast<QWidget*>(m_staticSource), static_cast<QWidget*>(m_staticVoucher)})
+        static_cast<QWidget*>(m_editTemplateCount), static_cast<QWidget*>(m_staticSource),
+        static_cast<QWidget*>(m_staticVoucher), static_cast<QWidget*>(m_cellCombo->view())})
     watched->installEventFilter(this);
 }
 
@@ -189,6 +221,11 @@ void CBillDlg::ConnectSignals() {
   connect(m_Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { OnGridScroll(); });
   connect(m_Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnGridDblClick(); });
+  // A click on the current cell whose editor has closed (its value committed, a save refused)
+  // opens it again, as a click on another cell opens that one's.
+  connect(m_Grid, &QTableWidget::cellClicked, this, [this] {
+    if (!m_syncing && m_model.m_editor.kind == CellEditor::Kind::None) OnGridRowColChange();
+  });
   // Only what the operator types searches; choosing an item of the list does not.
   connect(m_cellCombo->lineEdit(), &QLineEdit::textEdited, this, [this] {
     if (!m_syncing && m_cellCombo->isVisible()) OnCellComboEditChange();
@@ -283,7 +320,8 @@ void CBillDlg::SetHooks() {
   };
 }
 
-// Focus leaving a cell editor commits it; the template count multiplies when it is left.
+// Leaving a cell editor for another control commits it; the template count multiplies when it is
+// left.
 bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
   // A click on the source note opens the card of the source bill.
   if (watched == m_staticSource && event->type() == QEvent::MouseButtonRelease) {
@@ -295,11 +333,17 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
     OnOpenVoucher();
     return true;
   }
+  // The list dropped down for a typed code takes the keyboard: the typing goes on in the combo's
+  // text, and the list keeps the keys that choose in it.
+  if (watched == m_cellCombo->view() && TypedIntoText(*event)) {
+    QCoreApplication::sendEvent(m_cellCombo->lineEdit(), event);
+    return true;
+  }
   if (event->type() == QEvent::FocusOut && !m_syncing) {
-    const bool combo = watched == m_cellCombo || watched == m_cellCombo->lineEdit();
-    if (watched == m_cellEdit && m_cellEdit->isVisible()) OnCellEditKillFocus();
-    if (combo && m_cellCombo->isVisible() && !m_cellCombo->hasFocus() &&
-        !m_cellCombo->lineEdit()->hasFocus())
+    const auto& focus = static_cast<const QFocusEvent&>(*event);
+    if (watched == m_cellEdit && m_cellEdit->isVisible() && LeftEditor(*m_cellEdit, focus))
+      OnCellEditKillFocus();
+    if (watched == m_cellCombo && m_cellCombo->isVisible() && LeftEditor(*m_cellCombo, focus))
       OnCellComboKillFocus();
     if (watched == m_editTemplateCount) OnTemplateCount();
   }
@@ -542,11 +586,12 @@ void CBillDlg::OnSize() {
   int line = 0;
   for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher})
     status->setGeometry(l.gridFrame.left() + 10 + 200 * line++, l.gridFrame.top() - 18, 190, 18);
-  // Labels follow the layout; a head control, made at the first layout of the shown window,
-  // keeps the place of its creation.
+  // A head control is made at the first layout of the shown window; it follows every later one
+  // with its label, so a window sized again has no control over its grid or its neighbours.
   for (int k = 0; k < kHeadSlots; ++k) {
     m_slots[k].label->setGeometry(l.slotLabel[k]);
     if (isVisible()) MakeHeadControl(k);
+    PlaceHeadControl(k, l.slotControl[k]);
   }
   // What is being typed survives the new layout.
   if (isVisible()) {
@@ -555,28 +600,21 @@ void CBillDlg::OnSize() {
   }
 }
 
-// A made slot's control, created once where the layout puts it at that moment.
+// A made slot's control, created once; the layout places it.
 void CBillDlg::MakeHeadControl(int k) {
   const HeadSlotState& state = m_model.m_slots[k];
   HeadSlot& slot = m_slots[k];
   if (!state.made || slot.edit || slot.combo) return;
-  const BillLayout l = BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0);
-  const QRect rect = l.slotControl[k];
   if (state.isEdit) {
     slot.edit = new CFlatEdit(this);
     slot.edit->setMaxLength(100);
     slot.edit->setFont(m_fontHead);
-    QRect place = rect;
     if (state.lookupButton) {
-      place.setRight(place.right() - 20);
       slot.lookup = new QToolButton(this);
       slot.lookup->setText("..");
-      slot.lookup->setGeometry(
-          Ltrb(place.right() + 1, rect.top() - 1, place.right() + 19, rect.bottom() + 2));
       slot.lookup->show();
       connect(slot.lookup, &QToolButton::clicked, this, [this, k] { OnHeadLookup(k); });
     }
-    slot.edit->setGeometry(place);
     connect(slot.edit, &QLineEdit::editingFinished, this, [this, k] {
       if (!m_syncing && !m_slots[k].edit->hasFocus()) OnHeadEditKillFocus(k);
     });
@@ -586,7 +624,6 @@ void CBillDlg::MakeHeadControl(int k) {
     slot.combo->setEditable(true);
     slot.combo->setInsertPolicy(QComboBox::NoInsert);
     slot.combo->setFont(m_fontHead);
-    slot.combo->setGeometry(rect);
     slot.combo->show();
     connect(slot.combo->lineEdit(), &QLineEdit::editingFinished, this, [this, k] {
       if (!m_syncing && !m_slots[k].combo->hasFocus()) OnHeadComboKillFocus(k);
@@ -595,6 +632,21 @@ void CBillDlg::MakeHeadControl(int k) {
       if (!m_syncing) OnHeadComboKillFocus(k);
     });
   }
+  PlaceHeadControl(
+      k, BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0).slotControl[k]);
+}
+
+void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {
+  HeadSlot& slot = m_slots[k];
+  if (slot.combo) slot.combo->setGeometry(rect);
+  if (!slot.edit) return;
+  QRect place = rect;
+  if (slot.lookup) {
+    place.setRight(place.right() - 20);
+    slot.lookup->setGeometry(
+        Ltrb(place.right() + 1, rect.top() - 1, place.right() + 19, rect.bottom() + 2));
+  }
+  slot.edit->setGeometry(place);
 }
 
 void CBillDlg::paintEvent(QPaintEvent* event) {
@@ -618,9 +670,13 @@ void CBillDlg::closeEvent(QCloseEvent* event) {
 
 void CBillDlg::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  // A key the cell editors hand on arrives as a key press of their own making: it moves between
-  // cells. Enter typed elsewhere in the window is the dialog's OK; Esc never closes it.
-  if (!event->spontaneous()) {
+  // The cell editors hand their moving keys on to the window (as keys of their own making, or
+  // unhandled): those move between cells, any other (a Shift on its way up from an editor) leaves
+  // the edit alone. Enter typed anywhere else in the window is the dialog's OK; Esc never closes
+  // it.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool fromEditor = focus && (focus == m_cellEdit || focus == m_cellCombo);
+  if (fromEditor && KeyOf(key) != BillKey::Other) {
     OnKeyDown(key);
   } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     OnOK();

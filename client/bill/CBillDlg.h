@@ -174,6 +174,7 @@ class CBillDlg : public CModuleWindow {
   void SyncHead();
   void SyncControls();
   void MakeHeadControl(int slot);
+  void PlaceHeadControl(int slot, const QRect& rect);
   std::vector<int> ColumnWidthsTwips() const;
 
   AppBillSession m_session;

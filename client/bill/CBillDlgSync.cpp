@@ -2,6 +2,8 @@
 // handler runs (Push), and what the model holds is shown after it (Sync). The grid is refilled
 // whole only when its layout changed, else row by row where texts changed, so a bill of many
 // rows stays quick to edit.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,15 @@ void CBillDlg::SyncGrid() {
 
 void CBillDlg::SyncEditor() {
   const CellEditor& editor = m_model.m_editor;
+  // An editor hidden with the focus would hand it on to the next control in the tab order (the
+  // head's first combo), where the next typed text would land: the grid keeps it.
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* kept = editor.kind == CellEditor::Kind::Edit    ? static_cast<QWidget*>(m_cellEdit)
+                        : editor.kind == CellEditor::Kind::Combo ? m_cellCombo
+                                                                 : nullptr;
+  for (QWidget* shown : {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo)})
+    if (shown != kept && shown->isVisible() && (shown == focus || shown->isAncestorOf(focus)))
+      m_Grid->setFocus();
   if (editor.kind == CellEditor::Kind::None) {
     m_cellEdit->hide();
     m_cellCombo->hide();
@@ -151,9 +162,17 @@ void CBillDlg::SyncEditor() {
     m_cellCombo->show();
     m_cellCombo->raise();
     m_cellCombo->setFocus();
+    // What is typed into a newly placed combo replaces the cell's text, as in the edit.
+    m_cellCombo->lineEdit()->selectAll();
+  } else {
+    m_cellCombo->lineEdit()->setCursorPosition(static_cast<int>(m_cellCombo->currentText().size()));
   }
-  m_cellCombo->lineEdit()->setCursorPosition(static_cast<int>(m_cellCombo->currentText().size()));
-  if (editor.dropDown && m_cellCombo->isVisible()) m_cellCombo->showPopup();
+  if (editor.dropDown && m_cellCombo->isVisible()) {
+    m_cellCombo->showPopup();
+    // The best match is marked, so Enter chooses it; the text stays as typed.
+    m_cellCombo->view()->setCurrentIndex(
+        m_cellCombo->model()->index(0, m_cellCombo->modelColumn(), m_cellCombo->rootModelIndex()));
+  }
   m_btnProducts->setVisible(editor.productsButton);
   if (editor.productsButton) {
     m_btnProducts->setGeometry(rect.right() + 1, rect.top(), 20, rect.height());

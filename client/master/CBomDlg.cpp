@@ -282,9 +282,13 @@ void CBomDlg::OnTreeSelChanged() {
   if (showing_) return;
   const int node = mirror_->NodeOf(m_tree->currentItem());
   CloseEditors();
-  if (node >= 0) model_.SelectNode(node);
-  // A kept selection (the operator cancelled the save question) shows the old node again.
+  const bool moved = node < 0 || model_.SelectNode(node);
   ShowModel();
+  // A kept selection (the operator cancelled the save question) shows the old node again; the
+  // click that asked goes on to select the item it was on, so the tree is set back after it.
+  if (!moved)
+    QMetaObject::invokeMethod(
+        this, [this] { ShowModel(); }, Qt::QueuedConnection);
 }
 
 void CBomDlg::OnTreeSetFocus() {

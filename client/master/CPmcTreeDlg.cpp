@@ -190,6 +190,10 @@ void CPmcTreeDlg::OnInitDialog() {
   m_arrNames.clear();
   QPalette colours = m_tree->palette();
   colours.setColor(QPalette::Base, kPickerBack);
+  // The chosen row reads the same whether or not the picker has the focus: the inactive
+  // highlight is lavender like the picker, under white text.
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
   m_tree->setPalette(colours);
   LoadTree();
   if (model_.PlainTree()) {
@@ -204,8 +208,15 @@ void CPmcTreeDlg::OnInitDialog() {
   }
   CompositionButton->setVisible(model_.OffersComposition());
   m_list->SetSmallImages(pictures_);
-  m_list->InitStyle();
   m_list->setPalette(colours);
+  m_list->InitStyle();
+  // The style sheet paints the list's rows: its chosen row gets the highlight of the tree.
+  m_list->setStyleSheet(
+      m_list->styleSheet() +
+      QStringLiteral(" QTreeView::item:selected { background-color: %1;"
+                     " color: %2; }")
+          .arg(colours.color(QPalette::Active, QPalette::Highlight).name(),
+               colours.color(QPalette::Active, QPalette::HighlightedText).name()));
   InitListColumns();
 }
 

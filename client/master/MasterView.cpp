@@ -10,6 +10,7 @@
 #include "client/master/ModelTree.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
+#include "client/shell/EditorFocus.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client::master {
@@ -154,10 +155,11 @@ void InPlaceEditors::CommitCombo() {
 
 bool InPlaceEditors::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == &edit_) CommitEdit();
-    // Opening its own list takes the focus from the combo without ending the edit.
-    if (watched == combo_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-      CommitCombo();
+    // Opening the combo's own list, a message box or a click on the picker button beside the
+    // cell takes the focus without ending the edit.
+    const auto& focus = static_cast<const QFocusEvent&>(*event);
+    if (watched == &edit_ && LeftEditor(edit_, focus)) CommitEdit();
+    if (watched == combo_ && LeftEditor(*combo_, focus)) CommitCombo();
   }
   return QObject::eventFilter(watched, event);
 }

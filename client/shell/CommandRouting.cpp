@@ -155,9 +155,14 @@ bool CommandEnabled(int commandId, ViewSlot displayed) {
 bool CommandEnabled(int commandId, ViewSlot displayed, const CommandAnswer& answer) {
   if (!CommandEnabled(commandId, displayed)) return false;
   const std::optional<CommandRoute> route = RouteOf(commandId);
-  if (!route || !answer || route->presentWindow != None) return true;
-  if (std::find(route->windows.begin(), route->windows.end(), displayed) == route->windows.end())
-    return true;
+  if (!route || !answer) return true;
+  // A command for the window of a slot whenever it exists is that window's to answer while it
+  // is the one on display (the bill window's hand-offs without their finance windows).
+  const bool taker = route->presentWindow != None
+                         ? route->presentWindow == displayed
+                         : std::find(route->windows.begin(), route->windows.end(), displayed) !=
+                               route->windows.end();
+  if (!taker) return true;
   if (const std::optional<bool> own = answer(commandId)) return *own;
   for (const std::vector<int>* ids : {&route->ids, &route->aliases})
     for (int other : *ids)

@@ -28,8 +28,8 @@
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/client/ClientDesk.h"
 #include "tests/support/client/Legibility.h"
+#include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -51,9 +51,10 @@ class AdminViewsTest : public AdminTest {
 TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   Exec("UPDATE ta_tablename SET l_IsShow = 1 WHERE l_id <> 14");
   Exec("DELETE FROM TA_SmallPurview");
-  test::ClientDesk desk;
-  desk.Choose("系统", "权限设置(&P)...");
-  auto* dlg = desk.Displayed<CPurviewDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CPurviewDlg>("权限设置...");
   ASSERT_TRUE(dlg);
   test::ChooseInCombo(*dlg->OperatorBox, "王五");
   ASSERT_EQ(dlg->Model().SelectedOperatorId(), clerk_);
@@ -107,7 +108,9 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   EXPECT_EQ(shown, clerk_);
 }
 
-TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOperator) {
+// The grid is typed into cell by cell; Enter on the last cell offers a row for the next operator,
+// which is stored only once it is named: pressed through, it leaves no nameless operator behind.
+TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersANewOperator) {
   CSetEmployeeDlg dlg;
   test::ShowOnDesktop(dlg, {520, 380});
   ASSERT_EQ(dlg.Grid->Rows(), 2);
@@ -115,27 +118,43 @@ TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellAddsAnOp
   ASSERT_TRUE(dlg.Editor->isVisible());
   EXPECT_EQ(dlg.CurRow, 2);
   EXPECT_EQ(dlg.CurCol, SetEmployeeModel::kNameColumn);
-  // The editor stores when it loses the focus, before the next cell is chosen.
+  // The editor stores when the operator leaves it for the next cell.
   test::Type(" 张三 ");
-  test::Press(Qt::Key_Tab);
-  EXPECT_FALSE(dlg.Editor->isVisible());
-  EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "张三");
   test::ClickCell(*dlg.Grid, 2, SetEmployeeModel::kRemarkColumn);
+  EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "张三");
   ASSERT_TRUE(dlg.Editor->isVisible());
   test::Type("仓库");
   test::Press(Qt::Key_Return);
   ASSERT_EQ(dlg.Grid->Rows(), 4);
   EXPECT_EQ(dlg.CurRow, 3);
+  EXPECT_EQ(dlg.CurCol, SetEmployeeModel::kNameColumn);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 0), " ");
   EXPECT_EQ(dlg.Grid->TextMatrix(3, 0), "★");
+  EXPECT_EQ(dlg.Grid->TextMatrix(3, 1), "3");
+  // Enter through the offered row's cells stores nothing and offers no second row.
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->Rows(), 4);
   EXPECT_EQ(Query("SELECT l_Name || '|' || coalesce(l_Brief, '') FROM TA_EnterEmployee "
                   "ORDER BY l_Number"),
-            (Lines{"王五|", "张三|仓库", "|"}));
+            (Lines{"王五|", "张三|仓库"}));
+  // Named, it is an operator; the remark typed before the name goes with it.
+  test::ClickCell(*dlg.Grid, 3, SetEmployeeModel::kRemarkColumn);
+  test::Type("门店");
+  test::ClickCell(*dlg.Grid, 3, SetEmployeeModel::kNameColumn);
+  test::Type("李四");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Query("SELECT l_Number || '|' || l_Name || '|' || coalesce(l_Brief, '') FROM "
+                  "TA_EnterEmployee ORDER BY l_Number"),
+            (Lines{"1|王五|", "2|张三|仓库", "3|李四|门店"}));
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  test::GrabScreen(dlg, "CSetEmployeeDlg_offered");
   // Deleting the last row makes the row above current.
   boxes_.Answer(QMessageBox::Ok);
   test::Click(test::Button(dlg, "删除"));
   EXPECT_EQ(dlg.Grid->Rows(), 3);
   EXPECT_EQ(dlg.CurRow, 2);
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name = '李四'"), Lines{"0"});
 }
 
 TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
@@ -184,9 +203,10 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
       "(0, '执行结账操作', '2005-02-28 10:00:00', 'WS1', 1), "
       "($1, '执行审核操作', '2005-03-01 10:00:00', 'WS2', 1)",
       {clerk_});
-  test::ClientDesk desk;
-  desk.Choose("系统", "操作日志(&O)...");
-  auto* dlg = desk.Displayed<CLogDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
   ASSERT_TRUE(dlg);
   test::Click(test::Button(*dlg, "查询"));
   // The newest first: the window's own opening, logged as the menu opened it.
@@ -220,14 +240,15 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
   EXPECT_EQ(boxes_.Texts(), Lines{"所输内容不能为空!"});
   ASSERT_EQ(dlg->Grid->Rows(), 2);
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 2), "执行审核操作");
-  desk.Command("刷新");
+  desk.ClickTool("刷新");
   EXPECT_EQ(dlg->Grid->Rows(), 2);
 }
 
 TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRow) {
-  test::ClientDesk desk;
-  desk.Choose("系统", "账套管理(&M)...");
-  auto* dlg = desk.Displayed<CAccountManageDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CAccountManageDlg>("账套管理...");
   ASSERT_TRUE(dlg);
   ASSERT_EQ(dlg->Grid->Rows(), 2);
   EXPECT_EQ(dlg->Grid->TextMatrix(1, 0), "★");
@@ -259,9 +280,10 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
 }
 
 TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) {
-  test::ClientDesk desk;
-  desk.Choose("系统", "建账向导(&C)...");
-  auto* dlg = desk.Displayed<CCreateZTDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CCreateZTDlg>("建账向导...");
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->SourceBox->count(), 1);
   EXPECT_EQ(dlg->PasswordEdit->echoMode(), QLineEdit::Password);
@@ -283,9 +305,10 @@ TEST_F(AdminViewsTest, TheWizardReportsItsEmptyFieldsAndDisablesTheCopyChoices) 
 
 TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingConditions) {
   test::TempFolder folder;
-  test::ClientDesk desk;
-  desk.Choose("系统", "数据备份(&B)...");
-  auto* dlg = desk.Displayed<CDATABASEDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CDATABASEDlg>("数据备份...");
   ASSERT_TRUE(dlg);
   EXPECT_EQ(dlg->Grid->Rows(), 1);
   const QString file = QString::fromStdString((folder / "set").string());

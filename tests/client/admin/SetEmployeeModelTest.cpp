@@ -53,6 +53,31 @@ TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
   EXPECT_EQ(LogTexts(), (Lines{"执行增加操作员操作", "执行增加操作员操作"}));
 }
 
+// The row offered after the last one is no operator until it is named: left unnamed, or taken
+// back, it stores nothing and asks nothing.
+TEST_F(SetEmployeeModelTest, AnOfferedRowIsStoredOnlyOnceItIsNamed) {
+  AddOperatorRow("甲");
+  SetEmployeeModel model;
+  model.FillGrid();
+  ASSERT_EQ(model.Offer(), 1);
+  EXPECT_EQ(model.Offer(), 1);
+  EXPECT_EQ(Shown(model), (Lines{"1|甲|", "2||"}));
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "  "), Edit::Unchanged);
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kRemarkColumn, "仓库"), Edit::Stored);
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "甲"), Edit::Refused);
+  EXPECT_EQ(Stored(), Lines{"1|甲|"});
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "乙"), Edit::Stored);
+  EXPECT_EQ(Stored(), (Lines{"1|甲|", "2|乙|仓库"}));
+  EXPECT_GT(model.Rows()[1].id, 0);
+  EXPECT_EQ(LogTexts(), Lines{"执行增加操作员操作"});
+
+  ASSERT_EQ(model.Offer(), 2);
+  EXPECT_TRUE(model.Delete(2));
+  EXPECT_EQ(answers_.Questions(), 0);
+  EXPECT_EQ(Shown(model), (Lines{"1|甲|", "2|乙|仓库"}));
+  EXPECT_EQ(Stored().size(), 2u);
+}
+
 TEST_F(SetEmployeeModelTest, DeletingAsksFirst) {
   for (const char* name : {"甲", "乙"}) AddOperatorRow(name);
   SetEmployeeModel model;

@@ -2,8 +2,8 @@
 // A logged-in client on the delivered account set, with what an implementer and the operators
 // would have entered before bills are written: a few products (with their codes), suppliers and
 // warehouses, the amount formula and totals of the purchase receipt (bill type 14) as the formula
-// editor stores them, and two operators holding the receipt's fine rights. Bill windows are made
-// as the main view makes them, as models without a screen.
+// editor stores them, and two operators holding the receipt's module and its fine rights. Bill
+// windows are made as the main view makes them, as models without a screen.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -50,7 +50,8 @@ class BillModelTest : public ::testing::Test {
         "UPDATE ta_tablestruct SET l_Formula = '[5]=[2]*[4]', l_isbit = 1, l_istotal = 1 "
         "WHERE l_id = 2017");
     client_.QueryAccountSet("UPDATE ta_tablestruct SET l_istotal = 1 WHERE l_id = 72");
-    const std::string rights = ReceiptRights();
+    // The receipt's module, and its fine rights.
+    const std::string rights = "," + std::to_string(kReceipt) + "," + ReceiptRights();
     clerk_ = client_.AddOperator("王五", "", rights);
     auditor_ = client_.AddOperator("李四", "", rights);
     bystander_ = client_.AddOperator("赵六", "", "");

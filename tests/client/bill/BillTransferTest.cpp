@@ -28,14 +28,14 @@
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
 #include "server/trees/IQueryBill.h"
-#include "tests/client/bill/BillModelFixture.h"
+#include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
 
-class BillTransferTest : public BillModelTest {
+class BillTransferTest : public BillViewTest {
  protected:
   static constexpr int32_t kProductField = 88, kQuantityField = 72;
 
@@ -154,12 +154,26 @@ class BillTransferTest : public BillModelTest {
     return card;
   }
 
-  // Acts on the locate dialog once it runs (found by its caption: the pickers open it).
-  static void LocateWith(std::function<void(CFilterDlg&)> act) {
-    test::WhenModal<QDialog>([act = std::move(act)](QDialog& dialog) {
+  // The locate dialog, once the picker opens it (found by its caption): from this number on, or
+  // cancelled when `from` is 0.
+  void LocateFrom(int32_t from) {
+    test::WhenModal<QDialog>([this, from](QDialog& dialog) {
       ASSERT_EQ(dialog.windowTitle().toStdString(), "定位条件");
-      act(static_cast<CFilterDlg&>(dialog));
+      auto& filter = static_cast<CFilterDlg&>(dialog);
+      EXPECT_EQ(filter.m_nBillTableID, order_);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+      if (from == 0) {
+        test::Click(filter.CancelButton);
+        return;
+      }
+      test::Click(filter.FromNumber);
+      test::Type(QString::number(from));
+      test::Click(filter.OkButton);
     });
+  }
+  // A row of a picker's list or line grid as drawn, counted from 0.
+  static void ClickRow(QAbstractItemView& grid, int row, int col = 1) {
+    test::ClickItem(grid, grid.model()->index(row, col));
   }
 
   static std::vector<std::string> Listed(const SourcePickModel& picker) {
@@ -367,9 +381,9 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   // The dialog draws the two heading rows as its first rows, joined as the model says; a click
   // on a heading row marks nothing.
   CSelectDingDanDetailDlg dlg(SourcePickRequest{.sourceTable = order_, .tableId = kReceipt}, true);
-  dlg.show();
+  test::ShowOnDesktop(dlg);
   for (size_t r = 0; r < dlg.m_model.bills.rows.size(); ++r)
-    dlg.OnClickSourceGrid(static_cast<int>(r) + 1);
+    ClickRow(*dlg.m_grid, static_cast<int>(r));
   ASSERT_EQ(dlg.m_lineGrid->rowCount(), 5);
   EXPECT_FALSE(dlg.m_lineGrid->horizontalHeader()->isVisible());
   EXPECT_EQ(dlg.m_lineGrid->item(0, kProduct)->text().toStdString(), "产品");
@@ -379,9 +393,9 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
             dlg.m_model.LineGrid().Text(3, kProduct));
   EXPECT_EQ(dlg.m_lineGrid->item(3, kProduct)->textAlignment(),
             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
-  emit dlg.m_lineGrid->cellClicked(1, 2);
+  ClickRow(*dlg.m_lineGrid, 1, 2);
   for (const auto& line : dlg.m_model.lines) EXPECT_FALSE(line.marked);
-  emit dlg.m_lineGrid->cellClicked(3, 2);
+  ClickRow(*dlg.m_lineGrid, 3, 2);
   EXPECT_TRUE(dlg.m_model.lines[1].marked);
   EXPECT_EQ(dlg.m_lineGrid->item(3, 1)->background().color(), QColor(210, 230, 255));
   test::GrabScreen(dlg, "CSelectDingDanDetailDlg_twoHeadingRows");
@@ -447,42 +461,39 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   const int32_t b = SaveOrder({{"垫片", "3", "5"}});
   const SourcePickRequest request{.sourceTable = order_, .tableId = kReceipt};
 
+  test::MessageBoxes boxes;
   CSelectDingDanDlg bills(request);
-  bills.show();
+  test::ShowOnDesktop(bills);
   ASSERT_EQ(bills.m_grid->rowCount(), 2);
   EXPECT_EQ(bills.m_grid->horizontalHeaderItem(1)->text().toStdString(), "单号");
   EXPECT_EQ(bills.m_grid->item(1, 1)->text().toInt(), b);
   // 定位 opens the locate dialog on the orders; the list keeps what it found.
   ASSERT_TRUE(bills.m_btnLocate->isEnabled());
-  LocateWith([&](CFilterDlg& filter) {
-    EXPECT_EQ(filter.m_nBillTableID, order_);
-    filter.FromNumber->setText(QString::number(b));
-    filter.OkButton->click();
-  });
-  bills.m_btnLocate->click();
+  LocateFrom(b);
+  test::Click(bills.m_btnLocate);
   ASSERT_EQ(bills.m_grid->rowCount(), 1);
   EXPECT_EQ(bills.m_grid->item(0, 1)->text().toInt(), b);
-  bills.OnClickSourceGrid(1, 1);
+  ClickRow(*bills.m_grid, 0);
   EXPECT_EQ(bills.m_grid->item(0, 1)->background().color(), QColor(210, 230, 255));
   test::GrabScreen(bills, "CSelectDingDanDlg");
-  bills.m_btnOK->click();
+  test::Click(bills.m_btnOK);
   EXPECT_EQ(bills.result(), QDialog::Accepted);
   EXPECT_EQ(bills.m_result.bills, std::vector<int32_t>{b});
 
   CSelectDingDanDetailDlg lines(request, false);
-  lines.show();
-  lines.OnClickSourceGrid(1);
+  test::ShowOnDesktop(lines);
+  ClickRow(*lines.m_grid, 0);
   ASSERT_EQ(lines.m_lineGrid->rowCount(), 2);
   EXPECT_EQ(lines.m_lineGrid->item(1, 0)->text().toInt(), a);
   EXPECT_EQ(lines.m_lineGrid->item(1, 1)->text().toStdString(), "2");
-  messages_.Clear();
-  lines.m_btnImportLines->click();
+  boxes.Clear();
+  test::Click(lines.m_btnImportLines);
   EXPECT_NE(lines.result(), QDialog::Accepted);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"请选择单据明细!"});
-  lines.OnClickLineGrid(1, 2);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请选择单据明细!"});
+  ClickRow(*lines.m_lineGrid, 1, 2);
   EXPECT_EQ(lines.m_lineGrid->item(1, 1)->background().color(), QColor(210, 230, 255));
   test::GrabScreen(lines, "CSelectDingDanDetailDlg");
-  lines.m_btnImportLines->click();
+  test::Click(lines.m_btnImportLines);
   EXPECT_EQ(lines.result(), QDialog::Accepted);
   ASSERT_EQ(lines.m_result.lines.size(), 1u);
   EXPECT_EQ(lines.m_result.lines[0].sourceRow, 2);
@@ -491,18 +502,15 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
 
   // A cancelled locate changes nothing; one that finds the other order empties the lines.
   CSelectDingDanDetailDlg located(request, false);
-  located.show();
-  located.OnClickSourceGrid(1);
+  test::ShowOnDesktop(located);
+  ClickRow(*located.m_grid, 0);
   ASSERT_TRUE(located.m_btnLocate->isEnabled());
-  LocateWith([](CFilterDlg& filter) { filter.CancelButton->click(); });
-  located.m_btnLocate->click();
+  LocateFrom(0);
+  test::Click(located.m_btnLocate);
   EXPECT_EQ(located.m_grid->rowCount(), 2);
   EXPECT_EQ(located.m_lineGrid->rowCount(), 2);
-  LocateWith([&](CFilterDlg& filter) {
-    filter.FromNumber->setText(QString::number(b));
-    filter.OkButton->click();
-  });
-  located.m_btnLocate->click();
+  LocateFrom(b);
+  test::Click(located.m_btnLocate);
   ASSERT_EQ(located.m_grid->rowCount(), 1);
   EXPECT_EQ(located.m_grid->item(0, 1)->text().toInt(), b);
   EXPECT_EQ(located.m_lineGrid->rowCount(), 0);
@@ -578,37 +586,35 @@ TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndU
 
 TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
-  CBillDlg dlg;
-  ModuleRecord record;
-  record.TableId = kReceipt;
-  record.Kind = 4;
-  for (auto moment : {CModuleWindow::Moment::EveryTime, CModuleWindow::Moment::BeforeCreation,
-                      CModuleWindow::Moment::AfterCreation})
-    dlg.ApplyModule(record, moment);
-  dlg.resize(1000, 600);
-  dlg.show();
-  dlg.FirstShown();
-  BillWindowModel& m = dlg.Model();
-  m.OnNew();
-  PickOrders(m, {order});
-  m.OnImportOrder();
-  ASSERT_TRUE(m.OnSave());
-  const int32_t receipt = text::LeadingInt(m.m_controls.number);
-  dlg.Sync();
-  EXPECT_EQ(dlg.m_staticSource->text().toStdString(),
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  // 引入订单 from the window's menu: the order ticked in the picker and taken.
+  test::WhenModal<CSelectDingDanDlg>([](CSelectDingDanDlg& picker) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    ClickRow(*picker.m_grid, 0);
+    test::Click(picker.m_btnOK);
+  });
+  Command("引入订单");
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 1) << ::testing::PrintToString(boxes_->Texts());
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+  const int32_t receipt = text::LeadingInt(dlg_->m_editNumber->text().toStdString());
+  EXPECT_EQ(dlg_->m_staticSource->text().toStdString(),
             "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
   // A click on the note opens the card of the order.
-  int32_t carded = 0;
-  m.hooks.showBillCard = [&](int32_t table, const std::string&, const std::vector<int32_t>&,
-                             int32_t shown) { carded = table == order_ ? shown : -1; };
-  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(dlg.m_staticSource, &click);
-  EXPECT_EQ(carded, order);
-  messages_.SetAnswer(ui::MessageResult::Ok);
-  EXPECT_TRUE(dlg.HandleCommand(command::kDeleteBill));
+  std::string carded;
+  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    carded = card.m_title->text().toStdString();
+    test::Press(Qt::Key_Escape);
+  });
+  test::Click(dlg_->m_staticSource);
+  EXPECT_EQ(carded, "采购订单 " + BillWindowModel::BillNumberText(order) + " 号 (已转完)");
+  boxes_->Answer(QMessageBox::Ok);  // "您真的要删除此单据吗?"
+  Command("删除整张");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);
-  EXPECT_TRUE(dlg.m_editNumber->text().isEmpty());
+  EXPECT_TRUE(dlg_->m_editNumber->text().isEmpty());
   EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 10);
 }
 
@@ -740,7 +746,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
 
   CShowBillDlg dlg;
   dlg.m_model = card;
-  dlg.show();
+  test::ShowOnDesktop(dlg);
   dlg.Sync();
   EXPECT_EQ(dlg.m_title->text().toStdString(), card.m_strTitle);
   EXPECT_TRUE(dlg.m_sourceNote->isVisible());
@@ -806,7 +812,7 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   // The card draws what the model says.
   CShowBillDlg dlg;
   dlg.m_model = card;
-  dlg.show();
+  test::ShowOnDesktop(dlg);
   dlg.Sync();
   EXPECT_EQ(dlg.m_grid->columnSpan(0, 3), 2);
   EXPECT_EQ(dlg.m_grid->rowSpan(0, 1), 2);
@@ -816,10 +822,10 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   EXPECT_EQ(dlg.m_grid->item(3, kProduct)->textAlignment(),
             static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_EQ(dlg.m_grid->rowHeight(4), BillCardModel::kRowTwips / 15);
-  // The marker follows the current row.
-  dlg.m_grid->setCurrentCell(3, kQuantity);
+  // The marker follows the row clicked.
+  ClickRow(*dlg.m_grid, 3, kQuantity);
   EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "★");
-  dlg.m_grid->setCurrentCell(4, kQuantity);
+  ClickRow(*dlg.m_grid, 4, kQuantity);
   EXPECT_EQ(dlg.m_grid->item(3, 0)->text().toStdString(), "");
   EXPECT_EQ(dlg.m_grid->item(4, 0)->text().toStdString(), "★");
   dlg.m_model.MarkCurrentRow(0);
@@ -858,10 +864,9 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
 
   CShowBillDlg dlg;
   dlg.m_model = card;
-  dlg.resize(420, 330);
-  dlg.show();
+  test::ShowOnDesktop(dlg, {420, 330});
   dlg.Sync();
-  QApplication::processEvents();
+  test::Settle();
   EXPECT_EQ(dlg.m_grid->item(2, 2)->background().color(), QColor(Qt::white));
   EXPECT_NE(dlg.m_grid->item(0, 2)->background().color(), QColor(Qt::white));
   // The frozen view covers exactly the first three columns, with the grid's row heights and
@@ -883,25 +888,29 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   const int amountBefore = dlg.m_grid->columnViewportPosition(kAmount);
   QScrollBar* sideways = dlg.m_grid->horizontalScrollBar();
   ASSERT_GT(sideways->maximum(), 0) << "the card must be too narrow for its columns";
-  sideways->setValue(sideways->maximum());
-  QApplication::processEvents();
+  test::ScrollToEnd(*dlg.m_grid, Qt::Horizontal);
+  test::Settle();
   EXPECT_LT(dlg.m_grid->columnViewportPosition(kAmount), amountBefore);
   EXPECT_EQ(frozen.visualRect(product), before);
   EXPECT_EQ(frozen.geometry().topLeft(),
             QPoint(dlg.m_grid->frameWidth(), dlg.m_grid->frameWidth()));
   EXPECT_EQ(frozen.model()->data(product).toString().toStdString(), card.sheet.Text(3, kProduct));
-  // A frozen cell made current keeps the grid where the operator scrolled it.
-  dlg.m_grid->setCurrentCell(4, 1);
+  // A frozen cell clicked keeps the grid where the operator scrolled it.
+  ClickRow(frozen, 4, 2);
+  EXPECT_EQ(dlg.m_grid->currentRow(), 4);
+  EXPECT_EQ(dlg.m_grid->currentColumn(), 2);
   EXPECT_EQ(sideways->value(), sideways->maximum());
   test::GrabScreen(dlg, "CShowBillDlg_scrolledSideways");
-  // The first column after the frozen ones, made current from there, comes out from under them.
-  dlg.m_grid->setCurrentCell(4, 3);
+  // The first column after the frozen ones, reached from there by the arrow key, comes out from
+  // under them.
+  test::Press(Qt::Key_Right);
+  EXPECT_EQ(dlg.m_grid->currentColumn(), 3);
   EXPECT_EQ(dlg.m_grid->columnViewportPosition(3), width);
 
   // Up and down, both views move together.
   QScrollBar* down = dlg.m_grid->verticalScrollBar();
   ASSERT_GT(down->maximum(), 0) << "the card must be too low for its rows";
-  down->setValue(down->maximum());
+  test::ScrollToEnd(*dlg.m_grid, Qt::Vertical);
   EXPECT_EQ(frozen.verticalScrollBar()->value(), down->maximum());
   EXPECT_EQ(frozen.visualRect(product).top(), dlg.m_grid->visualRect(product).top());
 }

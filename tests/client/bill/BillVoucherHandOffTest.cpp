@@ -3,23 +3,32 @@
 // the finance program has not audited the voucher; and the window's hand-off commands reaching
 // the finance windows the finance library registers.
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 #include "client/bill/CBillDlg.h"
 #include "client/bill/FinanceOpeners.h"
 #include "client/finance/CTurnChuNaDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
+#include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
+#include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
+#include "client/shell/ContextMenus.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
+#include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"
 #include "standins/financedb/voucherclient/IVoucher.h"
-#include "tests/client/bill/ShowBillWindow.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -187,23 +196,79 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   EXPECT_EQ(opened_, Lines{std::to_string(bills::kSalesIssue) + "|" + std::to_string(bill)});
 }
 
-// The window as the main view hosts it, its hand-off commands opening the finance library's
-// windows: one turn-to-voucher and one turn-to-cashier window, preset again for each bill.
-TEST_F(VoucherHandOffTest, TheMainViewsHandOffCommandsOpenTheFinanceWindowsOnce) {
+// The sales issue's window in the client's main window, driven as the operator drives it: a bill
+// chosen by its number in 指定张, the hand-offs from the window's menu, the note clicked.
+class VoucherViewTest : public VoucherHandOffTest {
+ protected:
+  void OpenIssueWindow() {
+    // A clerk holding the issue's module and its fine rights.
+    std::string rights = "," + std::to_string(bills::kSalesIssue) + ",";
+    for (const std::string& right :
+         Query("SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1",
+               {bills::kSalesIssue}))
+      rights += right + ",";
+    LogIn(kLoginDate, client_.AddOperator("王五", "", rights));
+    boxes_.emplace();
+    desk_ = std::make_unique<test::MainWindowHost>();
+    dlg_ = desk_->OpenModule<CBillDlg>(QStringLiteral("销售出库单"));
+    ASSERT_TRUE(dlg_);
+    // The test's install has no cell-report library: the main view says so once, as it starts.
+    boxes_->Clear();
+  }
+  void ShowBill(int32_t bill) {
+    test::Click(test::FieldBeside(*dlg_, QStringLiteral("指 定 张：")));
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Type(QString::number(bill));
+    test::Press(Qt::Key_Return);
+    ASSERT_EQ(text::LeadingInt(dlg_->m_editNumber->text().toStdString()), bill);
+  }
+  // The item of the window's menu (in its 更多 submenu) with that command, as a right click into
+  // the grid shows it; chosen when `choose`.
+  QAction* MoreItem(int commandId, bool choose) {
+    test::RightClick(dlg_->m_Grid->viewport(), dlg_->m_Grid->viewport()->rect().center());
+    QMenu* menu = test::OpenMenu();
+    EXPECT_TRUE(menu);
+    if (!menu) return nullptr;
+    test::ChooseInMenu(*menu, QString::fromUtf8(kMoreCaption));
+    QMenu* more = test::OpenMenu();
+    EXPECT_TRUE(more);
+    if (!more) return nullptr;
+    for (QAction* action : more->actions()) {
+      if (action->data().toInt() != commandId) continue;
+      if (choose)
+        test::ChooseInMenu(*more, action->text());
+      else
+        more->close(), menu->close();
+      return action;
+    }
+    ADD_FAILURE() << "no item " << commandId;
+    return nullptr;
+  }
+
+  std::optional<test::MessageBoxes> boxes_;
+  std::unique_ptr<test::MainWindowHost> desk_;
+  CBillDlg* dlg_ = nullptr;
+};
+
+// Its hand-off commands open the finance library's windows: one turn-to-voucher and one
+// turn-to-cashier window, preset again for each bill.
+TEST_F(VoucherViewTest, TheHandOffCommandsOpenTheFinanceWindowsOnce) {
   const int32_t first = Issue(true);
   const int32_t second = Issue(true);
-  auto dlg = ShowBillWindow(bills::kSalesIssue);
-  for (int command : {command::kTurnVoucher, command::kTurnCashier})
-    EXPECT_EQ(dlg->CommandAvailable(command), std::optional<bool>(true)) << command;
-  EXPECT_TRUE(dlg->m_btnTurnVoucher->isEnabled());
+  OpenIssueWindow();
+  for (int command : {command::kTurnVoucher, command::kTurnCashier}) {
+    QAction* item = MoreItem(command, false);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled()) << command;
+  }
+  EXPECT_TRUE(dlg_->m_btnTurnVoucher->isEnabled());
 
   CTurnVoucherSetDlg* voucherWindow = nullptr;
   for (int32_t bill : {first, second}) {
-    ASSERT_TRUE(dlg->Model().LoadBill(bill));
-    dlg->Sync();
-    messages_.Clear();
-    ASSERT_TRUE(dlg->HandleCommand(command::kTurnVoucher));
-    EXPECT_EQ(Texts(), Lines{}) << bill;
+    ShowBill(bill);
+    boxes_->Clear();
+    MoreItem(command::kTurnVoucher, true);
+    EXPECT_EQ(boxes_->Texts(), Lines{}) << bill;
     auto* window = qobject_cast<CTurnVoucherSetDlg*>(theApp.TurnVoucherSetWindow.data());
     ASSERT_NE(window, nullptr);
     if (!voucherWindow) voucherWindow = window;
@@ -213,12 +278,14 @@ TEST_F(VoucherHandOffTest, TheMainViewsHandOffCommandsOpenTheFinanceWindowsOnce)
     EXPECT_EQ(window->Model().BillId, bill);
     EXPECT_EQ(window->Model().BillTableId, bills::kSalesIssue);
     EXPECT_FALSE(window->Model().BillTypeEnabled);
+    // The operator comes back to the bill window.
+    test::ShowOnDesktop(desk_->Frame());
   }
   test::GrabScreen(*voucherWindow, "bill26_turnvoucher");
 
-  messages_.Clear();
-  ASSERT_TRUE(dlg->HandleCommand(command::kTurnCashier));
-  EXPECT_EQ(Texts(), Lines{});
+  boxes_->Clear();
+  MoreItem(command::kTurnCashier, true);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
   auto* cashier = qobject_cast<CTurnChuNaDlg*>(theApp.TurnChuNaWindow.data());
   ASSERT_NE(cashier, nullptr);
   EXPECT_EQ(cashier->Model().BillId, second);
@@ -228,41 +295,42 @@ TEST_F(VoucherHandOffTest, TheMainViewsHandOffCommandsOpenTheFinanceWindowsOnce)
       cashier->Model().Lines[0].rfind("1\t\t" + BillWindowModel::BillNumberText(second) + "\t", 0),
       0u);
   test::GrabScreen(*cashier, "bill26_turncashier");
+  test::ShowOnDesktop(desk_->Frame());
 
   // A bill in a voucher says so; a click on the note asks the finance program to show it, which
   // needs the finance login.
   PostVoucher(second);
-  ASSERT_TRUE(dlg->Model().LoadBill(second));
-  dlg->Sync();
-  ASSERT_TRUE(dlg->m_staticVoucher->isVisible());
-  EXPECT_EQ(dlg->m_staticVoucher->text().toStdString(), "已转入财务凭证");
-  messages_.Clear();
-  QTest::mouseClick(dlg->m_staticVoucher, Qt::LeftButton);
-  EXPECT_EQ(Texts(), Lines{"请连接财务系统!"});
+  ShowBill(first);
+  ShowBill(second);
+  ASSERT_TRUE(dlg_->m_staticVoucher->isVisible());
+  EXPECT_EQ(dlg_->m_staticVoucher->text().toStdString(), "已转入财务凭证");
+  boxes_->Clear();
+  test::Click(dlg_->m_staticVoucher);
+  EXPECT_EQ(boxes_->Texts(), Lines{"请连接财务系统!"});
 
   // The windows go with the bill window that owns them, and the next command makes them anew.
-  dlg.reset();
+  desk_.reset();
   EXPECT_TRUE(theApp.TurnVoucherSetWindow.isNull());
   EXPECT_TRUE(theApp.TurnChuNaWindow.isNull());
 }
 
-TEST_F(VoucherHandOffTest, WithoutTheFinanceWindowsTheHandOffsAreDisabled) {
+TEST_F(VoucherViewTest, WithoutTheFinanceWindowsTheHandOffsAreDisabled) {
   const int32_t bill = Issue(true);
   const FinanceOpeners registered = RegisteredFinanceOpeners();
   RegisterFinanceOpeners({});
-  auto dlg = ShowBillWindow(bills::kSalesIssue);
+  OpenIssueWindow();
   RegisterFinanceOpeners(registered);
-  ASSERT_TRUE(dlg->Model().LoadBill(bill));
-  dlg->Sync();
+  ShowBill(bill);
   for (int command : {command::kTurnVoucher, command::kTurnCashier}) {
-    EXPECT_EQ(dlg->CommandAvailable(command), std::optional<bool>(false)) << command;
-    dlg->HandleCommand(command);
+    QAction* item = MoreItem(command, false);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled()) << command;
   }
-  EXPECT_FALSE(dlg->m_btnTurnVoucher->isEnabled());
+  EXPECT_FALSE(dlg_->m_btnTurnVoucher->isEnabled());
   EXPECT_TRUE(theApp.TurnVoucherSetWindow.isNull());
   EXPECT_TRUE(theApp.TurnChuNaWindow.isNull());
   // The undo needs no window of its own and stays.
-  EXPECT_TRUE(dlg->m_btnUndoVoucher->isEnabled());
+  EXPECT_TRUE(dlg_->m_btnUndoVoucher->isEnabled());
 }
 
 }  // namespace

@@ -238,6 +238,66 @@ TEST_F(BillModelTest, TheSaveRefusesWhatCannotBeStored) {
   EXPECT_EQ(Cell(*m, 1, kPrice), price);
 }
 
+// A row whose product was never chosen would be stored as a line of nothing: the save names it.
+// A receipt of empty rows has nothing to store.
+TEST_F(BillModelTest, TheSaveRefusesRowsWithoutTheirProduct) {
+  struct Case {
+    std::vector<std::vector<std::string>> lines;  // product (empty: none), quantity, price
+    std::string refusal;
+  } cases[] = {
+      {{{"", "", ""}}, "没有要保存的记录!"},
+      {{{"", "2", "3"}, {"", "", ""}}, "没有要保存的记录!"},
+      {{{"螺丝", "2", "3"}, {"", "5", "1"}}, "第2行的产品不允许为空,不能保存!"},
+      {{{"", "5", "1"}, {"垫片", "2", "3"}}, "第1行的产品不允许为空,不能保存!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    auto m = Open();
+    m->OnNew();
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const int row = m->FirstDataRow() + static_cast<int>(i);
+      if (i > 0) m->OnAdd();
+      if (!c.lines[i][0].empty()) Choose(*m, row, kProduct, c.lines[i][0]);
+      if (!c.lines[i][1].empty()) Type(*m, row, kQuantity, c.lines[i][1]);
+      if (!c.lines[i][2].empty()) Type(*m, row, kPrice, c.lines[i][2]);
+    }
+    messages_.Clear();
+    EXPECT_FALSE(m->OnSave());
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.refusal});
+    theApp.EditState = 0;
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
+}
+
+// A key that moves nowhere leaves the open cell as it is; what the cell editor starts with is its
+// value, without the blanks odd rows carry; what is typed into a cell is kept when a row is added.
+TEST_F(BillModelTest, TheCellEditorKeepsWhatIsTypedUntilTheCellIsLeft) {
+  auto m = Open();
+  m->OnNew();
+  Choose(*m, 1, kProduct, "螺丝");
+  ASSERT_EQ(m->Cell(1, kProduct), " 螺丝");
+  m->SetGridCell(1, kQuantity);
+  m->SetGridCell(1, kProduct);
+  ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
+  EXPECT_EQ(m->m_editor.text, "螺丝");
+  m->m_editor.text = "B";
+  m->OnKeyDown(BillKey::Other);
+  EXPECT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
+  EXPECT_EQ(m->m_editor.text, "B");
+  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
+
+  m->SetGridCell(1, kQuantity);
+  ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Edit);
+  EXPECT_EQ(m->m_editor.text, "");
+  m->m_editor.text = "4";
+  m->OnAdd();
+  EXPECT_EQ(Cell(*m, 1, kQuantity), "4.00");
+  m->SetGridCell(1, kPrice);
+  m->m_editor.text = "2";
+  m->OnInsertRow();
+  EXPECT_EQ(Cell(*m, 2, kPrice), "2.00");
+}
+
 TEST_F(BillModelTest, AnOperatorWithoutTheRightsIsRefusedAndUnreadRightsRefuseToo) {
   LogIn(bystander_);
   auto m = Open();

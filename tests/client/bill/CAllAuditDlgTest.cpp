@@ -8,8 +8,11 @@
 #include "client/bill/AuditStateModel.h"
 #include "client/bill/CAllAuditDlg.h"
 #include "client/bill/CAuditStateDlg.h"
+#include "client/shell/CXPButton.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -139,21 +142,27 @@ TEST_F(BillModelTest, TheBatchAuditCommandNeedsTheAuditRightAndOpensTheDialog) {
 }
 
 TEST_F(BillModelTest, TheBatchAuditDialogsShowTheirModels) {
+  // Made as DoModal makes it, and shown.
   CAllAuditDlg batch;
   batch.m_nTableID = 1;
   batch.m_nMode = 1;
   batch.OnInitDialog();
+  test::ShowOnDesktop(batch);
   EXPECT_TRUE(batch.m_comboBillType->isVisibleTo(&batch));
   ASSERT_GT(batch.m_comboBillType->count(), 0);
   EXPECT_EQ(batch.m_nTableID, batch.m_comboBillType->itemData(0).toInt());
   EXPECT_GE(batch.m_comboBillType->findData(kReceipt), 0);
   EXPECT_GE(batch.m_comboMaker->findText("王五"), 0);
-  batch.m_checkAllBillTypes->setChecked(true);
+  test::Click(batch.m_checkAllBillTypes);
+  EXPECT_TRUE(batch.m_checkAllBillTypes->isChecked());
   EXPECT_FALSE(batch.m_spinFirst->isEnabled());
+  test::GrabScreen(batch, "CAllAuditDlg");
   CAuditStateDlg state(&batch);
   state.m_nTableID = kReceipt;
-  state.ShowAll();
+  test::ShowOnDesktop(state);
+  test::Click(state.m_btnAll);
   EXPECT_EQ(state.m_list->topLevelItemCount(), 0);
+  test::GrabScreen(state, "CAuditStateDlg");
 }
 
 }  // namespace

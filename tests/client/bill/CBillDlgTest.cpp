@@ -1,20 +1,24 @@
-// The bill window's widgets offscreen: what they show of the model, and how the operator's cells,
-// head choices and commands reach it. Each window is grabbed into screens/ of the build folder.
+// The bill window in the client's main window, driven as an operator drives it: the module opened
+// from the menu bar, commands from the toolbar and the context menu, products chosen in a cell's
+// list, typed as their codes or picked with the 产品 button, cells typed and left by Enter and
+// clicks, message boxes answered by their buttons. Each window is grabbed into screens/ of the
+// build folder, at the 1024 × 768 the windows are laid out for and at a larger screen.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 
-#include "client/bill/CBillDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CTamselGrid.h"
-#include "client/shell/CommandIds.h"
-#include "tests/client/bill/BillModelFixture.h"
-#include "tests/client/bill/ShowBillWindow.h"
+#include "client/shell/ContextMenus.h"
+#include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
@@ -22,103 +26,264 @@
 namespace koval::client {
 namespace {
 
-class BillViewTest : public BillModelTest {
- protected:
-  // The window as the main view makes and shows it.
-  std::unique_ptr<CBillDlg> Show(int32_t table) { return ShowBillWindow(table); }
-  // Clicking a grid cell, as the grid reports it.
-  static void Click(CBillDlg& dlg, int row, int col) {
-    dlg.m_Grid->setCurrentCell(row - dlg.m_Grid->FixedRows(), col - 1);
-  }
-  static std::string Shown(const CBillDlg& dlg, int row, int col) {
-    return std::string(text::Trim(dlg.m_Grid->TextMatrix(row, col).toStdString()));
-  }
-};
+using Lines = std::vector<std::string>;
 
 TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
-  auto dlg = Show(kReceipt);
-  EXPECT_EQ(dlg->m_Grid->Cols(), 7);
-  EXPECT_EQ(Shown(*dlg, 0, kAmount), "金额");
-  ASSERT_TRUE(dlg->m_slots[0].combo);
-  EXPECT_EQ(dlg->m_slots[0].combo->count(), 2);
-  EXPECT_EQ(dlg->m_slots[0].label->text().toStdString(), "供应商:");
-  EXPECT_FALSE(dlg->m_slots[0].combo->isEnabled());
-  // Without the printing engine the print commands are disabled and say why.
-  EXPECT_FALSE(dlg->m_btnPrint->isEnabled());
-  messages_.Clear();
-  EXPECT_TRUE(dlg->HandleCommand(command::kPrint));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"创建中间层组件失败"}));
+  ASSERT_TRUE(OpenWindow());
+  EXPECT_EQ(dlg_->m_Grid->Cols(), 7);
+  EXPECT_EQ(Shown(0, kAmount), "金额");
+  ASSERT_TRUE(dlg_->m_slots[0].combo);
+  EXPECT_EQ(dlg_->m_slots[0].combo->count(), 2);
+  EXPECT_EQ(dlg_->m_slots[0].label->text().toStdString(), "供应商:");
+  EXPECT_FALSE(dlg_->m_slots[0].combo->isEnabled());
+  // Without the printing engine the print commands are disabled.
+  EXPECT_FALSE(dlg_->m_btnPrint->isEnabled());
+  EXPECT_FALSE(desk_->ToolEnabled("打印"));
+  EXPECT_FALSE(desk_->ToolEnabled("预览"));
 
-  EXPECT_TRUE(dlg->HandleCommand(command::kNew));
-  EXPECT_EQ(dlg->m_editNumber->text().toStdString(), "0001");
-  EXPECT_EQ(dlg->m_editRecorder->text().toStdString(), "王五");
-  EXPECT_TRUE(dlg->m_slots[0].combo->isEnabled());
-  Click(*dlg, 1, kProduct);
-  ASSERT_TRUE(dlg->m_cellCombo->isVisible());
-  const int screw = dlg->m_cellCombo->findText("螺丝");
-  ASSERT_GE(screw, 0);
-  dlg->m_cellCombo->setCurrentIndex(screw);
-  Click(*dlg, 1, kQuantity);
-  EXPECT_EQ(Shown(*dlg, 1, kProduct), "螺丝");
-  ASSERT_TRUE(dlg->m_cellEdit->isVisible());
-  EXPECT_FALSE(dlg->m_cellCombo->isVisible());
-  dlg->m_cellEdit->setText("3");
-  Click(*dlg, 1, kPrice);
-  dlg->m_cellEdit->setText("2.5");
-  dlg->OnKeyDown(Qt::Key_Right);
-  EXPECT_EQ(Shown(*dlg, 1, kAmount), "7.50");
-  EXPECT_EQ(Shown(*dlg, 2, kAmount), "7.50");
-  dlg->m_slots[0].combo->setCurrentIndex(1);
-  dlg->OnHeadComboKillFocus(0);
-  EXPECT_EQ(dlg->Model().m_arrHeadID[0], 702);
-  test::GrabScreen(*dlg, "bill14_entered");
+  Tool("新建");
+  EXPECT_EQ(dlg_->m_editNumber->text().toStdString(), "0001");
+  EXPECT_EQ(dlg_->m_editRecorder->text().toStdString(), "王五");
+  EXPECT_TRUE(dlg_->m_slots[0].combo->isEnabled());
+  // The new bill's first product cell is open for entry.
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  ASSERT_GE(dlg_->m_cellCombo->findText("螺丝"), 0);
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
+  ASSERT_TRUE(dlg_->m_cellEdit->isVisible());
+  EXPECT_FALSE(dlg_->m_cellCombo->isVisible());
+  test::Type("3");
+  ClickCell(1, kPrice);
+  test::Type("2.5");
+  test::Press(Qt::Key_Right);
+  EXPECT_EQ(Shown(1, kAmount), "7.50");
+  EXPECT_EQ(Shown(2, kAmount), "7.50");
+  test::ChooseInCombo(Head("供应商:"), "南方公司");
+  EXPECT_EQ(dlg_->Model().m_arrHeadID[0], 702);
+  test::GrabScreen(*dlg_, "bill14_entered");
 
-  messages_.Clear();
-  EXPECT_TRUE(dlg->HandleCommand(command::kSave));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_88 = 9001 AND l_72 = 3"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE ll_1 = 702"), 1);
-  // Paging is routed too, and shows the stored bill.
-  EXPECT_TRUE(dlg->HandleCommand(command::kNew));
-  EXPECT_TRUE(dlg->HandleCommand(command::kFirstBill));
-  EXPECT_EQ(dlg->m_editNumber->text().toStdString(), "0001");
-  EXPECT_EQ(Shown(*dlg, 1, kProduct), "螺丝");
-  EXPECT_EQ(dlg->m_slots[0].combo->currentText().toStdString(), "南方公司");
-  EXPECT_FALSE(dlg->m_btnFirst->isEnabled());
-  test::GrabScreen(*dlg, "bill14");
+  // Paging shows the stored bill; the new bill left empty is not kept.
+  Tool("新建");
+  boxes_->Answer(QMessageBox::No);  // "您正在增加单据,是否保存?"
+  Tool("第一张");
+  EXPECT_EQ(dlg_->m_editNumber->text().toStdString(), "0001");
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
+  EXPECT_EQ(dlg_->m_slots[0].combo->currentText().toStdString(), "南方公司");
+  EXPECT_FALSE(dlg_->m_btnFirst->isEnabled());
+  test::GrabScreen(*dlg_, "bill14");
 }
 
-// Each command the main view sends to the bill window reaches a command of the window; on a
-// window that shows no bill each one refuses or does nothing, and none is left unanswered.
-TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsTakenByIt) {
-  auto dlg = Show(kReceipt);
+// A product is stored by its cell's list, by its code typed (an upper-case letter comes with
+// Shift), and by the 产品 picker, one or several at a time; only leaving the cell commits it.
+TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  // Opening the list leaves the cell open; the choice waits for the cell to be left.
+  ASSERT_TRUE(test::OpenList(*dlg_->m_cellCombo));
+  EXPECT_TRUE(dlg_->m_cellCombo->isVisible());
+  test::Press(Qt::Key_Escape);
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  EXPECT_TRUE(dlg_->m_cellCombo->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "螺丝");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  // Enter on the computed amount, the row's last cell, opens the next row at its product.
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+
+  // The typed code lists what it begins; Enter chooses the marked entry, Enter leaves the cell.
+  test::Type("B01");
+  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "B01");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "B01  垫片");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(2, kProduct), "垫片");
+  test::Type("1");
+
+  // The picker button puts the picked product into the open cell: 增加记录 opens the new row's,
+  // and keeps what was typed.
+  Tool("增加记录");
+  EXPECT_EQ(Shown(2, kQuantity), "1.00");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  PickWhenAsked(QStringLiteral("螺母"));
+  test::Click(dlg_->m_btnProducts);
+  EXPECT_EQ(Shown(3, kProduct), "螺母");
+  // Several picked: the first into the cell, a row for each other one.
+  Tool("增加记录");
+  PickWhenAsked(QStringLiteral("螺"), true);
+  test::Click(dlg_->m_btnProducts);
+  EXPECT_EQ(Shown(4, kProduct), "螺丝");
+  EXPECT_EQ(Shown(5, kProduct), "螺母");
+  test::GrabScreen(desk_->Frame(), "bill14_products_1024x768");
+
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
+}
+
+// What is typed stays in the grid: a refused number is told once, the focus stays in the grid
+// when a cell without an editor is reached, Enter in 指定张 searches.
+TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("abc");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+  EXPECT_EQ(Shown(1, kQuantity), "");
+  ClickCell(1, kQuantity);
+  test::Type("4");
+  ClickCell(1, kPrice);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  // The amount is computed: no editor opens there, and the grid keeps the focus.
+  EXPECT_EQ(Shown(1, kAmount), "8.00");
+  EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
+  test::Type("9");
+  EXPECT_EQ(qobject_cast<QComboBox*>(&Head("供应商:"))->currentText().toStdString(), "");
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+
+  boxes_->Clear();
+  test::Click(&Head("指 定 张："));
+  test::Type("7");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
+}
+
+// A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.
+TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"没有要保存的记录!"});
+  ClickCell(1, kProduct);
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("2");
+  Tool("增加记录");
+  ClickCell(2, kQuantity);
+  test::Type("5");
+  boxes_->Clear();
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"第2行的产品不允许为空,不能保存!"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
+}
+
+// The navigation buttons are all in view on the screen the windows are laid out for, and the
+// window fills a larger one, its head laid out anew.
+TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSizeOfThePartsAndLarger) {
+  ASSERT_TRUE(OpenWindow());
+  for (const char* caption : {"新建", "保存", "第一张", "上一张", "下一张", "最后一张"})
+    EXPECT_TRUE(desk_->ToolEnabled(caption)) << caption;
+  test::GrabScreen(desk_->Frame(), "bill14_frame_1024x768");
+  Tool("新建");
+  desk_->Resize({1600, 1000});
+  test::GrabScreen(desk_->Frame(), "bill14_frame_1600x1000");
+  EXPECT_EQ(dlg_->width(), desk_->View().width());
+  // The head's controls follow the window's new size, each beside its label.
+  EXPECT_EQ(&Head("供应商:"), dlg_->m_slots[0].combo);
+  EXPECT_EQ(&Head("仓库:"), dlg_->m_slots[1].combo);
+  EXPECT_EQ(&Head("项目:"), dlg_->m_slots[2].combo);
+  EXPECT_FALSE(dlg_->m_slots[2].combo->geometry().intersects(dlg_->m_Grid->geometry()));
+}
+
+// Each command the main view sends to the bill window is offered by the toolbar or the window's
+// context menu; each item of the menu, chosen on a window that shows no bill, refuses or does
+// nothing, and asks nothing.
+TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsOfferedAndTaken) {
+  ASSERT_TRUE(OpenWindow());
+  QMenu* popup = desk_->View().ContextMenu[dlg_->ContextPopup() - 1];
+  QMenu* more = popup->actions().back()->menu();
+  ASSERT_TRUE(more);
+  std::vector<QAction*> offered;
+  for (QWidget* source : std::initializer_list<QWidget*>{popup, more, desk_->Frame().MainToolBar,
+                                                         desk_->Frame().NavigationToolBar})
+    for (QAction* action : source->actions())
+      if (!action->isSeparator() && !action->menu()) offered.push_back(action);
+  // The ids no control of the receipt's window gives: the main view's record-paging aliases, the
+  // second id of the source-bill import, and the order window's 停用.
+  const std::vector<int> unoffered{command::kFirstRecord,          command::kPreviousRecord,
+                                   command::kNextRecord,           command::kLastRecord,
+                                   command::kImportSourceBillsToo, command::kStopOrder};
   for (const routing::Row& row : routing::Table()) {
-    if (row.present != ViewSlot::Bill) continue;
+    const auto& shown = row.displayed;
+    if (row.present != ViewSlot::Bill &&
+        std::find(shown.begin(), shown.end(), ViewSlot::Bill) == shown.end())
+      continue;
     for (int id : row.commands) {
-      messages_.Clear();
-      EXPECT_TRUE(dlg->HandleCommand(id)) << id;
-      // Both ids of the source-bill import run it: it asks for a bill first.
-      if (id == command::kImportSourceBills || id == command::kImportSourceBillsToo)
-        EXPECT_EQ(Texts(), std::vector<std::string>{"请新建单据!"}) << id;
+      const bool offers = std::any_of(offered.begin(), offered.end(),
+                                      [id](QAction* a) { return a->data().toInt() == id; });
+      EXPECT_TRUE(offers || std::find(unoffered.begin(), unoffered.end(), id) != unoffered.end())
+          << id;
     }
   }
+
+  // Each item, chosen by a right click into the grid and a click on it.
+  const QPoint at = dlg_->m_Grid->viewport()->rect().center();
+  auto choose = [&](QMenu& menu, QAction* action) {
+    test::RightClick(dlg_->m_Grid->viewport(), at);
+    QMenu* open = test::OpenMenu();
+    ASSERT_EQ(open, popup);
+    if (&menu == more) {
+      test::ChooseInMenu(*open, popup->actions().back()->text());
+      ASSERT_EQ(test::OpenMenu(), more);
+    }
+    boxes_->Clear();
+    test::ChooseInMenu(*test::OpenMenu(), action->text());
+  };
+  // 新建 would start a bill; it has tests of its own.
+  for (QMenu* menu : {popup, more})
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator() || action->menu() || !action->isEnabled() ||
+          action->data().toInt() == command::kNew)
+        continue;
+      SCOPED_TRACE(action->text().toStdString());
+      // The export asks where to write first; the operator thinks again.
+      if (action->data().toInt() == command::kExport)
+        test::WhenModal<QFileDialog>([](QFileDialog& files) {
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&files));
+          test::Press(Qt::Key_Escape);
+        });
+      choose(*menu, action);
+      if (action->data().toInt() == command::kImportSourceBills)
+        EXPECT_EQ(boxes_->Texts(), Lines{"请新建单据!"});
+    }
 }
 
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
   db::Recordset rights = client_.QueryAccountSet(
       "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kRequisition});
-  std::string text;
+  std::string text = "," + std::to_string(kRequisition) + ",";
   for (; !rights.IsEOF(); rights.MoveNext()) text += std::to_string(rights.Fields(0).AsInt()) + ",";
   LogIn(client_.AddOperator("钱七", "", text));
-  auto dlg = Show(kRequisition);
-  EXPECT_EQ(dlg->Model().m_strBillName, "部门领用单");
-  ASSERT_TRUE(dlg->m_slots[1].combo);
-  EXPECT_EQ(dlg->m_slots[1].label->text().toStdString(), "仓库:");
-  dlg->OnNew();
-  Click(*dlg, 1, 2);
-  EXPECT_TRUE(dlg->m_cellCombo->isVisible());
-  EXPECT_GE(dlg->m_cellCombo->findText("螺母"), 0);
-  test::GrabScreen(*dlg, "bill16");
+  ASSERT_TRUE(OpenWindow(QStringLiteral("部门领用单")));
+  EXPECT_EQ(dlg_->Model().m_strBillName, "部门领用单");
+  ASSERT_TRUE(dlg_->m_slots[1].combo);
+  EXPECT_EQ(dlg_->m_slots[1].label->text().toStdString(), "仓库:");
+  Tool("新建");
+  ClickCell(1, kQuantity);
+  ClickCell(1, 2);
+  EXPECT_TRUE(dlg_->m_cellCombo->isVisible());
+  EXPECT_GE(dlg_->m_cellCombo->findText("螺母"), 0);
+  test::GrabScreen(*dlg_, "bill16");
 }
 
 TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
@@ -128,14 +293,14 @@ TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
     ASSERT_TRUE(m->OnSave());
   }
   client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
-  auto dlg = Show(kReceipt);
-  dlg->OnFirst();
-  EXPECT_TRUE(dlg->m_stampAudited->isVisible());
-  EXPECT_EQ(dlg->m_editAuditor->text().toStdString(), "李四");
-  EXPECT_FALSE(dlg->m_slots[0].combo->isEnabled());
-  Click(*dlg, 1, kQuantity);
-  EXPECT_FALSE(dlg->m_cellEdit->isVisible());
-  test::GrabScreen(*dlg, "bill14_audited");
+  ASSERT_TRUE(OpenWindow());
+  Tool("第一张");
+  EXPECT_TRUE(dlg_->m_stampAudited->isVisible());
+  EXPECT_EQ(dlg_->m_editAuditor->text().toStdString(), "李四");
+  EXPECT_FALSE(dlg_->m_slots[0].combo->isEnabled());
+  ClickCell(1, kQuantity);
+  EXPECT_FALSE(dlg_->m_cellEdit->isVisible());
+  test::GrabScreen(*dlg_, "bill14_audited");
 }
 
 // With the printing engine installed, the preview button opens its preview of the bill; a print
@@ -152,12 +317,12 @@ TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBil
     Pick(*m, 0, "东方公司");
     ASSERT_TRUE(m->OnSave());
   }
-  auto dlg = Show(kReceipt);
-  dlg->OnFirst();
-  ASSERT_TRUE(dlg->m_btnPreview->isEnabled());
-  ASSERT_TRUE(dlg->m_btnPrint->isEnabled());
-  EXPECT_FALSE(dlg->m_staticPrinted->isVisible());
-  messages_.Clear();
+  ASSERT_TRUE(OpenWindow());
+  Tool("第一张");
+  ASSERT_TRUE(desk_->ToolEnabled("预览"));
+  ASSERT_TRUE(desk_->ToolEnabled("打印"));
+  EXPECT_FALSE(dlg_->m_staticPrinted->isVisible());
+  boxes_->Clear();
   bool previewed = false;
   test::WhenEngineDialog("CPrint3Dlg", [&](QDialog& preview) {
     previewed = true;
@@ -174,11 +339,11 @@ TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBil
     test::Click(preview, QStringLiteral("开始打印(&P)"));
     preview.reject();
   });
-  dlg->m_btnPreview->click();
+  Tool("预览");
   EXPECT_TRUE(previewed);
-  EXPECT_EQ(Texts(), std::vector<std::string>{});
-  EXPECT_TRUE(dlg->m_staticPrinted->isVisible());
-  EXPECT_EQ(dlg->m_staticPrinted->text().toStdString(), "此单据已打印");
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_TRUE(dlg_->m_staticPrinted->isVisible());
+  EXPECT_EQ(dlg_->m_staticPrinted->text().toStdString(), "此单据已打印");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_UNAid = 1"), 1);
   EXPECT_NE(engine_.Text().find("垫片"), std::string::npos);
 }

@@ -29,8 +29,8 @@
 #include "client/shell/CostVoucherDialog.h"
 #include "platform/ipc/NamedMutex.h"
 #include "tests/client/finance/FinanceFixture.h"
-#include "tests/support/client/ClientDesk.h"
 #include "tests/support/client/Legibility.h"
+#include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -61,9 +61,10 @@ class FinanceViewsTest : public FinanceTest {
 
 TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPeriods) {
   ASSERT_TRUE(HasSystemWindow(SystemWindow::Settle));
-  test::ClientDesk desk;
-  desk.Choose("系统", "月末结账(&S)...");
-  auto* dlg = desk.Displayed<CSettleDlg>();
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
   ASSERT_TRUE(dlg);
   ASSERT_EQ(dlg->MonthList->GetItemCount(), 11);
   EXPECT_EQ(dlg->MonthList->GetItemText(0, 1), "前期");

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <array>
+#include <map>
 
 #include "client/admin/CPurviewDlg.h"
 #include "client/admin/CSetEmployeeDlg.h"
@@ -102,20 +103,30 @@ class JourneyTest : public ::testing::Test {
     test::Click(test::Button(Frame(), caption));
     test::Settle();
   }
+  // The bill on display saved by the toolbar's 保存, the question answered 是.
+  void Save() {
+    boxes_.Clear();
+    boxes_.Answer(QMessageBox::Yes);
+    Tool("保存");
+    EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  }
+  // The column headed `heading`, -1 when there is none.
   static int ColumnOf(CBillDlg& bill, const QString& heading) {
     for (int c = 0; c < bill.m_Grid->Cols(); ++c)
       if (bill.m_Grid->TextMatrix(0, c).trimmed() == heading) return c;
-    ADD_FAILURE() << "no column " << heading.toStdString();
     return -1;
   }
   // A body cell of a bill as shown, in the column headed `heading`.
   static QString Cell(CBillDlg& bill, int row, const QString& heading) {
     const int col = ColumnOf(bill, heading);
+    EXPECT_GE(col, 0) << heading.toStdString();
     return col < 0 ? QString() : bill.m_Grid->TextMatrix(row, col).trimmed();
   }
   // The rows of a new bill whose first product cell is open: the first product chosen in the
   // cell's list, each later one picked with the 产品 button, then its quantity and price typed
-  // (Enter goes on from cell to cell and, on the computed amount, to the next row's product).
+  // and, where the rows name their warehouse, 一号仓 chosen in its cell. Enter on the row's last
+  // cell opens the next row's product cell (not after the last row, which would leave an empty
+  // row the save refuses).
   static void EnterRows(CBillDlg& bill, const std::vector<std::array<QString, 3>>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& [product, quantity, price] = rows[i];
@@ -138,9 +149,14 @@ class JourneyTest : public ::testing::Test {
       test::Type(quantity);
       test::ClickCell(*bill.m_Grid, row, ColumnOf(bill, "单价"));
       test::Type(price);
-      // Enter on the price, then on the computed amount: the next row's product cell.
-      test::Press(Qt::Key_Return);
-      test::Press(Qt::Key_Return);
+      if (const int warehouse = ColumnOf(bill, "仓库"); warehouse >= 0) {
+        test::ClickCell(*bill.m_Grid, row, warehouse);
+        test::ChooseInCombo(*bill.m_cellCombo, "一号仓");
+      } else {
+        // On to the computed amount, the row's last cell.
+        test::Press(Qt::Key_Return);
+      }
+      if (i + 1 < rows.size()) test::Press(Qt::Key_Return);
     }
   }
 
@@ -273,10 +289,7 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   test::ChooseInCombo(*test::FieldBeside(*receipt, "供应商:"), "乙公司");
   test::ChooseInCombo(*test::FieldBeside(*receipt, "仓库:"), "一号仓");
   test::GrabScreen(Frame(), "Journey-receipt");
-  boxes_.Clear();
-  boxes_.Answer(QMessageBox::Yes);
-  Tool("保存");
-  EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  Save();
   EXPECT_EQ(Query("SELECT ll_1, ll_2, l_aid FROM ta_14"), Lines{"10000|10000|0"});
   EXPECT_EQ(Query("SELECT l_88, l_72, l_3017, l_2017 FROM ta_15 ORDER BY l_id"),
             (Lines{"10001|10|2.5|25", "10002|4|1.5|6"}));
@@ -311,13 +324,10 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   Tool("新建");
   EnterRows(*sale, {{"螺丝", "3", "4"}, {"螺母", "1", "2"}});
   test::ChooseInCombo(*test::FieldBeside(*sale, "购货单位:"), "乙公司");
-  boxes_.Clear();
-  boxes_.Answer(QMessageBox::Yes);
-  Tool("保存");
-  EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  Save();
   EXPECT_EQ(Query("SELECT ll_145 FROM ta_54"), Lines{"10000"});
-  EXPECT_EQ(Query("SELECT l_230, l_236, l_3079, l_247 FROM ta_55 ORDER BY l_id"),
-            (Lines{"10001|3|4|12", "10002|1|2|2"}));
+  EXPECT_EQ(Query("SELECT l_230, l_236, l_3079, l_247, l_1074 FROM ta_55 ORDER BY l_id"),
+            (Lines{"10001|3|4|12|10000", "10002|1|2|2|10000"}));
   Tool("退出");
 
   // The sales query for the partner chosen in its combo; a line double-clicked opens its bill.
@@ -366,8 +376,19 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   ASSERT_GT(finishedRow, 0);
   test::GrabScreen(Frame(), "Journey-stockquery");
   test::DoubleClickCell(summary, finishedRow, 2);
-  ASSERT_TRUE(stock->m_gridDetail->isVisible());
-  EXPECT_EQ(stock->m_gridDetail->TextMatrix(1, 2).trimmed(), "螺丝");
+  ui::FlexGrid& detail = *stock->m_gridDetail;
+  ASSERT_TRUE(detail.isVisible());
+  // What was received, sold and is left of each product.
+  std::map<QString, int> columns;
+  for (int c = 0; c < detail.Cols(); ++c) columns[detail.TextMatrix(0, c).trimmed()] = c;
+  Lines shown;
+  for (int r = 1; r <= 2; ++r) {
+    QStringList cells;
+    for (const char* heading : {"名称", "采购入库数量", "销售数量", "期末数量"})
+      cells << detail.TextMatrix(r, columns[heading]).trimmed();
+    shown.push_back(cells.join('|').toStdString());
+  }
+  EXPECT_EQ(shown, (Lines{"螺丝|10.00|3.00|7.00", "螺母|4.00|1.00|3.00"}));
   test::GrabScreen(Frame(), "Journey-stockdetail");
 }
 

@@ -1,6 +1,8 @@
-// The code-table editor's window offscreen: the grid and the overlay edit bound to the model, the
-// main view's commands routed to it, and a picture of it in screens/.
+// The code-table editor's window as the operator drives it: cells clicked and typed into, the
+// main window's toolbar giving its commands, the file dialog and the questions answered; a
+// picture of it in screens/.
 #include <QFileDialog>
+#include <QTest>
 
 #include "client/master/CBankDlg.h"
 #include "client/shell/CMyedit.h"
@@ -11,6 +13,7 @@
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
 namespace {
@@ -39,8 +42,9 @@ TEST_F(CBankDlgTest, TheGridShowsTheTableAndAClickedCellIsEditedInPlace) {
   EXPECT_EQ(window->m_edit->text(), "米");
   EXPECT_EQ(window->m_grid->TextMatrix(2, 0), "★");
   EXPECT_TRUE(SaveScreen(*window, "code_table_editing"));
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  window->m_edit->setText("码");
+  test::MessageBoxes boxes;
+  boxes.Answer(QMessageBox::Yes);
+  test::Type("码");
   // The click on another cell takes the focus from the edit, which commits the cell.
   Click(*window->m_grid, 1, 1);
   EXPECT_TRUE(window->m_edit->isHidden());
@@ -49,32 +53,37 @@ TEST_F(CBankDlgTest, TheGridShowsTheTableAndAClickedCellIsEditedInPlace) {
 }
 
 TEST_F(CBankDlgTest, TheMainViewsCommandsReachTheModel) {
-  auto window = Open<CBankDlg>(1, kUnits);
+  test::MessageBoxes boxes;
+  auto* window = OpenFromMenu<CBankDlg>(QStringLiteral("计量单位"));
+  ASSERT_TRUE(window);
   EXPECT_EQ(window->ContextPopup(), 2);
-  ASSERT_TRUE(window->HandleCommand(command::kAddRecord));
+  desk_->ClickTool(QStringLiteral("增加记录"));
   ASSERT_EQ(window->m_grid->Rows(), 4);
   EXPECT_EQ(window->m_grid->TextMatrix(3, 1), "3");
   EXPECT_FALSE(window->m_edit->isHidden());
-  window->m_edit->setText("箱");
-  window->OnKeyDown(Qt::Key_Up);
+  test::Type("箱");
+  test::Press(Qt::Key_Up);
   EXPECT_EQ(Query("select l_1 from ta_1 where l_id = $1", {window->m_grid->RowData(3)}),
             (Lines{"箱"}));
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "code_table_1024x768"));
 
   test::TempFolder folder;
   const std::string file = (folder / "units.xls").string();
   test::WhenModal<QFileDialog>([&](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(file));
-    QMetaObject::invokeMethod(&dialog, "accept");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Type(QString::fromStdString(file));
+    test::Press(Qt::Key_Return);
   });
-  ASSERT_TRUE(window->HandleCommand(command::kExport));
+  desk_->ClickTool(QStringLiteral("导出"));
   EXPECT_EQ(test::FileBytes(file),
             text::Utf8ToGbk("计量单位\r\n序号\t单位名称\r\n1\t个\r\n2\t米\r\n3\t箱\r\n"));
-  Shown();
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  window->m_grid->SetCurrent(3, 2);
-  ASSERT_TRUE(window->HandleCommand(command::kDelete));
+  boxes.Clear();
+  boxes.Answer(QMessageBox::Yes);
+  Click(*window->m_grid, 3, 2);
+  desk_->ClickTool(QStringLiteral("删除"));
   EXPECT_EQ(window->m_grid->Rows(), 3);
-  EXPECT_EQ(Shown(), (Lines{"您真的要删除该项吗?"}));
+  EXPECT_EQ(boxes.Texts(), (Lines{"您真的要删除该项吗?"}));
 }
 
 }  // namespace

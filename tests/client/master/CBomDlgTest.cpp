@@ -1,10 +1,15 @@
-// The bill-of-materials editor's window offscreen: the tree, the grid and its editors bound to
-// the model, the product picker run from the picker button, and a picture of it in screens/.
+// The bill-of-materials editor's window in the client's main window, as an operator drives it
+// there: products clicked in the tree, cells clicked and typed into, the cell's list opened and
+// chosen from, the product picker run from the picker button, the save question answered;
+// pictures in screens/.
+#include <QAbstractItemView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/master/CBomDlg.h"
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CFlatEdit.h"
+#include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CMytree.h"
@@ -13,6 +18,7 @@
 #include "client/shell/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
 namespace {
@@ -27,61 +33,120 @@ class CBomDlgTest : public ProductTest {
     Exec(
         "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694,"
         " l_695) values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
+    Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+        " (50006, 50000, 8, 3, '螺母')");
+    Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50006, 9, 2)");
     LogInWithAllRights({kComposition});
+    window_ = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+    ASSERT_TRUE(window_);
+    // The test's install has no cell-report library: the main view says so once, as it starts.
+    boxes_.Clear();
   }
 
-  static QTreeWidgetItem* Item(const CBomDlg& window, const std::string& start) {
-    const QList<QTreeWidgetItem*> found = window.m_tree->findItems(
+  QTreeWidgetItem* Item(const std::string& start) const {
+    const QList<QTreeWidgetItem*> found = window_->m_tree->findItems(
         QString::fromStdString(start), Qt::MatchStartsWith | Qt::MatchRecursive);
     EXPECT_EQ(found.size(), 1) << start;
     return found.isEmpty() ? nullptr : found.front();
   }
+  // A click on a product of the tree, its branch opened first.
+  void ClickProduct(const std::string& start) {
+    QTreeWidgetItem* item = Item(start);
+    ASSERT_TRUE(item);
+    test::OpenBranches(*window_->m_tree, window_->m_tree->indexFromItem(item));
+    test::ClickItem(*window_->m_tree, window_->m_tree->indexFromItem(item));
+  }
+  std::string Shown(int row, int col) const {
+    return window_->m_grid->TextMatrix(row, col).toStdString();
+  }
+
+  test::MessageBoxes boxes_;
+  CBomDlg* window_ = nullptr;
 };
 
 TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
-  auto window = Open<CBomDlg>(13, kComposition, kProducts);
-  EXPECT_EQ(window->m_tree->topLevelItem(0)->text(0), "产品及原材料");
-  EXPECT_FALSE(window->m_btnSave->isEnabled());
-  window->m_tree->setCurrentItem(Item(*window, "005 称重商品"));
-  EXPECT_TRUE(window->m_btnSave->isEnabled());
-  EXPECT_EQ(window->m_grid->Rows(), 3);
-  EXPECT_EQ(window->m_grid->TextMatrix(0, 2), "子件");
-  EXPECT_EQ(window->m_grid->TextMatrix(1, 2), "螺丝");
-  EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "合    计");
-  Click(*window->m_grid, 1, 3);
-  ASSERT_FALSE(window->m_edit->isHidden());
-  EXPECT_EQ(window->m_edit->text(), "2.50");
-  window->m_edit->setText("4");
-  Click(*window->m_grid, 1, 2);
-  EXPECT_EQ(window->m_grid->TextMatrix(1, 3), "4.00");
+  EXPECT_EQ(window_->m_tree->topLevelItem(0)->text(0), "产品及原材料");
+  EXPECT_FALSE(window_->m_btnSave->isEnabled());
+  ClickProduct("005 称重商品");
+  EXPECT_TRUE(window_->m_btnSave->isEnabled());
+  EXPECT_EQ(window_->m_grid->Rows(), 3);
+  EXPECT_EQ(Shown(0, 2), "子件");
+  EXPECT_EQ(Shown(1, 2), "螺丝");
+  EXPECT_EQ(Shown(2, 2), "合    计");
+  Click(*window_->m_grid, 1, 3);
+  ASSERT_FALSE(window_->m_edit->isHidden());
+  EXPECT_EQ(window_->m_edit->text(), "2.50");
+  test::Type("4");
+  Click(*window_->m_grid, 1, 2);
+  EXPECT_EQ(Shown(1, 3), "4.00");
   EXPECT_EQ(theApp.EditState, 2);
-  ASSERT_FALSE(window->m_combo->isHidden());
-  EXPECT_TRUE(SaveScreen(*window, "bill_of_materials_editing"));
-  window->m_btnSave->click();
-  EXPECT_EQ(Shown(), (Lines{"保存成功!"}));
+  ASSERT_FALSE(window_->m_combo->isHidden());
+  EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_editing"));
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "bill_of_materials_1024x768"));
+  desk_->Resize({1600, 1000});
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "bill_of_materials_1600x1000"));
+  test::Click(test::Button(*window_, "保存"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"保存成功!"}));
   EXPECT_EQ(Query("select l_694 from ta_173 where l_Fatherid = 50004"), (Lines{"4"}));
 }
 
+// The cell's list opens on the first click and stays open until an entry is chosen; the choice
+// is the cell's when the cell is left.
+TEST_F(CBomDlgTest, TheCellsListOpensOnTheFirstClickAndItsChoiceIsStored) {
+  ClickProduct("005 称重商品");
+  Click(*window_->m_grid, 1, 2);
+  ASSERT_FALSE(window_->m_combo->isHidden());
+  QAbstractItemView* list = test::OpenList(*window_->m_combo);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_FALSE(window_->m_combo->isHidden());
+  test::Press(Qt::Key_Escape);
+  test::ChooseInCombo(*window_->m_combo, "螺母");
+  EXPECT_FALSE(window_->m_combo->isHidden());
+  Click(*window_->m_grid, 1, 3);
+  EXPECT_EQ(Shown(1, 2), "螺母");
+  EXPECT_EQ(window_->Model().LookupId(1, 2), 50006);
+}
+
+// Cancel to the save question keeps the product whose changes are unsaved: the tree marks it,
+// not the one clicked, so 删除组成 would act on what the grid shows.
+TEST_F(CBomDlgTest, CancelToTheSaveQuestionKeepsTheTreeOnTheProductShown) {
+  ClickProduct("005 称重商品");
+  Click(*window_->m_grid, 1, 3);
+  test::Type("4");
+  Click(*window_->m_grid, 1, 2);
+  ASSERT_EQ(theApp.EditState, 2);
+  QTreeWidgetItem* shown = Item("005 称重商品");
+  boxes_.Answer(QMessageBox::Cancel);
+  ClickProduct("005 螺丝");
+  EXPECT_EQ(boxes_.Texts(), (Lines{"您正在对物料组成进行改动,是否保存?"}));
+  test::Settle();
+  EXPECT_EQ(window_->m_tree->currentItem(), shown);
+  EXPECT_EQ(window_->m_tree->selectedItems(), QList<QTreeWidgetItem*>{shown});
+  EXPECT_EQ(Shown(1, 3), "4.00");
+  EXPECT_TRUE(SaveScreen(*window_, "bill_of_materials_kept"));
+}
+
+// The picker button beside a tree column's cell: the first picked product into the cell, a row
+// for each other one.
 TEST_F(CBomDlgTest, ThePickerButtonOfATreeColumnPutsThePickedProductsIntoTheComposition) {
-  Exec(
-      "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
-      " (50006, 50000, 8, 3, '螺母')");
-  Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50006, 9, 2)");
-  auto window = Open<CBomDlg>(13, kComposition, kProducts);
-  window->m_tree->setCurrentItem(Item(*window, "005 螺丝"));
-  window->m_btnAdd->click();
-  ASSERT_FALSE(window->m_combo->isHidden());
-  ASSERT_FALSE(window->m_btnProduct->isHidden());
+  ClickProduct("005 螺丝");
+  test::Click(test::Button(*window_, "增加"));
+  ASSERT_FALSE(window_->m_combo->isHidden());
+  ASSERT_FALSE(window_->m_btnProduct->isHidden());
   test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& picker) {
-    picker.FilterEdits[1]->setText("螺");
-    picker.OnSelectAll();
-    picker.ChooseListButton->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    test::Click(test::FieldBeside(picker, QStringLiteral("品名：")));
+    test::Type(QStringLiteral("螺"));
+    test::Click(test::Button(picker, QStringLiteral("全部选择")));
+    test::Click(test::Button(picker, QStringLiteral("选择列表")));
   });
-  window->m_btnProduct->click();
-  EXPECT_EQ(window->m_grid->Rows(), 4);
-  EXPECT_EQ(window->m_grid->TextMatrix(1, 2), "螺丝");
-  EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "螺母");
-  EXPECT_EQ(window->Model().LookupId(2, 2), 50006);
+  test::Click(window_->m_btnProduct);
+  EXPECT_EQ(window_->m_grid->Rows(), 4);
+  EXPECT_EQ(Shown(1, 2), "螺丝");
+  EXPECT_EQ(Shown(2, 2), "螺母");
+  EXPECT_EQ(window_->Model().LookupId(2, 2), 50006);
 }
 
 }  // namespace

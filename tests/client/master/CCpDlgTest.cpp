@@ -1,9 +1,11 @@
-// The product window offscreen: its tree, grid, editors, buttons and radios bound to the model,
-// the filter dialog of the locate command, and pictures of it in screens/.
+// The product window as the operator drives it: its tree and grid clicked, cells typed into and
+// chosen from, its buttons and radios clicked, the filter dialog of the locate command filled in,
+// the questions answered; pictures of it in screens/.
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/master/CCpDlg.h"
@@ -15,6 +17,7 @@
 #include "client/shell/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
 namespace {
@@ -32,6 +35,16 @@ class CCpDlgTest : public ProductTest {
     EXPECT_EQ(found.size(), 1) << label;
     return found.isEmpty() ? nullptr : found.front();
   }
+  // A click on the tree's node, its branch opened first.
+  static void ClickNode(CCpDlg& window, const std::string& label) {
+    QTreeWidgetItem* item = Item(window, label);
+    ASSERT_TRUE(item);
+    const QModelIndex index = window.m_tree->indexFromItem(item);
+    test::OpenBranches(*window.m_tree, index);
+    test::ClickItem(*window.m_tree, index);
+  }
+
+  test::MessageBoxes boxes_;
 };
 
 TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
@@ -43,7 +56,7 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   EXPECT_EQ(window->m_grid->TextMatrix(0, 2), "类别名称");
   EXPECT_FALSE(window->m_btnAddSibling->isEnabled());
   EXPECT_TRUE(window->m_btnAddDetail->isHidden());
-  window->m_tree->setCurrentItem(Item(*window, "002 原材料"));
+  ClickNode(*window, "002 原材料");
   EXPECT_EQ(window->m_grid->Rows(), 6);
   EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "原材料");
   EXPECT_EQ(window->m_grid->TextMatrix(2, 0), "★");
@@ -56,9 +69,11 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   ASSERT_FALSE(window->m_edit->isHidden());
   EXPECT_EQ(window->m_edit->text(), "其他");
   EXPECT_TRUE(SaveScreen(*window, "product_window_tree_mode"));
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  window->m_edit->setText("杂项");
-  window->m_tree->setFocus();
+  boxes_.Answer(QMessageBox::Yes);
+  test::Type("杂项");
+  // A click into the tree below its items takes the focus from the edit.
+  QWidget* below = window->m_tree->viewport();
+  test::Click(below, QPoint(below->width() / 2, below->height() - 4));
   EXPECT_TRUE(window->m_edit->isHidden());
   EXPECT_EQ(Query("select l_3002 from ta_8 where l_id = 40000"), (Lines{"杂项"}));
   EXPECT_NE(Item(*window, "004 杂项"), nullptr);
@@ -66,8 +81,8 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
 
 TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
   auto window = Open<CCpDlg>(2, kProducts);
-  window->m_tree->setCurrentItem(Item(*window, "005 称重产品"));
-  window->m_btnDetail->click();
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
   EXPECT_EQ(window->m_grid->TextMatrix(0, 2), "品名");
   EXPECT_EQ(window->m_grid->TextMatrix(2, 2), "螺丝");
   EXPECT_FALSE(window->m_btnAddDetail->isHidden());
@@ -79,8 +94,8 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
   ASSERT_FALSE(window->m_combo->isHidden());
   EXPECT_EQ(window->m_combo->count(), 2);
   EXPECT_TRUE(SaveScreen(*window, "product_window_detail_mode"));
-  messages_.SetAnswer(ui::MessageResult::Yes);
-  window->m_combo->setCurrentIndex(window->m_combo->findText("米"));
+  boxes_.Answer(QMessageBox::Yes);
+  test::ChooseInCombo(*window->m_combo, "米");
   Click(*window->m_grid, 1, 1);
   EXPECT_TRUE(window->m_combo->isHidden());
   EXPECT_EQ(Query("select l_766 from ta_9 where l_id = 50005"), (Lines{"20000"}));
@@ -89,28 +104,33 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
   test::WhenModal<CCpOptionDlg>([](CCpOptionDlg& filter) {
     EXPECT_EQ(filter.m_arrNames, (Lines{"品名", "助记符"}));
     EXPECT_TRUE(filter.ConditionEdits[1]->isHidden());
-    filter.ConditionEdits[0]->setText("螺");
-    filter.OnOK();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+    test::Click(filter.ConditionEdits[0]);
+    test::Type("螺");
+    test::Click(filter.OkButton);
   });
-  window->m_btnLocate->click();
+  test::Click(window->m_btnLocate);
   EXPECT_EQ(window->m_grid->Rows(), 2);
   EXPECT_EQ(window->m_grid->RowData(1), 50005);
   EXPECT_TRUE(window->m_btnAddDetail->isHidden());
-  window->m_btnRefresh->click();
+  test::Click(window->m_btnRefresh);
   EXPECT_EQ(window->m_grid->Rows(), 3);
   EXPECT_FALSE(window->m_btnAddDetail->isHidden());
 }
 
 TEST_F(CCpDlgTest, TheCategoryRadiosAndTheRoutedScaleCommandsReachTheModel) {
   auto window = Open<CCpDlg>(2, kProducts);
-  window->m_tree->setCurrentItem(Item(*window, "002 原材料"));
-  messages_.SetAnswer(ui::MessageResult::No);
-  window->m_radioOther->click();
+  ClickNode(*window, "002 原材料");
+  boxes_.Answer(QMessageBox::No);
+  test::Click(window->m_radioOther);
   EXPECT_TRUE(window->m_radioRaw->isChecked());
-  EXPECT_EQ(Shown(), (Lines{"您真的要改变类别吗!"}));
-  window->m_tree->setCurrentItem(Item(*window, "002001 钢材"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"您真的要改变类别吗!"}));
+  ClickNode(*window, "002001 钢材");
+  // The scale exports have no control in the client (the context menu that holds them is never
+  // shown): the command is given as the main view routes it.
+  boxes_.Clear();
   ASSERT_TRUE(window->HandleCommand(command::kScaleExport));
-  EXPECT_EQ(Shown(), (Lines{"选择类别不正确!"}));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"选择类别不正确!"}));
   EXPECT_EQ(window->ContextPopup(), command::kPopupPrintOnly);
 }
 

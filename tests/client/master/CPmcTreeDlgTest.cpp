@@ -1,6 +1,7 @@
-// The product picker offscreen on the delivered product tree: a branch made when it opens,
-// single and multiple choice from the tree and from the filtered list, the components of one
-// product, the entry other windows call, and a picture of it in screens/.
+// The product picker on the delivered product tree, driven as the operator drives it: branches
+// opened by their signs, items clicked and ticked on their pictures, filters typed, the buttons
+// clicked, messages answered; single and multiple choice from the tree and from the filtered list,
+// the components of one product, the entry other windows call, and pictures of it in screens/.
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "client/shell/ItemPicker.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
 namespace {
@@ -29,9 +31,10 @@ class CPmcTreeDlgTest : public ProductTest {
     LogInWithAllRights({kProducts});
   }
 
-  // The operator opens a branch of the tree.
-  static void Open(const CPmcTreeDlg& picker, const std::string& start) {
-    if (QTreeWidgetItem* item = Find(picker, start)) item->setExpanded(true);
+  // The picker made as its entry makes it, opened and shown.
+  static void Show(CPmcTreeDlg& picker) {
+    picker.OnInitDialog();
+    test::ShowOnDesktop(picker);
   }
 
   static QTreeWidgetItem* Find(const CPmcTreeDlg& picker, const std::string& start) {
@@ -40,19 +43,43 @@ class CPmcTreeDlgTest : public ProductTest {
     EXPECT_EQ(found.size(), 1) << start;
     return found.isEmpty() ? nullptr : found.front();
   }
+  static QModelIndex IndexOf(const CPmcTreeDlg& picker, const std::string& start) {
+    QTreeWidgetItem* item = Find(picker, start);
+    return item ? picker.m_tree->indexFromItem(item) : QModelIndex();
+  }
 
+  // The operator opens a branch of the tree by its sign.
+  static void Open(CPmcTreeDlg& picker, const std::string& start) {
+    const QModelIndex branch = IndexOf(picker, start);
+    test::OpenBranches(*picker.m_tree, branch);
+    test::OpenBranch(*picker.m_tree, branch);
+  }
+  // A click on an item of the tree (its text).
+  static void ClickItem(CPmcTreeDlg& picker, const std::string& start) {
+    const QModelIndex index = IndexOf(picker, start);
+    test::OpenBranches(*picker.m_tree, index);
+    test::ClickItem(*picker.m_tree, index);
+  }
   // A click on the tick picture in front of the item's text.
-  static void Tick(CPmcTreeDlg& picker, QTreeWidgetItem* item) {
-    picker.m_tree->setCurrentItem(item);
-    const QRect line = picker.m_tree->visualItemRect(item);
-    picker.OnTreeLButtonUp(QPoint(line.left() + 4, line.center().y()));
+  static void Tick(CPmcTreeDlg& picker, const std::string& start) {
+    const QModelIndex index = IndexOf(picker, start);
+    test::OpenBranches(*picker.m_tree, index);
+    const QRect line = picker.m_tree->visualRect(index);
+    test::Click(picker.m_tree->viewport(), QPoint(line.left() + 4, line.center().y()));
+  }
+  static void TypeFilter(CPmcTreeDlg& picker, int kind, const QString& text) {
+    test::Click(picker.FilterEdits[kind]);
+    test::Type(text);
+  }
+  static void ClickRow(CPmcTreeDlg& picker, int row) {
+    test::ClickItem(*picker.m_list, picker.m_list->model()->index(row, 0));
   }
 };
 
 TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
-  picker.OnInitDialog();
+  Show(picker);
   EXPECT_EQ(picker.windowTitle(), "产品资料");
   EXPECT_EQ(picker.m_tree->topLevelItem(0)->text(0), "产品资料");
   // The first level is made at once; a branch's items when it is opened.
@@ -69,50 +96,55 @@ TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   EXPECT_EQ(picker.m_list->columnCount(), 3);
   EXPECT_EQ(picker.m_list->headerItem()->text(2), "库    存");
   EXPECT_EQ(picker.m_list->GetItemCount(), 0);
+  EXPECT_TRUE(SaveScreen(picker, "product_picker"));
 }
 
 TEST_F(CPmcTreeDlgTest, ASingleChoiceFromTheTreeWantsADetailInTheBillWindows) {
+  test::MessageBoxes boxes;
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
-  test::WhenModal<CPmcTreeDlg>([this](CPmcTreeDlg& dialog) {
-    dialog.m_tree->setCurrentItem(Find(dialog, "002 原材料"));
-    dialog.ChooseTreeButton->click();
+  test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ClickItem(dialog, "002 原材料");
+    test::Click(dialog.ChooseTreeButton);
     EXPECT_EQ(dialog.result(), 0);
     Open(dialog, "005 称重产品");
-    dialog.m_tree->setCurrentItem(Find(dialog, "005001 称重商品"));
-    dialog.ChooseTreeButton->click();
+    ClickItem(dialog, "005001 称重商品");
+    test::Click(dialog.ChooseTreeButton);
   });
   ASSERT_EQ(picker.exec(), QDialog::Accepted);
-  EXPECT_EQ(Shown(), (Lines{"请选择明细!"}));
+  EXPECT_EQ(boxes.Texts(), (Lines{"请选择明细!"}));
   EXPECT_EQ(picker.m_nID, 50004);
   EXPECT_EQ(picker.m_bDetail, 1);
   EXPECT_EQ(picker.m_strName, "称重商品    ");
 }
 
 TEST_F(CPmcTreeDlgTest, TheNameFilterListsProductsAndOneTickedRowIsChosen) {
+  test::MessageBoxes boxes;
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
-  picker.OnInitDialog();
-  picker.FilterEdits[1]->setText("螺");
+  Show(picker);
+  // An emptied filter empties the list.
+  TypeFilter(picker, 1, "螺");
+  ASSERT_EQ(picker.m_list->GetItemCount(), 1);
+  test::Press(Qt::Key_Backspace);
+  EXPECT_EQ(picker.m_list->GetItemCount(), 0);
+  test::Type("螺");
   ASSERT_EQ(picker.m_list->GetItemCount(), 1);
   EXPECT_EQ(picker.m_list->GetItemText(0, 0), "005002");
   EXPECT_EQ(picker.m_list->GetItemText(0, 1), "螺丝");
   // The item found is shown in the tree: its branch opened, the item selected.
   EXPECT_EQ(picker.m_tree->currentItem()->text(0).toStdString().substr(0, 6), "005002");
   EXPECT_TRUE(picker.m_tree->currentItem()->parent()->isExpanded());
-  picker.show();
-  EXPECT_TRUE(SaveScreen(picker, "product_picker_filtered"));
-  picker.OnChooseList();
-  EXPECT_EQ(Shown(), (Lines{"请选择一个条目!"}));
-  picker.OnListClick();
+  test::Click(picker.ChooseListButton);
+  EXPECT_EQ(boxes.Texts(), (Lines{"请选择一个条目!"}));
+  ClickRow(picker, 0);
   EXPECT_EQ(picker.m_list->GetItemImage(0), 1);
-  picker.OnChooseList();
+  EXPECT_TRUE(SaveScreen(picker, "product_picker_filtered"));
+  test::Click(picker.ChooseListButton);
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(picker.m_nID, 50005);
   EXPECT_EQ(picker.m_bDetail, 1);
-  // An emptied filter empties the list.
-  picker.FilterEdits[1]->clear();
-  EXPECT_EQ(picker.m_list->GetItemCount(), 0);
 }
 
 TEST_F(CPmcTreeDlgTest, TheListShowsAPageAndTheNextOneAsItIsScrolled) {
@@ -124,18 +156,16 @@ TEST_F(CPmcTreeDlgTest, TheListShowsAPageAndTheNextOneAsItIsScrolled) {
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
   picker.m_bMulti = 1;
-  picker.OnInitDialog();
-  picker.show();
-  picker.FilterEdits[1]->setText("钉");
+  Show(picker);
+  TypeFilter(picker, 1, "钉");
   EXPECT_EQ(picker.Model().ListCount(), CPmcTreeDlg::kListPage + 50);
   EXPECT_EQ(picker.m_list->GetItemCount(), CPmcTreeDlg::kListPage);
   // All is all: the rows not shown yet are ticked too.
-  picker.OnSelectAll();
-  QScrollBar* bar = picker.m_list->verticalScrollBar();
-  bar->setValue(bar->maximum());
+  test::Click(picker.SelectAllButton);
+  test::ScrollToEnd(*picker.m_list, Qt::Vertical);
   EXPECT_EQ(picker.m_list->GetItemCount(), CPmcTreeDlg::kListPage + 50);
   EXPECT_EQ(picker.m_list->GetItemImage(CPmcTreeDlg::kListPage + 49), 1);
-  picker.OnChooseList();
+  test::Click(picker.ChooseListButton);
   EXPECT_EQ(picker.m_arrIDs.size(), static_cast<size_t>(CPmcTreeDlg::kListPage + 50));
 }
 
@@ -143,60 +173,67 @@ TEST_F(CPmcTreeDlgTest, SeveralTickedProductsOrTheComponentsOfOne) {
   Exec(
       "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
       " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
+  test::MessageBoxes boxes;
   CPmcTreeDlg picker;
   picker.m_nTableID = kProductRows;
   picker.m_bMulti = 1;
   picker.m_nBomTableID = 173;
-  picker.OnInitDialog();
-  picker.show();
+  Show(picker);
   EXPECT_FALSE(picker.CompositionButton->isHidden());
-  picker.OnChooseTree();
-  picker.OnComposition();
+  test::Click(picker.ChooseTreeButton);
+  test::Click(picker.CompositionButton);
   Open(picker, "005 称重产品");
   // A node cannot be ticked.
-  Tick(picker, Find(picker, "005 称重产品"));
+  Tick(picker, "005 称重产品");
   EXPECT_EQ(picker.Model().Items()[picker.ItemIndex(Find(picker, "005 称重产品"))].picture, 0);
-  Tick(picker, Find(picker, "005001 称重商品"));
-  Tick(picker, Find(picker, "005002 螺丝"));
-  picker.OnComposition();
-  EXPECT_EQ(Shown(), (Lines{"请选择项目!", "请选择项目!", "只能选择一个项目!"}));
-  picker.m_tree->collapseAll();
-  picker.OnChooseTree();
+  Tick(picker, "005001 称重商品");
+  Tick(picker, "005002 螺丝");
+  test::Click(picker.CompositionButton);
+  EXPECT_EQ(boxes.Texts(), (Lines{"请选择项目!", "请选择项目!", "只能选择一个项目!"}));
+  // The ticks stay with a closed tree.
+  ClickItem(picker, "产品资料");
+  test::Click(picker.CollapseButton);
+  EXPECT_FALSE(picker.m_tree->isExpanded(IndexOf(picker, "005 称重产品")));
+  test::Click(picker.ChooseTreeButton);
   ASSERT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(picker.m_arrIDs, (std::vector<int32_t>{50004, 50005}));
   EXPECT_EQ(picker.m_arrNames, (Lines{"称重商品", "螺丝"}));
   EXPECT_EQ(picker.m_bBom, 0);
 
-  // With 螺丝 unticked again, 称重商品 alone gives its components.
-  picker.m_tree->expandAll();
-  Tick(picker, Find(picker, "005002 螺丝"));
-  picker.setResult(0);
-  picker.OnComposition();
-  ASSERT_EQ(picker.result(), QDialog::Accepted);
-  EXPECT_EQ(picker.m_bBom, 1);
-  EXPECT_EQ(picker.m_arrIDs, (std::vector<int32_t>{50005}));
-  EXPECT_EQ(picker.m_arrNames, (Lines{"螺丝"}));
-  EXPECT_EQ(picker.m_arrQuantities, (Lines{"2.50000000"}));
+  // 称重商品 alone gives its components.
+  CPmcTreeDlg single;
+  single.m_nTableID = kProductRows;
+  single.m_bMulti = 1;
+  single.m_nBomTableID = 173;
+  Show(single);
+  ClickItem(single, "产品资料");
+  test::Click(single.ExpandButton);
+  Tick(single, "005001 称重商品");
+  test::Click(single.CompositionButton);
+  ASSERT_EQ(single.result(), QDialog::Accepted);
+  EXPECT_EQ(single.m_bBom, 1);
+  EXPECT_EQ(single.m_arrIDs, (std::vector<int32_t>{50005}));
+  EXPECT_EQ(single.m_arrNames, (Lines{"螺丝"}));
+  EXPECT_EQ(single.m_arrQuantities, (Lines{"2.50000000"}));
 }
 
 TEST_F(CPmcTreeDlgTest, OtherWindowsPickThroughTheEntry) {
-  test::WhenModal<CPmcTreeDlg>([this](CPmcTreeDlg& dialog) {
+  test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The operator double-clicks what is in view: its branch opened first.
     Open(dialog, "005 称重产品");
-    QTreeWidgetItem* screw = Find(dialog, "005002 螺丝");
-    // The operator double-clicks what is in view: open its branch first.
-    dialog.m_tree->scrollToItem(screw);
-    dialog.m_tree->setCurrentItem(screw);
-    // A real double click: the view takes the double click only on the item it was pressed on.
-    const QPoint at = dialog.m_tree->visualItemRect(screw).center();
-    QTest::mouseClick(dialog.m_tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(dialog.m_tree->viewport(), Qt::LeftButton, {}, at);
+    ClickItem(dialog, "005002 螺丝");
+    test::DoubleClickItem(*dialog.m_tree, IndexOf(dialog, "005002 螺丝"));
   });
   const std::optional<PickerAnswer> chosen =
       PickProducts(nullptr, {.tableId = kProductRows, .showTableId = 15});
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->id, 50005);
   EXPECT_EQ(chosen->detail, 1);
-  test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) { dialog.ExitButton->click(); });
+  test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    test::Click(dialog.ExitButton);
+  });
   EXPECT_FALSE(PickProducts(nullptr, {.tableId = kProductRows}));
 
   // The bill window's entry: several products, its bill of materials offering components.
@@ -204,10 +241,11 @@ TEST_F(CPmcTreeDlgTest, OtherWindowsPickThroughTheEntry) {
       "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
       " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
   test::WhenModal<CPmcTreeDlg>([](CPmcTreeDlg& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_FALSE(dialog.CompositionButton->isHidden());
-    dialog.FilterEdits[1]->setText("称重");
-    dialog.OnSelectAll();
-    dialog.ChooseListButton->click();
+    TypeFilter(dialog, 1, "称重");
+    test::Click(dialog.SelectAllButton);
+    test::Click(dialog.ChooseListButton);
   });
   ItemPickResult picked;
   ASSERT_TRUE(RunItemPicker(

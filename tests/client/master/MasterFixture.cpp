@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTest>
 
 #include "client/shell/CTradedeskApp.h"
 
@@ -44,14 +43,8 @@ void MasterTest::LogInWithAllRights(const std::vector<int32_t>& modules) {
 }
 
 void MasterTest::Click(ui::FlexGrid& grid, int row, int col) {
-  const QModelIndex cell = grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols());
-  grid.scrollTo(cell);
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
-}
-
-void MasterTest::Activate(QWidget& window) {
-  QApplication::setActiveWindow(&window);
-  window.activateWindow();
+  grid.scrollTo(grid.model()->index(row - grid.FixedRows(), col - grid.FixedCols()));
+  test::ClickCell(grid, row, col);
 }
 
 bool MasterTest::SaveScreen(QWidget& window, const std::string& name) {

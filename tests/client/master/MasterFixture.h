@@ -12,6 +12,8 @@
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/ClientInstall.h"
+#include "tests/support/client/MainWindowHost.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client::master {
 
@@ -48,16 +50,21 @@ class MasterTest : public ::testing::Test {
     window->ApplyModule(record, CModuleWindow::Moment::EveryTime);
     window->ApplyModule(record, CModuleWindow::Moment::BeforeCreation);
     window->ApplyModule(record, CModuleWindow::Moment::AfterCreation);
-    window->resize(1000, 700);
-    window->show();
     // The operator works in it: focus moves between its controls as he clicks.
-    Activate(*window);
+    test::ShowOnDesktop(*window, {1000, 700});
     window->FirstShown();
     return std::unique_ptr<Window>(window);
   }
 
-  static void Activate(QWidget& window);
-  // A left click on the grid's cell, as the operator clicks it.
+  // The module's window as the operator opens it: the client's main window on the desktop, with
+  // the menus of the operator's rights and its toolbar, and the module chosen in its menu.
+  template <class Window>
+  Window* OpenFromMenu(const QString& entry) {
+    desk_ = std::make_unique<test::MainWindowHost>();
+    return desk_->OpenModule<Window>(entry);
+  }
+
+  // A left click on the grid's cell, scrolled into view first as the operator scrolls to it.
   static void Click(ui::FlexGrid& grid, int row, int col);
   // The window as it looks now, into the build folder's screens/<name>.png; false when the
   // picture could not be written.
@@ -72,6 +79,7 @@ class MasterTest : public ::testing::Test {
 
   test::ClientInstall client_;
   ui::MessageRecorder messages_;
+  std::unique_ptr<test::MainWindowHost> desk_;
 };
 
 }  // namespace koval::client::master

@@ -78,7 +78,9 @@ TEST(CommandRouting, TheWindowOnDisplayNarrowsTheCommandsRoutedToIt) {
       {cmd::kSave, BillQuery, {{cmd::kSave, true}}, false},
       // Commands not routed to the window on display are not its to answer.
       {cmd::kMenuSave, BillQuery, {{cmd::kMenuSave, false}}, true},
-      {cmd::kImportOrder, Bill, {{cmd::kImportOrder, false}}, true},
+      {cmd::kImportOrder, BillQuery, {{cmd::kImportOrder, false}}, true},
+      // A command for the bill window whenever it exists is its to answer while it is on display.
+      {cmd::kTurnVoucher, Bill, {{cmd::kTurnVoucher, false}}, false},
       {cmd::kPrint, CellReport, {{cmd::kPrint, false}}, true},
       {cmd::kCalculator, Bill, {{cmd::kCalculator, false}}, true},
       // Another command's answer leaves this one to the table.

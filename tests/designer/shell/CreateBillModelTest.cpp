@@ -124,8 +124,16 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
   client::BillWindowModel bill(session);
   bill.SetModule(id, "", "", 0);
   ASSERT_TRUE(bill.OnInitDialog());
+  // A row is stored with its item: a unit of the list.
+  client_.accountSet().Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
   bill.OnNew();
   const int row = bill.FirstDataRow();
+  bill.SetGridCell(row, 2);
+  ASSERT_EQ(bill.m_editor.kind, client::CellEditor::Kind::Combo);
+  ASSERT_FALSE(bill.m_editor.items.empty());
+  bill.m_editor.selected = 0;
+  bill.m_editor.text = bill.m_editor.items[0].text;
+  bill.OnCellComboKillFocus();
   for (const auto& [col, text] : {std::pair{3, "4"}, std::pair{4, "2.5"}}) {
     bill.SetGridCell(row, col);
     ASSERT_EQ(bill.m_editor.kind, client::CellEditor::Kind::Edit) << col;

@@ -93,7 +93,15 @@ TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFl
     client::BillWindowModel window(session);
     window.SetModule(id, "", "", 0);
     ASSERT_TRUE(window.OnInitDialog());
+    // A row is stored with its item: a unit of the list.
+    client_.accountSet().Exec("insert into ta_1 (l_id, l_1) values (7, '箱')");
     window.OnNew();
+    window.SetGridCell(window.FirstDataRow(), 2);
+    ASSERT_EQ(window.m_editor.kind, client::CellEditor::Kind::Combo);
+    ASSERT_FALSE(window.m_editor.items.empty());
+    window.m_editor.selected = 0;
+    window.m_editor.text = window.m_editor.items[0].text;
+    window.OnCellComboKillFocus();
     window.SetGridCell(window.FirstDataRow(), 3);
     ASSERT_EQ(window.m_editor.kind, client::CellEditor::Kind::Edit);
     window.m_editor.text = "6";

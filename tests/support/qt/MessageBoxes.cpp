@@ -40,7 +40,8 @@ std::vector<std::string> MessageBoxes::Texts() const {
 bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-      // Answered once the box's own loop runs, as a person reads it first.
+      // Answered once the box's own loop runs, as a person reads it first. The window behind it
+      // gets the focus back afterwards, as the desktop's window manager gives it.
       QPointer<QMessageBox> shown(box);
       QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
                                                   : QApplication::activeWindow());

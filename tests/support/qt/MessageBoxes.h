@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <string>
@@ -53,6 +54,7 @@ class MessageBoxes : public QObject {
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;
+  // The window the operator works in, which gets the focus back when a box is answered.
   std::vector<Box> boxes_;
   std::function<void(const Box&)> whileShown_;
   ui::MessageHandler previous_;

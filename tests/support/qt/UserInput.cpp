@@ -16,15 +16,18 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -113,6 +116,9 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
   if (action != QTest::MouseMove && action != QTest::MouseRelease) FocusByClick(*widget->window());
   QWindow* window = widget->window()->windowHandle();
   ASSERT_TRUE(window) << "the widget's window is not on screen";
+  // A window shown a moment ago is aimed at as the screen shows it: laid out, and exposed.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!window->isExposed()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
   QTest::mouseEvent(action, window, button, modifiers, local);
 }
@@ -309,6 +315,24 @@ void RightClickCell(ui::FlexGrid& grid, int row, int col) {
   if (QWidget* target = CellTarget(grid, row, col, &at)) RightClick(target, at);
 }
 
+void OpenBranch(QTreeView& tree, const QModelIndex& branch) {
+  if (tree.isExpanded(branch)) return;
+  // Where the wheel would bring it, then a click on the sign left of its text.
+  tree.scrollTo(branch);
+  const QRect item = tree.visualRect(branch);
+  ASSERT_TRUE(tree.viewport()->rect().intersects(item)) << "the branch is not in view";
+  Click(tree.viewport(), QPoint(item.left() - tree.indentation() / 2, item.center().y()));
+  ASSERT_TRUE(tree.isExpanded(branch)) << "the branch did not open";
+}
+
+void OpenBranches(QTreeView& tree, const QModelIndex& index) {
+  std::vector<QModelIndex> closed;
+  for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+    if (!tree.isExpanded(above)) closed.insert(closed.begin(), above);
+  for (const QModelIndex& branch : closed) OpenBranch(tree, branch);
+  tree.scrollTo(index);
+}
+
 void ClickItem(QAbstractItemView& view, const QModelIndex& index) {
   const QRect item = view.visualRect(index);
   ASSERT_TRUE(view.viewport()->rect().intersects(item)) << "the item is not in view";
@@ -323,6 +347,28 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
 
 void GiveFocusBackTo(QWidget* window) {
   FocusGivenBackTo() = window;
+}
+
+void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
+  QScrollBar* bar =
+      orientation == Qt::Horizontal ? view.horizontalScrollBar() : view.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible()) << "the view has no such scroll bar";
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = orientation;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  const QRect arrow =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  // Just before the far arrow lies the trough, until the slider reaches it.
+  const QPoint at = orientation == Qt::Horizontal ? QPoint(arrow.left() - 2, arrow.center().y())
+                                                  : QPoint(arrow.center().x(), arrow.top() - 2);
+  for (int clicks = 0; clicks < 100 && bar->value() < bar->maximum(); ++clicks) Click(bar, at);
+  ASSERT_EQ(bar->value(), bar->maximum()) << "the view did not scroll to its end";
 }
 
 QWidget* FocusWidget() {
@@ -392,6 +438,26 @@ void ReplaceText(QWidget& field, const QString& text) {
   Type(text);
 }
 
+QAbstractItemView* OpenList(QWidget& widget) {
+  auto* combo = qobject_cast<QComboBox*>(&widget);
+  if (!combo) {
+    ADD_FAILURE() << "not a combo box";
+    return nullptr;
+  }
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  const QRect arrow =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+  Click(combo, arrow.isValid() ? arrow.center() : QPoint(-1, -1));
+  QAbstractItemView* list = combo->view();
+  if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list->window())) {
+    ADD_FAILURE() << "the combo's list did not open";
+    return nullptr;
+  }
+  return list;
+}
+
 void ChooseInCombo(QWidget& widget, const QString& text) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   ASSERT_TRUE(combo) << "not a combo box";
@@ -404,15 +470,8 @@ void ChooseInCombo(QWidget& widget, int entry) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   ASSERT_TRUE(combo) << "not a combo box";
   ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
-  QStyleOptionComboBox option;
-  option.initFrom(combo);
-  option.editable = combo->isEditable();
-  const QRect arrow =
-      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-  Click(combo, arrow.isValid() ? arrow.center() : QPoint(-1, -1));
-  QAbstractItemView* list = combo->view();
-  ASSERT_TRUE(list && list->isVisible()) << "the combo's list did not open";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  QAbstractItemView* list = OpenList(*combo);
+  ASSERT_TRUE(list);
   const QModelIndex index =
       combo->model()->index(entry, combo->modelColumn(), combo->rootModelIndex());
   // Where a person would scroll a long list with the wheel; this changes only what the list shows.

@@ -13,6 +13,7 @@
 //   test::ChooseInMenuBar(*frame.menuBar(), "查询报表", "销售明细查询");
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <QSize>
 #include <QString>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QWidget>
 
 namespace koval::ui {
@@ -68,9 +70,17 @@ void ClickBox(QAbstractButton& box);
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickCell(ui::FlexGrid& grid, int row, int col);
 void RightClickCell(ui::FlexGrid& grid, int row, int col);
+// Opens a closed branch of a tree by a click on its branch sign.
+void OpenBranch(QTreeView& tree, const QModelIndex& branch);
+// Opens the closed branches above the item of a tree, each by a click on its branch sign, so
+// that the item is shown.
+void OpenBranches(QTreeView& tree, const QModelIndex& index);
 // An item of any list, table or tree view, by its model index.
 void ClickItem(QAbstractItemView& view, const QModelIndex& index);
 void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index);
+
+// Scrolls a view to the far end of one of its scroll bars, by clicks into the bar's trough.
+void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation);
 
 // Keys typed into the widget that has the focus; fails the test when nothing has it.
 void Type(const QString& text);
@@ -88,13 +98,16 @@ void GiveFocusBackTo(QWidget* window);
 // ("2024-02-29") typed section by section.
 void ReplaceText(QWidget& field, const QString& text);
 
+// Opens the combo's list by clicking its arrow (an in-place cell combo as any other); fails the
+// test when the list does not open. Answers the list.
+QAbstractItemView* OpenList(QWidget& combo);
 // Opens the combo's list by clicking its arrow and clicks the entry that reads `text`, or the
 // entry at that place in the list (a list drawn by its owner, colour swatches, shows no texts).
 void ChooseInCombo(QWidget& combo, const QString& text);
+void ChooseInCombo(QWidget& combo, int entry);
 // Clicks the title `text` on a menu bar and answers the menu that opened (null, failing the
 // test, when none did).
 QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text);
-void ChooseInCombo(QWidget& combo, int entry);
 // Clicks the item `text` of a menu that is open (a popup, or a submenu opened on the way).
 void ChooseInMenu(QMenu& menu, const QString& text);
 // Clicks the tab that reads `caption`.
