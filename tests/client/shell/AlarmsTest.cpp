@@ -2,6 +2,7 @@
 // lays out and fills its grid.
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <fstream>
 
 #include "client/shell/CTamselGrid.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -205,6 +207,12 @@ class StartAlarmsTest : public ConsoleTest {
     ASSERT_TRUE(worn);
     worn->SaveEmployeeWorm(clerk_, text);
   }
+  // The alarm window's one table: the stock-cost query, with one or two header rows.
+  static void UseOnePage(int twoHeaderRows) {
+    theApp.AlarmTableNames = {"库存成本表"};
+    theApp.AlarmTableIds = {kAlarmTable};
+    theApp.AlarmTwoHeaderRows = {twoHeaderRows};
+  }
   int AlarmRows() const {
     auto query = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
     return TreeQueryRowCount(
@@ -227,7 +235,8 @@ TEST_F(StartAlarmsTest, TheOperatorsAlarmTablesWithRowsGetAPageEach) {
     ASSERT_EQ(warn.Tabs->count(), 1);
     EXPECT_EQ(warn.Tabs->tabText(0), "库存成本表");
     dataRows = warn.Pages[0]->Grid->Rows() - warn.Pages[0]->Model().HeaderRows();
-    warn.reject();
+    test::AwaitActive(warn);
+    test::Press(Qt::Key_Escape);
   });
   theApp.ShowStartAlarms();
   EXPECT_TRUE(shown);
@@ -248,7 +257,8 @@ TEST_F(StartAlarmsTest, OnlyTreeQueriesRaiseAlarmsAtLogin) {
   test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
     pages = warn.Tabs->count();
     test::GrabScreen(warn, "StartAlarmsOnlyTreeQueries");
-    warn.reject();
+    test::AwaitActive(warn);
+    test::Press(Qt::Key_Escape);
   });
   theApp.ShowStartAlarms();
   EXPECT_EQ(pages, 1);
@@ -291,35 +301,39 @@ TEST_F(StartAlarmsTest, AlarmSettingsThatCannotBeReadOfferNoWindowAndPagesStayEm
   {
     test::ClientInstall::ServerOutage outage(client_);
     theApp.ShowStartAlarms();  // a modal window would wait for ever here
-    theApp.TwoHeaderRows = 0;
-    CWarnPage1Dlg page(kAlarmTable);
-    page.OnInitDialog();
-    EXPECT_EQ(page.Grid->Rows(), 1);
-    EXPECT_EQ(page.Grid->Cols(), 1);
+    // A page made while the table cannot be read stays empty.
+    UseOnePage(0);
+    CWarnDlg warn;
+    ASSERT_EQ(warn.Pages.size(), 1u);
+    EXPECT_EQ(warn.Pages[0]->Grid->Rows(), 1);
+    EXPECT_EQ(warn.Pages[0]->Grid->Cols(), 1);
   }
   // The same settings, read: the operator's table raises its alarms.
+  ASSERT_EQ(theApp.BuildModuleMenu(), 1);
   bool shown = false;
   test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
     shown = true;
-    warn.reject();
+    test::AwaitActive(warn);
+    test::Press(Qt::Key_Escape);
   });
   theApp.ShowStartAlarms();
   EXPECT_TRUE(shown);
 }
 
 TEST_F(StartAlarmsTest, ThePageShowsTheAlarmRowsAndMarksTheChosenRow) {
-  theApp.TwoHeaderRows = 0;
-  CWarnPage1Dlg page(kAlarmTable);
-  page.OnInitDialog();
+  UseOnePage(0);
+  CWarnDlg warn;
+  test::ShowOnDesktop(warn);
+  CWarnPage1Dlg& page = *warn.Pages[0];
   const CTamselGrid& grid = *page.Grid;
   ASSERT_EQ(grid.Rows(), 1 + AlarmRows());
   EXPECT_EQ(grid.TextMatrix(0, 1), "序号");
   EXPECT_EQ(grid.TextMatrix(1, 1), "1");
   EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 1).trimmed(), "");
   EXPECT_EQ(grid.Cols(), page.Model().Cols());
-  page.Grid->SetCurrent(2, 3);
+  test::ClickCell(*page.Grid, 2, 3);
   EXPECT_EQ(page.Grid->TextMatrix(2, 0), "★");
-  page.Grid->SetCurrent(1, 3);
+  test::ClickCell(*page.Grid, 1, 3);
   EXPECT_EQ(page.Grid->TextMatrix(2, 0), "");
   EXPECT_EQ(page.Grid->TextMatrix(1, 0), "★");
 }
@@ -332,25 +346,25 @@ TEST_F(StartAlarmsTest, TheWindowBlinksAndEnterDoesNotCloseIt) {
   ASSERT_EQ(warn.Pages.size(), 2u);
   EXPECT_EQ(warn.Pages[1]->Model().FixedRows(), 2);
   EXPECT_EQ(theApp.TwoHeaderRows, 1);  // the last table's flag stays
-  warn.show();
+  test::ShowOnDesktop(warn);
   test::GrabScreen(warn, "CWarnDlg");
-  warn.Tabs->setCurrentIndex(1);
+  test::ChooseTab(*warn.Tabs, "库存成本表二");
   EXPECT_FALSE(warn.Pages[0]->isVisible());
   EXPECT_TRUE(warn.Pages[1]->isVisible());
+  // The sign blinks with the window's timer.
   const bool on = warn.SignOn->isVisible();
-  warn.OnTimer();
-  EXPECT_EQ(warn.SignOn->isVisible(), !on);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return warn.SignOn->isVisible() != on; }, 2000));
   EXPECT_EQ(warn.SignOff->isVisible(), on);
-  warn.accept();
+  test::Press(Qt::Key_Return);
   EXPECT_TRUE(warn.isVisible());
 }
 
 TEST_F(StartAlarmsTest, SavedWidthsOfTheAccountSetShapeThePage) {
   const auto path = GridWidthFile::Path(theApp.SoftPath, client_.accountSet().ztId(), kAlarmTable);
   ASSERT_TRUE(GridWidthFile::Write(path, {450, 0, 1500}));
-  theApp.TwoHeaderRows = 0;
-  CWarnPage1Dlg page(kAlarmTable);
-  page.OnInitDialog();
+  UseOnePage(0);
+  CWarnDlg warn;
+  CWarnPage1Dlg& page = *warn.Pages[0];
   EXPECT_EQ(page.Grid->ColWidth(2), 100);
   EXPECT_EQ(page.Model().ColWidth(0), 450);
   EXPECT_EQ(page.Model().ColWidth(1), 0);
