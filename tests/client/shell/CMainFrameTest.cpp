@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -132,8 +133,12 @@ TEST_F(CMainFrameTest, AnUnreadableSessionIsToldOnceAndTheTitleStays) {
   const test::TestServer& s = test::TestServer::Get();
   ASSERT_TRUE(server::WriteSystemSettings(client_.folder().string(),
                                           {"SQLSERVER", "127.0.0.1,1", s.user, s.password}));
-  frame_->OnPaint();
-  frame_->OnPaint();
+  // Two paints of the shown frame (the title is read after each).
+  test::ShowOnDesktop(*frame_);
+  for (int paint = 0; paint < 2; ++paint) {
+    frame_->repaint();
+    test::Settle();
+  }
   EXPECT_EQ(Texts(), Lines{"数据库没有打开"});
   EXPECT_EQ(frame_->windowTitle(), "old title");
 }
@@ -207,9 +212,13 @@ TEST_F(CMainFrameTest, TheAboutCommandShowsTheAboutBox) {
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(about.MailLink->text().contains(CAboutOurSoftDlg::kMailLink));
     EXPECT_TRUE(about.SystemInfoButton->toolTip().contains("显示当前计算机的系统信息"));
-    about.OkButton->click();
+    test::AwaitActive(about);
+    test::Click(test::Button(about, "确   定"));
   });
-  frame_->CommandAction(command::kAbout)->trigger();
+  test::ShowOnDesktop(*frame_);
+  QMenu* system = test::OpenMenuBarMenu(*frame_->menuBar(), "系统");
+  ASSERT_TRUE(system);
+  test::ChooseInMenu(*system, "关于Koval运行平台(&A)...");
   EXPECT_TRUE(shown);
 }
 
