@@ -23,7 +23,7 @@ class QueryDesk {
   static constexpr QSize kPartsScreen{1024, 768};
   static constexpr QSize kLargeScreen{1600, 1000};
   // The toolbar's query button (显示 in the popup menus).
-  static constexpr char kQueryCommand[] = "显示查询记录或类目汇总";
+  static constexpr char kQueryCommand[] = "显示查询";
 
   // After the login (theApp holds the session).
   QueryDesk();

@@ -158,7 +158,13 @@ TEST_F(ReloginTest, AFailedReadingOfTheNewSessionLeavesNoRightsMenusOrConsole) {
   LogInWhenAsked("李四", "other", [&] { outage.emplace(client_); });
   view_->OnRelogin();
   outage.reset();
-  EXPECT_EQ(Texts(), Lines{"数据不正确!"});
+  // The reading's failure is told; the main window, drawn again once the login dialog has gone,
+  // may have told first that it could not read its title during the outage.
+  Lines told = Texts();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "数据不正确!");
+  told.pop_back();
+  for (const std::string& text : told) EXPECT_EQ(text, "数据库没有打开");
   EXPECT_FALSE(bill);
   EXPECT_FALSE(theApp.HasSession());
   EXPECT_TRUE(theApp.RightIdList.empty());
