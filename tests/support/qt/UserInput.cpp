@@ -94,6 +94,16 @@ QPoint Aim(const QWidget& widget, QPoint at) {
   return widget.rect().center();
 }
 
+// The keys go to the window: it is made the X server's focus window, and Qt has heard so (Qt's
+// own idea of the active window may run ahead of the server's, or lag behind it).
+bool GiveKeysTo(QWidget& top) {
+  QWindow* window = top.windowHandle();
+  if (!window) return false;
+  if (QGuiApplication::focusWindow() == window) return true;
+  top.activateWindow();
+  return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; });
+}
+
 // A press in a window that has not the focus gives it the focus first, as a desktop's
 // click-to-focus does (the test's X server runs no window manager): after a dialog closes, a
 // click on the main window makes it take the keys again. Popups and windows under a modal
@@ -102,8 +112,7 @@ void FocusByClick(QWidget& top) {
   if (top.isActiveWindow() || top.windowType() == Qt::Popup || top.windowType() == Qt::ToolTip)
     return;
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &top) return;
-  top.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "the clicked window did not take the focus";
+  EXPECT_TRUE(GiveKeysTo(top)) << "the clicked window did not take the focus";
 }
 
 // Input goes to the top-level window under the point, through the window system's queue, as
@@ -154,16 +163,13 @@ void SendText(const QString& text) {
   QCoreApplication::sendEvent(focus, &commit);
 }
 
-QPointer<QWidget>& FocusGivenBackTo() {
-  static QPointer<QWidget> window;
-  return window;
-}
-
 // The window that has the focus, once one has: the one a closed dialog came over gets it back,
 // and a window just shown may take a moment on a busy desktop.
 QWindow* FocusedWindow() {
-  QPointer<QWidget> back = std::exchange(FocusGivenBackTo(), nullptr);
-  if (!QGuiApplication::focusWindow() && back && back->isVisible()) back->activateWindow();
+  // A modal dialog keeps the keys while it is up, as a desktop keeps it in front of the window
+  // it came over.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    GiveKeysTo(*modal);
   // The X server hands the focus over in its own time after a window or a list closes, and a key
   // pressed meanwhile would go nowhere.
   QTest::qWaitFor(
@@ -196,14 +202,12 @@ void ShowOnDesktop(QWidget& window, QSize size) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window never appeared";
   window.raise();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never got the focus";
+  ASSERT_TRUE(GiveKeysTo(window)) << "the window never got the focus";
 }
 
 void AwaitActive(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window never appeared";
-  if (!window.isActiveWindow()) window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never got the focus";
+  ASSERT_TRUE(GiveKeysTo(window)) << "the window never got the focus";
 }
 
 QString ReadableCaption(const QString& caption) {
@@ -346,7 +350,10 @@ void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
 }
 
 void GiveFocusBackTo(QWidget* window) {
-  FocusGivenBackTo() = window;
+  if (!window || !window->isVisible()) return;
+  // Under another modal dialog that is still up, the desktop keeps the focus there.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return;
+  GiveKeysTo(*window);
 }
 
 void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
@@ -372,6 +379,8 @@ void ScrollToEnd(QAbstractScrollArea& view, Qt::Orientation orientation) {
 }
 
 QWidget* FocusWidget() {
+  // Where the keys would go once the desktop has given the focus back after a box or dialog.
+  FocusedWindow();
   return QApplication::focusWidget();
 }
 
@@ -424,15 +433,10 @@ void ReplaceText(QWidget& field, const QString& text) {
     Type(digits);
     return;
   }
-  // A click into a window that has not the focus gives it the focus, as on a desktop.
-  if (!field.window()->isActiveWindow()) {
-    FocusGivenBackTo() = nullptr;
-    field.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(field.window())) << "the window never got the focus";
-  }
   Click(&field);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&field] { return field.hasFocus() || field.isAncestorOf(FocusWidget()); }, 2000))
+      [&field] { return field.hasFocus() || field.isAncestorOf(QApplication::focusWidget()); },
+      2000))
       << "the click gave the field no focus";
   Press(Qt::Key_A, Qt::ControlModifier);
   Type(text);

@@ -90,8 +90,8 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
 // The widget the keys would reach.
 QWidget* FocusWidget();
-// The window a dialog or box came over, once it is closed: it has the focus again when keys are
-// next typed and no window has it, as a desktop gives it back.
+// The window a dialog or box came over, once it is closed, takes the focus again as a desktop
+// gives it back, unless another modal dialog is still up.
 void GiveFocusBackTo(QWidget* window);
 // A click into the field, Ctrl+A and `text` typed over what it held (an edit, a spin box, an
 // editable combo); a date field gets its first section double-clicked and the digits of `text`
