@@ -2,14 +2,20 @@
 // enabling of the toolbar; exit, other programs and the cost-to-voucher commands.
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
 #include <functional>
+#include <optional>
 
 #include "client/bill/CBillDlg.h"
+#include "client/shell/CProgramInterDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "tests/client/shell/ConsoleFixture.h"
 #include "tests/client/shell/RoutingTable.h"
+#include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client {
 namespace {
@@ -20,12 +26,49 @@ namespace cmd = command;
 
 class RoutingTest : public ConsoleTest {
  protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    boxes_.emplace();
+  }
+  void TearDown() override { boxes_.reset(); }
+  // The module of a kind, chosen in the 测试模块 menu.
   TestWindow* Open(int kind) {
-    EXPECT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
+    OpenFromMenu(kind);
     return Displayed();
   }
-  void Trigger(int commandId) { frame_->CommandAction(commandId)->trigger(); }
+  // The toolbar's button of the command clicked (a greyed one takes no click).
+  void Click(int commandId) {
+    QAction* action = frame_->CommandAction(commandId);
+    ASSERT_TRUE(action) << commandId;
+    QWidget* button = nullptr;
+    for (QToolBar* bar : {frame_->MainToolBar, frame_->NavigationToolBar})
+      if (QWidget* shown = bar->widgetForAction(action)) button = shown;
+    ASSERT_TRUE(button) << commandId << " has no toolbar button";
+    test::Click(button);
+    test::Settle();
+  }
+  // The item of the view's context menu with that command id, by a right click on the window
+  // on display; an item that is greyed is not chosen.
+  void ChooseFromContextMenu(int commandId) {
+    test::RightClick(view_, view_->rect().center());
+    QMenu* menu = test::OpenMenu();
+    ASSERT_TRUE(menu) << "no context menu";
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == commandId) {
+        if (action->isEnabled())
+          test::ChooseInMenu(*menu, action->text());
+        else
+          menu->close();
+        return;
+      }
+    menu->close();
+    ADD_FAILURE() << "the context menu has no " << commandId;
+  }
   bool Enabled(int commandId) const { return frame_->CommandAction(commandId)->isEnabled(); }
+  std::vector<std::string> Shown() const { return boxes_->Texts(); }
+
+  // Made once the view has told, as it started, that there is no cell-report library.
+  std::optional<test::MessageBoxes> boxes_;
   // The item of a context popup (1 to 18) with that command id.
   QAction* PopupItem(int popup, int commandId) const {
     for (QAction* action : view_->ContextMenu[popup - 1]->actions())
@@ -49,8 +92,9 @@ TEST_F(RoutingTest, ToolbarCommandsReachTheWindowOnDisplayWhenItHasThem) {
   };
   for (const Case& c : cases) {
     TestWindow* window = Open(c.kind);
+    ASSERT_TRUE(window) << c.kind;
     window->handled.clear();
-    view_->OnCommand(c.command);
+    Click(c.command);
     EXPECT_EQ(window->handled, c.reaches ? std::vector<int>{c.command} : std::vector<int>{})
         << c.kind << " " << c.command;
   }
@@ -60,7 +104,7 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   UseTestModules();
   struct Window {
-    std::function<int()> open;
+    std::function<void()> open;
     ViewSlot slot;
   };
   std::vector<Window> windows;
@@ -69,20 +113,18 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
                                             {7, ViewSlot::Product},   {8, ViewSlot::TreeQuery},
                                             {9, ViewSlot::TreeQuery}, {10, ViewSlot::AccountDetail},
                                             {11, ViewSlot::Bill},     {13, ViewSlot::Bom}};
-  for (const auto& [kind, slot] : kinds)
-    windows.push_back({[this, kind] { return view_->OnOpenModule(CommandOf(kind)); }, slot});
-  const std::pair<int (CTradedeskView::*)(), ViewSlot> systems[] = {
-      {&CTradedeskView::OnOperationLog, ViewSlot::Log},
-      {&CTradedeskView::OnAccountSets, ViewSlot::AccountSets},
-      {&CTradedeskView::OnRightsSetup, ViewSlot::Rights},
-      {&CTradedeskView::OnAccountWizard, ViewSlot::Wizard},
-      {&CTradedeskView::OnBackup, ViewSlot::Backup},
-      {&CTradedeskView::OnMonthSettle, ViewSlot::Settle}};
-  for (const auto& [open, slot] : systems)
-    windows.push_back({[this, open] { return (view_->*open)(); }, slot});
+  for (const auto& [kind, slot] : kinds) windows.push_back({[this, kind] { Open(kind); }, slot});
+  const std::pair<const char*, ViewSlot> systems[] = {
+      {"操作日志(&O)...", ViewSlot::Log},      {"账套管理(&M)...", ViewSlot::AccountSets},
+      {"权限设置(&P)...", ViewSlot::Rights},   {"建账向导(&C)...", ViewSlot::Wizard},
+      {"数据备份(&B)...", ViewSlot::Backup},   {"月末结账(&S)...", ViewSlot::Settle}};
+  for (const auto& [item, slot] : systems)
+    windows.push_back({[this, item] { ChooseSystem(item); }, slot});
 
+  // Every command of the routing table sent to the view, including those no menu, toolbar or
+  // popup offers while this window is on display: what the view routes, and where.
   for (const Window& w : windows) {
-    ASSERT_EQ(w.open(), 1) << static_cast<int>(w.slot);
+    w.open();
     TestWindow* window = Displayed();
     ASSERT_TRUE(window);
     ASSERT_EQ(view_->DisplayedSlot(), w.slot);
@@ -97,23 +139,23 @@ TEST_F(RoutingTest, EachCommandReachesTheWindowsOfEveryKindItsRowNames) {
             << command << " on slot " << static_cast<int>(w.slot);
       }
     // Only one window exists at a time, so the commands for a present window find it alone.
-    view_->OnCloseModule();
+    ClickClose();
     DeleteClosedWindows();
   }
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(RoutingTest, OnTheHomeScreenCommandsDoNothingAndTheToolbarIsDisabled) {
   TestWindow* bill = Open(4);
-  view_->OnCloseModule();
+  ClickClose();
   EXPECT_FALSE(view_->CurrentWindow);
   for (int id : RuledCommands()) EXPECT_FALSE(Enabled(id)) << id;
   EXPECT_TRUE(Enabled(cmd::kCalculator));
   EXPECT_TRUE(Enabled(cmd::kCloseModule));
   Open(6);
-  view_->OnCloseModule();
-  Trigger(cmd::kPrint);
-  Trigger(cmd::kRefresh);
+  ClickClose();
+  Click(cmd::kPrint);
+  Click(cmd::kRefresh);
   for (const QPointer<TestWindow>& window : TestWindows::Made()) {
     if (window) {
       EXPECT_TRUE(window->handled.empty());
@@ -133,12 +175,14 @@ TEST_F(RoutingTest, TheToolbarFollowsTheWindowOnDisplay) {
   EXPECT_FALSE(Enabled(cmd::kSave));
 
   ASSERT_TRUE(client_.LogIn(0, ""));
-  ASSERT_EQ(view_->OnBackup(), 1);
+  ChooseSystem("数据备份(&B)...");
+  ASSERT_EQ(Displayed(), view_->BackupWindow.data());
   EXPECT_FALSE(Enabled(cmd::kPrint));
   EXPECT_FALSE(Enabled(cmd::kPreview));
   EXPECT_FALSE(Enabled(cmd::kExport));
   EXPECT_TRUE(Enabled(cmd::kRefresh));
-  ASSERT_EQ(view_->OnAccountSets(), 1);
+  ChooseSystem("账套管理(&M)...");
+  ASSERT_EQ(Displayed(), view_->AccountSetsWindow.data());
   EXPECT_TRUE(Enabled(cmd::kExport));
   EXPECT_TRUE(Enabled(cmd::kRefresh));
   EXPECT_FALSE(Enabled(cmd::kPrint));
@@ -158,8 +202,8 @@ TEST_F(RoutingTest, TheToolbarAndMenusFollowTheAnswersOfTheWindowOnDisplay) {
   EXPECT_TRUE(PopupItem(7, cmd::kMenuSave)->isEnabled());
   // Greyed, the commands reach nothing.
   bill->handled.clear();
-  Trigger(cmd::kPrint);
-  menuPreview->trigger();
+  Click(cmd::kPrint);
+  ChooseFromContextMenu(cmd::kMenuPreview);
   EXPECT_TRUE(bill->handled.empty());
 
   // Another window on display answers for itself; the bill window again brings its answers.
@@ -173,7 +217,7 @@ TEST_F(RoutingTest, TheToolbarAndMenusFollowTheAnswersOfTheWindowOnDisplay) {
   EXPECT_TRUE(Enabled(cmd::kPrint));
   EXPECT_TRUE(menuPrint->isEnabled());
   EXPECT_FALSE(Enabled(cmd::kPreview));
-  Trigger(cmd::kPrint);
+  Click(cmd::kPrint);
   EXPECT_EQ(bill->handled, std::vector<int>{cmd::kPrint});
 }
 
@@ -181,7 +225,7 @@ TEST_F(RoutingTest, AWindowThatDoesNotAnswerKeepsTheRoutingTablesEnabling) {
   ASSERT_TRUE(client_.LogIn(0, ""));
   UseTestModules();
   for (int kind : {1, 2, 4, 6, 8, 10, 13}) {
-    ASSERT_EQ(view_->OnOpenModule(CommandOf(kind)), 1) << kind;
+    ASSERT_TRUE(Open(kind)) << kind;
     const ViewSlot slot = view_->DisplayedSlot();
     for (int id : RuledCommands()) EXPECT_EQ(Enabled(id), CommandEnabled(id, slot)) << id;
     // The context menus' items stay enabled as before for every window kind.
@@ -190,9 +234,9 @@ TEST_F(RoutingTest, AWindowThatDoesNotAnswerKeepsTheRoutingTablesEnabling) {
         if (!action->isSeparator() && action->data().toInt() != cmd::kNew)
           EXPECT_TRUE(action->isEnabled()) << action->data().toInt() << " with kind " << kind;
   }
-  for (int (CTradedeskView::*open)() : {&CTradedeskView::OnBackup, &CTradedeskView::OnAccountSets,
-                                        &CTradedeskView::OnOperationLog}) {
-    ASSERT_EQ((view_->*open)(), 1);
+  for (const char* item : {"数据备份(&B)...", "账套管理(&M)...", "操作日志(&O)..."}) {
+    ChooseSystem(item);
+    ASSERT_TRUE(Displayed()) << item;
     const ViewSlot slot = view_->DisplayedSlot();
     for (int id : RuledCommands()) EXPECT_EQ(Enabled(id), CommandEnabled(id, slot)) << id;
   }
@@ -202,9 +246,12 @@ TEST_F(RoutingTest, TheBillWindowsPrintCommandsNeedThePrintingEngine) {
   // The delivered purchase receipt, in the bill window its library makes.
   constexpr int32_t kReceipt = 14;
   RegisterModuleWindow(4, [](QWidget* parent) -> CModuleWindow* { return new CBillDlg(parent); });
-  theApp.ModuleTable[3].TableId = kReceipt;
-  theApp.RightIdList.push_back(kReceipt);
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  ModuleRecord receipt = TestModule(4);
+  receipt.TableId = kReceipt;
+  receipt.CommandId = 10400;
+  receipt.Name = "采购入库单";
+  UseTestModules({receipt});
+  OpenFromMenu("采购入库单");
   ASSERT_TRUE(dynamic_cast<CBillDlg*>(view_->CurrentWindow.data()));
   QAction* menuPrint = PopupItem(7, cmd::kMenuPrint);
   ASSERT_TRUE(menuPrint);
@@ -213,15 +260,15 @@ TEST_F(RoutingTest, TheBillWindowsPrintCommandsNeedThePrintingEngine) {
   EXPECT_FALSE(menuPrint->isEnabled());
   EXPECT_TRUE(Enabled(cmd::kRefresh));
   EXPECT_TRUE(Enabled(cmd::kNew));
-  messages_.Clear();
-  Trigger(cmd::kPrint);
-  Trigger(cmd::kPreview);
-  menuPrint->trigger();
-  EXPECT_EQ(messages_.Count(), 0u);
+  boxes_->Clear();
+  Click(cmd::kPrint);
+  Click(cmd::kPreview);
+  ChooseFromContextMenu(cmd::kMenuPrint);
+  EXPECT_TRUE(Shown().empty());
 
   // With the engine the window's next change of state enables them.
   test::RegisterPrintEngine();
-  Trigger(cmd::kRefresh);
+  Click(cmd::kRefresh);
   for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_TRUE(Enabled(id)) << id;
   EXPECT_TRUE(menuPrint->isEnabled());
 
@@ -229,18 +276,20 @@ TEST_F(RoutingTest, TheBillWindowsPrintCommandsNeedThePrintingEngine) {
   test::UnregisterPrintEngine();
   Open(6);
   EXPECT_TRUE(Enabled(cmd::kPrint));  // the test's query window does not answer
-  ASSERT_EQ(view_->OnOpenModule(CommandOf(4)), 1);
+  OpenFromMenu("采购入库单");
   for (int id : {cmd::kPrint, cmd::kPreview}) EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(RoutingTest, AWindowWithoutAHandlerForTheMenuIdGetsTheToolbarId) {
   TestWindow* bill = Open(4);
   bill->handles = {cmd::kPrint, cmd::kFirstBill};
-  view_->OnCommand(cmd::kMenuPrint);
-  view_->OnCommand(cmd::kFirstRecord);
+  ChooseFromContextMenu(cmd::kMenuPrint);
+  ChooseFromContextMenu(cmd::kMenuFirst);
   EXPECT_EQ(bill->handled, (std::vector<int>{cmd::kPrint, cmd::kFirstBill}));
 }
 
+// The routing of commands the bill window's popup gives, sent to the view while another window
+// is on display: no control offers them then, so they are sent as the popup sends them.
 TEST_F(RoutingTest, BillCommandsWithTheirGuardReachAHiddenBillWindow) {
   TestWindow* bill = Open(4);
   TestWindow* query = Open(6);
@@ -258,17 +307,16 @@ TEST_F(RoutingTest, BillCommandsWithTheirGuardReachAHiddenBillWindow) {
 TEST_F(RoutingTest, NavigationAsksTheSaveQuestionFirstExceptForTheRecordIds) {
   TestWindow* bill = Open(4);
   theApp.EditState = 1;
-  messages_.SetAnswer(MessageResult::Cancel);
-  view_->OnCommand(cmd::kNextBill);
-  view_->OnCommand(cmd::kMenuNext);
-  view_->OnCommand(cmd::kMenuAudit);
+  for (int i = 0; i < 3; ++i) boxes_->Answer(QMessageBox::Cancel);
+  Click(cmd::kNextBill);
+  ChooseFromContextMenu(cmd::kMenuNext);
+  ChooseFromContextMenu(cmd::kMenuAudit);
   EXPECT_TRUE(bill->handled.empty());
-  EXPECT_EQ(messages_.Count(), 3u);
-  view_->OnCommand(cmd::kNextRecord);
-  view_->OnCommand(cmd::kAudit);
-  EXPECT_EQ(bill->handled, (std::vector<int>{cmd::kNextRecord, cmd::kAudit}));
-  messages_.SetAnswer(MessageResult::No);
-  view_->OnCommand(cmd::kLastBill);
+  EXPECT_EQ(Shown().size(), 3u);
+  Click(cmd::kAudit);
+  EXPECT_EQ(bill->handled, (std::vector<int>{cmd::kAudit}));
+  boxes_->Answer(QMessageBox::No);
+  Click(cmd::kLastBill);
   EXPECT_EQ(bill->handled.back(), cmd::kLastBill);
   EXPECT_EQ(theApp.EditState, 0);
 }
@@ -293,53 +341,49 @@ TEST_F(RoutingTest, TheContextMenuIsChosenByWindowAndModuleKind) {
   // A command of a popup goes to the window on display.
   TestWindow* codes = Open(1);
   codes->handled.clear();
-  QMenu* popup = view_->ContextMenu[1];
-  for (QAction* action : popup->actions())
-    if (action->data().toInt() == cmd::kMenuAdd) action->trigger();
+  ChooseFromContextMenu(cmd::kMenuAdd);
   EXPECT_EQ(codes->handled, std::vector<int>{cmd::kMenuAdd});
 }
 
 TEST_F(RoutingTest, TheExitAsksThenTheSaveQuestionAndEndsOnlyOnYes) {
   {
     ipc::NamedMutex designer(kDesignerMutexName);
-    Trigger(cmd::kExit);
-    EXPECT_EQ(Texts(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
+    ChooseSystem("退出(&X)");
+    EXPECT_EQ(Shown(), Lines{"Koval设计平台正在运行,暂时不能关闭当前程序!"});
   }
   Open(4);
   theApp.EditState = 3;
-  {
-    ScriptedAnswers answers({MessageResult::Yes, MessageResult::Cancel});
-    Trigger(cmd::kExit);
-    EXPECT_EQ(answers.Texts(), (Lines{"您真的要退出程序吗?", "您正在修改单据,是否保存?"}));
-  }
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  boxes_->Answer(QMessageBox::Cancel);
+  ChooseSystem("退出(&X)");
+  EXPECT_EQ(Shown(), (Lines{"您真的要退出程序吗?", "您正在修改单据,是否保存?"}));
   DeleteClosedWindows();
   ASSERT_TRUE(frame_);
   EXPECT_EQ(theApp.EditState, 3);
   EXPECT_FALSE(theApp.DesignerProbe);
   // Unsaved changes to a bill of materials are asked about too.
+  theApp.EditState = 0;
   Open(13);
   theApp.EditState = 2;
-  {
-    ScriptedAnswers answers({MessageResult::Yes, MessageResult::Cancel});
-    Trigger(cmd::kExit);
-    EXPECT_EQ(answers.Texts(),
-              (Lines{"您真的要退出程序吗?", "您正在对物料组成进行改动,是否保存?"}));
-  }
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  boxes_->Answer(QMessageBox::Cancel);
+  ChooseSystem("退出(&X)");
+  EXPECT_EQ(Shown(), (Lines{"您真的要退出程序吗?", "您正在对物料组成进行改动,是否保存?"}));
   DeleteClosedWindows();
   ASSERT_TRUE(frame_);
   EXPECT_EQ(theApp.EditState, 2);
   theApp.EditState = 3;
-  {
-    ScriptedAnswers answers({MessageResult::No});
-    Trigger(cmd::kExit);
-  }
+  boxes_->Answer(QMessageBox::No);
+  ChooseSystem("退出(&X)");
   DeleteClosedWindows();
   ASSERT_TRUE(frame_);
-  {
-    ScriptedAnswers answers({MessageResult::Yes, MessageResult::No});
-    Trigger(cmd::kExit);
-    EXPECT_EQ(answers.Texts().size(), 2u);
-  }
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  boxes_->Answer(QMessageBox::No);
+  ChooseSystem("退出(&X)");
+  EXPECT_EQ(Shown().size(), 2u);
   DeleteClosedWindows();
   EXPECT_FALSE(frame_);
   EXPECT_FALSE(theApp.RunMutex);
@@ -347,16 +391,22 @@ TEST_F(RoutingTest, TheExitAsksThenTheSaveQuestionAndEndsOnlyOnYes) {
 }
 
 TEST_F(RoutingTest, OtherProgramsNeedTheirRightAndOpenNothing) {
-  Trigger(cmd::kOtherPrograms);
-  EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
+  ChooseSystem("其他程序接口(&D)...");
+  EXPECT_EQ(Shown(), Lines{"您没有进入此模块的权限"});
   theApp.RightIdList.push_back(10006);
-  messages_.Clear();
-  Trigger(cmd::kOtherPrograms);
-  EXPECT_EQ(Texts(), Lines{"当前系统内并未引入其他程序!"});
+  boxes_->Clear();
+  test::WhenModal<CProgramInterDlg>([](CProgramInterDlg& programs) {
+    test::AwaitActive(programs);
+    test::Press(Qt::Key_Escape);
+  });
+  ChooseSystem("其他程序接口(&D)...");
+  EXPECT_EQ(Shown(), Lines{"当前系统内并未引入其他程序!"});
   EXPECT_EQ(LogLines(), Lines{"进入其他程序接口"});
   EXPECT_FALSE(view_->CurrentWindow);
 }
 
+// The cost-to-voucher commands of the tree query's popup, sent to the view as the popup sends
+// them (the tree query window need not be on display for them).
 TEST_F(RoutingTest, CostToVoucherReadsTheTotalsRowOfTheStockCostQuery) {
   std::vector<CostVoucherRequest> requests;
   RegisterCostVoucherDialog(

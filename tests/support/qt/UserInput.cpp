@@ -167,8 +167,9 @@ void SendText(const QString& text) {
 // and a window just shown may take a moment on a busy desktop.
 QWindow* FocusedWindow() {
   // A modal dialog keeps the keys while it is up, as a desktop keeps it in front of the window
-  // it came over.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+  // it came over; a list open over it (a completion's, a combo's) has them meanwhile.
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && modal->isVisible() && !QApplication::activePopupWidget())
     GiveKeysTo(*modal);
   // The X server hands the focus over in its own time after a window or a list closes, and a key
   // pressed meanwhile would go nowhere.
