@@ -5,6 +5,7 @@
 #include <map>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "client/shell/ContextMenus.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
@@ -48,28 +50,29 @@ TEST(CTamselGridWheel, TheWheelMovesWholeRowsAndStopsAtTheEnds) {
 
 TEST(CTamselGridWheel, AGridScrollsItsRowsOnTheWheelAndIgnoresItWhenAllRowsShow) {
   CTamselGrid grid;
-  grid.resize(300, 200);
   grid.SetRows(60);
   grid.SetCols(3);
-  grid.show();
+  test::ShowOnDesktop(grid, {300, 200});
   ASSERT_EQ(grid.TopRow(), 1);
-  EXPECT_TRUE(grid.OnMouseWheel(-240));
+  test::Wheel(grid.viewport(), -240);
   EXPECT_EQ(grid.TopRow(), 3);
-  EXPECT_TRUE(grid.OnMouseWheel(120));
+  test::Wheel(grid.viewport(), 120);
   EXPECT_EQ(grid.TopRow(), 2);
-  EXPECT_TRUE(grid.OnMouseWheel(1200));
+  test::Wheel(grid.viewport(), 1200);
   EXPECT_EQ(grid.TopRow(), 1);
-  EXPECT_FALSE(grid.OnMouseWheel(120));
+  test::Wheel(grid.viewport(), 120);
+  EXPECT_EQ(grid.TopRow(), 1);
 
   CTamselGrid small;
-  small.resize(300, 400);
   small.SetRows(3);
-  small.show();
-  EXPECT_FALSE(small.OnMouseWheel(-120));
+  test::ShowOnDesktop(small, {300, 400});
+  test::Wheel(small.viewport(), -120);
   EXPECT_EQ(small.TopRow(), 1);
   CTamselGrid titlesOnly;
   titlesOnly.SetRows(1);
-  EXPECT_FALSE(titlesOnly.OnMouseWheel(-120));
+  test::ShowOnDesktop(titlesOnly, {300, 400});
+  test::Wheel(titlesOnly.viewport(), -120);
+  EXPECT_EQ(titlesOnly.TopRow(), 1);
 }
 
 std::vector<int> Commands(QMenu* menu) {
@@ -97,14 +100,20 @@ TEST(COrderGrid, TheChartItemGoesForGoodOnceTheMenuShowsWithoutTheChartFlag) {
 }
 
 TEST(COrderGrid, ItsMenuCommandsReachTheOwnerAsSortAndChartRequests) {
+  theApp.ChartCompareFlag = 1;
   COrderGrid grid;
+  test::ShowOnDesktop(grid, {300, 200});
   QSignalSpy up(&grid, &COrderGrid::GridSortAsc);
   QSignalSpy down(&grid, &COrderGrid::GridSortDesc);
   QSignalSpy chart(&grid, &COrderGrid::GridChart);
-  grid.ContextMenu()->actions()[0]->trigger();
-  grid.ContextMenu()->actions()[1]->trigger();
-  grid.ContextMenu()->actions()[1]->trigger();
-  grid.OnCommand(command::kChartCompare);
+  // Each item chosen in the menu a right click on the grid opens.
+  for (int item : {0, 1, 1, 2}) {
+    test::RightClick(grid.viewport());
+    QMenu* menu = test::OpenMenu();
+    ASSERT_TRUE(menu);
+    test::ChooseInMenu(*menu, menu->actions()[item]->text());
+  }
+  theApp.ChartCompareFlag = 0;
   EXPECT_EQ(up.count(), 1);
   EXPECT_EQ(down.count(), 2);
   EXPECT_EQ(chart.count(), 1);
@@ -131,27 +140,35 @@ struct ListFixture {
   CMyListCtrl list;
 };
 
+// A click on a column's heading.
+void ClickHeading(CMyListCtrl& list, int column) {
+  QHeaderView* header = list.header();
+  test::Click(header->viewport(),
+              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                     header->height() / 2));
+}
+
 TEST(CMyListCtrl, ClicksOnAHeadingSortUpThenDownAsPlainBytes) {
   ListFixture f({"2", "10", "1"});
-  f.list.OnColumnClick(0);
+  test::ShowOnDesktop(f.list, {480, 160});
+  ClickHeading(f.list, 0);
   EXPECT_EQ(f.Column(0), (QStringList{"1", "10", "2"}));
   EXPECT_EQ(f.list.SortFlag(), 0);
-  f.list.OnColumnClick(0);
+  ClickHeading(f.list, 0);
   EXPECT_EQ(f.Column(0), (QStringList{"2", "10", "1"}));
   EXPECT_EQ(f.list.SortFlag(), 1);
-  f.list.OnColumnClick(0);
+  ClickHeading(f.list, 0);
   EXPECT_EQ(f.Column(0), (QStringList{"1", "10", "2"}));
   // Another column starts upwards again.
-  f.list.OnColumnClick(1);
+  ClickHeading(f.list, 1);
   EXPECT_EQ(f.list.SortedColumn(), 1);
   EXPECT_EQ(f.list.SortFlag(), 0);
-  f.list.OnColumnClick(-1);
-  EXPECT_EQ(f.list.SortedColumn(), 1);
 }
 
 TEST(CMyListCtrl, RowsMoveWithAllTheirTextsAndDataWhileSelectionStaysPut) {
   ListFixture f({"丙", "甲", "乙", "丁"}, 6);
-  f.list.setCurrentItem(f.list.topLevelItem(0));
+  test::ShowOnDesktop(f.list, {480, 160});
+  test::ClickItem(f.list, f.list.indexFromItem(f.list.topLevelItem(0)));
   f.list.SortColumn(0, 0);
   // GBK orders these by their code-page bytes, not by Unicode.
   QStringList expected = {"甲", "乙", "丙", "丁"};
@@ -165,7 +182,6 @@ TEST(CMyListCtrl, RowsMoveWithAllTheirTextsAndDataWhileSelectionStaysPut) {
     EXPECT_EQ(f.list.GetItemData(r), 100 + original.indexOf(key));
   }
   EXPECT_EQ(f.list.currentItem(), f.list.topLevelItem(0));
-  f.list.resize(480, 160);
   test::GrabScreen(f.list, "CMyListCtrl");
 }
 

@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QWindow>
 #include <limits>
 #include <utility>
@@ -302,6 +303,15 @@ void Drag(QWidget* widget, QPoint from, QPoint to) {
   for (int step = 1; step <= kSteps; ++step)
     MouseAt(QTest::MouseMove, widget, Qt::LeftButton, from + (to - from) * step / kSteps);
   MouseAt(QTest::MouseRelease, widget, Qt::LeftButton, to);
+  Settle();
+}
+
+void Wheel(QWidget* widget, int delta, QPoint at) {
+  ASSERT_TRUE(widget && widget->isVisible()) << "the widget to turn the wheel over is not shown";
+  const QPoint local = Aim(*widget, at);
+  QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
   Settle();
 }
 

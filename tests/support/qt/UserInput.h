@@ -62,6 +62,9 @@ void Hover(QWidget* widget, QPoint at = {-1, -1});
 // column's edge dragged, a splitter moved), in the widget's coordinates.
 void Drag(QWidget* widget, QPoint from, QPoint to);
 
+// The mouse wheel turned over `widget` (at its centre, or at `at`) by `delta` eighths of a
+// degree (120: one notch away from the user, negative: towards).
+void Wheel(QWidget* widget, int delta, QPoint at = {-1, -1});
 // A click on the box of a check box or radio button (its widget may be wider than what it draws).
 void ClickBox(QAbstractButton& box);
 
