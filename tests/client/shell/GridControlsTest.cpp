@@ -252,12 +252,18 @@ TEST(ContextMenus, ThePopupsHoldTheirCommandsInMenuOrder) {
   QSignalSpy triggered(provisional.get(), &QMenu::triggered);
   QAction* voucher = provisional->actions()[22]->menu()->actions().at(10);
   ASSERT_EQ(voucher->data().toInt(), command::kTurnVoucher);
-  voucher->trigger();
+  // Shown where a right click put it, as the main view shows it; the submenu opened by a click.
+  provisional->popup(QPoint(40, 40));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(provisional.get()));
+  test::GrabScreen(*provisional, "ContextPopup8");
+  test::ChooseInMenu(*provisional, kMoreCaption);
+  QMenu* more = test::OpenMenu();
+  ASSERT_EQ(more, provisional->actions()[22]->menu());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(more));
+  test::GrabScreen(*more, "ContextPopup8_more");
+  test::ChooseInMenu(*more, voucher->text());
   ASSERT_EQ(triggered.count(), 1);
   EXPECT_EQ(triggered[0][0].value<QAction*>(), voucher);
-  for (QMenu* menu : {provisional.get(), provisional->actions()[22]->menu()}) menu->adjustSize();
-  test::GrabScreen(*provisional, "ContextPopup8");
-  test::GrabScreen(*provisional->actions()[22]->menu(), "ContextPopup8_more");
 }
 
 // The commands the main view routes to a present window all reach the operator: each popup shown
