@@ -1,5 +1,8 @@
 #include "client/shell/ItemPicker.h"
 
+#include "client/shell/CModuleWindow.h"
+#include "client/shell/Prompt.h"
+
 namespace koval::client {
 namespace {
 
@@ -15,7 +18,12 @@ void RegisterItemPicker(ItemPicker picker) {
 }
 
 bool RunItemPicker(QWidget* parent, const ItemPickRequest& request, ItemPickResult& result) {
-  return Registered() ? Registered()(parent, request, result) : false;
+  if (!Registered()) {
+    // A build without the master-data windows: the button must not just do nothing.
+    Prompt(WindowNotBuiltText("产品名称及型号"), ui::MessageIcon::Warning);
+    return false;
+  }
+  return Registered()(parent, request, result);
 }
 
 }  // namespace koval::client

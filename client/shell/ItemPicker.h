@@ -32,7 +32,7 @@ using ItemPicker =
     std::function<bool(QWidget* parent, const ItemPickRequest& request, ItemPickResult& result)>;
 
 void RegisterItemPicker(ItemPicker picker);
-// False, as a cancelled picker, while no library has registered one.
+// False, as a cancelled picker, after telling the operator, while no library has registered one.
 bool RunItemPicker(QWidget* parent, const ItemPickRequest& request, ItemPickResult& result);
 
 }  // namespace koval::client

@@ -6,9 +6,11 @@
 #include "client/shell/CAppInfoDlg.h"
 #include "client/shell/CHelpDlg.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/shell/ItemPicker.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client {
 namespace {
@@ -20,6 +22,17 @@ TEST(CHelpDlg, AClickOnThePictureClosesTheNotice) {
   QTest::mouseClick(notice.Picture, Qt::LeftButton);
   EXPECT_EQ(notice.result(), QDialog::Accepted);
   EXPECT_FALSE(notice.isVisible());
+}
+
+// A build whose master-data windows register no picker: the bill's 产品 button says why nothing
+// opens instead of doing nothing.
+TEST(ItemPicker, WithoutARegisteredPickerTheOperatorIsTold) {
+  RegisterItemPicker({});
+  test::MessageBoxes boxes;
+  ItemPickResult result;
+  EXPECT_FALSE(RunItemPicker(nullptr, {.m_nTableID = 9, .m_nShowTableID = 14}, result));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"产品名称及型号的窗口尚未提供,暂时不能打开!"});
+  EXPECT_EQ(result.m_nID, 0);
 }
 
 TEST(CAppInfoDlg, TheRegisteredNamesComeFromTheWindowsKeyElseFromTheNtKey) {
