@@ -126,37 +126,47 @@ TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
 // (and at 1600 × 1000 beside it): white paper with the bill's texts on the grey of the preview.
 TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
   FillPurchaseBill(job);
+  RunPreview(
+      [&](CPrint3Dlg& dialog) {
+        dialog.showNormal();
+        dialog.resize(1024, 768);
+        QApplication::processEvents();
+        CPrintWnd& preview = *dialog.m_pPrintWnd;
+        preview.viewport()->repaint();
+        EXPECT_EQ(dialog.windowTitle(), "[采购入库单] -- 打印");
+        const QImage image = SaveScreen(dialog, "print-preview-bill14");
+        // The paper as it stands in the window, within what the window shows.
+        const QPoint origin = preview.viewport()->mapTo(&dialog, QPoint(0, 0));
+        const QRect paper =
+            QRect(origin.x() + preview.m_rcDrawn.left, origin.y() + preview.m_rcDrawn.top,
+                  preview.m_rcDrawn.Width(), preview.m_rcDrawn.Height())
+                .intersected(QRect(origin, preview.viewport()->size()));
+        ASSERT_FALSE(paper.isEmpty());
+        int white = 0, dark = 0;
+        for (int y = paper.top(); y <= paper.bottom(); ++y)
+          for (int x = paper.left(); x <= paper.right(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            white += grey > 240;
+            dark += grey < 80;
+          }
+        const int all = paper.width() * paper.height();
+        EXPECT_GT(white, all * 8 / 10);
+        EXPECT_GT(dark, all / 200);
+        // Beside the paper the preview is grey, not black.
+        const QPoint beside(origin.x() + 5, origin.y() + 5);
+        ASSERT_LT(beside.x(), paper.left());
+        EXPECT_EQ(qGray(image.pixel(beside)), qGray(QColor(Qt::gray).rgb()));
+        // On a screen of 1024 the whole width of the paper shows, in the middle.
+        ASSERT_EQ(preview.m_rcDrawn.Width(), paper.width());
+        const int right = preview.viewport()->width() - preview.m_rcDrawn.right;
+        EXPECT_LE(std::abs(preview.m_rcDrawn.left - right), 40);
+      },
+      input::SmallScreen());
   RunPreview([&](CPrint3Dlg& dialog) {
     dialog.showNormal();
-    dialog.resize(1024, 768);
-    QApplication::processEvents();
-    CPrintWnd& preview = *dialog.m_pPrintWnd;
-    preview.viewport()->repaint();
-    EXPECT_EQ(dialog.windowTitle(), "[采购入库单] -- 打印");
-    const QImage image = SaveScreen(dialog, "print-preview-bill14");
-    // The paper as it stands in the window, within what the window shows.
-    const QPoint origin = preview.viewport()->mapTo(&dialog, QPoint(0, 0));
-    const QRect paper =
-        QRect(origin.x() + preview.m_rcDrawn.left, origin.y() + preview.m_rcDrawn.top,
-              preview.m_rcDrawn.Width(), preview.m_rcDrawn.Height())
-            .intersected(QRect(origin, preview.viewport()->size()));
-    ASSERT_FALSE(paper.isEmpty());
-    int white = 0, dark = 0;
-    for (int y = paper.top(); y <= paper.bottom(); ++y)
-      for (int x = paper.left(); x <= paper.right(); ++x) {
-        const int grey = qGray(image.pixel(x, y));
-        white += grey > 240;
-        dark += grey < 80;
-      }
-    const int all = paper.width() * paper.height();
-    EXPECT_GT(white, all * 8 / 10);
-    EXPECT_GT(dark, all / 200);
-    // Beside the paper the preview is grey, not black.
-    const QPoint beside(origin.x() + 5, origin.y() + 5);
-    ASSERT_LT(beside.x(), paper.left());
-    EXPECT_EQ(qGray(image.pixel(beside)), qGray(QColor(Qt::gray).rgb()));
     dialog.resize(1600, 1000);
     input::Settle();
+    dialog.m_pPrintWnd->viewport()->repaint();
     SaveScreen(dialog, "print-preview-bill14_1600x1000");
   });
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 
 #include "print/CDrawAccountBook1.h"
@@ -103,9 +104,13 @@ void WhenPreviewReady(std::function<void(CPrint3Dlg&)> act, int rounds = 100000)
 
 }  // namespace
 
-void PrintFixture::RunPreview(const std::function<void(CPrint3Dlg&)>& act) {
+void PrintFixture::RunPreview(const std::function<void(CPrint3Dlg&)>& act, QScreen* screen) {
   job.Preview = 1;
   CPrint3Dlg dialog(job);
+  if (screen) {
+    dialog.setScreen(screen);
+    dialog.move(screen->geometry().topLeft());
+  }
   dialog.m_strSettingsPath = SettingsPath();
   dialog.m_nMode = job.Mode;
   bool ran = false;

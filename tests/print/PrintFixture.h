@@ -21,6 +21,8 @@
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempInstall.h"
 
+class QScreen;
+
 namespace koval::pressroom::test {
 
 // Rejects a modal dialog of class D should one open now; answers whether one did.
@@ -63,8 +65,9 @@ class PrintFixture : public ::testing::Test {
   // Lets the event loop come round until done() holds; false when it never did.
   static bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
   // Runs a preview job of FillJob's rows in the print dialog: act works in the shown dialog once
-  // its preview is ready; the dialog is closed after it unless act closed it.
-  void RunPreview(const std::function<void(CPrint3Dlg&)>& act);
+  // its preview is ready; the dialog is closed after it unless act closed it. The dialog opens on
+  // `screen` when one is given (the preview centres its paper on the screen it opens on).
+  void RunPreview(const std::function<void(CPrint3Dlg&)>& act, QScreen* screen = nullptr);
   // Writes a stored page setup (1 the first, 2 the second) with the given zoom and rows per form,
   // as a drawer of the job saves it.
   void WriteSetup(int which, int zoom, int rowsPerForm);
