@@ -124,9 +124,13 @@ void PaneSplitter::LayOut(int treeTop, QPoint gridTopLeft) {
   panes_.tree->setGeometry(
       QRect(QPoint(tree.x(), treeTop), QPoint(tree.x() + tree.width() - 1, h - 10 - 1)));
   panes_.grid->setGeometry(QRect(gridTopLeft, QPoint(w - 10 - 1, h - 10 - 1)));
-  auto frame = [](const QRect& r) { return r.adjusted(-5, -15, 5, 5); };
-  if (panes_.treeFrame) panes_.treeFrame->setGeometry(frame(panes_.tree->geometry()));
-  if (panes_.gridFrame) panes_.gridFrame->setGeometry(frame(panes_.grid->geometry()));
+  // A frame's title stands above the pane it frames, as tall as the style draws it (its contents
+  // start below it): the pane over it would cut its lower part.
+  auto frame = [](QWidget* box, const QRect& r) {
+    box->setGeometry(r.adjusted(-5, -std::max(15, box->contentsRect().top()), 5, 5));
+  };
+  if (panes_.treeFrame) frame(panes_.treeFrame, panes_.tree->geometry());
+  if (panes_.gridFrame) frame(panes_.gridFrame, panes_.grid->geometry());
   if (lastX_ >= 0) Apply(Geometry().MovedTo(lastX_));
 }
 

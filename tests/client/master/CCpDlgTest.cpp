@@ -69,6 +69,10 @@ TEST_F(CCpDlgTest, TheTreeAndTheGridFollowTheOperatorsClicks) {
   ASSERT_FALSE(window->m_edit->isHidden());
   EXPECT_EQ(window->m_edit->text(), "其他");
   EXPECT_TRUE(SaveScreen(*window, "product_window_tree_mode"));
+  // The frames' titles stand whole above the panes they frame.
+  for (auto [frame, pane] : {std::pair<QWidget*, QWidget*>{window->m_frameTree, window->m_tree},
+                             {window->m_frameGrid, window->m_grid}})
+    EXPECT_GE(pane->geometry().top(), frame->geometry().top() + frame->contentsRect().top());
   boxes_.Answer(QMessageBox::Yes);
   test::Type("杂项");
   // A click into the tree below its items takes the focus from the edit.
