@@ -124,7 +124,7 @@ TEST_F(PurviewModelTest, AnOperatorWhoseRowIsGoneShowsNoRightsAndGetsNone) {
   EXPECT_EQ(StoredRights(clerk_), ",10001,14,");
 }
 
-// The Part's refill chose the logged-in operator again but kept the ticks of the one chosen
+// The old refill chose the logged-in operator again but kept the ticks of the one chosen
 // before, which 确认 would then store onto the wrong operator.
 TEST_F(PurviewModelTest, AfterTheOperatorsDialogTheTicksShownAreTheChosenOperatorsOwn) {
   const int other = client_.AddOperator("赵六", "");

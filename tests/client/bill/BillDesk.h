@@ -30,7 +30,7 @@ class BillViewTest : public BillModelTest {
   // The window of the bill type `entry` of the module menus, the main window on a screen of
   // `screen`.
   CBillDlg* OpenWindow(const QString& entry = QStringLiteral("采购入库单"),
-                       QSize screen = test::kPartsScreen) {
+                       QSize screen = test::kSmallestScreen) {
     boxes_.emplace();
     desk_ = std::make_unique<test::MainWindowHost>(screen);
     dlg_ = desk_->OpenModule<CBillDlg>(entry);

@@ -189,7 +189,7 @@ TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
 
 // The navigation buttons are all in view on the screen the windows are laid out for, and the
 // window fills a larger one, its head laid out anew.
-TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSizeOfThePartsAndLarger) {
+TEST_F(BillViewTest, TheToolbarShowsEveryBillCommandAtTheSmallestScreenAndALarger) {
   ASSERT_TRUE(OpenWindow());
   for (const char* caption : {"新建", "保存", "第一张", "上一张", "下一张", "最后一张"})
     EXPECT_TRUE(desk_->ToolEnabled(caption)) << caption;

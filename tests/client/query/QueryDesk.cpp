@@ -28,7 +28,7 @@ QueryDesk::QueryDesk() {
   frame_ = frame.release();
   theApp.m_pMainWnd = frame_;
   EXPECT_TRUE(theApp.BuildModuleMenus());
-  test::ShowOnDesktop(*frame_, kPartsScreen);
+  test::ShowOnDesktop(*frame_, kSmallestScreen);
 }
 
 QueryDesk::~QueryDesk() {
@@ -40,7 +40,7 @@ void QueryDesk::OpenModule(const std::string& menu, const std::string& module) {
   test::ChooseInMenuBar(*frame_->menuBar(), Q(menu), Q(module));
   // Opening maximises the main window; the tests keep the screen they chose.
   frame_->showNormal();
-  frame_->resize(kPartsScreen);
+  frame_->resize(kSmallestScreen);
   test::Settle();
 }
 
@@ -50,12 +50,12 @@ void QueryDesk::Command(const std::string& caption) {
 }
 
 void QueryDesk::GrabAtBothSizes(const std::string& name) {
-  for (const QSize size : {kLargeScreen, kPartsScreen}) {
+  for (const QSize size : {kLargeScreen, kSmallestScreen}) {
     frame_->resize(size);
     test::Settle();
-    const std::string suffix = size == kPartsScreen ? ""
-                                                    : "_" + std::to_string(size.width()) + "x" +
-                                                          std::to_string(size.height());
+    const std::string suffix = size == kSmallestScreen ? ""
+                                                       : "_" + std::to_string(size.width()) + "x" +
+                                                             std::to_string(size.height());
     test::GrabScreen(*frame_, name + suffix);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The query windows as the operator meets them: Tradedesk's main window made as start-up makes it
 // once the login is through (console groups, main frame, module menus), shown on the test's
-// desktop at the Parts' 1024×768; a module opened from its menu, the toolbar's commands clicked.
+// desktop at 1024×768, the smallest screen the windows are laid out for; a module opened from its
+// menu, the toolbar's commands clicked.
 //
 //   QueryDesk desk;
 //   auto* window = desk.Open<CQueryBillDlg>("查询报表", "销售明细查询");
@@ -19,8 +20,8 @@ namespace koval::client::query {
 
 class QueryDesk {
  public:
-  // The screen the Parts lay the windows out for, and a larger one.
-  static constexpr QSize kPartsScreen{1024, 768};
+  // The smallest screen the windows are laid out for, and a larger one.
+  static constexpr QSize kSmallestScreen{1024, 768};
   static constexpr QSize kLargeScreen{1600, 1000};
   // The toolbar's query button (显示 in the popup menus).
   static constexpr char kQueryCommand[] = "显示查询";
@@ -43,8 +44,8 @@ class QueryDesk {
   }
   // Clicks the toolbar button that reads `caption`.
   void Command(const std::string& caption);
-  // The main window grabbed into screens/<name>.png at the Parts' screen and at the larger one
-  // (<name>_1600x1000.png); it is left at the Parts' screen.
+  // The main window grabbed into screens/<name>.png at the smallest screen and at the larger one
+  // (<name>_1600x1000.png); it is left at the smallest.
   void GrabAtBothSizes(const std::string& name);
 
  private:

@@ -21,9 +21,9 @@ TEST(IntListText, AnythingElseFailsAsADatabaseError) {
     EXPECT_THROW(ParseIntListText(text), db::Error) << text;
 }
 
-// One list, two Parts: placed into an IN list less its closing character, or walked entry by
+// One list, two readings: placed into an IN list less its closing character, or walked entry by
 // entry. The same text "1,,2," fails the one and reads as 1, 0, 2 in the other.
-TEST(IntListText, AClosedListIsReadByItsPartsForm) {
+TEST(IntListText, AClosedListIsReadByItsMethodsForm) {
   struct Case {
     const char* text;
     std::optional<std::vector<int32_t>> inList;  // nullopt: refused

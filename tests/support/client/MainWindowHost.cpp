@@ -72,7 +72,7 @@ void MainWindowHost::Resize(QSize screen) {
 void MainWindowHost::GrabAtBothSizes(const std::string& name) {
   Resize({1600, 1000});
   GrabScreen(*frame_, name);
-  Resize(kPartsScreen);
+  Resize(kSmallestScreen);
   GrabScreen(*frame_, name + "_1024x768");
 }
 

@@ -19,13 +19,13 @@
 
 namespace koval::test {
 
-// The screen the specification's windows are laid out for.
-inline constexpr QSize kPartsScreen{1024, 768};
+// The smallest screen the windows are laid out for.
+inline constexpr QSize kSmallestScreen{1024, 768};
 
 class MainWindowHost {
  public:
   // Needs the session in theApp (ClientInstall::LogIn).
-  explicit MainWindowHost(QSize screen = kPartsScreen);
+  explicit MainWindowHost(QSize screen = kSmallestScreen);
   ~MainWindowHost();
   MainWindowHost(const MainWindowHost&) = delete;
   MainWindowHost& operator=(const MainWindowHost&) = delete;
