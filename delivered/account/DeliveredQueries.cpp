@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "delivered/account/BillSetProfile.h"
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/trees/TreeQueryDefinition.h"
 
 namespace koval::delivered {

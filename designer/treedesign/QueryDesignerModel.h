@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "designer/shell/FieldDesignerModel.h"
 #include "designer/shell/FormulaModel.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer {
 

@@ -4,7 +4,7 @@
 // which Tradedesk's tree query window reads to load its category tree.
 #include <string>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::treequery {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/NextTableId.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/trees/ITreeQuery.h"
 #include "server/trees/TreeQueryDefinition.h"
 #include "tests/support/DefinitionsFixture.h"

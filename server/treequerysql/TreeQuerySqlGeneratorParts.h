@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer::treequerysql {
 

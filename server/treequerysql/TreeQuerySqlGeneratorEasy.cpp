@@ -3,8 +3,8 @@
 // own; the nodes then add their items up and take the sums of their subtrees.
 #include <set>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
-#include "designer/query/TreeQuerySqlGeneratorParts.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
 namespace koval::designer {
 

@@ -4,7 +4,7 @@
 // formula's divisors is 0.
 #include <cctype>
 
-#include "designer/query/TreeQuerySqlGeneratorParts.h"
+#include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
 namespace koval::designer::treequerysql {
 namespace {

@@ -1,12 +1,12 @@
 // The grids read into query columns and computed items, the texts every generator sends, and the
 // two generators of tree queries with detail.
-#include "designer/query/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 #include <optional>
 
-#include "designer/query/TreeQuerySqlGeneratorParts.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionNames.h"
+#include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
 namespace koval::designer {
 namespace treequerysql {

@@ -1,6 +1,6 @@
 // The texts the tree-query generators make of a designer's grids, short of running them (the
 // tree-query tests of the server run what they make).
-#include "designer/query/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 #include <gtest/gtest.h>
 
