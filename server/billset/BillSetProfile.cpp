@@ -1,7 +1,7 @@
 // The delivered bill set. Field ids that statements of the bill set name are kept; fields that no
 // statement names take ids from 3001 (table fields) and 901 (head controls) upward, above every
 // fixed number, so fields the designers add later never take a fixed one.
-#include "delivered/account/BillSetProfile.h"
+#include "server/billset/BillSetProfile.h"
 
 #include <array>
 

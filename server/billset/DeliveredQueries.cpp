@@ -2,17 +2,17 @@
 // designer: its grids are built here from the bill set's profile (which bills move the products,
 // with their product and quantity fields) and go through the designer's generator and the
 // creator's writer, so the template holds exactly what the designer would have made.
-#include "delivered/account/DeliveredQueries.h"
+#include "server/billset/DeliveredQueries.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "delivered/account/BillSetProfile.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/billset/BillSetProfile.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/trees/TreeQueryDefinition.h"
 

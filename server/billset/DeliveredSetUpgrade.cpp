@@ -1,13 +1,13 @@
-#include "delivered/account/DeliveredSetUpgrade.h"
+#include "server/billset/DeliveredSetUpgrade.h"
 
 #include <string>
 #include <vector>
 
-#include "delivered/account/BillSetProfile.h"
-#include "delivered/account/DeliveredQueries.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/billset/BillSetProfile.h"
+#include "server/billset/DeliveredQueries.h"
 
 namespace koval::delivered {
 namespace {

@@ -11,7 +11,7 @@
 // A project's plan: the quantities of its production plans per item. p_checkxmcount answers the
 // rows of the caller's plan_check_rows (item, quantity, row number) at which the project's issue
 // bills and the rows so far would exceed the plan of an item that has one, with the excess.
-#include "delivered/account/StockProcedures.h"
+#include "server/billset/StockProcedures.h"
 
 #include <string>
 
