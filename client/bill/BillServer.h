@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
 

@@ -1,6 +1,6 @@
 #include "designer/treedesign/TreeQueryConfirm.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "designer/shell/DesignerCommon.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITreeQuery.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "common/GlobalInfoBlock.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"

@@ -10,7 +10,7 @@
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CSettingDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/SystemSettings.h"
 #include "tests/client/shell/LoginFixture.h"

@@ -1,4 +1,4 @@
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 
 namespace koval::client {
 
