@@ -15,7 +15,7 @@ int main() {
   if (!install) return 1;
   const server::SystemSettings& settings = install->settings;
   const std::string name = server::SystemDatabaseName();
-  delivered::ServerLogin login{install->connectString, settings.user, settings.password};
+  db::ServerLogin login{install->connectString, settings.user, settings.password};
   try {
     bool created = delivered::CreateSystemDatabase(login, name);
     // Sets without a server (the delivered one) get this installation's; done on every run, so

@@ -25,7 +25,7 @@ std::string Staging(const std::string& database) {
   return std::string(kStagingPrefix) + database;
 }
 
-delivered::ServerLogin DeliveredLogin(const SeedLogin& login) {
+db::ServerLogin DeliveredLogin(const SeedLogin& login) {
   return {login.connectionString, login.user, login.password};
 }
 

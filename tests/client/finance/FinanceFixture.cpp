@@ -43,7 +43,7 @@ FinanceTest::FinanceTest() {
 
   const test::TestServer& s = test::TestServer::Get();
   s.DropDatabase(FinanceDatabase());
-  const delivered::ServerLogin login{s.ConnectionString(), s.user, s.password};
+  const db::ServerLogin login{s.ConnectionString(), s.user, s.password};
   EXPECT_TRUE(financedb::CreateFinanceDirectory(login));
   EXPECT_TRUE(financedb::CreateFinanceDatabase(login, ZtId(), kYear));
   DirectoryExec(

@@ -1,9 +1,9 @@
-#include "delivered/DatabaseCreation.h"
+#include "platform/db/DatabaseCreation.h"
 
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 
-namespace koval::delivered {
+namespace koval::db {
 namespace {
 
 bool DatabaseExists(db::Connection& admin, const std::string& name) {
@@ -67,4 +67,4 @@ bool CreateDatabaseOnce(const ServerLogin& login, const std::string& name,
   return true;
 }
 
-}  // namespace koval::delivered
+}  // namespace koval::db

@@ -1,13 +1,13 @@
 #pragma once
-// Creating a delivered database once: the system database and the account sets are built the
-// same way, under a name of their own and renamed when complete, so an interrupted build never
-// passes for a database, and two creators of one name wait for each other.
+// Creating a database once: the system database, the account sets and the finance program's
+// databases are built the same way, under a name of their own and renamed when complete, so an
+// interrupted build never passes for a database, and two creators of one name wait for each other.
 #include <functional>
 #include <string>
 
 #include "platform/db/Connection.h"
 
-namespace koval::delivered {
+namespace koval::db {
 
 // Where the database server is and how to log in.
 struct ServerLogin {
@@ -22,4 +22,4 @@ struct ServerLogin {
 bool CreateDatabaseOnce(const ServerLogin& login, const std::string& name,
                         const std::function<void(db::Connection&)>& build);
 
-}  // namespace koval::delivered
+}  // namespace koval::db
