@@ -6,10 +6,10 @@
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "common/serverframe/IDataBase.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/ICreateDatabase.h"
-#include "server/session/IDataBase.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {

@@ -19,11 +19,11 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/rightsdesk/ILoc.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 
 namespace koval::client {

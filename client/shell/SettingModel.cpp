@@ -3,10 +3,10 @@
 #include "client/shell/SchemaUpgrade.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "common/serverframe/IDataBase.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
-#include "server/session/IDataBase.h"
 
 namespace koval::client {
 using ui::MessageIcon;

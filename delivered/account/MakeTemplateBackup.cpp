@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/serverframe/InstallLogin.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/InstallLogin.h"
 
 using namespace koval;
 

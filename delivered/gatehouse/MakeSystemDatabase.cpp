@@ -3,10 +3,10 @@
 // server and login (never the password) in the account-set directory, as the set-up tool does.
 #include <cstdio>
 
+#include "common/serverframe/InstallLogin.h"
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "server/base/InstallLogin.h"
 
 using namespace koval;
 

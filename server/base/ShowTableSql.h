@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Connection.h"
 #include "server/base/DefinitionNames.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::showtable {
 

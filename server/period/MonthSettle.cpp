@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/serverframe/HostFrame.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/HostFrame.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/SystemSettings.h"
 #include "server/period/MonthSettlePeriods.h"
 
 namespace koval {

@@ -10,10 +10,10 @@
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
+#include "common/serverframe/HostFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/HostFrame.h"
 
 namespace koval {
 namespace {

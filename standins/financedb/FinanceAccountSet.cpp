@@ -1,6 +1,6 @@
 #include "standins/financedb/FinanceAccountSet.h"
 
-#include "server/base/PasswordHash.h"
+#include "common/serverframe/PasswordHash.h"
 #include "standins/financedb/FinanceDatabase.h"
 
 namespace koval::financedb {

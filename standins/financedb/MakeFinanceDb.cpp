@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/serverframe/InstallLogin.h"
 #include "platform/db/Error.h"
-#include "server/base/InstallLogin.h"
 #include "standins/financedb/FinanceAccountSet.h"
 #include "standins/financedb/FinanceDatabase.h"
 

@@ -1,8 +1,8 @@
-#include "server/base/InstallLogin.h"
+#include "common/serverframe/InstallLogin.h"
 
 #include <cstdio>
 
-#include "server/base/ConnectData.h"
+#include "common/serverframe/ConnectData.h"
 
 namespace koval::server {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/base/ServerLog.h"
+#include "common/serverframe/ServerLog.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "common/serverframe/ConnectData.h"
 #include "platform/system/ComputerName.h"
-#include "server/base/ConnectData.h"
 
 namespace koval::server {
 namespace {

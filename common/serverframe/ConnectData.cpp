@@ -1,14 +1,14 @@
-#include "server/base/ConnectData.h"
+#include "common/serverframe/ConnectData.h"
 
 #include <cstdio>
 #include <filesystem>
 
+#include "common/serverframe/IDataBase.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Trim.h"
-#include "server/base/SystemSettings.h"
-#include "server/session/IDataBase.h"
 
 namespace koval::server {
 namespace {

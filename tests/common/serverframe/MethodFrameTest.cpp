@@ -1,12 +1,12 @@
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 
 #include <gtest/gtest.h>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/HostFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CallStatus.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/HostFrame.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 

@@ -1,9 +1,9 @@
-#include "server/base/ConnectData.h"
+#include "common/serverframe/ConnectData.h"
 
 #include <gtest/gtest.h>
 
+#include "common/serverframe/SystemSettings.h"
 #include "platform/registry/Registry.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::server {

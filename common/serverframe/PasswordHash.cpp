@@ -1,4 +1,4 @@
-#include "server/base/PasswordHash.h"
+#include "common/serverframe/PasswordHash.h"
 
 #include <sodium.h>
 

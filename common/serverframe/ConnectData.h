@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "common/HostInfoRecord.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/profile/PrivateProfile.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::server {
 

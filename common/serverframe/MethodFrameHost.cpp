@@ -4,12 +4,12 @@
 #include <memory>
 #include <mutex>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Listener.h"
 #include "platform/system/ComputerName.h"
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::server {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 
 namespace koval::server {
 

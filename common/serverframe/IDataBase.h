@@ -1,5 +1,6 @@
 #pragma once
-// Gatehouse's host record and server-maintenance interface ("Gatehouse.DataBase").
+// Gatehouse's host record and server-maintenance interface ("Gatehouse.DataBase"). It sits with
+// the method frame, which asks it for the login's host record of every call.
 #include <string>
 #include <string_view>
 

@@ -1,10 +1,10 @@
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/ServerLog.h"
 
 namespace koval::server {
 namespace {

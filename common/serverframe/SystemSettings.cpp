@@ -1,4 +1,4 @@
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

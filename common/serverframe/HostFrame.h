@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
 
 namespace koval::server {
 

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/MethodFrame.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
