@@ -23,15 +23,9 @@ namespace {
 
 namespace storage = billset::billstorage;
 
-std::string Table(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
-std::string Column(int32_t field) {
-  return server::SqlName(server::FieldColumnName(field));
-}
-std::string HeadColumn(int32_t field) {
-  return server::SqlName(server::HeadColumnName(field));
-}
+using server::quoted::Column;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
 
 // One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression: the quantity
 // (l_count) and, for the stock-detail list, the second quantity (l_fsl, 0 where the bill has

@@ -122,7 +122,7 @@ bool HasUnauditedBills(db::Connection& db, int32_t head, const UnauditedQuestion
          and ((l_date < $1::timestamp and $2::boolean)
               or (extract(year from l_date) = $3 and extract(month from l_date) = any($4::int[]))))
   )";
-  return db.Execute(period::FillSlots(kUnaudited, {{"head", period::TableSql(head)}}),
+  return db.Execute(period::FillSlots(kUnaudited, {{"head", period::Table(head)}}),
                     {question.startDate, question.opening ? "true" : "false", question.year,
                      db::Param::IntArray(question.months)})
              .Fields(0)

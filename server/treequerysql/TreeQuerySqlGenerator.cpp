@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/text/Trim.h"
-#include "server/base/DefinitionNames.h"
 #include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
 namespace koval::designer {
@@ -87,16 +86,6 @@ std::vector<Item> Items(const TreeQueryDesign& design) {
                      .headCondition = NumberOf(row, kItemHeadCondition),
                      .rowCondition = NumberOf(row, kItemRowCondition)});
   return items;
-}
-
-std::string Table(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
-std::string Column(int32_t fieldId) {
-  return server::SqlName(server::FieldColumnName(fieldId));
-}
-std::string HeadColumn(int32_t fieldId) {
-  return server::SqlName(server::HeadColumnName(fieldId));
 }
 
 std::string WindowTest(Window window, std::string_view alias) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/base/DefinitionNames.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer::treequerysql {
@@ -43,9 +44,9 @@ struct Item {
 std::vector<Item> Items(const TreeQueryDesign& design);
 
 // Quoted generated names.
-std::string Table(int32_t id);
-std::string Column(int32_t fieldId);
-std::string HeadColumn(int32_t fieldId);
+using server::quoted::Column;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
 
 // The date test of a window on the rows of alias ("s.l_date >= startdate and ...").
 std::string WindowTest(Window window, std::string_view alias);
