@@ -74,7 +74,7 @@ class QueryDesignerModel : public FieldDesignerModel {
   void OnCalcGridDblClick();
 
   // --- What is sent ---
-  TreeQueryDesign Design() const;
+  treequerysql::TreeQueryDesign Design() const;
   // ComputedItemRow per computed item of a ledger, and the head field of its run condition.
   std::string LedgerItemsText() const;
   int32_t LedgerSourceId() const;

@@ -19,7 +19,7 @@
 namespace koval::delivered {
 namespace {
 
-using designer::GridRow;
+using treequerysql::GridRow;
 
 // Definition 82 over the product tree: the totals row's columns 12, 14 and 16 of the client's
 // grid (query columns 11, 13 and 15) are the stock cost, the sales cost and the cost of returns
@@ -74,7 +74,7 @@ class CostQueryGrids {
   // The bills left out are counted in no column.
   explicit CostQueryGrids(std::span<const int32_t> leftOut = {}) : leftOut_(leftOut) {}
 
-  designer::TreeQueryDesign Design() {
+  treequerysql::TreeQueryDesign Design() {
     const DefinitionSpec& tree = Spec(kProductTree);
     const FieldSpec& nodeName = tree.fields.front();
     design_.treeTable = kProductTree;
@@ -181,13 +181,13 @@ class CostQueryGrids {
 
   static constexpr int kPriceColumn = 16;
   std::span<const int32_t> leftOut_;
-  designer::TreeQueryDesign design_;
+  treequerysql::TreeQueryDesign design_;
 };
 
 treequery::TreeQueryRequest CostQueryRequest(db::Connection& db,
-                                             const designer::TreeQueryDesign& design) {
-  const designer::TreeQueryTexts texts =
-      designer::GenerateTreeQuery(design, treequery::ItemNameSelect(db, design.treeTable + 1));
+                                             const treequerysql::TreeQueryDesign& design) {
+  const treequerysql::TreeQueryTexts texts =
+      treequerysql::GenerateTreeQuery(design, treequery::ItemNameSelect(db, design.treeTable + 1));
   return {.name = std::string(kCostQueryName),
           .columns = texts.definition,
           .kind = server::kind::kTreeQuery,
@@ -201,13 +201,14 @@ treequery::TreeQueryRequest CostQueryRequest(db::Connection& db,
           .treeId = design.treeTable};
 }
 
-treequery::Layout CostQueryLayout(const designer::TreeQueryDesign& design) {
+treequery::Layout CostQueryLayout(const treequerysql::TreeQueryDesign& design) {
   return {std::string(kCostQueryName), std::string(kCostQueryGroup), design.treeName,
-          designer::DesignerGridText(design.head), designer::DesignerGridText(design.items)};
+          treequerysql::DesignerGridText(design.head),
+          treequerysql::DesignerGridText(design.items)};
 }
 
 void CreateCostTreeQuery(db::Connection& db, std::span<const int32_t> leftOut) {
-  const designer::TreeQueryDesign design = CostQueryGrids(leftOut).Design();
+  const treequerysql::TreeQueryDesign design = CostQueryGrids(leftOut).Design();
   treequery::WriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
   treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
 }
@@ -243,7 +244,7 @@ void UpgradeDeliveredQueries(db::Connection& db) {
   if (stored.IsEOF() || stored.Fields(0).AsText() != before.headGrid ||
       stored.Fields(1).AsText() != before.itemGrid)
     return;
-  const designer::TreeQueryDesign design = CostQueryGrids().Design();
+  const treequerysql::TreeQueryDesign design = CostQueryGrids().Design();
   treequery::RewriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
   db.Execute("update ta_tablename set l_TreeID = $2 where l_id = $1",
              {kCostQuery, design.treeTable});

@@ -7,8 +7,8 @@
 #include "platform/text/Trim.h"
 #include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
-namespace koval::designer {
-namespace treequerysql {
+namespace koval::treequerysql {
+namespace parts {
 
 // The rows of a run in the order of their codes (numbers), the totals row last: a node without a
 // code comes first, as the original's order put it.
@@ -142,9 +142,9 @@ std::string TotalsRow(const std::vector<QueryColumn>& columns, std::string_view 
   return select + ", " + std::string(key) + " from tq_rows where " + std::string(rows);
 }
 
-}  // namespace treequerysql
+}  // namespace parts
 
-using namespace treequerysql;
+using namespace parts;
 
 namespace {
 
@@ -397,4 +397,4 @@ TreeQueryTexts GenerateTreeQueryPlain(const TreeQueryDesign& design, std::string
   return texts;
 }
 
-}  // namespace koval::designer
+}  // namespace koval::treequerysql

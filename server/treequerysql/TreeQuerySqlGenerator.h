@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace koval::designer {
+namespace koval::treequerysql {
 
 // A data row of a designer grid: its cells from column 0 (the marker) on.
 using GridRow = std::vector<std::string>;
@@ -85,4 +85,4 @@ TreeQueryTexts GenerateTreeQueryPlain(const TreeQueryDesign& design, std::string
 // (IBillTable::SourceTableID), 0 without a condition field. Throws FormulaError.
 TreeQueryTexts GenerateEasyTreeQuery(const TreeQueryDesign& design, int32_t conditionSource);
 
-}  // namespace koval::designer
+}  // namespace koval::treequerysql

@@ -6,9 +6,9 @@
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
-namespace koval::designer {
+namespace koval::treequerysql {
 
-using namespace treequerysql;
+using namespace parts;
 
 namespace {
 
@@ -121,4 +121,4 @@ TreeQueryTexts GenerateEasyTreeQuery(const TreeQueryDesign& design, int32_t cond
   return texts;
 }
 
-}  // namespace koval::designer
+}  // namespace koval::treequerysql

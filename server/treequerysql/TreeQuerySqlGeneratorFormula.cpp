@@ -6,7 +6,7 @@
 
 #include "server/treequerysql/TreeQuerySqlGeneratorParts.h"
 
-namespace koval::designer::treequerysql {
+namespace koval::treequerysql::parts {
 namespace {
 
 class FormulaReader {
@@ -150,13 +150,13 @@ std::string FormulaUpdates(const std::vector<QueryColumn>& columns) {
   return updates;
 }
 
-}  // namespace koval::designer::treequerysql
+}  // namespace koval::treequerysql::parts
 
-namespace koval::designer {
+namespace koval::treequerysql {
 
 std::string NonZeroFilter(std::string_view formula) {
   std::set<int> columns;
   return treequerysql::TranslateFormula(formula, columns).guards;
 }
 
-}  // namespace koval::designer
+}  // namespace koval::treequerysql

@@ -10,7 +10,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 
-namespace koval::designer::treequerysql {
+namespace koval::treequerysql::parts {
 
 // A cell's text, empty when the row is shorter.
 const std::string& CellOf(const GridRow& row, size_t column);
@@ -82,4 +82,4 @@ extern const std::string kDetailOrder;
 std::string TotalsRow(const std::vector<QueryColumn>& columns, std::string_view rows,
                       std::string_view key);
 
-}  // namespace koval::designer::treequerysql
+}  // namespace koval::treequerysql::parts

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace koval::designer {
+namespace koval::treequerysql {
 namespace {
 
 GridRow HeadRow(const std::string& k, const std::string& name, const std::string& total,
@@ -116,4 +116,4 @@ TEST(TreeQuerySqlGenerator, OnlyTheLeadingNumberOfAnIdCellReachesABody) {
 }
 
 }  // namespace
-}  // namespace koval::designer
+}  // namespace koval::treequerysql
