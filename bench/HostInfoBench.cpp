@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/IDataBase.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Listener.h"
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
-#include "server/session/IDataBase.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "bench/BenchClock.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Pool.h"
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/TestServer.h"
 

@@ -10,7 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "addins/gridbook/SearchDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::gridbook {
 namespace {

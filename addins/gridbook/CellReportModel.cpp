@@ -1,7 +1,7 @@
 #include "addins/gridbook/CellReportModel.h"
 
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 
 namespace koval::gridbook {

@@ -1,7 +1,7 @@
 #include "addins/gridbook/SearchModel.h"
 
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/ICustomizeBill.h"

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "common/serverframe/IDataBase.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/SharedMapping.h"
 #include "platform/ipc/WindowMessage.h"
 #include "platform/registry/Registry.h"
-#include "server/session/IDataBase.h"
 
 namespace koval::sitecard {
 namespace {

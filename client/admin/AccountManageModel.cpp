@@ -3,8 +3,8 @@
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {

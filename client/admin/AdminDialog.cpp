@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

@@ -2,8 +2,8 @@
 
 #include "client/admin/ListAnswer.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
 #include "server/bills/IBillTable.h"

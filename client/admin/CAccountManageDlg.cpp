@@ -5,8 +5,8 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CZtAidSetDlg.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

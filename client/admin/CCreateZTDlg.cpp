@@ -13,9 +13,9 @@
 
 #include "client/admin/WaitCursor.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QStyle>
 
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 

@@ -7,8 +7,8 @@
 #include "client/admin/CSearchOptionDlg.h"
 #include "client/admin/GridKeyMoves.h"
 #include "client/admin/WaitCursor.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

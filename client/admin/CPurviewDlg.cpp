@@ -9,8 +9,8 @@
 #include "client/admin/TickTree.h"
 #include "client/admin/WaitCursor.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

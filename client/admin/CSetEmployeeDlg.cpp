@@ -7,9 +7,9 @@
 #include "client/admin/AdminGrid.h"
 #include "client/admin/GridKeyMoves.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/EditorFocus.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

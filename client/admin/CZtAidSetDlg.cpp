@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 

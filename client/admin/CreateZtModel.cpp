@@ -3,13 +3,13 @@
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
+#include "common/serverframe/IDataBase.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/ICreateDatabase.h"
-#include "server/session/IDataBase.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {

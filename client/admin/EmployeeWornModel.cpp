@@ -3,8 +3,8 @@
 #include "client/admin/AlarmTableText.h"
 #include "client/admin/ListAnswer.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 

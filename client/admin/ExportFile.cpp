@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Gbk.h"
 
 namespace koval::client {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 
 namespace koval::client {
 

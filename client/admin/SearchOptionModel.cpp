@@ -1,7 +1,7 @@
 #include "client/admin/SearchOptionModel.h"
 
 #include "client/admin/ListAnswer.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/ILoc.h"
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "client/shell/CommandIds.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

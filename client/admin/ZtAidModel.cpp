@@ -1,8 +1,8 @@
 #include "client/admin/ZtAidModel.h"
 
 #include "client/admin/ListAnswer.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/session/IEnter.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"

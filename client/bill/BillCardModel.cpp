@@ -6,7 +6,7 @@
 #include "client/bill/BillFormulas.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/bill/OrderQuantities.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"

@@ -4,8 +4,8 @@
 // caller's words and the operation is abandoned. Every call is counted, and its status is read:
 // a call that did not complete answers nothing, so a failed call is never taken for an answer and
 // the bill on screen stays as it is. The server has told the operator why, by the one rule of its
-// frame (server/base/MethodFrame.h): its own refusal as it stands, "网络异常,请稍后重试!" only for
-// a connection failure; the window adds nothing of its own.
+// frame (common/serverframe/MethodFrame.h): its own refusal as it stands, "网络异常,请稍后重试!"
+// only for a connection failure; the window adds nothing of its own.
 //
 //   auto bills = server.Open<IBillTable>(kBillTable, "创建中间层组件失败");
 //   if (!bills) return;
@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
 

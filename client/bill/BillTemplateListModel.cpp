@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/ISaveBillMoBan.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"

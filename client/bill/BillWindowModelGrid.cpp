@@ -8,7 +8,7 @@
 #include "client/bill/CellInput.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"

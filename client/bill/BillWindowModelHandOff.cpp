@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/period/IOperatPanDianJi.h"

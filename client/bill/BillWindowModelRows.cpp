@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
 

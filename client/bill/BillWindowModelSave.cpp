@@ -9,7 +9,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"

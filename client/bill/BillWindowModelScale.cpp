@@ -8,8 +8,8 @@
 
 #include "client/bill/BillWindowModel.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"

@@ -1,7 +1,7 @@
 // The change of a source key of the bill on screen (a partner or contract the body was filled
 // for): the body starts again empty once the operator agrees.
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 

@@ -2,8 +2,8 @@
 // on the bill type on screen fill the body and head. The order table is the one the order service
 // names for this bill type, so a bill type without an order table has nothing to import from.
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 

@@ -6,7 +6,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/CellInput.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 

@@ -2,7 +2,7 @@
 // voucher link taken back, and its voucher shown by the finance program. Posting and stamping
 // belong to the finance windows; the window only checks, presets and opens.
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
 #include "server/period/ITurnVoucher.h"
 #include "standins/financedb/ledgerpost/ILedgerpost.h"

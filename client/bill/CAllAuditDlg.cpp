@@ -12,9 +12,9 @@
 
 #include "client/bill/CAuditStateDlg.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 namespace {

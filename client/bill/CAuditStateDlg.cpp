@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

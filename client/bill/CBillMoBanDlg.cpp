@@ -8,9 +8,9 @@
 
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {

@@ -9,9 +9,9 @@
 
 #include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/CShowBillDlg.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

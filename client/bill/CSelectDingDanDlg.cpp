@@ -8,9 +8,9 @@
 
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CFilterDlg.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

@@ -15,7 +15,7 @@
 
 #include "client/bill/BillSession.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 Qt::Alignment AlignmentOf(int code) {

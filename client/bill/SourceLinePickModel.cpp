@@ -5,7 +5,7 @@
 
 #include "client/bill/BillSheet.h"
 #include "client/bill/OrderQuantities.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"

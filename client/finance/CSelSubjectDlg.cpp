@@ -6,7 +6,7 @@
 
 #include "client/admin/WaitCursor.h"
 #include "client/finance/DialogGround.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

@@ -11,8 +11,8 @@
 #include "client/finance/CTurnVoucherSetDlg.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

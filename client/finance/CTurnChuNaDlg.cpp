@@ -15,9 +15,9 @@
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

@@ -11,8 +11,8 @@
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/CostVoucherDialog.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

@@ -14,8 +14,8 @@
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

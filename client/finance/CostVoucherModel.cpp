@@ -8,7 +8,7 @@
 
 #include "client/finance/FinanceCommon.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"

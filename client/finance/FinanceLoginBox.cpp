@@ -7,9 +7,9 @@
 
 #include "client/admin/WaitCursor.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 

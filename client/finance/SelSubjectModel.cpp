@@ -4,7 +4,7 @@
 
 #include "client/shell/CGetSubject.h"
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

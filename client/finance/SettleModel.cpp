@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/period/IMonthSettle.h"

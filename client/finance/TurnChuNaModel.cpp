@@ -4,7 +4,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"

@@ -6,7 +6,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"

@@ -5,9 +5,9 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/trees/ITree.h"
 

@@ -8,8 +8,8 @@
 #include "client/master/CellCheck.h"
 #include "client/master/MasterText.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {

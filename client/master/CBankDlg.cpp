@@ -12,7 +12,7 @@
 #include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

@@ -17,10 +17,10 @@
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMytree.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

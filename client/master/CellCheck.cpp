@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "client/master/MasterFields.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::master {

@@ -1,7 +1,7 @@
 #include "client/master/MasterCalls.h"
 
 #include "client/master/GridCells.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
 

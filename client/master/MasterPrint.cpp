@@ -7,8 +7,8 @@
 #include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Gbk.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client::master {

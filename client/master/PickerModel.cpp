@@ -4,7 +4,7 @@
 
 #include "client/master/MasterText.h"
 #include "client/master/ProductFilterModel.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"

@@ -1,7 +1,7 @@
 #include "client/master/ProductFilterModel.h"
 
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "server/trees/ITree.h"
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "client/query/GridDisplay.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "client/query/QueryCommon.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 

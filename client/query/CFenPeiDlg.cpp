@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "client/query/DeliveryBillCheck.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

@@ -9,8 +9,8 @@
 
 #include "client/query/FocusWatch.h"
 #include "client/query/OtherWindows.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "client/query/GridDisplay.h"
 #include "client/query/StockDetailModel.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

@@ -2,9 +2,9 @@
 
 #include <QGridLayout>
 
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 

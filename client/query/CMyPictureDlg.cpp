@@ -18,11 +18,11 @@
 
 #include "client/query/QueryCommon.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/trees/ITreeQuery.h"
 
 namespace koval::client {

@@ -3,9 +3,9 @@
 #include <QRegularExpressionValidator>
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

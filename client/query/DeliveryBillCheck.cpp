@@ -1,7 +1,7 @@
 #include "client/query/DeliveryBillCheck.h"
 
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client::query {

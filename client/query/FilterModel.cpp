@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"

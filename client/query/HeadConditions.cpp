@@ -1,6 +1,6 @@
 #include "client/query/HeadConditions.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITree.h"

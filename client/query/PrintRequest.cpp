@@ -1,6 +1,6 @@
 #include "client/query/PrintRequest.h"
 
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 #include "platform/com/CreateObject.h"
 
 namespace koval::client::query {

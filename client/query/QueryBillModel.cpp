@@ -4,9 +4,9 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/IBillTable.h"

@@ -11,8 +11,8 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"

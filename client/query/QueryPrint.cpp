@@ -3,8 +3,8 @@
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryCommon.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client::query {
 namespace {

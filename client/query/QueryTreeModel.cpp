@@ -5,9 +5,9 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/base/IShowTable.h"
 #include "server/trees/ITree.h"
 #include "server/trees/ITreeQuery.h"

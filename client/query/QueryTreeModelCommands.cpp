@@ -4,8 +4,8 @@
 #include "client/query/QueryPrint.h"
 #include "client/query/QueryTreeModel.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 
 namespace koval::client::query {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "client/shell/MyClass.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "server/trees/IQueryBill.h"
 

@@ -1,8 +1,8 @@
 #include "client/shell/AlterPasswordModel.h"
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 
 namespace koval::client {

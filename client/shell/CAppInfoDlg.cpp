@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 #include "platform/registry/Registry.h"
 
 namespace koval::client {

@@ -14,11 +14,11 @@
 #include "client/shell/CAlterPasswordDlg.h"
 #include "client/shell/CSettingDlg.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
-#include "client/shell/DialogLook.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
+#include "client/widgets/Prompt.h"
 #include "platform/text/Gbk.h"
 
 namespace koval::client {

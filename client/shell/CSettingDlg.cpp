@@ -3,9 +3,9 @@
 #include <QLineEdit>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::client {
 

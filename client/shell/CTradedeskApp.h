@@ -13,7 +13,7 @@
 
 #include "client/shell/ModuleCatalog.h"
 #include "client/shell/ModuleRecord.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/HostInfoRecord.h"
 #include "platform/com/Variant.h"
 #include "platform/ipc/NamedMutex.h"

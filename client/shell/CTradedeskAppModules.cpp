@@ -9,7 +9,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CWarnDlg.h"
 #include "client/shell/ModuleCatalog.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"

@@ -10,10 +10,10 @@
 
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ContextMenus.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/CXPButton.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

@@ -3,11 +3,11 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleLayout.h"
 #include "client/shell/ConsoleModel.h"
 #include "client/shell/ConsolePictures.h"
+#include "client/widgets/CXPButton.h"
 
 namespace koval::client {
 namespace {

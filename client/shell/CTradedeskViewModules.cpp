@@ -5,7 +5,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/ConsoleModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

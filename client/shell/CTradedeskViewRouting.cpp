@@ -13,7 +13,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "client/shell/MyClass.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

@@ -7,7 +7,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/ConsoleModel.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

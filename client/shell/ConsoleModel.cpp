@@ -2,7 +2,7 @@
 
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

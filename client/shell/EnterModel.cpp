@@ -5,10 +5,10 @@
 
 #include "addins/sitecard/IClientGloble.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
 #include "client/shell/SchemaUpgrade.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/SessionRow.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"

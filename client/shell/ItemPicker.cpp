@@ -1,7 +1,7 @@
 #include "client/shell/ItemPicker.h"
 
 #include "client/shell/CModuleWindow.h"
-#include "client/shell/Prompt.h"
+#include "client/widgets/Prompt.h"
 
 namespace koval::client {
 namespace {

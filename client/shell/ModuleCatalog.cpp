@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
 

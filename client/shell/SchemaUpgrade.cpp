@@ -1,7 +1,7 @@
 #include "client/shell/SchemaUpgrade.h"
 
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 
 namespace koval::client {
 

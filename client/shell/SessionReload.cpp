@@ -1,8 +1,8 @@
 #include "client/shell/SessionReload.h"
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "server/session/ICNewInfo.h"
 

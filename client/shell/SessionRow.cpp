@@ -1,6 +1,6 @@
 #include "client/shell/SessionRow.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
 

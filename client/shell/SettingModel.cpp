@@ -1,12 +1,12 @@
 #include "client/shell/SettingModel.h"
 
-#include "client/shell/Prompt.h"
 #include "client/shell/SchemaUpgrade.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
+#include "common/serverframe/IDataBase.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
-#include "server/session/IDataBase.h"
 
 namespace koval::client {
 using ui::MessageIcon;

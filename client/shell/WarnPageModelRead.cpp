@@ -4,8 +4,8 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/GridWidthFile.h"
-#include "client/shell/ServerObject.h"
 #include "client/shell/WarnPageModel.h"
+#include "client/widgets/ServerObject.h"
 #include "server/base/IShowTable.h"
 #include "server/trees/ITreeQuery.h"
 

@@ -5,13 +5,13 @@
 #include <deque>
 #include <string>
 
-#include "delivered/account/DeliveredQueries.h"
-#include "delivered/account/StockProcedures.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/billset/DeliveredQueries.h"
+#include "server/billset/StockProcedures.h"
 
 namespace koval::delivered {
 namespace {

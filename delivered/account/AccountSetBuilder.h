@@ -3,9 +3,9 @@
 // definition rows with their fixed ids, then every data table, column and view made from those
 // rows by the definition writer (as the creators make them), the columns the bill set's
 // statements name besides, the seed rows and p_tilter.
-#include "delivered/account/BillSetProfile.h"
 #include "platform/db/Connection.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/billset/BillSetProfile.h"
 
 namespace koval::delivered {
 

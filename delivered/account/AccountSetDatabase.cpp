@@ -70,8 +70,8 @@ void BuildAccountSet(db::Connection& db) {
   db.CommitTrans();
 }
 
-bool CreateAccountSetDatabase(const ServerLogin& login, const std::string& name) {
-  return CreateDatabaseOnce(login, name, BuildAccountSet);
+bool CreateAccountSetDatabase(const db::ServerLogin& login, const std::string& name) {
+  return db::CreateDatabaseOnce(login, name, BuildAccountSet);
 }
 
 }  // namespace koval::delivered

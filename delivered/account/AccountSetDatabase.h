@@ -3,8 +3,8 @@
 // command makes) from the delivered bill set.
 #include <string>
 
-#include "delivered/DatabaseCreation.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseCreation.h"
 
 namespace koval::delivered {
 
@@ -18,6 +18,6 @@ std::string AccountSetFingerprint();
 
 // Creates the database `name` with the delivered account set unless it exists (see
 // CreateDatabaseOnce); true when it made it. Throws db::Error.
-bool CreateAccountSetDatabase(const ServerLogin& login, const std::string& name);
+bool CreateAccountSetDatabase(const db::ServerLogin& login, const std::string& name);
 
 }  // namespace koval::delivered

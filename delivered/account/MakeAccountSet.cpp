@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/InstallLogin.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
-#include "server/base/InstallLogin.h"
 
 using namespace koval;
 

@@ -3,10 +3,10 @@
 // server and login (never the password) in the account-set directory, as the set-up tool does.
 #include <cstdio>
 
+#include "common/serverframe/InstallLogin.h"
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "server/base/InstallLogin.h"
 
 using namespace koval;
 
@@ -15,7 +15,7 @@ int main() {
   if (!install) return 1;
   const server::SystemSettings& settings = install->settings;
   const std::string name = server::SystemDatabaseName();
-  delivered::ServerLogin login{install->connectString, settings.user, settings.password};
+  db::ServerLogin login{install->connectString, settings.user, settings.password};
   try {
     bool created = delivered::CreateSystemDatabase(login, name);
     // Sets without a server (the delivered one) get this installation's; done on every run, so

@@ -6,10 +6,12 @@ std::string_view GatehouseSql();
 
 namespace koval::delivered {
 
-std::string_view SystemDatabaseSql() { return embedded::GatehouseSql(); }
+std::string_view SystemDatabaseSql() {
+  return embedded::GatehouseSql();
+}
 
-bool CreateSystemDatabase(const ServerLogin& login, const std::string& name) {
-  return CreateDatabaseOnce(login, name, [](db::Connection& target) {
+bool CreateSystemDatabase(const db::ServerLogin& login, const std::string& name) {
+  return db::CreateDatabaseOnce(login, name, [](db::Connection& target) {
     target.BeginTrans();
     target.Execute(SystemDatabaseSql());
     target.CommitTrans();

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "delivered/DatabaseCreation.h"
+#include "platform/db/DatabaseCreation.h"
 
 namespace koval::delivered {
 
@@ -12,7 +12,7 @@ std::string_view SystemDatabaseSql();
 
 // Creates the database `name` from the delivered SQL unless it exists (see CreateDatabaseOnce);
 // true when it made it. Throws db::Error.
-bool CreateSystemDatabase(const ServerLogin& login, const std::string& name);
+bool CreateSystemDatabase(const db::ServerLogin& login, const std::string& name);
 
 // On a connection to a system database: the account sets of its directory that name no server
 // yet (the delivered one) are served by this server for this user. The password's place stays

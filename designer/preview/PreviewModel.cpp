@@ -2,7 +2,7 @@
 
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/ModuleCatalog.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignerCommon.h"
 #include "platform/system/ComputerName.h"

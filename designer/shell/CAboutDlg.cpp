@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "client/shell/CAboutOurSoftDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignLook.h"
 
 namespace koval::designer {

@@ -8,8 +8,8 @@
 
 #include "addins/sitecard/IClientGloble.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/Prompt.h"
-#include "client/shell/ServerObject.h"
+#include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "designer/shell/CAboutDlg.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignState.h"

@@ -1,6 +1,6 @@
 #include "designer/shell/CreateBillModel.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignState.h"
 #include "server/base/ICreateTable.h"

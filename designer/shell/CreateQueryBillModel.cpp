@@ -1,6 +1,6 @@
 #include "designer/shell/CreateQueryBillModel.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "server/base/ICreateTable.h"
 
 namespace koval::designer {

@@ -1,7 +1,7 @@
 #include "designer/shell/DesignLook.h"
 
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::designer {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/FieldGridRules.h"
 
 class QWidget;

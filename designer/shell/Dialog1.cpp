@@ -1,7 +1,7 @@
 #include "designer/shell/Dialog1.h"
 
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignGridView.h"
 #include "designer/shell/DesignLook.h"
 

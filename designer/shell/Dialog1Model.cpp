@@ -1,6 +1,6 @@
 #include "designer/shell/Dialog1Model.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"

@@ -10,7 +10,7 @@
 
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignGridView.h"
 #include "designer/shell/DesignWindow.h"
 #include "designer/shell/FieldDesignerModel.h"

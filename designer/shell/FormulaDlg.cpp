@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignLook.h"
 
 namespace koval::designer {

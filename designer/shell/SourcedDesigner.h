@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignWindow.h"
 #include "designer/shell/SourcedDesignerModel.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/FieldDefTexts.h"
@@ -289,9 +289,9 @@ void QueryDesignerModel::LoadDefinition() {
     treeSelected_ = FindPrefixFrom(trees_, layout->CellString(r, 3), 1);
     TreeTableID = treeSelected_ < 0 ? -1 : trees_[static_cast<size_t>(treeSelected_)].data;
     SelectDoubleCondition(text::LeadingInt(layout->Cell(r, 12)));
-    for (GridRow& row : ReadDesignerGrid(layout->CellString(r, 4)))
+    for (GridRow& row : treequerysql::ReadDesignerGrid(layout->CellString(r, 4)))
       HeadGrid.AppendRow(std::move(row));
-    for (GridRow& row : ReadDesignerGrid(layout->CellString(r, 5)))
+    for (GridRow& row : treequerysql::ReadDesignerGrid(layout->CellString(r, 5)))
       CalcGrid.AppendRow(std::move(row));
   }
 }
@@ -505,9 +505,9 @@ bool QueryDesignerModel::FormulaWritable(std::string_view formula,
   if (formula.empty()) return true;
   if (!FitsLayoutCell(formula)) return false;
   try {
-    NonZeroFilter(formula);
+    treequerysql::NonZeroFilter(formula);
     return true;
-  } catch (const FormulaError&) {
+  } catch (const treequerysql::FormulaError&) {
     return false;
   }
 }
@@ -562,7 +562,7 @@ bool QueryDesignerModel::TextsFit() {
   return NameFits("");
 }
 
-TreeQueryDesign QueryDesignerModel::Design() const {
+treequerysql::TreeQueryDesign QueryDesignerModel::Design() const {
   return {HeadGrid.DataRows(), CalcGrid.DataRows(), TreeTableID, DoubleConditionFieldID,
           TreeName()};
 }
@@ -585,12 +585,12 @@ int32_t QueryDesignerModel::LedgerSourceId() const {
 
 bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
   if (Kind == QueryDesignKind::Ledger) return SendLedger();
-  const TreeQueryDesign design = Design();
+  const treequerysql::TreeQueryDesign design = Design();
   // A division needs the generator that computes every column on the items first.
-  const TreeQueryGenerator generator = Kind == QueryDesignKind::EasyTreeQuery
-                                           ? TreeQueryGenerator::WithoutDetail
-                                       : HasDivision(design) ? TreeQueryGenerator::WithDetail
-                                                             : TreeQueryGenerator::WithDetailPlain;
+  const TreeQueryGenerator generator =
+      Kind == QueryDesignKind::EasyTreeQuery ? TreeQueryGenerator::WithoutDetail
+      : treequerysql::HasDivision(design)    ? TreeQueryGenerator::WithDetail
+                                             : TreeQueryGenerator::WithDetailPlain;
   return ConfirmTreeQuery(design, Name(), ModuleText(), generator) == 1;
 }
 
@@ -603,8 +603,8 @@ bool QueryDesignerModel::SendLedger() {
   auto deleter =
       CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
   if (!ledger || !layouts || !deleter) return false;
-  ledger->CreateDetail(Name(), TreeQueryDefinitionText(Design()), kLedgerKind, CalcGrid.Rows() - 1,
-                       LedgerItemsText(), ModuleText(), LedgerSourceId());
+  ledger->CreateDetail(Name(), treequerysql::TreeQueryDefinitionText(Design()), kLedgerKind,
+                       CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId());
   if (ledger.Failed()) return false;
   // The layout goes under the id the new ledger took: the newest ledger bearing its name.
   const auto named = DefinitionsNamed(Name(), "创建中间层组件失败");
@@ -613,8 +613,9 @@ bool QueryDesignerModel::SendLedger() {
   for (const DefinitionRef& ref : *named)
     if (ref.kind == kLedgerKind) id = std::max(id, ref.id);
   if (id > 0) {
-    layouts->SaveData(Name(), ModuleText(), TreeName(), DesignerGridText(HeadGrid.DataRows()),
-                      DesignerGridText(CalcGrid.DataRows()), id);
+    layouts->SaveData(Name(), ModuleText(), TreeName(),
+                      treequerysql::DesignerGridText(HeadGrid.DataRows()),
+                      treequerysql::DesignerGridText(CalcGrid.DataRows()), id);
     if (!layouts.Failed()) return true;
     // A ledger whose layout is lost could not be modified: it goes again.
     deleter->DelTable(id, kLedgerKind, Name());

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "designer/shell/FieldDesignerModel.h"
 #include "designer/shell/FormulaModel.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer {
 
@@ -74,7 +74,7 @@ class QueryDesignerModel : public FieldDesignerModel {
   void OnCalcGridDblClick();
 
   // --- What is sent ---
-  TreeQueryDesign Design() const;
+  treequerysql::TreeQueryDesign Design() const;
   // ComputedItemRow per computed item of a ledger, and the head field of its run condition.
   std::string LedgerItemsText() const;
   int32_t LedgerSourceId() const;

@@ -1,6 +1,6 @@
 #include "designer/treedesign/TreeQueryConfirm.h"
 
-#include "client/shell/ServerObject.h"
+#include "client/widgets/ServerObject.h"
 #include "designer/shell/DesignerCommon.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITreeQuery.h"
@@ -14,12 +14,13 @@ client::CreationFailure NoServer() {
 
 // The texts the generator makes, nullopt after the failure was shown: a lookup the generator
 // needs that fails is told, never passed over.
-std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQueryDesign& design,
-                                       TreeQueryGenerator generator) {
+std::optional<treequerysql::TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server,
+                                                     const treequerysql::TreeQueryDesign& design,
+                                                     TreeQueryGenerator generator) {
   try {
     if (generator == TreeQueryGenerator::WithoutDetail) {
       int32_t conditionSource = 0;
-      if (const int32_t field = ConditionField(design); field > 0) {
+      if (const int32_t field = treequerysql::ConditionField(design); field > 0) {
         auto bills = client::CreateServerObject<IBillTable>("billcore.BillTable", NoServer());
         if (!bills) return std::nullopt;
         const Variant source = bills->SourceTableID(field);
@@ -29,10 +30,10 @@ std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQ
         }
         conditionSource = source.asInt();
       }
-      return GenerateEasyTreeQuery(design, conditionSource);
+      return treequerysql::GenerateEasyTreeQuery(design, conditionSource);
     }
     std::string itemName;
-    if (NeedsItemName(design)) {
+    if (treequerysql::NeedsItemName(design)) {
       const Variant answer = server->TreeShowCol(design.treeTable + 1);
       if (server.Failed() || !answer.isString()) {
         TellReadFailed();
@@ -40,9 +41,10 @@ std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQ
       }
       itemName = answer.str();
     }
-    return generator == TreeQueryGenerator::WithDetail ? GenerateTreeQuery(design, itemName)
-                                                       : GenerateTreeQueryPlain(design, itemName);
-  } catch (const FormulaError& e) {
+    return generator == TreeQueryGenerator::WithDetail
+               ? treequerysql::GenerateTreeQuery(design, itemName)
+               : treequerysql::GenerateTreeQueryPlain(design, itemName);
+  } catch (const treequerysql::FormulaError& e) {
     ui::ShowMessage("提示", e.what(), ui::MessageIcon::Warning);
     return std::nullopt;
   }
@@ -50,18 +52,19 @@ std::optional<TreeQueryTexts> Generate(com::Ref<ITreeQuery>& server, const TreeQ
 
 }  // namespace
 
-int ConfirmTreeQuery(const TreeQueryDesign& design, const std::string& name,
+int ConfirmTreeQuery(const treequerysql::TreeQueryDesign& design, const std::string& name,
                      const std::string& module, TreeQueryGenerator generator) {
   auto server = client::CreateServerObject<ITreeQuery>("billcore.TreeQuery", NoServer());
   if (!server) return 0;
-  const std::optional<TreeQueryTexts> texts = Generate(server, design, generator);
+  const std::optional<treequerysql::TreeQueryTexts> texts = Generate(server, design, generator);
   if (!texts) return 0;
   const int32_t kind = generator == TreeQueryGenerator::WithoutDetail ? 9 : 8;
-  server->CreateTreeQuery(
-      name, texts->definition, kind, texts->itemCount, texts->summary, module, design.treeTable,
-      texts->detail, texts->conditionField, texts->summaryByCondition, texts->detailByCondition, 0,
-      "", "", "", 0, 0, design.treeTable, 0, 0, "", design.treeName, DesignerGridText(design.head),
-      DesignerGridText(design.items), design.treeDetailField);
+  server->CreateTreeQuery(name, texts->definition, kind, texts->itemCount, texts->summary, module,
+                          design.treeTable, texts->detail, texts->conditionField,
+                          texts->summaryByCondition, texts->detailByCondition, 0, "", "", "", 0, 0,
+                          design.treeTable, 0, 0, "", design.treeName,
+                          treequerysql::DesignerGridText(design.head),
+                          treequerysql::DesignerGridText(design.items), design.treeDetailField);
   // Billcore has shown why when it failed.
   return server.Failed() ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // which Tradedesk's tree query window reads to load its category tree.
 #include <string>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::designer {
 
@@ -12,7 +12,7 @@ enum class TreeQueryGenerator { WithDetail, WithDetailPlain, WithoutDetail };
 
 // 1 when the definition was made; 0 after the failure was shown ("创建中间层组件失败!", the
 // formula's message, or Billcore's own).
-int ConfirmTreeQuery(const TreeQueryDesign& design, const std::string& name,
+int ConfirmTreeQuery(const treequerysql::TreeQueryDesign& design, const std::string& name,
                      const std::string& module, TreeQueryGenerator generator);
 
 }  // namespace koval::designer

@@ -4,10 +4,10 @@
 
 #include "common/CellText.h"
 #include "common/FieldDefText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "server/base/AccountDetailProcedures.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 
 namespace koval {

@@ -17,9 +17,7 @@ using server::DataTableName;
 using server::FieldColumnName;
 using server::SqlName;
 
-std::string Table(int32_t id) {
-  return SqlName(DataTableName(id));
-}
+using server::quoted::Table;
 
 // A column of the project row (alias p).
 std::string Project(int32_t field) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval {
 namespace {

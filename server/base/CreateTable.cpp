@@ -6,9 +6,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval {
 namespace {

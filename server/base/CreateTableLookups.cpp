@@ -2,11 +2,11 @@
 // value of the first row. Names compare as the original collation compared them: without regard
 // to letter case and to trailing blanks.
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/CreateTable.h"
 #include "server/base/IntListText.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/MyClass.h"
 
 namespace koval {

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "common/CellText.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/ConnectData.h"
 #include "server/base/DefinitionNames.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 
 namespace koval {

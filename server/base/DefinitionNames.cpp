@@ -63,6 +63,21 @@ std::string SqlName(std::string_view name) {
   return db::Connection::QuoteIdentifier(text::AsciiLower(name));
 }
 
+namespace quoted {
+std::string Table(int32_t id) {
+  return SqlName(DataTableName(id));
+}
+std::string Column(int32_t fieldId) {
+  return SqlName(FieldColumnName(fieldId));
+}
+std::string HeadColumn(int32_t fieldId) {
+  return SqlName(HeadColumnName(fieldId));
+}
+std::string Companion(int32_t fieldId) {
+  return SqlName(CompanionColumnName(fieldId));
+}
+}  // namespace quoted
+
 std::string TitleMisfit(std::string_view name, std::string_view what) {
   const std::string gbk = text::Utf8ToGbk(name);
   if (text::GbkToUtf8(gbk) != name)

@@ -31,6 +31,14 @@ std::string FitIdentifier(std::string_view name);
 // The quoted form of a generated name for SQL texts.
 std::string SqlName(std::string_view name);
 
+// The quoted forms of the generated names, as the statements name them.
+namespace quoted {
+std::string Table(int32_t id);
+std::string Column(int32_t fieldId);
+std::string HeadColumn(int32_t fieldId);
+std::string Companion(int32_t fieldId);
+}  // namespace quoted
+
 // The rights tree and the module menus hold a definition's name, and its module's, in this many
 // bytes of the workstations' code page (GBK).
 constexpr size_t kTitleBytes = 40;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/CellText.h"
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 
 namespace koval::server::frame {
 

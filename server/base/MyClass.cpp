@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval {
 namespace {

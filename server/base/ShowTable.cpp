@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/ShowTableSql.h"
 
 namespace koval {

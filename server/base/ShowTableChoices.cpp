@@ -6,12 +6,12 @@
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/CategoryFilter.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/ShowTable.h"
 #include "server/base/ShowTableSql.h"
 

@@ -8,9 +8,9 @@
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/ShowTable.h"
 #include "server/base/ShowTableSql.h"
 

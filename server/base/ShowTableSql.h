@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Connection.h"
 #include "server/base/DefinitionNames.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::showtable {
 
@@ -32,12 +32,8 @@ class Statement {
 };
 
 // The quoted generated names the statements are built from.
-inline std::string TableName(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
-inline std::string ColumnName(int32_t fieldId) {
-  return server::SqlName(server::FieldColumnName(fieldId));
-}
+inline constexpr auto& TableName = server::quoted::Table;
+inline constexpr auto& ColumnName = server::quoted::Column;
 
 // A field as the readers show it: the data column of row b, or for a lookup (a source table
 // other than 0) the value that the source field holds in the row the column names by its l_id.

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "server/base/ShowTitle.h"
 

@@ -4,8 +4,8 @@
 #include "server/bills/BillTable.h"
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillTableSql.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/IntListText.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"

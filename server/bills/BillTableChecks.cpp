@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/MyClass.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/IntListText.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 

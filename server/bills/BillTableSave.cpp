@@ -9,8 +9,8 @@
 
 #include "common/BillDataText.h"
 #include "common/BillSaveRecord.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"

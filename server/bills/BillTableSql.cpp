@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::billtable {
 

@@ -13,18 +13,10 @@
 
 namespace koval::billtable {
 
-inline std::string Table(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
-inline std::string Column(int32_t fieldId) {
-  return server::SqlName(server::FieldColumnName(fieldId));
-}
-inline std::string HeadColumn(int32_t fieldId) {
-  return server::SqlName(server::HeadColumnName(fieldId));
-}
-inline std::string Companion(int32_t fieldId) {
-  return server::SqlName(server::CompanionColumnName(fieldId));
-}
+using server::quoted::Column;
+using server::quoted::Companion;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
 
 // The bill type whose definitions the fields of table tableID follow: its own, or for an order
 // (either of its two tables) the bill type the order was defined on. Read on the method's own

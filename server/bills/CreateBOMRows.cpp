@@ -4,11 +4,11 @@
 
 #include "common/BillDataText.h"
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/BillTableSql.h"
 #include "server/bills/CreateBOM.h"
 

@@ -2,12 +2,12 @@
 // an order's state, and the fulfilment of their orders (state in l_DDTag).
 #include "server/bills/CreateDD.h"
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/CreateDDFulfilment.h"
 
 namespace koval {

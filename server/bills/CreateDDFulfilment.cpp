@@ -6,15 +6,15 @@
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/HostFrame.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/ConnectData.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/HostFrame.h"
 #include "server/base/IntListText.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/BillTableSql.h"
 
 namespace koval::fulfilment {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::fulfilment {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/serverframe/HostFrame.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/HostFrame.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/SystemSettings.h"
 #include "server/period/MonthSettlePeriods.h"
 
 namespace koval {
@@ -122,7 +122,7 @@ bool HasUnauditedBills(db::Connection& db, int32_t head, const UnauditedQuestion
          and ((l_date < $1::timestamp and $2::boolean)
               or (extract(year from l_date) = $3 and extract(month from l_date) = any($4::int[]))))
   )";
-  return db.Execute(period::FillSlots(kUnaudited, {{"head", period::TableSql(head)}}),
+  return db.Execute(period::FillSlots(kUnaudited, {{"head", period::Table(head)}}),
                     {question.startDate, question.opening ? "true" : "false", question.year,
                      db::Param::IntArray(question.months)})
              .Fields(0)

@@ -51,18 +51,6 @@ std::string FillSlots(std::string_view text, const SlotNames& names) {
   return out;
 }
 
-std::string TableSql(int32_t table) {
-  return server::SqlName(server::DataTableName(table));
-}
-
-std::string ColumnSql(int32_t field) {
-  return server::SqlName(server::FieldColumnName(field));
-}
-
-std::string HeadColumnSql(int32_t field) {
-  return server::SqlName(server::HeadColumnName(field));
-}
-
 CostRun::CostRun(db::Connection& db, CostingMode mode, CostMonth month)
     : db_(db), mode_(mode), month_(month) {}
 
@@ -159,10 +147,10 @@ int32_t CostRun::HeadWarehouseForIssue(int32_t head, int32_t sign) {
 }
 
 SlotNames CostRun::Names(const Entry& entry, const Roles& roles) const {
-  return {{"table", TableSql(entry.table)},         {"head", TableSql(entry.table - 1)},
-          {"product", ColumnSql(roles.product)},    {"quantity", ColumnSql(roles.quantity)},
-          {"price", ColumnSql(roles.price)},        {"amount", ColumnSql(roles.amount)},
-          {"warehouse", ColumnSql(roles.warehouse)}};
+  return {{"table", Table(entry.table)},         {"head", Table(entry.table - 1)},
+          {"product", Column(roles.product)},    {"quantity", Column(roles.quantity)},
+          {"price", Column(roles.price)},        {"amount", Column(roles.amount)},
+          {"warehouse", Column(roles.warehouse)}};
 }
 
 // target := the average unit cost × the row's quantity, to 2 decimals: the average of the row's
@@ -177,8 +165,8 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view
   names.push_back({"target", std::string(target)});
   const bool fromHead = headWarehouse != kRowWarehouse;
   std::string warehouse;
-  if (fromHead && headWarehouse > 0) warehouse = "b." + HeadColumnSql(headWarehouse);
-  if (!fromHead && roles.warehouse != 0) warehouse = "a." + ColumnSql(roles.warehouse);
+  if (fromHead && headWarehouse > 0) warehouse = "b." + HeadColumn(headWarehouse);
+  if (!fromHead && roles.warehouse != 0) warehouse = "a." + Column(roles.warehouse);
   // Costing per warehouse needs the warehouse of the bill; the head has none to give.
   if (fromHead && headWarehouse == 0 && mode_ == CostingMode::PerWarehouse)
     throw db::Error(server::DataTableName(entry.table) +
@@ -188,9 +176,9 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view
   names.push_back({"averages", byWarehouse ? "cost_a"
                                            : "(select distinct on (l_CPID) l_CPID, l_dj"
                                              " from cost_a order by l_CPID, l_CK)"});
-  names.push_back({"match", "v.l_CPID = a." + ColumnSql(roles.product) +
+  names.push_back({"match", "v.l_CPID = a." + Column(roles.product) +
                                 (byWarehouse ? " and v.l_CK = " + warehouse : "")});
-  const std::string head = TableSql(entry.table - 1) + " as b";
+  const std::string head = Table(entry.table - 1) + " as b";
   names.push_back({"alsoHead", fromHead ? ", " + head : ""});
   names.push_back({"fromHead", fromHead ? "from " + head : ""});
   names.push_back({"onHead", fromHead ? "a.l_billid = b.l_billid and" : ""});
@@ -234,16 +222,16 @@ void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::strin
   SlotNames names = Names(entry, roles);
   names.push_back({"money", std::string(money)});
   const bool fromHead = headWarehouse != kRowWarehouse;
-  names.push_back({"rowWarehouse", fromHead ? "h.l_CK" : "a." + ColumnSql(roles.warehouse)});
+  names.push_back({"rowWarehouse", fromHead ? "h.l_CK" : "a." + Column(roles.warehouse)});
   names.push_back(
       {"heads", fromHead ? FillSlots(" left join (select distinct on (h.l_billid) h.l_billid,"
                                      " h.{field} as l_CK from {head} as h where h.l_billid in"
                                      " (select l_billid from {table} where l_date >= $1::timestamp"
                                      " and l_date < $2::timestamp) order by h.l_billid, h.l_id)"
                                      " as h on h.l_billid = a.l_billid",
-                                     {{"field", HeadColumnSql(headWarehouse)},
-                                      {"head", TableSql(entry.table - 1)},
-                                      {"table", TableSql(entry.table)}})
+                                     {{"field", HeadColumn(headWarehouse)},
+                                      {"head", Table(entry.table - 1)},
+                                      {"table", Table(entry.table)}})
                          : ""});
   names.push_back({"movements", Movements()});
   static constexpr std::string_view kInsert = R"(
@@ -268,7 +256,7 @@ void CostRun::RecordReceipts() {
       " order by l_id");
   for (const Entry& entry : entries) {
     const Roles roles = ReadRoles(entry.table, Group::Inbound);
-    const std::string amount = "a." + ColumnSql(roles.amount);
+    const std::string amount = "a." + Column(roles.amount);
     if (roles.warehouse != 0) {
       RecordMovements(entry, roles, amount, kRowWarehouse);
       continue;
@@ -343,7 +331,7 @@ void CostRun::ValueCostedTables(bool withTransfers) {
   if (withTransfers) AppendTransfers(entries);
   for (const Entry& entry : entries) {
     const Roles roles = ReadRoles(entry.table, Group::CostValued);
-    const std::string amount = ColumnSql(roles.amount);
+    const std::string amount = Column(roles.amount);
     if (roles.warehouse != 0) {
       WriteCost(entry, roles, amount, kRowWarehouse, false);
       RecordMovements(entry, roles, "a." + amount, kRowWarehouse);

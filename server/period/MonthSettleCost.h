@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "server/base/DefinitionNames.h"
 
 namespace koval::period {
 
@@ -44,9 +45,9 @@ using SlotNames = std::vector<std::pair<std::string_view, std::string>>;
 std::string FillSlots(std::string_view text, const SlotNames& names);
 
 // The quoted names of the data table ta_<id>, its column l_<field> and head column ll_<field>.
-std::string TableSql(int32_t table);
-std::string ColumnSql(int32_t field);
-std::string HeadColumnSql(int32_t field);
+using server::quoted::Column;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
 
 // Removes every cost row dated from the month's first day on: the balances of that month and of
 // every later month (and movements an interrupted run left there).

@@ -13,10 +13,10 @@ namespace koval {
 namespace {
 
 namespace monthend = billset::monthend;
-using period::ColumnSql;
 using period::CostRun;
 using period::FillSlots;
-using period::TableSql;
+using server::quoted::Column;
+using server::quoted::Table;
 
 // Amounts of at most this magnitude are not spread.
 constexpr double kNoAmount = 0.00001;
@@ -38,16 +38,16 @@ void ComponentCosts(CostRun& run) {
     create temp table cost_aa on commit drop as
     select l_fatherid as l_id, sum(coalesce({cost}, 0))::double precision as l_dj
       from {components} group by l_fatherid)",
-                             {{"cost", ColumnSql(monthend::kComponentCostField)},
-                              {"components", TableSql(monthend::kComponentTable)}}));
+                             {{"cost", Column(monthend::kComponentCostField)},
+                              {"components", Table(monthend::kComponentTable)}}));
 }
 
 // A product's weight: its weight field in the product rows, 0 when it has none.
 std::string WeightOf(std::string_view product) {
-  return FillSlots("coalesce((select w.{weight} from {products} as w where w.l_id = " +
-                       std::string(product) + " limit 1), 0)",
-                   {{"weight", ColumnSql(monthend::kWeightField)},
-                    {"products", TableSql(monthend::kProductTable)}});
+  return FillSlots(
+      "coalesce((select w.{weight} from {products} as w where w.l_id = " + std::string(product) +
+          " limit 1), 0)",
+      {{"weight", Column(monthend::kWeightField)}, {"products", Table(monthend::kProductTable)}});
 }
 
 // Every parent product's unit cost grows by factor × its weight, the factor being the amount
@@ -65,9 +65,9 @@ void AllocateAmount(CostRun& run, double amount) {
         from {table} as a
        where a.l_date >= $1::timestamp and a.l_date < $2::timestamp
        group by a.{product})",
-                         {{"product", ColumnSql(rows.product)},
-                          {"quantity", ColumnSql(rows.quantity)},
-                          {"table", TableSql(rows.table)}}),
+                         {{"product", Column(rows.product)},
+                          {"quantity", Column(rows.quantity)},
+                          {"table", Table(rows.table)}}),
                run.MonthParams());
   }
   db.Execute("update cost_bb as b set l_XS = " + WeightOf("b.l_id"));
@@ -87,10 +87,10 @@ void AllocateAmount(CostRun& run, double amount) {
 void CostProduction(CostRun& run) {
   for (const monthend::ProductionRows& rows : monthend::kProductionRows) {
     const period::SlotNames names{
-        {"table", TableSql(rows.table)},           {"product", ColumnSql(rows.product)},
-        {"quantity", ColumnSql(rows.quantity)},    {"unitCost", ColumnSql(rows.unitCost)},
-        {"amount", ColumnSql(rows.amount)},        {"second", ColumnSql(rows.secondQuantity)},
-        {"secondCost", ColumnSql(rows.secondCost)}};
+        {"table", Table(rows.table)},           {"product", Column(rows.product)},
+        {"quantity", Column(rows.quantity)},    {"unitCost", Column(rows.unitCost)},
+        {"amount", Column(rows.amount)},        {"second", Column(rows.secondQuantity)},
+        {"secondCost", Column(rows.secondCost)}};
     run.db().Execute(FillSlots(R"(
       update {table} as a
          set {unitCost} = coalesce((select c.l_dj from cost_aa as c
@@ -126,10 +126,10 @@ void QuantityRatios(CostRun& run) {
       insert into cost_aaa (l_id, l_zsl, l_fsl)
       select {product}, $1::int * sum(coalesce({main}, 0)), $1::int * sum(coalesce({second}, 0))
         from {table} group by {product})",
-                         {{"product", ColumnSql(source.product)},
-                          {"main", ColumnSql(source.mainQuantity)},
-                          {"second", ColumnSql(source.secondQuantity)},
-                          {"table", TableSql(source.table)}}),
+                         {{"product", Column(source.product)},
+                          {"main", Column(source.mainQuantity)},
+                          {"second", Column(source.secondQuantity)},
+                          {"table", Table(source.table)}}),
                {source.sign});
   db.Execute(R"(
     create temp table cost_aaaa on commit drop as
@@ -140,11 +140,11 @@ void QuantityRatios(CostRun& run) {
 
 void ConvertByRatios(CostRun& run) {
   for (const monthend::RatioStep& step : monthend::kRatioSteps) {
-    const period::SlotNames names{{"table", TableSql(step.table)},
-                                  {"target", ColumnSql(step.target)},
-                                  {"from", ColumnSql(step.from)},
-                                  {"by", ColumnSql(step.by)},
-                                  {"divisorBeyond", Beyond("a." + ColumnSql(step.by))}};
+    const period::SlotNames names{{"table", Table(step.table)},
+                                  {"target", Column(step.target)},
+                                  {"from", Column(step.from)},
+                                  {"by", Column(step.by)},
+                                  {"divisorBeyond", Beyond("a." + Column(step.by))}};
     if (step.kind == monthend::Conversion::Scale)
       run.db().Execute(FillSlots(R"(
         update {table} as a

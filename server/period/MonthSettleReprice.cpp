@@ -9,10 +9,10 @@ namespace koval {
 namespace {
 
 namespace monthend = billset::monthend;
-using period::ColumnSql;
 using period::FillSlots;
-using period::HeadColumnSql;
-using period::TableSql;
+using server::quoted::Column;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
 
 // A date kept in a column of any type, as a timestamp: dates as they are; numbers as days from
 // 1900-01-01 (how the original database read a number as a date); texts read as dates, an empty
@@ -47,10 +47,10 @@ void BuildPricePeriods(db::Connection& db) {
     select a.{product} as l_id, {firstDay} as l_Bdate, localtimestamp as l_Edate,
            a.{price} as l_jg, a.l_billid
       from {records} as a)",
-                       {{"product", ColumnSql(monthend::kPriceRecordProductField)},
+                       {{"product", Column(monthend::kPriceRecordProductField)},
                         {"firstDay", firstDay},
-                        {"price", ColumnSql(monthend::kPriceRecordPriceField)},
-                        {"records", TableSql(monthend::kPriceRecordRows)}}));
+                        {"price", Column(monthend::kPriceRecordPriceField)},
+                        {"records", Table(monthend::kPriceRecordRows)}}));
   db.Execute(R"(
     with ordered as (
       select l_id, l_billid, row_number() over latest_first as position,
@@ -68,20 +68,20 @@ void BuildPricePeriods(db::Connection& db) {
 }
 
 period::SlotNames RepricedNames() {
-  return {{"rows", TableSql(monthend::kRepricedBill + 1)},
-          {"heads", TableSql(monthend::kRepricedBill)},
-          {"product", ColumnSql(monthend::kRepricedProductField)},
-          {"quantity", ColumnSql(monthend::kRepricedQuantityField)},
-          {"price", ColumnSql(monthend::kRepricedPriceField)},
-          {"amount", ColumnSql(monthend::kRepricedAmountField)},
-          {"counterpart", HeadColumnSql(monthend::kRepricedCounterpartControl)},
-          {"counterparts", TableSql(monthend::kCounterpartTable)},
-          {"kind", ColumnSql(monthend::kCounterpartKindField)},
-          {"lists", TableSql(monthend::kPriceListBill)},
-          {"listRows", TableSql(monthend::kPriceListBill + 1)},
-          {"listCounterpart", HeadColumnSql(monthend::kPriceListCounterpartControl)},
-          {"listProduct", ColumnSql(monthend::kPriceListProductField)},
-          {"listPrice", ColumnSql(monthend::kPriceListPriceField)}};
+  return {{"rows", Table(monthend::kRepricedBill + 1)},
+          {"heads", Table(monthend::kRepricedBill)},
+          {"product", Column(monthend::kRepricedProductField)},
+          {"quantity", Column(monthend::kRepricedQuantityField)},
+          {"price", Column(monthend::kRepricedPriceField)},
+          {"amount", Column(monthend::kRepricedAmountField)},
+          {"counterpart", HeadColumn(monthend::kRepricedCounterpartControl)},
+          {"counterparts", Table(monthend::kCounterpartTable)},
+          {"kind", Column(monthend::kCounterpartKindField)},
+          {"lists", Table(monthend::kPriceListBill)},
+          {"listRows", Table(monthend::kPriceListBill + 1)},
+          {"listCounterpart", HeadColumn(monthend::kPriceListCounterpartControl)},
+          {"listProduct", Column(monthend::kPriceListProductField)},
+          {"listPrice", Column(monthend::kPriceListPriceField)}};
 }
 
 // The price that holds on the bill's date, 0 where none holds.

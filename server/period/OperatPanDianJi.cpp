@@ -11,11 +11,11 @@
 #include <filesystem>
 
 #include "common/PanDianJiStatus.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/com/CallStatus.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
 #include "standins/dbase/DbaseTable.h"
 #include "standins/ht32dll/ht32dll.h"
 

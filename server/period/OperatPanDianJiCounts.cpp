@@ -26,12 +26,8 @@ namespace st = billset::stocktaking;
 constexpr size_t kIdLength = 8;
 constexpr size_t kCodeLength = 12;
 
-std::string Table(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
-std::string Column(int32_t fieldId) {
-  return server::SqlName(server::FieldColumnName(fieldId));
-}
+using server::quoted::Column;
+using server::quoted::Table;
 
 // What a cell of a counted row shows: 0, nothing, the product's five texts, the number of reads,
 // the weight read times that number, the product's model text (规格), its unit's name, its id, its

@@ -10,10 +10,10 @@
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
+#include "common/serverframe/HostFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
-#include "server/base/HostFrame.h"
 
 namespace koval {
 namespace {
@@ -23,9 +23,7 @@ constexpr int kFinanceCommandTimeout = 1000000;
 // The VoucherID that takes a bill's stamp off instead of stamping it.
 constexpr int32_t kReversal = -1;
 
-std::string Table(int32_t id) {
-  return server::SqlName(server::DataTableName(id));
-}
+using server::quoted::Table;
 
 // Where the outside finance program keeps an account set's year.
 std::string FinanceDatabaseName(int32_t ztId, int32_t year) {

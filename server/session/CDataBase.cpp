@@ -4,12 +4,12 @@
 
 #include "common/BinaryRecord.h"
 #include "common/HostInfoRecord.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/PasswordHash.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/PasswordHash.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/serverframe/IDataBase.h"
 #include "platform/com/Object.h"
-#include "server/session/IDataBase.h"
 
 namespace koval::gatehouse {
 

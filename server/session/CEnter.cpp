@@ -1,9 +1,9 @@
 #include "server/session/CEnter.h"
 
 #include "common/CellText.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
 #include "server/session/GatehouseFrame.h"
 
 namespace koval::gatehouse {

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "common/CellText.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/GatehouseFrame.h"
 
 namespace koval::gatehouse {

@@ -2,7 +2,7 @@
 
 #include "common/CellText.h"
 #include "common/GlobalInfoBlock.h"
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 #include "server/session/DateValue.h"
 #include "server/session/GatehouseFrame.h"
 

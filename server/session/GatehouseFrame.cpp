@@ -1,7 +1,7 @@
 #include "server/session/GatehouseFrame.h"
 
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 
 namespace koval::gatehouse {
 namespace {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/Variant.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::gatehouse {
 

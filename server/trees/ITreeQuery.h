@@ -6,7 +6,7 @@
 // A procedure runs with the owner's rights, so no caller's code is ever installed: the creation
 // and the alteration are also sent the designer's grids (TreeName, grid, grid1 as the layout holds
 // them, and the designer's second-condition field), make the texts from them with the designers'
-// own generator (designer/query) and refuse the call when a text sent differs from what the
+// own generator (server/treequerysql) and refuse the call when a text sent differs from what the
 // generator makes (a body sent empty makes no procedure, as ever; a chart body is never made).
 #include <string>
 #include <string_view>

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval::treequery {
 namespace {
 
-using designer::TreeQueryTexts;
+using treequerysql::TreeQueryTexts;
 
-designer::TreeQueryDesign DesignOf(const SentDesign& sent) {
-  return {.head = designer::ReadDesignerGrid(sent.headGrid),
-          .items = designer::ReadDesignerGrid(sent.itemGrid),
+treequerysql::TreeQueryDesign DesignOf(const SentDesign& sent) {
+  return {.head = treequerysql::ReadDesignerGrid(sent.headGrid),
+          .items = treequerysql::ReadDesignerGrid(sent.itemGrid),
           .treeTable = sent.tree,
           .treeDetailField = sent.conditionField,
           .treeName = sent.treeName};
@@ -30,18 +30,19 @@ int32_t HeadFieldSource(db::Connection& db, int32_t field) {
 
 // What the designers can make of the design for the kind: with detail (kind 8) either of the two
 // generators, without detail (kind 9) the one of its own.
-std::vector<TreeQueryTexts> Generated(db::Connection& db, const designer::TreeQueryDesign& design,
-                                      int32_t kind) {
+std::vector<TreeQueryTexts> Generated(db::Connection& db,
+                                      const treequerysql::TreeQueryDesign& design, int32_t kind) {
   try {
     if (kind == server::kind::kPlainTreeQuery) {
-      const int32_t field = designer::ConditionField(design);
-      return {designer::GenerateEasyTreeQuery(design, field > 0 ? HeadFieldSource(db, field) : 0)};
+      const int32_t field = treequerysql::ConditionField(design);
+      return {
+          treequerysql::GenerateEasyTreeQuery(design, field > 0 ? HeadFieldSource(db, field) : 0)};
     }
     const std::string itemName =
-        designer::NeedsItemName(design) ? ItemNameSelect(db, design.treeTable + 1) : "";
-    return {designer::GenerateTreeQuery(design, itemName),
-            designer::GenerateTreeQueryPlain(design, itemName)};
-  } catch (const designer::FormulaError& e) {
+        treequerysql::NeedsItemName(design) ? ItemNameSelect(db, design.treeTable + 1) : "";
+    return {treequerysql::GenerateTreeQuery(design, itemName),
+            treequerysql::GenerateTreeQueryPlain(design, itemName)};
+  } catch (const treequerysql::FormulaError& e) {
     throw db::Error(e.what());
   }
 }

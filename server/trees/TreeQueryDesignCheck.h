@@ -1,7 +1,7 @@
 #pragma once
 // The tree-query procedures run with the owner's rights, so the server installs no text a caller
 // wrote: the designer sends its grids with the texts it generated from them, and the server makes
-// the texts again from the grids with the same generator (designer/query). A sent text that is
+// the texts again from the grids with the same generator (server/treequerysql). A sent text that is
 // not the generator's is refused.
 #include <cstdint>
 #include <string>

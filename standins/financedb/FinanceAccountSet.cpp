@@ -1,6 +1,6 @@
 #include "standins/financedb/FinanceAccountSet.h"
 
-#include "server/base/PasswordHash.h"
+#include "common/serverframe/PasswordHash.h"
 #include "standins/financedb/FinanceDatabase.h"
 
 namespace koval::financedb {
@@ -28,7 +28,7 @@ void FillNewFinanceDatabase(db::Connection& finance) {
 
 }  // namespace
 
-bool MakeFinanceAccountSet(const delivered::ServerLogin& login, const FinanceAccountSet& set) {
+bool MakeFinanceAccountSet(const db::ServerLogin& login, const FinanceAccountSet& set) {
   CreateFinanceDirectory(login);
   const bool made = CreateFinanceDatabase(login, set.ztId, set.year, FillNewFinanceDatabase);
   db::Connection directory;

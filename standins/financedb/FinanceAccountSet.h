@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "delivered/DatabaseCreation.h"
+#include "platform/db/DatabaseCreation.h"
 
 namespace koval::financedb {
 
@@ -25,6 +25,6 @@ inline constexpr const char* kFirstOperatorName = "会计";
 
 // Makes what is missing of the set's finance side; true when the finance database was made now.
 // Throws db::Error.
-bool MakeFinanceAccountSet(const delivered::ServerLogin& login, const FinanceAccountSet& set);
+bool MakeFinanceAccountSet(const db::ServerLogin& login, const FinanceAccountSet& set);
 
 }  // namespace koval::financedb

@@ -13,9 +13,9 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
   return name;
 }
 
-bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year,
+bool CreateFinanceDatabase(const db::ServerLogin& login, int32_t ztId, int32_t year,
                            const std::function<void(db::Connection&)>& fill) {
-  return delivered::CreateDatabaseOnce(
+  return db::CreateDatabaseOnce(
       login, FinanceDatabaseName(ztId, year), [&fill](db::Connection& finance) {
         // An operator's rights may be limited to a period (first and last date) and name the
         // manager who answers for them; the password is a salted hash.
@@ -59,8 +59,8 @@ std::string FinanceDirectoryName() {
   return text::AsciiLower(name && *name ? name : "FerrowSoft");
 }
 
-bool CreateFinanceDirectory(const delivered::ServerLogin& login) {
-  return delivered::CreateDatabaseOnce(login, FinanceDirectoryName(), [](db::Connection& d) {
+bool CreateFinanceDirectory(const db::ServerLogin& login) {
+  return db::CreateDatabaseOnce(login, FinanceDirectoryName(), [](db::Connection& d) {
     // Column 4 of the account-set list (the database password) has no column here: the
     // finance services take the password from the workstation's settings file.
     d.Execute(

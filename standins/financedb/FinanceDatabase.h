@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "delivered/DatabaseCreation.h"
+#include "platform/db/DatabaseCreation.h"
 
 namespace koval::financedb {
 
@@ -21,13 +21,13 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year);
 
 // Creates the database with its tables unless it exists, then `fill` on it as part of making it;
 // true when it made it.
-bool CreateFinanceDatabase(const delivered::ServerLogin& login, int32_t ztId, int32_t year,
+bool CreateFinanceDatabase(const db::ServerLogin& login, int32_t ztId, int32_t year,
                            const std::function<void(db::Connection&)>& fill = {});
 
 // The directory's name, in lower case.
 std::string FinanceDirectoryName();
 
 // Creates the directory with its tables, empty, unless it exists; true when it made it.
-bool CreateFinanceDirectory(const delivered::ServerLogin& login);
+bool CreateFinanceDirectory(const db::ServerLogin& login);
 
 }  // namespace koval::financedb

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/base/HostFrame.h"
+#include "common/serverframe/HostFrame.h"
 
 namespace koval::financedb {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/serverframe/InstallLogin.h"
 #include "platform/db/Error.h"
-#include "server/base/InstallLogin.h"
 #include "standins/financedb/FinanceAccountSet.h"
 #include "standins/financedb/FinanceDatabase.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::optional<server::InstallLogin> install = server::ReadInstallLogin("makefinancedb");
   if (!install) return 1;
   const server::SystemSettings& settings = install->settings;
-  const delivered::ServerLogin login{install->connectString, settings.user, settings.password};
+  const db::ServerLogin login{install->connectString, settings.user, settings.password};
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/BillSaveRecord.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pool.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/MethodFrame.h"
 #include "server/bills/IBillTable.h"
 #include "tests/reliability/SavedBills.h"
 #include "tests/reliability/StoredBills.h"

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
+#include "common/serverframe/ConnectData.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {

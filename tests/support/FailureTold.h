@@ -7,8 +7,8 @@
 
 #include <string_view>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/MethodFrame.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::test {

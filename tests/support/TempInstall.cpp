@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/serverframe/ServerLog.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
-#include "server/base/ServerLog.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::test {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/serverframe/ConnectData.h"
 #include "platform/db/Pool.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
 
 namespace koval::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 

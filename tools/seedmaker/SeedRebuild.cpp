@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 #include "delivered/account/AccountSetDatabase.h"
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/db/Connection.h"
@@ -12,8 +14,6 @@
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::seedmaker {
 namespace {
@@ -25,7 +25,7 @@ std::string Staging(const std::string& database) {
   return std::string(kStagingPrefix) + database;
 }
 
-delivered::ServerLogin DeliveredLogin(const SeedLogin& login) {
+db::ServerLogin DeliveredLogin(const SeedLogin& login) {
   return {login.connectionString, login.user, login.password};
 }
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "client/shell/DialogLook.h"
+#include "client/widgets/DialogLook.h"
 
 namespace koval::seedmaker {
 namespace {

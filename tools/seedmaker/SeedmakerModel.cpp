@@ -4,13 +4,13 @@
 
 #include "addins/sitecard/IClientGloble.h"
 #include "client/shell/WaitingProgram.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Error.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::seedmaker {
 namespace {

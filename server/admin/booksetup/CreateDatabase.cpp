@@ -3,17 +3,17 @@
 #include <ctime>
 #include <optional>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/PasswordHash.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/ConnectData.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/PasswordHash.h"
-#include "server/base/SystemSettings.h"
 #include "standins/financedb/FinanceAccountSet.h"
 
 namespace koval::booksetup {

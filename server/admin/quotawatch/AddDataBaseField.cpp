@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
-#include "server/base/ConnectData.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::quotawatch {
 namespace {

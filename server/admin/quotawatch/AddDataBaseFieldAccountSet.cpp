@@ -6,13 +6,13 @@
 // the delivered bill set's definitions along where that loses nothing stored.
 #include <functional>
 
-#include "delivered/account/DeliveredSetUpgrade.h"
-#include "delivered/account/StockProcedures.h"
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/billset/DeliveredSetUpgrade.h"
+#include "server/billset/StockProcedures.h"
 
 namespace koval::quotawatch {
 namespace {

@@ -1,6 +1,6 @@
 #include "server/admin/staffrights/AdminFrame.h"
 
-#include "server/base/ConnectData.h"
+#include "common/serverframe/ConnectData.h"
 
 namespace koval::admin {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The frames of the operator services' methods (Staffrights and Rightsdesk). Their answers, as
-// every frame's, count only once the call completed (server/base/MethodFrame.h): a call that
+// every frame's, count only once the call completed (common/serverframe/MethodFrame.h): a call that
 // stopped answers its preset, never what the work had set before the stop.
 #include <string>
 #include <string_view>
 
 #include "common/CellText.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/Variant.h"
-#include "server/base/MethodFrame.h"
 
 namespace koval::admin {
 

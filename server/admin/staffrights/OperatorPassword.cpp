@@ -1,8 +1,8 @@
 #include "server/admin/staffrights/OperatorPassword.h"
 
+#include "common/serverframe/PasswordHash.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/text/Trim.h"
-#include "server/base/PasswordHash.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::admin {
 namespace {

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "common/CellText.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
 #include "server/base/DefinitionNames.h"
-#include "server/base/MethodFrame.h"
-#include "server/base/SystemSettings.h"
 
 namespace koval::vaultkeep {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/serverframe/ConnectData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "server/base/ConnectData.h"
 
 namespace koval::vaultkeep {
 

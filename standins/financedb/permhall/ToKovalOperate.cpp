@@ -3,9 +3,9 @@
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/PasswordHash.h"
 #include "platform/com/ServerModule.h"
 #include "platform/text/Trim.h"
-#include "server/base/PasswordHash.h"
 #include "standins/financedb/FinanceFrame.h"
 
 namespace koval::permhall {

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "addins/gridbook/SearchDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/addins/gridbook/GridbookFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempInstall.h"

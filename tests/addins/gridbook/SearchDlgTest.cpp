@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/addins/gridbook/GridbookFixture.h"
 #include "tests/support/client/Screens.h"
 
@@ -33,8 +33,10 @@ TEST_F(SearchDlgTest, TheModelListsTheTablesDocumentsAndGivesTheChosenNumber) {
     int row;
     std::optional<int32_t> number;
     std::vector<std::string> told;
-  } cases[] = {
-      {1, 12, {}}, {0, 1, {}}, {-1, std::nullopt, {"请选择一个条目!"}}, {2, std::nullopt, {"请选择一个条目!"}}};
+  } cases[] = {{1, 12, {}},
+               {0, 1, {}},
+               {-1, std::nullopt, {"请选择一个条目!"}},
+               {2, std::nullopt, {"请选择一个条目!"}}};
   for (const Case& c : cases) {
     messages_.Clear();
     EXPECT_EQ(model.Choose(c.row), c.number) << c.row;

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "common/serverframe/ConnectData.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::client {

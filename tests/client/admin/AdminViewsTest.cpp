@@ -24,7 +24,7 @@
 #include "client/admin/CZtAidSetDlg.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "client/admin/BackupModel.h"
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 
 #include "client/admin/CreateZtModel.h"
 #include "client/shell/EnterModel.h"
+#include "common/serverframe/ConnectData.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/DatabaseSnapshot.h"

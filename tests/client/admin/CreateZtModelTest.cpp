@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "common/serverframe/ConnectData.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/FinanceDatabases.h"

@@ -14,10 +14,10 @@
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {

@@ -1,6 +1,6 @@
 // Rows, deleting a whole bill, and audit on the delivered purchase receipt; a failed audit or
 // delete says so and leaves the bill on screen.
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/TableHold.h"
 

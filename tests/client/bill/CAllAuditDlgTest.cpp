@@ -8,7 +8,7 @@
 #include "client/bill/AuditStateModel.h"
 #include "client/bill/CAllAuditDlg.h"
 #include "client/bill/CAuditStateDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -109,7 +109,8 @@ TEST_F(BillModelTest, BatchAuditOfEveryTypeLeavesTypesWithoutTheAuditRight) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有操作此功能的权限!"}));
   }
   client_.QueryAccountSet(
-      "INSERT INTO ta_16 (l_billid, l_date, l_recordmen, l_Aid) VALUES (1, current_date, '王五', 0)");
+      "INSERT INTO ta_16 (l_billid, l_date, l_recordmen, l_Aid) VALUES (1, current_date, '王五', "
+      "0)");
   LogIn(auditor_);
   AllAuditModel batch(app_);
   batch.m_nTableID = 1;

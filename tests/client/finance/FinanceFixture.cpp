@@ -6,9 +6,9 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/EnterModel.h"
 #include "common/BillSaveRecord.h"
+#include "common/serverframe/PasswordHash.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
-#include "server/base/PasswordHash.h"
 #include "server/bills/IBillTable.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/support/TestServer.h"
@@ -43,7 +43,7 @@ FinanceTest::FinanceTest() {
 
   const test::TestServer& s = test::TestServer::Get();
   s.DropDatabase(FinanceDatabase());
-  const delivered::ServerLogin login{s.ConnectionString(), s.user, s.password};
+  const db::ServerLogin login{s.ConnectionString(), s.user, s.password};
   EXPECT_TRUE(financedb::CreateFinanceDirectory(login));
   EXPECT_TRUE(financedb::CreateFinanceDatabase(login, ZtId(), kYear));
   DirectoryExec(

@@ -96,7 +96,7 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
   constexpr int32_t kSalesRows = 55, kSalesQuantity = 236, kSalesProduct = 230, kPartner = 145;
   const int32_t id =
       client_.QueryAccountSet("select max(l_id) + 1 from ta_tablename").Fields(0).AsInt();
-  const designer::TreeQueryDesign design{
+  const treequerysql::TreeQueryDesign design{
       .head = {test::NameRow(1), test::NumberRow(2, "销量")},
       .items = test::ItemRows({{2, true, kSalesRows, kSalesQuantity, kSalesProduct, "", kPartner}}),
       .treeTable = 8,

@@ -13,7 +13,7 @@
 #include "client/query/CSearchFilterDlg.h"
 #include "client/query/LayoutFiles.h"
 #include "client/query/StockDetailModel.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"

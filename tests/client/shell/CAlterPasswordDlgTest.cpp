@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "platform/com/CreateObject.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "tests/client/shell/LoginFixture.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "client/shell/CAlterPasswordDlg.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "common/GlobalInfoBlock.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ClientInstall.h"

@@ -18,7 +18,7 @@
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/CTradedeskView.h"
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "platform/ipc/NamedMutex.h"
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/qt/UserInput.h"

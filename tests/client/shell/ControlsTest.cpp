@@ -18,8 +18,8 @@
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CXPButton.h"
 #include "client/shell/DateField.h"
+#include "client/widgets/CXPButton.h"
 #include "tests/support/client/Legibility.h"
 namespace koval::client {
 namespace {

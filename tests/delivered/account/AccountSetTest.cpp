@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "delivered/account/BillSetProfile.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
+#include "server/billset/BillSetProfile.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Command.h"

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/UserInput.h"

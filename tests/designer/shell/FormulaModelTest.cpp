@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "client/shell/CXPButton.h"
+#include "client/widgets/CXPButton.h"
 #include "designer/shell/FormulaDlg.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/client/Screens.h"

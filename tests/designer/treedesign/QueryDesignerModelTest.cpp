@@ -275,8 +275,8 @@ TEST_F(QueryDesignerModelTest, CellTextsWithATabOrASemicolonNeverReachTheDefinit
 TEST_F(QueryDesignerModelTest, TheServerRefusesCodeTheGeneratorDoesNotMake) {
   QueryDesignerModel m(QueryDesignKind::TreeQuery);
   DesignSalesQuery(m, "改过的");
-  const TreeQueryDesign design = m.Design();
-  TreeQueryTexts texts = GenerateTreeQueryPlain(design, "");
+  const treequerysql::TreeQueryDesign design = m.Design();
+  treequerysql::TreeQueryTexts texts = treequerysql::GenerateTreeQueryPlain(design, "");
   texts.summary += "\nperform pg_sleep(0);";
   auto server = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
   ASSERT_TRUE(server);
@@ -284,8 +284,8 @@ TEST_F(QueryDesignerModelTest, TheServerRefusesCodeTheGeneratorDoesNotMake) {
   server->CreateTreeQuery("改过的", texts.definition, 8, texts.itemCount, texts.summary, "查询报表",
                           design.treeTable, texts.detail, texts.conditionField,
                           texts.summaryByCondition, texts.detailByCondition, 0, "", "", "", 0, 0, 0,
-                          0, 0, "", design.treeName, DesignerGridText(design.head),
-                          DesignerGridText(design.items), design.treeDetailField);
+                          0, 0, "", design.treeName, treequerysql::DesignerGridText(design.head),
+                          treequerysql::DesignerGridText(design.items), design.treeDetailField);
   EXPECT_TRUE(server.Failed());
   EXPECT_EQ(Definitions(), before);
 }

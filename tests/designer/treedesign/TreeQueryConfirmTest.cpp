@@ -20,7 +20,7 @@ class TreeQueryGeneratedTest : public TreeQueryFixture {
   TreeQueryGeneratedTest() { SeedBills(); }
 
   // 期初 (before the period), 购入, 售出, 结存 (up to its end) and 购入 / 售出.
-  designer::TreeQueryDesign StockDesign() {
+  treequerysql::TreeQueryDesign StockDesign() {
     return Design({NameRow(1), NumberRow(2, "期初"), NumberRow(3, "购入"), NumberRow(4, "售出"),
                    NumberRow(5, "结存"), NumberRow(6, "购销比", "[6]=[3]/[4]")},
                   {Purchases(2, "√"), Sales(2, "√"), Purchases(3), Sales(4, "", true),
@@ -28,7 +28,8 @@ class TreeQueryGeneratedTest : public TreeQueryFixture {
   }
 
   // Makes the definition as the designer's confirm does; answers its id.
-  int32_t Build(designer::TreeQueryGenerator generator, const designer::TreeQueryDesign& design) {
+  int32_t Build(designer::TreeQueryGenerator generator,
+                const treequerysql::TreeQueryDesign& design) {
     const int32_t id = NextId("ta_tablename");
     EXPECT_EQ(designer::ConfirmTreeQuery(design, "库存查询", "查询报表", generator), 1);
     return id;
@@ -151,13 +152,13 @@ TEST_F(TreeQueryGeneratedTest, FormulaThatIsNotArithmeticIsRefusedAndNothingIsMa
 
 // Tradedesk's tree-query window loads its category tree from the tree the definition names.
 TEST_F(TreeQueryGeneratedTest, TheDesignersLayoutAndTreeAreStoredWithTheDefinition) {
-  const designer::TreeQueryDesign design = StockDesign();
+  const treequerysql::TreeQueryDesign design = StockDesign();
   const int32_t id = Build(designer::TreeQueryGenerator::WithDetail, design);
   const Lines layout = GridLines(Queries()->FillCreateGrid(id));
   ASSERT_EQ(layout.size(), 2u);
-  EXPECT_EQ(layout[1], S(id) + "|库存查询|查询报表|产品资料|" +
-                           designer::DesignerGridText(design.head) + "|" +
-                           designer::DesignerGridText(design.items) + "||||0|0|" + S(kTree) + "|0");
+  EXPECT_EQ(layout[1],
+            S(id) + "|库存查询|查询报表|产品资料|" + treequerysql::DesignerGridText(design.head) +
+                "|" + treequerysql::DesignerGridText(design.items) + "||||0|0|" + S(kTree) + "|0");
 }
 
 // The simple tree of partners (70): the suppliers 7 (甲公司) and 8 (乙集团) with its branch 9.
@@ -183,11 +184,11 @@ class EasyTreeQueryTest : public TreeQueryGeneratedTest {
         {id, code});
   }
   // 购入 in the period and 累计 up to its end, per supplier.
-  designer::TreeQueryDesign PartnerDesign(int32_t headCondition) {
+  treequerysql::TreeQueryDesign PartnerDesign(int32_t headCondition) {
     ItemSpec inPeriod{2, true, kPurchaseRows, kPurchaseQuantity, kSupplierControl, ""};
     ItemSpec upToEnd{3, true, kPurchaseRows, kPurchaseQuantity, kSupplierControl, "√√"};
     inPeriod.headCondition = upToEnd.headCondition = headCondition;
-    designer::TreeQueryDesign design =
+    treequerysql::TreeQueryDesign design =
         Design({NameRow(1, kPartners, kPartnerName), NumberRow(2, "购入"), NumberRow(3, "累计")},
                {inPeriod, upToEnd});
     design.treeTable = kPartners;

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
+#include "common/serverframe/IDataBase.h"
 #include "platform/com/CreateObject.h"
 #include "platform/com/ServerModule.h"
 #include "platform/registry/Registry.h"
 #include "server/base/ICheckDataCounts.h"
 #include "server/base/IShowTable.h"
-#include "server/session/IDataBase.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::com {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/ICustomizeBill.h"
-#include "server/base/MethodFrame.h"
 #include "server/base/NextTableId.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"

@@ -20,6 +20,13 @@ TEST(DefinitionNames, QuotingFoldsLettersAsUnquotedNamesFold) {
   EXPECT_EQ(DefinitionViewName(5, "ABC"), "ta_5abc");
 }
 
+TEST(DefinitionNames, StatementsNameTablesAndColumnsByTheirFoldedQuotedNames) {
+  EXPECT_EQ(quoted::Table(12), "\"ta_12\"");
+  EXPECT_EQ(quoted::Column(80), "\"l_80\"");
+  EXPECT_EQ(quoted::HeadColumn(4), "\"ll_4\"");
+  EXPECT_EQ(quoted::Companion(109), "\"al_109\"");
+}
+
 TEST(DefinitionNames, LongNamesAreCutWithAHashOfTheWholeName) {
   const std::string twenty = "一二三四五六七八九十一二三四五六七八九十";  // 60 bytes
   std::string a = DefinitionViewName(258, twenty + "甲");

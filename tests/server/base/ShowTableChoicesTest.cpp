@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "delivered/account/BillSetProfile.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/billset/BillSetProfile.h"
 #include "tests/server/base/ShowTableFixture.h"
 
 namespace koval::test {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/MethodFrame.h"
 #include "server/period/IOperatPanDianJi.h"
 #include "standins/ht32dll/Ht32Terminal.h"
 #include "tests/support/Command.h"

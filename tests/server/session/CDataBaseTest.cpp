@@ -1,10 +1,10 @@
-#include "server/session/IDataBase.h"
+#include "common/serverframe/IDataBase.h"
 
 #include <fstream>
 
 #include "common/BinaryRecord.h"
 #include "common/HostInfoRecord.h"
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/server/session/GatehouseFixture.h"
 #include "tests/support/FailureTold.h"

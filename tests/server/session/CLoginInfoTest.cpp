@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 #include "tests/server/session/GatehouseFixture.h"
 
 namespace koval::test {

@@ -1,6 +1,6 @@
 #include "server/session/ICNewInfo.h"
 
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/SystemSettings.h"
 #include "tests/server/session/GatehouseFixture.h"
 
 namespace koval::test {

@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "server/base/SystemSettings.h"
+#include "common/serverframe/IDataBase.h"
+#include "common/serverframe/SystemSettings.h"
 #include "server/session/ICLoginInfo.h"
 #include "server/session/ICNewInfo.h"
-#include "server/session/IDataBase.h"
 #include "server/session/IEnter.h"
 #include "tests/server/session/GatehouseFixture.h"
 

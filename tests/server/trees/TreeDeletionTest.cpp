@@ -1,7 +1,7 @@
 // Deleting nodes, the usage checks before a row or node goes, and re-pointing bill heads.
 #include <gtest/gtest.h>
 
-#include "server/base/MethodFrame.h"
+#include "common/serverframe/MethodFrame.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/trees/TreeFixture.h"
 #include "tests/support/TableHold.h"

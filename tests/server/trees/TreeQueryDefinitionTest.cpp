@@ -72,34 +72,35 @@ class TreeQueryDefinitionTest : public TreeQueryFixture {
   }
 
   // A query with detail over the tree, its second condition the supplier's head field.
-  designer::TreeQueryDesign StockDesign() {
+  treequerysql::TreeQueryDesign StockDesign() {
     return Design(
         {NameRow(1), NumberRow(2, "购入"), NumberRow(3, "售出")},
         {Purchases(2),
          Sales(3, "", true),
          {2, true, kPurchaseRows, kPurchaseQuantity, kPurchaseProduct, "", kSupplierControl}});
   }
-  designer::TreeQueryTexts Texts(const designer::TreeQueryDesign& design) {
-    return designer::GenerateTreeQuery(design, Queries()->TreeShowCol(kItems).str());
+  treequerysql::TreeQueryTexts Texts(const treequerysql::TreeQueryDesign& design) {
+    return treequerysql::GenerateTreeQuery(design, Queries()->TreeShowCol(kItems).str());
   }
   // CreateTreeQuery as the designer sends it, the sent texts being `texts`.
-  Variant Create(com::Ref<ITreeQuery>& queries, const designer::TreeQueryDesign& design,
-                 const designer::TreeQueryTexts& texts, const std::string& chart = "",
+  Variant Create(com::Ref<ITreeQuery>& queries, const treequerysql::TreeQueryDesign& design,
+                 const treequerysql::TreeQueryTexts& texts, const std::string& chart = "",
                  const std::string& name = "库存查询") {
     return queries->CreateTreeQuery(
         name, texts.definition, 8, texts.itemCount, texts.summary, "查询报表", design.treeTable,
         texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, 0,
         "双", "双数据", "f", 1, 1, 8, 0, 0, chart, design.treeName,
-        designer::DesignerGridText(design.head), designer::DesignerGridText(design.items),
+        treequerysql::DesignerGridText(design.head), treequerysql::DesignerGridText(design.items),
         design.treeDetailField);
   }
-  Variant Alter(com::Ref<ITreeQuery>& queries, int32_t id, const designer::TreeQueryDesign& design,
-                const designer::TreeQueryTexts& texts, const std::string& name = "新") {
+  Variant Alter(com::Ref<ITreeQuery>& queries, int32_t id,
+                const treequerysql::TreeQueryDesign& design,
+                const treequerysql::TreeQueryTexts& texts, const std::string& name = "新") {
     return queries->AlterTreeQuery(
         id, name, texts.definition, 8, texts.itemCount, texts.summary, "新模块", design.treeTable,
         texts.detail, texts.conditionField, texts.summaryByCondition, texts.detailByCondition, "",
-        "", "", 0, 0, design.treeName, designer::DesignerGridText(design.head),
-        designer::DesignerGridText(design.items), design.treeDetailField);
+        "", "", 0, 0, design.treeName, treequerysql::DesignerGridText(design.head),
+        treequerysql::DesignerGridText(design.items), design.treeDetailField);
   }
 };
 
@@ -216,9 +217,9 @@ TEST_F(TreeQueryDefinitionTest, HeadFieldIsACopyOfTheBillsControlWithItsOwnId) {
 // The server runs only what the designers' generator makes of the design it is sent, and keeps
 // the layout under the id the call itself took.
 TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) {
-  designer::TreeQueryDesign design = StockDesign();
+  treequerysql::TreeQueryDesign design = StockDesign();
   design.treeDetailField = kPriceField;
-  const designer::TreeQueryTexts texts = Texts(design);
+  const treequerysql::TreeQueryTexts texts = Texts(design);
   const int32_t id = NextId("ta_tablename");
   // Another workstation's definition made later must not take this one's layout.
   auto queries = Queries();
@@ -234,14 +235,14 @@ TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) 
   EXPECT_EQ(Query("select l_id, l_treeName, l_grid, l_grid1, l_DoubleConditionID from ta_treequery"
                   " where l_id >= $1",
                   {id}),
-            Lines{Row(id, "产品资料", designer::DesignerGridText(design.head),
-                      designer::DesignerGridText(design.items), kPriceField)});
+            Lines{Row(id, "产品资料", treequerysql::DesignerGridText(design.head),
+                      treequerysql::DesignerGridText(design.items), kPriceField)});
   EXPECT_EQ(
       GridLines(queries->FillCreateGrid(id)).at(1),
-      Row(id, "库存查询", "查询报表", "产品资料", designer::DesignerGridText(design.head),
-          designer::DesignerGridText(design.items), "双", "双数据", "f", 1, 1, 8, kPriceField));
+      Row(id, "库存查询", "查询报表", "产品资料", treequerysql::DesignerGridText(design.head),
+          treequerysql::DesignerGridText(design.items), "双", "双数据", "f", 1, 1, 8, kPriceField));
   // Empty bodies make no procedure and are no difference.
-  designer::TreeQueryTexts bare = texts;
+  treequerysql::TreeQueryTexts bare = texts;
   bare.summary = bare.detail = bare.summaryByCondition = bare.detailByCondition = "";
   const int32_t plain = NextId("ta_tablename");
   EXPECT_EQ(Create(queries, design, bare), Variant::Text(""));
@@ -252,8 +253,8 @@ TEST_F(TreeQueryDefinitionTest, CreationInstallsTheGeneratedTextsWithTheLayout) 
 // A name the rights tree cannot hold (more than 40 bytes in GBK) is refused, by the creation and
 // by the change, saying how long it may be; nothing is made or changed.
 TEST_F(TreeQueryDefinitionTest, ANameTooLongForTheRightsTreeIsRefused) {
-  const designer::TreeQueryDesign design = StockDesign();
-  const designer::TreeQueryTexts texts = Texts(design);
+  const treequerysql::TreeQueryDesign design = StockDesign();
+  const treequerysql::TreeQueryTexts texts = Texts(design);
   const std::string tooLong = "一个名字很长很长的树查询用来看是否完整的A";
   const Lines definitions = Query("select l_id, l_name from ta_tablename order by l_id");
   auto queries = Queries();
@@ -271,12 +272,12 @@ TEST_F(TreeQueryDefinitionTest, ANameTooLongForTheRightsTreeIsRefused) {
 }
 
 TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIsMade) {
-  const designer::TreeQueryDesign design = StockDesign();
-  const designer::TreeQueryTexts texts = Texts(design);
+  const treequerysql::TreeQueryDesign design = StockDesign();
+  const treequerysql::TreeQueryTexts texts = Texts(design);
   const std::string code = "delete from ta_15; open result for select 1, 0, 1;";
   struct Case {
     const char* why;
-    std::function<void(designer::TreeQueryTexts&, designer::TreeQueryDesign&)> tamper;
+    std::function<void(treequerysql::TreeQueryTexts&, treequerysql::TreeQueryDesign&)> tamper;
     std::string chart;
   } cases[] = {
       {"a summary of its own", [&](auto& t, auto&) { t.summary = code; }, ""},
@@ -294,8 +295,8 @@ TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIs
   const int32_t id = NextId("ta_tablename");
   for (const Case& c : cases) {
     messages_.Clear();
-    designer::TreeQueryTexts sent = texts;
-    designer::TreeQueryDesign sentDesign = design;
+    treequerysql::TreeQueryTexts sent = texts;
+    treequerysql::TreeQueryDesign sentDesign = design;
     c.tamper(sent, sentDesign);
     auto queries = Queries();
     EXPECT_EQ(Create(queries, sentDesign, sent, c.chart), Variant::Int(1)) << c.why;
@@ -310,10 +311,10 @@ TEST_F(TreeQueryDefinitionTest, ATextTheGeneratorDidNotMakeIsRefusedAndNothingIs
 TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   const int32_t id = NextId("ta_tablename");
   auto queries = Queries();
-  designer::TreeQueryDesign first = StockDesign();
+  treequerysql::TreeQueryDesign first = StockDesign();
   first.treeDetailField = kPriceField;
   ASSERT_EQ(Create(queries, first, Texts(first)), Variant::Text(""));
-  designer::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
+  treequerysql::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
   second.treeName = "产品";
   second.treeDetailField = -1;  // the field list's "no choice"
   EXPECT_EQ(Alter(queries, id, second, Texts(second)), Variant());
@@ -330,14 +331,14 @@ TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   EXPECT_EQ(Query("select l_treeName, l_grid, l_DoubleConditionID from ta_treequery"
                   " where l_id = $1",
                   {id}),
-            Lines{Row("产品", designer::DesignerGridText(second.head), 0)});
+            Lines{Row("产品", treequerysql::DesignerGridText(second.head), 0)});
   SeedBills();
   EXPECT_EQ(
       RowsOf(queries->FillDataNew(id, 5, "2024-02-01", "2024-02-29", 0, "", kItems, "")).back(),
       "0|0|1|合   计|13.00");
 
   // A sent text that the generator does not make is refused and changes nothing.
-  designer::TreeQueryTexts tampered = Texts(first);
+  treequerysql::TreeQueryTexts tampered = Texts(first);
   tampered.detail = "delete from ta_15; open result for select 1;";
   EXPECT_EQ(Alter(queries, id, first, tampered), Variant());
   EXPECT_TRUE(queries.Failed());
@@ -347,8 +348,8 @@ TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
 
 // A method that works on tree queries refuses every other kind of definition and leaves it whole.
 TEST_F(TreeQueryDefinitionTest, AlterationRefusesADefinitionThatIsNoTreeQuery) {
-  const designer::TreeQueryDesign design = StockDesign();
-  const designer::TreeQueryTexts texts = Texts(design);
+  const treequerysql::TreeQueryDesign design = StockDesign();
+  const treequerysql::TreeQueryTexts texts = Texts(design);
   const auto kept = [&](int32_t id) {
     Lines rows = Query("select l_type, l_name from ta_tablename where l_id = $1", {id});
     for (const char* table : {"ta_tablestruct", "ta_billstruct"})

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "designer/query/TreeQuerySqlGenerator.h"
 #include "platform/com/CreateObject.h"
 #include "server/base/NextTableId.h"
+#include "server/treequerysql/TreeQuerySqlGenerator.h"
 #include "server/trees/ITreeQuery.h"
 #include "server/trees/TreeQueryDefinition.h"
 #include "tests/support/DefinitionsFixture.h"
@@ -20,7 +20,7 @@
 
 namespace koval::test {
 
-using designer::GridRow;
+using treequerysql::GridRow;
 
 constexpr int32_t kTree = 8, kItems = 9, kNodeNameField = 3002, kItemNameField = 20,
                   kPriceField = 1245;
@@ -171,8 +171,9 @@ class TreeQueryFixture : public DefinitionsFixture {
   }
 
   // The design of a query over the tree: a name column and the given rows.
-  designer::TreeQueryDesign Design(std::vector<GridRow> head, const std::vector<ItemSpec>& items,
-                                   int32_t treeDetailField = 0) {
+  treequerysql::TreeQueryDesign Design(std::vector<GridRow> head,
+                                       const std::vector<ItemSpec>& items,
+                                       int32_t treeDetailField = 0) {
     return {.head = std::move(head),
             .items = ItemRows(items),
             .treeTable = kTree,

@@ -12,6 +12,8 @@
 #include "client/shell/EnterModel.h"
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 #include "delivered/gatehouse/SystemDatabase.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
@@ -19,8 +21,6 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/staffrights/ISetEmployee.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/ICNewInfo.h"
 #include "tests/support/TestServer.h"
 

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <functional>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
-#include "server/base/SystemSettings.h"
 #include "server/session/IEnter.h"
 #include "tests/support/SystemDatabaseCopy.h"
 #include "tests/support/TempFolder.h"

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "common/serverframe/SystemSettings.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/serverframe/SystemSettings.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/SystemSettings.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/TempInstall.h"

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "client/shell/EnterModel.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Trim.h"
-#include "server/base/ConnectData.h"
 #include "server/session/IEnter.h"
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"

@@ -10,14 +10,14 @@
 #include <map>
 #include <set>
 
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/PasswordHash.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/booksetup/AccountSetTemplate.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
-#include "server/base/ConnectData.h"
-#include "server/base/PasswordHash.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "standins/financedb/permhall/IToKovalOperate.h"
 #include "tests/support/AccountSet.h"

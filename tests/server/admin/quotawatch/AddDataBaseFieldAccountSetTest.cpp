@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "delivered/account/DeliveredQueries.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
@@ -11,6 +10,7 @@
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
+#include "server/billset/DeliveredQueries.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"

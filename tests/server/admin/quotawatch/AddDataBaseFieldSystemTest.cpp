@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/SystemSettings.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Listener.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
-#include "server/base/SystemSettings.h"
 #include "tests/server/admin/quotawatch/ColumnType.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"

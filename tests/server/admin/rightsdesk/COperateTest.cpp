@@ -1,7 +1,7 @@
 #include "server/admin/rightsdesk/IOperate.h"
 
+#include "common/serverframe/PasswordHash.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
-#include "server/base/PasswordHash.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
 

@@ -1,5 +1,5 @@
+#include "common/serverframe/PasswordHash.h"
 #include "server/admin/staffrights/ISetEmployee.h"
-#include "server/base/PasswordHash.h"
 #include "tests/server/admin/AdminServerTest.h"
 
 namespace koval::test {

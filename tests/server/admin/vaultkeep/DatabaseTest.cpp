@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/ConnectData.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ConnectData.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"

@@ -1,0 +1,118 @@
+#include "common/serverframe/MethodFrame.h"
+
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/ServerLog.h"
+#include "platform/com/CallStatus.h"
+#include "platform/db/Error.h"
+#include "platform/ui/MessageHook.h"
+
+namespace koval::server {
+namespace {
+
+void RollBackOwnTransaction(db::Connection& connection) {
+  if (!connection.InTransaction()) return;
+  try {
+    connection.RollbackTrans();
+  } catch (const std::exception&) {
+    // The session is gone with the error; the server has already dropped the transaction.
+  }
+}
+
+void ShowFrameMessage(const FrameOptions& options, const std::string& text) {
+  ui::ShowMessage(options.caption, text, ui::MessageIcon::Error);
+}
+
+// The provider's name and the message, as the library's own box showed an error.
+void ShowSourceAndDescription(const FrameOptions& options, const std::string& description) {
+  ui::ShowMessage(options.caption, "Source : PostgreSQL \n Description : " + description + "\n");
+}
+
+// The one rule for what a failed call tells the operator, whichever server failed it: the
+// system's own refusal as it stands; a connection failure as a network fault; the database's
+// own text never, but the method's fixed message where it has one, else the system's, the text
+// itself going to the server log.
+void ReportFailure(const FrameOptions& options, std::string_view database, const db::Error& e) {
+  if (e.origin() != db::ErrorOrigin::System) LogServerError(database, e);
+  if (options.report == ErrorReport::Silent) return;
+  if (options.report == ErrorReport::ConnectionOnly && e.origin() != db::ErrorOrigin::Connection)
+    return;
+  std::string text;
+  switch (e.origin()) {
+    case db::ErrorOrigin::System:
+      text = e.what();
+      break;
+    case db::ErrorOrigin::Connection:
+      text = kNetworkFailed;
+      break;
+    case db::ErrorOrigin::Database:
+      if (e.sqlState() == db::kDiskFullState)
+        text = kDiskFull;
+      else
+        text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
+      break;
+  }
+  if (options.report == ErrorReport::SourceAndDescription)
+    ShowSourceAndDescription(options, text);
+  else
+    ShowFrameMessage(options, text);
+}
+
+}  // namespace
+
+Variant Refuse(Variant answer) {
+  com::FailCall();
+  return answer;
+}
+
+void ReportDatabaseError(std::string_view database, const db::Error& error) {
+  ReportFailure(FrameOptions{}, database, error);
+}
+
+bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& work) {
+  ConnectData helper;
+  const std::optional<HostInfoRecord> host = FrameHost(helper);
+  if (!host) return false;
+  return RunFrameWithHost(helper, *host, answer, options, work);
+}
+
+FrameTarget HostTarget(ConnectData& helper, const HostInfoRecord& host) {
+  return {host.server, host.serverUser, helper.DatabasePassword(),
+          AccountSetDatabaseName(host.ztId)};
+}
+
+bool RunFrameWithHost(ConnectData& helper, const HostInfoRecord& host, Variant& answer,
+                      const FrameOptions& options, const FrameWork& work) {
+  return RunFrameOn(helper, HostTarget(helper, host), answer, options, work);
+}
+
+std::string TargetConnectString(ConnectData& helper, const FrameTarget& target) {
+  std::string connectionString = helper.GetConnectString(target.server);
+  // The session is taken on the database at once, as selecting it after opening would have.
+  if (!target.database.empty()) connectionString += ";initial catalog=" + target.database;
+  return connectionString;
+}
+
+bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
+                const FrameOptions& options, const FrameWork& work) {
+  const Variant preset = answer;
+  db::Connection connection;
+  if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
+  try {
+    connection.Open(TargetConnectString(helper, target), target.user, target.password);
+    if (options.transaction) connection.BeginTrans();
+    work(connection, answer);
+    if (options.transaction) connection.CommitTrans();
+    return true;
+  } catch (const db::Error& e) {
+    ReportFailure(options, target.database, e);
+    RollBackOwnTransaction(connection);
+  } catch (...) {
+    if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);
+    RollBackOwnTransaction(connection);
+  }
+  answer = preset;
+  com::FailCall();
+  return false;
+}
+
+}  // namespace koval::server

@@ -1,0 +1,161 @@
+// The host record the frames run on: the session row read through Gatehouse, kept between calls
+// only while the system database's change notice says it still stands.
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/SystemSettings.h"
+#include "platform/com/CallStatus.h"
+#include "platform/db/Listener.h"
+#include "platform/system/ComputerName.h"
+
+namespace koval::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A system database found without the change notice is looked at again after this long: a login
+// upgrade may have given it the notice meanwhile.
+constexpr std::chrono::seconds kNoticeRetry{60};
+
+// Where the session row lives.
+struct SystemPlace {
+  std::string connectionString;
+  std::string user;
+  std::string password;
+  bool operator==(const SystemPlace&) const = default;
+};
+
+// What an attempt to listen on the place came to.
+enum class Listening {
+  Started,
+  Unannounced,  // a system database no login upgrade has reached: it announces nothing
+  Unreachable,  // the server could not be reached (it may be restarting)
+};
+
+// A listening session on the place, once the place's session table announces its changes.
+Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listener) {
+  listener.reset();
+  try {
+    auto session = std::make_unique<db::Listener>(place.connectionString, place.user,
+                                                  place.password, kSessionRowChannel);
+    db::Connection system;
+    system.Open(place.connectionString, place.user, place.password);
+    if (system
+            .Execute("SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('l_curruser') "
+                     "AND tgname = 'l_curruser_notice' AND tgenabled <> 'D'")
+            .IsEOF())
+      return Listening::Unannounced;
+    listener = std::move(session);
+    return Listening::Started;
+  } catch (const std::exception&) {
+    return Listening::Unreachable;
+  }
+}
+
+class HostRecordCache {
+ public:
+  std::optional<HostInfoRecord> Get(ConnectData& helper) {
+    const std::optional<FrameTarget> system = SystemTarget(helper);
+    // No settings: Gatehouse cannot tell either, and says so.
+    if (!system) return helper.GetHostInfo(1);
+    const SystemPlace place{TargetConnectString(helper, *system), system->user, system->password};
+    const std::string computer = sys::ComputerName();
+    // One reader at a time: a row read before another thread's (or Gatehouse's) write is never
+    // kept after the write forgot the row.
+    std::lock_guard lock(mutex_);
+    if (!(place == place_)) {
+      listener_.reset();
+      kept_.reset();
+      place_ = place;
+      retry_ = {};
+      unreachable_ = false;
+    }
+    if (Unchanged() && kept_ && computer == computer_) return kept_;
+    kept_.reset();
+    // Listening starts before the read: a change committed after the read is announced to it.
+    // Once the place could not be reached, the read goes first, so each call while the server is
+    // away tries to reach it once; the first read that works brings the listener back.
+    const bool listen = !listener_ && Clock::now() >= retry_;
+    if (listen && !unreachable_) StartListening();
+    std::optional<HostInfoRecord> host = helper.GetHostInfo(1);
+    if (host && listen && unreachable_) {
+      StartListening();
+      if (listener_) host = helper.GetHostInfo(1);
+    }
+    // A row is kept only while someone listens; no row is never kept.
+    if (host && listener_) {
+      kept_ = host;
+      computer_ = computer;
+    }
+    return host;
+  }
+
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    kept_.reset();
+  }
+
+ private:
+  void StartListening() {
+    const Listening outcome = Listen(place_, listener_);
+    unreachable_ = outcome == Listening::Unreachable;
+    if (outcome == Listening::Unannounced) retry_ = Clock::now() + kNoticeRetry;
+  }
+
+  // Whether nothing was announced since the last look; a lost listener is let go.
+  bool Unchanged() {
+    if (!listener_) return false;
+    switch (listener_->Look()) {
+      case db::Listener::Heard::Nothing:
+        return true;
+      case db::Listener::Heard::Notified:
+        return false;
+      case db::Listener::Heard::Lost:
+        listener_.reset();
+        return false;
+    }
+    return false;
+  }
+
+  std::mutex mutex_;
+  SystemPlace place_;
+  std::unique_ptr<db::Listener> listener_;
+  Clock::time_point retry_{};
+  bool unreachable_ = false;
+  std::optional<HostInfoRecord> kept_;
+  std::string computer_;
+};
+
+HostRecordCache& Cache() {
+  static HostRecordCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::optional<FrameTarget> SystemTarget(ConnectData& helper) {
+  const std::optional<SystemSettings>& settings = helper.Settings();
+  if (!settings) return std::nullopt;
+  return FrameTarget{settings->service, settings->user, settings->password, SystemDatabaseName()};
+}
+
+std::optional<HostInfoRecord> FrameHost(ConnectData& helper) {
+  std::optional<HostInfoRecord> host;
+  try {
+    host = Cache().Get(helper);
+  } catch (const std::exception&) {
+    host.reset();
+  }
+  // No login on this workstation: nothing to connect to, and nothing to say; the call failed.
+  if (!host) com::FailCall();
+  return host;
+}
+
+void ForgetFrameHost() {
+  Cache().Forget();
+}
+
+}  // namespace koval::server

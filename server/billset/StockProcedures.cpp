@@ -1,0 +1,280 @@
+// Stock is what the stock bills of the bill set (billset::billstorage::kStockBills, the bills
+// month-end costing costs) have moved: each row of such a bill adds its quantity (the one month-end
+// costing costs) to, or takes it from, its product in its warehouse, on the bill's date; the
+// second quantity moves along for the stock-detail list only. Products are kept by whole count,
+// materials by quantity. The checks ask whether a bill's rows would
+// take more than is in stock (p_CPKC, p_YLKC: the bill's own stored rows left out), or whether a
+// change would leave the stock below zero on the bill's date (p_CPKC_rk, p_YLKC_rk) or over all
+// bills whatever their date (p_CPKC_rk1, p_YLKC_rk1). Each answers one row, its first column the
+// stock, when the quantity offends.
+//
+// A project's plan: the quantities of its production plans per item. p_checkxmcount answers the
+// rows of the caller's plan_check_rows (item, quantity, row number) at which the project's issue
+// bills and the rows so far would exceed the plan of an item that has one, with the excess.
+#include "server/billset/StockProcedures.h"
+
+#include <string>
+
+#include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionNames.h"
+
+namespace koval::delivered {
+namespace {
+
+namespace storage = billset::billstorage;
+
+using server::quoted::Column;
+using server::quoted::HeadColumn;
+using server::quoted::Table;
+
+// One leg of a stock bill's rows: into (+) or out of (-) the warehouse expression: the quantity
+// (l_count) and, for the stock-detail list, the second quantity (l_fsl, 0 where the bill has
+// none). A quantity taken out is subtracted from 0, so an empty one is 0 and not -0, which the
+// lists would show.
+std::string Leg(const storage::StockBill& bill, const std::string& warehouse,
+                std::string_view sign) {
+  const auto moved = [&](int32_t field) {
+    if (field == 0) return std::string("0::double precision");
+    return std::string(sign.empty() ? "" : "0 ") + std::string(sign) + " coalesce(a." +
+           Column(field) + ", 0)::double precision";
+  };
+  std::string leg = "select a." + Column(bill.product) + "::int, " + warehouse +
+                    "::int, a.l_date, " + moved(bill.quantity) + ", " + moved(bill.secondQuantity) +
+                    ", " + std::to_string(bill.bill + 1) + ", a.l_billid from " +
+                    Table(bill.bill + 1) + " as a";
+  if (!bill.warehouseInRow) leg += " join " + Table(bill.bill) + " as b on a.l_billid = b.l_billid";
+  return leg;
+}
+
+// The legs of a bill's rows; `where` (empty for none) narrows the rows, aliased a.
+std::string Legs(const storage::StockBill& bill, const std::string& where) {
+  const std::string warehouse =
+      bill.warehouseInRow ? "a." + Column(bill.warehouse) : "b." + HeadColumn(bill.warehouse);
+  const std::string filter = where.empty() ? "" : " where " + where;
+  if (bill.IsTransfer())
+    return Leg(bill, "b." + HeadColumn(bill.issuing), "-") + filter + " union all " +
+           Leg(bill, warehouse, "") + filter;
+  return Leg(bill, warehouse, bill.BringsIn() ? "" : "-") + filter;
+}
+
+// A stock check reads one product's movements: the rows of each stock bill are found by their
+// product, and their heads by number, so a check costs what the product has moved, not what
+// the whole account set has. An index already there is not asked for again: creating one, even
+// one that exists, locks its table against writes until the transaction ends.
+void IndexStockBills(db::Connection& db) {
+  for (const storage::StockBill& bill : storage::kStockBills) {
+    const std::string head = server::DataTableName(bill.bill);
+    const std::string rows = server::DataTableName(bill.bill + 1);
+    const struct {
+      std::string table, index, column;
+    } indexes[] = {{rows, rows + "_item", Column(bill.product)},
+                   {head, head + "_billid", "l_billid"}};
+    db::Recordset rs = db.Execute(
+        "select (to_regclass($3) is null)::int, (to_regclass($4) is null)::int"
+        " where to_regclass($1) is not null and to_regclass($2) is not null",
+        {head, rows, indexes[0].index, indexes[1].index});
+    if (rs.IsEOF()) continue;  // a bill type deleted since
+    for (int i = 0; i < 2; ++i)
+      if (rs.Fields(i).AsInt() != 0)
+        db.Execute("create index if not exists " + server::SqlName(indexes[i].index) + " on " +
+                   server::SqlName(indexes[i].table) + " (" + indexes[i].column + ")");
+  }
+}
+
+// Whose movements a function answers: every item's, the item p_item's, the items p_items'.
+enum class Moves { All, OneItem, Items };
+
+// A function answering the stock movements of the stock bill types, of those whose tables the
+// account set has (a bill type deleted later leaves the others counted). Chosen items' are read
+// by their rows' index and their heads' by number, whatever the planner estimates (a function's
+// plan is made for any argument): it may not join them to a whole table by hash or merge, or
+// scan one.
+std::string MovesFunction(Moves which) {
+  std::string moves;
+  for (const storage::StockBill& bill : storage::kStockBills) {
+    const std::string product = "a." + Column(bill.product);
+    moves += " if to_regclass('" + server::DataTableName(bill.bill) +
+             "') is not null and to_regclass('" + server::DataTableName(bill.bill + 1) +
+             "') is not null then return query " +
+             Legs(bill, which == Moves::OneItem ? product + " = p_item"
+                        : which == Moves::Items ? product + " = any(p_items)"
+                                                : "") +
+             "; end if;";
+  }
+  const char* signature = which == Moves::OneItem ? "p_item_moves(p_item int)"
+                          : which == Moves::Items ? "p_items_moves(p_items int[])"
+                                                  : "p_stock_moves()";
+  return std::string("create or replace function ") + signature +
+         " returns table (l_item int, l_ck int, l_date timestamp,"
+         " l_count double precision, l_fsl double precision, l_table int, l_billid int)"
+         " language plpgsql stable" +
+         (which == Moves::All
+              ? ""
+              : " set enable_hashjoin = off set enable_mergejoin = off set enable_seqscan = off") +
+         " as $body$ begin" + moves + " end $body$";
+}
+
+void CreateStockLedger(db::Connection& db) {
+  IndexStockBills(db);
+  db.Execute(MovesFunction(Moves::All));
+  db.Execute(MovesFunction(Moves::OneItem));
+  db.Execute(MovesFunction(Moves::Items));
+  // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
+  // text is 1900-01-01), leaving out one bill's rows. Products and materials are both counted in
+  // the quantity (p_quantity is kept for the callers).
+  db.Execute(
+      "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity "
+      "boolean,"
+      " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
+      "select coalesce(sum(m.l_count), 0)"
+      " from p_item_moves(p_item) as m"
+      " where m.l_ck = p_ck"
+      " and (p_date is null"
+      "      or m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp)"
+      " and (m.l_table, m.l_billid) is distinct from (p_detail, p_billid) $body$");
+}
+
+// Reals are compared with the tolerance the order remainders use.
+constexpr std::string_view kTolerance = "0.00000001";
+
+void CreateStockChecks(db::Connection& db) {
+  const std::string tolerance(kTolerance);
+  db.Execute(
+      "create or replace function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, "
+      "p_billid int,"
+      " p_detail int) returns table (l_stock int) language sql stable as $body$ "
+      "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
+      " p_detail, p_billid) as b) as s where p_count > s.b + " +
+      tolerance + " $body$");
+  db.Execute(
+      "create or replace function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double "
+      "precision,"
+      " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
+      " as $body$ "
+      "select s.b from (select p_stock_balance(p_item, p_ck, p_date, true, p_detail, p_billid)"
+      " as b) as s where p_quantity > s.b + " +
+      tolerance + " $body$");
+  for (std::string_view form : {"_rk", "_rk1"}) {
+    // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
+    const std::string date = form == "_rk" ? "p_date" : "null";
+    db.Execute("create or replace function p_CPKC" + std::string(form) +
+               "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
+               " language sql stable as $body$ "
+               "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
+               date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance +
+               " $body$");
+    db.Execute("create or replace function p_YLKC" + std::string(form) +
+               "(p_item int, p_ck int, p_change double precision, p_date varchar)"
+               " returns table (l_stock double precision) language sql stable as $body$ "
+               "select s.b from (select p_stock_balance(p_item, p_ck, " +
+               date + ", true, null, null) as b) as s where s.b + p_change < -" + tolerance +
+               " $body$");
+  }
+}
+
+void CreatePlanCheck(db::Connection& db) {
+  const std::string planned = "select r." + Column(storage::kPlanItemField) +
+                              " as l_item, sum(coalesce(r." + Column(storage::kPlanQuantityField) +
+                              ", 0)) as l_plan from " + Table(storage::kPlanBill + 1) +
+                              " as r join " + Table(storage::kPlanBill) +
+                              " as h on h.l_billid = r.l_billid where h." +
+                              HeadColumn(storage::kPlanProjectControl) + " = p_project group by 1";
+  const std::string taken =
+      "select r." + Column(billset::kProjectIssueItemField) + " as l_item, sum(coalesce(r." +
+      Column(storage::kProjectIssueQuantityField) + ", 0)) as l_taken from " +
+      Table(billset::kProjectIssueBill + 1) + " as r join " + Table(billset::kProjectIssueBill) +
+      " as h on h.l_billid = r.l_billid where h." +
+      HeadColumn(billset::kProjectIssueProjectControl) +
+      " = p_project and h.l_billid <> p_billid group by 1";
+  db.Execute(
+      "create or replace function p_checkxmcount(p_project int, p_billid int)"
+      " returns table (l_row int, l_excess double precision) language plpgsql stable as $body$ "
+      "begin"
+      " if to_regclass('pg_temp.plan_check_rows') is null then return; end if;"
+      " return query"
+      " with planned as (" +
+      planned + "), taken as (" + taken +
+      "),"
+      " wanted as (select c.l_id as l_item, c.l_number,"
+      "            sum(coalesce(c.l_Count, 0)) over (partition by c.l_id order by c.l_number"
+      "                                              rows unbounded preceding) as l_running"
+      "            from plan_check_rows as c)"
+      " select w.l_number, (coalesce(t.l_taken, 0) + w.l_running - p.l_plan)::double precision"
+      " from wanted as w join planned as p on p.l_item = w.l_item"
+      " left join taken as t on t.l_item = w.l_item"
+      " where coalesce(t.l_taken, 0) + w.l_running > p.l_plan + " +
+      std::string(kTolerance) +
+      " order by w.l_number;"
+      " end $body$");
+}
+
+// Stock of the rows a tree picker chose, which the caller has put into ta_table_cpck: p_CPTreeKC
+// answers each one's quantity as a whole count (products), p_YLTreeKC as it is (materials), over
+// every warehouse up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase
+// receipts of a project brought of each, what its issue bills took, and the balance.
+void CreateTreeStock(db::Connection& db) {
+  const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
+  const std::string moves =
+      " left join lateral p_item_moves(c.l_id) as m"
+      " on m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
+  db.Execute(
+      "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
+      " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
+      " from " +
+      chosen + moves + " group by c.l_id order by c.l_id $body$");
+  db.Execute(
+      "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
+      " l_stock double precision) language sql stable as $body$"
+      " select c.l_id, coalesce(sum(m.l_count), 0) from " +
+      chosen + moves + " group by c.l_id order by c.l_id $body$");
+  const auto projectBills = [](int32_t head, int32_t projectControl, int32_t itemField,
+                               int32_t quantityField) {
+    return "select r." + Column(itemField) + " as l_item, sum(coalesce(r." + Column(quantityField) +
+           ", 0)) as l_quantity from " + Table(head + 1) + " as r join " + Table(head) +
+           " as h on h.l_billid = r.l_billid where h." + HeadColumn(projectControl) +
+           " = p_project group by 1";
+  };
+  db.Execute(
+      "create or replace function p_ckTreeKC(p_project int) returns table (l_id int,"
+      " l_received double precision, l_issued double precision, l_balance double precision)"
+      " language sql stable as $body$ with received as (" +
+      projectBills(billset::kPurchaseReceiptBill, billset::kPurchaseReceiptProjectControl,
+                   billset::kPurchaseReceiptItemField,
+                   billset::treelookups::kPurchaseReceiptQuantityField) +
+      "), issued as (" +
+      projectBills(billset::kProjectIssueBill, billset::kProjectIssueProjectControl,
+                   billset::kProjectIssueItemField, storage::kProjectIssueQuantityField) +
+      ") select c.l_id, coalesce(r.l_quantity, 0), coalesce(i.l_quantity, 0),"
+      " coalesce(r.l_quantity, 0) - coalesce(i.l_quantity, 0) from " +
+      chosen +
+      " left join received as r on r.l_item = c.l_id left join issued as i on i.l_item = c.l_id"
+      " order by c.l_id $body$");
+}
+
+// The documents that moved a product in a warehouse in a period, for the stock-detail dialog:
+// the bill type's name with the bill number, the count and the quantity. The stock column the
+// caller asks about (p_tag) chooses nothing: every movement is listed.
+void CreateDocumentList(db::Connection& db) {
+  db.Execute(
+      "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
+      " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
+      " l_fsl double precision) language sql stable as $body$ "
+      "select (coalesce(t.l_name, '') || ' ' || m.l_billid)::varchar, m.l_count, m.l_fsl"
+      " from p_item_moves(p_product) as m left join ta_tablename as t on t.l_id = m.l_table - 1"
+      " where m.l_ck = p_warehouse"
+      " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
+      " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
+      " order by m.l_date, m.l_table, m.l_billid $body$");
+}
+
+}  // namespace
+
+void CreateStockProcedures(db::Connection& db) {
+  CreateStockLedger(db);
+  CreateStockChecks(db);
+  CreatePlanCheck(db);
+  CreateTreeStock(db);
+  CreateDocumentList(db);
+}
+
+}  // namespace koval::delivered

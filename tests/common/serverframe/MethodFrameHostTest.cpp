@@ -1,0 +1,274 @@
+// The host record the frames run on is the session row as it stands: kept between calls only while
+// the system database announces no change of the session table.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "common/GlobalInfoBlock.h"
+#include "common/serverframe/MethodFrame.h"
+#include "platform/com/CallStatus.h"
+#include "platform/com/CreateObject.h"
+#include "platform/ui/MessageHook.h"
+#include "server/session/ICNewInfo.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
+
+namespace koval::server {
+namespace {
+
+using test::ScratchDatabase;
+
+// What one call reached: its status and the database its work ran on.
+struct Reached {
+  com::CallStatus status = com::CallStatus::Succeeded;
+  std::string database;
+};
+
+Reached CallFrame(bool transaction = false) {
+  com::CallScope scope;
+  Variant answer;
+  RunFrame(answer, {.transaction = transaction}, [](db::Connection& c, Variant& a) {
+    a = Variant::Text(c.Execute("select current_database()").Fields(0).AsText());
+  });
+  return {scope.Status(), answer.isString() ? answer.str() : std::string()};
+}
+
+// A change another session commits reaches this process with its notice, a moment later: `done`
+// is tried again until it holds, for at most five seconds.
+bool Eventually(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Calls until one gives what is wanted (or five seconds passed); answers the last call.
+Reached CallUntil(const std::function<bool(const Reached&)>& wanted, bool transaction = false) {
+  Reached reached;
+  Eventually([&] {
+    reached = CallFrame(transaction);
+    return wanted(reached);
+  });
+  return reached;
+}
+
+bool Refused(const Reached& r) {
+  return r.status == com::CallStatus::Failed;
+}
+
+class FrameHostTest : public ::testing::Test {
+ protected:
+  const test::SystemDatabaseCopy& System() const { return workstation_.systemDatabase(); }
+  // Another session's statement on the system database.
+  void Elsewhere(const std::string& sql) const {
+    System().Exec(sql, {workstation_.computerName()});
+  }
+  void DeleteElsewhere() const { Elsewhere("DELETE FROM l_CurrUser WHERE l_ComputerName = $1"); }
+  // The client's login: the session row written through Gatehouse, from this process.
+  void Relogin(int ztId) const {
+    GlobalInfoBlock block;
+    block.ztId = ztId;
+    block.userName = "测试员";
+    block.ztName = "测试账套";
+    block.server = test::TestServer::Get().Address();
+    block.serverUser = test::TestServer::Get().user;
+    block.loginTime = "2026-12-14";
+    block.startDate = "2026-01-01";
+    block.computerName = workstation_.computerName();
+    block.bwb = "人民币";
+    auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->AddInfo(block.ToVariant()), Variant::Int(1));
+  }
+  void Logout() const {
+    auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo");
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->DelInfo(workstation_.computerName()), Variant::Int(1));
+  }
+
+  ScratchDatabase accountSet_;
+  test::Workstation workstation_{accountSet_.ztId()};
+  ui::MessageRecorder messages_;
+};
+
+// Deleted elsewhere, the row stops the calls as soon as its notice is here, with or without a
+// transaction; written back, by a re-login here or by another session, it serves the next call
+// at once.
+TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesAtOnce) {
+  struct Case {
+    const char* writtenBack;
+    std::function<void()> write;
+  } cases[] = {
+      {"by a re-login here", [&] { Relogin(accountSet_.ztId()); }},
+      {"by another session",
+       [&] {
+         Elsewhere(
+             "INSERT INTO l_CurrUser (l_ZtID, l_ZtName, l_Server, l_ServerUser, l_UserID, "
+             "l_UserName, l_ManagerName, l_ComputerName, l_Bwb, l_Extern) VALUES (" +
+             std::to_string(accountSet_.ztId()) + ", '测试账套', '" +
+             test::TestServer::Get().Address() + "', '" + test::TestServer::Get().user +
+             "', 0, '测试员', '', $1, '人民币', '')");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool transaction : {false, true}) {
+      SCOPED_TRACE(std::string(c.writtenBack) + (transaction ? ", in a transaction" : ""));
+      ASSERT_EQ(CallFrame(transaction).database, accountSet_.name());
+      DeleteElsewhere();
+      EXPECT_TRUE(Refused(CallUntil(Refused, transaction)));
+      EXPECT_TRUE(Refused(CallFrame(transaction)));
+      c.write();
+      const Reached again = CallFrame(transaction);
+      EXPECT_EQ(again.status, com::CallStatus::Succeeded);
+      EXPECT_EQ(again.database, accountSet_.name());
+    }
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Another workstation's row coming, changing and going leaves this workstation's calls where
+// they were; a change of this workstation's own row in the same statement is seen.
+TEST_F(FrameHostTest, OtherWorkstationsRowsLeaveTheCallsAloneButThisRowsChangeIsSeen) {
+  ScratchDatabase second;
+  ASSERT_EQ(CallFrame().database, accountSet_.name());
+  for (const char* sql : {"INSERT INTO l_CurrUser (l_ComputerName, l_ZtID) VALUES ('OTHER-1', 0)",
+                          "UPDATE l_CurrUser SET l_ZtID = 5 WHERE l_ComputerName = 'OTHER-1'",
+                          "DELETE FROM l_CurrUser WHERE l_ComputerName = 'OTHER-1'"}) {
+    System().Exec(sql);
+    for (int call = 0; call < 20; ++call) {
+      const Reached r = CallFrame();
+      ASSERT_EQ(r.status, com::CallStatus::Succeeded) << sql;
+      ASSERT_EQ(r.database, accountSet_.name()) << sql;
+    }
+  }
+  System().Exec("UPDATE l_CurrUser SET l_ZtID = " + std::to_string(second.ztId()) +
+                    " WHERE l_ComputerName IN ('OTHER-2', $1)",
+                {workstation_.computerName()});
+  const Reached moved = CallUntil([&](const Reached& r) { return r.database == second.name(); });
+  EXPECT_EQ(moved.database, second.name());
+  EXPECT_EQ(CallFrame().database, second.name());
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// This process's own logout and login are seen by its very next call, notice or none.
+TEST_F(FrameHostTest, ThisProcesssOwnLogoutAndLoginAreSeenByTheNextCall) {
+  ScratchDatabase second;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(CallFrame().database, accountSet_.name());
+    Logout();
+    EXPECT_TRUE(Refused(CallFrame()));
+    Relogin(second.ztId());
+    EXPECT_EQ(CallFrame().database, second.name());
+    Logout();
+    Relogin(accountSet_.ztId());
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// With its listening session ended by the server, the process hears no notice: the next call
+// reads the row again, and a new listening session takes over.
+TEST_F(FrameHostTest, ALostListenerMakesTheNextCallReadTheRowAgain) {
+  ASSERT_EQ(CallFrame().database, accountSet_.name());
+  db::Connection system;
+  System().Open(system);
+  const auto endListener = [&] {
+    return system
+        .Execute(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+            "AND pid <> pg_backend_pid() AND query LIKE 'LISTEN %' "
+            "AND pg_terminate_backend(pid, 5000)")
+        .Fields(0)
+        .AsInt();
+  };
+  ASSERT_EQ(endListener(), 1);
+  DeleteElsewhere();
+  // No notice can come: the refusal is the row read again.
+  EXPECT_TRUE(Refused(CallFrame()));
+  Relogin(accountSet_.ztId());
+  EXPECT_EQ(CallFrame().database, accountSet_.name());
+  // The new listening session hears the next change.
+  DeleteElsewhere();
+  EXPECT_TRUE(Refused(CallUntil(Refused)));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A system database no login upgrade has reached yet announces nothing: there every call reads
+// the row, and a row deleted elsewhere stops the very next call.
+TEST_F(FrameHostTest, WithoutTheChangeNoticeEveryCallReadsTheRow) {
+  System().Exec("DROP TRIGGER l_curruser_notice ON l_CurrUser");
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(CallFrame().database, accountSet_.name());
+    DeleteElsewhere();
+    EXPECT_TRUE(Refused(CallFrame()));
+    Relogin(accountSet_.ztId());
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The host record is the session row as it stands: once another workstation or user deleted it,
+// this workstation's calls reach nothing (from the moment the notice is here), with or without a
+// transaction.
+TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
+  for (bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction ? "in a transaction" : "one statement");
+    ScratchDatabase accountSet;
+    test::Workstation workstation(accountSet.ztId());
+    ui::MessageRecorder messages;
+    const auto call = [&](bool& ran) {
+      com::CallScope scope;
+      Variant answer;
+      RunFrame(answer, {.transaction = transaction},
+               [&](db::Connection&, Variant&) { ran = true; });
+      return scope.Status();
+    };
+    bool ran = false;
+    EXPECT_EQ(call(ran), com::CallStatus::Succeeded);
+    EXPECT_TRUE(ran);
+    workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
+    EXPECT_TRUE(Eventually([&] { return call(ran) == com::CallStatus::Failed; }));
+    ran = false;
+    EXPECT_EQ(call(ran), com::CallStatus::Failed);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(messages.Count(), 0u);
+  }
+}
+
+// A session row changed elsewhere to another account set sends the calls there (from the moment
+// the notice is here), never back to the set the earlier calls reached.
+TEST(MethodFrameWithALogin, ASessionRowMovedToAnotherAccountSetTakesTheCallsThere) {
+  ScratchDatabase first, second;
+  for (const ScratchDatabase* db : {&first, &second}) db->Exec("create table t (id int)");
+  test::Workstation workstation(first.ztId());
+  ui::MessageRecorder messages;
+  const auto insert = [](int id) {
+    Variant answer;
+    return RunFrame(answer, {.transaction = true}, [&](db::Connection& c, Variant&) {
+      c.Execute("insert into t values ($1)", {id});
+    });
+  };
+  const auto ids = [](const ScratchDatabase& db) {
+    db::Connection c;
+    db.Open(c);
+    return c.Execute("select coalesce(string_agg(id::text, ',' order by id), '') from t")
+        .Fields(0)
+        .AsText();
+  };
+  EXPECT_TRUE(insert(1));
+  EXPECT_TRUE(insert(2));
+  workstation.systemDatabase().Exec("UPDATE l_CurrUser SET l_ZtID = " +
+                                    std::to_string(second.ztId()));
+  EXPECT_EQ(CallUntil([&](const Reached& r) { return r.database == second.name(); }).database,
+            second.name());
+  EXPECT_TRUE(insert(3));
+  EXPECT_TRUE(insert(4));
+  EXPECT_EQ(ids(first), "1,2");
+  EXPECT_EQ(ids(second), "3,4");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace koval::server
