@@ -15,7 +15,7 @@ namespace koval::client {
 WaitingProgram::WaitingProgram(std::string_view text) : WaitingProgram(theApp.SoftPath, text) {}
 
 WaitingProgram::WaitingProgram(const std::string& installFolder, std::string_view text) {
-  // Started as the Parts start it; whether it could be started is not looked at.
+  // Whether it could be started is not looked at: the work goes on without it.
   std::string program = ProgramPath(installFolder);
   std::string argument = "*" + std::string(text);
   char* argv[] = {program.data(), argument.data(), nullptr};

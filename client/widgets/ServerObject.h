@@ -24,7 +24,7 @@ struct CreationFailure {
   std::string caption = "提示";
   bool silent = false;
 
-  // The calls whose Parts show nothing.
+  // The calls that show nothing when they fail.
   static CreationFailure Silent() { return CreationFailure{.silent = true}; }
   static CreationFailure Text(std::string text, ui::MessageIcon icon = ui::MessageIcon::Error) {
     return CreationFailure{.text = std::move(text), .icon = icon};

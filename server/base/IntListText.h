@@ -1,6 +1,6 @@
 #pragma once
-// Lists of integers sent as text ("4,11", "5,7,"), read in the two ways the Parts read them; one
-// family, so that every method reads its list by the rule of its own Part:
+// Lists of integers sent as text ("4,11", "5,7,"), read in the two ways the methods read them;
+// one family, so that every method reads its list by its own rule:
 //
 // - In a statement's IN list ("... where l_id in (%s)"): the list is parsed as integers and bound
 //   as an array, never pasted; anything the statement would have refused (an empty item, a text,
