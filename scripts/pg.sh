@@ -72,6 +72,20 @@ pg_stop() {
   pg_as_owner "$(pg_bindir)/pg_ctl" -D "$datadir" -m fast -w stop >/dev/null 2>&1 || true
 }
 
+# pg_first_start <datadir> [extra server options]: the first start of a new server, which prints
+# its port. The port was chosen free before initdb ran; another server of the machine may have
+# taken it since (the start then fails to bind), so the server moves once to another free port.
+pg_first_start() {
+  local datadir=$1; shift
+  if ! pg_start "$datadir" "$@" 2>/dev/null; then
+    local port
+    port=$(pg_free_port) || return 1
+    printf 'port = %s\n' "$port" | pg_as_owner sh -c "cat >> '$datadir/postgresql.conf'"
+    pg_start "$datadir" "$@" || return 1
+  fi
+  pg_port_of "$datadir"
+}
+
 pg_port_of() {
   sed -n "s/^port = \([0-9]*\).*/\1/p" "$1/postgresql.conf" | tail -1
 }
@@ -112,7 +126,7 @@ pg_private_start() {
   password=$(pg_random_password)
   pg_init "$KOVAL_PRIVATE_PGDIR" koval "$password" "$port"
   koval_at_exit 'pg_stop "$KOVAL_PRIVATE_PGDIR"'
-  pg_start "$KOVAL_PRIVATE_PGDIR" "$PG_TEST_OPTIONS"
+  port=$(pg_first_start "$KOVAL_PRIVATE_PGDIR" "$PG_TEST_OPTIONS") || return 1
   KOVAL_TEST_PGMARK=$(pg_mark_for_tests "$KOVAL_PRIVATE_PGDIR")
   export KOVAL_TEST_PGMARK
   export KOVAL_TEST_PGHOST=127.0.0.1

@@ -39,9 +39,13 @@ OwnServer::OwnServer() {
   data_ = folder_ / "data";
   try {
     password_ = RunScript("pg_random_password");
-    port_ = RunScript("port=$(pg_free_port) && pg_init " + ShellWord(data_.string()) + " " + kUser +
-                      " " + ShellWord(password_) + " \"$port\" && echo \"$port\"");
-    Start();
+    RunScript("pg_init " + ShellWord(data_.string()) + " " + kUser + " " + ShellWord(password_) +
+              " \"$(pg_free_port)\"");
+    try {
+      port_ = RunScript("pg_first_start " + ShellWord(data_.string()) + " \"$PG_TEST_OPTIONS\"");
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(e.what() + std::string(" (its log ends: ") + LogEnd() + ")");
+    }
     mark_ = RunScript("pg_mark_for_tests " + ShellWord(data_.string()));
   } catch (...) {
     Remove();
