@@ -115,11 +115,12 @@ TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
 }
 
 TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
-  frame_->show();
+  // Shown on the screen first: a repaint of a window the X server has not shown yet paints nothing.
+  test::ShowOnDesktop(*frame_);
   frame_->setWindowTitle("");
   frame_->repaint();
   // The paint, then the title read it asked for.
-  QCoreApplication::processEvents();
+  test::Settle();
   QCoreApplication::sendPostedEvents();
   const std::string date = LoginDate();
   EXPECT_EQ(frame_->windowTitle().toStdString(),
