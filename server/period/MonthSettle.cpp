@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/HostFrame.h"
@@ -99,12 +100,6 @@ void RecordPeriod(db::Connection& db, const Period& period, const db::Param& amo
       {period.year, period.month, amount});
 }
 
-// The date that bounds the opening period; the original database read an empty text as
-// 1900-01-01.
-std::string DateParam(const std::string& text) {
-  return text.empty() ? "1900-01-01" : text;
-}
-
 // The periods JudgeIsCanSettle looks at.
 struct UnauditedQuestion {
   std::string startDate;
@@ -187,7 +182,7 @@ Variant MonthSettle::JudgeIsCanSettle(int32_t Year, const Variant& MonthVar,
   return server::frame::AnswerIfCompleted(
       {},
       [&](db::Connection& db, Variant& answer) {
-        UnauditedQuestion question{.startDate = DateParam(Date), .year = Year};
+        UnauditedQuestion question{.startDate = DateParam(Date).text(), .year = Year};
         for (int32_t number : period::ReadMonthVar(MonthVar)) {
           // A period that is none (month 13, a year 0) is refused, not found empty.
           period::CostMonthOf(period::PeriodOf(Year, number), question.startDate);

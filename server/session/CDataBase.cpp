@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/BinaryRecord.h"
+#include "common/DateParam.h"
 #include "common/HostInfoRecord.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"

@@ -3,6 +3,7 @@
 #include "standins/financedb/fiscalgate/Fiscalgate.h"
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
 #include "standins/financedb/FinanceFrame.h"
@@ -11,11 +12,6 @@ namespace koval::fiscalgate {
 namespace {
 
 constexpr server::FrameOptions kInTransaction{.transaction = true};
-
-// A date text of the block as the column takes it: none for an empty one.
-db::Param DateParam(const std::string& text) {
-  return text.empty() ? db::Param::Null() : db::Param(text);
-}
 
 Variant OnDirectory(Variant preset, const server::FrameOptions& options,
                     const std::function<void(db::Connection&, Variant&)>& work) {
@@ -43,9 +39,10 @@ Variant ToKovalNewInfo::AddOnlineInfo(const Variant& Block) {
         " values ($1, $2, $3, $4, $5, $6::date, $7, $8, $9, $10, $11::date, $12::date, $13, $14,"
         " $15, $16, $17, localtimestamp)",
         {block->computerName, block->ztId, block->userId, block->managerId, block->property,
-         DateParam(block->loginTime), block->userName, block->ztName, block->server,
-         block->serverUser, DateParam(block->startDate), DateParam(block->payBillDate),
-         block->rights, block->managerName, block->bwb, block->tradeName, block->extern_});
+         DateParam(block->loginTime, db::Param::Null()), block->userName, block->ztName,
+         block->server, block->serverUser, DateParam(block->startDate, db::Param::Null()),
+         DateParam(block->payBillDate, db::Param::Null()), block->rights, block->managerName,
+         block->bwb, block->tradeName, block->extern_});
     answer = Variant::Int(1);
   });
 }
@@ -106,7 +103,7 @@ Variant ToKovalLoginfo::WriteLoginInfo(const std::string& ComputerName, const st
     db.Execute(
         "insert into TA_LoginInfo (l_ComputerName, l_ZtName, l_UserName, l_PeriodDate, l_Time)"
         " values ($1, $2, $3, $4::date, localtimestamp)",
-        {ComputerName, ZtName, UserName, DateParam(PeriodDate)});
+        {ComputerName, ZtName, UserName, DateParam(PeriodDate, db::Param::Null())});
     answer = Variant::Int(1);
   });
 }
