@@ -7,6 +7,7 @@
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/MethodFrame.h"
 #include "server/bills/BillOrderFollow.h"
@@ -219,10 +220,9 @@ Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& 
 }
 
 Variant BillTable::CheckAid(int32_t tableID, int32_t billid) {
-  return billtable::FirstInt(
-      Variant::Int(0),
-      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 limit 1",
-      {billid});
+  return server::frame::IntAnswer(
+      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 limit 1", {billid},
+      server::frame::kZeroWithoutInt);
 }
 
 // tag 0 marks the bill printed (the mark is never cleared here); any other tag reads the mark.

@@ -91,13 +91,4 @@ std::string LookupField(int32_t sourceTable, int32_t sourceField, std::string_vi
   return LookupExpression(sourceTable, "s." + Column(sourceField), row, column, kind);
 }
 
-Variant FirstInt(Variant preset, const std::string& sql, const db::Params& params) {
-  return server::frame::WithTransaction(std::move(preset),
-                                        [&](db::Connection& db, Variant& answer) {
-                                          db::Recordset rs = db.Execute(sql, params);
-                                          if (!rs.IsEOF())
-                                            answer = Variant::Int(rs.Fields(0).AsInt());
-                                        });
-}
-
 }  // namespace koval::billtable

@@ -78,8 +78,4 @@ std::string LookupExpression(int32_t sourceTable, std::string_view shown, std::s
 std::string LookupField(int32_t sourceTable, int32_t sourceField, std::string_view row,
                         std::string_view column, ValueKind kind);
 
-// A method that answers the first column of the first row as an integer, in its own transaction;
-// without a row the answer keeps its preset.
-Variant FirstInt(Variant preset, const std::string& sql, const db::Params& params);
-
 }  // namespace koval::billtable
