@@ -282,12 +282,10 @@ Variant StateOf(int32_t orderTable, int32_t order, std::string_view column) {
 }
 
 Variant ReadWithLoginDate(const LoginWork& work, const server::FrameOptions& options) {
-  Variant answer;
-  server::RunFrameForHost(answer, options, nullptr,
-                          [&](db::Connection& db, Variant& grid, const HostInfoRecord& host) {
-                            work(db, grid, host.loginTime);
-                          });
-  return answer;
+  return server::frame::RunForHost(
+      Variant(), options, [&](db::Connection& db, Variant& grid, const HostInfoRecord& host) {
+        work(db, grid, host.loginTime);
+      });
 }
 
 }  // namespace koval::fulfilment
