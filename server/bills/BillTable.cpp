@@ -4,6 +4,7 @@
 #include "server/bills/BillTable.h"
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "platform/text/Trim.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/MethodFrame.h"
@@ -49,7 +50,7 @@ Variant BillTable::BillTableID(int32_t tableID, int32_t billid) {
 Variant BillTable::MaxMinNumber(int32_t tableID, int32_t Flag, const std::string& Date) {
   return IntAnswer(std::string("select coalesce(") + (Flag != 0 ? "max" : "min") +
                        "(l_billid), 0) from " + Table(tableID) + " where l_date <= $1",
-                   {billtable::DateArgument(Date)}, kZeroWithoutInt);
+                   {DateParam(Date)}, kZeroWithoutInt);
 }
 
 Variant BillTable::CurBilllDateID(int32_t tableID, int32_t billid) {
@@ -70,7 +71,7 @@ Variant BillTable::BilllDateID(int32_t tableID, const std::string& Date, int32_t
       server::LockTableIds(db, server::DataTableName(tableID) + ".l_BillDateID");
       serial = db.Execute("select coalesce(max(coalesce(l_BillDateID, 0)), 0) + 1 from " + table +
                               " where l_date = $1",
-                          {billtable::DateArgument(Date)})
+                          {DateParam(Date)})
                    .Fields(0)
                    .AsInt();
     }

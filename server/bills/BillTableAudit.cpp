@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -59,10 +60,10 @@ struct AuditCondition {
 AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2, int32_t Min,
                               int32_t Max, const std::string& MakeBillName,
                               const std::string& AidName, const std::string& logDate) {
-  AuditCondition c{.params = {AidName, billtable::DateArgument(logDate)}};
+  AuditCondition c{.params = {AidName, DateParam(logDate)}};
   if (!Date1.empty()) {
-    const std::string from = c.Bind(billtable::DateArgument(Date1));
-    const std::string to = c.Bind(billtable::DateArgument(Date2));
+    const std::string from = c.Bind(DateParam(Date1));
+    const std::string to = c.Bind(DateParam(Date2));
     c.sql += " and l_date >= " + from + " and l_date <= " + to;
   }
   // Min 0 means no number range, whatever Max holds.
@@ -214,7 +215,7 @@ Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& 
     const std::string sql =
         "select l_billid, l_date, coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " +
         Table(tableID) + " where " + AuditStateCondition(Flag) + "l_date <= $1 order by l_id";
-    db::Recordset rs = db.Execute(sql, {billtable::DateArgument(Date)});
+    db::Recordset rs = db.Execute(sql, {DateParam(Date)});
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/DateParam.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/MethodFrame.h"
@@ -59,11 +60,7 @@ ValueKind ColumnKinds::Kind(std::string_view column) const {
 
 std::string ValueFor(ValueKind kind, std::string_view text) {
   if (kind == ValueKind::Text || !text::Trim(text).empty()) return std::string(text);
-  return kind == ValueKind::Number ? "0" : "1900-01-01";
-}
-
-std::string DateArgument(std::string_view text) {
-  return ValueFor(ValueKind::Date, text);
+  return std::string(kind == ValueKind::Number ? "0" : kEmptyDate);
 }
 
 int32_t NextBillNumber(db::Connection& db, int32_t tableID) {

@@ -57,8 +57,6 @@ std::string ColumnKindsSql(std::string_view first, std::string_view second);
 
 // The bound value of a text for a column of that kind.
 std::string ValueFor(ValueKind kind, std::string_view text);
-// A date argument: the empty text stands for 1900-01-01.
-std::string DateArgument(std::string_view text);
 
 // The C library's reading of a real: the number the text begins with (blanks first), 0 when it
 // begins with none or with no finite number.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/db/Error.h"
@@ -34,10 +35,9 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
   return name;
 }
 
-// The login date the sums and stamps run up to; an empty one reads as the original database
-// read an empty date.
+// The login date the sums and stamps run up to.
 std::string LoginDate(const HostInfoRecord& host) {
-  return host.loginTime.empty() ? "1900-01-01" : host.loginTime;
+  return DateParam(host.loginTime).text();
 }
 
 // A list of the finance database of the login's account set and `year`, read whole.
