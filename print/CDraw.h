@@ -21,6 +21,10 @@
 
 namespace koval::pressroom {
 
+// The sign before an amount in yuan: the money grid draws it in its own cell, the capitals line
+// speaks it as 人民币.
+inline constexpr std::string_view kYuanSign = "￥";
+
 struct TimeOfDay {
   int hour = 0;
   int minute = 0;

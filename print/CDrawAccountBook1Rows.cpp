@@ -18,7 +18,6 @@ constexpr const char* kCapitalDigits[] = {"零", "壹", "贰", "叁", "肆",
 // From the lowest position: fen, jiao, yuan, then tens up to the thousands of yi.
 constexpr const char* kCapitalUnits[] = {"分", "角", "圆", "拾", "佰", "仟", "萬",
                                          "拾", "佰", "仟", "億", "拾", "佰", "仟"};
-constexpr std::string_view kYuanSign = "￥";
 // Said instead of the words for an amount that has no units to be written in.
 constexpr std::string_view kNoCapitals = "（金额超出大写范围）";
 constexpr std::string_view kPrintTimeLabel = "打印时间:";

@@ -3,11 +3,6 @@
 #include <cstdio>
 
 namespace koval::pressroom {
-namespace {
-
-constexpr std::string_view kYuanSign = "￥";
-
-}  // namespace
 
 CDrawAccountBook2::CDrawAccountBook2(PrintJob& job) : CDrawAccountBook1(job) {}
 

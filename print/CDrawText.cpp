@@ -11,7 +11,6 @@ namespace koval::pressroom {
 namespace {
 
 constexpr std::string_view kUnitCaptions = "十万千百十元角分";
-constexpr std::string_view kYuanSign = "￥";
 constexpr uint32_t kNegativeColour = 0x0000FF;
 
 std::vector<std::string> Utf8Characters(std::string_view text) {

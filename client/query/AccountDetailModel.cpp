@@ -22,10 +22,6 @@ bool AccountDetailModel::TwoHeaderRows() const {
   return theApp.TwoHeaderRows != 0;
 }
 
-std::string AccountDetailModel::DateOf(const QDate& date) const {
-  return DateText(date.year(), date.month(), date.day());
-}
-
 void AccountDetailModel::OnInitDialog(const QDate& today) {
   m_dtBegin = QDate(today.year(), today.month(), 1);
   m_dtEnd = today;
@@ -106,8 +102,8 @@ void AccountDetailModel::FillData() {
   auto ledgers = CreateServerObject<IAccountDetail>("Billcore.AccountDetail",
                                                     CreationFailure::Text(kMiddleTierFailed));
   if (!ledgers) return;
-  const Variant answer = ledgers->FillData(m_nTableID, ledger_.Cols() - 2, DateOf(m_dtBegin),
-                                           DateOf(m_dtEnd), m_nConditionID, m_nBookKind);
+  const Variant answer = ledgers->FillData(m_nTableID, ledger_.Cols() - 2, DateText(m_dtBegin),
+                                           DateText(m_dtEnd), m_nConditionID, m_nBookKind);
   if (ledgers.Failed() || !answer.isString()) return;
   FillLedgerGrid(ledger_, columns_, answer, m_nBookKind == 1, TwoHeaderRows());
 }
@@ -164,8 +160,8 @@ PrintRequest AccountDetailModel::MakePrintRequest(int preview) const {
   LedgerPrintInput input;
   input.settingsPath = files.PrintSettings(m_nTableID);
   input.title = m_strTitle;
-  input.start = DateOf(m_dtBegin);
-  input.end = DateOf(m_dtEnd);
+  input.start = DateText(m_dtBegin);
+  input.end = DateText(m_dtEnd);
   if (conditions_.IsEdit(0) || conditions_.IsCombo(0))
     input.conditions.emplace_back(conditions_.Label(0), conditions_.RowAt(0).text);
   input.extern_ = SessionExtern();
@@ -198,8 +194,8 @@ bool AccountDetailModel::MayExport() const {
 }
 
 bool AccountDetailModel::OnExport(const std::string& path) {
-  return ExportGrid(path, m_strTitle, DateOf(m_dtBegin), DateOf(m_dtEnd), QueryGridRows(ledger_), 1,
-                    true);
+  return ExportGrid(path, m_strTitle, DateText(m_dtBegin), DateText(m_dtEnd),
+                    QueryGridRows(ledger_), 1, true);
 }
 
 void AccountDetailModel::SaveColumnWidths(const std::vector<int>& widths) {

@@ -88,7 +88,6 @@ class AccountDetailModel {
   void LoadHeadFields();
   void TakeConditionText(bool trimmed);
   bool TwoHeaderRows() const;
-  std::string DateOf(const QDate& date) const;
 
   HeadConditions conditions_;
   bool headsLoaded_ = false;

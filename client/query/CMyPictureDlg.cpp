@@ -30,10 +30,6 @@ namespace {
 
 const char* const kAxisTitles[] = {"按日显示", "按周显示", "按月显示", "按季显示", "按年显示"};
 
-std::string DateOf(const QDate& date) {
-  return query::DateText(date.year(), date.month(), date.day());
-}
-
 }  // namespace
 
 CMyPictureDlg::CMyPictureDlg(QWidget* parent)
@@ -97,8 +93,8 @@ void CMyPictureDlg::LoadChartData(int chartType) {
     return;
   }
   WaitingProgram waiting("装载数据");
-  m_strBTime = DateOf(StartDate->date());
-  m_strETime = DateOf(EndDate->date());
+  m_strBTime = query::DateText(StartDate->date());
+  m_strETime = query::DateText(EndDate->date());
   const int period = PeriodCombo->currentIndex();
   if (period < 0) {
     waiting.End();

@@ -12,14 +12,6 @@
 #include "server/trees/IQueryBill.h"
 
 namespace koval::client::query {
-namespace {
-
-std::string DateOf(const QDate& date) {
-  return DateText(date.year(), date.month(), date.day());
-}
-
-}  // namespace
-
 void FilterModel::OnInitDialog(const QDate& today) {
   m_dtFrom = QDate(today.year(), today.month(), 1);
   m_dtTo = today;
@@ -58,7 +50,7 @@ bool FilterModel::OnOK() {
   auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
   if (!bills) return false;
   const Variant answer = bills->FillDataID(
-      DateOf(m_dtFrom), DateOf(m_dtTo), m_strRecorder, text::LeadingInt(m_strNumberFrom),
+      DateText(m_dtFrom), DateText(m_dtTo), m_strRecorder, text::LeadingInt(m_strNumberFrom),
       text::LeadingInt(m_strNumberTo), m_nBillTableID + 1, BuildLocateFilter());
   if (bills.Failed()) return false;
   auto found = PackedGrid::FromVariant(answer);

@@ -26,10 +26,6 @@ bool QueryBillModel::TwoHeaderRows() const {
   return theApp.TwoHeaderRows != 0;
 }
 
-std::string QueryBillModel::DateOf(const QDate& date) const {
-  return DateText(date.year(), date.month(), date.day());
-}
-
 int QueryBillModel::IsOrderQuery() {
   m_bOrderQuery = 0;
   auto orders =
@@ -140,7 +136,7 @@ void QueryBillModel::RunQuery() {
 }
 
 void QueryBillModel::StartRun() {
-  const std::string begin = DateOf(m_dtStart), end = DateOf(m_dtEnd);
+  const std::string begin = DateText(m_dtStart), end = DateText(m_dtEnd);
   const std::string filter = HeadFilter();
   const int32_t firstBill = text::LeadingInt(m_strNumberFrom);
   const int32_t lastBill = text::LeadingInt(m_strNumberTo);

@@ -150,7 +150,6 @@ class QueryBillModel {
   Click BillCardOf(int32_t billId, BillCard& card) const;
   void LoadHeadFields();
   void StartRun();
-  std::string DateOf(const QDate& date) const;
   bool FetchEverything();
   bool CanPrint(int preview, const char* action);
 

@@ -41,7 +41,7 @@ PrintRequest QueryBillModel::MakePrintRequest(int preview) {
   }
   aligns.pop_back();
   request.aligns = aligns;
-  const std::string start = DateOf(m_dtStart), end = DateOf(m_dtEnd);
+  const std::string start = DateText(m_dtStart), end = DateText(m_dtEnd);
   request.topNote = "日期:" + start + "至:" + end;
   request.labels = "日期:\t;";
   request.values = start + "至:" + end + "\t;";
@@ -101,7 +101,8 @@ bool QueryBillModel::MayExport() const {
 
 bool QueryBillModel::OnExport(const std::string& path) {
   FetchEverything();
-  return ExportGrid(path, m_strTitle, DateOf(m_dtStart), DateOf(m_dtEnd), ShownGrid(), 0, false);
+  return ExportGrid(path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd), ShownGrid(), 0,
+                    false);
 }
 
 void QueryBillModel::SaveColumnWidths(const std::vector<int>& listWidths,

@@ -1,6 +1,7 @@
 #include "client/query/QueryCommon.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFileDialog>
 #include <QWidget>
 #include <algorithm>
@@ -98,6 +99,10 @@ std::string DateText(int year, int month, int day) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   return text;
+}
+
+std::string DateText(const QDate& date) {
+  return DateText(date.year(), date.month(), date.day());
 }
 
 std::string EditStateRefusal(int editState, std::string_view action) {

@@ -11,6 +11,7 @@
 #include "client/query/QueryGrid.h"
 #include "platform/com/Variant.h"
 
+class QDate;
 class QWidget;
 
 namespace koval::client::query {
@@ -76,6 +77,7 @@ bool SaveWidthFile(const std::string& path, const std::vector<int>& widths,
 
 // A date as "%04d-%02d-%02d".
 std::string DateText(int year, int month, int day);
+std::string DateText(const QDate& date);
 
 // The print and preview refusals while a bill or a bill of material is being edited; empty when
 // EditState allows. `action` is "打印" or "预览".

@@ -23,10 +23,6 @@ bool QueryTreeModel::TwoHeaderRows() const {
   return theApp.TwoHeaderRows != 0;
 }
 
-std::string QueryTreeModel::DateOf(const QDate& date) const {
-  return DateText(date.year(), date.month(), date.day());
-}
-
 void QueryTreeModel::OnInitDialog(const QDate& today) {
   m_dtStart = QDate(today.year(), today.month(), 1);
   m_dtEnd = today;
@@ -190,7 +186,7 @@ void QueryTreeModel::RunQuery() {
   if (NothingMarked()) return;
   const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
   const Variant answer =
-      queries->FillDataNew(m_nTableID, summary_.Cols() + 1, DateOf(m_dtStart), DateOf(m_dtEnd),
+      queries->FillDataNew(m_nTableID, summary_.Cols() + 1, DateText(m_dtStart), DateText(m_dtEnd),
                            m_nFirstHeadId, treeIds, DetailTreeID(), "");
   m_strCheckedIds = "," + m_strCheckedIds;
   if (queries.Failed() || !answer.isString()) return;
@@ -207,9 +203,9 @@ int QueryTreeModel::RunDetailQuery(int row) {
   if (!queries) return 0;
   const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
   const int32_t id = static_cast<int32_t>(summary_.RowData(row));
-  const Variant answer =
-      queries->FillDetailDataNew(m_nTableID, summary_.Cols() + 1, DateOf(m_dtStart),
-                                 DateOf(m_dtEnd), id, m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  const Variant answer = queries->FillDetailDataNew(m_nTableID, summary_.Cols() + 1,
+                                                    DateText(m_dtStart), DateText(m_dtEnd), id,
+                                                    m_nFirstHeadId, treeIds, DetailTreeID(), "");
   m_strCheckedIds = "," + m_strCheckedIds;
   if (queries.Failed() || !answer.isString()) return 0;
   const int totals = FillTreeQueryDetail(detail_, columns_, answer.str(), RunOptions());

@@ -139,7 +139,6 @@ class QueryTreeModel {
   void ShowSummaryView();
   int DetailTreeID() const;
   TreeRunOptions RunOptions() const;
-  std::string DateOf(const QDate& date) const;
 
   HeadConditions conditions_;
   TreeQueryColumns columns_;

@@ -39,8 +39,8 @@ std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
   chart.title = m_strTitle + "－" + summary_.Text(0, col);
   if (two) chart.title += "·" + summary_.Text(1, col);
   chart.columnCaption = summary_.Text(two ? 1 : 0, col);
-  chart.start = DateOf(m_dtStart);
-  chart.end = DateOf(m_dtEnd);
+  chart.start = DateText(m_dtStart);
+  chart.end = DateText(m_dtEnd);
   chart.id1 = m_nFirstHeadId;
   chart.detailTreeId = DetailTreeID();
   RebuildTreeIds();
@@ -67,8 +67,8 @@ std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int 
   // The row's own id, which a sort keeps with it.
   stock.productId = static_cast<int32_t>(grid.RowData(row));
   stock.storeId = conditions_.ChosenId(0);
-  stock.start = DateOf(m_dtStart);
-  stock.end = DateOf(m_dtEnd);
+  stock.start = DateText(m_dtStart);
+  stock.end = DateText(m_dtEnd);
   const auto [main, aux] = StockDetailDecimals(columns_, col);
   stock.mainDecimals = main;
   stock.auxDecimals = aux;
@@ -89,8 +89,8 @@ PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
   input.summaryShown = !m_bShowingDetail;
   input.displayMode = m_nDisplayMode;
   input.twoHeaderRows = TwoHeaderRows();
-  input.start = DateOf(m_dtStart);
-  input.end = DateOf(m_dtEnd);
+  input.start = DateText(m_dtStart);
+  input.end = DateText(m_dtEnd);
   // The head condition goes on the page of a tree query with detail, when its control exists.
   if (theApp.CurrentModuleKind == 8 && (conditions_.IsEdit(0) || conditions_.IsCombo(0)))
     input.conditions.emplace_back(conditions_.Label(0), conditions_.RowAt(0).text);
@@ -130,8 +130,8 @@ bool QueryTreeModel::MayExport() const {
 
 bool QueryTreeModel::OnExport(const std::string& path) {
   const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
-  return ExportGrid(path, m_strTitle, DateOf(m_dtStart), DateOf(m_dtEnd), QueryGridRows(grid), 1,
-                    false);
+  return ExportGrid(path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd), QueryGridRows(grid),
+                    1, false);
 }
 
 void QueryTreeModel::SaveColumnWidths(const std::vector<int>& summaryWidths,

@@ -14,6 +14,7 @@
 #include "platform/ui/qt/FlexGrid.h"
 
 #include "client/shell/ModuleRecord.h"
+#include "client/shell/SystemItems.h"
 
 namespace koval::client {
 
@@ -67,9 +68,6 @@ class CModuleWindow : public QWidget {
   // from it for the cost-to-voucher commands.
   virtual const ui::FlexGrid* MainGrid() const { return nullptr; }
 };
-
-// The system windows' slots.
-enum class SystemWindow { Log, AccountSets, Rights, Wizard, Backup, Settle };
 
 using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;
 

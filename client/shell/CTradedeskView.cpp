@@ -198,10 +198,10 @@ void CTradedeskView::DeleteSessionWindows() {
   CodeTableWindow = ProductWindow = BomWindow = BillWindow = nullptr;
   BillQueryWindow = TreeQueryWindow = AccountDetailWindow = nullptr;
   CellReportWindow = nullptr;
-  for (QPointer<CModuleWindow>* slot : {&RightsWindow, &WizardWindow, &SettleWindow, &LogWindow,
-                                        &BackupWindow, &AccountSetsWindow}) {
-    delete slot->data();
-    *slot = nullptr;
+  for (const SystemItem& item : kSystemItems) {
+    QPointer<CModuleWindow>& slot = SystemSlot(item.window);
+    delete slot.data();
+    slot = nullptr;
   }
 }
 

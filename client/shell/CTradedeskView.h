@@ -68,13 +68,8 @@ class CTradedeskView : public QWidget {
   bool CanOpenSystemWindow(SystemWindow which) const;
 
   // --- System windows and closing ---
-  int OnAccountWizard();
-  int OnAccountSets();
-  int OnRightsSetup();
-  int OnOperationLog();
-  int OnBackup();
-  int OnMonthSettle();
-  int OpenSystemWindow(SystemWindow slot, int rightId, bool gridTest, const std::string& logText);
+  // 1 when the window is shown, 0 when it stopped (the operator has been told why).
+  int OpenSystemWindow(SystemWindow which);
   // The close command: closes the window on display, or on the home screen ends the program.
   void OnCloseModule();
 
@@ -153,11 +148,12 @@ class CTradedeskView : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The member that holds a slot's window: the one mapping of slots to members, which the
+  // others read; nullptr for None and the cell report, which is no module window.
+  static QPointer<CModuleWindow> CTradedeskView::*SlotMember(ViewSlot slot);
   // The slot of a kind's module window; nullptr for kinds without one (the cell report too).
-  static QPointer<CModuleWindow> CTradedeskView::*SlotMemberOf(int kind);
   QPointer<CModuleWindow>* KindSlot(int kind);
-  static QPointer<CModuleWindow> CTradedeskView::*SystemSlotMember(SystemWindow slot);
-  QPointer<CModuleWindow>& SystemSlot(SystemWindow slot);
+  QPointer<CModuleWindow>& SystemSlot(SystemWindow which);
   // Which slot holds `window`.
   ViewSlot SlotOf(const QWidget* window) const;
   CModuleWindow* WindowOfSlot(ViewSlot slot) const;

@@ -90,28 +90,8 @@ void CTradedeskView::OnFunctionButton(int commandId) {
   const int k = commandId - command::kFirstFunctionButton;
   int answer = 0;
   if (CurrentGroupIndex == 0) {
-    switch (k) {
-      case 0:
-        answer = OnAccountWizard();
-        break;
-      case 1:
-        answer = OnAccountSets();
-        break;
-      case 2:
-        answer = OnRightsSetup();
-        break;
-      case 3:
-        answer = OnOperationLog();
-        break;
-      case 4:
-        answer = OnBackup();
-        break;
-      case 5:
-        answer = OnMonthSettle();
-        break;
-      default:
-        return;
-    }
+    if (k < 0 || k >= static_cast<int>(std::size(kSystemItems))) return;
+    answer = OpenSystemWindow(kSystemItems[k].window);
   } else {
     const std::optional<int32_t> command =
         ConsoleModel::FunctionButtonCommand(CurrentGroupIndex, k);

@@ -17,6 +17,31 @@ using ui::MessageResult;
 constexpr int kCodeTableKind = 1;
 constexpr int kCellReportKind = 15;
 
+// The slot of a kind's module window; None for kinds without one (the cell report too).
+ViewSlot SlotOfKind(int kind) {
+  switch (kind) {
+    case kCodeTableKind:
+      return ViewSlot::CodeTable;
+    case 2:
+    case 7:
+      return ViewSlot::Product;
+    case 4:
+    case 11:
+      return ViewSlot::Bill;
+    case 6:
+      return ViewSlot::BillQuery;
+    case 8:
+    case 9:
+      return ViewSlot::TreeQuery;
+    case 10:
+      return ViewSlot::AccountDetail;
+    case 13:
+      return ViewSlot::Bom;
+    default:
+      return ViewSlot::None;
+  }
+}
+
 }  // namespace
 
 bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
@@ -74,7 +99,7 @@ int CTradedeskView::OnOpenModule(int commandId) {
 
 bool CTradedeskView::CanOpenModule(const ModuleRecord& module) const {
   if (module.Kind == kCellReportKind) return CellReportDriver.connected();
-  if (SlotMemberOf(module.Kind)) return HasModuleWindow(module.Kind);
+  if (SlotOfKind(module.Kind) != ViewSlot::None) return HasModuleWindow(module.Kind);
   return true;
 }
 
@@ -145,113 +170,63 @@ bool CTradedeskView::ShowCellReport(const ModuleRecord& module) {
   return true;
 }
 
-QPointer<CModuleWindow> CTradedeskView::*CTradedeskView::SlotMemberOf(int kind) {
-  switch (kind) {
-    case 1:
-      return &CTradedeskView::CodeTableWindow;
-    case 2:
-    case 7:
-      return &CTradedeskView::ProductWindow;
-    case 4:
-    case 11:
-      return &CTradedeskView::BillWindow;
-    case 6:
-      return &CTradedeskView::BillQueryWindow;
-    case 8:
-    case 9:
-      return &CTradedeskView::TreeQueryWindow;
-    case 10:
-      return &CTradedeskView::AccountDetailWindow;
-    case 13:
-      return &CTradedeskView::BomWindow;
-    default:
-      return nullptr;
-  }
-}
-
-QPointer<CModuleWindow>* CTradedeskView::KindSlot(int kind) {
-  QPointer<CModuleWindow> CTradedeskView::*member = SlotMemberOf(kind);
-  return member ? &(this->*member) : nullptr;
-}
-
-QPointer<CModuleWindow> CTradedeskView::*CTradedeskView::SystemSlotMember(SystemWindow slot) {
-  switch (slot) {
-    case SystemWindow::Log:
-      return &CTradedeskView::LogWindow;
-    case SystemWindow::AccountSets:
-      return &CTradedeskView::AccountSetsWindow;
-    case SystemWindow::Rights:
-      return &CTradedeskView::RightsWindow;
-    case SystemWindow::Wizard:
-      return &CTradedeskView::WizardWindow;
-    case SystemWindow::Backup:
-      return &CTradedeskView::BackupWindow;
-    case SystemWindow::Settle:
-      break;
-  }
-  return &CTradedeskView::SettleWindow;
-}
-
-QPointer<CModuleWindow>& CTradedeskView::SystemSlot(SystemWindow slot) {
-  return this->*SystemSlotMember(slot);
-}
-
-ViewSlot CTradedeskView::SlotOf(const QWidget* window) const {
-  if (!window) return ViewSlot::None;
-  if (window == CellReportWindow.data()) return ViewSlot::CellReport;
-  const std::pair<const QPointer<CModuleWindow>*, ViewSlot> held[] = {
-      {&CodeTableWindow, ViewSlot::CodeTable},
-      {&ProductWindow, ViewSlot::Product},
-      {&BillWindow, ViewSlot::Bill},
-      {&BillQueryWindow, ViewSlot::BillQuery},
-      {&TreeQueryWindow, ViewSlot::TreeQuery},
-      {&AccountDetailWindow, ViewSlot::AccountDetail},
-      {&BomWindow, ViewSlot::Bom},
-      {&LogWindow, ViewSlot::Log},
-      {&AccountSetsWindow, ViewSlot::AccountSets},
-      {&RightsWindow, ViewSlot::Rights},
-      {&WizardWindow, ViewSlot::Wizard},
-      {&BackupWindow, ViewSlot::Backup},
-      {&SettleWindow, ViewSlot::Settle},
-  };
-  for (const auto& [slot, name] : held)
-    if (slot->data() == window) return name;
-  return ViewSlot::None;
-}
-
-CModuleWindow* CTradedeskView::WindowOfSlot(ViewSlot slot) const {
+QPointer<CModuleWindow> CTradedeskView::*CTradedeskView::SlotMember(ViewSlot slot) {
   switch (slot) {
     case ViewSlot::CodeTable:
-      return CodeTableWindow;
+      return &CTradedeskView::CodeTableWindow;
     case ViewSlot::Product:
-      return ProductWindow;
+      return &CTradedeskView::ProductWindow;
     case ViewSlot::Bill:
-      return BillWindow;
+      return &CTradedeskView::BillWindow;
     case ViewSlot::BillQuery:
-      return BillQueryWindow;
+      return &CTradedeskView::BillQueryWindow;
     case ViewSlot::TreeQuery:
-      return TreeQueryWindow;
+      return &CTradedeskView::TreeQueryWindow;
     case ViewSlot::AccountDetail:
-      return AccountDetailWindow;
+      return &CTradedeskView::AccountDetailWindow;
     case ViewSlot::Bom:
-      return BomWindow;
+      return &CTradedeskView::BomWindow;
     case ViewSlot::Log:
-      return LogWindow;
+      return &CTradedeskView::LogWindow;
     case ViewSlot::AccountSets:
-      return AccountSetsWindow;
+      return &CTradedeskView::AccountSetsWindow;
     case ViewSlot::Rights:
-      return RightsWindow;
+      return &CTradedeskView::RightsWindow;
     case ViewSlot::Wizard:
-      return WizardWindow;
+      return &CTradedeskView::WizardWindow;
     case ViewSlot::Backup:
-      return BackupWindow;
+      return &CTradedeskView::BackupWindow;
     case ViewSlot::Settle:
-      return SettleWindow;
+      return &CTradedeskView::SettleWindow;
     case ViewSlot::None:
     case ViewSlot::CellReport:
       break;
   }
   return nullptr;
+}
+
+QPointer<CModuleWindow>* CTradedeskView::KindSlot(int kind) {
+  QPointer<CModuleWindow> CTradedeskView::*member = SlotMember(SlotOfKind(kind));
+  return member ? &(this->*member) : nullptr;
+}
+
+QPointer<CModuleWindow>& CTradedeskView::SystemSlot(SystemWindow which) {
+  return this->*SlotMember(SystemItemOf(which).slot);
+}
+
+ViewSlot CTradedeskView::SlotOf(const QWidget* window) const {
+  if (!window) return ViewSlot::None;
+  if (window == CellReportWindow.data()) return ViewSlot::CellReport;
+  for (int n = 0; n <= static_cast<int>(ViewSlot::kLast); ++n) {
+    const auto slot = static_cast<ViewSlot>(n);
+    if (window == WindowOfSlot(slot)) return slot;
+  }
+  return ViewSlot::None;
+}
+
+CModuleWindow* CTradedeskView::WindowOfSlot(ViewSlot slot) const {
+  QPointer<CModuleWindow> CTradedeskView::*member = SlotMember(slot);
+  return member ? (this->*member).data() : nullptr;
 }
 
 ViewSlot CTradedeskView::DisplayedSlot() const {

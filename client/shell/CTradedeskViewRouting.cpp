@@ -55,27 +55,14 @@ void Offer(CModuleWindow& window, int commandId, const CommandRoute& route) {
 }  // namespace
 
 void CTradedeskView::OnCommand(int commandId) {
+  for (const SystemItem& item : kSystemItems) {
+    if (item.commandId != commandId) continue;
+    OpenSystemWindow(item.window);
+    return;
+  }
   switch (commandId) {
     case command::kRelogin:
       OnRelogin();
-      return;
-    case command::kAccountWizard:
-      OnAccountWizard();
-      return;
-    case command::kAccountSets:
-      OnAccountSets();
-      return;
-    case command::kRightsSetup:
-      OnRightsSetup();
-      return;
-    case command::kOperationLog:
-      OnOperationLog();
-      return;
-    case command::kBackup:
-      OnBackup();
-      return;
-    case command::kMonthSettle:
-      OnMonthSettle();
       return;
     case command::kOtherPrograms:
       OnOtherPrograms();

@@ -16,49 +16,6 @@ using ui::MessageButtons;
 using ui::MessageIcon;
 using ui::MessageResult;
 
-// The right ids of the system functions.
-constexpr int32_t kWizardRight = 10000;
-constexpr int32_t kRightsRight = 10001;
-constexpr int32_t kBackupRight = 10002;
-constexpr int32_t kLogRight = 10003;
-constexpr int32_t kAccountSetsRight = 10004;
-constexpr int32_t kSettleRight = 10005;
-
-bool IsSystemSlot(ViewSlot slot) {
-  switch (slot) {
-    case ViewSlot::Backup:
-    case ViewSlot::Rights:
-    case ViewSlot::Wizard:
-    case ViewSlot::Settle:
-    case ViewSlot::Log:
-    case ViewSlot::AccountSets:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The system windows by the name their menu item, console item and log text give them.
-struct SystemCommand {
-  SystemWindow window;
-  int commandId;
-  const char* name;
-};
-constexpr SystemCommand kSystemCommands[] = {
-    {SystemWindow::Wizard, command::kAccountWizard, "建账向导"},
-    {SystemWindow::AccountSets, command::kAccountSets, "账套管理"},
-    {SystemWindow::Rights, command::kRightsSetup, "权限设置"},
-    {SystemWindow::Log, command::kOperationLog, "操作日志"},
-    {SystemWindow::Backup, command::kBackup, "数据备份"},
-    {SystemWindow::Settle, command::kMonthSettle, "月末结账"},
-};
-
-const SystemCommand& SystemCommandOf(SystemWindow window) {
-  for (const SystemCommand& entry : kSystemCommands)
-    if (entry.window == window) return entry;
-  return kSystemCommands[0];
-}
-
 bool SavesColumnWidths(ViewSlot slot) {
   return slot == ViewSlot::Bill || slot == ViewSlot::BillQuery || slot == ViewSlot::TreeQuery ||
          slot == ViewSlot::AccountDetail;
@@ -66,35 +23,10 @@ bool SavesColumnWidths(ViewSlot slot) {
 
 }  // namespace
 
-int CTradedeskView::OnAccountWizard() {
-  return OpenSystemWindow(SystemWindow::Wizard, kWizardRight, false, "进入建账向导模块");
-}
-
-int CTradedeskView::OnAccountSets() {
-  return OpenSystemWindow(SystemWindow::AccountSets, kAccountSetsRight, true, "进入账套管理模块");
-}
-
-int CTradedeskView::OnRightsSetup() {
-  return OpenSystemWindow(SystemWindow::Rights, kRightsRight, false, "进入权限设置模块");
-}
-
-int CTradedeskView::OnOperationLog() {
-  return OpenSystemWindow(SystemWindow::Log, kLogRight, false, "进入操作日志模块");
-}
-
-int CTradedeskView::OnBackup() {
-  return OpenSystemWindow(SystemWindow::Backup, kBackupRight, true, "进入数据备份模块");
-}
-
-int CTradedeskView::OnMonthSettle() {
-  return OpenSystemWindow(SystemWindow::Settle, kSettleRight, false, "进入月末结账模块");
-}
-
-int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridTest,
-                                     const std::string& logText) {
+int CTradedeskView::OpenSystemWindow(SystemWindow which) {
+  const SystemItem& item = SystemItemOf(which);
   if (!SaveQuestion(true)) return 0;
-  if (!ConsoleModel::MayEnterSystemWindow(rightId, SystemCommandOf(which).name,
-                                          CanOpenSystemWindow(which)))
+  if (!ConsoleModel::MayEnterSystemWindow(item.right, item.name, CanOpenSystemWindow(which)))
     return 0;
   QPointer<CModuleWindow>& slot = SystemSlot(which);
   setUpdatesEnabled(false);
@@ -106,7 +38,7 @@ int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridT
     CModuleWindow* window = MakeSystemWindow(which, this);
     window->hide();
     slot = window;
-    if (gridTest && !window->HasGrid()) {
+    if (item.needsGrid && !window->HasGrid()) {
       Prompt("MSFLXGRD.OCX控件没有注册!", MessageIcon::Warning);
       delete window;
       slot = nullptr;
@@ -114,22 +46,22 @@ int CTradedeskView::OpenSystemWindow(SystemWindow which, int rightId, bool gridT
     }
   }
   ShowFilling(slot);
-  theApp.WriteOperationLog(logText, 1);
+  theApp.WriteOperationLog(std::string("进入") + item.name + "模块", 1);
   return 1;
 }
 
 bool CTradedeskView::CanOpenSystemWindow(SystemWindow which) const {
-  return HasSystemWindow(which) || this->*SystemSlotMember(which);
+  return HasSystemWindow(which) || WindowOfSlot(SystemItemOf(which).slot);
 }
 
 void CTradedeskView::EnableSystemCommands() {
   auto* frame = qobject_cast<CMainFrame*>(parentWidget());
   if (!frame) return;
-  for (const SystemCommand& entry : kSystemCommands) {
-    QAction* action = frame->CommandAction(entry.commandId);
-    if (!action || CanOpenSystemWindow(entry.window)) continue;
+  for (const SystemItem& item : kSystemItems) {
+    QAction* action = frame->CommandAction(item.commandId);
+    if (!action || CanOpenSystemWindow(item.window)) continue;
     action->setEnabled(false);
-    action->setStatusTip(QString::fromStdString(WindowNotBuiltText(entry.name)));
+    action->setStatusTip(QString::fromStdString(WindowNotBuiltText(item.name)));
   }
 }
 
@@ -143,7 +75,7 @@ void CTradedeskView::OnCloseModule() {
     }
     QPointer<QWidget> closing = CurrentWindow;
     const ViewSlot slot = SlotOf(closing);
-    if (IsSystemSlot(slot)) {
+    if (SystemItemOf(slot)) {
       closing->hide();
       delete closing.data();
       SetCurrentWindow(nullptr);

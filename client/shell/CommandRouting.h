@@ -26,6 +26,7 @@ enum class ViewSlot {
   Wizard,
   Backup,
   Settle,
+  kLast = Settle,
 };
 
 // The cell report's actions (IShowCellDll::UseCellFun).

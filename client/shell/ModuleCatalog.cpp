@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "client/shell/SystemItems.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client {
 namespace {
-
-// The fixed console group: its function items and their icons.
-constexpr std::string_view kSystemItems[] = {"建账向导", "账套管理", "权限设置",
-                                             "操作日志", "数据备份", "月末结账"};
-constexpr int32_t kSystemPictures[] = {484, 485, 483, 480, 482, 481};
 
 constexpr int32_t kCellReportKind = 15;
 // The alarm window runs a table's tree-query procedure: only tree queries (with and without
@@ -74,9 +70,9 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
   catalog.groupPictures.assign(kConsoleGroups, {});
   catalog.groupCommands.assign(kConsoleGroups, {});
   catalog.groupNames.emplace_back(kSystemGroup);
-  for (size_t i = 0; i < std::size(kSystemItems); ++i) {
-    catalog.groupItems[0].emplace_back(kSystemItems[i]);
-    catalog.groupPictures[0].push_back(kSystemPictures[i]);
+  for (const SystemItem& item : kSystemItems) {
+    catalog.groupItems[0].emplace_back(item.name);
+    catalog.groupPictures[0].push_back(item.picture);
   }
 
   int32_t nextCommand = 10001;

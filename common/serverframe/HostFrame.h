@@ -28,4 +28,16 @@ inline bool RunFrameForHost(Variant& answer, const FrameOptions& options,
                     [&](db::Connection& db, Variant& result) { work(db, result, *host); });
 }
 
+namespace frame {
+
+// The answer of such a call: what the work set once the call completed, the preset otherwise
+// (frame::Run's rule).
+inline Variant RunForHost(Variant preset, const FrameOptions& options, const HostWork& work,
+                          const HostDatabase& database = nullptr) {
+  RunFrameForHost(preset, options, database, work);
+  return preset;
+}
+
+}  // namespace frame
+
 }  // namespace koval::server

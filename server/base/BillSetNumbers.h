@@ -36,9 +36,12 @@ constexpr int32_t kProjectShortNameField = 224;
 constexpr int32_t kProjectInfoField = 226;
 constexpr int32_t kProjectWorksField = 228;  // the works node, a ta_2 row id
 constexpr int32_t kProjectAddressField = 229;
-constexpr int32_t kProjectColumn230 = 230;  // columns of the record that no field declares
-constexpr int32_t kProjectColumn236 = 236;
-constexpr int32_t kProjectColumn239 = 239;
+// Three text columns of the project row that no project field declares: they bear the names of
+// the sales delivery's product, quantity and second quantity columns (l_230, l_236, l_239), and
+// the record passes on what they hold.
+constexpr int32_t kProjectProductColumn = 230;
+constexpr int32_t kProjectQuantityColumn = 236;
+constexpr int32_t kProjectSecondQuantityColumn = 239;
 constexpr int32_t kProjectDesignerField = 231;
 constexpr int32_t kProjectSupervisorField = 232;
 constexpr int32_t kProjectBuilderField = 233;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -227,11 +228,6 @@ std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
     if (!rs.Fields(1).IsNull() && rs.Fields(1).AsInt() == head + 1) tables.push_back(head + 1);
   }
   return tables;
-}
-
-// A date bound to a timestamp column: the original database read an empty text as 1900-01-01.
-std::string DateParam(const std::string& text) {
-  return text.empty() ? "1900-01-01" : text;
 }
 
 }  // namespace

@@ -26,12 +26,22 @@ inline Variant GridAnswer(std::string_view sql, const db::Params& params, int co
   });
 }
 
-// The integer in the first column of the first row; 0 when there is no row.
-inline Variant IntAnswer(std::string_view sql, const db::Params& params,
+// What an integer reader answers without the integer: when the statement found no row, and when
+// the call did not complete (its preset).
+struct NoInt {
+  Variant noRow = Variant::Int(0);
+  Variant failed;
+};
+
+// 0 whether there is no row or the call did not complete.
+inline const NoInt kZeroWithoutInt{.noRow = Variant::Int(0), .failed = Variant::Int(0)};
+
+// The integer in the first column of the first row.
+inline Variant IntAnswer(std::string_view sql, const db::Params& params, const NoInt& none = {},
                          const FrameOptions& options = {.transaction = true}) {
-  return Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
+  return Run(none.failed, options, [&](db::Connection& db, Variant& answer) {
     db::Recordset rs = db.Execute(sql, params);
-    answer = Variant::Int(rs.IsEOF() ? 0 : rs.Fields(0).AsInt());
+    answer = rs.IsEOF() ? none.noRow : Variant::Int(rs.Fields(0).AsInt());
   });
 }
 

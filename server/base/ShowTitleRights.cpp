@@ -225,7 +225,7 @@ Variant ShowTitle::SingleSmallPurview(int32_t BigID, const std::string& PurviewN
       "select l_SmallPurivewID from TA_SmallPurview "
       "where l_PurivewID = $1 and lower(rtrim(l_Name)) = lower(rtrim($2)) "
       "order by l_Number, l_SmallPurivewID limit 1",
-      {BigID, PurviewName}, server::FrameOptions{});
+      {BigID, PurviewName}, {}, server::FrameOptions{});
 }
 
 // Sorted by the place of the group, the place in the group and the place under the parent, the

@@ -4,16 +4,19 @@
 #include "server/bills/BillTable.h"
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
+#include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillTableSql.h"
 
 namespace koval {
 namespace {
 
-using billtable::FirstInt;
 using billtable::Table;
+using server::frame::IntAnswer;
+using server::frame::kZeroWithoutInt;
 using server::frame::WithTransaction;
 
 constexpr std::string_view kEditBox = "编辑框";
@@ -40,23 +43,20 @@ Variant BillTable::ReturnCheckRecord(int32_t tableID, int32_t billid) {
 
 // A bill that is not stored leaves the answer as the caller passed it (empty reads as 0).
 Variant BillTable::BillTableID(int32_t tableID, int32_t billid) {
-  return FirstInt(Variant(),
-                  "select l_billid from " + Table(tableID) + " where l_billid = $1 limit 1",
-                  {billid});
+  return IntAnswer("select l_billid from " + Table(tableID) + " where l_billid = $1 limit 1",
+                   {billid}, {.noRow = Variant()});
 }
 
 Variant BillTable::MaxMinNumber(int32_t tableID, int32_t Flag, const std::string& Date) {
-  return FirstInt(Variant::Int(0),
-                  std::string("select coalesce(") + (Flag != 0 ? "max" : "min") +
-                      "(l_billid), 0) from " + Table(tableID) + " where l_date <= $1",
-                  {billtable::DateArgument(Date)});
+  return IntAnswer(std::string("select coalesce(") + (Flag != 0 ? "max" : "min") +
+                       "(l_billid), 0) from " + Table(tableID) + " where l_date <= $1",
+                   {DateParam(Date)}, kZeroWithoutInt);
 }
 
 Variant BillTable::CurBilllDateID(int32_t tableID, int32_t billid) {
-  return FirstInt(
-      Variant::Int(0),
+  return IntAnswer(
       "select coalesce(l_BillDateID, 0) from " + Table(tableID) + " where l_billid = $1 limit 1",
-      {billid});
+      {billid}, kZeroWithoutInt);
 }
 
 // tag 1 gives the next serial of the date (and stores it on the bill when billid is above 0),
@@ -71,7 +71,7 @@ Variant BillTable::BilllDateID(int32_t tableID, const std::string& Date, int32_t
       server::LockTableIds(db, server::DataTableName(tableID) + ".l_BillDateID");
       serial = db.Execute("select coalesce(max(coalesce(l_BillDateID, 0)), 0) + 1 from " + table +
                               " where l_date = $1",
-                          {billtable::DateArgument(Date)})
+                          {DateParam(Date)})
                    .Fields(0)
                    .AsInt();
     }
@@ -101,10 +101,10 @@ Variant BillTable::BillHead(int32_t tableID) {
 }
 
 Variant BillTable::SourceTableID(int32_t FieldID) {
-  return FirstInt(Variant::Int(0),
-                  "select coalesce(l_tableSouceID, 0) from ta_billstruct where l_id = $1 "
-                  "order by l_number limit 1",
-                  {FieldID});
+  return IntAnswer(
+      "select coalesce(l_tableSouceID, 0) from ta_billstruct where l_id = $1 "
+      "order by l_number limit 1",
+      {FieldID}, kZeroWithoutInt);
 }
 
 Variant BillTable::Property(int32_t FieldID) {

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
@@ -58,10 +60,10 @@ struct AuditCondition {
 AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2, int32_t Min,
                               int32_t Max, const std::string& MakeBillName,
                               const std::string& AidName, const std::string& logDate) {
-  AuditCondition c{.params = {AidName, billtable::DateArgument(logDate)}};
+  AuditCondition c{.params = {AidName, DateParam(logDate)}};
   if (!Date1.empty()) {
-    const std::string from = c.Bind(billtable::DateArgument(Date1));
-    const std::string to = c.Bind(billtable::DateArgument(Date2));
+    const std::string from = c.Bind(DateParam(Date1));
+    const std::string to = c.Bind(DateParam(Date2));
     c.sql += " and l_date >= " + from + " and l_date <= " + to;
   }
   // Min 0 means no number range, whatever Max holds.
@@ -213,16 +215,15 @@ Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& 
     const std::string sql =
         "select l_billid, l_date, coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " +
         Table(tableID) + " where " + AuditStateCondition(Flag) + "l_date <= $1 order by l_id";
-    db::Recordset rs = db.Execute(sql, {billtable::DateArgument(Date)});
+    db::Recordset rs = db.Execute(sql, {DateParam(Date)});
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }
 
 Variant BillTable::CheckAid(int32_t tableID, int32_t billid) {
-  return billtable::FirstInt(
-      Variant::Int(0),
-      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 limit 1",
-      {billid});
+  return server::frame::IntAnswer(
+      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 limit 1", {billid},
+      server::frame::kZeroWithoutInt);
 }
 
 // tag 0 marks the bill printed (the mark is never cleared here); any other tag reads the mark.

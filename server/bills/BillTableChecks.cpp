@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -251,7 +252,7 @@ Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int
     const std::vector<QuantityRow> rows = ReadQuantityRows(CPID, true);
     std::string lines;
     if (!rows.empty())
-      for (int32_t n : RowsOverStock(db, rows, billtable::DateArgument(Date), billid, tableID + 1))
+      for (int32_t n : RowsOverStock(db, rows, DateParam(Date).text(), billid, tableID + 1))
         lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
     answer = Variant::Text(lines);
   });
@@ -263,7 +264,7 @@ Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID,
                                int32_t tag, int32_t tableID, int32_t dbTag) {
   return Checked([&](db::Connection& db, Variant& answer) {
     const storage::StockBill& bill = StockBillOf(tableID);
-    const std::string date = billtable::DateArgument(Date);
+    const std::string date = DateParam(Date).text();
     MakeWorkTable(db, "stock_check_rows",
                   "l_id int, l_CKID int, l_Count int, l_FSL double precision, l_number int");
     if (tag != 0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -100,8 +101,7 @@ Variant OpenItems(const dw::Statement& statement, int32_t billid, int32_t GYSID)
   return fulfilment::ReadWithLoginDate(
       [&](db::Connection& db, Variant& answer, const std::string& loginDate) {
         db::Recordset rs =
-            db.Execute(OpenItemsSql(statement),
-                       {billid, GYSID, billtable::DateArgument(loginDate), kNoPayment});
+            db.Execute(OpenItemsSql(statement), {billid, GYSID, DateParam(loginDate), kNoPayment});
         answer = GridFromRecordset(rs, kOpenItemColumns, CellRule::Billcore);
       },
       {.transaction = true});

@@ -9,6 +9,7 @@
 
 #include "common/BillDataText.h"
 #include "common/BillSaveRecord.h"
+#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/NextTableId.h"
@@ -219,14 +220,14 @@ RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
       .Bound("l_billid", bill)
-      .Bound("l_date", billtable::DateArgument(record.Date))
+      .Bound("l_date", DateParam(record.Date))
       .Bound("l_recordmen", record.RecordMen)
       .Computed("l_Aid", "0")
       .Bound("l_DDbillid", record.DDBillID)
       .Bound("l_DDTag", record.DDTag)
       .Bound("l_DDMoreBill", record.DDMoreBill)
       .Computed("l_SaveDate", "localtimestamp");
-  if (steps.orderDate) insert.Bound("l_DDdate", billtable::DateArgument(record.DDDate));
+  if (steps.orderDate) insert.Bound("l_DDdate", DateParam(record.DDDate));
   BindFields(insert, columns, values, kinds);
   return insert;
 }
@@ -243,7 +244,7 @@ std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveR
     insert.Bound("l_billid", bill)
         .Bound("l_fathertableid", tableID)
         .Bound("l_id", static_cast<int32_t>(i + 1))
-        .Bound("l_date", billtable::DateArgument(record.Date))
+        .Bound("l_date", DateParam(record.Date))
         .Bound("l_DDbillid", links[i].order)
         .Bound("l_DDNumberID", links[i].sourceRow)
         .Bound("l_DDTag", record.DDTag);

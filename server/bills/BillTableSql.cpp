@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
@@ -59,11 +60,7 @@ ValueKind ColumnKinds::Kind(std::string_view column) const {
 
 std::string ValueFor(ValueKind kind, std::string_view text) {
   if (kind == ValueKind::Text || !text::Trim(text).empty()) return std::string(text);
-  return kind == ValueKind::Number ? "0" : "1900-01-01";
-}
-
-std::string DateArgument(std::string_view text) {
-  return ValueFor(ValueKind::Date, text);
+  return std::string(kind == ValueKind::Number ? "0" : kEmptyDate);
 }
 
 int32_t NextBillNumber(db::Connection& db, int32_t tableID) {
@@ -89,15 +86,6 @@ std::string LookupExpression(int32_t sourceTable, std::string_view shown, std::s
 std::string LookupField(int32_t sourceTable, int32_t sourceField, std::string_view row,
                         std::string_view column, ValueKind kind) {
   return LookupExpression(sourceTable, "s." + Column(sourceField), row, column, kind);
-}
-
-Variant FirstInt(Variant preset, const std::string& sql, const db::Params& params) {
-  return server::frame::WithTransaction(std::move(preset),
-                                        [&](db::Connection& db, Variant& answer) {
-                                          db::Recordset rs = db.Execute(sql, params);
-                                          if (!rs.IsEOF())
-                                            answer = Variant::Int(rs.Fields(0).AsInt());
-                                        });
 }
 
 }  // namespace koval::billtable

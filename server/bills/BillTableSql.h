@@ -49,8 +49,6 @@ std::string ColumnKindsSql(std::string_view first, std::string_view second);
 
 // The bound value of a text for a column of that kind.
 std::string ValueFor(ValueKind kind, std::string_view text);
-// A date argument: the empty text stands for 1900-01-01.
-std::string DateArgument(std::string_view text);
 
 // The C library's reading of a real: the number the text begins with (blanks first), 0 when it
 // begins with none or with no finite number.
@@ -69,9 +67,5 @@ std::string LookupExpression(int32_t sourceTable, std::string_view shown, std::s
 // The same for the single field sourceField of the source row.
 std::string LookupField(int32_t sourceTable, int32_t sourceField, std::string_view row,
                         std::string_view column, ValueKind kind);
-
-// A method that answers the first column of the first row as an integer, in its own transaction;
-// without a row the answer keeps its preset.
-Variant FirstInt(Variant preset, const std::string& sql, const db::Params& params);
 
 }  // namespace koval::billtable

@@ -56,20 +56,22 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
 }
 
 Variant CreateDD::CheckDD(int32_t tableID) {
-  return FirstInt(
+  return server::frame::IntAnswer(
       "select l_id from ta_tablename where l_type = 11 and l_sourcetableid = $1 "
       "order by l_id limit 1",
-      {tableID});
+      {tableID}, server::frame::kZeroWithoutInt);
 }
 
 Variant CreateDD::IsCheckDDTag(int32_t tableID) {
-  return FirstInt("select coalesce(l_IsCheckDDTag, 0) from ta_tablename where l_id = $1",
-                  {tableID});
+  return server::frame::IntAnswer(
+      "select coalesce(l_IsCheckDDTag, 0) from ta_tablename where l_id = $1", {tableID},
+      server::frame::kZeroWithoutInt);
 }
 
 Variant CreateDD::ISDDQuery(int32_t SourceBillID) {
-  return FirstInt("select 1 from ta_tablename where l_id = $1 and l_type in (11, 12) limit 1",
-                  {SourceBillID});
+  return server::frame::IntAnswer(
+      "select 1 from ta_tablename where l_id = $1 and l_type in (11, 12) limit 1", {SourceBillID},
+      server::frame::kZeroWithoutInt);
 }
 
 Variant CreateDD::DDColumns(int32_t tableID) {

@@ -275,26 +275,17 @@ Variant Act(const server::FrameWork& work) {
   return server::AnswerIfCommitted(Variant::Int(1), work);
 }
 
-Variant FirstInt(const std::string& sql, const db::Params& params) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    db::Recordset rs = db.Execute(sql, params);
-    if (!rs.IsEOF()) answer = Variant::Int(rs.Fields(0).AsInt());
-  });
-}
-
 Variant StateOf(int32_t orderTable, int32_t order, std::string_view column) {
-  return FirstInt("select coalesce(" + SqlName(column) + ", 0) from " + Table(orderTable) +
-                      " where l_billid = $1 limit 1",
-                  {order});
+  return server::frame::IntAnswer("select coalesce(" + SqlName(column) + ", 0) from " +
+                                      Table(orderTable) + " where l_billid = $1 limit 1",
+                                  {order}, server::frame::kZeroWithoutInt);
 }
 
 Variant ReadWithLoginDate(const LoginWork& work, const server::FrameOptions& options) {
-  Variant answer;
-  server::RunFrameForHost(answer, options, nullptr,
-                          [&](db::Connection& db, Variant& grid, const HostInfoRecord& host) {
-                            work(db, grid, host.loginTime);
-                          });
-  return answer;
+  return server::frame::RunForHost(
+      Variant(), options, [&](db::Connection& db, Variant& grid, const HostInfoRecord& host) {
+        work(db, grid, host.loginTime);
+      });
 }
 
 }  // namespace koval::fulfilment

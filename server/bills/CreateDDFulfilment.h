@@ -137,11 +137,9 @@ struct OrderFilter {
 Variant ListOrders(db::Connection& db, const OrderListing& listing, const OrderFilter& filter);
 
 // The frames of the order methods: an action that answers nothing (empty when its transaction
-// committed, the integer 1 when it did not), a reader of one integer (the first row's first
-// column, 0 when there is none), and a list reader's frame that also hands the work this
-// workstation's login date.
+// committed, the integer 1 when it did not), and a list reader's frame that also hands the work
+// this workstation's login date. A reader of one integer is frame::IntAnswer.
 Variant Act(const server::FrameWork& work);
-Variant FirstInt(const std::string& sql, const db::Params& params);
 // Integer: the state of order `order` of ta_<orderTable> (0 when it has none or does not exist).
 Variant StateOf(int32_t orderTable, int32_t order, std::string_view column);
 using LoginWork = std::function<void(db::Connection&, Variant& answer, const std::string& date)>;

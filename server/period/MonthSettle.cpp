@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/DateParam.h"
 #include "common/serverframe/HostFrame.h"
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/SystemSettings.h"
@@ -74,13 +75,6 @@ std::vector<Period> PeriodsOf(int32_t year, const Variant& monthVar) {
   return periods;
 }
 
-// The preset unless the work ran to its end (and its transaction committed).
-Variant RunWithHost(const Variant& preset, const server::FrameOptions& options,
-                    const server::HostWork& work) {
-  Variant answer = preset;
-  return server::RunFrameForHost(answer, options, {}, work) ? answer : preset;
-}
-
 // The production-cost amount: the number the text begins with, 0 when it begins with none.
 double AmountOf(const std::string& text) {
   char* end = nullptr;
@@ -97,12 +91,6 @@ void RecordPeriod(db::Connection& db, const Period& period, const db::Param& amo
       "insert into ta_MonthSettle (l_Year, l_Month, l_tag, l_money, l_SettleDate)"
       " values ($1, $2, 1, trunc($3::double precision)::int, localtimestamp)",
       {period.year, period.month, amount});
-}
-
-// The date that bounds the opening period; the original database read an empty text as
-// 1900-01-01.
-std::string DateParam(const std::string& text) {
-  return text.empty() ? "1900-01-01" : text;
 }
 
 // The periods JudgeIsCanSettle looks at.
@@ -187,7 +175,7 @@ Variant MonthSettle::JudgeIsCanSettle(int32_t Year, const Variant& MonthVar,
   return server::frame::AnswerIfCompleted(
       {},
       [&](db::Connection& db, Variant& answer) {
-        UnauditedQuestion question{.startDate = DateParam(Date), .year = Year};
+        UnauditedQuestion question{.startDate = DateParam(Date).text(), .year = Year};
         for (int32_t number : period::ReadMonthVar(MonthVar)) {
           // A period that is none (month 13, a year 0) is refused, not found empty.
           period::CostMonthOf(period::PeriodOf(Year, number), question.startDate);
@@ -248,41 +236,41 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
 // that period, and every period after it, as it was; the periods before it stay settled. A whole
 // run is one transaction for all of them.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
-  return RunWithHost(Variant::Int(1), {.commandTimeout = kNoTimeLimit},
-                     [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-                       const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
-                       SettlementLock lock(db);
-                       period::CheckOrder(periods, SettledPeriods(db), host.startDate,
-                                          period::Direction::Settle, run.orderMessage);
-                       if (run.whole) db.BeginTrans();
-                       for (const Period& period : periods) {
-                         const CostMonth month = period::CostMonthOf(period, host.startDate);
-                         const CostingMode mode = GetCostType();
-                         if (!run.whole) db.BeginTrans();
-                         // The opening period has no rows to reprice. In a whole run a failed
-                         // repricing fails the run like any other step.
-                         if (run.reprice && !period.IsOpening()) {
-                           if (run.whole)
-                             RepriceBills(db, month);
-                           else
-                             RepriceFirst(db, month);
-                         }
-                         if (run.production)
-                           SettleCostMonthDW(db, mode, month, run.amount);
-                         else
-                           SettleCostMonth(db, mode, month);
-                         if (run.record)
-                           RecordPeriod(db, period,
-                                        run.production ? db::Param(run.amount) : db::Param::Null());
-                         // The work tables go with each period, as its commit would take them.
-                         if (run.whole)
-                           db.Execute("discard temp");
-                         else
-                           db.CommitTrans();
-                       }
-                       if (run.whole) db.CommitTrans();
-                       answer = Variant::Int(0);
-                     });
+  return server::frame::RunForHost(
+      Variant::Int(1), {.commandTimeout = kNoTimeLimit},
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
+        SettlementLock lock(db);
+        period::CheckOrder(periods, SettledPeriods(db), host.startDate, period::Direction::Settle,
+                           run.orderMessage);
+        if (run.whole) db.BeginTrans();
+        for (const Period& period : periods) {
+          const CostMonth month = period::CostMonthOf(period, host.startDate);
+          const CostingMode mode = GetCostType();
+          if (!run.whole) db.BeginTrans();
+          // The opening period has no rows to reprice. In a whole run a failed
+          // repricing fails the run like any other step.
+          if (run.reprice && !period.IsOpening()) {
+            if (run.whole)
+              RepriceBills(db, month);
+            else
+              RepriceFirst(db, month);
+          }
+          if (run.production)
+            SettleCostMonthDW(db, mode, month, run.amount);
+          else
+            SettleCostMonth(db, mode, month);
+          if (run.record)
+            RecordPeriod(db, period, run.production ? db::Param(run.amount) : db::Param::Null());
+          // The work tables go with each period, as its commit would take them.
+          if (run.whole)
+            db.Execute("discard temp");
+          else
+            db.CommitTrans();
+        }
+        if (run.whole) db.CommitTrans();
+        answer = Variant::Int(0);
+      });
 }
 
 // Repricing opens the period's transaction. Its failure is shown, undone, and the costing goes
@@ -303,7 +291,7 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
 // All or nothing: the cost rows from each period on go, and the periods are marked reversed.
 // The cost columns of the bill rows stay; the next costing of their month writes them again.
 Variant MonthSettle::UnSettle(int32_t Year, const Variant& MonthVar) {
-  return RunWithHost(
+  return server::frame::RunForHost(
       Variant::Int(1), {.transaction = true, .commandTimeout = kNoTimeLimit},
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);

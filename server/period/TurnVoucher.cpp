@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "common/serverframe/HostFrame.h"
@@ -32,31 +33,24 @@ std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
   return name;
 }
 
-// The login date the sums and stamps run up to; an empty one reads as the original database
-// read an empty date.
+// The login date the sums and stamps run up to.
 std::string LoginDate(const HostInfoRecord& host) {
-  return host.loginTime.empty() ? "1900-01-01" : host.loginTime;
+  return DateParam(host.loginTime).text();
 }
 
 // A list of the finance database of the login's account set and `year`, read whole.
 Variant FinanceList(int32_t year, std::string_view sql, int columns) {
-  Variant answer;
-  server::RunFrameForHost(
-      answer, {.commandTimeout = kFinanceCommandTimeout},
-      [year](const HostInfoRecord& host) { return FinanceDatabaseName(host.ztId, year); },
+  return server::frame::RunForHost(
+      Variant(), {.commandTimeout = kFinanceCommandTimeout},
       [&](db::Connection& db, Variant& grid, const HostInfoRecord&) {
         db::Recordset rs = db.Execute(sql);
         grid = GridFromRecordset(rs, columns, CellRule::Billcore);
-      });
-  return answer;
+      },
+      [year](const HostInfoRecord& host) { return FinanceDatabaseName(host.ztId, year); });
 }
 
-// A method in the account set with the host record in hand; its answer counts only once the
-// work committed.
-Variant OnAccountSet(const server::HostWork& work) {
-  Variant answer;
-  return server::RunFrameForHost(answer, {.transaction = true}, nullptr, work) ? answer : Variant();
-}
+// The methods on the account set: their answer counts only once their work committed.
+constexpr server::FrameOptions kOnAccountSet{.transaction = true};
 
 struct TemplateLine {
   int32_t debitField = 0;
@@ -220,48 +214,56 @@ Variant TurnVoucher::FillGrid(int32_t billid) {
 }
 
 Variant TurnVoucher::JSData(int32_t billid, int32_t type) {
-  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    const db::Params params =
-        type != 0 ? db::Params{LoginDate(host), type} : db::Params{LoginDate(host)};
-    answer = TemplateSums(db, billid, VoucherRows(billid, true, type != 0 ? "$2" : ""), params);
-  });
+  return server::frame::RunForHost(
+      Variant(), kOnAccountSet,
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        const db::Params params =
+            type != 0 ? db::Params{LoginDate(host), type} : db::Params{LoginDate(host)};
+        answer = TemplateSums(db, billid, VoucherRows(billid, true, type != 0 ? "$2" : ""), params);
+      });
 }
 
 Variant TurnVoucher::UpdateVoucherID(int32_t billid, int32_t type, int32_t VoucherID,
                                      const std::string& PzInformation) {
-  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    if (VoucherID == kReversal)
-      ClearStamp(db, billid, type);
-    else
-      Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host));
-    answer = Variant::Int(1);
-  });
+  return server::frame::RunForHost(
+      Variant(), kOnAccountSet,
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        if (VoucherID == kReversal)
+          ClearStamp(db, billid, type);
+        else
+          Stamp(db, billid, type, VoucherID, PzInformation, LoginDate(host));
+        answer = Variant::Int(1);
+      });
 }
 
 Variant TurnVoucher::VoucherBills(int32_t billid, int32_t type) {
-  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    db::Params params{LoginDate(host)};
-    std::string sql = "select b.l_id from (" + VoucherBillHeads(billid) + ") b";
-    if (type != 0) {
-      sql += " where b.l_billid = $2";
-      params.push_back(type);
-    }
-    std::vector<int32_t> heads;
-    for (db::Recordset rs = db.Execute(sql + " order by b.l_billid", params); !rs.IsEOF();
-         rs.MoveNext())
-      heads.push_back(rs.Fields(0).AsInt());
-    answer = Variant::IntList(std::move(heads));
-  });
+  return server::frame::RunForHost(
+      Variant(), kOnAccountSet,
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        db::Params params{LoginDate(host)};
+        std::string sql = "select b.l_id from (" + VoucherBillHeads(billid) + ") b";
+        if (type != 0) {
+          sql += " where b.l_billid = $2";
+          params.push_back(type);
+        }
+        std::vector<int32_t> heads;
+        for (db::Recordset rs = db.Execute(sql + " order by b.l_billid", params); !rs.IsEOF();
+             rs.MoveNext())
+          heads.push_back(rs.Fields(0).AsInt());
+        answer = Variant::IntList(std::move(heads));
+      });
 }
 
 Variant TurnVoucher::SumBills(int32_t billid, const Variant& Bills) {
   if (!Bills.isIntList()) return server::Refuse();
   const std::vector<int32_t> bills = ListedBills(Bills);
-  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    RequireVoucherBills(db, billid, bills, LoginDate(host));
-    answer = TemplateSums(db, billid, RowsOfListedBills(billid),
-                          {LoginDate(host), db::Param::IntArray(bills)});
-  });
+  return server::frame::RunForHost(
+      Variant(), kOnAccountSet,
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        RequireVoucherBills(db, billid, bills, LoginDate(host));
+        answer = TemplateSums(db, billid, RowsOfListedBills(billid),
+                              {LoginDate(host), db::Param::IntArray(bills)});
+      });
 }
 
 // The bills' head rows are locked first, so none of them can be taken back while it is stamped.
@@ -270,16 +272,19 @@ Variant TurnVoucher::StampBills(int32_t billid, const Variant& Bills, int32_t Vo
   if (!Bills.isIntList() || Bills.intList().empty() || VoucherID == kReversal)
     return server::Refuse();
   const std::vector<int32_t> bills = ListedBills(Bills);
-  return OnAccountSet([&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
-    db.Execute("select l_id from " + Table(billid) + " where l_id = any($1) for update",
-               {db::Param::IntArray(bills)});
-    RequireVoucherBills(db, billid, bills, LoginDate(host));
-    for (int32_t table : {billid, billid + 1})
-      db.Execute("update " + Table(table) + " r set l_VoucherID = $3, l_pzInformation = $4 where" +
-                     RowsOfListedBills(billid),
-                 {LoginDate(host), db::Param::IntArray(bills), VoucherID, PzInformation});
-    answer = Variant::Int(1);
-  });
+  return server::frame::RunForHost(
+      Variant(), kOnAccountSet,
+      [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
+        db.Execute("select l_id from " + Table(billid) + " where l_id = any($1) for update",
+                   {db::Param::IntArray(bills)});
+        RequireVoucherBills(db, billid, bills, LoginDate(host));
+        for (int32_t table : {billid, billid + 1})
+          db.Execute("update " + Table(table) +
+                         " r set l_VoucherID = $3, l_pzInformation = $4 where" +
+                         RowsOfListedBills(billid),
+                     {LoginDate(host), db::Param::IntArray(bills), VoucherID, PzInformation});
+        answer = Variant::Int(1);
+      });
 }
 
 }  // namespace koval

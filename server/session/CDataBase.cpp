@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/BinaryRecord.h"
+#include "common/DateParam.h"
 #include "common/HostInfoRecord.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/PasswordHash.h"

@@ -1,6 +1,7 @@
 #include "server/session/CNewInfo.h"
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/GlobalInfoBlock.h"
 #include "common/serverframe/SystemSettings.h"
 #include "server/session/DateValue.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "common/PackedGrid.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -31,11 +32,6 @@ struct BillRange {
   int32_t detailTable;
   const std::string& headFilter;
 };
-
-// The original database read an empty date text as 1900-01-01.
-std::string DateParam(const std::string& text) {
-  return text::Trim(text).empty() ? "1900-01-01" : text;
-}
 
 // The FROM and WHERE of a list statement.
 void AppendBillsOf(Statement& s, const BillRange& range) {

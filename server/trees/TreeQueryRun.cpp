@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/CellText.h"
+#include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
@@ -24,11 +25,6 @@ using treequery::ZeroRule;
 
 // The summary and chart runs may take long; they wait as long as it takes.
 constexpr int kNoTimeLimit = 0;
-
-// The original database read an empty date text as 1900-01-01.
-std::string DateParam(const std::string& text) {
-  return text::Trim(text).empty() ? "1900-01-01" : text;
-}
 
 // "%04d-%02d-%02d" of the day before a date text; nothing when the text is no date.
 std::optional<std::string> DayBefore(const std::string& date) {

@@ -31,6 +31,11 @@ std::optional<std::string> OnlineDatabase(server::ConnectData& helper,
   }
 }
 
+// A work that needs no host record.
+server::HostWork WithoutHost(const server::FrameWork& work) {
+  return [&work](db::Connection& db, Variant& answer, const HostInfoRecord&) { work(db, answer); };
+}
+
 bool RunOn(Variant& answer, const server::FrameOptions& options, const server::HostWork& work,
            bool directory) {
   server::ConnectData helper;
@@ -58,6 +63,18 @@ bool RunOnDirectory(Variant& answer, const server::FrameOptions& options,
 bool RunOnFinanceDatabase(Variant& answer, const server::FrameOptions& options,
                           const server::HostWork& work) {
   return RunOn(answer, options, work, false);
+}
+
+Variant AnswerOnDirectory(Variant preset, const server::FrameOptions& options,
+                          const server::FrameWork& work) {
+  RunOn(preset, options, WithoutHost(work), true);
+  return preset;
+}
+
+Variant AnswerOnFinanceDatabase(Variant preset, const server::FrameOptions& options,
+                                const server::FrameWork& work) {
+  RunOn(preset, options, WithoutHost(work), false);
+  return preset;
 }
 
 bool IsFinanceDatabaseName(const std::string& name) {

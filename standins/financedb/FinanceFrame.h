@@ -18,6 +18,15 @@ bool RunOnDirectory(Variant& answer, const server::FrameOptions& options,
 bool RunOnFinanceDatabase(Variant& answer, const server::FrameOptions& options,
                           const server::HostWork& work);
 
+inline constexpr server::FrameOptions kInTransaction{.transaction = true};
+
+// The answer of a service there: what its work set once the call completed, the preset
+// otherwise (frame::Run's rule).
+Variant AnswerOnDirectory(Variant preset, const server::FrameOptions& options,
+                          const server::FrameWork& work);
+Variant AnswerOnFinanceDatabase(Variant preset, const server::FrameOptions& options,
+                                const server::FrameWork& work);
+
 // The same on a finance database a caller names (a name made by the rule of
 // FinanceDatabaseName), on the server and login the caller names; no password travels in a
 // call: it comes from the settings file. A name of any other shape is refused.

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "common/DateParam.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/PasswordHash.h"
@@ -51,11 +52,6 @@ struct NewAccountSet {
   std::string superUserPassword;
   int32_t costing = 0;
 };
-
-// An empty date text stores 1900-01-01, as the original database stored it.
-db::Param DateParam(const std::string& text) {
-  return text.empty() ? db::Param("1900-01-01") : db::Param(text);
-}
 
 // A password is kept as its salted hash; no password stays empty.
 db::Param PasswordParam(const std::string& password) {

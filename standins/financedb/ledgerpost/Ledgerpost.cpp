@@ -7,17 +7,12 @@
 namespace koval::ledgerpost {
 
 Variant VoucherType::FillVoucherType(int32_t) {
-  Variant answer;
-  return financedb::RunOnFinanceDatabase(
-             answer, {},
-             [](db::Connection& db, Variant& result, const HostInfoRecord&) {
-               db::Recordset rs = db.Execute(
-                   "select l_id, coalesce(l_code, ''), coalesce(l_name, '')"
-                   " from TA_VoucherType order by l_id");
-               result = GridFromRecordset(rs, 3, CellRule::Billcore);
-             })
-             ? answer
-             : Variant();
+  return financedb::AnswerOnFinanceDatabase(Variant(), {}, [](db::Connection& db, Variant& result) {
+    db::Recordset rs = db.Execute(
+        "select l_id, coalesce(l_code, ''), coalesce(l_name, '')"
+        " from TA_VoucherType order by l_id");
+    result = GridFromRecordset(rs, 3, CellRule::Billcore);
+  });
 }
 
 Variant CheckVoucher::VoucherInfo(int32_t, int32_t VoucherID) {
@@ -37,16 +32,12 @@ Variant CheckVoucher::VoucherInfo(int32_t, int32_t VoucherID) {
 }
 
 Variant CheckVoucher::IsAudited(int32_t, int32_t VoucherID) {
-  Variant answer;
-  return financedb::RunOnFinanceDatabase(
-             answer, {},
-             [&](db::Connection& db, Variant& result, const HostInfoRecord&) {
-               db::Recordset rs = db.Execute(
-                   "select 1 from TA_Voucher where l_id = $1 and l_audited = 1", {VoucherID});
-               result = Variant::Int(rs.IsEOF() ? 0 : 1);
-             })
-             ? answer
-             : Variant();
+  return financedb::AnswerOnFinanceDatabase(
+      Variant(), {}, [&](db::Connection& db, Variant& result) {
+        db::Recordset rs =
+            db.Execute("select 1 from TA_Voucher where l_id = $1 and l_audited = 1", {VoucherID});
+        result = Variant::Int(rs.IsEOF() ? 0 : 1);
+      });
 }
 
 namespace {

@@ -14,15 +14,6 @@ constexpr int kPacketColumns = 6;
 constexpr financedb::LineBook kVoucherLines{"TA_Voucher", "l_id", "TA_VoucherLine", "l_voucherid",
                                             "凭证没有这些分录"};
 
-Variant OnFinance(Variant preset, const std::function<void(db::Connection&, Variant&)>& work) {
-  Variant answer = preset;
-  return financedb::RunOnFinanceDatabase(
-             answer, {.transaction = true},
-             [&](db::Connection& db, Variant& result, const HostInfoRecord&) { work(db, result); })
-             ? answer
-             : preset;
-}
-
 }  // namespace
 
 Variant Voucher::NewVoucher(const Variant& Packet, int32_t Columns, int32_t VoucherType) {
@@ -51,56 +42,59 @@ Variant Voucher::Write(const Variant& Packet, int32_t Columns, int32_t VoucherTy
     if (!financedb::IsAmountText(lines->CellString(row, 3)) ||
         !financedb::IsAmountText(lines->CellString(row, 4)))
       return server::Refuse(Variant::Int(0));
-  return OnFinance(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    financedb::LockNumbering(db, "TA_Voucher");
-    int32_t voucher = 0;
-    if (newVoucher) {
-      voucher = db.Execute(
-                      "insert into TA_Voucher (l_typeid, l_number, l_date)"
-                      " select $1, coalesce(max(l_number), 0) + 1, $2::date"
-                      " from TA_Voucher where l_typeid = $1 returning l_id",
-                      {VoucherType, lines->CellString(0, 0)})
-                    .Fields(0)
-                    .AsInt();
-    } else {
-      db::Recordset latest = db.Execute(
-          "select l_id from TA_Voucher where l_typeid = $1 order by l_number desc limit 1",
-          {VoucherType});
-      // No voucher of the type to add to: nothing is written and the call says so.
-      if (latest.IsEOF()) return;
-      voucher = latest.Fields(0).AsInt();
-    }
-    std::vector<int32_t> added;
-    for (int row = 0; row < lines->Rows(); ++row)
-      added.push_back(
-          db.Execute("insert into TA_VoucherLine (l_voucherid, l_line, l_date, l_summary,"
-                     " l_subjectid, l_debit, l_credit, l_subjectcode)"
-                     " select $1, coalesce(max(l_line), 0) + 1, $2::date, $3, $4::int,"
-                     " $5::numeric, $6::numeric, $7 from TA_VoucherLine where l_voucherid = $1"
-                     " returning l_line",
-                     {voucher, lines->CellString(row, 0), lines->CellString(row, 1),
-                      lines->CellString(row, 2), lines->CellString(row, 3),
-                      lines->CellString(row, 4), lines->CellString(row, 5)})
-              .Fields(0)
-              .AsInt());
-    answer = tellLines ? financedb::PostingAnswer(voucher, added) : Variant::Int(voucher);
-  });
+  return financedb::AnswerOnFinanceDatabase(
+      Variant::Int(0), financedb::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        financedb::LockNumbering(db, "TA_Voucher");
+        int32_t voucher = 0;
+        if (newVoucher) {
+          voucher = db.Execute(
+                          "insert into TA_Voucher (l_typeid, l_number, l_date)"
+                          " select $1, coalesce(max(l_number), 0) + 1, $2::date"
+                          " from TA_Voucher where l_typeid = $1 returning l_id",
+                          {VoucherType, lines->CellString(0, 0)})
+                        .Fields(0)
+                        .AsInt();
+        } else {
+          db::Recordset latest = db.Execute(
+              "select l_id from TA_Voucher where l_typeid = $1 order by l_number desc limit 1",
+              {VoucherType});
+          // No voucher of the type to add to: nothing is written and the call says so.
+          if (latest.IsEOF()) return;
+          voucher = latest.Fields(0).AsInt();
+        }
+        std::vector<int32_t> added;
+        for (int row = 0; row < lines->Rows(); ++row)
+          added.push_back(
+              db.Execute("insert into TA_VoucherLine (l_voucherid, l_line, l_date, l_summary,"
+                         " l_subjectid, l_debit, l_credit, l_subjectcode)"
+                         " select $1, coalesce(max(l_line), 0) + 1, $2::date, $3, $4::int,"
+                         " $5::numeric, $6::numeric, $7 from TA_VoucherLine where l_voucherid = $1"
+                         " returning l_line",
+                         {voucher, lines->CellString(row, 0), lines->CellString(row, 1),
+                          lines->CellString(row, 2), lines->CellString(row, 3),
+                          lines->CellString(row, 4), lines->CellString(row, 5)})
+                  .Fields(0)
+                  .AsInt());
+        answer = tellLines ? financedb::PostingAnswer(voucher, added) : Variant::Int(voucher);
+      });
 }
 
 Variant Voucher::ShowVoucher(int32_t VoucherID, int32_t) {
-  return OnFinance(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    answer = Variant::Int(
-        db.Execute("select 1 from TA_Voucher where l_id = $1", {VoucherID}).IsEOF() ? 0 : 1);
-  });
+  return financedb::AnswerOnFinanceDatabase(
+      Variant::Int(0), financedb::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        answer = Variant::Int(
+            db.Execute("select 1 from TA_Voucher where l_id = $1", {VoucherID}).IsEOF() ? 0 : 1);
+      });
 }
 
 Variant Voucher::WithdrawLines(int32_t VoucherID, const Variant& Lines) {
   if (!Lines.isIntList() || Lines.intList().empty()) return server::Refuse(Variant::Int(0));
-  return OnFinance(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    financedb::LockNumbering(db, "TA_Voucher");
-    financedb::TakeBackLines(db, kVoucherLines, VoucherID, Lines.intList());
-    answer = Variant::Int(1);
-  });
+  return financedb::AnswerOnFinanceDatabase(
+      Variant::Int(0), financedb::kInTransaction, [&](db::Connection& db, Variant& answer) {
+        financedb::LockNumbering(db, "TA_Voucher");
+        financedb::TakeBackLines(db, kVoucherLines, VoucherID, Lines.intList());
+        answer = Variant::Int(1);
+      });
 }
 
 namespace {
