@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/bill/BillColumn.h"
+#include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillPrinting.h"
@@ -225,13 +226,12 @@ class BillWindowModel {
   // Every scale import of the bill types that have one, chosen by the bill type.
   void OnScaleImport();
   void OnImportStocktaking();
-  void OnTurnCashier();
-  // The voucher hand-offs: the saved, audited bill to the turn-to-voucher window; its voucher
-  // link taken back while the finance program has not audited the voucher; its voucher shown by
-  // the finance program.
-  void OnTurnVoucher();
-  void OnUndoVoucher();
-  void OnOpenVoucher();
+  // The finance hand-offs (BillFinanceHandOff).
+  void OnTurnCashier() { m_financeHandOff.TurnCashier(); }
+  void OnTurnVoucher() { m_financeHandOff.TurnVoucher(); }
+  void OnUndoVoucher() { m_financeHandOff.UndoVoucher(); }
+  void OnOpenVoucher() { m_financeHandOff.OpenVoucher(); }
+  BillFinanceHandOff& FinanceHandOff() { return m_financeHandOff; }
   // The scales' price file of the body rows, named by head fields 3 and 1; false when it cannot
   // be written (the operator was told).
   bool WriteScalePriceFile();
@@ -262,6 +262,10 @@ class BillWindowModel {
   int32_t NumberShown() const;
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
+  // Whether the month of a date is settled (a date before the account set's start asks about
+  // the opening period); nothing when the question could not be answered (the operator has been
+  // told).
+  std::optional<bool> MonthSettled(const QDate& date);
 
   BillWindowHooks hooks;
 
@@ -318,16 +322,6 @@ class BillWindowModel {
   void RefreshTotalsAndAmounts();
   void ResetSourceState();
   std::string DataRowNumber() const;
-  // Whether the month of a date is settled (a date before the account set's start asks about
-  // the opening period); nothing when the question could not be answered (the operator has been
-  // told).
-  std::optional<bool> MonthSettled(const QDate& date);
-  // The shared checks of the two hand-offs, in their order; true when the bill on screen (reloaded)
-  // may be handed over. An empty `noNumber` ends silently on an empty number field.
-  bool ReadyForHandOff(const std::string& noNumber, const std::string& unsaved);
-  // Whether the finance program is connected (its login holds the finance mutex); the operator
-  // is told when it is not.
-  static bool FinanceConnected();
   // True, after telling the operator `refusal`, when the bill's month is settled, and when that
   // could not be found out (the operator has been told why).
   bool RefusedForMonth(const std::string& refusal);
@@ -390,6 +384,7 @@ class BillWindowModel {
   BillSession& m_session;
   BillServer m_server;
   BillPrinting m_printing{*this, m_session};
+  BillFinanceHandOff m_financeHandOff{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

@@ -1,6 +1,4 @@
-// What the bill window takes from and hands to the programs beside it: the stocktaking
-// terminal's counts appended to the body, and the lines of an audited bill handed to the
-// turn-to-cashier window of the finance side.
+// The stocktaking terminal's counts appended to the body of the bill on screen.
 #include <filesystem>
 
 #include "client/bill/BillWindowModel.h"
@@ -13,27 +11,6 @@ namespace koval::client {
 namespace {
 
 constexpr std::string_view kPanDianJi = "billcore.OperatPanDianJi";
-
-// The body column whose amount a cashier line carries: the bill type's amount column, or where
-// no column has that role, the column each bill type kept it in.
-int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
-  for (size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].property == costingrole::kAmount) return static_cast<int>(i) + 2;
-  switch (table) {
-    case 30:
-      return 3;
-    case 22:
-      return 14;
-    case 26:
-      return 8;
-    case 62:
-      return 12;
-    case 64:
-      return 10;
-    default:
-      return 7;
-  }
-}
 
 }  // namespace
 
@@ -85,50 +62,6 @@ void BillWindowModel::OnImportStocktaking() {
   std::error_code ignored;
   std::filesystem::remove(std::filesystem::path(m_session.SoftPath()) / "Pelmarix" / "data1.dbf",
                           ignored);
-}
-
-bool BillWindowModel::ReadyForHandOff(const std::string& noNumber, const std::string& unsaved) {
-  if (m_session.EditState() != 1 && !FineRightCheck(m_nRightToVoucher)) {
-    Refuse("您没有操作此功能的权限!");
-    return false;
-  }
-  if (m_controls.number.empty()) {
-    if (!noNumber.empty()) Refuse(noNumber);
-    return false;
-  }
-  if (m_session.EditState() == 1) {
-    Refuse(unsaved);
-    return false;
-  }
-  if (!LoadBill(NumberShown())) return false;
-  if (m_bAudited != 1) {
-    Refuse("此单据未审核,不能结转!");
-    return false;
-  }
-  // An unsettled month is a condition: a month whose state is not known stops the hand-off.
-  const std::optional<bool> settled = MonthSettled(m_dtBillDate);
-  if (!settled) return false;
-  if (*settled) {
-    Refuse("本月已经结账,不能结转!");
-    return false;
-  }
-  if (m_nVoucherID != 0) {
-    Refuse("此单据已经结转!");
-    return false;
-  }
-  return true;
-}
-
-void BillWindowModel::OnTurnCashier() {
-  if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
-  const int amount = CashierAmountColumn(m_nTableID, m_columns);
-  std::vector<std::string> lines;
-  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r) {
-    lines.push_back(std::to_string(r - FirstDataRow() + 1) + "\t\t" + m_controls.number + "\t" +
-                    std::string(text::Trim(Cell(r, 2))) + "\t\t\t\t" +
-                    std::string(text::Trim(Cell(r, amount))));
-  }
-  if (hooks.turnCashier) hooks.turnCashier(m_nTableID, NumberShown(), m_strBillName, lines);
 }
 
 }  // namespace koval::client
