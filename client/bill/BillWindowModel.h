@@ -22,6 +22,7 @@
 #include "client/bill/BillSession.h"
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
+#include "client/bill/BillTemplates.h"
 #include "client/bill/BillWindowState.h"
 #include "client/bill/LookupIdCache.h"
 #include "client/bill/OrderQuantities.h"
@@ -144,11 +145,15 @@ class BillWindowModel {
   bool ExportTo(const std::string& path) { return m_printing.ExportTo(path); }
   BillPrinting& Printing() { return m_printing; }
 
-  // --- Templates ---
-  void OnSelectTemplate();
-  void ApplyTemplate();
-  void OnSaveTemplate();
-  void OnTemplateCount();
+  // --- Templates (BillTemplates) ---
+  void OnSelectTemplate() { m_templates.Select(); }
+  void ApplyTemplate() { m_templates.Apply(); }
+  void OnSaveTemplate() { m_templates.Save(); }
+  void OnTemplateCount() { m_templates.Count(); }
+  BillTemplates& Templates() { return m_templates; }
+  // The window's side of applying a template: the source links, stamps and discounts dropped and
+  // the body emptied.
+  void EmptyBodyForTemplate();
 
   // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
@@ -260,6 +265,8 @@ class BillWindowModel {
   BillServer& Server() { return m_server; }
   // The bill number shown, as a number.
   int32_t NumberShown() const;
+  bool Modifiable() const;  // the 修改 right, or a new bill being added
+  void MarkChanged();       // EditState 3 unless a new bill is being added
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
   // Whether the month of a date is settled (a date before the account set's start asks about
@@ -298,7 +305,6 @@ class BillWindowModel {
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
   BillSaveRecord m_record;
-  int32_t m_nTemplateID = 0, m_nAccumulateCol = 0, m_bTemplateSaved = 0;
   int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
   std::vector<RemainingRecord> m_arrRemaining;
   int32_t m_nDeliveryBillID = 0;
@@ -311,8 +317,6 @@ class BillWindowModel {
   BillControls m_controls;
 
  private:
-  bool Modifiable() const;  // the 修改 right, or a new bill being added
-  void MarkChanged();       // EditState 3 unless a new bill is being added
   const std::string UserName() const { return m_session.UserName(); }
   FormulaGrid Formula();
   void HideCellEditors();
@@ -373,9 +377,6 @@ class BillWindowModel {
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
   int AppendItemRow(int32_t id, const std::string& name);
   void SetDiscountDefaults(int row);
-  // Template count: the accumulate column's quantities before any count.
-  void KeepTemplateBase();
-  void ForgetTemplateBase();
   // The discount column (first unit-price column) and the note column (the last).
   int DiscountColumn() const;
   int NoteColumn() const;
@@ -385,15 +386,10 @@ class BillWindowModel {
   BillServer m_server;
   BillPrinting m_printing{*this, m_session};
   BillFinanceHandOff m_financeHandOff{*this, m_session};
+  BillTemplates m_templates{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
-  // The quantities of the accumulate column before any count, by data row, so a count is applied
-  // to them and not to the result of an earlier count; nothing for a row whose quantity was
-  // typed since (it is taken back through the count in force).
-  std::vector<std::optional<double>> m_templateBase;
-  int m_templateBaseCol = 0;
-  double m_templateFactor = 1;
   // Per data row the price it had before its discounts, to take them back exactly.
   std::vector<std::optional<std::string>> m_rowDiscounts;
 };

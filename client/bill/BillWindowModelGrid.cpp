@@ -82,8 +82,7 @@ void BillWindowModel::RefreshTotalsAndAmounts() {
 
 void BillWindowModel::BuildGrid() {
   m_bHasDiscountColumn = 0;
-  m_nTemplateID = m_nAccumulateCol = 0;
-  ForgetTemplateBase();
+  m_templates.ForgetChoice();
   HideCellEditors();
   m_sheet.Reset(1, 1);
   m_gridRow = m_gridCol = 0;

@@ -38,8 +38,7 @@ void BillWindowModel::ResetSourceState() {
   m_strDDMoreBillLoaded.clear();
   m_szDDDate.clear();
   m_strContractNo.clear();
-  m_bTemplateSaved = 0;
-  ForgetTemplateBase();
+  m_templates.BillLoaded();
   m_rowDiscounts.clear();
 }
 
@@ -371,6 +370,23 @@ void BillWindowModel::ClearBillForm() {
 int BillWindowModel::DisableDatePicker() {
   m_controls.dateEnabled = false;
   return 1;
+}
+
+void BillWindowModel::EmptyBodyForTemplate() {
+  m_nDDBillID = m_nDDTag = 0;
+  m_bMoreBill = m_bRowsMoreBill = 0;
+  m_strDDMoreBill.clear();
+  m_szDDDate.clear();
+  m_record.DDDate.clear();
+  m_arrRowBillID.clear();
+  m_arrRowNumberID.clear();
+  m_bAudited = m_bConfirmed = 0;
+  m_nVoucherID = 0;
+  m_bImported = 0;
+  m_rowDiscounts.clear();
+  HideCellEditors();
+  m_sheet.SetRows(FirstDataRow());
+  m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
 }
 
 }  // namespace koval::client

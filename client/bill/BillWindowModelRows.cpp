@@ -99,8 +99,7 @@ int BillWindowModel::InsertLookupRow(int row) {
   m_arrRowNumberID.insert(m_arrRowNumberID.begin() + index, "0");
   if (static_cast<int>(m_rowDiscounts.size()) > index)
     m_rowDiscounts.insert(m_rowDiscounts.begin() + index, std::nullopt);
-  if (static_cast<int>(m_templateBase.size()) > index)
-    m_templateBase.insert(m_templateBase.begin() + index, std::nullopt);
+  m_templates.RowInserted(index);
   return 1;
 }
 
@@ -116,8 +115,7 @@ int BillWindowModel::RemoveLookupRow(int row) {
   }
   if (index >= 0 && index < static_cast<int>(m_rowDiscounts.size()))
     m_rowDiscounts.erase(m_rowDiscounts.begin() + index);
-  if (index >= 0 && index < static_cast<int>(m_templateBase.size()))
-    m_templateBase.erase(m_templateBase.begin() + index);
+  m_templates.RowRemoved(index);
   // The source list follows the rows that are left; rows entered by hand name no source.
   m_strDDMoreBill.clear();
   std::string lastTaken;
