@@ -18,6 +18,7 @@
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillPrinting.h"
+#include "client/bill/BillScaleImport.h"
 #include "client/bill/BillServer.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillSheet.h"
@@ -30,9 +31,6 @@
 #include "client/shell/ItemPicker.h"
 #include "common/BillSaveRecord.h"
 
-namespace koval::scalefiles {
-struct ScaleItemList;
-}
 namespace koval {
 class ICreateDD;
 class PackedGrid;
@@ -227,21 +225,18 @@ class BillWindowModel {
   // The stored confirmation of the bill on screen; false when it could not be asked.
   bool RefreshConfirmed();
 
-  // --- Scale day files, the stocktaking terminal and the cashier hand-off ---
-  // Every scale import of the bill types that have one, chosen by the bill type.
-  void OnScaleImport();
-  void OnImportStocktaking();
+  // --- Scale day files and the stocktaking terminal (BillScaleImport) ---
+  void OnScaleImport() { m_scaleImport.ImportScales(); }
+  void OnImportStocktaking() { m_scaleImport.ImportStocktaking(); }
+  bool WriteScalePriceFile() { return m_scaleImport.WritePriceFile(); }
+  std::string ScaleFolder(const std::string& kind) const { return m_scaleImport.Folder(kind); }
+  BillScaleImport& ScaleImport() { return m_scaleImport; }
   // The finance hand-offs (BillFinanceHandOff).
   void OnTurnCashier() { m_financeHandOff.TurnCashier(); }
   void OnTurnVoucher() { m_financeHandOff.TurnVoucher(); }
   void OnUndoVoucher() { m_financeHandOff.UndoVoucher(); }
   void OnOpenVoucher() { m_financeHandOff.OpenVoucher(); }
   BillFinanceHandOff& FinanceHandOff() { return m_financeHandOff; }
-  // The scales' price file of the body rows, named by head fields 3 and 1; false when it cannot
-  // be written (the operator was told).
-  bool WriteScalePriceFile();
-  // The folder of one kind of scale day file for the session's day.
-  std::string ScaleFolder(const std::string& kind) const;
 
   // --- The grid as the engines and the view see it ---
   BillSheet& Sheet() { return m_sheet; }
@@ -267,6 +262,20 @@ class BillWindowModel {
   int32_t NumberShown() const;
   bool Modifiable() const;  // the 修改 right, or a new bill being added
   void MarkChanged();       // EditState 3 unless a new bill is being added
+  void HideCellEditors();
+  void ResetGridToTotalRow();
+  // The current cell moved without the grid's RowColChange.
+  void SetGridPosition(int row, int col) {
+    m_gridRow = row;
+    m_gridCol = col;
+  }
+  // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
+  // rows to be appended.
+  void PrepareBodyForAppend();
+  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
+  // the total row.
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
+  void FinishBody();
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
   // Whether the month of a date is settled (a date before the account set's start asks about
@@ -319,9 +328,7 @@ class BillWindowModel {
  private:
   const std::string UserName() const { return m_session.UserName(); }
   FormulaGrid Formula();
-  void HideCellEditors();
   void HideMarks();
-  void ResetGridToTotalRow();
   void SetTotalCaption(int totalRow);
   void RefreshTotalsAndAmounts();
   void ResetSourceState();
@@ -343,11 +350,8 @@ class BillWindowModel {
   bool RefreshOrderState();
   // One or several whole source bills into the bill on screen; the log's text of the sources.
   std::optional<std::string> ImportWholeBills(const SourcePickResult& picked, int32_t sourceTable);
-  // The fills' shared steps: the body emptied, a row appended from a source's cells (from grid
-  // column 2 on, the lookup ids after them), the total row, the head fields of one source.
+  // The fills' shared steps: the body emptied, the head fields of one source.
   void ResetBodyForFill();
-  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
-  void FinishBody();
   bool FillHeadFromSource(int32_t sourceTable, int32_t sourceBill);
   void ShowHeadField(int k, const std::string& text, int32_t id);
   bool ImportLines(const SourcePickResult& picked, int32_t sourceTable);
@@ -369,9 +373,6 @@ class BillWindowModel {
   // when the answer named no item.
   std::optional<OpenQuantities> AskOpenQuantities(const std::function<Variant(ICreateDD&)>& count);
   bool ApplyOpenQuantities(OpenQuantities open);
-  // Rows from a collected scale item list: the first through the item pick, the others through
-  // the row builder; false when nothing could be placed.
-  void PlaceScaleItems(const scalefiles::ScaleItemList& items, bool withWeight);
   // The bill deleted or never saved: the grid without rows, locked, no marks.
   void ShowEmptyLockedBill();
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
@@ -387,6 +388,7 @@ class BillWindowModel {
   BillPrinting m_printing{*this, m_session};
   BillFinanceHandOff m_financeHandOff{*this, m_session};
   BillTemplates m_templates{*this, m_session};
+  BillScaleImport m_scaleImport{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

@@ -389,4 +389,16 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
 }
 
+void BillWindowModel::PrepareBodyForAppend() {
+  HideCellEditors();
+  if (m_session.EditState() == 1) {
+    m_sheet.SetRows(FirstDataRow());
+    m_lookupIds.Clear();
+    m_rowDiscounts.clear();
+  } else {
+    m_sheet.SetRows(m_sheet.Rows() - 1);
+    MarkChanged();
+  }
+}
+
 }  // namespace koval::client
