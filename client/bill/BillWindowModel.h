@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillAudit.h"
 #include "client/bill/BillColumn.h"
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
@@ -123,17 +124,19 @@ class BillWindowModel {
   void EnableDatePicker() { m_controls.dateEnabled = true; }
   int DisableDatePicker();
 
-  // --- Rows, bill deletion and audit ---
+  // --- Rows and bill deletion ---
   void OnAdd();
   void OnInsertRow();
   void OnDelete();
-  void OnAudit();
   int InsertLookupRow(int row);
   int RemoveLookupRow(int row);
-  int SetAudited();
-  int ClearAudited();
-  void IsAudited();
-  void OnBatchAudit();
+  // The audit (BillAudit).
+  void OnAudit() { m_audit.Audit(); }
+  int SetAudited() { return m_audit.SetAudited(); }
+  int ClearAudited() { return m_audit.ClearAudited(); }
+  void IsAudited() { m_audit.Refresh(); }
+  void OnBatchAudit() { m_audit.BatchAudit(); }
+  BillAudit& Audit() { return m_audit; }
 
   // --- Printing and export (BillPrinting) ---
   static bool PrintAvailable() { return BillPrinting::Available(); }
@@ -276,6 +279,9 @@ class BillWindowModel {
   // the total row.
   void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
   void FinishBody();
+  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
+  // could not be found out (the operator has been told why).
+  bool RefusedForMonth(const std::string& refusal);
   // One line of the bill table's log for `action` on bill `number`.
   void WriteLog(const std::string& action, const std::string& number);
   // Whether the month of a date is settled (a date before the account set's start asks about
@@ -333,9 +339,6 @@ class BillWindowModel {
   void RefreshTotalsAndAmounts();
   void ResetSourceState();
   std::string DataRowNumber() const;
-  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
-  // could not be found out (the operator has been told why).
-  bool RefusedForMonth(const std::string& refusal);
   // The refusals OnAdd and OnInsertRow share; true when refused.
   bool RowCommandRefused(bool adding);
   void DeleteOneRow();
@@ -389,6 +392,7 @@ class BillWindowModel {
   BillFinanceHandOff m_financeHandOff{*this, m_session};
   BillTemplates m_templates{*this, m_session};
   BillScaleImport m_scaleImport{*this, m_session};
+  BillAudit m_audit{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
