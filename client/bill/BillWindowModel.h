@@ -25,6 +25,7 @@
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
 #include "client/bill/BillTemplates.h"
+#include "client/bill/BillTransfers.h"
 #include "client/bill/BillWindowState.h"
 #include "client/bill/LookupIdCache.h"
 #include "client/bill/OrderQuantities.h"
@@ -194,33 +195,31 @@ class BillWindowModel {
   void OnUnifyUnit();
   void OnPasteData();
 
-  // --- Transfers from source bills, whole-bill delete and order stop ---
-  void OnImportOrder();
-  void ImportOrders();
-  void ImportProvisionalReceipts();
-  // One audited sales delivery bill taken into the bill on screen, its quantities as delivered.
-  void OnImportDelivery();
-  // Whole bills of the order table defined on this bill type, chosen in the source picker.
-  void OnImportSourceBills();
+  // --- Transfers from source bills (BillTransfers) ---
+  void OnImportOrder() { m_transfers.ImportOrder(); }
+  void ImportOrders() { m_transfers.ImportOrders(); }
+  void ImportProvisionalReceipts() { m_transfers.ImportProvisionalReceipts(); }
+  void OnImportDelivery() { m_transfers.ImportDelivery(); }
+  void OnImportSourceBills() { m_transfers.ImportSourceBills(); }
+  bool FillFromSources(int32_t sourceTable, int32_t sourceBill) {
+    return m_transfers.FillFromSources(sourceTable, sourceBill);
+  }
+  bool FillFromSeveralSources(int32_t sourceTable, const std::string& list) {
+    return m_transfers.FillFromSeveralSources(sourceTable, list);
+  }
+  int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill) {
+    return m_transfers.CheckOrderRemaining(sourceTable, sourceBill);
+  }
+  int ImportContract(const std::string& contract) { return m_transfers.ImportContract(contract); }
+  void OnShowSourceBill() { m_transfers.ShowSourceBill(); }
+  BillTransfers& Transfers() { return m_transfers; }
   // A source key changed from oldKey to newKey: 1 when the body may go on (emptied once the
   // operator agreed), 0 when the operator declined.
   int ConfirmSourceChange(int32_t newKey, int32_t oldKey);
   // Figures of the item's record into grid columns 7 to 9 of the current row, by bill type.
   void FillProductInfo(int32_t item);
-  // False when the source could not be read whole (the operator has been told; the link state
-  // is then left unset).
-  bool FillFromSources(int32_t sourceTable, int32_t sourceBill);
-  bool FillFromSeveralSources(int32_t sourceTable, const std::string& list);
-  int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
-  // The rows of the open purchase contract numbered `contract` (on a sales issue: of the open
-  // order whose bill number it is), with its head fields 2 to 6 and what is still open of it, into
-  // the bill on screen; head field 1 shows the number. A bill whose body is not the layout the
-  // contract service answers (the delivered arrival and issue) takes the rows by its fields'
-  // costing roles and keeps its head. 1 when the source was taken or the operator declined to
-  // replace a body filled from one, 0 when it was not taken (nothing open under that number, or a
-  // call failed: the bill on screen is then as it was).
-  int ImportContract(const std::string& contract);
-  void OnShowSourceBill();
+
+  // --- The bill as a whole: delete, order stop, confirmation ---
   void OnDeleteBill();
   void OnStopOrder();
   // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
@@ -275,6 +274,12 @@ class BillWindowModel {
   // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
   // rows to be appended.
   void PrepareBodyForAppend();
+  // True, after telling the operator, when the bill's order state (1 partly carried over, 2
+  // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
+  bool RefusedForOrderState(const std::string& action) const;
+  // The body emptied for a fill; a head field shown with the text and id a source gives it.
+  void ResetBodyForFill();
+  void ShowHeadField(int k, const std::string& text, int32_t id);
   // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
   // the total row.
   void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
@@ -320,9 +325,7 @@ class BillWindowModel {
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
   BillSaveRecord m_record;
-  int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
-  std::vector<RemainingRecord> m_arrRemaining;
-  int32_t m_nDeliveryBillID = 0;
+  int m_bImported = 0;          // the import mark of the transfer commands, reset by loading
   std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
@@ -346,36 +349,8 @@ class BillWindowModel {
   // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
   // log written; false when the bill could not be deleted (it is then still shown).
   bool RemoveStoredBill();
-  // True, after telling the operator, when the bill's order state (1 partly carried over, 2
-  // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
-  bool RefusedForOrderState(const std::string& action) const;
   // The order state as stored now; false when it could not be asked (the operator was told).
   bool RefreshOrderState();
-  // One or several whole source bills into the bill on screen; the log's text of the sources.
-  std::optional<std::string> ImportWholeBills(const SourcePickResult& picked, int32_t sourceTable);
-  // The fills' shared steps: the body emptied, the head fields of one source.
-  void ResetBodyForFill();
-  bool FillHeadFromSource(int32_t sourceTable, int32_t sourceBill);
-  void ShowHeadField(int k, const std::string& text, int32_t id);
-  bool ImportLines(const SourcePickResult& picked, int32_t sourceTable);
-  // The order table defined on this bill type; nothing when there is none or it could not be
-  // asked (the operator was told).
-  std::optional<int32_t> OrderTable();
-  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
-  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
-  int32_t FixedChainOrderTable() const;
-  void MarkOrdersImported(const std::string& number, const std::string& orders);
-  // What the source pickers get from the bill on screen, for bills of `sourceTable`.
-  SourcePickRequest SourceRequest(int32_t sourceTable) const;
-  // The rows of a source answer, from grid column 2 on, then their lookup ids; a row is taken
-  // only when it reaches the grid's last column.
-  using SourceRow = std::pair<std::vector<std::string>, std::vector<int32_t>>;
-  std::vector<SourceRow> SourceRows(const PackedGrid& grid) const;
-  // What an order has still open, as `count` asks it of the order service; nothing when the
-  // call failed (the operator was told). Written into the rows' quantity cells by item; false
-  // when the answer named no item.
-  std::optional<OpenQuantities> AskOpenQuantities(const std::function<Variant(ICreateDD&)>& count);
-  bool ApplyOpenQuantities(OpenQuantities open);
   // The bill deleted or never saved: the grid without rows, locked, no marks.
   void ShowEmptyLockedBill();
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
@@ -393,6 +368,7 @@ class BillWindowModel {
   BillTemplates m_templates{*this, m_session};
   BillScaleImport m_scaleImport{*this, m_session};
   BillAudit m_audit{*this, m_session};
+  BillTransfers m_transfers{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

@@ -677,7 +677,7 @@ TEST_F(BillTransferTest, ADeliveryBillIsTakenAsDeliveredIntoANewBill) {
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 7);
   EXPECT_EQ(m->m_nDDBillID, sent);
-  EXPECT_EQ(m->m_nDeliveryBillID, 0);
+  EXPECT_EQ(m->Transfers().deliveryBill, 0);
   EXPECT_EQ(session.log.back(), "执行引入" + std::to_string(sent) + " 号销售发货单操作");
 }
 
