@@ -19,6 +19,7 @@
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillPrinting.h"
+#include "client/bill/BillSaving.h"
 #include "client/bill/BillScaleImport.h"
 #include "client/bill/BillServer.h"
 #include "client/bill/BillSession.h"
@@ -90,24 +91,12 @@ class BillWindowModel {
   void EvaluateImportedRowFormulas(int row);
   void SumColumn(int column);
 
-  // --- Save texts and saving ---
-  std::string BuildHeadData();
+  // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
-  bool OnSave();
-  bool ValidateBeforeSave();
-  bool SaveBill();
-  bool CheckHeadRequired();
-  int FindEmptyRequiredHeadField();
-  int FindEmptyRequiredColumn();
-  // The item column (the first lookup column whose choice fills the row, or that names the
-  // product); 0 for a bill type without one.
-  int ItemColumn() const;
-  // The data rows (grid rows) whose item was never chosen.
-  std::vector<int> RowsWithoutItem();
-  int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
-  int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
-  // Body row `row` (from 1) takes more than its source order has open.
-  void RefuseExcessRow(int row);
+  bool OnSave() { return m_saving.Save(); }
+  bool ValidateBeforeSave() { return m_saving.Validate(); }
+  bool SaveBill() { return m_saving.Store(); }
+  BillSaving& Saving() { return m_saving; }
 
   // --- New bill, loading and navigation ---
   void OnNew();
@@ -324,7 +313,6 @@ class BillWindowModel {
   std::vector<BillColumn> m_columns;
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
-  BillSaveRecord m_record;
   int m_bImported = 0;          // the import mark of the transfer commands, reset by loading
   std::string m_strContractNo;  // the contract the body was filled from
 
@@ -369,6 +357,7 @@ class BillWindowModel {
   BillScaleImport m_scaleImport{*this, m_session};
   BillAudit m_audit{*this, m_session};
   BillTransfers m_transfers{*this, m_session};
+  BillSaving m_saving{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

@@ -377,7 +377,7 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_bMoreBill = m_bRowsMoreBill = 0;
   m_strDDMoreBill.clear();
   m_szDDDate.clear();
-  m_record.DDDate.clear();
+  m_saving.record.DDDate.clear();
   m_arrRowBillID.clear();
   m_arrRowNumberID.clear();
   m_bAudited = m_bConfirmed = 0;

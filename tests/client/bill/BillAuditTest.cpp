@@ -9,12 +9,6 @@ namespace {
 
 class BillAuditTest : public BillModelTest {
  protected:
-  // The logged-in session, as operator `user` holding the receipt's rights.
-  static LocalBillSession As(const std::string& user) {
-    LocalBillSession session = LocalBillSession::FromApp();
-    session.userName = user;
-    return session;
-  }
   int AuditedBy(const std::string& user) const {
     return Count("SELECT count(*) FROM ta_14 WHERE l_Aid = 1 AND l_aidmen = $1", {user});
   }
