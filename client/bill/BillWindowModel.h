@@ -18,6 +18,7 @@
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillNavigation.h"
 #include "client/bill/BillPrinting.h"
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillScaleImport.h"
@@ -103,12 +104,14 @@ class BillWindowModel {
   int GetNextBillNumber();
   // False when a call failed: the bill on screen then stays as it was.
   bool LoadBill(int32_t billid);
-  void OnFirst();
-  void OnPrevious();
-  void OnNext();
-  void OnLast();
-  int HasMoreAfterNext();
-  void OnSearch();
+  // Paging (BillNavigation).
+  void OnFirst() { m_navigation.First(); }
+  void OnPrevious() { m_navigation.Previous(); }
+  void OnNext() { m_navigation.Next(); }
+  void OnLast() { m_navigation.Last(); }
+  int HasMoreAfterNext() { return m_navigation.HasMoreAfterNext(); }
+  void OnSearch() { m_navigation.Search(); }
+  BillNavigation& Navigation() { return m_navigation; }
   int ClearBillData();
   void ClearBillForm();
   void EnableDatePicker() { m_controls.dateEnabled = true; }
@@ -358,6 +361,7 @@ class BillWindowModel {
   BillAudit m_audit{*this, m_session};
   BillTransfers m_transfers{*this, m_session};
   BillSaving m_saving{*this, m_session};
+  BillNavigation m_navigation{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

@@ -1,6 +1,6 @@
-// The bill on screen: a new bill, a saved bill loaded from the storage service, paging through
-// the bills of the type and finding one by number, and the small resets around them. A bill is
-// shown only once every answer it needs is in hand: a failed call leaves the screen as it was.
+// The bill on screen: a new bill, a saved bill loaded from the storage service, and the small
+// resets around them. A bill is shown only once every answer it needs is in hand: a failed call
+// leaves the screen as it was.
 #include <algorithm>
 #include <cstdio>
 
@@ -203,9 +203,7 @@ void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) 
 // --- A new bill ---
 
 int BillWindowModel::GetNextBillNumber() {
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return 0;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
+  auto next = m_navigation.NextNumber();
   if (!next) return 0;
   m_controls.number = BillNumberText(*next);
   return 1;
@@ -249,100 +247,6 @@ void BillWindowModel::OnNew() {
   }
   EnableEditing();
   EnableDatePicker();
-}
-
-// --- Paging ---
-
-void BillWindowModel::OnFirst() {
-  m_controls.previousEnabled = false;
-  LoadBill(1);
-  m_controls.firstEnabled = false;
-  m_controls.nextEnabled = m_controls.lastEnabled = true;
-  m_controls.search.clear();
-}
-
-void BillWindowModel::OnPrevious() {
-  // Numbers without a bill are stepped over downwards, down to the lowest bill.
-  for (;;) {
-    const int32_t n = NumberShown();
-    if (n <= 1) return;
-    if (!LoadBill(n - 1)) return;
-    if (n - 1 <= 1) m_controls.previousEnabled = m_controls.firstEnabled = false;
-    m_controls.nextEnabled = m_controls.lastEnabled = true;
-    m_controls.search.clear();
-    if (DataRowCount() > 0 || n - 1 <= 1 || NumberShown() >= n) return;
-  }
-}
-
-void BillWindowModel::OnNext() {
-  // Numbers without a bill are stepped over upwards, up to the last number.
-  for (;;) {
-    const int32_t n = NumberShown();
-    m_controls.search.clear();
-    if (n <= 0) return;
-    auto bills = m_server.Open<IBillTable>(kBillTable);
-    if (!bills) return;
-    auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-    if (!next) return;
-    bills = {};
-    const int32_t last = *next - 1;
-    if (last <= n) return;
-    if (n == *next - 2) m_controls.nextEnabled = m_controls.lastEnabled = false;
-    if (!LoadBill(n + 1)) return;
-    m_controls.number = BillNumberText(n + 1);
-    m_controls.previousEnabled = m_controls.firstEnabled = true;
-    if (DataRowCount() > 0 || n + 1 >= last) return;
-  }
-}
-
-int BillWindowModel::HasMoreAfterNext() {
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return 0;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-  if (!next) return 0;
-  return NumberShown() == *next - 2 ? 0 : 1;
-}
-
-void BillWindowModel::OnLast() {
-  m_controls.search.clear();
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-  if (!next) return;
-  bills = {};
-  if (*next - 1 <= 0) return;
-  LoadBill(*next - 1);
-  m_controls.nextEnabled = m_controls.lastEnabled = false;
-  m_controls.previousEnabled = m_controls.firstEnabled = true;
-}
-
-void BillWindowModel::OnSearch() {
-  const int32_t state = m_session.EditState();
-  if (state == 1 || state == 3) {
-    Prompt(state == 1 ? "您正在增加单据,不能查询!" : "您正在修改单据,不能查询!",
-           ui::MessageIcon::Information);
-    return;
-  }
-  m_bNewBill = 0;
-  m_editor.productsButton = false;
-  const std::string s = m_controls.search;
-  if (s.empty()) return;
-  const int32_t wanted = text::LeadingInt(s);
-  m_controls.previousEnabled = m_controls.firstEnabled = wanted > 1;
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return;
-  auto count = m_server.AskInt(bills, [&](IBillTable& b) { return b.BillCounts(m_nTableID); });
-  if (!count) return;
-  auto exists =
-      m_server.AskInt(bills, [&](IBillTable& b) { return b.BillTableID(m_nTableID, wanted); });
-  if (!exists) return;
-  bills = {};
-  if (*exists == 0) {
-    Prompt("无此单据!", ui::MessageIcon::Warning);
-    return;
-  }
-  m_controls.nextEnabled = m_controls.lastEnabled = wanted != *count - 1;
-  LoadBill(wanted);
 }
 
 // --- Resets ---
