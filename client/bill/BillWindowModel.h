@@ -15,6 +15,7 @@
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillColumn.h"
+#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
@@ -179,10 +180,12 @@ class BillWindowModel {
   void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
 
   // --- Discounts and row tools ---
-  void OnDiscount(int mode);
-  void ApplyDiscountToBill();
-  void ApplyDiscountToRow();
-  void CancelDiscount();
+  // Discounts (BillDiscounts).
+  void OnDiscount(int mode) { m_discounts.Discount(mode); }
+  void ApplyDiscountToBill() { m_discounts.ApplyToBill(); }
+  void ApplyDiscountToRow() { m_discounts.ApplyToRow(); }
+  void CancelDiscount() { m_discounts.Cancel(); }
+  BillDiscounts& Discounts() { return m_discounts; }
   void OnUnifyPrice();
   void OnUnifyUnit();
   void OnPasteData();
@@ -308,7 +311,6 @@ class BillWindowModel {
   int m_bHeadEditable = 0;
   int m_nSecondRowFields = 0;
   int m_bHasDiscountColumn = 0;
-  double m_dDiscountRate = 100.0;
   std::vector<BillHeadField> m_headFields;
   std::vector<int32_t> m_arrHeadID;
   std::vector<std::string> m_arrHeadText;
@@ -347,10 +349,6 @@ class BillWindowModel {
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
   int AppendItemRow(int32_t id, const std::string& name);
   void SetDiscountDefaults(int row);
-  // The discount column (first unit-price column) and the note column (the last).
-  int DiscountColumn() const;
-  int NoteColumn() const;
-  bool DiscountRow(int row, double rate);
 
   BillSession& m_session;
   BillServer m_server;
@@ -362,11 +360,10 @@ class BillWindowModel {
   BillTransfers m_transfers{*this, m_session};
   BillSaving m_saving{*this, m_session};
   BillNavigation m_navigation{*this, m_session};
+  BillDiscounts m_discounts{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
-  // Per data row the price it had before its discounts, to take them back exactly.
-  std::vector<std::optional<std::string>> m_rowDiscounts;
 };
 
 }  // namespace koval::client

@@ -50,7 +50,7 @@ void BillWindowModel::ResetGridToTotalRow() {
   m_sheet.AppendRow({});
   SetTotalCaption(m_sheet.Rows() - 1);
   m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
 }
 
 void BillWindowModel::HideCellEditors() {

@@ -39,7 +39,7 @@ void BillWindowModel::ResetSourceState() {
   m_szDDDate.clear();
   m_strContractNo.clear();
   m_templates.BillLoaded();
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
 }
 
 // --- Loading ---
@@ -80,7 +80,7 @@ bool BillWindowModel::LoadBill(int32_t billid) {
   LoadFormulas();
   ResetSourceState();
   m_bNewBill = 0;
-  m_dDiscountRate = 100;
+  m_discounts.rate = 100;
   m_controls.number = std::to_string(billid);
   HideMarks();
   HideCellEditors();
@@ -214,7 +214,7 @@ void BillWindowModel::OnNew() {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }
-  m_dDiscountRate = 100;
+  m_discounts.rate = 100;
   HideCellEditors();
   const int32_t state = m_session.EditState();
   if (m_bAudited != 1 && state != 0) {
@@ -287,7 +287,7 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_bAudited = m_bConfirmed = 0;
   m_nVoucherID = 0;
   m_bImported = 0;
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
   HideCellEditors();
   m_sheet.SetRows(FirstDataRow());
   m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
@@ -298,7 +298,7 @@ void BillWindowModel::PrepareBodyForAppend() {
   if (m_session.EditState() == 1) {
     m_sheet.SetRows(FirstDataRow());
     m_lookupIds.Clear();
-    m_rowDiscounts.clear();
+    m_discounts.Forget();
   } else {
     m_sheet.SetRows(m_sheet.Rows() - 1);
     MarkChanged();

@@ -97,8 +97,7 @@ int BillWindowModel::InsertLookupRow(int row) {
   while (static_cast<int>(m_arrRowNumberID.size()) < index + 1) m_arrRowNumberID.push_back("0");
   m_arrRowBillID.insert(m_arrRowBillID.begin() + index, "0");
   m_arrRowNumberID.insert(m_arrRowNumberID.begin() + index, "0");
-  if (static_cast<int>(m_rowDiscounts.size()) > index)
-    m_rowDiscounts.insert(m_rowDiscounts.begin() + index, std::nullopt);
+  m_discounts.RowInserted(index);
   m_templates.RowInserted(index);
   return 1;
 }
@@ -113,8 +112,7 @@ int BillWindowModel::RemoveLookupRow(int row) {
     while (static_cast<int>(list->size()) < padded) list->push_back("");
     list->erase(list->begin() + index);
   }
-  if (index >= 0 && index < static_cast<int>(m_rowDiscounts.size()))
-    m_rowDiscounts.erase(m_rowDiscounts.begin() + index);
+  m_discounts.RowRemoved(index);
   m_templates.RowRemoved(index);
   // The source list follows the rows that are left; rows entered by hand name no source.
   m_strDDMoreBill.clear();

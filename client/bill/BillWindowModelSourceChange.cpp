@@ -17,7 +17,7 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   // The per-row source and discount records belong to the rows that go.
   m_arrRowBillID.clear();
   m_arrRowNumberID.clear();
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
   m_sheet.SetRows(FirstDataRow() + 1);
   for (int c = 1; c < m_sheet.Cols(); ++c) SetCell(FirstDataRow(), c, "");
   SetTotalCaption(FirstDataRow());

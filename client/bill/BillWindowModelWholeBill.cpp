@@ -37,7 +37,7 @@ void BillWindowModel::ResetBodyForFill() {
   m_nDDTag = 0;
   HideCellEditors();
   m_sheet.SetRows(FirstDataRow());
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
   ClearBillData();
 }
 
