@@ -19,6 +19,7 @@
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
 #include "client/bill/BillPrinting.h"
 #include "client/bill/BillSaving.h"
@@ -101,10 +102,11 @@ class BillWindowModel {
   BillSaving& Saving() { return m_saving; }
 
   // --- New bill, loading and navigation ---
-  void OnNew();
-  int GetNextBillNumber();
-  // False when a call failed: the bill on screen then stays as it was.
-  bool LoadBill(int32_t billid);
+  // Loading and a new bill (BillLoading).
+  void OnNew() { m_loading.New(); }
+  int GetNextBillNumber() { return m_loading.TakeNextNumber(); }
+  bool LoadBill(int32_t billid) { return m_loading.Load(billid); }
+  BillLoading& Loading() { return m_loading; }
   // Paging (BillNavigation).
   void OnFirst() { m_navigation.First(); }
   void OnPrevious() { m_navigation.Previous(); }
@@ -260,7 +262,12 @@ class BillWindowModel {
   bool Modifiable() const;  // the 修改 right, or a new bill being added
   void MarkChanged();       // EditState 3 unless a new bill is being added
   void HideCellEditors();
+  void HideMarks();
   void ResetGridToTotalRow();
+  void SetTotalCaption(int totalRow);
+  void RefreshTotalsAndAmounts();
+  // The source links, stamps and discounts of the bill on screen forgotten.
+  void ResetSourceState();
   // The current cell moved without the grid's RowColChange.
   void SetGridPosition(int row, int col) {
     m_gridRow = row;
@@ -330,10 +337,6 @@ class BillWindowModel {
  private:
   const std::string UserName() const { return m_session.UserName(); }
   FormulaGrid Formula();
-  void HideMarks();
-  void SetTotalCaption(int totalRow);
-  void RefreshTotalsAndAmounts();
-  void ResetSourceState();
   std::string DataRowNumber() const;
   // The refusals OnAdd and OnInsertRow share; true when refused.
   bool RowCommandRefused(bool adding);
@@ -361,6 +364,7 @@ class BillWindowModel {
   BillSaving m_saving{*this, m_session};
   BillNavigation m_navigation{*this, m_session};
   BillDiscounts m_discounts{*this, m_session};
+  BillLoading m_loading{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
