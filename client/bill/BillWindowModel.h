@@ -22,6 +22,7 @@
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
 #include "client/bill/BillPrinting.h"
+#include "client/bill/BillRows.h"
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillScaleImport.h"
 #include "client/bill/BillServer.h"
@@ -121,11 +122,13 @@ class BillWindowModel {
   int DisableDatePicker();
 
   // --- Rows and bill deletion ---
-  void OnAdd();
-  void OnInsertRow();
-  void OnDelete();
-  int InsertLookupRow(int row);
-  int RemoveLookupRow(int row);
+  // (BillRows)
+  void OnAdd() { m_rows.Add(); }
+  void OnInsertRow() { m_rows.Insert(); }
+  void OnDelete() { m_rows.Delete(); }
+  int InsertLookupRow(int row) { return m_rows.InsertLookupRow(row); }
+  int RemoveLookupRow(int row) { return m_rows.RemoveLookupRow(row); }
+  BillRows& BodyRows() { return m_rows; }
   // The audit (BillAudit).
   void OnAudit() { m_audit.Audit(); }
   int SetAudited() { return m_audit.SetAudited(); }
@@ -276,6 +279,11 @@ class BillWindowModel {
   // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
   // rows to be appended.
   void PrepareBodyForAppend();
+  // The row number the row being added shows; a new row's discount rates from the row before.
+  std::string DataRowNumber() const;
+  void SetDiscountDefaults(int row);
+  // The order state as stored now; false when it could not be asked (the operator was told).
+  bool RefreshOrderState();
   // True, after telling the operator, when the bill's order state (1 partly carried over, 2
   // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
   bool RefusedForOrderState(const std::string& action) const;
@@ -337,21 +345,8 @@ class BillWindowModel {
  private:
   const std::string UserName() const { return m_session.UserName(); }
   FormulaGrid Formula();
-  std::string DataRowNumber() const;
-  // The refusals OnAdd and OnInsertRow share; true when refused.
-  bool RowCommandRefused(bool adding);
-  void DeleteOneRow();
-  void DeleteWholeBill();
-  // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
-  // log written; false when the bill could not be deleted (it is then still shown).
-  bool RemoveStoredBill();
-  // The order state as stored now; false when it could not be asked (the operator was told).
-  bool RefreshOrderState();
-  // The bill deleted or never saved: the grid without rows, locked, no marks.
-  void ShowEmptyLockedBill();
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
   int AppendItemRow(int32_t id, const std::string& name);
-  void SetDiscountDefaults(int row);
 
   BillSession& m_session;
   BillServer m_server;
@@ -365,6 +360,7 @@ class BillWindowModel {
   BillNavigation m_navigation{*this, m_session};
   BillDiscounts m_discounts{*this, m_session};
   BillLoading m_loading{*this, m_session};
+  BillRows m_rows{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

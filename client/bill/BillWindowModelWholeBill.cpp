@@ -92,7 +92,7 @@ void BillWindowModel::OnDeleteBill() {
   if (Prompt("您真的要删除此单据吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
-  RemoveStoredBill();
+  m_rows.RemoveStoredBill();
 }
 
 bool BillWindowModel::RefreshConfirmed() {
