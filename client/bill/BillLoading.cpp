@@ -151,18 +151,18 @@ bool BillLoading::Load(int32_t billid) {
   }
   if (stored.printed == 1) window_.m_marks.printed = "此单据已打印";
   if (window_.m_nVoucherID > 0) window_.m_marks.voucher = "已转入财务凭证";
-  window_.m_arrRowBillID.clear();
-  window_.m_arrRowNumberID.clear();
+  window_.BodyRows().rowBills.clear();
+  window_.BodyRows().rowNumbers.clear();
   if (stored.links) {
     for (int r = 0; r < stored.links->Rows(); ++r) {
-      window_.m_arrRowBillID.push_back(stored.links->CellString(r, 0));
-      window_.m_arrRowNumberID.push_back(stored.links->CellString(r, 1));
+      window_.BodyRows().rowBills.push_back(stored.links->CellString(r, 0));
+      window_.BodyRows().rowNumbers.push_back(stored.links->CellString(r, 1));
       window_.m_szDDDate = stored.links->CellString(r, 2);
     }
     std::string first;
-    for (const std::string& entry : window_.m_arrRowBillID)
+    for (const std::string& entry : window_.BodyRows().rowBills)
       if (first.empty() && entry != "0") first = entry;
-    for (const std::string& entry : window_.m_arrRowBillID)
+    for (const std::string& entry : window_.BodyRows().rowBills)
       if (!first.empty() && entry != "0" && entry != first)
         window_.m_bRowsMoreBill = window_.m_bRowsMoreBillLoaded = 1;
   }
@@ -199,8 +199,8 @@ void BillLoading::New() {
   const bool wasAudited = window_.m_bAudited != 0;
   window_.LoadFormulas();
   window_.ResetSourceState();
-  window_.m_arrRowBillID.clear();
-  window_.m_arrRowNumberID.clear();
+  window_.BodyRows().rowBills.clear();
+  window_.BodyRows().rowNumbers.clear();
   window_.ClearBillData();
   if (wasAudited) {
     window_.m_controls.recorder.clear();

@@ -97,12 +97,10 @@ int BillRows::InsertLookupRow(int row) {
   window_.m_lookupIds.InsertRow(row);
   const int index = row - window_.FirstDataRow();
   if (index < 0) return 1;
-  while (static_cast<int>(window_.m_arrRowBillID.size()) < index + 1)
-    window_.m_arrRowBillID.push_back("0");
-  while (static_cast<int>(window_.m_arrRowNumberID.size()) < index + 1)
-    window_.m_arrRowNumberID.push_back("0");
-  window_.m_arrRowBillID.insert(window_.m_arrRowBillID.begin() + index, "0");
-  window_.m_arrRowNumberID.insert(window_.m_arrRowNumberID.begin() + index, "0");
+  while (static_cast<int>(rowBills.size()) < index + 1) rowBills.push_back("0");
+  while (static_cast<int>(rowNumbers.size()) < index + 1) rowNumbers.push_back("0");
+  rowBills.insert(rowBills.begin() + index, "0");
+  rowNumbers.insert(rowNumbers.begin() + index, "0");
   window_.Discounts().RowInserted(index);
   window_.Templates().RowInserted(index);
   return 1;
@@ -113,7 +111,7 @@ int BillRows::RemoveLookupRow(int row) {
   window_.m_lookupIds.RemoveRow(row, window_.GridRow());
   const int index = row - window_.FirstDataRow();
   const int padded = std::max(index + 1, window_.GridRow() - (session_.TwoHeaderRows() ? 1 : 0));
-  for (auto* list : {&window_.m_arrRowBillID, &window_.m_arrRowNumberID}) {
+  for (auto* list : {&rowBills, &rowNumbers}) {
     if (index < 0) break;
     while (static_cast<int>(list->size()) < padded) list->push_back("");
     list->erase(list->begin() + index);
@@ -124,7 +122,7 @@ int BillRows::RemoveLookupRow(int row) {
   window_.m_strDDMoreBill.clear();
   std::string lastTaken;
   int taken = 0;
-  for (const std::string& entry : window_.m_arrRowBillID) {
+  for (const std::string& entry : rowBills) {
     if (entry.empty() || entry == "0" || entry == lastTaken) continue;
     lastTaken = entry;
     window_.m_strDDMoreBill += entry + ",";

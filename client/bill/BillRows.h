@@ -6,6 +6,7 @@
 // bill acts on the middle tier at once: the screen changes only after the server has done its
 // part.
 #include <string>
+#include <vector>
 
 namespace koval::client {
 
@@ -26,6 +27,10 @@ class BillRows {
   // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
   // log written; false when the bill could not be deleted (it is then still shown).
   bool RemoveStoredBill();
+
+  // Per data row the source bill it was taken from and its line there ("0" for a row entered by
+  // hand), as the save sends them and a load reads them back.
+  std::vector<std::string> rowBills, rowNumbers;
 
  private:
   // The refusals Add and Insert share; true when refused.

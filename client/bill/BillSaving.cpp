@@ -120,7 +120,8 @@ bool BillSaving::Validate() {
       if (!tracked) return false;
       if (*tracked == 1) {
         bool rowsFromSources = false;
-        for (const std::string& entry : window_.m_arrRowBillID) rowsFromSources |= entry != "0";
+        for (const std::string& entry : window_.BodyRows().rowBills)
+          rowsFromSources |= entry != "0";
         int r = session_.ModuleOrderFlag() == 1 && rowsFromSources
                     ? CheckSeveralOrdersRemaining(*d, window_.m_nDDBillID)
                     : CheckOrderRemainingAtSave(*d, window_.m_nDDBillID);
@@ -173,8 +174,8 @@ bool BillSaving::Store() {
                                          session_.TwoHeaderRows());
   std::string strBillId, strNumberId;
   if (session_.ModuleOrderFlag() == 1) {
-    strBillId = BuildRowLinks(window_.m_arrRowBillID, window_.DataRowCount());
-    strNumberId = BuildRowLinks(window_.m_arrRowNumberID, window_.DataRowCount());
+    strBillId = BuildRowLinks(window_.BodyRows().rowBills, window_.DataRowCount());
+    strNumberId = BuildRowLinks(window_.BodyRows().rowNumbers, window_.DataRowCount());
   }
   const bool severalAtOnce = window_.m_bMoreBill && !window_.m_bRowsMoreBill;
   // The storage service stores the bill and brings the orders it takes from up to date in one
@@ -304,8 +305,8 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
     auto open = ReadOpenQuantities(*answer, window_.m_columns);
     if (!open) return -1;
     const int row = FirstExcessRow(window_, *open, [&](int k) {
-      return k < static_cast<int>(window_.m_arrRowBillID.size()) &&
-             text::LeadingInt(window_.m_arrRowBillID[k]) == bill;
+      return k < static_cast<int>(window_.BodyRows().rowBills.size()) &&
+             text::LeadingInt(window_.BodyRows().rowBills[k]) == bill;
     });
     if (row != 0) return row;
   }

@@ -219,8 +219,8 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
   window_.EnableEditing();
   for (const SourceLine& line : picked.lines) {
     window_.AppendSourceRow(line.cells, {});
-    window_.m_arrRowBillID.push_back(std::to_string(line.sourceBill));
-    window_.m_arrRowNumberID.push_back(std::to_string(line.sourceRow));
+    window_.BodyRows().rowBills.push_back(std::to_string(line.sourceBill));
+    window_.BodyRows().rowNumbers.push_back(std::to_string(line.sourceRow));
   }
   // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
   // heading row's entry included under two heading rows): they become the window's lists.
@@ -296,8 +296,8 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
   if (grid->Rows() > 0) window_.EnableEditing();
   for (auto& [cells, ids] : SourceRows(*grid)) {
     window_.AppendSourceRow(cells, ids);
-    window_.m_arrRowBillID.push_back(std::to_string(sourceBill));
-    window_.m_arrRowNumberID.push_back(std::to_string(window_.m_arrRowBillID.size()));
+    window_.BodyRows().rowBills.push_back(std::to_string(sourceBill));
+    window_.BodyRows().rowNumbers.push_back(std::to_string(window_.BodyRows().rowBills.size()));
   }
   // The delivery import takes the delivered quantities as they stand, once.
   if (deliveryBill != 0)

@@ -320,7 +320,6 @@ class BillWindowModel {
   int32_t m_nDDBillID = 0;
   std::string m_strDDMoreBill, m_strDDMoreBillLoaded;
   int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
-  std::vector<std::string> m_arrRowBillID, m_arrRowNumberID;
   std::string m_szDDDate;
   int32_t m_nVoucherID = 0;
   int m_bHeadEditable = 0;

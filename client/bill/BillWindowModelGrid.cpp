@@ -176,8 +176,8 @@ int BillWindowModel::StartCellEdit() {
   if (m_nDDTag >= 1) return 0;
   if (col == 2) {
     const int index = row - FirstDataRow();
-    if (index >= 0 && index < static_cast<int>(m_arrRowBillID.size()) &&
-        text::LeadingInt(m_arrRowBillID[index]) > 0)
+    if (index >= 0 && index < static_cast<int>(m_rows.rowBills.size()) &&
+        text::LeadingInt(m_rows.rowBills[index]) > 0)
       return 0;
   }
   if (m_controls.recorder != UserName()) return 0;

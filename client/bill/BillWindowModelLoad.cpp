@@ -79,8 +79,8 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_strDDMoreBill.clear();
   m_szDDDate.clear();
   m_saving.record.DDDate.clear();
-  m_arrRowBillID.clear();
-  m_arrRowNumberID.clear();
+  m_rows.rowBills.clear();
+  m_rows.rowNumbers.clear();
   m_bAudited = m_bConfirmed = 0;
   m_nVoucherID = 0;
   m_bImported = 0;

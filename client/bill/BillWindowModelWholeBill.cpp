@@ -32,8 +32,8 @@ bool BillWindowModel::RefreshOrderState() {
 
 void BillWindowModel::ResetBodyForFill() {
   m_strContractNo.clear();
-  m_arrRowBillID.clear();
-  m_arrRowNumberID.clear();
+  m_rows.rowBills.clear();
+  m_rows.rowNumbers.clear();
   m_nDDTag = 0;
   HideCellEditors();
   m_sheet.SetRows(FirstDataRow());

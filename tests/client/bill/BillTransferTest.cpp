@@ -288,7 +288,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
       EXPECT_EQ(text::Trim(Cell(*m, row, kAmount)), landed[k].amount);
     }
     EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
-    EXPECT_EQ(m->m_arrRowNumberID, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
     EXPECT_TRUE(m->m_slots[0].text.empty());
     EXPECT_EQ(m->m_marks.source,
               "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
