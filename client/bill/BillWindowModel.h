@@ -2,10 +2,15 @@
 // What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
 // built from the type's definitions when it opens. It holds the bill on screen (head values,
 // body texts with the ids behind looked-up cells, computed columns and totals, flags and source
-// links), takes typed cells and chosen items as an operator enters them, and saves, loads,
-// pages, audits, deletes, prints, keeps templates and exports through the middle tier. Every
-// server answer is read with its call status: a failed call says so and leaves the bill as it is.
-// CBillDlg shows the model and routes its controls and the main view's commands to it.
+// links) and takes typed cells and chosen items as an operator enters them. Its commands are
+// carried out by collaborators, each with its own state and tests, working in the session the
+// window is given: loading and a new bill (BillLoading), paging (BillNavigation), saving
+// (BillSaving), rows (BillRows), discounts (BillDiscounts), audit (BillAudit), templates
+// (BillTemplates), transfers from source bills (BillTransfers), scale and terminal imports
+// (BillScaleImport), finance hand-offs (BillFinanceHandOff) and printing (BillPrinting); the
+// window keeps forwarding members under the names the view and tests use. Every server answer
+// is read with its call status: a failed call says so and leaves the bill as it is. CBillDlg
+// shows the model and routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -21,6 +26,7 @@
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
+#include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillPrinting.h"
 #include "client/bill/BillRows.h"
 #include "client/bill/BillSaving.h"
@@ -219,13 +225,16 @@ class BillWindowModel {
   // Figures of the item's record into grid columns 7 to 9 of the current row, by bill type.
   void FillProductInfo(int32_t item);
 
-  // --- The bill as a whole: delete, order stop, confirmation ---
-  void OnDeleteBill();
-  void OnStopOrder();
-  // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
-  void OnConfirm();
-  // The stored confirmation of the bill on screen; false when it could not be asked.
-  bool RefreshConfirmed();
+  // --- The bill as a whole: delete, order stop, confirmation (BillOrderLinks) ---
+  void OnDeleteBill() { m_orderLinks.DeleteBill(); }
+  void OnStopOrder() { m_orderLinks.StopOrder(); }
+  void OnConfirm() { m_orderLinks.Confirm(); }
+  bool RefreshConfirmed() { return m_orderLinks.RefreshConfirmed(); }
+  bool RefreshOrderState() { return m_orderLinks.RefreshOrderState(); }
+  bool RefusedForOrderState(const std::string& action) const {
+    return m_orderLinks.RefusedForOrderState(action);
+  }
+  BillOrderLinks& OrderLinks() { return m_orderLinks; }
 
   // --- Scale day files and the stocktaking terminal (BillScaleImport) ---
   void OnScaleImport() { m_scaleImport.ImportScales(); }
@@ -282,11 +291,6 @@ class BillWindowModel {
   // The row number the row being added shows; a new row's discount rates from the row before.
   std::string DataRowNumber() const;
   void SetDiscountDefaults(int row);
-  // The order state as stored now; false when it could not be asked (the operator was told).
-  bool RefreshOrderState();
-  // True, after telling the operator, when the bill's order state (1 partly carried over, 2
-  // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
-  bool RefusedForOrderState(const std::string& action) const;
   // The body emptied for a fill; a head field shown with the text and id a source gives it.
   void ResetBodyForFill();
   void ShowHeadField(int k, const std::string& text, int32_t id);
@@ -360,6 +364,7 @@ class BillWindowModel {
   BillDiscounts m_discounts{*this, m_session};
   BillLoading m_loading{*this, m_session};
   BillRows m_rows{*this, m_session};
+  BillOrderLinks m_orderLinks{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
