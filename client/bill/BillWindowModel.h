@@ -23,6 +23,7 @@
 #include "client/bill/BillDiscounts.h"
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
+#include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillNavigation.h"
@@ -62,13 +63,14 @@ class BillWindowModel {
   // The window's start: grid, head definitions, rights, head controls. False when the rights
   // could not be read (every right then stays refused).
   bool OnInitDialog();
-  void LoadHeadFields();
-  // The head controls, made once (the window's first layout).
-  void MakeHeadControls();
-  void FillHeadCombo(int slot);
-  void OnHeadLookup(int slot);
-  void OnHeadComboKillFocus(int slot);
-  void OnHeadEditKillFocus(int slot);
+  // The head fields (BillHead).
+  void LoadHeadFields() { m_head.LoadFields(); }
+  void MakeHeadControls() { m_head.MakeControls(); }
+  void FillHeadCombo(int slot) { m_head.FillCombo(slot); }
+  void OnHeadLookup(int slot) { m_head.Lookup(slot); }
+  void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
+  void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
+  BillHead& Head() { return m_head; }
   bool FineRightCheck(int32_t rightId) const;
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
@@ -165,12 +167,11 @@ class BillWindowModel {
   // The widths the grid shows now (twips); without them, the widths it was built with.
   void SaveColumnWidths(const std::vector<int>& twips);
   void SaveColumnWidths() { SaveColumnWidths(m_sheet.widths); }
-  void OnRefreshCombos();
-  void EnableEditing();
-  void DisableEditing();
-  // Head field `kind` (1 to 7, for head fields 2 to 8) may be typed into on this bill table.
-  int BillCommandTable(int kind) const;
-  void EnableEditingByTable();
+  void OnRefreshCombos() { m_head.RefreshCombos(); }
+  void EnableEditing() { m_head.EnableEditing(); }
+  void DisableEditing() { m_head.DisableEditing(); }
+  int BillCommandTable(int kind) const { return m_head.CommandTable(kind); }
+  void EnableEditingByTable() { m_head.EnableEditingByTable(); }
 
   // --- Committing a cell, picking items, building rows from items ---
   bool RecalcRowAfterPick();
@@ -365,6 +366,7 @@ class BillWindowModel {
   BillLoading m_loading{*this, m_session};
   BillRows m_rows{*this, m_session};
   BillOrderLinks m_orderLinks{*this, m_session};
+  BillHead m_head{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;

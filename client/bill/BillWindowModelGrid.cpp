@@ -354,6 +354,17 @@ std::string BillWindowModel::GetLookupId(int column, int row) {
   return LookupCellValue(*c, m_lookupIds, m_sheet, column, row);
 }
 
+// --- Column widths ---
+
+void BillWindowModel::SaveColumnWidths(const std::vector<int>& twips) {
+  const int32_t zt = m_session.ZtId();
+  if (zt <= 0) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(ColumnWidthFile::Folder(m_session.SoftPath(), zt), ignored);
+  if (!ColumnWidthFile::Write(ColumnWidthFile::Path(m_session.SoftPath(), zt, m_nTableID), twips))
+    Prompt("创建文件失败!", ui::MessageIcon::Error);
+}
+
 // --- Formulas ---
 
 void BillWindowModel::LoadFormulas() {
