@@ -2,10 +2,15 @@
 // What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
 // built from the type's definitions when it opens. It holds the bill on screen (head values,
 // body texts with the ids behind looked-up cells, computed columns and totals, flags and source
-// links), takes typed cells and chosen items as an operator enters them, and saves, loads,
-// pages, audits, deletes, prints, keeps templates and exports through the middle tier. Every
-// server answer is read with its call status: a failed call says so and leaves the bill as it is.
-// CBillDlg shows the model and routes its controls and the main view's commands to it.
+// links) and takes typed cells and chosen items as an operator enters them. Its commands are
+// carried out by collaborators, each with its own state and tests, working in the session the
+// window is given: loading and a new bill (BillLoading), paging (BillNavigation), saving
+// (BillSaving), rows (BillRows), discounts (BillDiscounts), audit (BillAudit), templates
+// (BillTemplates), transfers from source bills (BillTransfers), scale and terminal imports
+// (BillScaleImport), finance hand-offs (BillFinanceHandOff) and printing (BillPrinting); the
+// window keeps forwarding members under the names the view and tests use. Every server answer
+// is read with its call status: a failed call says so and leaves the bill as it is. CBillDlg
+// shows the model and routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -13,128 +18,39 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillAudit.h"
 #include "client/bill/BillColumn.h"
+#include "client/bill/BillDiscounts.h"
+#include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
+#include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillLoading.h"
+#include "client/bill/BillNavigation.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillPrinting.h"
+#include "client/bill/BillRows.h"
+#include "client/bill/BillSaving.h"
+#include "client/bill/BillScaleImport.h"
 #include "client/bill/BillServer.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillSheet.h"
 #include "client/bill/BillSheetTexts.h"
+#include "client/bill/BillTemplates.h"
+#include "client/bill/BillTransfers.h"
+#include "client/bill/BillWindowState.h"
 #include "client/bill/LookupIdCache.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
 #include "common/BillSaveRecord.h"
 
-namespace koval::scalefiles {
-struct ScaleItemList;
-}
 namespace koval {
 class ICreateDD;
 class PackedGrid;
 }  // namespace koval
 
 namespace koval::client {
-
-// An item of a combo: the text shown and the id it stands for.
-struct ChoiceItem {
-  int32_t id = 0;
-  std::string text;
-};
-
-// A head slot's control as the window shows it; made once, at the window's first layout.
-struct HeadSlotState {
-  bool made = false;
-  bool isEdit = false;        // 编辑框; otherwise 组合框
-  bool lookupButton = false;  // the '..' of an edit with a source table
-  bool enabled = false;
-  bool lookupEnabled = false;
-  bool labelShown = false;
-  std::string label;  // the definition's name + ":"
-  std::string text;   // what the edit or the combo shows
-  std::vector<ChoiceItem> items;
-  int selected = -1;
-
-  // Selects the item standing for the id (none when it is gone); true when one was found.
-  bool SelectId(int32_t id);
-  bool SelectText(const std::string& text);
-};
-
-// The in-place editor over the body cell being edited.
-struct CellEditor {
-  enum class Kind { None, Edit, Combo };
-  Kind kind = Kind::None;
-  int row = 0, col = 0;
-  std::string text;
-  std::vector<ChoiceItem> items;
-  int selected = -1;
-  bool productsButton = false;  // 产品 beside the combo of a tree column
-  bool dropDown = false;        // the mnemonic search found items: the list drops down
-
-  std::optional<int32_t> SelectedId() const;
-  bool Select(int32_t id);
-};
-
-// Stamps and status lines of the bill on screen.
-struct BillMarks {
-  bool audited = false;    // 已审核
-  bool stopped = false;    // 已停用
-  bool carried = false;    // 已结转
-  bool allocated = false;  // 已分配
-  std::string source;      // the source note; empty: hidden
-  std::string status;
-  std::string printed;  // "此单据已打印"
-  std::string voucher;  // "已转入财务凭证"
-};
-
-// The window's fixed controls besides the head slots and the grid.
-struct BillControls {
-  std::string number;         // 单号 (1092)
-  std::string recorder;       // 录入人 (1012)
-  std::string auditor;        // 审核人 (1032)
-  std::string search;         // 指定张 (19020)
-  std::string templateCount;  // 模板数量 (19021)
-  bool templateCountEnabled = false;
-  bool dateEnabled = false;
-  bool firstEnabled = true, previousEnabled = true, nextEnabled = true, lastEnabled = true;
-};
-
-// What the window asks of dialogs it does not own; each answers false for a cancelled dialog.
-struct BillWindowHooks {
-  std::function<bool(const ItemPickRequest&, ItemPickResult&)> pickItems;
-  // The template list: the chosen template and its accumulate column when closed with 确定.
-  std::function<bool(int32_t tableId, int32_t& templateId, int32_t& accumulateCol)> chooseTemplate;
-  // The export file's path; nothing when the file dialog is cancelled.
-  std::function<std::optional<std::string>()> exportPath;
-  std::function<void(int32_t tableId)> batchAudit;
-  // The discount dialog: the rate in and out, and its mode (1 whole bill, 0 the current row, 2
-  // take the discount back).
-  std::function<bool(double& rate, int& mode)> askDiscount;
-  // The source pickers: whole bills, and whole bills or their lines.
-  std::function<bool(const SourcePickRequest&, SourcePickResult&)> pickSources;
-  std::function<bool(const SourcePickRequest&, SourcePickResult&)> pickSourceLines;
-  // The bill card on a source bill: table, caption, the bills to page through and the one shown.
-  std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
-                     int32_t shown)>
-      showBillCard;
-  // The delivery-bill question: the number of an audited sales delivery bill.
-  std::function<bool(int32_t& deliveryBill)> askDeliveryBill;
-  // The turn-to-cashier window, preset with the bill and one CashierRowLine per body row.
-  std::function<void(int32_t tableId, int32_t billId, const std::string& billName,
-                     const std::vector<std::string>& lines)>
-      turnCashier;
-  // The turn-to-voucher window, preset to the bill and its bill type.
-  std::function<void(int32_t tableId, int32_t billId)> turnVoucher;
-};
-
-// An item of a source order and what is still open of it.
-struct RemainingRecord {
-  int32_t item = 0;
-  double remaining = 0;
-};
-
-// Keys that move between cells.
-enum class BillKey { Up, Down, Left, Right, Home, End, Enter, Other };
 
 class BillWindowModel {
  public:
@@ -147,13 +63,14 @@ class BillWindowModel {
   // The window's start: grid, head definitions, rights, head controls. False when the rights
   // could not be read (every right then stays refused).
   bool OnInitDialog();
-  void LoadHeadFields();
-  // The head controls, made once (the window's first layout).
-  void MakeHeadControls();
-  void FillHeadCombo(int slot);
-  void OnHeadLookup(int slot);
-  void OnHeadComboKillFocus(int slot);
-  void OnHeadEditKillFocus(int slot);
+  // The head fields (BillHead).
+  void LoadHeadFields() { m_head.LoadFields(); }
+  void MakeHeadControls() { m_head.MakeControls(); }
+  void FillHeadCombo(int slot) { m_head.FillCombo(slot); }
+  void OnHeadLookup(int slot) { m_head.Lookup(slot); }
+  void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
+  void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
+  BillHead& Head() { return m_head; }
   bool FineRightCheck(int32_t rightId) const;
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
@@ -186,77 +103,75 @@ class BillWindowModel {
   void EvaluateImportedRowFormulas(int row);
   void SumColumn(int column);
 
-  // --- Save texts and saving ---
-  std::string BuildHeadData();
+  // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
-  bool OnSave();
-  bool ValidateBeforeSave();
-  bool SaveBill();
-  bool CheckHeadRequired();
-  int FindEmptyRequiredHeadField();
-  int FindEmptyRequiredColumn();
-  // The item column (the first lookup column whose choice fills the row, or that names the
-  // product); 0 for a bill type without one.
-  int ItemColumn() const;
-  // The data rows (grid rows) whose item was never chosen.
-  std::vector<int> RowsWithoutItem();
-  int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
-  int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
-  // Body row `row` (from 1) takes more than its source order has open.
-  void RefuseExcessRow(int row);
+  bool OnSave() { return m_saving.Save(); }
+  bool ValidateBeforeSave() { return m_saving.Validate(); }
+  bool SaveBill() { return m_saving.Store(); }
+  BillSaving& Saving() { return m_saving; }
 
   // --- New bill, loading and navigation ---
-  void OnNew();
-  int GetNextBillNumber();
-  // False when a call failed: the bill on screen then stays as it was.
-  bool LoadBill(int32_t billid);
-  void OnFirst();
-  void OnPrevious();
-  void OnNext();
-  void OnLast();
-  int HasMoreAfterNext();
-  void OnSearch();
+  // Loading and a new bill (BillLoading).
+  void OnNew() { m_loading.New(); }
+  int GetNextBillNumber() { return m_loading.TakeNextNumber(); }
+  bool LoadBill(int32_t billid) { return m_loading.Load(billid); }
+  BillLoading& Loading() { return m_loading; }
+  // Paging (BillNavigation).
+  void OnFirst() { m_navigation.First(); }
+  void OnPrevious() { m_navigation.Previous(); }
+  void OnNext() { m_navigation.Next(); }
+  void OnLast() { m_navigation.Last(); }
+  int HasMoreAfterNext() { return m_navigation.HasMoreAfterNext(); }
+  void OnSearch() { m_navigation.Search(); }
+  BillNavigation& Navigation() { return m_navigation; }
   int ClearBillData();
   void ClearBillForm();
   void EnableDatePicker() { m_controls.dateEnabled = true; }
   int DisableDatePicker();
 
-  // --- Rows, bill deletion and audit ---
-  void OnAdd();
-  void OnInsertRow();
-  void OnDelete();
-  void OnAudit();
-  int InsertLookupRow(int row);
-  int RemoveLookupRow(int row);
-  int SetAudited();
-  int ClearAudited();
-  void IsAudited();
-  void OnBatchAudit();
+  // --- Rows and bill deletion ---
+  // (BillRows)
+  void OnAdd() { m_rows.Add(); }
+  void OnInsertRow() { m_rows.Insert(); }
+  void OnDelete() { m_rows.Delete(); }
+  int InsertLookupRow(int row) { return m_rows.InsertLookupRow(row); }
+  int RemoveLookupRow(int row) { return m_rows.RemoveLookupRow(row); }
+  BillRows& BodyRows() { return m_rows; }
+  // The audit (BillAudit).
+  void OnAudit() { m_audit.Audit(); }
+  int SetAudited() { return m_audit.SetAudited(); }
+  int ClearAudited() { return m_audit.ClearAudited(); }
+  void IsAudited() { m_audit.Refresh(); }
+  void OnBatchAudit() { m_audit.BatchAudit(); }
+  BillAudit& Audit() { return m_audit; }
 
-  // --- Printing ---
-  // Whether the printing engine is installed; without it the print commands are disabled.
-  static bool PrintAvailable();
-  void OnPrint(int preview = 0);
-  void OnPreview();
+  // --- Printing and export (BillPrinting) ---
+  static bool PrintAvailable() { return BillPrinting::Available(); }
+  void OnPrint(int preview = 0) { m_printing.Print(preview); }
+  void OnPreview() { m_printing.Preview(); }
+  void OnExport() { m_printing.Export(); }
+  bool ExportTo(const std::string& path) { return m_printing.ExportTo(path); }
+  BillPrinting& Printing() { return m_printing; }
 
-  // --- Templates ---
-  void OnSelectTemplate();
-  void ApplyTemplate();
-  void OnSaveTemplate();
-  void OnTemplateCount();
+  // --- Templates (BillTemplates) ---
+  void OnSelectTemplate() { m_templates.Select(); }
+  void ApplyTemplate() { m_templates.Apply(); }
+  void OnSaveTemplate() { m_templates.Save(); }
+  void OnTemplateCount() { m_templates.Count(); }
+  BillTemplates& Templates() { return m_templates; }
+  // The window's side of applying a template: the source links, stamps and discounts dropped and
+  // the body emptied.
+  void EmptyBodyForTemplate();
 
-  // --- Export, column widths, combo refresh, head editing ---
-  void OnExport();
-  bool ExportTo(const std::string& path);
+  // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
   void SaveColumnWidths(const std::vector<int>& twips);
   void SaveColumnWidths() { SaveColumnWidths(m_sheet.widths); }
-  void OnRefreshCombos();
-  void EnableEditing();
-  void DisableEditing();
-  // Head field `kind` (1 to 7, for head fields 2 to 8) may be typed into on this bill table.
-  int BillCommandTable(int kind) const;
-  void EnableEditingByTable();
+  void OnRefreshCombos() { m_head.RefreshCombos(); }
+  void EnableEditing() { m_head.EnableEditing(); }
+  void DisableEditing() { m_head.DisableEditing(); }
+  int BillCommandTable(int kind) const { return m_head.CommandTable(kind); }
+  void EnableEditingByTable() { m_head.EnableEditingByTable(); }
 
   // --- Committing a cell, picking items, building rows from items ---
   bool RecalcRowAfterPick();
@@ -277,64 +192,63 @@ class BillWindowModel {
   void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
 
   // --- Discounts and row tools ---
-  void OnDiscount(int mode);
-  void ApplyDiscountToBill();
-  void ApplyDiscountToRow();
-  void CancelDiscount();
+  // Discounts (BillDiscounts).
+  void OnDiscount(int mode) { m_discounts.Discount(mode); }
+  void ApplyDiscountToBill() { m_discounts.ApplyToBill(); }
+  void ApplyDiscountToRow() { m_discounts.ApplyToRow(); }
+  void CancelDiscount() { m_discounts.Cancel(); }
+  BillDiscounts& Discounts() { return m_discounts; }
   void OnUnifyPrice();
   void OnUnifyUnit();
   void OnPasteData();
 
-  // --- Transfers from source bills, whole-bill delete and order stop ---
-  void OnImportOrder();
-  void ImportOrders();
-  void ImportProvisionalReceipts();
-  // One audited sales delivery bill taken into the bill on screen, its quantities as delivered.
-  void OnImportDelivery();
-  // Whole bills of the order table defined on this bill type, chosen in the source picker.
-  void OnImportSourceBills();
+  // --- Transfers from source bills (BillTransfers) ---
+  void OnImportOrder() { m_transfers.ImportOrder(); }
+  void ImportOrders() { m_transfers.ImportOrders(); }
+  void ImportProvisionalReceipts() { m_transfers.ImportProvisionalReceipts(); }
+  void OnImportDelivery() { m_transfers.ImportDelivery(); }
+  void OnImportSourceBills() { m_transfers.ImportSourceBills(); }
+  bool FillFromSources(int32_t sourceTable, int32_t sourceBill) {
+    return m_transfers.FillFromSources(sourceTable, sourceBill);
+  }
+  bool FillFromSeveralSources(int32_t sourceTable, const std::string& list) {
+    return m_transfers.FillFromSeveralSources(sourceTable, list);
+  }
+  int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill) {
+    return m_transfers.CheckOrderRemaining(sourceTable, sourceBill);
+  }
+  int ImportContract(const std::string& contract) { return m_transfers.ImportContract(contract); }
+  void OnShowSourceBill() { m_transfers.ShowSourceBill(); }
+  BillTransfers& Transfers() { return m_transfers; }
   // A source key changed from oldKey to newKey: 1 when the body may go on (emptied once the
   // operator agreed), 0 when the operator declined.
   int ConfirmSourceChange(int32_t newKey, int32_t oldKey);
   // Figures of the item's record into grid columns 7 to 9 of the current row, by bill type.
   void FillProductInfo(int32_t item);
-  // False when the source could not be read whole (the operator has been told; the link state
-  // is then left unset).
-  bool FillFromSources(int32_t sourceTable, int32_t sourceBill);
-  bool FillFromSeveralSources(int32_t sourceTable, const std::string& list);
-  int CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill);
-  // The rows of the open purchase contract numbered `contract` (on a sales issue: of the open
-  // order whose bill number it is), with its head fields 2 to 6 and what is still open of it, into
-  // the bill on screen; head field 1 shows the number. A bill whose body is not the layout the
-  // contract service answers (the delivered arrival and issue) takes the rows by its fields'
-  // costing roles and keeps its head. 1 when the source was taken or the operator declined to
-  // replace a body filled from one, 0 when it was not taken (nothing open under that number, or a
-  // call failed: the bill on screen is then as it was).
-  int ImportContract(const std::string& contract);
-  void OnShowSourceBill();
-  void OnDeleteBill();
-  void OnStopOrder();
-  // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
-  void OnConfirm();
-  // The stored confirmation of the bill on screen; false when it could not be asked.
-  bool RefreshConfirmed();
 
-  // --- Scale day files, the stocktaking terminal and the cashier hand-off ---
-  // Every scale import of the bill types that have one, chosen by the bill type.
-  void OnScaleImport();
-  void OnImportStocktaking();
-  void OnTurnCashier();
-  // The voucher hand-offs: the saved, audited bill to the turn-to-voucher window; its voucher
-  // link taken back while the finance program has not audited the voucher; its voucher shown by
-  // the finance program.
-  void OnTurnVoucher();
-  void OnUndoVoucher();
-  void OnOpenVoucher();
-  // The scales' price file of the body rows, named by head fields 3 and 1; false when it cannot
-  // be written (the operator was told).
-  bool WriteScalePriceFile();
-  // The folder of one kind of scale day file for the session's day.
-  std::string ScaleFolder(const std::string& kind) const;
+  // --- The bill as a whole: delete, order stop, confirmation (BillOrderLinks) ---
+  void OnDeleteBill() { m_orderLinks.DeleteBill(); }
+  void OnStopOrder() { m_orderLinks.StopOrder(); }
+  void OnConfirm() { m_orderLinks.Confirm(); }
+  bool RefreshConfirmed() { return m_orderLinks.RefreshConfirmed(); }
+  bool RefreshOrderState() { return m_orderLinks.RefreshOrderState(); }
+  bool RefusedForOrderState(const std::string& action) const {
+    return m_orderLinks.RefusedForOrderState(action);
+  }
+  BillOrderLinks& OrderLinks() { return m_orderLinks; }
+
+  // --- Scale day files and the stocktaking terminal (BillScaleImport) ---
+  void OnScaleImport() { m_scaleImport.ImportScales(); }
+  void OnImportStocktaking() { m_scaleImport.ImportStocktaking(); }
+  bool WriteScalePriceFile() { return m_scaleImport.WritePriceFile(); }
+  std::string ScaleFolder(const std::string& kind) const { return m_scaleImport.Folder(kind); }
+  BillScaleImport& ScaleImport() { return m_scaleImport; }
+  // The finance hand-offs (BillFinanceHandOff).
+  void OnTurnCashier() { m_financeHandOff.TurnCashier(); }
+  void OnTurnVoucher() { m_financeHandOff.TurnVoucher(); }
+  void OnUndoVoucher() { m_financeHandOff.UndoVoucher(); }
+  void OnOpenVoucher() { m_financeHandOff.OpenVoucher(); }
+  BillFinanceHandOff& FinanceHandOff() { return m_financeHandOff; }
 
   // --- The grid as the engines and the view see it ---
   BillSheet& Sheet() { return m_sheet; }
@@ -354,6 +268,47 @@ class BillWindowModel {
   BillSession& Session() { return m_session; }
   const BillSession& Session() const { return m_session; }
 
+  // --- What the collaborators share of the window ---
+  BillServer& Server() { return m_server; }
+  // The bill number shown, as a number.
+  int32_t NumberShown() const;
+  bool Modifiable() const;  // the 修改 right, or a new bill being added
+  void MarkChanged();       // EditState 3 unless a new bill is being added
+  void HideCellEditors();
+  void HideMarks();
+  void ResetGridToTotalRow();
+  void SetTotalCaption(int totalRow);
+  void RefreshTotalsAndAmounts();
+  // The source links, stamps and discounts of the bill on screen forgotten.
+  void ResetSourceState();
+  // The current cell moved without the grid's RowColChange.
+  void SetGridPosition(int row, int col) {
+    m_gridRow = row;
+    m_gridCol = col;
+  }
+  // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
+  // rows to be appended.
+  void PrepareBodyForAppend();
+  // The row number the row being added shows; a new row's discount rates from the row before.
+  std::string DataRowNumber() const;
+  void SetDiscountDefaults(int row);
+  // The body emptied for a fill; a head field shown with the text and id a source gives it.
+  void ResetBodyForFill();
+  void ShowHeadField(int k, const std::string& text, int32_t id);
+  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
+  // the total row.
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
+  void FinishBody();
+  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
+  // could not be found out (the operator has been told why).
+  bool RefusedForMonth(const std::string& refusal);
+  // One line of the bill table's log for `action` on bill `number`.
+  void WriteLog(const std::string& action, const std::string& number);
+  // Whether the month of a date is settled (a date before the account set's start asks about
+  // the opening period); nothing when the question could not be answered (the operator has been
+  // told).
+  std::optional<bool> MonthSettled(const QDate& date);
+
   BillWindowHooks hooks;
 
   // --- Members shared by the window's parts ---
@@ -370,13 +325,11 @@ class BillWindowModel {
   int32_t m_nDDBillID = 0;
   std::string m_strDDMoreBill, m_strDDMoreBillLoaded;
   int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
-  std::vector<std::string> m_arrRowBillID, m_arrRowNumberID;
   std::string m_szDDDate;
   int32_t m_nVoucherID = 0;
   int m_bHeadEditable = 0;
   int m_nSecondRowFields = 0;
   int m_bHasDiscountColumn = 0;
-  double m_dDiscountRate = 100.0;
   std::vector<BillHeadField> m_headFields;
   std::vector<int32_t> m_arrHeadID;
   std::vector<std::string> m_arrHeadText;
@@ -384,11 +337,7 @@ class BillWindowModel {
   std::vector<BillColumn> m_columns;
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
-  BillSaveRecord m_record;
-  int32_t m_nTemplateID = 0, m_nAccumulateCol = 0, m_bTemplateSaved = 0;
-  int m_bImported = 0;  // the import mark of the transfer commands, reset by loading
-  std::vector<RemainingRecord> m_arrRemaining;
-  int32_t m_nDeliveryBillID = 0;
+  int m_bImported = 0;          // the import mark of the transfer commands, reset by loading
   std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
@@ -398,101 +347,29 @@ class BillWindowModel {
   BillControls m_controls;
 
  private:
-  bool Modifiable() const;  // the 修改 right, or a new bill being added
-  void MarkChanged();       // EditState 3 unless a new bill is being added
   const std::string UserName() const { return m_session.UserName(); }
-  int32_t NumberShown() const;
   FormulaGrid Formula();
-  void HideCellEditors();
-  void HideMarks();
-  void ResetGridToTotalRow();
-  void SetTotalCaption(int totalRow);
-  void RefreshTotalsAndAmounts();
-  void ResetSourceState();
-  std::string DataRowNumber() const;
-  // Whether the month of a date is settled (a date before the account set's start asks about
-  // the opening period); nothing when the question could not be answered (the operator has been
-  // told).
-  std::optional<bool> MonthSettled(const QDate& date);
-  // The shared checks of the two hand-offs, in their order; true when the bill on screen (reloaded)
-  // may be handed over. An empty `noNumber` ends silently on an empty number field.
-  bool ReadyForHandOff(const std::string& noNumber, const std::string& unsaved);
-  // Whether the finance program is connected (its login holds the finance mutex); the operator
-  // is told when it is not.
-  static bool FinanceConnected();
-  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
-  // could not be found out (the operator has been told why).
-  bool RefusedForMonth(const std::string& refusal);
-  // The refusals OnAdd and OnInsertRow share; true when refused.
-  bool RowCommandRefused(bool adding);
-  void DeleteOneRow();
-  void DeleteWholeBill();
-  // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
-  // log written; false when the bill could not be deleted (it is then still shown).
-  bool RemoveStoredBill();
-  // True, after telling the operator, when the bill's order state (1 partly carried over, 2
-  // carried over, 3 stopped) forbids `action` ("删除", "引入", "再次保存").
-  bool RefusedForOrderState(const std::string& action) const;
-  // The order state as stored now; false when it could not be asked (the operator was told).
-  bool RefreshOrderState();
-  // One or several whole source bills into the bill on screen; the log's text of the sources.
-  std::optional<std::string> ImportWholeBills(const SourcePickResult& picked, int32_t sourceTable);
-  // The fills' shared steps: the body emptied, a row appended from a source's cells (from grid
-  // column 2 on, the lookup ids after them), the total row, the head fields of one source.
-  void ResetBodyForFill();
-  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
-  void FinishBody();
-  bool FillHeadFromSource(int32_t sourceTable, int32_t sourceBill);
-  void ShowHeadField(int k, const std::string& text, int32_t id);
-  bool ImportLines(const SourcePickResult& picked, int32_t sourceTable);
-  // The order table defined on this bill type; nothing when there is none or it could not be
-  // asked (the operator was told).
-  std::optional<int32_t> OrderTable();
-  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
-  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
-  int32_t FixedChainOrderTable() const;
-  void MarkOrdersImported(const std::string& number, const std::string& orders);
-  // What the source pickers get from the bill on screen, for bills of `sourceTable`.
-  SourcePickRequest SourceRequest(int32_t sourceTable) const;
-  // The rows of a source answer, from grid column 2 on, then their lookup ids; a row is taken
-  // only when it reaches the grid's last column.
-  using SourceRow = std::pair<std::vector<std::string>, std::vector<int32_t>>;
-  std::vector<SourceRow> SourceRows(const PackedGrid& grid) const;
-  // What an order has still open, as `count` asks it of the order service; nothing when the
-  // call failed (the operator was told). Written into the rows' quantity cells by item; false
-  // when the answer named no item.
-  std::optional<OpenQuantities> AskOpenQuantities(const std::function<Variant(ICreateDD&)>& count);
-  bool ApplyOpenQuantities(OpenQuantities open);
-  // Rows from a collected scale item list: the first through the item pick, the others through
-  // the row builder; false when nothing could be placed.
-  void PlaceScaleItems(const scalefiles::ScaleItemList& items, bool withWeight);
-  // The bill deleted or never saved: the grid without rows, locked, no marks.
-  void ShowEmptyLockedBill();
   // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
   int AppendItemRow(int32_t id, const std::string& name);
-  void SetDiscountDefaults(int row);
-  void WriteLog(const std::string& action, const std::string& number);
-  // Template count: the accumulate column's quantities before any count.
-  void KeepTemplateBase();
-  void ForgetTemplateBase();
-  // The discount column (first unit-price column) and the note column (the last).
-  int DiscountColumn() const;
-  int NoteColumn() const;
-  bool DiscountRow(int row, double rate);
 
   BillSession& m_session;
   BillServer m_server;
+  BillPrinting m_printing{*this, m_session};
+  BillFinanceHandOff m_financeHandOff{*this, m_session};
+  BillTemplates m_templates{*this, m_session};
+  BillScaleImport m_scaleImport{*this, m_session};
+  BillAudit m_audit{*this, m_session};
+  BillTransfers m_transfers{*this, m_session};
+  BillSaving m_saving{*this, m_session};
+  BillNavigation m_navigation{*this, m_session};
+  BillDiscounts m_discounts{*this, m_session};
+  BillLoading m_loading{*this, m_session};
+  BillRows m_rows{*this, m_session};
+  BillOrderLinks m_orderLinks{*this, m_session};
+  BillHead m_head{*this, m_session};
   BillSheet m_sheet;
   int m_gridRow = 0, m_gridCol = 0;
   bool m_initialised = false;
-  // The quantities of the accumulate column before any count, by data row, so a count is applied
-  // to them and not to the result of an earlier count; nothing for a row whose quantity was
-  // typed since (it is taken back through the count in force).
-  std::vector<std::optional<double>> m_templateBase;
-  int m_templateBaseCol = 0;
-  double m_templateFactor = 1;
-  // Per data row the price it had before its discounts, to take them back exactly.
-  std::vector<std::optional<std::string>> m_rowDiscounts;
 };
 
 }  // namespace koval::client

@@ -60,8 +60,7 @@ bool BillWindowModel::RecalcRowAfterPick() {
     SetCell(row, col, typed);
     MarkChanged();
     // A quantity typed over a counted one is taken back through the count at the next count.
-    if (col == m_templateBaseCol && row - FirstDataRow() < static_cast<int>(m_templateBase.size()))
-      m_templateBase[row - FirstDataRow()].reset();
+    m_templates.QuantityTyped(row - FirstDataRow(), col);
     if (column->total) SumColumn(col);
     if (IsFormulaSource(col)) {
       if (text::Trim(Cell(0, col)).find("率") != std::string_view::npos)

@@ -50,7 +50,7 @@ void BillWindowModel::ResetGridToTotalRow() {
   m_sheet.AppendRow({});
   SetTotalCaption(m_sheet.Rows() - 1);
   m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
-  m_rowDiscounts.clear();
+  m_discounts.Forget();
 }
 
 void BillWindowModel::HideCellEditors() {
@@ -82,8 +82,7 @@ void BillWindowModel::RefreshTotalsAndAmounts() {
 
 void BillWindowModel::BuildGrid() {
   m_bHasDiscountColumn = 0;
-  m_nTemplateID = m_nAccumulateCol = 0;
-  ForgetTemplateBase();
+  m_templates.ForgetChoice();
   HideCellEditors();
   m_sheet.Reset(1, 1);
   m_gridRow = m_gridCol = 0;
@@ -177,8 +176,8 @@ int BillWindowModel::StartCellEdit() {
   if (m_nDDTag >= 1) return 0;
   if (col == 2) {
     const int index = row - FirstDataRow();
-    if (index >= 0 && index < static_cast<int>(m_arrRowBillID.size()) &&
-        text::LeadingInt(m_arrRowBillID[index]) > 0)
+    if (index >= 0 && index < static_cast<int>(m_rows.rowBills.size()) &&
+        text::LeadingInt(m_rows.rowBills[index]) > 0)
       return 0;
   }
   if (m_controls.recorder != UserName()) return 0;
@@ -353,6 +352,17 @@ std::string BillWindowModel::GetLookupId(int column, int row) {
   const BillColumn* c = ColumnOf(column);
   if (!c) return std::to_string(m_lookupIds.IdAt(column, row));
   return LookupCellValue(*c, m_lookupIds, m_sheet, column, row);
+}
+
+// --- Column widths ---
+
+void BillWindowModel::SaveColumnWidths(const std::vector<int>& twips) {
+  const int32_t zt = m_session.ZtId();
+  if (zt <= 0) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(ColumnWidthFile::Folder(m_session.SoftPath(), zt), ignored);
+  if (!ColumnWidthFile::Write(ColumnWidthFile::Path(m_session.SoftPath(), zt, m_nTableID), twips))
+    Prompt("创建文件失败!", ui::MessageIcon::Error);
 }
 
 // --- Formulas ---

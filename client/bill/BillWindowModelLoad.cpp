@@ -1,6 +1,5 @@
-// The bill on screen: a new bill, a saved bill loaded from the storage service, paging through
-// the bills of the type and finding one by number, and the small resets around them. A bill is
-// shown only once every answer it needs is in hand: a failed call leaves the screen as it was.
+// The small resets of the bill on screen around a new, loaded or filled bill, and a head field
+// shown with the text and id a stored bill or a source gives it.
 #include <algorithm>
 #include <cstdio>
 
@@ -12,18 +11,6 @@
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
-namespace {
-
-// What the storage service answers for one bill.
-struct StoredBill {
-  std::optional<PackedGrid> body;
-  std::optional<PackedGrid> head;
-  int32_t dailyNumber = 0;
-  int32_t printed = 0;
-  std::optional<PackedGrid> links;
-};
-
-}  // namespace
 
 void BillWindowModel::HideMarks() {
   m_marks = BillMarks{};
@@ -38,150 +25,8 @@ void BillWindowModel::ResetSourceState() {
   m_strDDMoreBillLoaded.clear();
   m_szDDDate.clear();
   m_strContractNo.clear();
-  m_bTemplateSaved = 0;
-  ForgetTemplateBase();
-  m_rowDiscounts.clear();
-}
-
-// --- Loading ---
-
-bool BillWindowModel::LoadBill(int32_t billid) {
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return false;
-  // Every answer first: a failed call leaves the bill on screen as it was.
-  StoredBill stored;
-  auto body =
-      m_server.Ask(bills, [&](IBillTable& b) { return b.FillBillGrid(m_nTableID, billid); });
-  if (!body) return false;
-  stored.body = PackedGrid::FromVariant(*body);
-  if (stored.body && stored.body->Rows() > 0) {
-    auto head = m_server.Ask(bills, [&](IBillTable& b) { return b.FillBill(m_nTableID, billid); });
-    if (!head) return false;
-    stored.head = PackedGrid::FromVariant(*head);
-    const int32_t shown =
-        stored.head && stored.head->Rows() > 0 ? text::LeadingInt(stored.head->Cell(0, 1)) : 0;
-    auto daily =
-        m_server.AskInt(bills, [&](IBillTable& b) { return b.CurBilllDateID(m_nTableID, shown); });
-    auto printed =
-        daily ? m_server.AskInt(
-                    bills, [&](IBillTable& b) { return b.SetCheckUNAID(m_nTableID, shown, 1); })
-              : std::nullopt;
-    if (!daily || !printed) return false;
-    stored.dailyNumber = *daily;
-    stored.printed = *printed;
-    if (m_session.ModuleOrderFlag() == 1) {
-      auto links =
-          m_server.Ask(bills, [&](IBillTable& b) { return b.FillSelectNumber(m_nTableID, shown); });
-      if (!links) return false;
-      stored.links = PackedGrid::FromVariant(*links);
-    }
-  }
-  bills = {};
-
-  LoadFormulas();
-  ResetSourceState();
-  m_bNewBill = 0;
-  m_dDiscountRate = 100;
-  m_controls.number = std::to_string(billid);
-  HideMarks();
-  HideCellEditors();
-  m_sheet.SetRows(FirstDataRow());
-  ClearBillData();
-  m_bImported = 0;
-  if (!stored.body) return true;
-  if (stored.body->Rows() <= 0) {
-    if (m_controls.number == "1") m_controls.number.clear();
-    return true;
-  }
-  EnableEditing();
-
-  const PackedGrid& rows = *stored.body;
-  const int cols = m_sheet.Cols();
-  const int numberOffset = m_session.TwoHeaderRows() ? 1 : 0;
-  for (int r = 0; r < rows.Rows(); ++r) {
-    // Cell by cell: no stored text can shift the columns.
-    std::vector<std::string> cells{" ", std::to_string(m_sheet.Rows() - numberOffset)};
-    for (int c = 2; c < cols; ++c) cells.push_back(rows.CellString(r, c));
-    m_sheet.AppendRow(std::move(cells));
-    for (int extra = cols, slot = 1; extra < rows.Columns(); ++extra, ++slot)
-      SetLookupId(0, slot + 1, text::LeadingInt(rows.Cell(r, extra)), 0);
-  }
-  m_sheet.AppendRow({});
-  SetTotalCaption(m_sheet.Rows() - 1);
-  RefreshTotalsAndAmounts();
-  m_arrHeadID.assign(std::max<size_t>(kHeadSlots, m_headFields.size()), 0);
-
-  if (stored.head && stored.head->Rows() > 0) {
-    auto cell = [&](int c) { return stored.head->CellString(0, c); };
-    m_controls.number = BillNumberText(text::LeadingInt(cell(1)));
-    if (const std::string date = cell(3); !date.empty()) {
-      const QDate loaded = QDate::fromString(QString::fromStdString(date), "yyyy-MM-dd");
-      if (loaded.isValid()) m_dtBillDate = loaded;
-      // A month whose state is not known is treated as settled.
-      const std::optional<bool> settled = MonthSettled(m_dtBillDate);
-      if (settled.value_or(true)) DisableEditing();
-    }
-    m_controls.recorder = cell(4);
-    if (cell(4) != UserName()) DisableEditing();
-    m_bAudited = text::LeadingInt(cell(5));
-    if (m_bAudited != 0) {
-      DisableEditing();
-      m_marks.audited = true;
-    }
-    m_controls.auditor = cell(6);
-    const std::string source = cell(7);
-    if (source.find(',') == std::string::npos) {
-      m_nDDBillID = text::LeadingInt(source);
-    } else {
-      m_bMoreBill = m_bMoreBillLoaded = 1;
-      m_strDDMoreBill = m_strDDMoreBillLoaded = source;
-      m_nDDBillID = text::LeadingInt(source.substr(0, source.find(',')));
-    }
-    if (m_nDDBillID >= 1) m_marks.source = SourceNote(m_strBillName, m_bMoreBill != 0, m_nDDBillID);
-    m_nDDTag = text::LeadingInt(cell(8));
-    if (m_nDDTag >= 1) DisableEditing();
-    m_marks.stopped = m_nDDTag == 3;
-    m_nVoucherID = text::LeadingInt(cell(9));
-    m_marks.carried = std::abs(m_nVoucherID) >= 1;
-    // The ids follow the eight text places; an answer that carries only the bill type's own
-    // head fields has them right after its texts.
-    const int heads = static_cast<int>(m_headFields.size());
-    const int idsFrom =
-        stored.head->Columns() >= 10 + kHeadSlots + heads ? 10 + kHeadSlots : 10 + heads;
-    for (int k = 0; k < kHeadSlots; ++k) {
-      const std::string text = k < heads ? cell(10 + k) : std::string();
-      const int32_t id = k < heads ? text::LeadingInt(cell(idsFrom + k)) : 0;
-      ShowHeadField(k, text, id);
-    }
-  }
-  if (m_controls.number == "1") m_controls.number.clear();
-
-  if (stored.dailyNumber == 0) {
-    m_marks.status.clear();
-    EnableDatePicker();
-  } else {
-    DisableDatePicker();
-  }
-  if (stored.printed == 1) m_marks.printed = "此单据已打印";
-  if (m_nVoucherID > 0) m_marks.voucher = "已转入财务凭证";
-  m_arrRowBillID.clear();
-  m_arrRowNumberID.clear();
-  if (stored.links) {
-    for (int r = 0; r < stored.links->Rows(); ++r) {
-      m_arrRowBillID.push_back(stored.links->CellString(r, 0));
-      m_arrRowNumberID.push_back(stored.links->CellString(r, 1));
-      m_szDDDate = stored.links->CellString(r, 2);
-    }
-    std::string first;
-    for (const std::string& entry : m_arrRowBillID)
-      if (first.empty() && entry != "0") first = entry;
-    for (const std::string& entry : m_arrRowBillID)
-      if (!first.empty() && entry != "0" && entry != first)
-        m_bRowsMoreBill = m_bRowsMoreBillLoaded = 1;
-  }
-  if (m_session.TwoHeaderRows()) StripeRows();
-  m_gridRow = 0;
-  return true;
+  m_templates.BillLoaded();
+  m_discounts.Forget();
 }
 
 void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) {
@@ -199,151 +44,6 @@ void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) 
   slot.selected = -1;
   slot.text = text;
   if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) m_arrHeadText[k] = slot.text;
-}
-
-// --- A new bill ---
-
-int BillWindowModel::GetNextBillNumber() {
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return 0;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-  if (!next) return 0;
-  m_controls.number = BillNumberText(*next);
-  return 1;
-}
-
-void BillWindowModel::OnNew() {
-  if (!FineRightCheck(m_nRightNew)) {
-    Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
-    return;
-  }
-  m_dDiscountRate = 100;
-  HideCellEditors();
-  const int32_t state = m_session.EditState();
-  if (m_bAudited != 1 && state != 0) {
-    const char* question = state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?";
-    const ui::MessageResult answer =
-        Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
-    if (answer == ui::MessageResult::Cancel) return;
-    if (answer == ui::MessageResult::Yes && !OnSave()) return;
-  }
-  HideMarks();
-  const bool wasAudited = m_bAudited != 0;
-  LoadFormulas();
-  ResetSourceState();
-  m_arrRowBillID.clear();
-  m_arrRowNumberID.clear();
-  ClearBillData();
-  if (wasAudited) {
-    m_controls.recorder.clear();
-    m_controls.auditor.clear();
-  }
-  ResetGridToTotalRow();
-  m_bNewBill = 1;
-  if (GetNextBillNumber()) {
-    m_controls.recorder = UserName();
-    const QDate login =
-        QDate::fromString(QString::fromStdString(m_session.LoginDate()), "yyyy-MM-dd");
-    m_dtBillDate = login.isValid() ? login : QDate::currentDate();
-    m_session.SetEditState(1);
-    OnAdd();
-  }
-  EnableEditing();
-  EnableDatePicker();
-}
-
-// --- Paging ---
-
-void BillWindowModel::OnFirst() {
-  m_controls.previousEnabled = false;
-  LoadBill(1);
-  m_controls.firstEnabled = false;
-  m_controls.nextEnabled = m_controls.lastEnabled = true;
-  m_controls.search.clear();
-}
-
-void BillWindowModel::OnPrevious() {
-  // Numbers without a bill are stepped over downwards, down to the lowest bill.
-  for (;;) {
-    const int32_t n = NumberShown();
-    if (n <= 1) return;
-    if (!LoadBill(n - 1)) return;
-    if (n - 1 <= 1) m_controls.previousEnabled = m_controls.firstEnabled = false;
-    m_controls.nextEnabled = m_controls.lastEnabled = true;
-    m_controls.search.clear();
-    if (DataRowCount() > 0 || n - 1 <= 1 || NumberShown() >= n) return;
-  }
-}
-
-void BillWindowModel::OnNext() {
-  // Numbers without a bill are stepped over upwards, up to the last number.
-  for (;;) {
-    const int32_t n = NumberShown();
-    m_controls.search.clear();
-    if (n <= 0) return;
-    auto bills = m_server.Open<IBillTable>(kBillTable);
-    if (!bills) return;
-    auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-    if (!next) return;
-    bills = {};
-    const int32_t last = *next - 1;
-    if (last <= n) return;
-    if (n == *next - 2) m_controls.nextEnabled = m_controls.lastEnabled = false;
-    if (!LoadBill(n + 1)) return;
-    m_controls.number = BillNumberText(n + 1);
-    m_controls.previousEnabled = m_controls.firstEnabled = true;
-    if (DataRowCount() > 0 || n + 1 >= last) return;
-  }
-}
-
-int BillWindowModel::HasMoreAfterNext() {
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return 0;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-  if (!next) return 0;
-  return NumberShown() == *next - 2 ? 0 : 1;
-}
-
-void BillWindowModel::OnLast() {
-  m_controls.search.clear();
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return;
-  auto next = m_server.AskInt(bills, [&](IBillTable& b) { return b.billid(m_nTableID); });
-  if (!next) return;
-  bills = {};
-  if (*next - 1 <= 0) return;
-  LoadBill(*next - 1);
-  m_controls.nextEnabled = m_controls.lastEnabled = false;
-  m_controls.previousEnabled = m_controls.firstEnabled = true;
-}
-
-void BillWindowModel::OnSearch() {
-  const int32_t state = m_session.EditState();
-  if (state == 1 || state == 3) {
-    Prompt(state == 1 ? "您正在增加单据,不能查询!" : "您正在修改单据,不能查询!",
-           ui::MessageIcon::Information);
-    return;
-  }
-  m_bNewBill = 0;
-  m_editor.productsButton = false;
-  const std::string s = m_controls.search;
-  if (s.empty()) return;
-  const int32_t wanted = text::LeadingInt(s);
-  m_controls.previousEnabled = m_controls.firstEnabled = wanted > 1;
-  auto bills = m_server.Open<IBillTable>(kBillTable);
-  if (!bills) return;
-  auto count = m_server.AskInt(bills, [&](IBillTable& b) { return b.BillCounts(m_nTableID); });
-  if (!count) return;
-  auto exists =
-      m_server.AskInt(bills, [&](IBillTable& b) { return b.BillTableID(m_nTableID, wanted); });
-  if (!exists) return;
-  bills = {};
-  if (*exists == 0) {
-    Prompt("无此单据!", ui::MessageIcon::Warning);
-    return;
-  }
-  m_controls.nextEnabled = m_controls.lastEnabled = wanted != *count - 1;
-  LoadBill(wanted);
 }
 
 // --- Resets ---
@@ -371,6 +71,35 @@ void BillWindowModel::ClearBillForm() {
 int BillWindowModel::DisableDatePicker() {
   m_controls.dateEnabled = false;
   return 1;
+}
+
+void BillWindowModel::EmptyBodyForTemplate() {
+  m_nDDBillID = m_nDDTag = 0;
+  m_bMoreBill = m_bRowsMoreBill = 0;
+  m_strDDMoreBill.clear();
+  m_szDDDate.clear();
+  m_saving.record.DDDate.clear();
+  m_rows.rowBills.clear();
+  m_rows.rowNumbers.clear();
+  m_bAudited = m_bConfirmed = 0;
+  m_nVoucherID = 0;
+  m_bImported = 0;
+  m_discounts.Forget();
+  HideCellEditors();
+  m_sheet.SetRows(FirstDataRow());
+  m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
+}
+
+void BillWindowModel::PrepareBodyForAppend() {
+  HideCellEditors();
+  if (m_session.EditState() == 1) {
+    m_sheet.SetRows(FirstDataRow());
+    m_lookupIds.Clear();
+    m_discounts.Forget();
+  } else {
+    m_sheet.SetRows(m_sheet.Rows() - 1);
+    MarkChanged();
+  }
 }
 
 }  // namespace koval::client

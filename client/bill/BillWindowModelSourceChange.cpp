@@ -15,9 +15,9 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
     return 0;
   m_lookupIds.Clear();
   // The per-row source and discount records belong to the rows that go.
-  m_arrRowBillID.clear();
-  m_arrRowNumberID.clear();
-  m_rowDiscounts.clear();
+  m_rows.rowBills.clear();
+  m_rows.rowNumbers.clear();
+  m_discounts.Forget();
   m_sheet.SetRows(FirstDataRow() + 1);
   for (int c = 1; c < m_sheet.Cols(); ++c) SetCell(FirstDataRow(), c, "");
   SetTotalCaption(FirstDataRow());

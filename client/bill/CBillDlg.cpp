@@ -1,11 +1,10 @@
-// The bill window's widgets: its controls, their signals, its layout and painting, and the
+// The bill window's widgets: its controls, their signals, its keys and mouse, and the
 // handlers, each handing the operator's input to the model and showing what the model did.
 #include "client/bill/CBillDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,14 +18,7 @@
 #include <QToolButton>
 
 #include "client/bill/BillLayout.h"
-#include "client/bill/CAllAuditDlg.h"
-#include "client/bill/CBillMoBanDlg.h"
-#include "client/bill/CSelectDingDanDetailDlg.h"
-#include "client/bill/CSelectDingDanDlg.h"
-#include "client/bill/CShowBillDlg.h"
 #include "client/bill/FinanceOpeners.h"
-#include "client/query/CDisCountDlg.h"
-#include "client/query/CFenPeiDlg.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMainFrame.h"
@@ -37,7 +29,6 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/EditorFocus.h"
-#include "client/shell/ItemPicker.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -45,7 +36,6 @@ namespace {
 
 const QColor kBackground(240, 236, 240);
 constexpr const char* kStatusHint = "祝您使用愉快";
-constexpr int kTwipsPerPixel = 15;
 
 BillKey KeyOf(int key) {
   switch (key) {
@@ -244,82 +234,6 @@ void CBillDlg::ConnectSignals() {
   connect(m_btnProducts, &QPushButton::clicked, this, [this] { OnProducts(); });
 }
 
-// The dialogs the model asks for, shown over this window.
-void CBillDlg::SetHooks() {
-  m_model.hooks.pickItems = [this](const ItemPickRequest& request, ItemPickResult& result) {
-    return RunItemPicker(this, request, result);
-  };
-  m_model.hooks.chooseTemplate = [this](int32_t tableId, int32_t& templateId,
-                                        int32_t& accumulateCol) {
-    CBillMoBanDlg list(this);
-    list.m_nTableID = tableId;
-    if (list.DoModal() != QDialog::Accepted) return false;
-    templateId = list.m_nTemplateID;
-    accumulateCol = list.m_nAccumulateCol;
-    return true;
-  };
-  m_model.hooks.exportPath = [this]() -> std::optional<std::string> {
-    QFileDialog dialog(this, QString::fromUtf8("存放文件夹"), QString(), "Text files(*.xls)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("xls");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile("*.xls");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
-  };
-  // The finance windows, when the finance library has said how they open; owned by this window.
-  const FinanceOpeners& finance = RegisteredFinanceOpeners();
-  if (finance.turnVoucher)
-    m_model.hooks.turnVoucher = [this, open = finance.turnVoucher](int32_t tableId,
-                                                                   int32_t billId) {
-      open(this, tableId, billId);
-    };
-  if (finance.turnCashier)
-    m_model.hooks.turnCashier = [this, open = finance.turnCashier](
-                                    int32_t tableId, int32_t billId, const std::string& billName,
-                                    const std::vector<std::string>& lines) {
-      open(this, tableId, billId, billName, lines);
-    };
-  m_model.hooks.batchAudit = [this](int32_t tableId) {
-    CAllAuditDlg dialog(this);
-    dialog.m_nTableID = tableId;
-    dialog.m_nMode = 0;
-    dialog.DoModal();
-  };
-  m_model.hooks.showBillCard = [this](int32_t table, const std::string& caption,
-                                      const std::vector<int32_t>& bills, int32_t shown) {
-    CShowBillDlg::Open(this, table, caption, bills, shown);
-  };
-  m_model.hooks.askDeliveryBill = [this](int32_t& deliveryBill) {
-    CFenPeiDlg dialog(this);
-    dialog.m_nQuestion = 1;
-    if (dialog.exec() != QDialog::Accepted) return false;
-    deliveryBill = dialog.m_nBillNumber;
-    return true;
-  };
-  m_model.hooks.pickSources = [this](const SourcePickRequest& request, SourcePickResult& result) {
-    CSelectDingDanDlg picker(request, this);
-    if (picker.DoModal() != QDialog::Accepted) return false;
-    result = picker.m_result;
-    return true;
-  };
-  m_model.hooks.pickSourceLines = [this](const SourcePickRequest& request,
-                                         SourcePickResult& result) {
-    CSelectDingDanDetailDlg picker(request, m_session.TwoHeaderRows(), this);
-    if (picker.DoModal() != QDialog::Accepted) return false;
-    result = picker.m_result;
-    return true;
-  };
-  m_model.hooks.askDiscount = [this](double& rate, int& mode) {
-    CDisCountDlg dialog(this);
-    dialog.m_dRate = rate;
-    if (dialog.exec() != QDialog::Accepted) return false;
-    rate = dialog.m_dRate;
-    mode = dialog.m_nMode;
-    return true;
-  };
-}
-
 // Leaving a cell editor for another control commits it; the template count multiplies when it is
 // left.
 bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -348,51 +262,6 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editTemplateCount) OnTemplateCount();
   }
   return CModuleWindow::eventFilter(watched, event);
-}
-
-// --- The main view's side ---
-
-void CBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
-  m_model.SetModule(record.TableId, record.DoublePrint, record.DoublePrintData, record.ShowBom);
-  // The window is made from its template once, after the view set its values.
-  if (moment == Moment::BeforeCreation && !m_initialised) {
-    m_initialised = true;
-    OnInitDialog();
-  }
-}
-
-const ui::FlexGrid* CBillDlg::MainGrid() const {
-  return m_Grid;
-}
-
-bool CBillDlg::SaveForQuestion() {
-  return OnSave();
-}
-
-void CBillDlg::Reused() {
-  if (!m_model.m_bNewBill && !m_model.m_controls.number.empty())
-    Run([&] { m_model.LoadBill(text::LeadingInt(m_model.m_controls.number)); });
-}
-
-void CBillDlg::FirstShown() {
-  OnSize();
-  Run([&] { m_model.DisableEditing(); });
-}
-
-int CBillDlg::ContextPopup() const {
-  if (m_model.Session().CurrentModuleKind() == 11) return 4;
-  if (m_model.m_bHasDiscountColumn) return 7;
-  return m_model.m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
-}
-
-void CBillDlg::SaveColumnWidths() {
-  Run([&] { m_model.SaveColumnWidths(ColumnWidthsTwips()); });
-}
-
-std::vector<int> CBillDlg::ColumnWidthsTwips() const {
-  std::vector<int> twips;
-  for (int c = 0; c < m_Grid->Cols(); ++c) twips.push_back(m_Grid->ColWidth(c) * kTwipsPerPixel);
-  return twips;
 }
 
 // --- Handlers ---
@@ -548,118 +417,6 @@ void CBillDlg::OnUnifyUnit() {
 }
 void CBillDlg::OnPasteData() {
   Run([&] { m_model.OnPasteData(); });
-}
-
-// --- Layout and painting ---
-
-void CBillDlg::resizeEvent(QResizeEvent* event) {
-  CModuleWindow::resizeEvent(event);
-  OnSize();
-}
-
-void CBillDlg::OnSize() {
-  const bool second = m_model.m_nSecondRowFields != 0;
-  const BillLayout l = BillLayout::Compute(width(), height(), second);
-  m_picture1119->setGeometry(l.picture1119);
-  for (QLabel* stamp : {m_stampAudited, m_stampStopped, m_stampCarried, m_stampAllocated}) {
-    stamp->adjustSize();
-    stamp->move(l.statePictures);
-  }
-  m_Grid->setGeometry(l.grid);
-  m_frameGrid->setGeometry(l.gridFrame);
-  m_frameHead->setGeometry(l.headFrame);
-  m_frameSearch->setGeometry(l.searchFrame);
-  m_labelSearch->setGeometry(l.searchLabel);
-  m_editSearch->setGeometry(l.searchEdit);
-  m_btnSearch->setGeometry(l.searchButton);
-  m_labelCount->setGeometry(l.countLabel);
-  m_editTemplateCount->setGeometry(l.countEdit);
-  m_btnSaveTemplate->setGeometry(l.countButton);
-  m_labelDate->setGeometry(l.dateLabel);
-  m_datePicker->setGeometry(l.datePicker);
-  m_labelNumber->setGeometry(l.numberLabel);
-  m_editNumber->setGeometry(l.numberEdit);
-  m_labelAuditor->setGeometry(l.auditorLabel);
-  m_editAuditor->setGeometry(l.auditorEdit);
-  m_labelRecorder->setGeometry(l.recorderLabel);
-  m_editRecorder->setGeometry(l.recorderEdit);
-  int line = 0;
-  for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher})
-    status->setGeometry(l.gridFrame.left() + 10 + 200 * line++, l.gridFrame.top() - 18, 190, 18);
-  // A head control is made at the first layout of the shown window; it follows every later one
-  // with its label, so a window sized again has no control over its grid or its neighbours.
-  for (int k = 0; k < kHeadSlots; ++k) {
-    m_slots[k].label->setGeometry(l.slotLabel[k]);
-    if (isVisible()) MakeHeadControl(k);
-    PlaceHeadControl(k, l.slotControl[k]);
-  }
-  // What is being typed survives the new layout.
-  if (isVisible()) {
-    Push();
-    Sync();
-  }
-}
-
-// A made slot's control, created once; the layout places it.
-void CBillDlg::MakeHeadControl(int k) {
-  const HeadSlotState& state = m_model.m_slots[k];
-  HeadSlot& slot = m_slots[k];
-  if (!state.made || slot.edit || slot.combo) return;
-  if (state.isEdit) {
-    slot.edit = new CFlatEdit(this);
-    slot.edit->setMaxLength(100);
-    slot.edit->setFont(m_fontHead);
-    if (state.lookupButton) {
-      slot.lookup = new QToolButton(this);
-      slot.lookup->setText("..");
-      slot.lookup->show();
-      connect(slot.lookup, &QToolButton::clicked, this, [this, k] { OnHeadLookup(k); });
-    }
-    connect(slot.edit, &QLineEdit::editingFinished, this, [this, k] {
-      if (!m_syncing && !m_slots[k].edit->hasFocus()) OnHeadEditKillFocus(k);
-    });
-    slot.edit->show();
-  } else {
-    slot.combo = new QComboBox(this);
-    slot.combo->setEditable(true);
-    slot.combo->setInsertPolicy(QComboBox::NoInsert);
-    slot.combo->setFont(m_fontHead);
-    slot.combo->show();
-    connect(slot.combo->lineEdit(), &QLineEdit::editingFinished, this, [this, k] {
-      if (!m_syncing && !m_slots[k].combo->hasFocus()) OnHeadComboKillFocus(k);
-    });
-    connect(slot.combo, &QComboBox::activated, this, [this, k] {
-      if (!m_syncing) OnHeadComboKillFocus(k);
-    });
-  }
-  PlaceHeadControl(
-      k, BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0).slotControl[k]);
-}
-
-void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {
-  HeadSlot& slot = m_slots[k];
-  if (slot.combo) slot.combo->setGeometry(rect);
-  if (!slot.edit) return;
-  QRect place = rect;
-  if (slot.lookup) {
-    place.setRight(place.right() - 20);
-    slot.lookup->setGeometry(
-        Ltrb(place.right() + 1, rect.top() - 1, place.right() + 19, rect.bottom() + 2));
-  }
-  slot.edit->setGeometry(place);
-}
-
-void CBillDlg::paintEvent(QPaintEvent* event) {
-  CModuleWindow::paintEvent(event);
-  QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), m_titleBand), Qt::white);
-  QFont title("楷体_GB2312");
-  title.setPixelSize(30);
-  title.setWeight(QFont::DemiBold);
-  title.setItalic(true);
-  painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
-                   QString::fromStdString(m_model.m_strBillName));
 }
 
 void CBillDlg::closeEvent(QCloseEvent* event) {

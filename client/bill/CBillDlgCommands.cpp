@@ -1,7 +1,10 @@
-// The main view's commands as the bill window takes them, and the window's registration for the
-// bill and bill-order modules.
+// The main view's side of the bill window: the module record it opens with, its reuse and first
+// showing, its context popup and column widths, the commands as the window takes them, and the
+// window's registration for the bill and bill-order modules.
 #include "client/bill/CBillDlg.h"
+#include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
+#include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
@@ -16,10 +19,55 @@ constexpr int kFirstRecord = 32822, kPreviousRecord = 32821, kNextRecord = 32823
 constexpr int kSelectTemplate = 32877, kSaveTemplate = 32878;
 }  // namespace routed
 
+constexpr int kTwipsPerPixel = 15;
+
 const ModuleWindowRegistration kBillWindows({4, 11},
                                             [](QWidget* parent) { return new CBillDlg(parent); });
 
 }  // namespace
+
+void CBillDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
+  m_model.SetModule(record.TableId, record.DoublePrint, record.DoublePrintData, record.ShowBom);
+  // The window is made from its template once, after the view set its values.
+  if (moment == Moment::BeforeCreation && !m_initialised) {
+    m_initialised = true;
+    OnInitDialog();
+  }
+}
+
+const ui::FlexGrid* CBillDlg::MainGrid() const {
+  return m_Grid;
+}
+
+bool CBillDlg::SaveForQuestion() {
+  return OnSave();
+}
+
+void CBillDlg::Reused() {
+  if (!m_model.m_bNewBill && !m_model.m_controls.number.empty())
+    Run([&] { m_model.LoadBill(text::LeadingInt(m_model.m_controls.number)); });
+}
+
+void CBillDlg::FirstShown() {
+  OnSize();
+  Run([&] { m_model.DisableEditing(); });
+}
+
+int CBillDlg::ContextPopup() const {
+  if (m_model.Session().CurrentModuleKind() == 11) return 4;
+  if (m_model.m_bHasDiscountColumn) return 7;
+  return m_model.m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
+}
+
+void CBillDlg::SaveColumnWidths() {
+  Run([&] { m_model.SaveColumnWidths(ColumnWidthsTwips()); });
+}
+
+std::vector<int> CBillDlg::ColumnWidthsTwips() const {
+  std::vector<int> twips;
+  for (int c = 0; c < m_Grid->Cols(); ++c) twips.push_back(m_Grid->ColWidth(c) * kTwipsPerPixel);
+  return twips;
+}
 
 // Print and preview need the printing engine, the hand-offs the finance windows; the rest is the
 // routing table's matter.

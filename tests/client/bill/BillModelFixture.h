@@ -83,6 +83,14 @@ class BillModelTest : public ::testing::Test {
     return text;
   }
 
+  // The logged-in session held apart, as operator `user` holding the same rights: several
+  // operators at work at once, each in a window of their own session.
+  static LocalBillSession As(const std::string& user) {
+    LocalBillSession session = LocalBillSession::FromApp();
+    session.userName = user;
+    return session;
+  }
+
   // A bill window as the main view opens it.
   std::unique_ptr<BillWindowModel> Open(BillSession& session, int32_t table = kReceipt) {
     auto model = std::make_unique<BillWindowModel>(session);

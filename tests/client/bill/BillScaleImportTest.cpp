@@ -161,6 +161,33 @@ TEST_F(ScaleImportTest, ADayOfAThousandLinesBecomesOneRowPerItemAndACorruptFileC
   EXPECT_DOUBLE_EQ(Number(Cell(*m, total, kScaleQuantity)), 902);
 }
 
+// The day files are those of the window's own session: of two windows whose sessions work on
+// different days, each reads only its day's files, and each new bill is pending in its own session.
+TEST_F(ScaleImportTest, EachWindowReadsTheDayFilesOfItsOwnSessionsDay) {
+  LocalBillSession earlier = session_;
+  earlier.loginDate = QDate::fromString(QString::fromStdString(session_.loginDate), Qt::ISODate)
+                          .addDays(-1)
+                          .toString(Qt::ISODate)
+                          .toStdString();
+  auto today = Open(session_, kLosses), past = Open(earlier, kLosses);
+  ASSERT_NE(today->ScaleImport().Folder("报损"), past->ScaleImport().Folder("报损"));
+  WriteDayFile(*past, "报损", "scale1.PLU", "螺丝\t3\t0\t0\t-1\t9001\t0\t1\r\n");
+
+  past->OnNew();
+  EXPECT_EQ(earlier.EditState(), 1);
+  EXPECT_EQ(session_.EditState(), 0);
+  messages_.Clear();
+  past->ScaleImport().ImportScales();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  ASSERT_EQ(past->DataRowCount(), 1);
+  EXPECT_EQ(past->m_lookupIds.IdAt(kProduct, past->FirstDataRow()), 9001);
+
+  today->OnNew();
+  today->ScaleImport().ImportScales();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"本日无导入数据"});
+  EXPECT_EQ(Cell(*today, today->FirstDataRow(), kProduct), "");
+}
+
 TEST_F(ScaleImportTest, OnlyANewBillOfATypeWithAScaleImportIsFilled) {
   auto receipt = Open(session_, kReceipt);
   receipt->OnNew();

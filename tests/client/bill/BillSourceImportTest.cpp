@@ -2,52 +2,10 @@
 // order table defined on it, and with one.
 #include <functional>
 
-#include "client/bill/SourcePickModel.h"
-#include "platform/com/Object.h"
-#include "server/bills/ICreateDD.h"
-#include "tests/client/bill/BillModelFixture.h"
+#include "tests/client/bill/BillSourceFixture.h"
 
 namespace koval::client {
 namespace {
-
-class BillSourceImportTest : public BillModelTest {
- protected:
-  // Defines the receipt's order table, as the order set-up does; its id.
-  int32_t DefineOrders() {
-    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
-    EXPECT_TRUE(orders);
-    EXPECT_EQ(orders->CreateDD("采购订单", "采购管理", 11, kReceipt, 88, 72, 1), Variant());
-    return orders->CheckDD(kReceipt).asInt();
-  }
-
-  int32_t SaveOrder(int32_t orderTable, const std::string& item, const std::string& quantity) {
-    return BillModelTest::SaveOrder(orderTable, {{item, quantity, "2"}});
-  }
-
-  // The picker as the window shows it, these bills marked, then 确定.
-  void PickBills(BillWindowModel& m, std::vector<int32_t> chosen) {
-    m.hooks.pickSources = [this, chosen](const SourcePickRequest& request,
-                                         SourcePickResult& result) {
-      ++pickerOpened_;
-      request_ = request;
-      SourcePickModel picker(request);
-      picker.OnInitDialog();
-      for (size_t r = 0; r < picker.rows.size(); ++r) {
-        const int32_t number = text::LeadingInt(picker.rows[r].cells[1]);
-        const bool wanted = std::find(chosen.begin(), chosen.end(), number) != chosen.end();
-        if (wanted != picker.rows[r].marked) picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
-      }
-      return picker.OnOK(1, result);
-    };
-  }
-
-  std::string ImportLog(const BillWindowModel& m, const std::string& sources) const {
-    return "执行 " + m.m_controls.number + " 号采购入库单引入 " + sources + " 号订单操作";
-  }
-
-  int pickerOpened_ = 0;
-  SourcePickRequest request_;
-};
 
 TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportOffersNothingAndChangesNothing) {
   auto m = Open();
@@ -352,7 +310,7 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     const int32_t own = text::LeadingInt(m->m_controls.number);
     Arrived(90, c.number, kScrew, 6);
     Arrived(own, c.number, kScrew, 3);
-    m->m_arrRemaining = {{9001, 1}};
+    m->Transfers().remaining = {{9001, 1}};
     // The code as the operator types it: case and trailing blanks do not matter.
     EXPECT_EQ(m->ImportContract(c.number == 7 ? "ht-01  " : c.code), 1);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
@@ -368,9 +326,9 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     EXPECT_EQ(m->m_strDDMoreBill, "");
     EXPECT_EQ(m->m_bRowsMoreBill, 0);
     // What is still open of the contract, by item, each taken by its row.
-    ASSERT_EQ(m->m_arrRemaining.size(), 2u);
-    EXPECT_EQ(m->m_arrRemaining[0].item, kScrew);
-    EXPECT_EQ(m->m_arrRemaining[1].item, kWasher);
+    ASSERT_EQ(m->Transfers().remaining.size(), 2u);
+    EXPECT_EQ(m->Transfers().remaining[0].item, kScrew);
+    EXPECT_EQ(m->Transfers().remaining[1].item, kWasher);
     EXPECT_EQ(m->m_slots[kWarehouseSlot].text, "一号库");
     EXPECT_EQ(m->m_arrHeadID, (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(theApp.EditState, 1);

@@ -288,7 +288,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
       EXPECT_EQ(text::Trim(Cell(*m, row, kAmount)), landed[k].amount);
     }
     EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
-    EXPECT_EQ(m->m_arrRowNumberID, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
     EXPECT_TRUE(m->m_slots[0].text.empty());
     EXPECT_EQ(m->m_marks.source,
               "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
@@ -677,7 +677,7 @@ TEST_F(BillTransferTest, ADeliveryBillIsTakenAsDeliveredIntoANewBill) {
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺母");
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 7);
   EXPECT_EQ(m->m_nDDBillID, sent);
-  EXPECT_EQ(m->m_nDeliveryBillID, 0);
+  EXPECT_EQ(m->Transfers().deliveryBill, 0);
   EXPECT_EQ(session.log.back(), "执行引入" + std::to_string(sent) + " 号销售发货单操作");
 }
 

@@ -313,43 +313,6 @@ TEST_F(BillModelTest, AnOperatorWithoutTheRightsIsRefusedAndUnreadRightsRefuseTo
   EXPECT_TRUE(unread.FineRightCheck(0));
 }
 
-TEST_F(BillModelTest, PagingStepsOverNumbersWithoutRowsInEitherDirection) {
-  auto m = Open();
-  for (const char* quantity : {"1", "2", "3", "4"}) {
-    Enter(*m, {{"螺丝", quantity, "1"}});
-    ASSERT_TRUE(m->OnSave());
-  }
-  // Bills 2 and 3 lose their rows elsewhere: they are stepped over.
-  client_.QueryAccountSet("DELETE FROM ta_15 WHERE l_billid IN (2, 3)");
-  m->OnFirst();
-  EXPECT_EQ(m->m_controls.number, "0001");
-  EXPECT_FALSE(m->m_controls.firstEnabled);
-  m->OnNext();
-  EXPECT_EQ(m->m_controls.number, "0004");
-  EXPECT_EQ(Cell(*m, 1, kQuantity), "4.00");
-  EXPECT_FALSE(m->m_controls.nextEnabled);
-  EXPECT_FALSE(m->m_controls.lastEnabled);
-  m->OnPrevious();
-  EXPECT_EQ(m->m_controls.number, "0001");
-  EXPECT_EQ(Cell(*m, 1, kQuantity), "1.00");
-  EXPECT_FALSE(m->m_controls.previousEnabled);
-  m->OnLast();
-  EXPECT_EQ(m->m_controls.number, "0004");
-  messages_.Clear();
-  m->m_controls.search = "9";
-  m->OnSearch();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"无此单据!"}));
-  EXPECT_EQ(m->m_controls.number, "0004");
-  m->m_controls.search = "1";
-  m->OnSearch();
-  EXPECT_EQ(m->m_controls.number, "0001");
-  // Not while a bill is being entered.
-  m->OnNew();
-  messages_.Clear();
-  m->OnSearch();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"您正在增加单据,不能查询!"}));
-}
-
 TEST_F(BillModelTest, ANewBillAsksAboutPendingWork) {
   auto m = Open();
   Enter(*m, {{"螺丝", "1", "1"}});

@@ -1,4 +1,4 @@
-// Discounts, pasting copied rows, the export and the column widths on delivered bill types.
+// Pasting copied rows, the export and the column widths on delivered bill types.
 #include <filesystem>
 #include <fstream>
 
@@ -8,43 +8,6 @@
 
 namespace koval::client {
 namespace {
-
-TEST_F(BillModelTest, DiscountsChangeThePricesAndAreTakenBackExactly) {
-  auto m = Open();
-  Enter(*m, {{"螺丝", "3", "2"}, {"螺母", "1", "3.4"}});
-  // The rate dialog answers 85 for the whole bill, then takes the discount back.
-  std::vector<std::pair<double, int>> answers{{85, 1}, {85, 2}};
-  m->hooks.askDiscount = [&](double& rate, int& mode) {
-    rate = answers.front().first;
-    mode = answers.front().second;
-    answers.erase(answers.begin());
-    return true;
-  };
-  m->OnDiscount(1);
-  EXPECT_EQ(Cell(*m, 1, kPrice), "1.70");
-  EXPECT_EQ(Cell(*m, 1, kAmount), "5.10");
-  EXPECT_EQ(Cell(*m, 2, kPrice), "2.89");
-  EXPECT_EQ(Cell(*m, 3, kAmount), "7.99");
-  m->OnDiscount(1);
-  EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
-  EXPECT_EQ(Cell(*m, 2, kPrice), "3.40");
-  EXPECT_EQ(Cell(*m, 3, kAmount), "9.40");
-  // A free bill has no prices, and gets them back too.
-  m->OnDiscount(0);
-  EXPECT_EQ(Cell(*m, 1, kPrice), "");
-  EXPECT_EQ(Cell(*m, 3, kAmount), "");
-  answers = {{0, 2}};
-  m->OnDiscount(1);
-  EXPECT_EQ(Cell(*m, 2, kPrice), "3.40");
-  EXPECT_EQ(Cell(*m, 3, kAmount), "9.40");
-  // No discount on an audited bill.
-  ASSERT_TRUE(m->OnSave());
-  client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
-  messages_.Clear();
-  m->OnDiscount(0);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"此单据已经审核,不能改变折扣率!"}));
-  EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
-}
 
 TEST_F(BillModelTest, PastedRowsAllStayRowsAndTheTotalsGetARowOfTheirOwn) {
   constexpr int32_t kStocktaking = 32;

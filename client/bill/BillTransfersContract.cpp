@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "client/bill/BillTransfers.h"
 #include "client/bill/BillWindowModel.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -93,54 +94,55 @@ std::string SourceNote(bool order, int32_t source) {
 
 }  // namespace
 
-int32_t BillWindowModel::FixedChainOrderTable() const {
-  if (m_nTableID == chains::kRqArrivalBill) return chains::kRqContract;
-  if (m_nTableID == chains::kRqIssueBill) return chains::kRqOrder;
+int32_t BillTransfers::FixedChainOrderTable() const {
+  if (window_.m_nTableID == chains::kRqArrivalBill) return chains::kRqContract;
+  if (window_.m_nTableID == chains::kRqIssueBill) return chains::kRqOrder;
   return 0;
 }
 
-int BillWindowModel::ImportContract(const std::string& contract) {
+int BillTransfers::ImportContract(const std::string& contract) {
   // A stored bill keeps the source it was saved with: its source is counted by what it took.
-  if (m_nDDBillID != 0 && m_session.EditState() != 1) {
+  if (window_.m_nDDBillID != 0 && session_.EditState() != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return 0;
   }
   // A sales issue takes an order by its bill number; any other bill a contract by its number.
-  const bool order = m_nTableID == chains::kRqIssueBill;
+  const bool order = window_.m_nTableID == chains::kRqIssueBill;
   const int32_t orderNumber = order ? text::LeadingInt(contract) : 0;
   const rqcells::SourceRow& layout = order ? rqcells::kOrderRow : rqcells::kContractRow;
   if (order) {
     // An order fully carried over or stopped is not taken, as such a contract is not.
-    auto orders = m_server.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
     if (!orders) return 0;
-    auto state = m_server.AskInt(
+    auto state = window_.Server().AskInt(
         orders, [&](ICreateDD& o) { return o.CheckDDDeleteDW(chains::kRqOrder, orderNumber); });
     if (!state || *state >= 2) return 0;
   }
-  auto bills = m_server.Open<IBillTable>(kBillTable);
+  auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return 0;
-  auto answer = m_server.Ask(bills, [&](IBillTable& b) {
-    return b.RQ_FillBillGrid(m_nTableID, order ? std::string() : contract, orderNumber, "", "", "");
+  auto answer = window_.Server().Ask(bills, [&](IBillTable& b) {
+    return b.RQ_FillBillGrid(window_.m_nTableID, order ? std::string() : contract, orderNumber, "",
+                             "", "");
   });
   if (!answer) return 0;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return 0;
-  const bool laidOut = LaidOutForBody(*grid, m_columns);
+  const bool laidOut = LaidOutForBody(*grid, window_.m_columns);
   const std::vector<SourceRow> rows =
-      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, m_columns);
+      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, window_.m_columns);
   if (rows.empty()) return 0;
   // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
   // A body filled from a source is filled again only when the operator agrees; it keeps its
   // order state then.
-  const bool refill = !m_strContractNo.empty();
+  const bool refill = !window_.m_strContractNo.empty();
   if (refill &&
       Prompt("合同号已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return 1;
 
-  auto headAnswer =
-      m_server.Ask(bills, [&](IBillTable& b) { return b.RQ_FillBill(m_nTableID, source); });
+  auto headAnswer = window_.Server().Ask(
+      bills, [&](IBillTable& b) { return b.RQ_FillBill(window_.m_nTableID, source); });
   if (!headAnswer) return 0;
   auto head = PackedGrid::FromVariant(*headAnswer);
   if (!head) return 0;
@@ -148,43 +150,44 @@ int BillWindowModel::ImportContract(const std::string& contract) {
   // The chain counts what the bills made from the source took of it.
   const int32_t chain = order ? chains::kRqOrder : chains::kRqContract;
   auto open = AskOpenQuantities(
-      [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, NumberShown(), 0); });
+      [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, window_.NumberShown(), 0); });
   if (!open) return 0;
 
-  const int32_t state = m_nDDTag;
+  const int32_t state = window_.m_nDDTag;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
-  const auto headSlots = m_slots;
-  const auto headIds = m_arrHeadID;
-  const auto headTexts = m_arrHeadText;
-  ResetBodyForFill();
-  if (refill) m_nDDTag = state;
+  const auto headSlots = window_.m_slots;
+  const auto headIds = window_.m_arrHeadID;
+  const auto headTexts = window_.m_arrHeadText;
+  window_.ResetBodyForFill();
+  if (refill) window_.m_nDDTag = state;
   if (!laidOut) {
-    m_slots = headSlots;
-    m_arrHeadID = headIds;
-    m_arrHeadText = headTexts;
+    window_.m_slots = headSlots;
+    window_.m_arrHeadID = headIds;
+    window_.m_arrHeadText = headTexts;
   }
-  m_marks.audited = m_marks.stopped = m_marks.carried = m_marks.allocated = false;
-  m_marks.source.clear();
-  m_marks.status.clear();
-  if (laidOut && !m_slots.empty() && m_slots[0].made && m_slots[0].isEdit) {
-    m_slots[0].text = contract;
-    m_arrHeadText[0] = contract;
+  window_.m_marks.audited = window_.m_marks.stopped = window_.m_marks.carried =
+      window_.m_marks.allocated = false;
+  window_.m_marks.source.clear();
+  window_.m_marks.status.clear();
+  if (laidOut && !window_.m_slots.empty() && window_.m_slots[0].made && window_.m_slots[0].isEdit) {
+    window_.m_slots[0].text = contract;
+    window_.m_arrHeadText[0] = contract;
   }
-  for (const auto& [cells, ids] : rows) AppendSourceRow(cells, ids);
+  for (const auto& [cells, ids] : rows) window_.AppendSourceRow(cells, ids);
   ApplyOpenQuantities(*open);
-  FinishBody();
+  window_.FinishBody();
   for (int r = 0; laidOut && r < head->Rows(); ++r)
     for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
-      ShowHeadField(k, head->CellString(r, kHeadTexts + k),
-                    text::LeadingInt(head->Cell(r, kHeadIds + k)));
-  m_marks.source = SourceNote(order, source);
+      window_.ShowHeadField(k, head->CellString(r, kHeadTexts + k),
+                            text::LeadingInt(head->Cell(r, kHeadIds + k)));
+  window_.m_marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
-  m_bMoreBill = 0;
-  m_bRowsMoreBill = 0;
-  m_strDDMoreBill.clear();
-  m_nDDBillID = source;
-  m_strContractNo = contract;
+  window_.m_bMoreBill = 0;
+  window_.m_bRowsMoreBill = 0;
+  window_.m_strDDMoreBill.clear();
+  window_.m_nDDBillID = source;
+  window_.m_strContractNo = contract;
   return 1;
 }
 

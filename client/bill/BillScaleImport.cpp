@@ -1,7 +1,6 @@
-// Scale imports: the day's files of the electronic scales turned into the rows of a new bill.
-// Every file of the import is read and checked before the bill changes, so a corrupt file is
-// refused with its name and line and leaves the bill as it was; every item goes through the same
-// row builder, and the totals are those of the rows written.
+#include "client/bill/BillScaleImport.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/period/IOperatPanDianJi.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client {
@@ -23,6 +23,8 @@ namespace {
 using scalefiles::CollectMode;
 using scalefiles::DayLayout;
 using scalefiles::ScaleItemList;
+
+constexpr std::string_view kPanDianJi = "billcore.OperatPanDianJi";
 
 // What one bill type's import reads and how it keeps lines.
 struct ScaleImport {
@@ -86,26 +88,33 @@ double Number(const std::string& text) {
 
 }  // namespace
 
-std::string BillWindowModel::ScaleFolder(const std::string& kind) const {
+BillScaleImport::BillScaleImport(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+std::string BillScaleImport::Folder(const std::string& kind) const {
   // The root of the scales' exchange folders is a setting of the workstation.
   std::string root = registry::GetValue(registry::kProductKey, "AclasFile")
-                         .value_or(m_session.SoftPath() + "/AclasFile");
-  return root + "/" + m_session.LoginDate() + "/" + kind;
+                         .value_or(session_.SoftPath() + "/AclasFile");
+  return root + "/" + session_.LoginDate() + "/" + kind;
 }
 
-bool BillWindowModel::WriteScalePriceFile() {
-  const std::filesystem::path folder = std::filesystem::path(ScaleFolder("")).parent_path();
+bool BillScaleImport::WritePriceFile() {
+  const std::filesystem::path folder = std::filesystem::path(Folder("")).parent_path();
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   // The names come from what the operator typed: each stays one file name of the folder.
-  auto slotText = [&](size_t k) { return k < m_slots.size() ? m_slots[k].text : std::string(); };
+  auto slotText = [&](size_t k) {
+    return k < window_.m_slots.size() ? window_.m_slots[k].text : std::string();
+  };
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
   std::string lines;
-  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r) {
-    const std::string id = std::to_string(
-        m_lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? m_lookupIds.List(1)[r - 1] : 0);
-    auto cell = [&](int c) { return std::string(text::Trim(Cell(r, c))); };
+  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
+    const std::string id =
+        std::to_string(window_.m_lookupIds.List(1).size() > static_cast<size_t>(r - 1)
+                           ? window_.m_lookupIds.List(1)[r - 1]
+                           : 0);
+    auto cell = [&](int c) { return std::string(text::Trim(window_.Cell(r, c))); };
     lines +=
         scalefiles::TxpLine(id, scalefiles::CustomerDescription(cell(3), cell(4), cell(5), cell(6)),
                             scalefiles::TxpVariant::Customer);
@@ -117,12 +126,12 @@ bool BillWindowModel::WriteScalePriceFile() {
   return true;
 }
 
-void BillWindowModel::OnScaleImport() {
-  if (m_session.EditState() != 1) {
+void BillScaleImport::ImportScales() {
+  if (session_.EditState() != 1) {
     Refuse("请新建单据!");
     return;
   }
-  const std::optional<ScaleImport> import = ImportOf(m_nTableID);
+  const std::optional<ScaleImport> import = ImportOf(window_.m_nTableID);
   if (!import) {
     Refuse("此模块不支持该功能!");
     return;
@@ -130,11 +139,11 @@ void BillWindowModel::OnScaleImport() {
 
   std::optional<int32_t> partner = import->partner;
   if (import->partnerFromHead) {
-    const int32_t head = m_arrHeadID.empty() ? 0 : m_arrHeadID[0];
+    const int32_t head = window_.m_arrHeadID.empty() ? 0 : window_.m_arrHeadID[0];
     if (head == 0) {
-      Refuse(m_nTableID == 17    ? "请选择供应商!"
-             : m_nTableID == 200 ? "请选择产品!"
-                                 : "请选择购货单位!");
+      Refuse(window_.m_nTableID == 17    ? "请选择供应商!"
+             : window_.m_nTableID == 200 ? "请选择产品!"
+                                         : "请选择购货单位!");
       return;
     }
     partner = import->divideByNode ? head / 10000 : head;
@@ -142,14 +151,14 @@ void BillWindowModel::OnScaleImport() {
 
   std::vector<std::filesystem::path> files;
   for (const std::string& kind : import->kinds)
-    for (auto& file : scalefiles::DayFiles(ScaleFolder(kind), import->layout))
+    for (auto& file : scalefiles::DayFiles(Folder(kind), import->layout))
       files.push_back(std::move(file));
   if (files.empty()) {
     Refuse("本日无导入数据");
     return;
   }
 
-  WaitingProgram waiting(m_session.SoftPath(), "装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   // Every file read and checked first: a corrupt one changes nothing.
   std::vector<scalefiles::DayFile> read;
   for (const auto& path : files) {
@@ -168,12 +177,12 @@ void BillWindowModel::OnScaleImport() {
 
   com::Ref<ITree> tree;
   if (import->weightRule || import->layout == DayLayout::Receipt) {
-    tree = m_server.Open<ITree>(kTree);
+    tree = window_.Server().Open<ITree>(kTree);
     if (!tree) return;
   }
   ScaleItemList items;
   if (import->layout == DayLayout::Receipt) {
-    auto answer = m_server.Ask(tree, [](ITree& t) { return t.AclasPirce(); });
+    auto answer = window_.Server().Ask(tree, [](ITree& t) { return t.AclasPirce(); });
     if (!answer) return;
     std::map<int32_t, std::string> prices;
     if (auto grid = PackedGrid::FromVariant(*answer))
@@ -191,7 +200,7 @@ void BillWindowModel::OnScaleImport() {
     scalefiles::CollectRule rule{.mode = import->mode, .partner = partner};
     if (import->weightRule)
       rule.convertWeight = [&](double weight) -> std::optional<double> {
-        auto answer = m_server.Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
+        auto answer = window_.Server().Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
         if (!answer) return std::nullopt;
         return answer->isString() ? std::strtod(answer->str().c_str(), nullptr)
                : answer->isInt()  ? answer->asInt()
@@ -200,35 +209,34 @@ void BillWindowModel::OnScaleImport() {
     for (size_t f = 0; f < read.size(); ++f)
       if (!scalefiles::CollectPlu(items, read[f].lines, f == 0, rule)) return;
   }
-  PlaceScaleItems(items, import->weightRule);
+  PlaceItems(items, import->weightRule);
 }
 
-void BillWindowModel::PlaceScaleItems(const ScaleItemList& items, bool withWeight) {
+void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   // Rows typed before the import are the operator's: they go only when the operator agrees.
   bool typed = false;
-  for (int r = FirstDataRow(); r < m_sheet.Rows() - 1; ++r)
-    typed |= !text::Trim(Cell(r, 2)).empty();
+  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r)
+    typed |= !text::Trim(window_.Cell(r, 2)).empty();
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
-  HideCellEditors();
-  m_lookupIds.Clear();
-  ResetGridToTotalRow();
-  m_gridRow = FirstDataRow();
-  m_gridCol = 2;
+  window_.HideCellEditors();
+  window_.m_lookupIds.Clear();
+  window_.ResetGridToTotalRow();
+  window_.SetGridPosition(window_.FirstDataRow(), 2);
 
   const bool receipts = !items.received.empty();
   double quantity = 0, amount = 0, received = 0, difference = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (receipts)
-      DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                         items.received[i], items.amounts[i], items.differences[i]);
+      window_.DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                                 items.received[i], items.amounts[i], items.differences[i]);
     else if (withWeight)
-      DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                               items.amounts[i], items.weights[i]);
+      window_.DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i],
+                                       items.prices[i], items.amounts[i], items.weights[i]);
     else
-      DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                     items.amounts[i]);
+      window_.DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                             items.amounts[i]);
     quantity += Number(items.quantities[i]);
     amount += Number(items.amounts[i]);
     if (receipts) {
@@ -238,28 +246,70 @@ void BillWindowModel::PlaceScaleItems(const ScaleItemList& items, bool withWeigh
   }
 
   const MyClass helper;
-  const int total = m_sheet.Rows() - 1;
+  const int total = window_.Sheet().Rows() - 1;
   auto decimals = [&](int col) {
-    const BillColumn* column = ColumnOf(col);
+    const BillColumn* column = window_.ColumnOf(col);
     return column && column->decimals > 0 ? column->decimals : 2;
   };
   auto write = [&](int col, double value, int places) {
-    if (col < m_sheet.Cols())
-      SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
+    if (col < window_.Sheet().Cols())
+      window_.SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
   };
   if (receipts) {
     write(6, quantity, 3);
     write(7, received, 2);
     std::string rest = helper.FormatDecimal(std::to_string(difference), 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
-    if (8 < m_sheet.Cols()) SetCell(total, 8, rest);
+    if (8 < window_.Sheet().Cols()) window_.SetCell(total, 8, rest);
     write(9, amount, 2);
   } else {
     write(6, quantity, decimals(6));
     write(7, amount, decimals(7));
   }
-  m_gridRow = std::max(FirstDataRow(), total - 1);
-  m_gridCol = 0;
+  window_.SetGridPosition(std::max(window_.FirstDataRow(), total - 1), 0);
+}
+
+void BillScaleImport::ImportStocktaking() {
+  // A saved bill changes only as any change of it would.
+  if (session_.EditState() != 1) {
+    if (!window_.FineRightCheck(window_.m_nRightModify)) {
+      Refuse("您没有操作此功能的权限!");
+      return;
+    }
+    window_.IsAudited();
+    if (window_.m_bAudited) {
+      Refuse("此单据已经审核,不能引入!");
+      return;
+    }
+    if (window_.m_controls.recorder != session_.UserName()) {
+      Refuse("录入人与当前用户不相同!不能修改! ");
+      return;
+    }
+  }
+  auto terminal = window_.Server().Open<IOperatPanDianJi>(kPanDianJi, "创建中间层组件失败!");
+  if (!terminal) return;
+  auto answer = window_.Server().Ask(
+      terminal, [&](IOperatPanDianJi& t) { return t.ReadData(window_.m_nTableID); });
+  if (!answer) return;
+  // The service has said why it has no counts; the body stays as it was.
+  auto grid = PackedGrid::FromVariant(*answer);
+  if (!grid) return;
+
+  window_.PrepareBodyForAppend();
+  const int cols = window_.Sheet().Cols();
+  for (int r = 0; r < grid->Rows(); ++r) {
+    std::vector<std::string> cells;
+    for (int c = 2; c < cols; ++c) cells.push_back(grid->CellString(r, c));
+    std::vector<int32_t> ids;
+    for (int c = cols; c < grid->Columns(); ++c) ids.push_back(text::LeadingInt(grid->Cell(r, c)));
+    window_.AppendSourceRow(cells, ids);
+  }
+  window_.FinishBody();
+  if (session_.TwoHeaderRows()) window_.StripeRows();
+  window_.SetGridPosition(window_.GridRow(), 0);
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(session_.SoftPath()) / "Pelmarix" / "data1.dbf",
+                          ignored);
 }
 
 }  // namespace koval::client

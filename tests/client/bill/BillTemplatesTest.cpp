@@ -48,8 +48,8 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
             "\t\t合    计\t3.00\t\t\t20.00;");
   EXPECT_EQ(stored.Fields(5).AsText(), "9001,9002,;");
   // The new template was only recorded: the bill on screen is as it was.
-  EXPECT_EQ(m->m_nTemplateID, id);
-  EXPECT_EQ(m->m_bTemplateSaved, 1);
+  EXPECT_EQ(m->Templates().TemplateId(), id);
+  EXPECT_EQ(m->Templates().Saved(), 1);
   EXPECT_EQ(LogLines("执行增加采购入库单模板操作"), 1);
 
   for (int applied = 0; applied < 2; ++applied) {
@@ -61,7 +61,7 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
     EXPECT_EQ(m->Sheet().Rows(), 4);
     EXPECT_EQ(Cell(*m, 2, kProduct), "螺母");
     EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9002);
-    EXPECT_EQ(m->m_nAccumulateCol, kQuantity);
+    EXPECT_EQ(m->Templates().AccumulateColumn(), kQuantity);
     EXPECT_TRUE(m->m_controls.templateCountEnabled);
     // Leaving the count box twice with 2 doubles the quantities once; amounts follow.
     m->m_controls.templateCount = "2";
@@ -92,6 +92,32 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
   m->m_controls.templateCount = "x";
   m->OnTemplateCount();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"数据格式错误!"}));
+}
+
+// The quantities before the count follow the rows: a row deleted after a count takes its own
+// quantity before the count with it, and the rows below keep theirs.
+TEST_F(BillTemplateTest, ACountAfterADeletedRowScalesTheRowsThatAreLeftFromTheirOwnQuantities) {
+  auto m = Open();
+  ChooseFirstTemplate(*m, "常用", "3");
+  Enter(*m, {{"螺丝", "1", "10"}, {"螺母", "2", "5"}, {"垫片", "3", "1"}});
+  m->OnSaveTemplate();
+  messages_.SetAnswer(ui::MessageResult::No);
+  m->OnNew();
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  m->Templates().Select();
+  ASSERT_EQ(m->Sheet().Rows(), 5);
+  m->m_controls.templateCount = "2";
+  m->Templates().Count();
+  EXPECT_EQ(Cell(*m, 1, kQuantity), "2.00");
+
+  m->SetGridCell(1, 0);
+  m->OnDelete();
+  ASSERT_EQ(Cell(*m, 1, kProduct), "螺母");
+  m->m_controls.templateCount = "1";
+  m->Templates().Count();
+  EXPECT_EQ(Cell(*m, 1, kQuantity), "2.00");
+  EXPECT_EQ(Cell(*m, 2, kQuantity), "3.00");
+  EXPECT_EQ(Cell(*m, 3, kQuantity), "5.00");
 }
 
 TEST_F(BillTemplateTest, TheTemplateListGuardsItsNamesAndColumns) {

@@ -1,0 +1,29 @@
+#pragma once
+// The bill window's audit: the saved bill on screen audited by an operator other than its
+// recorder, or its audit taken back by its auditor while the bill is in no voucher and was not
+// taken into another bill; both refused in a settled month and without the fine right. The
+// screen shows an audit only once the server has stored it. The batch audit opens its own window.
+namespace koval::client {
+
+class BillSession;
+class BillWindowModel;
+
+class BillAudit {
+ public:
+  BillAudit(BillWindowModel& window, BillSession& session);
+
+  // 审核: audits the bill on screen, or takes its audit back.
+  void Audit();
+  // The stored audit of the bill on screen set or cleared; 0 when the call failed.
+  int SetAudited();
+  int ClearAudited();
+  // A bill shown as not audited is reloaded when the server has it audited meanwhile.
+  void Refresh();
+  void BatchAudit();
+
+ private:
+  BillWindowModel& window_;
+  BillSession& session_;
+};
+
+}  // namespace koval::client

@@ -1,0 +1,186 @@
+#include "client/bill/BillDiscounts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "client/bill/BillWindowModel.h"
+#include "client/shell/MyClass.h"
+#include "client/widgets/Prompt.h"
+#include "platform/text/Printf.h"
+#include "platform/text/Trim.h"
+
+namespace koval::client {
+namespace {
+
+constexpr double kSmallestRateStep = 0.0001;
+
+double NumberOf(const std::string& text) {
+  return std::strtod(MyClass().RemoveCommas(std::string(text::Trim(text))).c_str(), nullptr);
+}
+
+// A price as its column shows it: integers whole, everything else with the column's decimals.
+std::string PriceText(const BillColumn& column, double value) {
+  const MyClass helper;
+  if (column.typeCode == 2) return helper.FormatInteger(text::Printf("%.0f", value));
+  return helper.FormatDecimal(text::Printf("%.8f", value), column.decimals);
+}
+
+// The note of a discounted row: what stood before its discount, then "打8.5折".
+std::string NoteBefore(const std::string& note) {
+  const std::string trimmed(text::Trim(note));
+  const size_t mark = trimmed.find("打");
+  return mark == std::string::npos ? trimmed : trimmed.substr(0, mark);
+}
+
+// The rate a note names (8.5 for 打8.5折), in tenths; nothing for a note without one.
+std::optional<double> NotedRate(const std::string& note) {
+  const size_t mark = note.find("打");
+  if (mark == std::string::npos) return std::nullopt;
+  const std::string rest = note.substr(mark + std::string("打").size());
+  return std::strtod(rest.substr(0, rest.find("折")).c_str(), nullptr);
+}
+
+}  // namespace
+
+BillDiscounts::BillDiscounts(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+// The last column holds the discount note when it is a text column; a bill type whose last
+// column is a number keeps no note.
+int BillDiscounts::NoteColumn() const {
+  const int last = window_.Sheet().Cols() - 1;
+  const BillColumn* column = window_.ColumnOf(last);
+  return column && column->typeCode == 1 ? last : 0;
+}
+
+int BillDiscounts::DiscountColumn() const {
+  for (int c = 2; c < window_.Sheet().Cols(); ++c)
+    if (const BillColumn* column = window_.ColumnOf(c);
+        column && column->property == costingrole::kPrice)
+      return c;
+  return 0;
+}
+
+// The row's price times the rate, the rate noted; the price the row had before its first
+// discount is kept to take the discount back exactly.
+bool BillDiscounts::DiscountRow(int row, double rowRate) {
+  const int d = DiscountColumn();
+  const int note = NoteColumn();
+  const BillColumn* column = window_.ColumnOf(d);
+  if (!column || 100 - rowRate <= kSmallestRateStep) return false;
+  const int index = row - window_.FirstDataRow();
+  if (index < 0) return false;
+  if (static_cast<int>(undiscounted_.size()) <= index) undiscounted_.resize(index + 1);
+  std::optional<std::string>& undiscounted = undiscounted_[index];
+  if (!undiscounted) undiscounted = std::string(text::Trim(window_.Cell(row, d)));
+  const double price = NumberOf(window_.Cell(row, d));
+  window_.SetCell(
+      row, d,
+      MyClass().FormatDecimal(text::Printf("%.8f", price * rowRate / 100), column->decimals));
+  // The note keeps whatever text it held before.
+  if (note != 0)
+    window_.SetCell(row, note,
+                    NoteBefore(window_.Cell(row, note)) + text::Printf("打%.01f折", rowRate / 10));
+  return true;
+}
+
+void BillDiscounts::Discount(int mode) {
+  window_.IsAudited();
+  if (window_.m_bAudited) {
+    Refuse("此单据已经审核,不能改变折扣率!");
+    return;
+  }
+  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3) {
+    Refuse("此单据已经停用,不能改变折扣率!");
+    return;
+  }
+  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000") {
+    Refuse("请新建单据!");
+    return;
+  }
+  if (mode == 0) {
+    rate = 0;
+    ApplyToBill();
+    return;
+  }
+  double asked = rate;
+  int scope = 1;
+  if (!window_.hooks.askDiscount || !window_.hooks.askDiscount(asked, scope)) return;
+  rate = asked;
+  if (scope == 1)
+    ApplyToBill();
+  else if (scope == 2)
+    Cancel();
+  else
+    ApplyToRow();
+}
+
+void BillDiscounts::ApplyToBill() {
+  const int d = DiscountColumn();
+  if (d == 0) return;
+  bool changed = false;
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+    changed |= DiscountRow(r, rate);
+  // The computed columns follow the new prices; totals follow the computed columns.
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+    window_.EvaluateRowFormulas(r, d);
+  if (changed) window_.MarkChanged();
+}
+
+void BillDiscounts::ApplyToRow() {
+  const int d = DiscountColumn();
+  const int row = window_.GridRow();
+  if (d == 0 || row < window_.FirstDataRow() || row > window_.Sheet().Rows() - 2) return;
+  if (DiscountRow(row, rate)) window_.MarkChanged();
+  window_.EvaluateRowFormulas(row, d);
+}
+
+void BillDiscounts::Cancel() {
+  const int d = DiscountColumn();
+  const BillColumn* column = window_.ColumnOf(d);
+  if (!column) return;
+  const int note = NoteColumn();
+  // Every row is checked first: a rate that cannot be taken back stops the command before any
+  // row has changed.
+  std::vector<std::optional<std::string>> prices;
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r) {
+    const int index = r - window_.FirstDataRow();
+    const std::string noteText = note != 0 ? std::string(text::Trim(window_.Cell(r, note))) : "";
+    const std::optional<double> noted = NotedRate(noteText);
+    if (index < static_cast<int>(undiscounted_.size()) && undiscounted_[index]) {
+      prices.push_back(*undiscounted_[index]);
+    } else if (!noted) {
+      prices.push_back(std::nullopt);
+    } else if (std::fabs(*noted) < 0.00001) {
+      return;
+    } else {
+      prices.push_back(PriceText(*column, NumberOf(window_.Cell(r, d)) * 10 / *noted));
+    }
+  }
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r) {
+    const int index = r - window_.FirstDataRow();
+    if (!prices[index]) continue;
+    window_.SetCell(r, d, *prices[index]);
+    if (note != 0) window_.SetCell(r, note, NoteBefore(window_.Cell(r, note)));
+    if (index < static_cast<int>(undiscounted_.size())) undiscounted_[index].reset();
+    window_.MarkChanged();
+  }
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+    window_.EvaluateRowFormulas(r, d);
+}
+
+void BillDiscounts::Forget() {
+  undiscounted_.clear();
+}
+
+void BillDiscounts::RowInserted(int index) {
+  if (static_cast<int>(undiscounted_.size()) > index)
+    undiscounted_.insert(undiscounted_.begin() + index, std::nullopt);
+}
+
+void BillDiscounts::RowRemoved(int index) {
+  if (index >= 0 && index < static_cast<int>(undiscounted_.size()))
+    undiscounted_.erase(undiscounted_.begin() + index);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,46 @@
+#pragma once
+// The bill window's discounts of the unit prices: the whole bill or the current row at a rate
+// asked in the discount dialog, noted in the row's note column ("打8.5折"), and taken back exactly
+// to the price each row had before its first discount (or, for a row discounted before the bill
+// was loaded, through the rate its note names). The computed columns and totals follow.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace koval::client {
+
+class BillSession;
+class BillWindowModel;
+
+class BillDiscounts {
+ public:
+  BillDiscounts(BillWindowModel& window, BillSession& session);
+
+  // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0).
+  void Discount(int mode);
+  void ApplyToBill();
+  void ApplyToRow();
+  void Cancel();
+
+  // The body emptied or replaced: no row keeps a price from before a discount.
+  void Forget();
+  // A data row inserted before, or removed at, `index`.
+  void RowInserted(int index);
+  void RowRemoved(int index);
+
+  // The rate the dialog offers next, in percent.
+  double rate = 100.0;
+
+ private:
+  // The discount column (first unit-price column) and the note column (the last).
+  int DiscountColumn() const;
+  int NoteColumn() const;
+  bool DiscountRow(int row, double rowRate);
+
+  BillWindowModel& window_;
+  BillSession& session_;
+  // Per data row the price it had before its discounts, to take them back exactly.
+  std::vector<std::optional<std::string>> undiscounted_;
+};
+
+}  // namespace koval::client

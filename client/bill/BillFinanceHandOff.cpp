@@ -1,0 +1,173 @@
+#include "client/bill/BillFinanceHandOff.h"
+
+#include "client/bill/BillWindowModel.h"
+#include "client/widgets/Prompt.h"
+#include "platform/ipc/NamedMutex.h"
+#include "platform/text/Trim.h"
+#include "server/period/ITurnVoucher.h"
+#include "standins/financedb/ledgerpost/ILedgerpost.h"
+#include "standins/financedb/voucherclient/IVoucher.h"
+
+namespace koval::client {
+namespace {
+
+constexpr std::string_view kTurnVoucher = "billcore.TurnVoucher";
+constexpr std::string_view kCheckVoucher = "Ledgerpost.CheckVoucher";
+constexpr std::string_view kVoucherClient = "voucherclient.Voucher";
+// Held by the finance login of the finance windows while the finance program is connected.
+constexpr std::string_view kFinanceMutex = "bbobrdgu-1383";
+// VoucherID of UpdateVoucherID that takes the stamp off one bill.
+constexpr int32_t kTakeStampOff = -1;
+
+// The body column whose amount a cashier line carries: the bill type's amount column, or where
+// no column has that role, the column each bill type kept it in.
+int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].property == costingrole::kAmount) return static_cast<int>(i) + 2;
+  switch (table) {
+    case 30:
+      return 3;
+    case 22:
+      return 14;
+    case 26:
+      return 8;
+    case 62:
+      return 12;
+    case 64:
+      return 10;
+    default:
+      return 7;
+  }
+}
+
+}  // namespace
+
+BillFinanceHandOff::BillFinanceHandOff(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+bool BillFinanceHandOff::FinanceConnected() {
+  // Only asked, never taken: taking it, even for a moment, could make a finance login that
+  // starts meanwhile believe another one is connected.
+  const std::optional<bool> held = ipc::NamedMutex::IsHeld(kFinanceMutex);
+  if (!held) {
+    Refuse("创建互斥变量失败，程序将自动关闭!");
+    return false;
+  }
+  if (!*held) {
+    Refuse("请连接财务系统!");
+    return false;
+  }
+  return true;
+}
+
+bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std::string& unsaved) {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightToVoucher)) {
+    Refuse("您没有操作此功能的权限!");
+    return false;
+  }
+  if (window_.m_controls.number.empty()) {
+    if (!noNumber.empty()) Refuse(noNumber);
+    return false;
+  }
+  if (session_.EditState() == 1) {
+    Refuse(unsaved);
+    return false;
+  }
+  if (!window_.LoadBill(window_.NumberShown())) return false;
+  if (window_.m_bAudited != 1) {
+    Refuse("此单据未审核,不能结转!");
+    return false;
+  }
+  // An unsettled month is a condition: a month whose state is not known stops the hand-off.
+  const std::optional<bool> settled = window_.MonthSettled(window_.m_dtBillDate);
+  if (!settled) return false;
+  if (*settled) {
+    Refuse("本月已经结账,不能结转!");
+    return false;
+  }
+  if (window_.m_nVoucherID != 0) {
+    Refuse("此单据已经结转!");
+    return false;
+  }
+  return true;
+}
+
+void BillFinanceHandOff::TurnCashier() {
+  if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
+  const int amount = CashierAmountColumn(window_.m_nTableID, window_.m_columns);
+  std::vector<std::string> lines;
+  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
+    lines.push_back(std::to_string(r - window_.FirstDataRow() + 1) + "\t\t" +
+                    window_.m_controls.number + "\t" + std::string(text::Trim(window_.Cell(r, 2))) +
+                    "\t\t\t\t" + std::string(text::Trim(window_.Cell(r, amount))));
+  }
+  if (window_.hooks.turnCashier)
+    window_.hooks.turnCashier(window_.m_nTableID, window_.NumberShown(), window_.m_strBillName,
+                              lines);
+}
+
+void BillFinanceHandOff::TurnVoucher() {
+  if (!ReadyForHandOff("请新建单据!", "请保存之后进行转凭证!")) return;
+  if (window_.hooks.turnVoucher)
+    window_.hooks.turnVoucher(window_.m_nTableID, window_.NumberShown());
+}
+
+void BillFinanceHandOff::UndoVoucher() {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightUndoCarry)) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  if (!FinanceConnected()) return;
+  if (window_.m_controls.number.empty()) return;
+  if (!window_.LoadBill(window_.NumberShown()) || window_.m_nVoucherID == 0) return;
+  if (Prompt("您真的要取消结账吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
+      ui::MessageResult::Ok)
+    return;
+
+  // Only a voucher the finance program has said is not audited is taken back: a failed or
+  // unreadable answer stops the command.
+  auto check = window_.Server().Open<ICheckVoucher>(kCheckVoucher);
+  if (!check) return;
+  auto audited = window_.Server().Ask(
+      check, [&](ICheckVoucher& c) { return c.IsAudited(1, window_.m_nVoucherID); });
+  if (!audited) return;
+  if (!audited->isInt()) {
+    Refuse(std::string(kCreateFailed), ui::MessageIcon::Error);
+    return;
+  }
+  if (audited->asInt() == 1) {
+    Refuse("此凭证已经在财务系统中进行了审核操作,不能进行反结转操作!", ui::MessageIcon::Question);
+    return;
+  }
+
+  auto turn = window_.Server().Open<ITurnVoucher>(kTurnVoucher);
+  if (!turn) return;
+  const std::string number = window_.m_controls.number;
+  auto cleared = window_.Server().AskInt(turn, [&](ITurnVoucher& t) {
+    return t.UpdateVoucherID(window_.m_nTableID, window_.NumberShown(), kTakeStampOff, "");
+  });
+  if (!cleared) return;
+  // Success is reported only once the stamp is really off.
+  if (*cleared != 1) {
+    Refuse("反结转失败!", ui::MessageIcon::Error);
+    return;
+  }
+  Prompt("反结转成功!", ui::MessageIcon::Information);
+  window_.m_nVoucherID = 0;
+  window_.m_marks.carried = false;
+  window_.m_marks.voucher.clear();
+  window_.WriteLog("反结账", number);
+}
+
+void BillFinanceHandOff::OpenVoucher() {
+  if (!FinanceConnected()) return;
+  auto client = window_.Server().OpenSilently<IVoucher>(kVoucherClient);
+  if (!client) {
+    ui::ShowMessage("Oxwend软件", "创建凭证客户组件失败", ui::MessageIcon::Error);
+    return;
+  }
+  // The finance program shows the voucher in its own window; its answer says nothing more.
+  window_.Server().Ask(client, [&](IVoucher& v) { return v.ShowVoucher(window_.m_nVoucherID, 1); });
+}
+
+}  // namespace koval::client

@@ -1,0 +1,34 @@
+#pragma once
+// The bill window's commands on a saved bill as a whole and its order state: the order state as
+// stored (1 partly carried over, 2 carried over, 3 stopped) refreshed and refusing what it
+// forbids, the whole bill deleted (what it took of its orders given back), confirmed (已分配) or
+// its confirmation withdrawn, and an order stopped or taken back into use.
+#include <string>
+
+namespace koval::client {
+
+class BillSession;
+class BillWindowModel;
+
+class BillOrderLinks {
+ public:
+  BillOrderLinks(BillWindowModel& window, BillSession& session);
+
+  // True, after telling the operator, when the bill's order state forbids `action` ("删除",
+  // "引入", "再次保存").
+  bool RefusedForOrderState(const std::string& action) const;
+  // The order state as stored now; false when it could not be asked (the operator was told).
+  bool RefreshOrderState();
+  void DeleteBill();
+  void StopOrder();
+  // Confirms the saved bill on screen (已分配), or withdraws its confirmation.
+  void Confirm();
+  // The stored confirmation of the bill on screen; false when it could not be asked.
+  bool RefreshConfirmed();
+
+ private:
+  BillWindowModel& window_;
+  BillSession& session_;
+};
+
+}  // namespace koval::client

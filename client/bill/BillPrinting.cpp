@@ -1,0 +1,147 @@
+#include "client/bill/BillPrinting.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/bill/BillPrint.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/ColumnWidthFile.h"
+#include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "platform/text/Gbk.h"
+#include "server/bills/IBillTable.h"
+
+namespace koval::client {
+
+BillPrinting::BillPrinting(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+bool BillPrinting::Available() {
+  return BillPrint::EngineAvailable();
+}
+
+void BillPrinting::Preview() {
+  const std::string& number = window_.m_controls.number;
+  if (number.empty() || number == "0000") return;
+  Print(1);
+}
+
+void BillPrinting::Print(int preview) {
+  // The commands are disabled without the engine; one that still arrives says why and does no
+  // more.
+  if (!Available()) {
+    Prompt(std::string(kCreateFailed), ui::MessageIcon::Error);
+    return;
+  }
+  if (!window_.FineRightCheck(window_.m_nRightPrint)) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  const std::string number = window_.m_controls.number;
+  if (number.empty() || number == "0000") return;
+  window_.CommitOpenEditor();
+  const int32_t state = session_.EditState();
+  if (state == 1 || state == 3) {
+    const ui::MessageResult answer =
+        Prompt(state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?",
+               ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
+    if (answer == ui::MessageResult::Cancel) return;
+    if (answer == ui::MessageResult::Yes) {
+      window_.OnSave();
+      return;
+    }
+    // No: the bill prints as it stands and stays pending, so a later close still asks.
+  }
+  if (session_.EditState() == 2) {
+    Refuse("您正在对物料组成进行改动,只有保存后才能打印!");
+    return;
+  }
+  if (window_.Sheet().Rows() < 3) {
+    Refuse("没有打印数据!");
+    return;
+  }
+
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
+  const std::string folder = ColumnWidthFile::Folder(session_.SoftPath(), session_.ZtId());
+  BillPrintJob job;
+  job.layoutPath = folder + "/" + std::to_string(window_.m_nTableID) + ".sam";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  // The engine keeps its page setups beside this file; the file itself stays empty.
+  std::ofstream settingsFile(job.layoutPath, std::ios::binary | std::ios::trunc);
+  if (!settingsFile) {
+    waiting.End();
+    Refuse(job.layoutPath + "\nopen file failed.");
+    return;
+  }
+  BillServer& server = window_.Server();
+  BillPrint print(server);
+  if (!print.Open()) {
+    waiting.End();
+    return;
+  }
+  const int32_t billNumber = window_.NumberShown();
+  auto bills = server.Open<IBillTable>(kBillTable);
+  if (!bills) {
+    waiting.End();
+    return;
+  }
+  auto daily = server.AskInt(
+      bills, [&](IBillTable& b) { return b.CurBilllDateID(window_.m_nTableID, billNumber); });
+  bills = {};
+  if (!daily) {
+    waiting.End();
+    return;
+  }
+  std::vector<int> alignCodes;
+  for (const BillColumn& column : window_.m_columns) alignCodes.push_back(column.align);
+  job.texts = MakePrintTexts(window_.Sheet(), session_.TwoHeaderRows(), alignCodes,
+                             window_.HeadTexts(), *daily);
+  waiting.End();
+
+  job.title = window_.m_strBillName;
+  job.preview = preview;
+  job.ztId = session_.ZtId();
+  job.doublePrint = window_.m_strDoublePrint;
+  job.doublePrintData = window_.m_strDoublePrintData;
+  job.secondRow = window_.m_nSecondRowFields != 0;
+  // Only a stored bill shown as stored can be marked printed: a new or changed one is not the
+  // bill of that number on the server.
+  if (window_.m_bNewBill == 0 && session_.EditState() == 0)
+    job.billToMark = {window_.m_nTableID, billNumber};
+  const std::optional<bool> printed = print.Run(job, window_.m_marks.printed.empty());
+  if (!printed) return;
+  if (*printed) window_.m_marks.printed = "此单据已打印";
+  window_.WriteLog(preview ? "预览" : "打印", number);
+}
+
+void BillPrinting::Export() {
+  if (!window_.FineRightCheck(window_.m_nRightExport)) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  if (!window_.hooks.exportPath) return;
+  const std::optional<std::string> path = window_.hooks.exportPath();
+  if (!path) return;
+  ExportTo(*path);
+}
+
+bool BillPrinting::ExportTo(const std::string& path) {
+  const std::string number = window_.m_controls.number;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) {
+    out << text::Utf8ToGbk(
+        MakeExportText(window_.Sheet(), window_.m_strBillName, window_.HeadTexts()));
+    out.close();
+  }
+  // A file that could not be made, written or closed is reported, never taken for an export.
+  if (!out) {
+    Refuse("创建文件失败或文件正被使用!");
+    return false;
+  }
+  Refuse("导出成功!");
+  window_.WriteLog("导出", number);
+  return true;
+}
+
+}  // namespace koval::client

@@ -1,0 +1,47 @@
+#pragma once
+// The bill window's body rows: a row appended or inserted (with the lists that follow the grid's
+// rows: lookup ids, row links, prices before a discount, quantities before a template count), a
+// row deleted, and the whole bill deleted when its last row goes. Each is refused on a bill that
+// was audited, confirmed, carried over or stopped, or is another operator's. Deleting a stored
+// bill acts on the middle tier at once: the screen changes only after the server has done its
+// part.
+#include <string>
+#include <vector>
+
+namespace koval::client {
+
+class BillSession;
+class BillWindowModel;
+
+class BillRows {
+ public:
+  BillRows(BillWindowModel& window, BillSession& session);
+
+  // 增加, 插入 and 删除 of the current row.
+  void Add();
+  void Insert();
+  void Delete();
+  // The per-row lists opened at grid row `row`, or closed there (the source list follows).
+  int InsertLookupRow(int row);
+  int RemoveLookupRow(int row);
+  // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
+  // log written; false when the bill could not be deleted (it is then still shown).
+  bool RemoveStoredBill();
+
+  // Per data row the source bill it was taken from and its line there ("0" for a row entered by
+  // hand), as the save sends them and a load reads them back.
+  std::vector<std::string> rowBills, rowNumbers;
+
+ private:
+  // The refusals Add and Insert share; true when refused.
+  bool CommandRefused(bool adding);
+  void DeleteOneRow();
+  void DeleteWholeBill();
+  // The bill deleted or never saved: the grid without rows, locked, no marks.
+  void ShowEmptyLockedBill();
+
+  BillWindowModel& window_;
+  BillSession& session_;
+};
+
+}  // namespace koval::client

@@ -1,0 +1,328 @@
+#include "client/bill/BillSaving.h"
+
+#include <cmath>
+#include <functional>
+
+#include "client/bill/BillSaveTexts.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/OrderQuantities.h"
+#include "client/shell/MyClass.h"
+#include "client/widgets/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+constexpr double kNothing = 1e-9;
+
+// The head slots the required checks look at: all eight when a fifth to eighth definition is in
+// use, else the first four.
+int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
+  bool second = false;
+  for (size_t k = 4; k < fields.size() && k < kHeadSlots; ++k) second |= fields[k].enabled != 0;
+  return std::min<int>(fields.size() > 4 && second ? kHeadSlots : 4,
+                       static_cast<int>(fields.size()));
+}
+
+}  // namespace
+
+BillSaving::BillSaving(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+std::string BillSaving::BuildHeadData() {
+  std::vector<HeadControlState> controls(window_.m_headFields.size());
+  for (size_t k = 0; k < controls.size() && k < window_.m_slots.size(); ++k) {
+    const HeadSlotState& slot = window_.m_slots[k];
+    HeadControlState& state = controls[k];
+    if (!slot.made) continue;
+    if (slot.isEdit) {
+      state.editExists = true;
+      state.editText = slot.text;
+    } else {
+      state.comboExists = true;
+      if (slot.selected >= 0 && slot.selected < static_cast<int>(slot.items.size()) &&
+          slot.items[slot.selected].text == slot.text)
+        state.comboSelection = slot.items[slot.selected].id;
+    }
+  }
+  return client::BuildHeadData(window_.m_headFields, controls, window_.m_arrHeadID);
+}
+
+bool BillSaving::Save() {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightModify)) {
+    Refuse("您没有操作此功能的权限!");
+    return false;
+  }
+  window_.CommitOpenEditor();
+  if (window_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
+  window_.IsAudited();
+  if (window_.m_bAudited) {
+    Refuse("此单据已经审核,不能再次保存!");
+    return false;
+  }
+  if (window_.RefusedForOrderState("再次保存")) return false;
+  if (window_.m_controls.number.empty()) {
+    Refuse("请新建单据!");
+    return false;
+  }
+  if (window_.m_controls.recorder != session_.UserName()) {
+    Refuse("录入人与当前用户不相同!不能保存! ");
+    return false;
+  }
+  // A row whose item was never chosen would be stored as a line of nothing.
+  const std::vector<int> itemless = RowsWithoutItem();
+  if (window_.DataRowCount() == 0 || static_cast<int>(itemless.size()) == window_.DataRowCount()) {
+    Refuse("没有要保存的记录!");
+    return false;
+  }
+  if (!itemless.empty()) {
+    Refuse("第" + std::to_string(itemless.front() - window_.FirstDataRow() + 1) + "行的" +
+           window_.ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
+    return false;
+  }
+  return Validate();
+}
+
+bool BillSaving::Validate() {
+  const std::string sourceDate(text::Trim(window_.m_szDDDate));
+  if (!sourceDate.empty()) {
+    const QDate source = QDate::fromString(QString::fromStdString(sourceDate), "yyyy-MM-dd");
+    if (source.isValid() && source > window_.m_dtBillDate) {
+      Refuse("引入单据的日期大于当前要保存的单据日期!请重新设定日期");
+      return false;
+    }
+  }
+  if (CheckHeadRequired()) return false;
+  BuildHeadData();
+  if (const int k = FindEmptyRequiredHeadField(); k != 0 && window_.m_headFields[k - 1].enabled) {
+    Refuse(window_.m_headFields[k - 1].name + "不允许为空,不能保存!");
+    return false;
+  }
+  if (const int c = FindEmptyRequiredColumn(); c != 0) {
+    Refuse(window_.ColumnOf(c)->caption + "不允许为空,不能保存!");
+    return false;
+  }
+
+  const bool severalAtOnce = window_.m_bMoreBill && !window_.m_bRowsMoreBill;
+  if (!severalAtOnce && session_.CurrentModuleKind() == 4 && window_.m_nDDBillID > 0) {
+    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return false;
+    auto d = window_.Server().AskInt(orders,
+                                     [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
+    if (!d) return false;
+    if (*d > 0) {
+      auto tracked =
+          window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
+      if (!tracked) return false;
+      if (*tracked == 1) {
+        bool rowsFromSources = false;
+        for (const std::string& entry : window_.BodyRows().rowBills)
+          rowsFromSources |= entry != "0";
+        int r = session_.ModuleOrderFlag() == 1 && rowsFromSources
+                    ? CheckSeveralOrdersRemaining(*d, window_.m_nDDBillID)
+                    : CheckOrderRemainingAtSave(*d, window_.m_nDDBillID);
+        // A check that could not run stops the save (the operator has been told why).
+        if (r < 0) return false;
+        if (r > 0) {
+          if (session_.TwoHeaderRows()) r -= 1;
+          RefuseExcessRow(r);
+          return false;
+        }
+      }
+    }
+  }
+
+  auto bills = window_.Server().Open<IBillTable>(kBillTable, "未能打开数据库!");
+  if (!bills) return false;
+  auto exists = window_.Server().AskInt(bills, [&](IBillTable& b) {
+    return b.ReturnCheckRecord(window_.m_nTableID, window_.NumberShown());
+  });
+  if (!exists) return false;
+  if (!(*exists != 0 && window_.m_bNewBill)) {
+    const char* question = *exists != 0 ? "此号单已存在真的覆盖吗?" : "真的保存这张单据吗?";
+    if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return false;
+  }
+  return Store();
+}
+
+bool BillSaving::Store() {
+  // The source list must fit its record field whole: a cut list would drop order links.
+  if (text::Utf8ToGbk(window_.m_strDDMoreBill).size() > BillSaveRecord::kDDMoreBillBytes) {
+    Refuse("引入的单据太多,不能保存!");
+    return false;
+  }
+  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  if (!bills) return false;
+
+  record.BillID = window_.NumberShown();
+  record.Date = window_.m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  record.RecordMen = window_.m_controls.recorder;
+  record.AidMen = window_.m_controls.auditor;
+  record.IsNew = window_.m_bNewBill;
+  record.DDBillID = window_.m_nDDBillID;
+  record.DDTag = window_.m_nDDTag;
+  record.DDMoreBill = window_.m_strDDMoreBill;
+  record.DDDate = window_.m_szDDDate;
+  const std::string head = BuildHeadData();
+  const std::string grid = BuildGridData(window_.Sheet(), window_.m_columns, window_.m_lookupIds,
+                                         session_.TwoHeaderRows());
+  std::string strBillId, strNumberId;
+  if (session_.ModuleOrderFlag() == 1) {
+    strBillId = BuildRowLinks(window_.BodyRows().rowBills, window_.DataRowCount());
+    strNumberId = BuildRowLinks(window_.BodyRows().rowNumbers, window_.DataRowCount());
+  }
+  const bool severalAtOnce = window_.m_bMoreBill && !window_.m_bRowsMoreBill;
+  // The storage service stores the bill and brings the orders it takes from up to date in one
+  // transaction: a number means both are stored, anything else that neither is.
+  auto number = window_.Server().AskInt(bills, [&](IBillTable& b) {
+    return b.SaveBillData(window_.m_nTableID, record.ToVariant(), grid, head,
+                          severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
+  });
+  if (!number) return false;
+  if (*number < 0) {
+    // Another bill took what was open first.
+    RefuseExcessRow(-*number);
+    return false;
+  }
+  if (*number == 0) {
+    ui::ShowMessage("提示!", "保存失败!", ui::MessageIcon::Warning);
+    return false;
+  }
+  const std::string numberText = BillWindowModel::BillNumberText(*number);
+  window_.m_controls.number = numberText;
+  window_.m_bNewBill = 0;
+  session_.SetEditState(0);
+  window_.m_controls.templateCountEnabled = false;
+  window_.WriteLog("保存", numberText);
+  window_.m_strDDMoreBillLoaded = window_.m_strDDMoreBill;
+  window_.m_bRowsMoreBillLoaded = window_.m_bRowsMoreBill;
+  window_.m_bMoreBillLoaded = window_.m_bMoreBill;
+  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
+  return true;
+}
+
+void BillSaving::RefuseExcessRow(int row) {
+  const char* format = window_.m_strBillName.find("暂估") != std::string::npos
+                           ? "单据的第%d行超过了暂估入库单数,不能保存!"
+                           : "单据的第%d行超过了订单数,不能保存!";
+  char text[128];
+  std::snprintf(text, sizeof text, format, row);
+  Refuse(text);
+}
+
+bool BillSaving::CheckHeadRequired() {
+  const int slotCount = CheckedHeadSlots(window_.m_headFields);
+  for (int k = 0; k < slotCount; ++k) {
+    if (!window_.m_headFields[k].required || window_.m_arrHeadID[k] != 0) continue;
+    const HeadSlotState& slot = window_.m_slots[k];
+    if (!slot.made || !slot.isEdit) continue;
+    if (!window_.CheckCellInput(window_.m_headFields[k].typeCode, slot.text)) return true;
+  }
+  return false;
+}
+
+int BillSaving::FindEmptyRequiredHeadField() {
+  const int slotCount = CheckedHeadSlots(window_.m_headFields);
+  for (int k = 0; k < slotCount; ++k) {
+    if (!window_.m_headFields[k].required || window_.m_arrHeadID[k] != 0) continue;
+    const HeadSlotState& slot = window_.m_slots[k];
+    if (window_.m_headFields[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
+      return k + 1;
+  }
+  return 0;
+}
+
+int BillSaving::FindEmptyRequiredColumn() {
+  if (window_.Sheet().Cols() <= 2) return 0;
+  for (int c = 2; c < window_.Sheet().Cols(); ++c) {
+    const BillColumn* column = window_.ColumnOf(c);
+    if (!column || !column->required) continue;
+    for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+      if (text::Trim(window_.Cell(r, c)).empty()) return c;
+  }
+  return 0;
+}
+
+int BillSaving::ItemColumn() const {
+  for (int c = 2; c < window_.Sheet().Cols(); ++c)
+    if (const BillColumn* column = window_.ColumnOf(c);
+        column && column->IsLookup() &&
+        (column->derive == 2 || column->property == costingrole::kProduct))
+      return c;
+  return 0;
+}
+
+std::vector<int> BillSaving::RowsWithoutItem() {
+  std::vector<int> rows;
+  const int col = ItemColumn();
+  if (col == 0) return rows;
+  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+    if (window_.m_lookupIds.IdAt(col, r) <= 0 || text::Trim(window_.Cell(r, col)).empty())
+      rows.push_back(r);
+  return rows;
+}
+
+// Consumes the open quantities row by row; the grid row of the first row that takes more than
+// is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
+static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
+                          const std::function<bool(int)>& takes) {
+  const MyClass helper;
+  for (int k = 0; k < model.DataRowCount(); ++k) {
+    if (!takes(k)) continue;
+    const int row = model.FirstDataRow() + k;
+    const int32_t item = model.m_lookupIds.IdAt(open.itemCol, row);
+    const double quantity =
+        std::strtod(helper.RemoveCommas(model.Cell(row, open.quantityCol)).c_str(), nullptr);
+    for (auto& [entryItem, left] : open.entries) {
+      if (entryItem != item) continue;
+      double rest = left - quantity;
+      if (std::fabs(rest) < kNothing) rest = 0;
+      if (rest < 0) return row;
+      left = rest;
+    }
+  }
+  return 0;
+}
+
+int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orderBillId*/) {
+  std::string_view list = window_.m_strDDMoreBill;
+  size_t comma;
+  while ((comma = list.find(',')) != std::string_view::npos) {
+    const int32_t bill = text::LeadingInt(list.substr(0, comma));
+    list.remove_prefix(comma + 1);
+    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    if (!orders) return -1;
+    auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
+      return o.DDCount(orderTableId, bill, window_.NumberShown(), 1);
+    });
+    if (!answer) return -1;
+    auto open = ReadOpenQuantities(*answer, window_.m_columns);
+    if (!open) return -1;
+    const int row = FirstExcessRow(window_, *open, [&](int k) {
+      return k < static_cast<int>(window_.BodyRows().rowBills.size()) &&
+             text::LeadingInt(window_.BodyRows().rowBills[k]) == bill;
+    });
+    if (row != 0) return row;
+  }
+  return 0;
+}
+
+int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId) {
+  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return -1;
+  auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
+    return o.DDCount(orderTableId, orderBillId, window_.NumberShown(), 1);
+  });
+  if (!answer) return -1;
+  auto open = ReadOpenQuantities(*answer, window_.m_columns);
+  if (!open) return -1;
+  return FirstExcessRow(window_, *open, [](int) { return true; });
+}
+
+}  // namespace koval::client

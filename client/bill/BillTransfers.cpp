@@ -1,0 +1,395 @@
+#include "client/bill/BillTransfers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/OrderQuantities.h"
+#include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/Trim.h"
+#include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
+
+namespace koval::client {
+namespace {
+
+std::string ListText(const std::vector<int32_t>& bills) {
+  std::string list;
+  for (int32_t bill : bills) list += std::to_string(bill) + ",";
+  return list;
+}
+
+std::string WithoutLastComma(std::string list) {
+  if (!list.empty() && list.back() == ',') list.pop_back();
+  return list;
+}
+
+std::string Fixed8(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.8f", value);
+  return text;
+}
+
+}  // namespace
+
+BillTransfers::BillTransfers(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+// --- The import commands ---
+
+std::optional<int32_t> BillTransfers::OrderTable() {
+  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return std::nullopt;
+  auto table =
+      window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
+  if (!table || *table <= 0) return std::nullopt;
+  return table;
+}
+
+SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
+  return {.currentBill = window_.NumberShown(),
+          .savedSourceList = window_.m_strDDMoreBillLoaded,
+          .sourceTable = sourceTable,
+          .tableId = window_.m_nTableID,
+          .sourceBill = window_.m_nDDBillID};
+}
+
+std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResult& picked,
+                                                           int32_t sourceTable) {
+  if (!picked.several) {
+    if (!FillFromSources(sourceTable, picked.bill)) return std::nullopt;
+    // One source: a list left from an earlier several-source import must not be saved with it.
+    window_.m_strDDMoreBill.clear();
+    window_.m_bMoreBill = 0;
+    return std::to_string(picked.bill);
+  }
+  const std::string list = ListText(picked.bills);
+  if (text::Utf8ToGbk(list).size() > BillSaveRecord::kDDMoreBillBytes) {
+    Refuse("引入的单据太多,不能引入!");
+    return std::nullopt;
+  }
+  if (!FillFromSeveralSources(sourceTable, list)) return std::nullopt;
+  window_.m_strDDMoreBill = list;
+  window_.m_bMoreBill = 1;
+  return WithoutLastComma(list);
+}
+
+void BillTransfers::ImportOrder() {
+  const int32_t state = session_.EditState();
+  if (state != 1 && !window_.FineRightCheck(window_.m_nRightModify)) {
+    Refuse("您没有操作此功能的权限!");
+    return;
+  }
+  if (window_.m_nDDBillID != 0 && state != 1) {
+    Refuse("此单据已经引入过其他单据,不能再次引入!");
+    return;
+  }
+  if (!window_.m_bHeadEditable) return;
+  if (window_.m_controls.recorder != session_.UserName()) {
+    Refuse("录入人与当前用户不相同!不能修改! ");
+    return;
+  }
+  if (window_.RefusedForOrderState("引入")) return;
+  if (session_.ModuleOrderFlag() == 1)
+    ImportOrders();
+  else
+    ImportProvisionalReceipts();
+}
+
+// After a completed import of orders: the bill is changed and the import is logged.
+void BillTransfers::MarkOrdersImported(const std::string& number, const std::string& orders) {
+  session_.SetEditState(1);
+  window_.m_bImported = 1;
+  session_.WriteOperationLog("执行 " + number + " 号" + window_.m_strBillName + "引入 " + orders +
+                             " 号订单操作");
+}
+
+void BillTransfers::ImportOrders() {
+  const std::string number = window_.m_controls.number;
+  auto table = OrderTable();
+  if (!table || !window_.hooks.pickSourceLines) return;
+  const SourcePickRequest request = SourceRequest(*table);
+  SourcePickResult picked;
+  if (!window_.hooks.pickSourceLines(request, picked)) return;
+
+  WaitingProgram waiting(session_.SoftPath(), "引入订单");
+  std::string logged;
+  if (picked.byLines) {
+    if (!ImportLines(picked, *table)) return;
+    logged =
+        picked.several ? WithoutLastComma(window_.m_strDDMoreBill) : std::to_string(picked.bill);
+  } else if (auto sources = ImportWholeBills(picked, *table)) {
+    logged = *sources;
+  } else {
+    return;
+  }
+  window_.m_bRowsMoreBill = picked.byLines ? 1 : 0;
+  window_.m_szDDDate = picked.latestDate;
+  MarkOrdersImported(number, logged);
+}
+
+void BillTransfers::ImportProvisionalReceipts() {
+  PickWholeBills(window_.m_strBillName.find("暂估") != std::string::npos, true);
+}
+
+void BillTransfers::PickWholeBills(bool provisional, bool takeLatestDate) {
+  const std::string number = window_.m_controls.number;
+  auto table = OrderTable();
+  if (!table || !window_.hooks.pickSources) return;
+  SourcePickRequest request = SourceRequest(*table);
+  request.provisional = provisional;
+  SourcePickResult picked;
+  if (!window_.hooks.pickSources(request, picked)) return;
+
+  WaitingProgram waiting(session_.SoftPath(), "引入订单");
+  // A fill that could not read its sources has told the operator; nothing is logged as done.
+  auto logged = ImportWholeBills(picked, *table);
+  if (!logged) return;
+  window_.m_bRowsMoreBill = 0;
+  if (takeLatestDate) window_.m_szDDDate = picked.latestDate;
+  MarkOrdersImported(number, *logged);
+}
+
+void BillTransfers::ImportDelivery() {
+  constexpr int32_t kDeliveryBills = 54;
+  // A bill of the fixed chains names its contract or order by number alone: a delivery's number
+  // there would count against the contract or order of that number.
+  if (FixedChainOrderTable() != 0) {
+    Refuse("此单据不能引入发货单!");
+    return;
+  }
+  window_.IsAudited();
+  if (window_.m_bAudited) {
+    Refuse("此单据已经审核,不能引入!");
+    return;
+  }
+  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3) {
+    Refuse("此单据已经停用,不能引入!");
+    return;
+  }
+  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000") {
+    Refuse("请新建单据!");
+    return;
+  }
+  // The body of a saved bill is replaced: the checks of any change of it hold.
+  if (session_.EditState() != 1) {
+    if (!window_.FineRightCheck(window_.m_nRightModify)) {
+      Refuse("您没有操作此功能的权限!");
+      return;
+    }
+    if (window_.m_controls.recorder != session_.UserName()) {
+      Refuse("录入人与当前用户不相同!不能修改! ");
+      return;
+    }
+  }
+  int32_t delivery = 0;
+  if (!window_.hooks.askDeliveryBill || !window_.hooks.askDeliveryBill(delivery)) return;
+  WaitingProgram waiting(session_.SoftPath(), "引入订单");
+  deliveryBill = delivery;
+  const bool filled = FillFromSources(kDeliveryBills, delivery);
+  // The skip is for this fill only, whatever became of it.
+  deliveryBill = 0;
+  if (!filled) return;
+  session_.SetEditState(1);
+  window_.m_bImported = 1;
+  session_.WriteOperationLog("执行引入" + std::to_string(delivery) + " 号销售发货单操作");
+}
+
+bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTable) {
+  std::string list;
+  if (picked.several) {
+    list = ListText(picked.lineBills);
+    if (text::Utf8ToGbk(list).size() > BillSaveRecord::kDDMoreBillBytes) {
+      Refuse("引入的单据太多,不能引入!");
+      return false;
+    }
+  }
+  // The head of one source is read before the body changes: a failed read leaves the bill as
+  // it was.
+  std::optional<PackedGrid> head;
+  if (!picked.several) {
+    head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, picked.bill); });
+    if (!head) return false;
+  }
+  window_.ResetBodyForFill();
+  window_.EnableEditing();
+  for (const SourceLine& line : picked.lines) {
+    window_.AppendSourceRow(line.cells, {});
+    window_.BodyRows().rowBills.push_back(std::to_string(line.sourceBill));
+    window_.BodyRows().rowNumbers.push_back(std::to_string(line.sourceRow));
+  }
+  // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
+  // heading row's entry included under two heading rows): they become the window's lists.
+  window_.m_lookupIds.Clear();
+  for (size_t k = 0; k < picked.lookupIds.size(); ++k)
+    window_.m_lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
+  window_.FinishBody();
+  if (picked.several) {
+    window_.m_strDDMoreBill = list;
+    window_.m_bMoreBill = 1;
+    window_.m_nDDBillID = picked.lineBills.empty() ? 0 : picked.lineBills.front();
+    if (window_.m_nDDBillID > 0)
+      window_.m_marks.source = SourceNote(window_.m_strBillName, true, window_.m_nDDBillID);
+  } else {
+    window_.m_strDDMoreBill.clear();
+    window_.m_bMoreBill = 0;
+    for (int r = 0; r < head->Rows(); ++r)
+      for (int k = 0; k < kHeadSlots; ++k)
+        window_.ShowHeadField(k, head->CellString(r, 10 + k),
+                              text::LeadingInt(head->Cell(r, 18 + k)));
+    window_.m_nDDBillID = picked.bill;
+    window_.m_marks.source = SourceNote(window_.m_strBillName, false, window_.m_nDDBillID);
+  }
+  if (session_.TwoHeaderRows()) window_.StripeRows();
+  window_.SetGridPosition(0, window_.GridCol());
+  return true;
+}
+
+// --- The fills ---
+
+std::optional<PackedGrid> BillTransfers::AskBillGrid(
+    const std::function<Variant(IBillTable&)>& call) {
+  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  if (!bills) return std::nullopt;
+  auto answer = window_.Server().Ask(bills, call);
+  if (!answer) return std::nullopt;
+  return PackedGrid::FromVariant(*answer);
+}
+
+bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) {
+  auto head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, sourceBill); });
+  if (!head) return false;
+  window_.m_arrHeadID.assign(std::max<size_t>(kHeadSlots, window_.m_headFields.size()), 0);
+  for (int r = 0; r < head->Rows(); ++r) {
+    for (int k = 0; k < kHeadSlots; ++k)
+      window_.ShowHeadField(k, head->CellString(r, 10 + k),
+                            text::LeadingInt(head->Cell(r, 18 + k)));
+    window_.m_nDDBillID = sourceBill;
+    window_.m_marks.source = SourceNote(window_.m_strBillName, false, window_.m_nDDBillID);
+  }
+  return true;
+}
+
+std::vector<BillTransfers::SourceRow> BillTransfers::SourceRows(const PackedGrid& grid) const {
+  const int cols = window_.Sheet().Cols();
+  std::vector<SourceRow> rows;
+  if (grid.Columns() < cols) return rows;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    std::vector<std::string> cells;
+    for (int c = 2; c < cols; ++c) cells.push_back(grid.CellString(r, c));
+    std::vector<int32_t> ids;
+    for (int c = cols; c < grid.Columns(); ++c) ids.push_back(text::LeadingInt(grid.Cell(r, c)));
+    rows.emplace_back(std::move(cells), std::move(ids));
+  }
+  return rows;
+}
+
+bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
+  auto grid = AskBillGrid([&](IBillTable& b) { return b.FillBillGrid(sourceTable, sourceBill); });
+  if (!grid) return false;
+
+  window_.ResetBodyForFill();
+  if (grid->Rows() > 0) window_.EnableEditing();
+  for (auto& [cells, ids] : SourceRows(*grid)) {
+    window_.AppendSourceRow(cells, ids);
+    window_.BodyRows().rowBills.push_back(std::to_string(sourceBill));
+    window_.BodyRows().rowNumbers.push_back(std::to_string(window_.BodyRows().rowBills.size()));
+  }
+  // The delivery import takes the delivered quantities as they stand, once.
+  if (deliveryBill != 0)
+    deliveryBill = 0;
+  else
+    CheckOrderRemaining(sourceTable, sourceBill);
+  window_.FinishBody();
+  const bool headRead = FillHeadFromSource(sourceTable, sourceBill);
+  if (session_.TwoHeaderRows()) window_.StripeRows();
+  window_.SetGridPosition(0, window_.GridCol());
+  return headRead;
+}
+
+bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::string& list) {
+  auto grid = AskBillGrid([&](IBillTable& b) { return b.FillBillDDMore(sourceTable, list); });
+  if (!grid) return false;
+
+  window_.ResetBodyForFill();
+  if (grid->Rows() > 0) window_.EnableEditing();
+  for (auto& [cells, ids] : SourceRows(*grid)) window_.AppendSourceRow(cells, ids);
+  window_.FinishBody();
+  if (session_.TwoHeaderRows()) window_.StripeRows();
+  window_.SetGridPosition(0, window_.GridCol());
+  window_.m_nDDBillID = text::LeadingInt(list);
+  if (window_.m_nDDBillID > 0)
+    window_.m_marks.source = SourceNote(window_.m_strBillName, true, window_.m_nDDBillID);
+  return true;
+}
+
+int BillTransfers::CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill) {
+  auto open = AskOpenQuantities(
+      [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, window_.NumberShown(), 0); });
+  if (!open) return 0;
+  return ApplyOpenQuantities(*open) ? 1 : 0;
+}
+
+std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
+    const std::function<Variant(ICreateDD&)>& count) {
+  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return std::nullopt;
+  auto answer = window_.Server().Ask(orders, count);
+  if (!answer) return std::nullopt;
+  return ReadOpenQuantities(*answer, window_.m_columns);
+}
+
+bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
+  if (open.entries.empty()) return false;
+  // A fresh list per source: no entry of another order can reach these rows.
+  remaining.clear();
+  for (const auto& [item, left] : open.entries) remaining.push_back({item, left});
+  if (open.itemCol == 0) open.itemCol = 2;
+  if (open.quantityCol == 0) open.quantityCol = 2;
+  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows(); ++r) {
+    const int32_t item = window_.m_lookupIds.IdAt(open.itemCol, r);
+    window_.SetCell(r, open.quantityCol, "");
+    for (RemainingRecord& record : remaining) {
+      if (record.item != item) continue;
+      window_.SetCell(r, open.quantityCol, Fixed8(record.remaining));
+      record.remaining = 0;
+    }
+    if (window_.IsFormulaSource(open.quantityCol)) window_.EvaluateImportedRowFormulas(r);
+  }
+  return true;
+}
+
+void BillTransfers::ShowSourceBill() {
+  auto table = OrderTable();
+  if (!table) return;
+  auto bills = window_.Server().Open<IBillTable>(kBillTable, "创建中间层失败!");
+  if (!bills) return;
+  auto name = window_.Server().Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
+  if (!name || !name->isString() || *table <= 0 || !window_.hooks.showBillCard) return;
+  window_.hooks.showBillCard(
+      *table, name->str(),
+      window_.m_bMoreBill == 1 ? ListedBills(window_.m_strDDMoreBill) : std::vector<int32_t>{},
+      window_.m_nDDBillID);
+}
+
+void BillTransfers::ImportSourceBills() {
+  window_.IsAudited();
+  if (window_.m_bAudited) return Refuse("此单据已经审核,不能引入!");
+  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3)
+    return Refuse("此单据已经停用,不能引入!");
+  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000")
+    return Refuse("请新建单据!");
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightModify))
+    return Refuse("您没有操作此功能的权限!");
+  if (!window_.m_bHeadEditable) return;
+  if (window_.m_controls.recorder != session_.UserName())
+    return Refuse("录入人与当前用户不相同!不能修改! ");
+  // Whole bills only; the picker's latest date is not taken over.
+  PickWholeBills(false, false);
+}
+
+}  // namespace koval::client

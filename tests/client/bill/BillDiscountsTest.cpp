@@ -1,0 +1,69 @@
+// The bill window's discounts collaborator on the delivered purchase receipt: prices discounted
+// and taken back exactly, never on an audited bill, and the prices before a discount following
+// the rows when one is deleted.
+#include "client/bill/BillDiscounts.h"
+#include "tests/client/bill/BillModelFixture.h"
+
+namespace koval::client {
+namespace {
+
+TEST_F(BillModelTest, DiscountsChangeThePricesAndAreTakenBackExactly) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "3", "2"}, {"螺母", "1", "3.4"}});
+  // The rate dialog answers 85 for the whole bill, then takes the discount back.
+  std::vector<std::pair<double, int>> answers{{85, 1}, {85, 2}};
+  m->hooks.askDiscount = [&](double& rate, int& mode) {
+    rate = answers.front().first;
+    mode = answers.front().second;
+    answers.erase(answers.begin());
+    return true;
+  };
+  m->OnDiscount(1);
+  EXPECT_EQ(Cell(*m, 1, kPrice), "1.70");
+  EXPECT_EQ(Cell(*m, 1, kAmount), "5.10");
+  EXPECT_EQ(Cell(*m, 2, kPrice), "2.89");
+  EXPECT_EQ(Cell(*m, 3, kAmount), "7.99");
+  m->OnDiscount(1);
+  EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
+  EXPECT_EQ(Cell(*m, 2, kPrice), "3.40");
+  EXPECT_EQ(Cell(*m, 3, kAmount), "9.40");
+  // A free bill has no prices, and gets them back too.
+  m->OnDiscount(0);
+  EXPECT_EQ(Cell(*m, 1, kPrice), "");
+  EXPECT_EQ(Cell(*m, 3, kAmount), "");
+  answers = {{0, 2}};
+  m->OnDiscount(1);
+  EXPECT_EQ(Cell(*m, 2, kPrice), "3.40");
+  EXPECT_EQ(Cell(*m, 3, kAmount), "9.40");
+  // No discount on an audited bill.
+  ASSERT_TRUE(m->OnSave());
+  client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
+  messages_.Clear();
+  m->OnDiscount(0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"此单据已经审核,不能改变折扣率!"}));
+  EXPECT_EQ(Cell(*m, 1, kPrice), "2.00");
+}
+
+TEST_F(BillModelTest, ADeletedRowTakesItsPriceBeforeTheDiscountWithIt) {
+  auto m = Open();
+  Enter(*m, {{"螺丝", "3", "2"}, {"螺母", "1", "3.4"}, {"垫片", "2", "0.3"}});
+  m->hooks.askDiscount = [](double& rate, int& mode) {
+    rate = 85;
+    mode = 1;
+    return true;
+  };
+  m->Discounts().Discount(1);
+  EXPECT_EQ(Cell(*m, 2, kPrice), "2.89");
+  EXPECT_EQ(Cell(*m, 3, kPrice), "0.26");
+
+  m->SetGridCell(1, 0);
+  m->OnDelete();
+  ASSERT_EQ(Cell(*m, 1, kProduct), "螺母");
+  m->Discounts().Cancel();
+  EXPECT_EQ(Cell(*m, 1, kPrice), "3.40");
+  EXPECT_EQ(Cell(*m, 2, kPrice), "0.30");
+  EXPECT_EQ(Cell(*m, 3, kAmount), "4.00");
+}
+
+}  // namespace
+}  // namespace koval::client

@@ -1,0 +1,36 @@
+// The bill window's loading collaborator in the session of its window: a new bill is recorded
+// as the session's operator on the session's day, and a stored bill opens for editing only in
+// the window of its recorder's session.
+#include "client/bill/BillLoading.h"
+#include "tests/client/bill/BillModelFixture.h"
+
+namespace koval::client {
+namespace {
+
+TEST_F(BillModelTest, ANewBillIsTheSessionsAndOnlyItsRecordersWindowOpensItForEditing) {
+  LocalBillSession recorder = As("王五"), other = As("李四");
+  other.loginDate = "2025-06-02";
+  auto entered = Open(recorder), seen = Open(other);
+
+  seen->Loading().New();
+  EXPECT_EQ(seen->m_controls.recorder, "李四");
+  EXPECT_EQ(seen->m_dtBillDate, QDate(2025, 6, 2));
+  EXPECT_EQ(other.EditState(), 1);
+  EXPECT_EQ(recorder.EditState(), 0);
+  other.editState = 0;
+
+  Enter(*entered, {{"螺丝", "3", "2.5"}});
+  ASSERT_TRUE(entered->OnSave()) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(entered->Loading().Load(1));
+  ASSERT_TRUE(seen->Loading().Load(1));
+  for (const BillWindowModel* window : {entered.get(), seen.get()}) {
+    EXPECT_EQ(window->m_controls.number, "0001");
+    EXPECT_EQ(window->m_controls.recorder, "王五");
+    EXPECT_EQ(Cell(*window, 1, kProduct), "螺丝");
+  }
+  EXPECT_EQ(entered->m_bHeadEditable, 1);
+  EXPECT_EQ(seen->m_bHeadEditable, 0);
+}
+
+}  // namespace
+}  // namespace koval::client
