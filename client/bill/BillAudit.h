@@ -3,9 +3,10 @@
 // recorder, or its audit taken back by its auditor while the bill is in no voucher and was not
 // taken into another bill; both refused in a settled month and without the fine right. The
 // screen shows an audit only once the server has stored it. The batch audit opens its own window.
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillAudit {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillDiscounts {

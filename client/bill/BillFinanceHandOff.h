@@ -6,9 +6,10 @@
 // presets and opens them through the window's hooks.
 #include <string>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillFinanceHandOff {

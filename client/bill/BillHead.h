@@ -4,9 +4,10 @@
 // types or picks into them resolved to an id (by the list, or by the mnemonic code), the combos
 // refreshed keeping their choice, and the head opened or locked for editing, with the fields a
 // bill table may not have typed into.
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillHead {

@@ -6,9 +6,10 @@
 // hand: a failed call leaves the screen as it was.
 #include <cstdint>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillLoading {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillNavigation {

@@ -5,9 +5,10 @@
 // its confirmation withdrawn, and an order stopped or taken back into use.
 #include <string>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillOrderLinks {

@@ -5,9 +5,10 @@
 // first, and leaves a line in the log.
 #include <string>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillPrinting {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillRows {

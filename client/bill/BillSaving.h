@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillSession.h"
 #include "common/BillSaveRecord.h"
 
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillSaving {

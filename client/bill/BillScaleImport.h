@@ -7,13 +7,14 @@
 // appended to the body.
 #include <string>
 
+#include "client/bill/BillSession.h"
+
 namespace koval::scalefiles {
 struct ScaleItemList;
 }
 
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillScaleImport {

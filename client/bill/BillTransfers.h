@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/bill/BillSession.h"
 #include "client/bill/BillWindowState.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/bill/SourcePick.h"
@@ -26,7 +27,6 @@ class ICreateDD;
 
 namespace koval::client {
 
-class BillSession;
 class BillWindowModel;
 
 class BillTransfers {

@@ -1,4 +1,4 @@
-#include "client/bill/BillSession.h"
+#include "client/shell/ClientSession.h"
 
 #include <algorithm>
 
@@ -6,73 +6,73 @@
 
 namespace koval::client {
 
-int32_t AppBillSession::EditState() const {
+int32_t AppSession::EditState() const {
   return theApp.EditState;
 }
 
-void AppBillSession::SetEditState(int32_t state) {
+void AppSession::SetEditState(int32_t state) {
   theApp.EditState = state;
 }
 
-bool AppBillSession::HoldsRight(int32_t rightId) const {
+bool AppSession::HoldsRight(int32_t rightId) const {
   return theApp.HasRight(rightId);
 }
 
-std::string AppBillSession::UserName() const {
+std::string AppSession::UserName() const {
   return theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : std::string();
 }
 
-std::string AppBillSession::StartDate() const {
+std::string AppSession::StartDate() const {
   return theApp.SessionHostInfo ? theApp.SessionHostInfo->startDate : std::string();
 }
 
-std::string AppBillSession::LoginDate() const {
+std::string AppSession::LoginDate() const {
   return theApp.LoginDate;
 }
 
-int32_t AppBillSession::ZtId() const {
+int32_t AppSession::ZtId() const {
   return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
 }
 
-int32_t AppBillSession::HostID() const {
+int32_t AppSession::HostID() const {
   return theApp.HostID;
 }
 
-std::string AppBillSession::SoftPath() const {
+std::string AppSession::SoftPath() const {
   return theApp.SoftPath;
 }
 
-bool AppBillSession::TwoHeaderRows() const {
+bool AppSession::TwoHeaderRows() const {
   return theApp.TwoHeaderRows != 0;
 }
 
-int32_t AppBillSession::ModuleOrderFlag() const {
+int32_t AppSession::ModuleOrderFlag() const {
   return theApp.ModuleOrderFlag;
 }
 
-int32_t AppBillSession::CurrentModuleKind() const {
+int32_t AppSession::CurrentModuleKind() const {
   return theApp.CurrentModuleKind;
 }
 
-std::string AppBillSession::CopiedRows() const {
+std::string AppSession::CopiedRows() const {
   return theApp.CopiedRows;
 }
 
-std::vector<std::string> AppBillSession::CopiedRowIds() const {
+std::vector<std::string> AppSession::CopiedRowIds() const {
   return {theApp.CopiedRowIds.begin(), theApp.CopiedRowIds.end()};
 }
 
-void AppBillSession::WriteOperationLog(const std::string& text) {
+void AppSession::WriteOperationLog(const std::string& text) {
   theApp.WriteOperationLog(text, 1);
 }
 
-bool LocalBillSession::HoldsRight(int32_t rightId) const {
+bool LocalSession::HoldsRight(int32_t rightId) const {
   return std::find(rightIds.begin(), rightIds.end(), rightId) != rightIds.end();
 }
 
-LocalBillSession LocalBillSession::FromApp() {
-  AppBillSession app;
-  LocalBillSession local;
+LocalSession LocalSession::FromApp() {
+  AppSession app;
+  LocalSession local;
   local.editState = app.EditState();
   local.rightIds = theApp.RightIdList;
   local.userName = app.UserName();
