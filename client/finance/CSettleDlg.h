@@ -62,7 +62,8 @@ class CSettleDlg : public SystemPanel {
   void ShowRows();
   void ShowMarks();
 
-  SettleModel model_;
+  AppSession session_;
+  SettleModel model_{session_};
 };
 
 }  // namespace koval::client

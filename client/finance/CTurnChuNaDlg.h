@@ -59,7 +59,8 @@ class CTurnChuNaDlg : public QDialog {
   void Post(bool insert);
   int CurrentLine() const;
 
-  TurnChuNaModel model_;
+  AppSession session_;
+  TurnChuNaModel model_{session_};
   bool showing_ = false;
   int editLine_ = -1;
   int editColumn_ = -1;

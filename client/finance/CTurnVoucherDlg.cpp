@@ -45,7 +45,7 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
       DirectionBox(new CMycombobox(Grid)),
       SaveButton(new CXPButton(QStringLiteral("保存设置(&S)"), this)),
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
-      model_(kind, amount) {
+      model_(session_, kind, amount) {
   setWindowTitle(QString::fromStdString(caption));
   SetDialogGround(*this);
   DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});

@@ -43,6 +43,7 @@ class CTurnVoucherDlg : public QDialog {
  private:
   void ShowLines();
 
+  AppSession session_;
   CostVoucherModel model_;
   int editLine_ = -1;
   int editColumn_ = -1;

@@ -68,7 +68,8 @@ class CTurnVoucherSetDlg : public QDialog {
   void FocusRefused();
   int CurrentLine() const;
 
-  TurnVoucherSetModel model_;
+  AppSession session_;
+  TurnVoucherSetModel model_{session_};
   bool showing_ = false;
   int editLine_ = -1;
   int editColumn_ = -1;

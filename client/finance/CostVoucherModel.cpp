@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -76,7 +76,7 @@ void CostVoucherModel::OnInitDialog() {
 }
 
 std::filesystem::path CostVoucherModel::SettingsFile() const {
-  return std::filesystem::path(theApp.SoftPath) / "Pelmarix" /
+  return std::filesystem::path(session_.SoftPath()) / "Pelmarix" /
          ("TVoucher" + std::to_string(Kind) + ".txt");
 }
 
@@ -93,7 +93,7 @@ void CostVoucherModel::LoadLines() {
     }
   }
   for (Line& line : Lines) {
-    line[kDateColumn] = theApp.LoginDate;
+    line[kDateColumn] = session_.LoginDate();
     line[kAmountColumn] = Amount;
   }
 }
@@ -182,7 +182,7 @@ std::string CostVoucherModel::VoucherText() const {
 }
 
 std::filesystem::path CostVoucherModel::LedgerPath() const {
-  const std::optional<Day> login = ParseDay(theApp.LoginDate);
+  const std::optional<Day> login = ParseDay(session_.LoginDate());
   char year[16];
   std::snprintf(year, sizeof year, "%04d", login ? login->year : 0);
   return std::filesystem::path(FinanceFolder) / "Data" /
@@ -198,7 +198,7 @@ bool CostVoucherModel::OnTurnVoucher() {
       }
   if (SelectedAccountSet < 0 || SelectedAccountSet >= static_cast<int>(AccountSets.size()))
     return false;
-  const std::optional<Day> login = ParseDay(theApp.LoginDate);
+  const std::optional<Day> login = ParseDay(session_.LoginDate());
   if (!login) return false;
   auto export_ = CreateServerObject<ITOldFin>("billcore.TOldFin");
   if (!export_) return false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
+
 namespace koval::client {
 
 // One account set of the older finance program: its number and the combo's text.
@@ -24,7 +26,8 @@ class CostVoucherModel {
   static constexpr int kColumns = 7;  // 制证日期 摘要 科目编码 金额 借贷 用户 主管
   using Line = std::array<std::string, kColumns>;
 
-  CostVoucherModel(int kind, std::string amount) : Kind(kind), Amount(std::move(amount)) {}
+  CostVoucherModel(ClientSession& session, int kind, std::string amount)
+      : Kind(kind), Amount(std::move(amount)), session_(session) {}
 
   void OnInitDialog();
   // The two lines: the saved entries of the kind, the login date and the amount.
@@ -54,6 +57,9 @@ class CostVoucherModel {
   std::string FinanceFolder;
   std::vector<OldFinanceAccountSet> AccountSets;
   int SelectedAccountSet = -1;
+
+ private:
+  ClientSession& session_;
 };
 
 }  // namespace koval::client

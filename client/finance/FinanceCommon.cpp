@@ -4,8 +4,6 @@
 #include <ctime>
 #include <tuple>
 
-#include "client/shell/CTradedeskApp.h"
-
 namespace koval::client {
 
 std::optional<Day> ParseDay(std::string_view text) {
@@ -59,10 +57,6 @@ std::string FieldText(std::string_view text) {
   for (char& c : field)
     if (c == '\t') c = ' ';
   return field;
-}
-
-void WriteLog(const std::string& text) {
-  theApp.WriteOperationLog(text, 1);
 }
 
 }  // namespace koval::client

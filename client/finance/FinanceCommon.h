@@ -34,7 +34,4 @@ std::string BillNumberText(int32_t billId);
 // A text as one field of a TAB-separated list: a TAB inside would end the field early.
 std::string FieldText(std::string_view text);
 
-// One line of the operation log, as every finance-link window writes it.
-void WriteLog(const std::string& text);
-
 }  // namespace koval::client

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/period/IMonthSettle.h"
@@ -78,9 +78,8 @@ com::Ref<IMonthSettle> CreateSettlement(const char* failureText) {
 }  // namespace
 
 bool SettleModel::ReadDates(Dates& dates) const {
-  if (!theApp.SessionHostInfo) return false;
-  const std::optional<Day> login = ParseDay(theApp.LoginDate);
-  const std::optional<Day> start = ParseDay(theApp.SessionHostInfo->startDate);
+  const std::optional<Day> login = ParseDay(session_.LoginDate());
+  const std::optional<Day> start = ParseDay(session_.StartDate());
   if (!login || !start) return false;
   dates = {*login, *start};
   return true;
@@ -264,7 +263,7 @@ void SettleModel::Done(Command command) {
                                                              : kCostTexts;
   Prompt(texts.done, MessageIcon::Warning);
   FillMonthList();
-  WriteLog(texts.log);
+  session_.WriteOperationLog(texts.log);
 }
 
 bool SettleModel::OnSettle() {
@@ -279,8 +278,8 @@ bool SettleModel::SettleMonths() {
     auto settlement = CreateSettlement("创建中间层组件失败");
     if (!settlement) return false;
     WaitingProgram waiting("结账");
-    const Variant audited = settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_),
-                                                         theApp.SessionHostInfo->startDate);
+    const Variant audited =
+        settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_), session_.StartDate());
     if (settlement.Failed() || !audited.isInt()) {
       Prompt("判断单据审核情况过程中发生错误!", MessageIcon::Warning);
       return false;

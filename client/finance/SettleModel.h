@@ -13,6 +13,7 @@
 
 #include "client/admin/FineRight.h"
 #include "client/finance/FinanceCommon.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -26,6 +27,8 @@ struct SettleRow {
 class SettleModel {
  public:
   enum class Mode { Settle = 0, Unsettle = 1 };
+
+  explicit SettleModel(ClientSession& session) : session_(session) {}
 
   // The list, then the fine rights of the month-end function.
   void OnInitDialog();
@@ -85,6 +88,7 @@ class SettleModel {
   int32_t Year() const;
   int32_t PeriodOfRow(int row) const;
 
+  ClientSession& session_;
   std::vector<SettleRow> rows_;
   std::vector<int32_t> selected_;
   Mode mode_ = Mode::Settle;

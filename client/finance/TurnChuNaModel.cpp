@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"
@@ -81,8 +81,7 @@ void TurnChuNaModel::LoadCashierBillTypes() {
 }
 
 void TurnChuNaModel::LoadLines() {
-  if (theApp.SessionHostInfo)
-    if (std::optional<Day> day = ParseDay(theApp.SessionHostInfo->loginTime)) ChequeDate = *day;
+  if (std::optional<Day> day = ParseDay(session_.LoginTime())) ChequeDate = *day;
   grid_.clear();
   if (login_.FinanceConnected == 0) return;
   for (const std::string& text : Lines) {
@@ -231,7 +230,7 @@ bool TurnChuNaModel::Post(bool insert) {
   }
   Prompt("转出纳成功!", MessageIcon::Warning);
   if (BillCarried) BillCarried();
-  WriteLog("执行 " + BillNumberText(BillId) + " 号" + BillName + "转出纳操作");
+  session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillName + "转出纳操作");
   return true;
 }
 

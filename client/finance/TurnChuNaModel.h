@@ -11,6 +11,7 @@
 
 #include "client/finance/FinanceLogin.h"
 #include "client/shell/CGetSubject.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -31,7 +32,7 @@ struct CashierGridLine {
 
 class TurnChuNaModel : public FinanceLoginHooks {
  public:
-  TurnChuNaModel() : login_(*this) {}
+  explicit TurnChuNaModel(ClientSession& session) : session_(session), login_(*this) {}
 
   void OnInitDialog() { login_.ProbeConnection(); }
   void LoadCashierBillTypes();
@@ -84,6 +85,7 @@ class TurnChuNaModel : public FinanceLoginHooks {
   void Undo(int32_t record, const std::vector<int32_t>& lines);
   bool ValidLine(int line) const { return line >= 0 && line < static_cast<int>(grid_.size()); }
 
+  ClientSession& session_;
   FinanceLogin login_;
   CGetSubject subjects_;
   std::vector<ListItem> billTypes_;

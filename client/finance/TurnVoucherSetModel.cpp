@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
@@ -301,7 +301,7 @@ bool TurnVoucherSetModel::SumBills(int32_t tableId, const std::vector<int32_t>& 
   if (voucher.Failed()) return false;
   const std::optional<PackedGrid> sums = PackedGrid::FromVariant(answer);
   if (!sums || sums->Rows() != static_cast<int>(lines_.size())) return false;
-  const std::string date = theApp.SessionHostInfo ? theApp.SessionHostInfo->loginTime : "";
+  const std::string date = session_.LoginTime();
   for (int r = 0; r < sums->Rows(); ++r) {
     const double lineDebit = std::atof(sums->CellString(r, 0).c_str());
     const double lineCredit = std::atof(sums->CellString(r, 1).c_str());
@@ -385,9 +385,10 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
   Prompt("转凭证成功!", MessageIcon::Warning);
   if (OneBillMode == 1) {
     if (BillVouchered) BillVouchered(voucherId, information);
-    WriteLog("执行 " + BillNumberText(BillId) + " 号" + BillTypeName() + "转凭证操作");
+    session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillTypeName() +
+                               "转凭证操作");
   } else {
-    WriteLog("执行" + BillTypeName() + "批量转凭证操作");
+    session_.WriteOperationLog("执行" + BillTypeName() + "批量转凭证操作");
   }
   return true;
 }

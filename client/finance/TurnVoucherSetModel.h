@@ -16,6 +16,7 @@
 
 #include "client/finance/CVoucherData.h"
 #include "client/finance/FinanceLogin.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -34,7 +35,7 @@ struct TemplateLine {
 
 class TurnVoucherSetModel : public FinanceLoginHooks {
  public:
-  TurnVoucherSetModel() : login_(*this) {}
+  explicit TurnVoucherSetModel(ClientSession& session) : session_(session), login_(*this) {}
 
   // The finance login's probe, then the bill types with the first one's template.
   void OnInitDialog();
@@ -104,6 +105,7 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   void Undo(int32_t voucherId);
   std::string BillTypeName() const;
 
+  ClientSession& session_;
   FinanceLogin login_;
   std::vector<ListItem> billTypes_;
   int selectedBillType_ = -1;

@@ -30,6 +30,10 @@ std::string AppSession::LoginDate() const {
   return theApp.LoginDate;
 }
 
+std::string AppSession::LoginTime() const {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->loginTime : std::string();
+}
+
 int32_t AppSession::ZtId() const {
   return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
 }
@@ -78,6 +82,7 @@ LocalSession LocalSession::FromApp() {
   local.userName = app.UserName();
   local.startDate = app.StartDate();
   local.loginDate = app.LoginDate();
+  local.loginTime = app.LoginTime();
   local.ztId = app.ZtId();
   local.hostId = app.HostID();
   local.softPath = app.SoftPath();

@@ -23,6 +23,8 @@ class ClientSession {
   virtual std::string UserName() const = 0;
   virtual std::string StartDate() const = 0;  // the account set's start, "YYYY-MM-DD"
   virtual std::string LoginDate() const = 0;  // the login's working date, "YYYY-MM-DD"
+  // The session row's login time, "YYYY-MM-DD" first (empty without a session).
+  virtual std::string LoginTime() const = 0;
   virtual int32_t ZtId() const = 0;
   virtual int32_t HostID() const = 0;
   virtual std::string SoftPath() const = 0;
@@ -45,6 +47,7 @@ class AppSession : public ClientSession {
   std::string UserName() const override;
   std::string StartDate() const override;
   std::string LoginDate() const override;
+  std::string LoginTime() const override;
   int32_t ZtId() const override;
   int32_t HostID() const override;
   std::string SoftPath() const override;
@@ -64,6 +67,7 @@ class LocalSession : public ClientSession {
   std::string userName;
   std::string startDate;
   std::string loginDate;
+  std::string loginTime;
   int32_t ztId = 0;
   int32_t hostId = 0;
   std::string softPath;
@@ -83,6 +87,7 @@ class LocalSession : public ClientSession {
   std::string UserName() const override { return userName; }
   std::string StartDate() const override { return startDate; }
   std::string LoginDate() const override { return loginDate; }
+  std::string LoginTime() const override { return loginTime; }
   int32_t ZtId() const override { return ztId; }
   int32_t HostID() const override { return hostId; }
   std::string SoftPath() const override { return softPath; }

@@ -64,7 +64,8 @@ bool Import() {
 
 // January marked in the month-end window and settled.
 bool MonthEnd() {
-  client::SettleModel window;
+  client::AppSession session;
+  client::SettleModel window(session);
   window.OnInitDialog();
   for (size_t row = 0; row < window.Rows().size(); ++row)
     if (window.Rows()[row].period == 1) window.OnClickMonthList(static_cast<int>(row));

@@ -32,7 +32,7 @@ class CashierHandOffTest : public FinanceTest {
 
   AppBillSession session_;
   BillWindowModel window_{session_};
-  TurnChuNaModel cashier_;
+  TurnChuNaModel cashier_{session_};
   int32_t bill_ = 0;
   int opened_ = 0;
 };

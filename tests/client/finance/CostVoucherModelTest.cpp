@@ -69,7 +69,7 @@ class CostVoucherModelTest : public FinanceTest {
 };
 
 TEST_F(CostVoucherModelTest, TheEntriesAreKeptPerKindAndTheVoucherGoesIntoTheChosenSetsLedger) {
-  CostVoucherModel model(0, "1,234.50");
+  CostVoucherModel model(app_, 0, "1,234.50");
   model.OnInitDialog();
   EXPECT_EQ(Texts(), Lines{});
   ASSERT_EQ(model.AccountSets.size(), 2u);
@@ -82,11 +82,11 @@ TEST_F(CostVoucherModelTest, TheEntriesAreKeptPerKindAndTheVoucherGoesIntoTheCho
 
   // The kind's entries come back, the date and the amount are the dialog's own; the other kind
   // has none.
-  CostVoucherModel again(0, "99.00");
+  CostVoucherModel again(app_, 0, "99.00");
   again.OnInitDialog();
   EXPECT_EQ(again.Lines[1], (CostVoucherModel::Line{kLoginDate, "结转成本", "1405", "99.00", "贷",
                                                     "张会计", "王主管"}));
-  CostVoucherModel sales(1, "5.00");
+  CostVoucherModel sales(app_, 1, "5.00");
   sales.OnInitDialog();
   EXPECT_EQ(sales.Lines[0][1], "");
 
@@ -102,7 +102,7 @@ TEST_F(CostVoucherModelTest, TheEntriesAreKeptPerKindAndTheVoucherGoesIntoTheCho
 }
 
 TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
-  CostVoucherModel model(1, "10.00");
+  CostVoucherModel model(app_, 1, "10.00");
   model.OnInitDialog();
   Fill(model);
   // The date, the amount and a direction other than 借 or 贷 cannot be entered.
@@ -129,7 +129,7 @@ TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
 
 TEST_F(CostVoucherModelTest, WithoutTheProgramsFolderFileTheOperatorIsTold) {
   std::filesystem::remove(folder_ / "sys" / "sqserver.txt");
-  CostVoucherModel model(0, "1.00");
+  CostVoucherModel model(app_, 0, "1.00");
   model.OnInitDialog();
   EXPECT_EQ(Texts(), Lines{"请确认是否装有Oxwend财务2.0版本"});
   EXPECT_TRUE(model.AccountSets.empty());

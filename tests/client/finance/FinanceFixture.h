@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/FinanceDatabases.h"
@@ -67,6 +68,8 @@ class FinanceTest : public ::testing::Test {
 
   test::ClientInstall client_;
   ui::MessageRecorder messages_;
+  // The logged-in client's session, for the windows that work in it.
+  AppSession app_;
 
  private:
   test::OwnFinanceDatabases finance_;

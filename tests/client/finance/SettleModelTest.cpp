@@ -65,7 +65,7 @@ class SettleModelTest : public FinanceTest {
   }
   Lines Log() const { return Query("select l_Operate from TA_Log order by l_ID"); }
 
-  SettleModel model_;
+  SettleModel model_{app_};
 };
 
 TEST_F(SettleModelTest, TheListHoldsTheOpeningPeriodAndTheMonthsFromTheStartMonth) {
@@ -111,6 +111,33 @@ TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainA
   ASSERT_TRUE(model_.OnSettle());
   EXPECT_EQ(Costs(), settled);
   EXPECT_EQ(Log(), (Lines{"执行结账操作", "执行反结账操作", "执行结账操作"}));
+}
+
+// Two month-end windows in two sessions of their own: each lists the periods of its own login
+// year, and a settlement in one is logged in that session alone.
+TEST_F(SettleModelTest, EachWindowWorksInItsOwnSession) {
+  EnterMonths();
+  LocalSession june = LocalSession::FromApp();
+  LocalSession nextYear = LocalSession::FromApp();
+  nextYear.loginDate = "2026-01-15";
+  SettleModel juneWindow(june);
+  SettleModel nextYearWindow(nextYear);
+  juneWindow.OnInitDialog();
+  nextYearWindow.OnInitDialog();
+  ASSERT_EQ(juneWindow.Rows().size(), 11u);
+  EXPECT_EQ(juneWindow.Rows().front().label, "前期");
+  ASSERT_EQ(nextYearWindow.Rows().size(), 12u);
+  EXPECT_EQ(nextYearWindow.Rows().front().label, "01月");
+
+  const Lines log = Log();
+  juneWindow.OnClickMonthList(0);
+  ASSERT_TRUE(juneWindow.OnSettle()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Records(), Lines{"0|0|1"});
+  EXPECT_EQ(june.log, Lines{"执行结账操作"});
+  EXPECT_EQ(nextYear.log, Lines{});
+  EXPECT_EQ(Log(), log);
+  nextYearWindow.OnRefresh();
+  for (const SettleRow& row : nextYearWindow.Rows()) EXPECT_FALSE(row.settled) << row.label;
 }
 
 // A settlement or a costing of several months is done whole or not at all: when April cannot be

@@ -61,7 +61,7 @@ class TurnChuNaModelTest : public FinanceTest {
 
   int32_t bill_ = 0;
   int carried_ = 0;
-  TurnChuNaModel model_;
+  TurnChuNaModel model_{app_};
 };
 
 TEST_F(TurnChuNaModelTest, TheLinesShowOnlyOnceConnected) {

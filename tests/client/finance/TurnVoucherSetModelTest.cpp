@@ -94,7 +94,7 @@ class TurnVoucherSetModelTest : public FinanceTest {
 };
 
 TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   model.OnInitDialog();
   EXPECT_FALSE(model.WorkingEnabled);
   ConnectAccountant(model);
@@ -104,7 +104,7 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
   ASSERT_TRUE(model.OnSaveSettings());
   EXPECT_EQ(Texts(), Lines{"保存成功!"});
 
-  TurnVoucherSetModel reopened;
+  TurnVoucherSetModel reopened{app_};
   reopened.OnInitDialog();
   EXPECT_TRUE(reopened.WorkingEnabled) << "the connection of the first window holds";
   ChooseReceipts(reopened);
@@ -125,7 +125,7 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
 }
 
 TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   model.OnInitDialog();
   ConnectAccountant(model);
   MakeTemplate(model);
@@ -158,7 +158,7 @@ TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
 }
 
 TEST_F(TurnVoucherSetModelTest, ATemplateTheServiceCannotStoreIsReportedNotSaved) {
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   model.OnInitDialog();
   ConnectAccountant(model);
   MakeTemplate(model);
@@ -179,7 +179,7 @@ TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
   const int32_t unaudited = Receipt("2025-04-04", "7", /*audited=*/false);
   const int32_t july = Receipt("2025-07-01", "9");  // after the login date
 
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   messages_.Clear();
   ASSERT_TRUE(model.OnTurnVoucher()) << ::testing::PrintToString(Texts());
@@ -208,7 +208,7 @@ TEST_F(TurnVoucherSetModelTest, AuditedBillsBecomeOneVoucherOnceAndOnlyOnce) {
 // template: a change not yet saved is refused whatever it changes, the number of lines kept.
 TEST_F(TurnVoucherSetModelTest, AnUnsavedChangeOfTheTemplateMakesNoVoucher) {
   const int32_t march = Receipt("2025-03-02", "140");
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   const struct {
     const char* what;
@@ -266,7 +266,7 @@ void AwaitLockWait(const std::string& database) {
 TEST_F(TurnVoucherSetModelTest, ABillAuditedDuringAHandOffIsLeftForTheNextVoucher) {
   const int32_t march = Receipt("2025-03-02", "140");
   const int32_t april = Receipt("2025-04-03", "60", /*audited=*/false);
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   messages_.Clear();
   // Another workstation is writing to the finance program's vouchers: the hand-off, its bills
@@ -300,7 +300,7 @@ TEST_F(TurnVoucherSetModelTest, ABillAuditedDuringAHandOffIsLeftForTheNextVouche
 // program, and those alone: lines another workstation added to the same voucher meanwhile stay.
 TEST_F(TurnVoucherSetModelTest, ATakenBackHandOffLeavesTheLinesOthersAddedMeanwhile) {
   const int32_t march = Receipt("2025-03-02", "140");
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   messages_.Clear();
   // Another workstation holds the bill: the hand-off, its voucher made, waits to stamp it.
@@ -335,7 +335,7 @@ TEST_F(TurnVoucherSetModelTest, ATakenBackHandOffLeavesTheLinesOthersAddedMeanwh
 TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameOne) {
   const int32_t first = Receipt("2025-03-02", "140");
   const int32_t second = Receipt("2025-04-03", "60");
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   // The bill window opens the window for its bill: the type is fixed, one bill is summed.
   int32_t told = 0;
@@ -371,7 +371,7 @@ TEST_F(TurnVoucherSetModelTest, OneBillGoesIntoANewVoucherAndTheNextIntoTheSameO
 
 TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
   const int32_t march = Receipt("2025-03-02", "140");
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   ReadyWithTemplate(model);
   // The voucher is made, but its description cannot be read to stamp the bills with.
   const std::string ledgerpost = test::TempInstall::LibraryPath("Ledgerpost");
@@ -392,7 +392,7 @@ TEST_F(TurnVoucherSetModelTest, AVoucherWhoseBillsCannotBeStampedIsTakenBack) {
 }
 
 TEST_F(TurnVoucherSetModelTest, TheLoginIsRecordedWithoutAPasswordAndReleasedForTheWholeClient) {
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   model.OnInitDialog();
   model.Login().PeriodDate = {2025, 6, 30};
   ConnectAccountant(model);
@@ -415,7 +415,7 @@ TEST_F(TurnVoucherSetModelTest, TheLoginIsRecordedWithoutAPasswordAndReleasedFor
 }
 
 TEST_F(TurnVoucherSetModelTest, WithoutAFinanceLoginNothingIsWorkable) {
-  TurnVoucherSetModel model;
+  TurnVoucherSetModel model{app_};
   model.OnInitDialog();
   FinanceLogin& login = model.Login();
   const struct {
