@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   const int screen = client::query::QueryBillModel::kFirstScreenRows;
   std::printf("first screen: the first %d of %ld lines, both sides reading %s\n", screen, bills,
               Scans(raw, FirstLines(screen)).c_str());
-  client::query::QueryBillModel window;
+  client::AppSession session;
+  client::query::QueryBillModel window(session);
   Open(window);
   int shown = 0;
   const auto [model, statement] = bench::InTurns(

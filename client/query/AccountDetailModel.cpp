@@ -2,7 +2,6 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryPrint.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -19,7 +18,7 @@ constexpr char kMiddleTierFailed[] = "创建中间层失败!";
 }  // namespace
 
 bool AccountDetailModel::TwoHeaderRows() const {
-  return theApp.TwoHeaderRows != 0;
+  return session_.TwoHeaderRows();
 }
 
 void AccountDetailModel::OnInitDialog(const QDate& today) {
@@ -50,7 +49,7 @@ void AccountDetailModel::BuildGrid() {
   const Variant head = tables->GridHead(m_nTableID, 1);
   columns_ = tables.Failed() ? LedgerColumns() : ReadLedgerColumns(head);
   LayOutLedgerGrid(ledger_, columns_, TwoHeaderRows());
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() > 0) ApplyWidths(ledger_, ReadWidths(files.WidthFile(files.Name(m_nTableID))));
 }
 
@@ -71,7 +70,7 @@ void AccountDetailModel::TakeConditionText(bool trimmed) {
 }
 
 bool AccountDetailModel::OnQuery() {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   if (m_dtBegin > m_dtEnd) {
     Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
     return false;
@@ -81,18 +80,18 @@ bool AccountDetailModel::OnQuery() {
   TakeConditionText(true);
   m_nConditionID = conditions_.ChosenId(0);
   FillData();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
   return true;
 }
 
 bool AccountDetailModel::OnBookKindChanged(int kind) {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   if (!headsLoaded_) return false;
   TakeConditionText(false);
   m_nConditionID = conditions_.ChosenId(0);
   m_nBookKind = kind;
   FillData();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
   return true;
 }
 
@@ -109,7 +108,7 @@ void AccountDetailModel::FillData() {
 }
 
 bool AccountDetailModel::OnRefresh() {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   if (conditions_.IsCombo(0)) {
     const int selected = conditions_.RowAt(0).selected;
     conditions_.FillCombo(0, kMiddleTierFailed);
@@ -156,7 +155,7 @@ bool AccountDetailModel::OnGridDblClick(int row, BillCard& card) {
 }
 
 PrintRequest AccountDetailModel::MakePrintRequest(int preview) const {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   LedgerPrintInput input;
   input.settingsPath = files.PrintSettings(m_nTableID);
   input.title = m_strTitle;
@@ -164,20 +163,20 @@ PrintRequest AccountDetailModel::MakePrintRequest(int preview) const {
   input.end = DateText(m_dtEnd);
   if (conditions_.IsEdit(0) || conditions_.IsCombo(0))
     input.conditions.emplace_back(conditions_.Label(0), conditions_.RowAt(0).text);
-  input.extern_ = SessionExtern();
+  input.extern_ = session_.Extern();
   input.preview = preview;
   input.ztId = files.ztId();
   return MakeLedgerPrintRequest(ledger_, columns_, input);
 }
 
 void AccountDetailModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nPrintRightID, kMiddleTierFailed,
+  PreviewCommand(session_, m_bPreview, m_nPrintRightID, kMiddleTierFailed,
                  [this](int preview) { OnPrint(preview); });
 }
 
 void AccountDetailModel::OnPrint(int preview) {
   const std::optional<int> job =
-      PrintChecks(m_bPreview, m_nPrintRightID, kMiddleTierFailed, preview);
+      PrintChecks(session_, m_bPreview, m_nPrintRightID, kMiddleTierFailed, preview);
   if (!job) return;
   if (ledger_.Rows() == 0) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);
@@ -185,21 +184,21 @@ void AccountDetailModel::OnPrint(int preview) {
     return;
   }
   RunPrintJob(
-      m_nTableID, m_strTitle, *job, m_bPreview, [&] { return MakePrintRequest(*job); },
+      session_, m_nTableID, m_strTitle, *job, m_bPreview, [&] { return MakePrintRequest(*job); },
       kMiddleTierFailed);
 }
 
 bool AccountDetailModel::MayExport() const {
-  return CheckRight(m_nExportRightID);
+  return CheckRight(session_, m_nExportRightID);
 }
 
 bool AccountDetailModel::OnExport(const std::string& path) {
-  return ExportGrid(path, m_strTitle, DateText(m_dtBegin), DateText(m_dtEnd),
+  return ExportGrid(session_, path, m_strTitle, DateText(m_dtBegin), DateText(m_dtEnd),
                     QueryGridRows(ledger_), 1, true);
 }
 
 void AccountDetailModel::SaveColumnWidths(const std::vector<int>& widths) {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() <= 0) return;
   EnsureFolder(files.Folder());
   SaveWidthFile(files.WidthFile(files.Name(m_nTableID)), widths, "创建文件失败!");

@@ -12,11 +12,14 @@
 #include "client/query/HeadConditions.h"
 #include "client/query/LedgerGrid.h"
 #include "client/query/PrintRequest.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::query {
 
 class AccountDetailModel {
  public:
+  explicit AccountDetailModel(ClientSession& session) : session_(session) {}
+
   // Set by the main view from the module record.
   int32_t m_nTableID = 0;
   std::string m_strTitle;
@@ -84,6 +87,7 @@ class AccountDetailModel {
   void SaveColumnWidths(const std::vector<int>& widths);
 
  private:
+  ClientSession& session_;
   void ReadRights();
   void LoadHeadFields();
   void TakeConditionText(bool trimmed);

@@ -61,7 +61,8 @@ class CAccountDetailDlg : public CModuleWindow {
   void ReadControls();
   void ShowModel();
 
-  query::AccountDetailModel model_;
+  AppSession session_;
+  query::AccountDetailModel model_{session_};
   bool initialised_ = false;
   QWidget* conditions_;
 };

@@ -48,7 +48,8 @@ class CFilterDlg : public QDialog {
   void CreateConditionRows();
   void ReadControls();
 
-  query::FilterModel model_;
+  AppSession session_;
+  query::FilterModel model_{session_};
   bool initialised_ = false;
 };
 

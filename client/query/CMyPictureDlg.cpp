@@ -172,12 +172,12 @@ void CMyPictureDlg::DrawChart() {
 }
 
 void CMyPictureDlg::OnCopyChart() {
-  if (!query::CheckRight(m_nRightID)) return;
+  if (!query::CheckRight(AppSession(), m_nRightID)) return;
   QApplication::clipboard()->setPixmap(Chart->grab());
 }
 
 void CMyPictureDlg::OnPrintChart() {
-  if (!query::CheckRight(m_nRightID)) return;
+  if (!query::CheckRight(AppSession(), m_nRightID)) return;
   const QPixmap picture = Chart->grab();
   QPrinter printer;
   QPrintDialog dialog(&printer, this);

@@ -78,7 +78,8 @@ class CQueryBillDlg : public CModuleWindow {
   void ShowProductControls();
   void Follow(query::QueryBillModel::Click click, const query::QueryBillModel::BillCard& card);
 
-  query::QueryBillModel model_;
+  AppSession session_;
+  query::QueryBillModel model_{session_};
   bool initialised_ = false;
   std::array<QLabel*, 5> periodLabels_{};
 };

@@ -87,7 +87,8 @@ class CQueryTreeDlg : public CModuleWindow {
   int Sort(bool ascending);
   void Highlight(bool detail);
 
-  query::QueryTreeModel model_;
+  AppSession session_;
+  query::QueryTreeModel model_{session_};
   bool initialised_ = false;
   QSplitter* splitter_;
   QWidget* conditions_;

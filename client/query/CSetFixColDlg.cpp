@@ -47,7 +47,7 @@ void CSetFixColDlg::OnOK() {
   if (Prompt("您真的要改变当前表格的固定列吗?一旦改变,设置将保存!", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
+  const query::LayoutFiles files = query::LayoutFiles::Of(AppSession());
   query::EnsureFolder(files.FixFolder());
   if (!query::WriteFile(files.FixColFile(m_nTableID), typed)) {
     Prompt("创建文件失败!!", ui::MessageIcon::Error);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -25,12 +24,11 @@ void FilterModel::OnInitDialog(const QDate& today) {
 void FilterModel::LoadOperators() {
   m_arrOperators.clear();
   auto staff = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
-  if (!staff || !theApp.SessionHostInfo) return;
-  const HostInfoRecord& host = *theApp.SessionHostInfo;
+  const std::optional<AccountSetServer> server = session_.Server();
+  if (!staff || !server) return;
   char database[32];
-  std::snprintf(database, sizeof database, "Nadrel%04d", host.ztId);
-  const Variant answer =
-      staff->ZtOperate(host.server, host.serverUser, database, host.serverPassword);
+  std::snprintf(database, sizeof database, "Nadrel%04d", session_.ZtId());
+  const Variant answer = staff->ZtOperate(server->server, server->user, database, server->password);
   if (staff.Failed()) return;
   auto operators = PackedGrid::FromVariant(answer);
   if (!operators) return;

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "client/query/HeadConditions.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::query {
 
 class FilterModel {
  public:
+  explicit FilterModel(ClientSession& session) : session_(session) {}
+
   // Input: the bill type's head table.
   int32_t m_nBillTableID = 0;
   // Output: the matching bills.
@@ -38,6 +41,7 @@ class FilterModel {
   bool OnOK();
 
  private:
+  ClientSession& session_;
   void LoadOperators();
 
   HeadConditions conditions_;

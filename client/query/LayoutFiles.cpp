@@ -4,14 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "client/shell/CTradedeskApp.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::query {
 
-LayoutFiles LayoutFiles::OfSession() {
-  const int ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  return LayoutFiles(theApp.SoftPath, ztId);
+LayoutFiles LayoutFiles::Of(const ClientSession& session) {
+  return LayoutFiles(session.SoftPath(), session.ZtId());
 }
 
 std::string LayoutFiles::Folder() const {

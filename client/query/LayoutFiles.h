@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
+
 namespace koval::client::query {
 
 class LayoutFiles {
  public:
   LayoutFiles(std::string installFolder, int ztId)
       : installFolder_(std::move(installFolder)), ztId_(ztId) {}
-  // From theApp: the install folder and the session's account-set number.
-  static LayoutFiles OfSession();
+  // The session's install folder and account-set number.
+  static LayoutFiles Of(const ClientSession& session);
 
   int ztId() const { return ztId_; }
   // "<install>/Pelmarix/SysParameter/<set>", and its subfolders FilterCol and FixCol.

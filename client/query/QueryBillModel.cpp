@@ -3,7 +3,6 @@
 #include "client/query/QueryBillModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -23,7 +22,7 @@ constexpr char kLateRowFailure[] = "创建中间层组件失败";
 }  // namespace
 
 bool QueryBillModel::TwoHeaderRows() const {
-  return theApp.TwoHeaderRows != 0;
+  return session_.TwoHeaderRows();
 }
 
 int QueryBillModel::IsOrderQuery() {
@@ -74,7 +73,7 @@ void QueryBillModel::BuildGrid() {
   auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
   if (tables) {
     const Variant head = tables->GridHead(m_nSourceTableID, 1);
-    const LayoutFiles files = LayoutFiles::OfSession();
+    const LayoutFiles files = LayoutFiles::Of(session_);
     EnsureFolder(files.FilterFolder());
     if (!tables.Failed())
       columns_ = BuildBillQueryColumns(ReadGridHead(head), conditions_.Fields(),
@@ -118,14 +117,14 @@ std::string QueryBillModel::HeadFilter() const {
 }
 
 bool QueryBillModel::OnQuery() {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   if (m_dtStart > m_dtEnd) {
     Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
     return false;
   }
   RunQuery();
   summaryShown_ = false;
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
   return true;
 }
 
@@ -162,7 +161,7 @@ bool QueryBillModel::FetchEverything() {
 }
 
 bool QueryBillModel::OnRefresh() {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   for (size_t k = 0; k < 4; ++k) {
     if (!conditions_.IsCombo(k)) continue;
     const int selected = conditions_.RowAt(k).selected;
@@ -180,7 +179,7 @@ const GridRows& QueryBillModel::ShownGrid() const {
 void QueryBillModel::ShowSummary() {
   FetchEverything();
   summary_ = BuildBillSummary(list_, columns_, TwoHeaderRows());
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() > 0)
     ApplyWidths(summary_,
                 ReadWidths(files.WidthFile(files.Name(m_nQueryTableID, "_Query-detail"))));

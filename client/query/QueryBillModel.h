@@ -15,6 +15,7 @@
 #include "client/query/BillQueryGrid.h"
 #include "client/query/HeadConditions.h"
 #include "client/query/PrintRequest.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::query {
 
@@ -24,7 +25,7 @@ class QueryBillModel {
   static constexpr int kFirstScreenRows = 100;
   int firstScreenRows = kFirstScreenRows;
 
-  QueryBillModel() = default;
+  explicit QueryBillModel(ClientSession& session) : session_(session) {}
   QueryBillModel(const QueryBillModel&) = delete;
   QueryBillModel& operator=(const QueryBillModel&) = delete;
 
@@ -146,6 +147,7 @@ class QueryBillModel {
   int32_t AmountFieldId() const;
 
  private:
+  ClientSession& session_;
   void ReadRights();
   Click BillCardOf(int32_t billId, BillCard& card) const;
   void LoadHeadFields();

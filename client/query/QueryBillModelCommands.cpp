@@ -5,7 +5,6 @@
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryBillModel.h"
 #include "client/query/QueryPrint.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 
@@ -25,7 +24,7 @@ std::string AmountCaption(int kind) {
 }  // namespace
 
 PrintRequest QueryBillModel::MakePrintRequest(int preview) {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   PrintRequest request;
   request.settings = files.PrintSettings(m_nQueryTableID) + " -2" + " -1";
   request.title = m_strTitle;
@@ -63,7 +62,7 @@ PrintRequest QueryBillModel::MakePrintRequest(int preview) {
     request.labels += label + "\t;";
     request.values += value + "\t;";
   }
-  request.extern_ = SessionExtern();
+  request.extern_ = session_.Extern();
   request.preview = preview;
   request.ztId = files.ztId();
   if (late) {
@@ -75,13 +74,13 @@ PrintRequest QueryBillModel::MakePrintRequest(int preview) {
 }
 
 void QueryBillModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed),
+  PreviewCommand(session_, m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed),
                  [this](int preview) { OnPrint(preview); });
 }
 
 void QueryBillModel::OnPrint(int preview) {
   const std::optional<int> job =
-      PrintChecks(m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed), preview);
+      PrintChecks(session_, m_bPreview, m_nPrintRightID, std::string(kCreateServerFailed), preview);
   if (!job) return;
   if (list_.Rows() == 0) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);
@@ -91,23 +90,23 @@ void QueryBillModel::OnPrint(int preview) {
   // The page takes every line.
   FetchEverything();
   RunPrintJob(
-      m_nQueryTableID, m_strTitle, *job, m_bPreview, [&] { return MakePrintRequest(*job); },
-      std::string(kCreateServerFailed));
+      session_, m_nQueryTableID, m_strTitle, *job, m_bPreview,
+      [&] { return MakePrintRequest(*job); }, std::string(kCreateServerFailed));
 }
 
 bool QueryBillModel::MayExport() const {
-  return CheckRight(m_nExportRightID);
+  return CheckRight(session_, m_nExportRightID);
 }
 
 bool QueryBillModel::OnExport(const std::string& path) {
   FetchEverything();
-  return ExportGrid(path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd), ShownGrid(), 0,
-                    false);
+  return ExportGrid(session_, path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd), ShownGrid(),
+                    0, false);
 }
 
 void QueryBillModel::SaveColumnWidths(const std::vector<int>& listWidths,
                                       const std::vector<int>& summaryWidths) {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() <= 0) return;
   EnsureFolder(files.Folder());
   if (SaveWidthFile(files.WidthFile(files.Name(m_nQueryTableID, "_Query")), listWidths,
@@ -118,21 +117,22 @@ void QueryBillModel::SaveColumnWidths(const std::vector<int>& listWidths,
 
 void QueryBillModel::OnCopyData() {
   FetchEverything();
-  theApp.CopiedRows = CopiedRowsText(list_);
-  for (size_t n = 0; n < theApp.CopiedRowIds.size(); ++n)
-    theApp.CopiedRowIds[n] = CopiedValuesText(list_.RowValues(static_cast<int>(n)));
+  std::vector<std::string> ids(session_.CopiedRowIds().size());
+  for (size_t n = 0; n < ids.size(); ++n)
+    ids[n] = CopiedValuesText(list_.RowValues(static_cast<int>(n)));
+  session_.SetCopiedRows(CopiedRowsText(list_), ids);
 }
 
 bool QueryBillModel::BeginColumnFilter(std::vector<std::string>& names, std::vector<int32_t>& ids,
                                        std::string& file) const {
-  if (!CheckRight(m_nQueryRightID)) return false;
+  if (!CheckRight(session_, m_nQueryRightID)) return false;
   names.clear();
   ids.clear();
   for (size_t i = 1; i < columns_.columns.size(); ++i) {
     names.push_back(columns_.columns[i].caption);
     ids.push_back(columns_.columns[i].fieldId);
   }
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   EnsureFolder(files.FilterFolder());
   file = files.SetColFile(m_nQueryTableID);
   return true;

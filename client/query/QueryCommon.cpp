@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -64,12 +63,8 @@ std::vector<std::pair<int32_t, std::string>> ReadComboRows(const Variant& answer
   return rows;
 }
 
-bool HasRight(int32_t rightId, const std::vector<int32_t>& granted) {
-  return rightId == 0 || std::find(granted.begin(), granted.end(), rightId) != granted.end();
-}
-
-bool CheckRight(int32_t rightId) {
-  if (HasRight(rightId, theApp.RightIdList)) return true;
+bool CheckRight(const ClientSession& session, int32_t rightId) {
+  if (rightId == 0 || session.HoldsRight(rightId)) return true;
   Prompt(std::string(kNoRight), ui::MessageIcon::Warning);
   return false;
 }
@@ -143,15 +138,16 @@ bool WriteExportFile(const std::string& path, std::string_view title, std::strin
   return true;
 }
 
-bool ExportGrid(const std::string& path, const std::string& title, std::string_view start,
-                std::string_view end, const GridRows& rows, int firstCol, bool failureIsError) {
+bool ExportGrid(ClientSession& session, const std::string& path, const std::string& title,
+                std::string_view start, std::string_view end, const GridRows& rows, int firstCol,
+                bool failureIsError) {
   if (!WriteExportFile(path, title, start, end, rows, firstCol)) {
     Prompt("创建文件失败或文件正被使用!",
            failureIsError ? ui::MessageIcon::Error : ui::MessageIcon::Warning);
     return false;
   }
   Prompt("导出成功!", ui::MessageIcon::Warning);
-  theApp.WriteOperationLog("执行导出" + title + "操作", 1);
+  session.WriteOperationLog("执行导出" + title + "操作");
   return true;
 }
 
@@ -187,14 +183,6 @@ std::optional<double> ParseAmount(std::string_view text) {
   }
   if (!any) return std::nullopt;
   return std::atof(digits.c_str());
-}
-
-int32_t SessionZtId() {
-  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-}
-
-std::string SessionExtern() {
-  return theApp.SessionHostInfo ? theApp.SessionHostInfo->extern_ : std::string();
 }
 
 }  // namespace koval::client::query

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/query/QueryGrid.h"
+#include "client/shell/ClientSession.h"
 #include "platform/com/Variant.h"
 
 class QDate;
@@ -54,10 +55,9 @@ std::optional<HelpCodeItem> ReadHelpCode(const Variant& answer);
 // The (id, text) rows of an IShowTable::FillCombobox answer.
 std::vector<std::pair<int32_t, std::string>> ReadComboRows(const Variant& answer);
 
-// A fine right: 0 is free, any other id must be among the operator's. Tells the operator
+// A fine right: 0 is free, any other id must be among the session operator's. Tells the operator
 // "您没有操作此功能的权限!" when it is refused.
-bool HasRight(int32_t rightId, const std::vector<int32_t>& granted);
-bool CheckRight(int32_t rightId);
+bool CheckRight(const ClientSession& session, int32_t rightId);
 // A right id that no operator holds: what a window keeps when its rights could not be read, so
 // that its guarded commands refuse rather than run unchecked.
 inline constexpr int32_t kRightUnread = -1;
@@ -93,8 +93,9 @@ bool WriteExportFile(const std::string& path, std::string_view title, std::strin
 // An export as the windows make it: writes the file; tells "创建文件失败或文件正被使用!" (with
 // the given icon) when it could not, else "导出成功!" and logs "执行导出%s操作". False when
 // nothing was written.
-bool ExportGrid(const std::string& path, const std::string& title, std::string_view start,
-                std::string_view end, const GridRows& rows, int firstCol, bool failureIsError);
+bool ExportGrid(ClientSession& session, const std::string& path, const std::string& title,
+                std::string_view start, std::string_view end, const GridRows& rows, int firstCol,
+                bool failureIsError);
 
 // The save dialog of the exports ("存放文件夹", "*.xls", asking before it replaces a file);
 // empty when the operator cancels.
@@ -103,9 +104,5 @@ std::string AskExportPath(QWidget* parent);
 // A text that reads as a currency amount (blanks around, a sign, digits with optional ","
 // groups, an optional decimal part); nullopt otherwise.
 std::optional<double> ParseAmount(std::string_view text);
-
-// The session's account-set number and extra text (0 and empty without a session).
-int32_t SessionZtId();
-std::string SessionExtern();
 
 }  // namespace koval::client::query

@@ -2,7 +2,6 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryCommon.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 
@@ -15,8 +14,8 @@ bool EngineMissing(const std::string& creationFailure) {
   return true;
 }
 
-bool RefusedWhileEditing(std::string_view action) {
-  const std::string refusal = EditStateRefusal(theApp.EditState, action);
+bool RefusedWhileEditing(const ClientSession& session, std::string_view action) {
+  const std::string refusal = EditStateRefusal(session.EditState(), action);
   if (refusal.empty()) return false;
   Prompt(refusal, ui::MessageIcon::Warning);
   return true;
@@ -24,33 +23,34 @@ bool RefusedWhileEditing(std::string_view action) {
 
 }  // namespace
 
-void PreviewCommand(int32_t& previewFlag, int32_t printRight, const std::string& creationFailure,
-                    const std::function<void(int)>& print) {
-  if (EngineMissing(creationFailure) || RefusedWhileEditing("预览")) return;
+void PreviewCommand(ClientSession& session, int32_t& previewFlag, int32_t printRight,
+                    const std::string& creationFailure, const std::function<void(int)>& print) {
+  if (EngineMissing(creationFailure) || RefusedWhileEditing(session, "预览")) return;
   previewFlag = 1;
-  if (!CheckRight(printRight)) return;
+  if (!CheckRight(session, printRight)) return;
   print(1);
 }
 
-std::optional<int> PrintChecks(int32_t& previewFlag, int32_t printRight,
+std::optional<int> PrintChecks(ClientSession& session, int32_t& previewFlag, int32_t printRight,
                                const std::string& creationFailure, int preview) {
   if (EngineMissing(creationFailure)) {
     previewFlag = 0;
     return std::nullopt;
   }
-  if (RefusedWhileEditing("打印")) return std::nullopt;
+  if (RefusedWhileEditing(session, "打印")) return std::nullopt;
   if (previewFlag != 1) preview = 0;
-  if (!CheckRight(printRight)) {
+  if (!CheckRight(session, printRight)) {
     previewFlag = 0;
     return std::nullopt;
   }
   return preview;
 }
 
-void RunPrintJob(int32_t tableId, const std::string& title, int preview, int32_t& previewFlag,
-                 const std::function<PrintRequest()>& makeJob, const std::string& creationFailure) {
+void RunPrintJob(ClientSession& session, int32_t tableId, const std::string& title, int preview,
+                 int32_t& previewFlag, const std::function<PrintRequest()>& makeJob,
+                 const std::string& creationFailure) {
   WaitingProgram waiting("装载数据");
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session);
   EnsureFolder(files.Folder());
   const std::string settings = files.PrintSettings(tableId);
   if (!WriteFile(settings, "")) {
@@ -62,7 +62,7 @@ void RunPrintJob(int32_t tableId, const std::string& title, int preview, int32_t
   const PrintRequest request = makeJob();
   waiting.End();
   if (SendPrintRequest(request, creationFailure))
-    theApp.WriteOperationLog((preview ? "执行预览" : "执行打印") + title + "操作", 1);
+    session.WriteOperationLog((preview ? "执行预览" : "执行打印") + title + "操作");
   previewFlag = 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/query/PrintRequest.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::query {
 
@@ -16,15 +17,16 @@ namespace koval::client::query {
 // nothing else.
 // The preview command: refused while a bill is being edited; sets the flag, checks the print
 // right (a refusal leaves the flag set for the next print to clear) and prints with 1.
-void PreviewCommand(int32_t& previewFlag, int32_t printRight, const std::string& creationFailure,
-                    const std::function<void(int)>& print);
+void PreviewCommand(ClientSession& session, int32_t& previewFlag, int32_t printRight,
+                    const std::string& creationFailure, const std::function<void(int)>& print);
 // The print command's checks: the preview flag counts only while the preview command set it.
 // Answers the flag the job takes, or nothing when refused (the flag cleared).
-std::optional<int> PrintChecks(int32_t& previewFlag, int32_t printRight,
+std::optional<int> PrintChecks(ClientSession& session, int32_t& previewFlag, int32_t printRight,
                                const std::string& creationFailure, int preview);
 // The job of a grid that has rows: the settings file of `tableId` emptied (or made), the engine
 // given the job, "执行预览…操作" or "执行打印…操作" logged; the flag cleared on every way out.
-void RunPrintJob(int32_t tableId, const std::string& title, int preview, int32_t& previewFlag,
-                 const std::function<PrintRequest()>& makeJob, const std::string& creationFailure);
+void RunPrintJob(ClientSession& session, int32_t tableId, const std::string& title, int preview,
+                 int32_t& previewFlag, const std::function<PrintRequest()>& makeJob,
+                 const std::string& creationFailure);
 
 }  // namespace koval::client::query

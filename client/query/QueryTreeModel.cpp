@@ -4,7 +4,6 @@
 #include "client/query/QueryTreeModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -20,7 +19,7 @@ constexpr char kCreationFailed[] = "创建中间层组件失败!";
 }  // namespace
 
 bool QueryTreeModel::TwoHeaderRows() const {
-  return theApp.TwoHeaderRows != 0;
+  return session_.TwoHeaderRows();
 }
 
 void QueryTreeModel::OnInitDialog(const QDate& today) {
@@ -47,7 +46,7 @@ void QueryTreeModel::BuildGrids() {
   columns_ = tables.Failed() ? TreeQueryColumns() : ReadTreeQueryColumns(head);
   m_nTreeTableID = columns_.treeTableId;
   LayOutTreeQueryGrids(summary_, detail_, columns_, TwoHeaderRows());
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() <= 0) return;
   EnsureFolder(files.Folder());
   ApplyWidths(summary_, ReadWidths(files.WidthFile(files.Name(m_nTableID))));
@@ -93,12 +92,13 @@ void QueryTreeModel::ReloadForTable() {
 bool QueryTreeModel::HeadConditionShown() const {
   if (!conditions_.Shown(0) || m_nTreeDetailFlag == -2) return false;
   if (conditions_.IsCombo(0)) return true;
-  return theApp.CurrentModuleKind == 8 || conditions_.Fields().sourceTables[0] != m_nTreeTableID;
+  return session_.CurrentModuleKind() == 8 ||
+         conditions_.Fields().sourceTables[0] != m_nTreeTableID;
 }
 
 int QueryTreeModel::DetailTreeID() const {
-  return theApp.CurrentModuleKind == 8 && m_nTreeDetailFlag != -2 ? m_nTreeTableID + 1
-                                                                  : m_nTreeTableID;
+  return session_.CurrentModuleKind() == 8 && m_nTreeDetailFlag != -2 ? m_nTreeTableID + 1
+                                                                      : m_nTreeTableID;
 }
 
 TreeRunOptions QueryTreeModel::RunOptions() const {
@@ -106,7 +106,7 @@ TreeRunOptions QueryTreeModel::RunOptions() const {
   options.displayMode = m_nDisplayMode;
   options.flatList = m_nTreeDetailFlag == -2;
   options.checkedIds = m_strCheckedIds;
-  options.moduleKind = theApp.CurrentModuleKind == 9 ? 9 : 8;
+  options.moduleKind = session_.CurrentModuleKind() == 9 ? 9 : 8;
   options.twoHeaderRows = TwoHeaderRows();
   return options;
 }
@@ -138,7 +138,7 @@ void QueryTreeModel::ReadFirstHeadId(bool clearDetailOfCombo) {
 }
 
 bool QueryTreeModel::OnQuery() {
-  if (!CheckRight(m_nRightQuery)) return false;
+  if (!CheckRight(session_, m_nRightQuery)) return false;
   if (!m_dtStart.isValid() || !m_dtEnd.isValid()) return false;
   if (m_dtStart > m_dtEnd) {
     Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
@@ -147,21 +147,21 @@ bool QueryTreeModel::OnQuery() {
   ReadFirstHeadId(false);
   RunQuery();
   ShowSummaryView();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
   return true;
 }
 
 bool QueryTreeModel::OnDisplayModeClicked(int mode) {
-  if (!CheckRight(m_nRightQuery)) return false;
+  if (!CheckRight(session_, m_nRightQuery)) return false;
   ReadFirstHeadId(true);
   m_nDisplayMode = mode;
   RunQuery();
-  theApp.WriteOperationLog("执行查询" + m_strTitle + "操作", 1);
+  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
   return true;
 }
 
 bool QueryTreeModel::OnRefresh() {
-  if (!CheckRight(m_nRightQuery)) return false;
+  if (!CheckRight(session_, m_nRightQuery)) return false;
   if (conditions_.IsCombo(0)) {
     const int selected = conditions_.RowAt(0).selected;
     conditions_.FillCombo(0, kCreationFailed);
@@ -214,7 +214,7 @@ int QueryTreeModel::RunDetailQuery(int row) {
 }
 
 bool QueryTreeModel::OnSummaryGridDblClick(int row) {
-  if (theApp.CurrentModuleKind == 9 || summary_.Rows() <= 2) return false;
+  if (session_.CurrentModuleKind() == 9 || summary_.Rows() <= 2) return false;
   if (row < summary_.FixedRows() || row == summary_.Rows() - 1) return false;
   m_nDetailMarkedRow = 0;
   const std::string name = summary_.Text(row, 2);
@@ -255,7 +255,7 @@ void QueryTreeModel::OnTreeSelChanged(int item) {
     heads.chosenDetail.push_back(1);
   }
   if (item == CategoryTree::kRoot || item < 0 || item >= categories_.Count()) return;
-  if (theApp.CurrentModuleKind != 9) return;
+  if (session_.CurrentModuleKind() != 9) return;
   if (heads.Count() > 0 && heads.sourceTables[0] != m_nTreeTableID) return;
   heads.chosenIds[0] = categories_.Node(item).nodeId;
   heads.chosenDetail[0] = 1;
@@ -263,12 +263,12 @@ void QueryTreeModel::OnTreeSelChanged(int item) {
 
 int32_t QueryTreeModel::CategoryPickerTable() const {
   if (m_nTreeDetailFlag == -2) return 0;
-  return m_nTreeTableID + (theApp.CurrentModuleKind == 8 ? 1 : 0);
+  return m_nTreeTableID + (session_.CurrentModuleKind() == 8 ? 1 : 0);
 }
 
 void QueryTreeModel::PickCategories(const std::vector<int32_t>& ids) {
   if (m_nTreeDetailFlag == -2) return;
-  categories_.MarkPicked(ids, theApp.CurrentModuleKind == 9);
+  categories_.MarkPicked(ids, session_.CurrentModuleKind() == 9);
 }
 
 void QueryTreeModel::SetCurrentRow(QueryGrid& grid, int row) {

@@ -16,11 +16,14 @@
 #include "client/query/PrintRequest.h"
 #include "client/query/StockDetailModel.h"
 #include "client/query/TreeQueryGrids.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::query {
 
 class QueryTreeModel {
  public:
+  explicit QueryTreeModel(ClientSession& session) : session_(session) {}
+
   // Set by the main view from the module record.
   int32_t m_nTableID = 0;
   std::string m_strTitle;
@@ -131,6 +134,7 @@ class QueryTreeModel {
                         const std::vector<int>& detailWidths);
 
  private:
+  ClientSession& session_;
   void ReadRights();
   void LoadHeadFields();
   void ReadFirstHeadId(bool clearDetailOfCombo);

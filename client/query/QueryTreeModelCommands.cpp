@@ -3,7 +3,6 @@
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryPrint.h"
 #include "client/query/QueryTreeModel.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 
@@ -32,7 +31,7 @@ int QueryTreeModel::Sort(int col, bool ascending) {
 std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
   const ColumnEntry* column = columns_.OfGridColumn(col);
   if (col <= 1 || !column || column->chartType == 0) return std::nullopt;
-  if (!CheckRight(m_nRightQuery)) return std::nullopt;
+  if (!CheckRight(session_, m_nRightQuery)) return std::nullopt;
   const bool two = TwoHeaderRows();
   ChartInputs chart;
   chart.rightId = m_nRightPrint;
@@ -51,7 +50,7 @@ std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
   chart.treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
   m_strCheckedIds = "," + m_strCheckedIds;
   chart.type = column->chartType;
-  theApp.WriteOperationLog("执行" + m_strTitle + "图表显示操作", 1);
+  session_.WriteOperationLog("执行" + m_strTitle + "图表显示操作");
   return chart;
 }
 
@@ -82,7 +81,7 @@ void QueryTreeModel::SetFixedColumns(int count) {
 }
 
 PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   TreePrintInput input;
   input.settingsPath = files.PrintSettings(m_nTableID);
   input.title = m_strTitle;
@@ -92,9 +91,9 @@ PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
   input.start = DateText(m_dtStart);
   input.end = DateText(m_dtEnd);
   // The head condition goes on the page of a tree query with detail, when its control exists.
-  if (theApp.CurrentModuleKind == 8 && (conditions_.IsEdit(0) || conditions_.IsCombo(0)))
+  if (session_.CurrentModuleKind() == 8 && (conditions_.IsEdit(0) || conditions_.IsCombo(0)))
     input.conditions.emplace_back(conditions_.Label(0), conditions_.RowAt(0).text);
-  input.extern_ = SessionExtern();
+  input.extern_ = session_.Extern();
   input.preview = preview;
   input.ztId = files.ztId();
   input.doublePrint = m_strDoublePrint;
@@ -103,13 +102,13 @@ PrintRequest QueryTreeModel::MakePrintRequest(int preview) const {
 }
 
 void QueryTreeModel::OnPrint(int preview) {
-  if (const std::optional<int> job =
-          PrintChecks(m_bPreview, m_nRightPrint, std::string(kCreateServerFailed), preview))
+  if (const std::optional<int> job = PrintChecks(session_, m_bPreview, m_nRightPrint,
+                                                 std::string(kCreateServerFailed), preview))
     PrintGrid(*job);
 }
 
 void QueryTreeModel::OnPreview(int) {
-  PreviewCommand(m_bPreview, m_nRightPrint, std::string(kCreateServerFailed),
+  PreviewCommand(session_, m_bPreview, m_nRightPrint, std::string(kCreateServerFailed),
                  [this](int preview) { OnPrint(preview); });
 }
 
@@ -120,23 +119,23 @@ void QueryTreeModel::PrintGrid(int preview) {
     return;
   }
   RunPrintJob(
-      m_nTableID, m_strTitle, preview, m_bPreview, [&] { return MakePrintRequest(preview); },
-      std::string(kCreateServerFailed));
+      session_, m_nTableID, m_strTitle, preview, m_bPreview,
+      [&] { return MakePrintRequest(preview); }, std::string(kCreateServerFailed));
 }
 
 bool QueryTreeModel::MayExport() const {
-  return CheckRight(m_nRightExport);
+  return CheckRight(session_, m_nRightExport);
 }
 
 bool QueryTreeModel::OnExport(const std::string& path) {
   const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
-  return ExportGrid(path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd), QueryGridRows(grid),
-                    1, false);
+  return ExportGrid(session_, path, m_strTitle, DateText(m_dtStart), DateText(m_dtEnd),
+                    QueryGridRows(grid), 1, false);
 }
 
 void QueryTreeModel::SaveColumnWidths(const std::vector<int>& summaryWidths,
                                       const std::vector<int>& detailWidths) {
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() <= 0) return;
   EnsureFolder(files.Folder());
   if (SaveWidthFile(files.WidthFile(files.Name(m_nTableID)), summaryWidths, "创建文件失败!"))

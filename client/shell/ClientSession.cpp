@@ -38,6 +38,16 @@ int32_t AppSession::ZtId() const {
   return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
 }
 
+std::optional<AccountSetServer> AppSession::Server() const {
+  if (!theApp.SessionHostInfo) return std::nullopt;
+  const HostInfoRecord& host = *theApp.SessionHostInfo;
+  return AccountSetServer{host.server, host.serverUser, host.serverPassword};
+}
+
+std::string AppSession::Extern() const {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->extern_ : std::string();
+}
+
 int32_t AppSession::HostID() const {
   return theApp.HostID;
 }
@@ -66,12 +76,23 @@ std::vector<std::string> AppSession::CopiedRowIds() const {
   return {theApp.CopiedRowIds.begin(), theApp.CopiedRowIds.end()};
 }
 
+void AppSession::SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) {
+  theApp.CopiedRows = rows;
+  for (size_t n = 0; n < theApp.CopiedRowIds.size() && n < ids.size(); ++n)
+    theApp.CopiedRowIds[n] = ids[n];
+}
+
 void AppSession::WriteOperationLog(const std::string& text) {
   theApp.WriteOperationLog(text, 1);
 }
 
 bool LocalSession::HoldsRight(int32_t rightId) const {
   return std::find(rightIds.begin(), rightIds.end(), rightId) != rightIds.end();
+}
+
+void LocalSession::SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) {
+  copiedRows = rows;
+  for (size_t n = 0; n < copiedRowIds.size() && n < ids.size(); ++n) copiedRowIds[n] = ids[n];
 }
 
 LocalSession LocalSession::FromApp() {
@@ -84,6 +105,8 @@ LocalSession LocalSession::FromApp() {
   local.loginDate = app.LoginDate();
   local.loginTime = app.LoginTime();
   local.ztId = app.ZtId();
+  local.server = app.Server();
+  local.extern_ = app.Extern();
   local.hostId = app.HostID();
   local.softPath = app.SoftPath();
   local.twoHeaderRows = app.TwoHeaderRows();

@@ -6,10 +6,18 @@
 // LocalSession holds it as plain values, for a window without the client around it (tests,
 // benchmarks, several sessions at once).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace koval::client {
+
+// The account set's database server and the login the session holds for it.
+struct AccountSetServer {
+  std::string server;
+  std::string user;
+  std::string password;
+};
 
 class ClientSession {
  public:
@@ -26,6 +34,10 @@ class ClientSession {
   // The session row's login time, "YYYY-MM-DD" first (empty without a session).
   virtual std::string LoginTime() const = 0;
   virtual int32_t ZtId() const = 0;
+  // Nothing without a session.
+  virtual std::optional<AccountSetServer> Server() const = 0;
+  // The session row's extra text (empty without a session).
+  virtual std::string Extern() const = 0;
   virtual int32_t HostID() const = 0;
   virtual std::string SoftPath() const = 0;
   virtual bool TwoHeaderRows() const = 0;
@@ -34,6 +46,8 @@ class ClientSession {
   // Rows copied from a bill query for pasting, and their six id lists.
   virtual std::string CopiedRows() const = 0;
   virtual std::vector<std::string> CopiedRowIds() const = 0;
+  // A query's copy for pasting: the rows, and as many of the id lists as the session keeps.
+  virtual void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) = 0;
   // One line of the operation log (flag 1).
   virtual void WriteOperationLog(const std::string& text) = 0;
 };
@@ -49,6 +63,8 @@ class AppSession : public ClientSession {
   std::string LoginDate() const override;
   std::string LoginTime() const override;
   int32_t ZtId() const override;
+  std::optional<AccountSetServer> Server() const override;
+  std::string Extern() const override;
   int32_t HostID() const override;
   std::string SoftPath() const override;
   bool TwoHeaderRows() const override;
@@ -56,6 +72,7 @@ class AppSession : public ClientSession {
   int32_t CurrentModuleKind() const override;
   std::string CopiedRows() const override;
   std::vector<std::string> CopiedRowIds() const override;
+  void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override;
 };
 
@@ -69,6 +86,8 @@ class LocalSession : public ClientSession {
   std::string loginDate;
   std::string loginTime;
   int32_t ztId = 0;
+  std::optional<AccountSetServer> server;
+  std::string extern_;
   int32_t hostId = 0;
   std::string softPath;
   bool twoHeaderRows = false;
@@ -89,6 +108,8 @@ class LocalSession : public ClientSession {
   std::string LoginDate() const override { return loginDate; }
   std::string LoginTime() const override { return loginTime; }
   int32_t ZtId() const override { return ztId; }
+  std::optional<AccountSetServer> Server() const override { return server; }
+  std::string Extern() const override { return extern_; }
   int32_t HostID() const override { return hostId; }
   std::string SoftPath() const override { return softPath; }
   bool TwoHeaderRows() const override { return twoHeaderRows; }
@@ -96,6 +117,7 @@ class LocalSession : public ClientSession {
   int32_t CurrentModuleKind() const override { return currentModuleKind; }
   std::string CopiedRows() const override { return copiedRows; }
   std::vector<std::string> CopiedRowIds() const override { return copiedRowIds; }
+  void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override { log.push_back(text); }
 };
 

@@ -52,7 +52,8 @@ class BackupRestoreTest : public AdminTest {
   // The stock cost query over every category for January, as its window shows it.
   Lines StockShown() {
     theApp.CurrentModuleKind = 8;
-    query::QueryTreeModel model;
+    AppSession session;
+    query::QueryTreeModel model(session);
     model.m_nTableID = kStockCostQuery;
     model.m_strTitle = "库存成本表";
     model.OnInitDialog(QDate(Year(), 1, 31));

@@ -73,7 +73,7 @@ TEST_F(AccountDetailModelTest, TheBookOfAProductOverAMonthMatchesItsBills) {
   const int32_t second = Weighing("2024-02-17", 111, 1, 2.5);
   Weighing("2024-03-02", 111, 4, 2.5);
 
-  AccountDetailModel model;
+  AccountDetailModel model{app_};
   Open(model);
   EXPECT_EQ(model.Ledger().Cols(), 8);
   EXPECT_EQ(model.Ledger().Lines(0, 1)[0], "年\t月\t日\t单据号\t摘要\t借方\t余额");
@@ -124,7 +124,7 @@ TEST_F(AccountDetailModelTest, TheBookOfAProductOverAMonthMatchesItsBills) {
 // The book on view reaches the paper; without the engine the print only says so.
 TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
   Weighing("2024-02-03", 111, 2, 2.5);
-  AccountDetailModel model;
+  AccountDetailModel model{app_};
   Open(model);
   model.m_nBookKind = 1;
   model.Conditions().SetText(0, "橙汁");
@@ -144,7 +144,7 @@ TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
 }
 
 TEST_F(AccountDetailModelTest, RightsThatCannotBeReadRefuseTheCommands) {
-  AccountDetailModel model;
+  AccountDetailModel model{app_};
   Open(model);
   model.m_nQueryRightID = model.m_nExportRightID = kRightUnread;
   EXPECT_FALSE(model.OnQuery());

@@ -232,7 +232,7 @@ TEST_F(BillQueryWindowTest, ExportsThroughTheSaveDialogAndLeavesPrintingOff) {
   // nothing is written for them.
   EXPECT_FALSE(test::Button(desk_->Frame(), "打印")->isEnabled());
   EXPECT_FALSE(test::Button(desk_->Frame(), "预览")->isEnabled());
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
+  const query::LayoutFiles files = query::LayoutFiles::Of(AppSession());
   EXPECT_FALSE(std::filesystem::exists(files.PrintSettings(kSalesQuery)));
 
   // The width the operator drags a column to is kept when the module is left and read back when
@@ -280,7 +280,7 @@ TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) 
   EXPECT_EQ(boxes.Texts()[0], range);
   EXPECT_EQ(boxes.Texts()[1], range);
   EXPECT_EQ(fixed, 3);
-  const query::LayoutFiles files = query::LayoutFiles::OfSession();
+  const query::LayoutFiles files = query::LayoutFiles::Of(AppSession());
   EXPECT_EQ(test::FileBytes(files.FixColFile(kSalesQuery)), "03");
 }
 

@@ -60,7 +60,7 @@ TEST_F(QueryBillModelTest, SalesByPeriodRecorderAndCategoryAreSortedLocatedExpor
   const int32_t unaudited = Sale("2024-02-07", "张三", 8, {{112, 1, 4}}, false);
   Sale("2024-03-01", "张三", 7, {{111, 1, 2.5}});
 
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   EXPECT_EQ(model.m_bOrderQuery, 0);
   EXPECT_EQ(model.Columns().gridIds, "230,236,239,3079,247,1074");
@@ -95,7 +95,7 @@ TEST_F(QueryBillModelTest, SalesByPeriodRecorderAndCategoryAreSortedLocatedExpor
   EXPECT_EQ(Messages(), Lines{});
 
   // The locate dialog with the same period and recorder finds the same bills.
-  FilterModel locate;
+  FilterModel locate{app_};
   locate.m_nBillTableID = kSalesBill;
   locate.OnInitDialog(QDate(2024, 2, 20));
   EXPECT_EQ(std::count(locate.m_arrOperators.begin(), locate.m_arrOperators.end(), "王五"), 1);
@@ -133,7 +133,7 @@ TEST_F(QueryBillModelTest, ManyBillsComeAScreenAtATimeInTheOrderOfOneWholeRun) {
   for (int day = 1; day <= 28; ++day)
     for (int n = 0; n < 2; ++n)
       Sale(QDate(2024, 2, day).toString(Qt::ISODate).toStdString(), "张三", 7, {{111, 1, 2.5}});
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   ASSERT_TRUE(model.OnQuery());
@@ -199,7 +199,7 @@ TEST_F(OrderQueryTest, EveryKindOfHeadConditionReachesTheServiceAndNarrowsTheLis
   const int32_t a = Order("2024-02-03", "DD-O'Neil", 111, "北京", 60000, "小王", 5);
   const int32_t b = Order("2024-02-04", "DD-50%", 112, "上海", 10000, "小李", 8);
   const int32_t c = Order("2024-02-05", "DD-3", 121, "北京", 20000, "小王", 30);
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, query_, kOrderBill + 1, "订货查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   HeadConditions& rows = model.Conditions();
@@ -269,7 +269,7 @@ TEST_F(OrderQueryTest, TheAmountRangeNarrowsTheNamedAmountColumnForThatRunOnly) 
   const int32_t a = Order("2024-02-03", "1", 111, "", 60000, "", 5);
   const int32_t b = Order("2024-02-04", "2", 112, "", 10000, "", 8);
   const int32_t c = Order("2024-02-05", "3", 121, "", 20000, "", 30);
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, query_, kOrderBill + 1, "订货查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   // Not a sales query: the purchase amount's caption, which the order lacks; its 金额 serves.
@@ -294,11 +294,11 @@ TEST_F(OrderQueryTest, TheAmountRangeNarrowsTheNamedAmountColumnForThatRunOnly) 
 TEST_F(QueryBillModelTest, TheAmountRangeNeedsAnAmountColumn) {
   // The sales-return query's bill has an amount column; a query over a bill of quantities only
   // (the goods register, rows 86) has none, and says so instead of listing everything.
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, 89, 57, "退货明细查询");
   EXPECT_EQ(model.AmountKind(), 0);
   EXPECT_EQ(model.AmountFieldId(), 267);
-  QueryBillModel goods;
+  QueryBillModel goods{app_};
   Open(goods, 4242, 86, "物品登记查询");
   EXPECT_EQ(goods.AmountFieldId(), 0);
   EXPECT_FALSE(goods.RunWithAmounts("1", "2"));
@@ -313,7 +313,7 @@ TEST_F(QueryBillModelTest, AHeadFieldsNodeReachesTheServiceAsEveryItemUnderIt) {
   Exec("update ta_ID set l_code = '001001' where l_id = 8 and l_tablenameid = 70");
   const int32_t first = Sale("2024-02-05", "张三", 7, {{111, 1, 2.5}});
   const int32_t second = Sale("2024-02-06", "张三", 8, {{111, 1, 2.5}});
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   HeadFieldList& fields = model.Conditions().Fields();
@@ -333,7 +333,7 @@ TEST_F(QueryBillModelTest, AHeadFieldsNodeReachesTheServiceAsEveryItemUnderIt) {
 }
 
 TEST_F(QueryBillModelTest, AnotherModuleReusingTheWindowReadsItsOwnFieldsAndRights) {
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   model.m_strRecorder = "张";
   model.m_nQueryRightID = kRightUnread;
@@ -358,7 +358,7 @@ TEST_F(QueryBillModelTest, AnotherModuleReusingTheWindowReadsItsOwnFieldsAndRigh
 TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
   // A module whose source bill has no fields: the service cannot build its statement and fails
   // the call; the grid keeps its heading and claims no total.
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 99999, "无源查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   ASSERT_TRUE(model.OnQuery());
@@ -369,7 +369,7 @@ TEST_F(QueryBillModelTest, AFailedCallIsNeverShownAsAnEmptyList) {
 }
 
 TEST_F(QueryBillModelTest, RefusedRightsAndReversedDatesRunNothing) {
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   struct Case {
     const char* why;
@@ -395,6 +395,41 @@ TEST_F(QueryBillModelTest, RefusedRightsAndReversedDatesRunNothing) {
   }
 }
 
+// Two query windows in two sessions of their own: the right is checked against each window's
+// operator, the run is logged and its lines copied for pasting in that session alone.
+TEST_F(QueryBillModelTest, EachWindowWorksInItsOwnSession) {
+  const int32_t sale = Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
+  constexpr int32_t kQueryRight = 999999;
+  LocalSession granted = LocalSession::FromApp();
+  granted.rightIds = {kQueryRight};
+  LocalSession refused = LocalSession::FromApp();
+  refused.rightIds = {};
+  const std::string clientCopy = theApp.CopiedRows;
+  QueryBillModel grantedWindow(granted);
+  QueryBillModel refusedWindow(refused);
+  for (QueryBillModel* window : {&grantedWindow, &refusedWindow}) {
+    Open(*window, kSalesQuery, 55, "销售明细查询");
+    window->m_nQueryRightID = kQueryRight;
+    window->m_dtEnd = QDate(2024, 2, 29);
+  }
+
+  ASSERT_TRUE(grantedWindow.OnQuery());
+  EXPECT_EQ(BillLines(grantedWindow),
+            (Lines{std::to_string(sale) + "|橙汁|2024-02-05 [审]", "|合    计|共1张单据"}));
+  EXPECT_EQ(Messages(), Lines{});
+  EXPECT_FALSE(refusedWindow.OnQuery());
+  EXPECT_EQ(Messages(), Lines{"您没有操作此功能的权限!"});
+  EXPECT_EQ(granted.log, Lines{"执行查询销售明细查询操作"});
+  EXPECT_EQ(refused.log, Lines{});
+
+  grantedWindow.OnCopyData();
+  EXPECT_NE(granted.copiedRows.find(std::to_string(sale)), std::string::npos) << granted.copiedRows;
+  ASSERT_FALSE(granted.copiedRowIds.empty());
+  EXPECT_NE(granted.copiedRowIds[0].find("111"), std::string::npos) << granted.copiedRowIds[0];
+  EXPECT_EQ(refused.copiedRows, "");
+  EXPECT_EQ(theApp.CopiedRows, clientCopy);
+}
+
 // The query's lines reach the paper through the printing engine, every line fetched first; a
 // preview left without printing writes nothing; without the engine the commands only say so.
 TEST_F(QueryBillModelTest, TheSalesQueryIsPrintedWholeAndWithoutTheEngineOnlySaysSo) {
@@ -402,7 +437,7 @@ TEST_F(QueryBillModelTest, TheSalesQueryIsPrintedWholeAndWithoutTheEngineOnlySay
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
   test::PdfPrintEngine engine(client_.folder() / "sales.pdf");
   const std::filesystem::path& pdf = engine.pdf();
-  QueryBillModel model;
+  QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   model.m_dtEnd = QDate(2024, 2, 29);
   model.firstScreenRows = 1;
@@ -416,7 +451,7 @@ TEST_F(QueryBillModelTest, TheSalesQueryIsPrintedWholeAndWithoutTheEngineOnlySay
   for (const char* text : {"销售明细查询", "日期:2024-02-01至:2024-02-29", "橙汁", "苹果汁", "绿茶",
                            "甲公司", "乙公司", "共2张单据"})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(AppSession());
   EXPECT_EQ(std::filesystem::file_size(files.PrintSettings(kSalesQuery)), 0u);
   const auto logged = [&](const std::string& line) {
     return client_.QueryAccountSet("SELECT count(*) FROM TA_Log WHERE l_Operate = $1", {line})

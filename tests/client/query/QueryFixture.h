@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/ClientSession.h"
 #include "common/BillSaveRecord.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Gbk.h"
@@ -152,6 +153,8 @@ class QueryFixture : public ::testing::Test {
 
   test::ClientInstall client_;
   ui::MessageRecorder messages_;
+  // The logged-in client's session, for the windows that work in it.
+  AppSession app_;
 };
 
 }  // namespace koval::client::query

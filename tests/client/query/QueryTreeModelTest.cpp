@@ -63,12 +63,12 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   Sale("2024-02-07", "张三", 8, {{111, 1, 2.5}});
   Sale("2024-03-01", "张三", 7, {{111, 5, 2.5}});
   // The layout the operator left: widths (-1 keeps a column's own) and three frozen columns.
-  const LayoutFiles files = LayoutFiles::OfSession();
+  const LayoutFiles files = LayoutFiles::Of(AppSession());
   ASSERT_TRUE(EnsureFolder(files.FixFolder()));
   ASSERT_TRUE(WriteFile(files.WidthFile(files.Name(kStockCostQuery)), "300;900;2400;-1;"));
   ASSERT_TRUE(WriteFile(files.FixColFile(kStockCostQuery), "03"));
 
-  QueryTreeModel model;
+  QueryTreeModel model{app_};
   Open(model);
   const QueryGrid& grid = model.SummaryGrid();
   EXPECT_EQ(model.m_nTreeTableID, 8);
@@ -154,7 +154,7 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   std::vector<int> widths(grid.Cols(), 1200);
   widths[kNameColumn] = 3000;
   model.SaveColumnWidths(widths, widths);
-  QueryTreeModel again;
+  QueryTreeModel again{app_};
   Open(again);
   EXPECT_EQ(again.SummaryGrid().ColWidth(kNameColumn), 3000);
   EXPECT_EQ(again.DetailGrid().ColWidth(kNameColumn), 3000);
@@ -204,7 +204,7 @@ TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
                                          {{kFinished}, {kJuice}},
                                          {{kJuice}, {kJuice}},
                                          {{kJuice, kRaw}, {kJuice, kRaw}}}) {
-    QueryTreeModel model;
+    QueryTreeModel model{app_};
     Open(model);
     for (int32_t node : c.marked) ASSERT_TRUE(model.ClickMark(Item(model, node, 0)));
     ASSERT_TRUE(model.OnQuery());
@@ -220,7 +220,7 @@ TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
   }
 
   // 苹果汁 unmarked under the marked 产成品: the detail of 果汁 totals 橙汁 alone.
-  QueryTreeModel model;
+  QueryTreeModel model{app_};
   Open(model);
   ASSERT_TRUE(model.ClickMark(Item(model, kFinished, 0)));
   ASSERT_TRUE(model.ClickMark(Item(model, kJuice, 112)));
@@ -238,7 +238,7 @@ TEST_F(QueryTreeModelTest, TheStockCostGridIsPrinted) {
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
   test::PdfPrintEngine engine(client_.folder() / "cost.pdf");
-  QueryTreeModel model;
+  QueryTreeModel model{app_};
   Open(model);
   ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));
   ASSERT_TRUE(model.OnQuery());
@@ -254,7 +254,7 @@ TEST_F(QueryTreeModelTest, TheStockCostGridIsPrinted) {
 }
 
 TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {
-  QueryTreeModel model;
+  QueryTreeModel model{app_};
   Open(model);
   model.m_nRightQuery = model.m_nRightPrint = model.m_nRightExport = kRightUnread;
   EXPECT_FALSE(model.OnQuery());

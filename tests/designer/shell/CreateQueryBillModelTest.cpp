@@ -57,7 +57,8 @@ TEST_F(CreateQueryBillModelTest, AQueryOfABillIsStoredAndTradedeskListsItsBillsC
   EXPECT_EQ(module->Kind, 6);
   EXPECT_EQ(module->Name, "进货查询");
   EXPECT_EQ(module->SourceTableId, bill_ + 1);
-  client::query::QueryBillModel window;
+  client::AppSession session;
+  client::query::QueryBillModel window(session);
   window.m_nQueryTableID = module->TableId;
   window.m_strTitle = module->Name;
   window.m_nSourceTableID = module->SourceTableId;

@@ -109,7 +109,7 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
   // quantity per row.
   Lines RunInTradedesk(int32_t id, int kind = 8) {
     client::theApp.CurrentModuleKind = kind;
-    QueryTreeModel run;
+    QueryTreeModel run{app_};
     run.m_nTableID = id;
     run.m_strTitle = "果汁销量";
     run.OnInitDialog(QDate(2024, 2, 20));
@@ -485,7 +485,7 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
 
   // The same month in Tradedesk's account-book window, the summary book of every partner.
   client::theApp.CurrentModuleKind = 10;
-  AccountDetailModel book;
+  AccountDetailModel book{app_};
   book.m_nTableID = id;
   book.m_strTitle = "果汁发货账";
   book.OnInitDialog(QDate(2024, 2, 20));
