@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "server/base/IShowTitle.h"
 
@@ -25,17 +24,25 @@ bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> right
   return all;
 }
 
-bool HoldsFineRight(int32_t rightId) {
+bool HoldsFineRight(const ClientSession& session, int32_t rightId) {
   // Without a login nobody holds a right, not even one the account set leaves undefined.
-  if (!theApp.HasSession()) return false;
-  if (theApp.IsSuperUser() || rightId == 0) return true;
-  return rightId != kUnknownFineRight && theApp.HasRight(rightId);
+  if (!session.LoggedIn()) return false;
+  if (session.SuperUser() || rightId == 0) return true;
+  return rightId != kUnknownFineRight && session.HoldsRight(rightId);
+}
+
+bool HoldsFineRight(int32_t rightId) {
+  return HoldsFineRight(AppSession(), rightId);
+}
+
+bool CheckFineRight(const ClientSession& session, int32_t rightId) {
+  if (HoldsFineRight(session, rightId)) return true;
+  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
+  return false;
 }
 
 bool CheckFineRight(int32_t rightId) {
-  if (HoldsFineRight(rightId)) return true;
-  Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
-  return false;
+  return CheckFineRight(AppSession(), rightId);
 }
 
 }  // namespace koval::client

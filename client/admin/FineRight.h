@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "client/shell/ClientSession.h"
 #include "client/widgets/ServerObject.h"
 
 namespace koval::client {
@@ -26,11 +27,14 @@ struct FineRightSlot {
 bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> rights,
                     const CreationFailure& failure = {});
 
-// Whether the logged-in operator may use the right: the super user always; others a right the
-// account set does not define (0) or one in their list. Without a session, no right.
+// Whether the session's operator may use the right: the super user always; others a right the
+// account set does not define (0) or one in their list. Without a login, no right. Without a
+// session given, the client's.
+bool HoldsFineRight(const ClientSession& session, int32_t rightId);
 bool HoldsFineRight(int32_t rightId);
 
 // HoldsFineRight, telling the operator "您没有操作此功能的权限!" when not.
+bool CheckFineRight(const ClientSession& session, int32_t rightId);
 bool CheckFineRight(int32_t rightId);
 
 }  // namespace koval::client

@@ -155,33 +155,33 @@ void SettleModel::OnClickMonthList(int row) {
 }
 
 void SettleModel::OnSelectAll() {
-  if (!CheckFineRight(BatchAuditRight)) return;
+  if (!CheckFineRight(session_, BatchAuditRight)) return;
   for (size_t row = 0; row < rows_.size(); ++row)
     if (MayMark(static_cast<int>(row))) rows_[row].marked = true;
 }
 
 void SettleModel::OnClearAll() {
-  if (!CheckFineRight(BatchAuditRight)) return;
+  if (!CheckFineRight(session_, BatchAuditRight)) return;
   for (size_t row = 0; row < rows_.size(); ++row)
     if (MayMark(static_cast<int>(row))) rows_[row].marked = false;
 }
 
 void SettleModel::OnInvertSelection() {
-  if (!CheckFineRight(BatchAuditRight)) return;
+  if (!CheckFineRight(session_, BatchAuditRight)) return;
   for (size_t row = 0; row < rows_.size(); ++row)
     if (MayMark(static_cast<int>(row))) rows_[row].marked = !rows_[row].marked;
 }
 
 bool SettleModel::OnBatchAudit() const {
-  return CheckFineRight(BatchAuditRight);
+  return CheckFineRight(session_, BatchAuditRight);
 }
 
 bool SettleModel::OnVoucherSettings() const {
-  return CheckFineRight(VoucherRight);
+  return CheckFineRight(session_, VoucherRight);
 }
 
 void SettleModel::OnToggleUnsettleMode() {
-  if (!CheckFineRight(SettleRight)) return;
+  if (!CheckFineRight(session_, SettleRight)) return;
   mode_ = mode_ == Mode::Settle ? Mode::Unsettle : Mode::Settle;
   FillMonthList();
 }
@@ -267,7 +267,7 @@ void SettleModel::Done(Command command) {
 }
 
 bool SettleModel::OnSettle() {
-  if (!CheckFineRight(SettleRight) || !Collect(Command::Settle)) return false;
+  if (!CheckFineRight(session_, SettleRight) || !Collect(Command::Settle)) return false;
   if (!SettleMonths()) return false;
   Done(Command::Settle);
   return true;
@@ -277,7 +277,7 @@ bool SettleModel::SettleMonths() {
   {
     auto settlement = CreateSettlement("创建中间层组件失败");
     if (!settlement) return false;
-    WaitingProgram waiting("结账");
+    WaitingProgram waiting(session_.SoftPath(), "结账");
     const Variant audited =
         settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_), session_.StartDate());
     if (settlement.Failed() || !audited.isInt()) {
@@ -294,7 +294,7 @@ bool SettleModel::SettleMonths() {
 
 bool SettleModel::RunWhole(Command command) {
   const CommandTexts& texts = command == Command::Settle ? kSettleTexts : kCostTexts;
-  WaitingProgram waiting("结账");
+  WaitingProgram waiting(session_.SoftPath(), "结账");
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer =
@@ -306,7 +306,7 @@ bool SettleModel::RunWhole(Command command) {
 }
 
 bool SettleModel::OnUnSettle() {
-  if (!CheckFineRight(SettleRight) || !Collect(Command::Unsettle)) return false;
+  if (!CheckFineRight(session_, SettleRight) || !Collect(Command::Unsettle)) return false;
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
   const Variant answer = settlement->UnSettle(Year(), MonthVarOf(selected_));
@@ -316,7 +316,7 @@ bool SettleModel::OnUnSettle() {
 }
 
 bool SettleModel::OnComputeCost() {
-  if (!CheckFineRight(SettleRight) || !Collect(Command::ComputeCost)) return false;
+  if (!CheckFineRight(session_, SettleRight) || !Collect(Command::ComputeCost)) return false;
   // Costing records no period; its order rule needs the months together.
   if (!RunWhole(Command::ComputeCost)) return false;
   Done(Command::ComputeCost);

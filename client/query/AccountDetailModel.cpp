@@ -96,7 +96,7 @@ bool AccountDetailModel::OnBookKindChanged(int kind) {
 }
 
 void AccountDetailModel::FillData() {
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   ledger_.SetRows(ledger_.FixedRows());
   auto ledgers = CreateServerObject<IAccountDetail>("Billcore.AccountDetail",
                                                     CreationFailure::Text(kMiddleTierFailed));

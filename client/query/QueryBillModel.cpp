@@ -129,7 +129,7 @@ bool QueryBillModel::OnQuery() {
 }
 
 void QueryBillModel::RunQuery() {
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   StartRun();
   list_.FetchMore(firstScreenRows);
 }
@@ -155,7 +155,7 @@ void QueryBillModel::StartRun() {
 
 bool QueryBillModel::FetchEverything() {
   if (list_.Complete()) return !list_.Failed();
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   list_.FetchAll();
   return !list_.Failed();
 }

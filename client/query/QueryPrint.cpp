@@ -49,7 +49,7 @@ std::optional<int> PrintChecks(ClientSession& session, int32_t& previewFlag, int
 void RunPrintJob(ClientSession& session, int32_t tableId, const std::string& title, int preview,
                  int32_t& previewFlag, const std::function<PrintRequest()>& makeJob,
                  const std::string& creationFailure) {
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session.SoftPath(), "装载数据");
   const LayoutFiles files = LayoutFiles::Of(session);
   EnsureFolder(files.Folder());
   const std::string settings = files.PrintSettings(tableId);

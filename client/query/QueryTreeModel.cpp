@@ -177,7 +177,7 @@ void QueryTreeModel::ShowSummaryView() {
 }
 
 void QueryTreeModel::RunQuery() {
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   summary_.SetRows(summary_.FixedRows());
   auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
   if (!queries) return;
@@ -195,7 +195,7 @@ void QueryTreeModel::RunQuery() {
 }
 
 int QueryTreeModel::RunDetailQuery(int row) {
-  WaitingProgram waiting("装载数据");
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
   detail_.SetRows(detail_.FixedRows());
   RebuildTreeIds();
   if (NothingMarked()) return 0;

@@ -14,6 +14,14 @@ void AppSession::SetEditState(int32_t state) {
   theApp.EditState = state;
 }
 
+bool AppSession::LoggedIn() const {
+  return theApp.HasSession();
+}
+
+bool AppSession::SuperUser() const {
+  return theApp.IsSuperUser();
+}
+
 bool AppSession::HoldsRight(int32_t rightId) const {
   return theApp.HasRight(rightId);
 }
@@ -99,6 +107,8 @@ LocalSession LocalSession::FromApp() {
   AppSession app;
   LocalSession local;
   local.editState = app.EditState();
+  local.loggedIn = app.LoggedIn();
+  local.superUser = app.SuperUser();
   local.rightIds = theApp.RightIdList;
   local.userName = app.UserName();
   local.startDate = app.StartDate();

@@ -26,6 +26,9 @@ class ClientSession {
   // 0 nothing pending, 1 a new bill being added, 2 a bill of materials changed, 3 a bill changed.
   virtual int32_t EditState() const = 0;
   virtual void SetEditState(int32_t state) = 0;
+  // Whether an operator is logged in, and whether as the super user.
+  virtual bool LoggedIn() const = 0;
+  virtual bool SuperUser() const = 0;
   // Whether the operator's RightIdList holds the id.
   virtual bool HoldsRight(int32_t rightId) const = 0;
   virtual std::string UserName() const = 0;
@@ -57,6 +60,8 @@ class AppSession : public ClientSession {
  public:
   int32_t EditState() const override;
   void SetEditState(int32_t state) override;
+  bool LoggedIn() const override;
+  bool SuperUser() const override;
   bool HoldsRight(int32_t rightId) const override;
   std::string UserName() const override;
   std::string StartDate() const override;
@@ -80,6 +85,8 @@ class AppSession : public ClientSession {
 class LocalSession : public ClientSession {
  public:
   int32_t editState = 0;
+  bool loggedIn = true;
+  bool superUser = false;
   std::vector<int32_t> rightIds;
   std::string userName;
   std::string startDate;
@@ -102,6 +109,8 @@ class LocalSession : public ClientSession {
 
   int32_t EditState() const override { return editState; }
   void SetEditState(int32_t state) override { editState = state; }
+  bool LoggedIn() const override { return loggedIn; }
+  bool SuperUser() const override { return superUser; }
   bool HoldsRight(int32_t rightId) const override;
   std::string UserName() const override { return userName; }
   std::string StartDate() const override { return startDate; }

@@ -114,30 +114,38 @@ TEST_F(SettleModelTest, MonthsSettledCostedByHandFiguresReversedAndSettledAgainA
 }
 
 // Two month-end windows in two sessions of their own: each lists the periods of its own login
-// year, and a settlement in one is logged in that session alone.
+// year, checks the fine right against its own operator, and a settlement in one is logged in
+// that session alone.
 TEST_F(SettleModelTest, EachWindowWorksInItsOwnSession) {
   EnterMonths();
   LocalSession june = LocalSession::FromApp();
-  LocalSession nextYear = LocalSession::FromApp();
-  nextYear.loginDate = "2026-01-15";
+  LocalSession clerk = LocalSession::FromApp();
+  clerk.loginDate = "2026-01-15";
+  clerk.superUser = false;
+  clerk.rightIds = {5002};
   SettleModel juneWindow(june);
-  SettleModel nextYearWindow(nextYear);
+  SettleModel clerkWindow(clerk);
   juneWindow.OnInitDialog();
-  nextYearWindow.OnInitDialog();
+  clerkWindow.OnInitDialog();
   ASSERT_EQ(juneWindow.Rows().size(), 11u);
   EXPECT_EQ(juneWindow.Rows().front().label, "前期");
-  ASSERT_EQ(nextYearWindow.Rows().size(), 12u);
-  EXPECT_EQ(nextYearWindow.Rows().front().label, "01月");
+  ASSERT_EQ(clerkWindow.Rows().size(), 12u);
+  EXPECT_EQ(clerkWindow.Rows().front().label, "01月");
 
   const Lines log = Log();
+  juneWindow.SettleRight = clerkWindow.SettleRight = 5001;
+  clerkWindow.OnClickMonthList(0);
+  EXPECT_FALSE(clerkWindow.OnSettle());
+  EXPECT_EQ(Texts(), Lines{"您没有操作此功能的权限!"});
   juneWindow.OnClickMonthList(0);
+  messages_.Clear();
   ASSERT_TRUE(juneWindow.OnSettle()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Records(), Lines{"0|0|1"});
   EXPECT_EQ(june.log, Lines{"执行结账操作"});
-  EXPECT_EQ(nextYear.log, Lines{});
+  EXPECT_EQ(clerk.log, Lines{});
   EXPECT_EQ(Log(), log);
-  nextYearWindow.OnRefresh();
-  for (const SettleRow& row : nextYearWindow.Rows()) EXPECT_FALSE(row.settled) << row.label;
+  clerkWindow.OnRefresh();
+  for (const SettleRow& row : clerkWindow.Rows()) EXPECT_FALSE(row.settled) << row.label;
 }
 
 // A settlement or a costing of several months is done whole or not at all: when April cannot be
