@@ -37,7 +37,7 @@ class ClientSession {
   // The session row's login time, "YYYY-MM-DD" first (empty without a session).
   virtual std::string LoginTime() const = 0;
   virtual int32_t ZtId() const = 0;
-  // Nothing without a session.
+  // The account set's database server and login; nothing without a session.
   virtual std::optional<AccountSetServer> Server() const = 0;
   // The session row's extra text (empty without a session).
   virtual std::string Extern() const = 0;
