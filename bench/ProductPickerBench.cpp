@@ -20,6 +20,7 @@
 #include "client/master/BomModel.h"
 #include "client/master/PickerModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/ClientSession.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
@@ -181,7 +182,8 @@ int main(int argc, char** argv) {
       " the raw SELECT %.1f ms\n",
       firstLevel, open, rawAgain);
   bench::Figure("picker-open", open, "ms");
-  client::master::BomModel editor;
+  client::AppSession session;
+  client::master::BomModel editor(session);
   const double editorOpen =
       bench::Median({bench::MillisOf([&] { editor.Open(kComposition, table); }),
                      bench::MillisOf([&] { editor.Open(kComposition, table); }),

@@ -2,7 +2,6 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/session/IEnter.h"
@@ -42,7 +41,7 @@ void AccountManageModel::LoadList(int flag) {
 }
 
 bool AccountManageModel::OnDeleteSet(int row) {
-  if (!CheckFineRight(DeleteRight) || !ValidRow(row)) return false;
+  if (!CheckFineRight(session_, DeleteRight) || !ValidRow(row)) return false;
   auto enter = CreateEnter();
   if (!enter) return false;
   const Variant total = enter->ZtTotal();
@@ -67,12 +66,12 @@ bool AccountManageModel::OnDeleteSet(int row) {
     return false;
   }
   rows_.erase(rows_.begin() + row);
-  theApp.WriteOperationLog(AccountSetLogText("删除", set.number, set.unitName), 1);
+  session_.WriteOperationLog(AccountSetLogText("删除", set.number, set.unitName));
   return true;
 }
 
 std::optional<AccountManageModel::Modification> AccountManageModel::StartModify(int row) {
-  if (!CheckFineRight(ModifyRight) || !ValidRow(row)) return std::nullopt;
+  if (!CheckFineRight(session_, ModifyRight) || !ValidRow(row)) return std::nullopt;
   const AccountSetRow& set = rows_[row];
   std::optional<ZtAidValues> values = ZtAidModel::Read(set.ztId);
   if (!values) return std::nullopt;
@@ -82,12 +81,12 @@ std::optional<AccountManageModel::Modification> AccountManageModel::StartModify(
 void AccountManageModel::FinishModify(const Modification& modification) {
   LoadList(0);
   if (modification.information.Changed())
-    theApp.WriteOperationLog(AccountSetLogText("修改", modification.number, modification.unitName),
-                             1);
+    session_.WriteOperationLog(
+        AccountSetLogText("修改", modification.number, modification.unitName));
 }
 
 bool AccountManageModel::MayExport() const {
-  return CheckFineRight(ExportRight);
+  return CheckFineRight(session_, ExportRight);
 }
 
 ExportRowTexts AccountManageModel::ExportTexts() const {

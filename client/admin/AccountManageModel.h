@@ -10,11 +10,14 @@
 #include "client/admin/AccountSetList.h"
 #include "client/admin/ExportFile.h"
 #include "client/admin/ZtAidModel.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
 class AccountManageModel {
  public:
+  explicit AccountManageModel(ClientSession& session) : session_(session) {}
+
   // The list's headings, the marker column's (empty) first.
   static const std::vector<std::string>& Headings();
 
@@ -49,6 +52,7 @@ class AccountManageModel {
   int32_t ModifyRight = 0;
 
  private:
+  ClientSession& session_;
   bool ValidRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
   std::vector<AccountSetRow> rows_;

@@ -6,7 +6,6 @@
 #include "client/admin/BackupFiles.h"
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -25,11 +24,6 @@ namespace {
 using ui::MessageIcon;
 
 constexpr int32_t kBackupFunction = 10002;
-
-const HostInfoRecord& Login() {
-  static const HostInfoRecord none;
-  return theApp.SessionHostInfo ? *theApp.SessionHostInfo : none;
-}
 
 com::Ref<IDatabase> CreateVaultkeep() {
   return CreateServerObject<IDatabase>("vaultkeep.Database");
@@ -59,7 +53,7 @@ void BackupModel::LoadList() {
   rows_.clear();
   auto database = CreateVaultkeep();
   if (!database) return;
-  const Variant answer = database->Fillbill(theApp.HostID);
+  const Variant answer = database->Fillbill(session_.HostID());
   if (auto grid = ListAnswer(answer, database.Failed()))
     for (int r = 0; r < grid->Rows(); ++r)
       rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 2),
@@ -67,19 +61,19 @@ void BackupModel::LoadList() {
 }
 
 std::string BackupModel::CurrentDatabase() const {
-  return server::AccountSetDatabaseName(Login().ztId);
+  return server::AccountSetDatabaseName(session_.ZtId());
 }
 
 bool BackupModel::MayCreateBackup() const {
-  return CheckFineRight(CreateRight);
+  return CheckFineRight(session_, CreateRight);
 }
 
 bool BackupModel::MayRestore() const {
-  return CheckFineRight(RestoreRight);
+  return CheckFineRight(session_, RestoreRight);
 }
 
 bool BackupModel::MayClearBills() const {
-  return CheckFineRight(ClearRight);
+  return CheckFineRight(session_, ClearRight);
 }
 
 bool BackupModel::CreateBackup(const std::string& chosenPath) {
@@ -96,19 +90,19 @@ bool BackupModel::CreateBackup(const std::string& chosenPath) {
   const std::optional<FileIdentity> before = IdentityOf(file);
   // A backup takes a while: the waiting program shows meanwhile.
   WaitingProgram waiting("创建备份");
-  database->data(theApp.HostID, databaseName, file, BackupFileName(file));
+  database->data(session_.HostID(), databaseName, file, BackupFileName(file));
   waiting.End();
   if (database.Failed() || !BackupWritten(before, file)) {
     Prompt("创建备份失败!", MessageIcon::Error);
     LoadList();
     return false;
   }
-  database->SaveData(theApp.HostID, number, Login().ztName, file, time, databaseName);
+  database->SaveData(session_.HostID(), number, session_.ZtName(), file, time, databaseName);
   const bool catalogued = !database.Failed();
   LoadList();
   if (!catalogued) return false;
   Prompt("创建备份成功!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行创建备份操作", 1);
+  session_.WriteOperationLog("执行创建备份操作");
   return true;
 }
 
@@ -121,7 +115,7 @@ std::vector<std::string> BackupModel::OtherWorkstations() const {
   if (auto sessions = ListAnswer(answer, info.Failed()))
     for (int r = 0; r < sessions->Rows(); ++r) {
       const std::string computer(text::Trim(sessions->Cell(r, 13)));
-      if (text::LeadingInt(sessions->Cell(r, 0)) == Login().ztId &&
+      if (text::LeadingInt(sessions->Cell(r, 0)) == session_.ZtId() &&
           !text::EqualsNoCase(computer, sys::ComputerName()))
         others.push_back(computer);
     }
@@ -146,14 +140,14 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
   // Always the current set's database, whatever a catalogue row names: the service replaces it
   // whole, or leaves it as it was when it fails.
   WaitingProgram waiting("恢复备份");
-  database->RestoreData(theApp.HostID, CurrentDatabase(), file, BackupFileName(file));
+  database->RestoreData(session_.HostID(), CurrentDatabase(), file, BackupFileName(file));
   waiting.End();
   if (database.Failed()) {
     Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
     return false;
   }
   Prompt("恢复成功!请立即重新登录软件!", MessageIcon::Warning);
-  theApp.WriteOperationLog(logText, 1);
+  session_.WriteOperationLog(logText);
   return true;
 }
 
@@ -171,7 +165,7 @@ bool BackupModel::RestoreFromFile(const std::string& path) {
 }
 
 bool BackupModel::DeleteBackup(int row) {
-  if (!CheckFineRight(DeleteRight)) return false;
+  if (!CheckFineRight(session_, DeleteRight)) return false;
   if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
   if (Prompt("您真的要删除此备份吗?", MessageIcon::Question, ui::MessageButtons::YesNo) !=
       ui::MessageResult::Yes)
@@ -180,13 +174,13 @@ bool BackupModel::DeleteBackup(int row) {
   if (!database) return false;
   const BackupRow backup = rows_[row];
   // The catalogue row first: a file that stays behind is harmless, a row without its file is not.
-  database->Delete(theApp.HostID, backup.id);
+  database->Delete(session_.HostID(), backup.id);
   if (database.Failed()) return false;
   rows_.erase(rows_.begin() + row);
   std::error_code failed;
   if (std::filesystem::exists(backup.file, failed) && !std::filesystem::remove(backup.file, failed))
     Prompt("备份文件无法删除: " + backup.file, MessageIcon::Warning);
-  theApp.WriteOperationLog("执行删除备份操作", 1);
+  session_.WriteOperationLog("执行删除备份操作");
   return true;
 }
 
@@ -253,7 +247,7 @@ bool BackupModel::ClearBills(const BillClearRequest& request) {
     return false;
   }
   Prompt("删除数据成功!请重新登录!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行删除账套单据内容操作", 1);
+  session_.WriteOperationLog("执行删除账套单据内容操作");
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/admin/BillClearConditions.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -22,6 +23,8 @@ struct BackupRow {
 
 class BackupModel {
  public:
+  explicit BackupModel(ClientSession& session) : session_(session) {}
+
   // The list's headings, the marker column's (empty) first.
   static const std::vector<std::string>& Headings();
 
@@ -56,6 +59,7 @@ class BackupModel {
   int32_t ClearRight = 0;
 
  private:
+  ClientSession& session_;
   bool Restore(const std::string& file, const std::string& logText);
   // The other workstations logged in to the current account set.
   std::vector<std::string> OtherWorkstations() const;

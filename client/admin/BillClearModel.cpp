@@ -1,7 +1,6 @@
 #include "client/admin/BillClearModel.h"
 
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
@@ -49,9 +48,9 @@ void BillClearModel::UpdateNumberRange() {
   auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
                                               CreationFailure::Text("创建中间层组件失败"));
   if (!bills) return;
-  const Variant lowest = bills->MaxMinNumber(BillTypeId, 0, theApp.LoginDate);
+  const Variant lowest = bills->MaxMinNumber(BillTypeId, 0, session_.LoginDate());
   if (bills.Failed()) return;
-  const Variant highest = bills->MaxMinNumber(BillTypeId, 1, theApp.LoginDate);
+  const Variant highest = bills->MaxMinNumber(BillTypeId, 1, session_.LoginDate());
   if (bills.Failed()) return;
   numbers_.SetBills(lowest.asInt(), highest.asInt());
 }

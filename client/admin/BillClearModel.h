@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/admin/BillClearConditions.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -19,6 +20,8 @@ struct BillTypeItem {
 
 class BillClearModel {
  public:
+  explicit BillClearModel(ClientSession& session) : session_(session) {}
+
   // Start-up: mode 0, "全部类型" and the bill and order types, empty number ranges.
   void OnInitDialog();
   void FillBillTypes();
@@ -45,6 +48,7 @@ class BillClearModel {
   int32_t BillTypeId = 0;
 
  private:
+  ClientSession& session_;
   bool AllTypes() const { return selectedType_ <= 0; }
   void UpdateNumberRange();
 

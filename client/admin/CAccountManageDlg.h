@@ -53,7 +53,8 @@ class CAccountManageDlg : public SystemPanel {
   int CurrentDataRow() const;
   void ShowRows();
 
-  AccountManageModel model_;
+  AppSession session_;
+  AccountManageModel model_{session_};
 };
 
 }  // namespace koval::client

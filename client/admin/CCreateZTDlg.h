@@ -59,7 +59,8 @@ class CCreateZTDlg : public SystemPanel {
 
  private:
   QButtonGroup* costing_;
-  CreateZtModel model_;
+  AppSession session_;
+  CreateZtModel model_{session_};
 };
 
 }  // namespace koval::client

@@ -58,7 +58,8 @@ class CDATABASEDlg : public SystemPanel {
   int ChosenRow() const;
   void ShowRows();
 
-  BackupModel model_;
+  AppSession session_;
+  BackupModel model_{session_};
 };
 
 }  // namespace koval::client

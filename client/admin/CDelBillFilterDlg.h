@@ -54,7 +54,8 @@ class CDelBillFilterDlg : public AdminDialog {
   void ShowControls();
   void ShowNumbers();
 
-  BillClearModel model_;
+  AppSession session_;
+  BillClearModel model_{session_};
   QButtonGroup* modes_;
 };
 

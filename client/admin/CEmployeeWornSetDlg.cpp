@@ -26,7 +26,7 @@ CEmployeeWornSetDlg::CEmployeeWornSetDlg(int32_t operatorId, std::string operato
       RefreshButton(new CXPButton(QStringLiteral("刷新(R)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
       Frame(new QGroupBox(this)),
-      model_(operatorId, std::move(operatorName)) {
+      model_(session_, operatorId, std::move(operatorName)) {
   resize(480, 360);
   Frame->lower();
   connect(SaveButton, &QPushButton::clicked, this, &CEmployeeWornSetDlg::OnSave);

@@ -44,6 +44,7 @@ class CEmployeeWornSetDlg : public AdminDialog {
  private:
   void ShowTicks();
 
+  AppSession session_;
   EmployeeWornModel model_;
 };
 

@@ -58,7 +58,8 @@ class CLogDlg : public SystemPanel {
   void ShowRows();
   void ShowMark(int row);
 
-  LogModel model_;
+  AppSession session_;
+  LogModel model_{session_};
 };
 
 }  // namespace koval::client

@@ -43,7 +43,8 @@ class CMainControlSetDlg : public AdminDialog {
  private:
   void ShowModules();
 
-  MainControlModel model_;
+  AppSession session_;
+  MainControlModel model_{session_};
 };
 
 }  // namespace koval::client

@@ -62,7 +62,8 @@ class CPurviewDlg : public SystemPanel {
   void ShowTree();
   void ShowTicks();
 
-  PurviewModel model_;
+  AppSession session_;
+  PurviewModel model_{session_};
   std::vector<QTreeWidgetItem*> treeItems_;
 };
 

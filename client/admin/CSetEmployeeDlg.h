@@ -59,7 +59,8 @@ class CSetEmployeeDlg : public AdminDialog {
  private:
   void AddGridRow(const OperatorRow& row);
 
-  SetEmployeeModel model_;
+  AppSession session_;
+  SetEmployeeModel model_{session_};
 };
 
 }  // namespace koval::client

@@ -2,7 +2,6 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -57,11 +56,11 @@ std::vector<std::string> CreateZtModel::Problems(const NewAccountSetInput& input
 
 bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
   // Operator 0 passes the right check; a workstation without a login is no operator at all.
-  if (!theApp.HasSession()) {
+  if (!session_.LoggedIn()) {
     Prompt("您没有操作此功能的权限!", MessageIcon::Warning);
     return false;
   }
-  if (!CheckFineRight(CreateRight)) return false;
+  if (!CheckFineRight(session_, CreateRight)) return false;
   WaitingProgram waiting("建立账套");
   if (const std::vector<std::string> problems = Problems(input); !problems.empty()) {
     waiting.End();
@@ -86,7 +85,7 @@ bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
     return false;
   }
   Prompt("创建新账套成功!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行建新账套操作", 1);
+  session_.WriteOperationLog("执行建新账套操作");
   return true;
 }
 

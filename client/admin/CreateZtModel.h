@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/admin/NewAccountSet.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -18,6 +19,8 @@ struct AccountSetSource {
 
 class CreateZtModel {
  public:
+  explicit CreateZtModel(ClientSession& session) : session_(session) {}
+
   // Start-up: the sets to copy and the creation right; 0 when Billcore cannot be created.
   int OnInitDialog();
   // The sets in use, offered for copying.
@@ -33,6 +36,7 @@ class CreateZtModel {
   int32_t CreateRight = 0;
 
  private:
+  ClientSession& session_;
   // The problems of the input, the server's reachability among them.
   std::vector<std::string> Problems(const NewAccountSetInput& input) const;
 

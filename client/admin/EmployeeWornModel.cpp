@@ -2,7 +2,6 @@
 
 #include "client/admin/AlarmTableText.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
@@ -10,8 +9,9 @@
 
 namespace koval::client {
 
-EmployeeWornModel::EmployeeWornModel(int32_t operatorId, std::string operatorName)
-    : OperatorId(operatorId), OperatorName(std::move(operatorName)) {}
+EmployeeWornModel::EmployeeWornModel(ClientSession& session, int32_t operatorId,
+                                     std::string operatorName)
+    : OperatorId(operatorId), OperatorName(std::move(operatorName)), session_(session) {}
 
 std::string EmployeeWornModel::Caption() const {
   return "操作员" + OperatorName + "报警设置";
@@ -60,7 +60,7 @@ bool EmployeeWornModel::Save() {
   const Variant answer = worn->SaveEmployeeWorm(OperatorId, chosen);
   if (worn.Failed() || answer == Variant::Int(1)) return false;
   Prompt("保存成功!", ui::MessageIcon::Warning);
-  theApp.WriteOperationLog("执行更改报警设置操作", 1);
+  session_.WriteOperationLog("执行更改报警设置操作");
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
+
 namespace koval::client {
 
 struct AlarmModuleRow {
@@ -19,7 +21,7 @@ class EmployeeWornModel {
   // The room the operator's choice has where it is kept.
   static constexpr size_t kAlarmTextLimit = 300;
 
-  EmployeeWornModel(int32_t operatorId, std::string operatorName);
+  EmployeeWornModel(ClientSession& session, int32_t operatorId, std::string operatorName);
 
   // "操作员" + name + "报警设置".
   std::string Caption() const;
@@ -37,6 +39,7 @@ class EmployeeWornModel {
   const std::string OperatorName;
 
  private:
+  ClientSession& session_;
   std::vector<AlarmModuleRow> rows_;
 };
 

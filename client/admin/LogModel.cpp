@@ -5,7 +5,6 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -101,7 +100,7 @@ void LogModel::RunQuery() {
 }
 
 bool LogModel::OnQuery() {
-  if (!CheckFineRight(QueryRight)) return false;
+  if (!CheckFineRight(session_, QueryRight)) return false;
   Conditions.byOperator = Conditions.byOperate = Conditions.byComputer = 0;
   Conditions.byExecuteTime = Conditions.byExitTime = 0;
   RunQuery();
@@ -109,13 +108,13 @@ bool LogModel::OnQuery() {
 }
 
 bool LogModel::OnRefresh() {
-  if (!CheckFineRight(QueryRight)) return false;
+  if (!CheckFineRight(session_, QueryRight)) return false;
   RunQuery();
   return true;
 }
 
 bool LogModel::MayQuery() const {
-  return CheckFineRight(QueryRight);
+  return CheckFineRight(session_, QueryRight);
 }
 
 void LogModel::SetConditions(const LogSearchRecord& conditions) {
@@ -128,14 +127,14 @@ void LogModel::ToggleMark(int row) {
 }
 
 bool LogModel::OnMarkAll() {
-  if (!CheckFineRight(DeleteRight)) return false;
+  if (!CheckFineRight(session_, DeleteRight)) return false;
   AllMarked = !AllMarked;
   for (Row& row : rows_) row.marked = AllMarked;
   return true;
 }
 
 bool LogModel::OnDelete() {
-  if (!CheckFineRight(DeleteRight)) return false;
+  if (!CheckFineRight(session_, DeleteRight)) return false;
   std::vector<int32_t> ids;
   for (const Row& row : rows_)
     if (row.marked) ids.push_back(row.line.id);
@@ -151,12 +150,12 @@ bool LogModel::OnDelete() {
   const Variant answer = loc->NewDelRecord(1, LogDeleteIds(ids));
   const bool deleted = !loc.Failed() && answer != Variant::Int(1);
   RunQuery();
-  if (deleted) theApp.WriteOperationLog("执行删除操作日志操作", 1);
+  if (deleted) session_.WriteOperationLog("执行删除操作日志操作");
   return deleted;
 }
 
 bool LogModel::MayExport() const {
-  return CheckFineRight(ExportRight);
+  return CheckFineRight(session_, ExportRight);
 }
 
 ExportRowTexts LogModel::ExportTexts() const {
@@ -172,12 +171,12 @@ bool LogModel::Export(const std::string& path) {
 }
 
 bool LogModel::OnPreview() {
-  if (auto refusal = EditStateRefusal(theApp.EditState, true)) {
+  if (auto refusal = EditStateRefusal(session_.EditState(), true)) {
     Prompt(*refusal, MessageIcon::Warning);
     return false;
   }
   Previewing = 1;
-  if (!CheckFineRight(PrintRight)) {
+  if (!CheckFineRight(session_, PrintRight)) {
     Previewing = 0;
     return false;
   }
@@ -185,18 +184,18 @@ bool LogModel::OnPreview() {
 }
 
 std::string LogModel::PrintLayoutPath() const {
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  return theApp.SoftPath + "/Pelmarix/SysParameter/" + std::to_string(ztId) + "/rizhi.sam";
+  const int32_t ztId = session_.ZtId();
+  return session_.SoftPath() + "/Pelmarix/SysParameter/" + std::to_string(ztId) + "/rizhi.sam";
 }
 
 bool LogModel::OnPrint(int preview) {
-  if (auto refusal = EditStateRefusal(theApp.EditState, false)) {
+  if (auto refusal = EditStateRefusal(session_.EditState(), false)) {
     Prompt(*refusal, MessageIcon::Warning);
     return false;
   }
   const int32_t previewFlag = Previewing == 1 ? preview : 0;
   Previewing = 0;
-  if (!CheckFineRight(PrintRight)) return false;
+  if (!CheckFineRight(session_, PrintRight)) return false;
   if (rows_.empty()) {
     Prompt("没有打印数据!", MessageIcon::Warning);
     return false;
@@ -224,7 +223,7 @@ bool LogModel::OnPrint(int preview) {
     Prompt("创建中间层组件失败", MessageIcon::Error);
     return false;
   }
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  const int32_t ztId = session_.ZtId();
   try {
     show->Dispatch().Invoke(
         *show, "Print",

@@ -10,6 +10,7 @@
 
 #include "client/admin/ExportFile.h"
 #include "client/admin/SearchOptionModel.h"
+#include "client/shell/ClientSession.h"
 #include "common/PackedGrid.h"
 
 namespace koval::client {
@@ -46,6 +47,8 @@ std::optional<std::string> EditStateRefusal(int32_t editState, bool preview);
 
 class LogModel {
  public:
+  explicit LogModel(ClientSession& session) : session_(session) {}
+
   // 序号, 操作员, 执行内容, 执行时间, 站点名称, 选择.
   static const std::vector<std::string>& Headings();
 
@@ -93,6 +96,7 @@ class LogModel {
   LogSearchRecord Conditions;
 
  private:
+  ClientSession& session_;
   std::vector<Row> rows_;
 };
 

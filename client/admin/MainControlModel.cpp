@@ -1,7 +1,6 @@
 #include "client/admin/MainControlModel.h"
 
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IAlterMainControl.h"
@@ -78,7 +77,7 @@ bool MainControlModel::Save() {
   }
   layout_.MarkSaved();
   Prompt("保存成功!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行更改主控制台设置操作", 1);
+  session_.WriteOperationLog("执行更改主控制台设置操作");
   return true;
 }
 

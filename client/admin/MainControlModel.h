@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "client/admin/ConsolePictureChoice.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
 class MainControlModel {
  public:
+  explicit MainControlModel(ClientSession& session) : session_(session) {}
+
   // Start-up: the groups, then the first group's modules; "此账套内容为空,请进入设计平台设计!"
   // when the set has no group.
   void OnInitDialog();
@@ -33,6 +36,7 @@ class MainControlModel {
   void AskToSaveChanges();
 
  private:
+  ClientSession& session_;
   std::vector<std::string> groups_;
   int selectedGroup_ = -1;
   ConsolePictureChoice layout_;

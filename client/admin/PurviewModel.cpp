@@ -5,7 +5,6 @@
 #include "client/admin/FineRight.h"
 #include "client/admin/FineRightRows.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/ModuleCatalog.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
@@ -65,12 +64,12 @@ void PurviewModel::FillOperators() {
   selected_ = -1;
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(theApp.HostID);
+  const Variant answer = employee->Employee(session_.HostID());
   if (auto rows = ListAnswer(answer, employee.Failed()))
     for (int r = 0; r < rows->Rows(); ++r)
       operators_.push_back({text::LeadingInt(rows->Cell(r, 0)), rows->CellString(r, 2)});
   if (operators_.empty()) return;
-  const std::string loggedIn = theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : "";
+  const std::string loggedIn = session_.UserName();
   selected_ = 0;
   for (size_t i = 0; i < operators_.size(); ++i)
     if (operators_[i].name == loggedIn) {
@@ -108,7 +107,7 @@ void PurviewModel::LoadOperatorRights() {
   auto employee = CreateStaffrights();
   if (!employee) return;
   if (const int32_t id = SelectedOperatorId(); id >= 0) {
-    const Variant answer = employee->Purview(theApp.HostID, id);
+    const Variant answer = employee->Purview(session_.HostID(), id);
     if (auto rows = ListAnswer(answer, employee.Failed())) {
       for (int r = 0; r < rows->Rows(); ++r) OperatorRights = rows->CellString(r, 0);
       rightsRead_ = rows->Rows() > 0;
@@ -132,13 +131,13 @@ bool PurviewModel::FillRightsTree() {
 
 bool PurviewModel::MayChange(int index) const {
   if (index < 0 || index >= rights_.Count()) return false;
-  return theApp.OperatorId() == 0 || theApp.HasRight(rights_.Item(index).id);
+  return session_.OperatorId() == 0 || session_.HoldsRight(rights_.Item(index).id);
 }
 
 bool PurviewModel::OperatorsExist() const {
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->Employee(theApp.HostID);
+  const Variant answer = employee->Employee(session_.HostID());
   if (employee.Failed()) return false;
   auto rows = ListAnswer(answer, false);
   if (rows && rows->Rows() > 0) return true;
@@ -147,7 +146,7 @@ bool PurviewModel::OperatorsExist() const {
 }
 
 bool PurviewModel::StartEditing() {
-  if (!OperatorsExist() || !CheckFineRight(ModifyRight)) return false;
+  if (!OperatorsExist() || !CheckFineRight(session_, ModifyRight)) return false;
   Editing = 1;
   return true;
 }
@@ -175,29 +174,29 @@ bool PurviewModel::SaveRights() {
   const std::string rightsText = rights_.RightsText();
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->AddToPurview(theApp.HostID, id, rightsText);
+  const Variant answer = employee->AddToPurview(session_.HostID(), id, rightsText);
   if (employee.Failed() || answer == Variant::Int(1)) return false;
   Editing = 0;
   OperatorRights = rightsText;
   Prompt("修改成功!", MessageIcon::Warning);
-  theApp.WriteOperationLog("执行修改权限操作", 1);
+  session_.WriteOperationLog("执行修改权限操作");
   return true;
 }
 
 bool PurviewModel::MayOpenOperators() const {
-  return CheckFineRight(OperatorRight);
+  return CheckFineRight(session_, OperatorRight);
 }
 
 bool PurviewModel::MayOpenConsole() const {
-  return OperatorsExist() && CheckFineRight(ConsoleRight);
+  return OperatorsExist() && CheckFineRight(session_, ConsoleRight);
 }
 
 bool PurviewModel::MayOpenAlarms() const {
-  return OperatorsExist() && CheckFineRight(AlarmRight);
+  return OperatorsExist() && CheckFineRight(session_, AlarmRight);
 }
 
 bool PurviewModel::Subdivide(int selected) {
-  if (!OperatorsExist() || !CheckFineRight(SubdivideRight)) return false;
+  if (!OperatorsExist() || !CheckFineRight(session_, SubdivideRight)) return false;
   if (rights_.Modules().empty()) {
     Prompt("帐套内容为空,请使用设计平台进行设计!", MessageIcon::Warning);
     return false;
@@ -229,25 +228,25 @@ bool PurviewModel::SubdivideWholeSet() {
   DropFineRightsOfOperators();
   LoadOperatorRights();
   waiting.End();
-  theApp.WriteOperationLog(kSubdivided, 1);
+  session_.WriteOperationLog(kSubdivided);
   return true;
 }
 
 void PurviewModel::DropFineRightsOfOperators() {
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(theApp.HostID);
+  const Variant answer = employee->Employee(session_.HostID());
   auto operators = ListAnswer(answer, employee.Failed());
   if (!operators) return;
   for (int r = 0; r < operators->Rows(); ++r) {
     const int32_t id = text::LeadingInt(operators->Cell(r, 0));
-    const Variant purview = employee->Purview(theApp.HostID, id);
+    const Variant purview = employee->Purview(session_.HostID(), id);
     auto rights = ListAnswer(purview, employee.Failed());
     if (!rights || rights->Rows() == 0) continue;
     const std::string held = rights->CellString(rights->Rows() - 1, 0);
     const std::string kept = WithoutFineRights(held);
     // A store that fails is reported by the server; the other operators still get theirs.
-    if (kept != held) employee->AddToPurview(theApp.HostID, id, kept);
+    if (kept != held) employee->AddToPurview(session_.HostID(), id, kept);
   }
 }
 
@@ -257,7 +256,7 @@ bool PurviewModel::StoreFineRights(const std::string& rows, int32_t flag) {
   const Variant answer = title->SetPurview(rows, flag);
   if (!Stored(title, answer)) return false;
   LoadOperatorRights();
-  theApp.WriteOperationLog(kSubdivided, 1);
+  session_.WriteOperationLog(kSubdivided);
   return true;
 }
 

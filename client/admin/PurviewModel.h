@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/admin/RightsTree.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client {
 
@@ -19,6 +20,8 @@ struct OperatorItem {
 
 class PurviewModel {
  public:
+  explicit PurviewModel(ClientSession& session) : session_(session) {}
+
   // Start-up: the operators with the logged-in one chosen, the chosen operator's rights and the
   // ids of the window's fine rights.
   void OnInitDialog();
@@ -72,6 +75,7 @@ class PurviewModel {
   int32_t Editing = 0;
 
  private:
+  ClientSession& session_;
   // False after telling the operator that the set has no operators.
   bool OperatorsExist() const;
   bool SubdivideWholeSet();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/admin/ListAnswer.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
@@ -33,7 +32,7 @@ void SetEmployeeModel::FillGrid() {
   rows_.clear();
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(theApp.HostID);
+  const Variant answer = employee->Employee(session_.HostID());
   if (auto grid = ListAnswer(answer, employee.Failed()))
     for (int r = 0; r < grid->Rows(); ++r) rows_.push_back(RowOf(*grid, r));
 }
@@ -41,11 +40,11 @@ void SetEmployeeModel::FillGrid() {
 std::optional<int> SetEmployeeModel::Add() {
   auto employee = CreateStaffrights();
   if (!employee) return std::nullopt;
-  const Variant answer = employee->NewEmployee(theApp.HostID);
+  const Variant answer = employee->NewEmployee(session_.HostID());
   auto added = ListAnswer(answer, employee.Failed());
   if (!added || added->Rows() < 1) return std::nullopt;
   rows_.push_back(RowOf(*added, 0));
-  theApp.WriteOperationLog("执行增加操作员操作", 1);
+  session_.WriteOperationLog("执行增加操作员操作");
   return static_cast<int>(rows_.size()) - 1;
 }
 
@@ -69,10 +68,10 @@ bool SetEmployeeModel::Delete(int row) {
     return false;
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->Delete(theApp.HostID, rows_[row].id);
+  const Variant answer = employee->Delete(session_.HostID(), rows_[row].id);
   if (!Done(employee, answer)) return false;
   rows_.erase(rows_.begin() + row);
-  theApp.WriteOperationLog("执行删除操作员操作", 1);
+  session_.WriteOperationLog("执行删除操作员操作");
   return true;
 }
 
@@ -91,7 +90,7 @@ SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std
   if (rows_[row].id == 0) return StoreOffered(row, column, text);
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;
-  const Variant answer = employee->AlterEmployee(theApp.HostID, rows_[row].id, column, text);
+  const Variant answer = employee->AlterEmployee(session_.HostID(), rows_[row].id, column, text);
   if (!Done(employee, answer)) return Edit::Refused;
   cell = text;
   return Edit::Stored;
@@ -108,17 +107,17 @@ SetEmployeeModel::Edit SetEmployeeModel::StoreOffered(int row, int column,
   if (text.empty()) return Edit::Unchanged;
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;
-  const Variant answer = employee->NewEmployee(theApp.HostID);
+  const Variant answer = employee->NewEmployee(session_.HostID());
   auto added = ListAnswer(answer, employee.Failed());
   if (!added || added->Rows() < 1) return Edit::Refused;
   OperatorRow made = RowOf(*added, 0);
-  theApp.WriteOperationLog("执行增加操作员操作", 1);
+  session_.WriteOperationLog("执行增加操作员操作");
   made.brief = offered.brief;
   offered = made;
   for (const auto& [field, value] :
        {std::pair{kNameColumn, text}, std::pair{kRemarkColumn, made.brief}}) {
     if (value.empty()) continue;
-    const Variant stored = employee->AlterEmployee(theApp.HostID, made.id, field, value);
+    const Variant stored = employee->AlterEmployee(session_.HostID(), made.id, field, value);
     if (!Done(employee, stored)) return Edit::Refused;
     (field == kNameColumn ? offered.name : offered.brief) = value;
   }

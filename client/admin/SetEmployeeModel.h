@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
+
 namespace koval::client {
 
 struct OperatorRow {
@@ -20,6 +22,8 @@ struct OperatorRow {
 
 class SetEmployeeModel {
  public:
+  explicit SetEmployeeModel(ClientSession& session) : session_(session) {}
+
   static constexpr int kNameColumn = 2;
   static constexpr int kRemarkColumn = 3;
 
@@ -43,6 +47,7 @@ class SetEmployeeModel {
   Edit SaveEdit(int row, int column, const std::string& typed);
 
  private:
+  ClientSession& session_;
   Edit StoreOffered(int row, int column, const std::string& text);
 
   std::vector<OperatorRow> rows_;

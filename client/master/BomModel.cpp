@@ -10,7 +10,6 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -58,7 +57,7 @@ bool BomModel::Refresh() {
 void BomModel::BuildGridHead() {
   editor_ = {};
   ++headGeneration_;
-  headRows_ = theApp.TwoHeaderRows != 0 ? 2 : 1;
+  headRows_ = session_.TwoHeaderRows() ? 2 : 1;
   grid_.Resize(1, 1);
   row_ = 0;
   const std::optional<FieldList> fields = LoadFieldList(tableId_, kCreateFailed);
@@ -83,9 +82,9 @@ void BomModel::BuildGridHead() {
 
 void BomModel::ReadWidthFile() {
   fileWidths_.clear();
-  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  const int32_t zt = session_.ZtId();
   if (zt <= 0) return;
-  const std::string folder = LayoutFolder(theApp.SoftPath, zt);
+  const std::string folder = LayoutFolder(session_.SoftPath(), zt);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   std::ifstream file(folder + "/" + std::to_string(zt) + "_" + std::to_string(tableId_) + ".z",
@@ -150,13 +149,13 @@ void BomModel::EnableCommands(bool on) {
 }
 
 bool BomModel::UnsavedChangesSettled() {
-  if (theApp.EditState != 2) return true;
+  if (session_.EditState() != 2) return true;
   switch (Prompt("您正在对物料组成进行改动,是否保存?", ui::MessageIcon::Question,
                  ui::MessageButtons::YesNoCancel)) {
     case ui::MessageResult::Yes:
       return Save() == 1;
     case ui::MessageResult::No:
-      theApp.EditState = 0;
+      session_.SetEditState(0);
       return true;
     default:
       return false;
@@ -238,7 +237,7 @@ void BomModel::SetCurrentCell(int row, int col) {
 
 void BomModel::BeginEdit() {
   editor_ = {};
-  if (!HoldsRight(rights_.modify)) return;
+  if (!HoldsRight(session_, rights_.modify)) return;
   if (headRows_ == 2 && row_ <= 1) return;
   const FieldDef* field = fields_.ForColumn(col_);
   const bool formula = field && !field->formula.empty();
@@ -275,7 +274,7 @@ void BomModel::Key(MasterKey key) {
   switch (key) {
     case MasterKey::Enter:
       if (lastColumn && r == TotalsRow() - 1) {
-        if (!HoldsRight(rights_.modify)) return;
+        if (!HoldsRight(session_, rights_.modify)) return;
         AddRow();
         MoveTo(TotalsRow() - 1, 2);
       } else if (lastColumn) {

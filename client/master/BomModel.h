@@ -21,6 +21,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
 #include "client/master/ModelTree.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::master {
 
@@ -35,6 +36,8 @@ struct BomTreeRecord {
 
 class BomModel {
  public:
+  explicit BomModel(ClientSession& session) : session_(session) {}
+
   // The commands a product in the tree enables.
   enum class Command { Add, Delete, Save, DeleteBom, Copy, Paste, NumberUp, NumberDown };
   static constexpr int kCommands = 8;
@@ -112,6 +115,8 @@ class BomModel {
   int32_t LookupId(int row, int col) { return lookupIds_.Get(col, row); }
 
  private:
+  ClientSession& session_;
+
   // BomModel.cpp
   void BuildGridHead();
   void ReadWidthFile();

@@ -4,7 +4,6 @@
 #include "client/master/BomModel.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -23,7 +22,7 @@ void Told(const std::string& text) {
 }  // namespace
 
 bool BomModel::RightsGate() {
-  return RequireRight(rights_.modify);
+  return RequireRight(session_, rights_.modify);
 }
 
 bool BomModel::DeleteStoredComposition() {
@@ -55,7 +54,7 @@ void BomModel::AddRow() {
   if (itemId_ == 0) return;
   const int row = AppendDataRow();
   MoveTo(row, 2);
-  theApp.EditState = 2;
+  session_.SetEditState(2);
 }
 
 void BomModel::NumberUp() {
@@ -64,8 +63,8 @@ void BomModel::NumberUp() {
   if (row_ < FirstDataRow() || row_ >= TotalsRow() || grid_.Rows() < 2) return;
   for (int r = row_; r < TotalsRow(); ++r)
     grid_.SetText(r, 1, std::to_string(LeadingNumber(grid_.Text(r, 1)) + 1));
-  theApp.EditState = 2;
-  theApp.WriteOperationLog(Fill("执行%s编号递增操作", title_), 1);
+  session_.SetEditState(2);
+  session_.WriteOperationLog(Fill("执行%s编号递增操作", title_));
 }
 
 void BomModel::NumberDown() {
@@ -79,8 +78,8 @@ void BomModel::NumberDown() {
   if (row_ == 1 || number - 1 != above)
     for (int r = TotalsRow() - 1; r >= row_; --r)
       grid_.SetText(r, 1, std::to_string(LeadingNumber(grid_.Text(r, 1)) - 1));
-  theApp.EditState = 2;
-  theApp.WriteOperationLog(Fill("执行%s编号递减操作", title_), 1);
+  session_.SetEditState(2);
+  session_.WriteOperationLog(Fill("执行%s编号递减操作", title_));
 }
 
 std::optional<int32_t> BomModel::ProductSource() const {
@@ -146,8 +145,8 @@ int BomModel::Save() {
   }
   bom = {};
   Told("保存成功!");
-  theApp.EditState = 0;
-  theApp.WriteOperationLog(Fill("执行保存%s操作", title_), 1);
+  session_.SetEditState(0);
+  session_.WriteOperationLog(Fill("执行保存%s操作", title_));
   return 1;
 }
 
@@ -159,8 +158,8 @@ void BomModel::DeleteBom() {
     return;
   if (!DeleteStoredComposition()) return;
   FillComponentGrid(itemId_);
-  theApp.EditState = 0;
-  theApp.WriteOperationLog(Fill("执行删除%s操作", title_), 1);
+  session_.SetEditState(0);
+  session_.WriteOperationLog(Fill("执行删除%s操作", title_));
 }
 
 void BomModel::Copy() {
@@ -168,7 +167,7 @@ void BomModel::Copy() {
   const int32_t product = ProductOf(current_);
   if (product == 0) return;
   copyItemId_ = product;
-  theApp.WriteOperationLog(Fill("执行复制%s操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行复制%s操作", title_));
 }
 
 void BomModel::Paste() {
@@ -188,33 +187,34 @@ void BomModel::Paste() {
   bom = {};
   itemId_ = target;
   FillComponentGrid(itemId_);
-  theApp.EditState = 0;
-  theApp.WriteOperationLog(Fill("执行粘贴%s操作", title_), 1);
+  session_.SetEditState(0);
+  session_.WriteOperationLog(Fill("执行粘贴%s操作", title_));
 }
 
 void BomModel::Print(int preview) {
-  const std::optional<bool> asPreview = printing_.Print(preview, rights_.print);
+  const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   editor_ = {};
-  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  PrintGrid(grid_, {.layoutPath = LayoutPath(theApp.SoftPath, zt, tableId_),
-                    .title = title_,
-                    .fieldAligns = fields_.Aligns(),
-                    .mode = 2,
-                    .preview = *asPreview,
-                    .pressroomFailure = std::string(kCreateServerFailed)});
+  const int32_t zt = session_.ZtId();
+  PrintGrid(session_, grid_,
+            {.layoutPath = LayoutPath(session_.SoftPath(), zt, tableId_),
+             .title = title_,
+             .fieldAligns = fields_.Aligns(),
+             .mode = 2,
+             .preview = *asPreview,
+             .pressroomFailure = std::string(kCreateServerFailed)});
 }
 
 void BomModel::Preview() {
-  if (printing_.Preview(rights_.print)) Print(1);
+  if (printing_.Preview(session_, rights_.print)) Print(1);
 }
 
 bool BomModel::MayExport() const {
-  return RequireRight(rights_.exportData);
+  return RequireRight(session_, rights_.exportData);
 }
 
 bool BomModel::ExportTo(const std::string& path) {
-  return ExportGridTo(path, grid_, title_, ExportOrder::TellThenLog);
+  return ExportGridTo(session_, path, grid_, title_, ExportOrder::TellThenLog);
 }
 
 }  // namespace koval::client::master

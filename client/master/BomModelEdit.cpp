@@ -7,7 +7,6 @@
 #include "client/master/BomModel.h"
 #include "client/master/CellCheck.h"
 #include "client/master/MasterText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/trees/ITree.h"
@@ -76,7 +75,7 @@ int BomModel::CommitSerial(const CellEditor& cell, const std::string& typed) {
       return 0;
     }
   grid_.SetText(cell.row, 1, text);
-  theApp.EditState = 2;
+  session_.SetEditState(2);
   return 1;
 }
 
@@ -91,7 +90,7 @@ int BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field, const s
   if (std::find(formulaOperands_.begin(), formulaOperands_.end(), cell.col - 1) !=
       formulaOperands_.end())
     grid.EvaluateRowFormulas(cell.row, cell.col);
-  theApp.EditState = 2;
+  session_.SetEditState(2);
   return 1;
 }
 
@@ -155,12 +154,12 @@ int BomModel::CommitReference(const CellEditor& cell, const FieldDef& field,
   lookupIds_.Set(cell.row, cell.col, id, 1, 0);
   ApplyDerived(cell.row, derived);
   grid_.SetText(cell.row, cell.col, text);
-  theApp.EditState = 2;
+  session_.SetEditState(2);
   return 1;
 }
 
 void BomModel::DeleteRow() {
-  if (!RequireRight(rights_.modify)) return;
+  if (!RequireRight(session_, rights_.modify)) return;
   editor_ = {};
   const int row = row_;
   const int dataRows = TotalsRow() - FirstDataRow();
@@ -178,7 +177,7 @@ void BomModel::DeleteRow() {
     grid_.AddRow({});
     Computations().LabelTotals();
     row_ = 0;
-    theApp.EditState = 0;
+    session_.SetEditState(0);
     return;
   }
   lookupIds_.RemoveRow(row, row_);
@@ -193,7 +192,7 @@ void BomModel::DeleteRow() {
   col_ = 0;
   MarkCurrentRow(grid_, row_, headRows_);
   if (headRows_ == 2) Computations().PadOddRows();
-  theApp.EditState = 2;
+  session_.SetEditState(2);
 }
 
 }  // namespace koval::client::master

@@ -67,7 +67,8 @@ class CBankDlg : public CModuleWindow {
   // The grid, its head and the edit as the model has them now.
   void ShowModel();
 
-  master::CodeTableModel model_;
+  AppSession session_;
+  master::CodeTableModel model_{session_};
   master::InPlaceEditors* editors_;
   uint64_t shownHead_ = 0;
   bool initialised_ = false;

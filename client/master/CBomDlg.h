@@ -112,7 +112,8 @@ class CBomDlg : public CModuleWindow {
   template <class Command>
   void Run(Command&& command);
 
-  master::BomModel model_;
+  AppSession session_;
+  master::BomModel model_{session_};
   std::unique_ptr<master::TreeMirror> mirror_;
   master::InPlaceEditors* editors_;
   master::PaneSplitter* splitter_ = nullptr;

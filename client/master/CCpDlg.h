@@ -125,7 +125,8 @@ class CCpDlg : public CModuleWindow {
   template <class Command>
   void Run(Command&& command);
 
-  master::ProductModel model_;
+  AppSession session_;
+  master::ProductModel model_{session_};
   std::unique_ptr<master::TreeMirror> mirror_;
   master::InPlaceEditors* editors_;
   master::PaneSplitter* splitter_ = nullptr;

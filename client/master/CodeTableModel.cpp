@@ -6,7 +6,6 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -85,7 +84,7 @@ void CodeTableModel::FillRows() {
 }
 
 bool CodeTableModel::MayModifyRow(int row) const {
-  return HoldsRight(rights_.modify) || Contains(ownRowIds_, RowId(row));
+  return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row));
 }
 
 void CodeTableModel::MoveTo(int row, int col) {
@@ -157,12 +156,12 @@ int CodeTableModel::Commit(std::string typed) {
 }
 
 void CodeTableModel::Add() {
-  if (!RequireRight(rights_.add)) return;
+  if (!RequireRight(session_, rights_.add)) return;
   editor_ = {};
   auto alter =
       CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return;
-  const Variant added = alter->NewRow(tableId_, theApp.CurrentModuleKind);
+  const Variant added = alter->NewRow(tableId_, session_.CurrentModuleKind());
   // The server has told why no row was added; no row appears for it.
   if (alter.Failed() || !added.isInt() || added.asInt() <= 0) return;
   alter = {};
@@ -171,9 +170,9 @@ void CodeTableModel::Add() {
   grid_.SetRowData(row, id);
   grid_.SetText(row, 1, std::to_string(row));
   newRowIds_.push_back(id);
-  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
   MoveTo(row, 2);
-  theApp.WriteOperationLog(Fill("执行增加%s操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行增加%s操作", title_));
 }
 
 void CodeTableModel::Delete() {
@@ -214,30 +213,31 @@ void CodeTableModel::Delete() {
   for (int r = deleted; r < grid_.Rows(); ++r)
     grid_.SetText(r, 1, std::to_string(LeadingNumber(grid_.Text(r, 1)) - 1));
   if (grid_.Rows() > 1) MoveTo(next, std::max(col, 1));
-  theApp.WriteOperationLog(Fill("执行删除%s操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行删除%s操作", title_));
 }
 
 void CodeTableModel::Print(int preview) {
-  const std::optional<bool> asPreview = printing_.Print(preview, rights_.print);
+  const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
-  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  PrintGrid(grid_, {.layoutPath = LayoutPath(theApp.SoftPath, zt, tableId_),
-                    .title = title_,
-                    .fieldAligns = fields_.Aligns(),
-                    .mode = 1,
-                    .preview = *asPreview});
+  const int32_t zt = session_.ZtId();
+  PrintGrid(session_, grid_,
+            {.layoutPath = LayoutPath(session_.SoftPath(), zt, tableId_),
+             .title = title_,
+             .fieldAligns = fields_.Aligns(),
+             .mode = 1,
+             .preview = *asPreview});
 }
 
 void CodeTableModel::Preview() {
-  if (printing_.Preview(rights_.print)) Print(1);
+  if (printing_.Preview(session_, rights_.print)) Print(1);
 }
 
 bool CodeTableModel::MayExport() const {
-  return RequireRight(rights_.exportData);
+  return RequireRight(session_, rights_.exportData);
 }
 
 bool CodeTableModel::ExportTo(const std::string& path) {
-  return ExportGridTo(path, grid_, title_, ExportOrder::LogThenTell);
+  return ExportGridTo(session_, path, grid_, title_, ExportOrder::LogThenTell);
 }
 
 void CodeTableModel::Key(MasterKey key) {
@@ -251,7 +251,7 @@ void CodeTableModel::Key(MasterKey key) {
       BeginEdit();
       return;
     case KeyMove::Kind::Past:
-      if (HoldsRight(rights_.add)) Add();
+      if (HoldsRight(session_, rights_.add)) Add();
       return;
   }
 }

@@ -15,11 +15,14 @@
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::master {
 
 class CodeTableModel {
  public:
+  explicit CodeTableModel(ClientSession& session) : session_(session) {}
+
   // Creation: the head, the rows and the four fine rights.
   void Open(int32_t tableId);
   // The window shows another table: head and rows again.
@@ -61,6 +64,8 @@ class CodeTableModel {
   const std::vector<int32_t>& OwnRowIds() const { return ownRowIds_; }
 
  private:
+  ClientSession& session_;
+
   void BuildGridHead();
   void FillRows();
   void BeginEdit();

@@ -6,7 +6,6 @@
 #include "client/master/GridCells.h"
 #include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "platform/com/CreateObject.h"
@@ -14,10 +13,6 @@
 
 namespace koval::client::master {
 namespace {
-
-int32_t LoggedZtId() {
-  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-}
 
 // Pressroom derives its page-setup files from the layout path; the file itself stays empty.
 bool MakeEmptyLayoutFile(const std::string& path) {
@@ -75,10 +70,10 @@ std::string ExportText(const std::string& title, const GridCells& grid) {
   return text;
 }
 
-bool PrintAllowedNow(bool preview) {
+bool PrintAllowedNow(const ClientSession& session, bool preview) {
   const char* action = preview ? "预览!" : "打印!";
   std::string refusal;
-  switch (theApp.EditState) {
+  switch (session.EditState()) {
     case 1:
       refusal = "您正在增加单据,只有保存后才能";
       break;
@@ -95,18 +90,19 @@ bool PrintAllowedNow(bool preview) {
   return false;
 }
 
-std::optional<bool> PrintCommands::Print(int preview, int32_t printRight) {
-  if (!PrintAllowedNow(false)) return std::nullopt;
+std::optional<bool> PrintCommands::Print(const ClientSession& session, int preview,
+                                         int32_t printRight) {
+  if (!PrintAllowedNow(session, false)) return std::nullopt;
   const bool asPreview = preview_ == 1 && preview != 0;
   preview_ = 0;
-  if (!RequireRight(printRight)) return std::nullopt;
+  if (!RequireRight(session, printRight)) return std::nullopt;
   return asPreview;
 }
 
-bool PrintCommands::Preview(int32_t printRight) {
-  if (!PrintAllowedNow(true)) return false;
+bool PrintCommands::Preview(const ClientSession& session, int32_t printRight) {
+  if (!PrintAllowedNow(session, true)) return false;
   preview_ = 1;
-  if (RequireRight(printRight)) return true;
+  if (RequireRight(session, printRight)) return true;
   preview_ = 0;
   return false;
 }
@@ -115,7 +111,7 @@ bool PressroomAvailable() {
   return com::CreateObject("Pressroom.Show") != nullptr;
 }
 
-bool PrintGrid(const GridCells& grid, const PrintJob& job) {
+bool PrintGrid(ClientSession& session, const GridCells& grid, const PrintJob& job) {
   if (!PressroomAvailable()) {
     Prompt(job.pressroomFailure, ui::MessageIcon::Error);
     return false;
@@ -126,7 +122,7 @@ bool PrintGrid(const GridCells& grid, const PrintJob& job) {
   }
   WaitingProgram waiting("装载数据");
   std::error_code ignored;
-  std::filesystem::create_directories(LayoutFolder(theApp.SoftPath, LoggedZtId()), ignored);
+  std::filesystem::create_directories(LayoutFolder(session.SoftPath(), session.ZtId()), ignored);
   if (!MakeEmptyLayoutFile(job.layoutPath)) {
     waiting.End();
     Prompt(job.layoutPath + "\nopen file failed.", ui::MessageIcon::Warning);
@@ -145,7 +141,7 @@ bool PrintGrid(const GridCells& grid, const PrintJob& job) {
   request.heads = PrintHeads(grid);
   request.rows = PrintRows(grid);
   request.preview = job.preview ? 1 : 0;
-  request.ztId = LoggedZtId();
+  request.ztId = session.ZtId();
   waiting.End();
   try {
     show->Dispatch().Invoke(*show, "Print", request.Arguments());
@@ -153,12 +149,12 @@ bool PrintGrid(const GridCells& grid, const PrintJob& job) {
     // What Pressroom does with the job is its own; the window goes on as after any print.
   }
   show.reset();
-  theApp.WriteOperationLog(Fill(job.preview ? "执行预览%s操作" : "执行打印%s操作", job.title), 1);
+  session.WriteOperationLog(Fill(job.preview ? "执行预览%s操作" : "执行打印%s操作", job.title));
   return true;
 }
 
-bool ExportGridTo(const std::string& path, const GridCells& grid, const std::string& title,
-                  ExportOrder order) {
+bool ExportGridTo(ClientSession& session, const std::string& path, const GridCells& grid,
+                  const std::string& title, ExportOrder order) {
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {
@@ -172,9 +168,9 @@ bool ExportGridTo(const std::string& path, const GridCells& grid, const std::str
     }
   }
   const std::string line = Fill("执行导出%s操作", title);
-  if (order == ExportOrder::LogThenTell) theApp.WriteOperationLog(line, 1);
+  if (order == ExportOrder::LogThenTell) session.WriteOperationLog(line);
   Prompt("导出成功!", ui::MessageIcon::Warning);
-  if (order == ExportOrder::TellThenLog) theApp.WriteOperationLog(line, 1);
+  if (order == ExportOrder::TellThenLog) session.WriteOperationLog(line);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
 #include "platform/com/Variant.h"
 
 namespace koval::client::master {
@@ -45,9 +46,9 @@ std::string PrintKinds(const std::vector<int32_t>& fieldAligns);
 // columns 1 to the last joined by TAB, each line ended by CR LF.
 std::string ExportText(const std::string& title, const GridCells& grid);
 
-// Refused while a bill or a composition is being edited elsewhere in the client, with the
+// Refused while a bill or a composition is being edited elsewhere in the session, with the
 // reason for a print or for a preview.
-bool PrintAllowedNow(bool preview);
+bool PrintAllowedNow(const ClientSession& session, bool preview);
 
 // The preview flag and the checks of every master-data window's print and preview commands
 // before the print itself: a bill or composition being edited elsewhere, the print right. The
@@ -56,9 +57,9 @@ class PrintCommands {
  public:
   // The print's checks: nullopt when it ends here (the operator has been told why), else
   // whether it is a preview. The flag is down again afterwards on every path.
-  std::optional<bool> Print(int preview, int32_t printRight);
+  std::optional<bool> Print(const ClientSession& session, int preview, int32_t printRight);
   // The preview's checks: true when the print is to run with 1.
-  bool Preview(int32_t printRight);
+  bool Preview(const ClientSession& session, int32_t printRight);
 
  private:
   int preview_ = 0;
@@ -79,16 +80,17 @@ struct PrintJob {
 bool PressroomAvailable();
 
 // The print from the rows check on: the waiting program, the empty layout file, Pressroom's
-// print window, the log line. False when it ended before Pressroom was called; when Pressroom
-// cannot be created it ends at once, with the job's creation failure.
-bool PrintGrid(const GridCells& grid, const PrintJob& job);
+// print window, the log line (in the session's log, the layout under its install folder and
+// account set). False when it ended before Pressroom was called; when Pressroom cannot be
+// created it ends at once, with the job's creation failure.
+bool PrintGrid(ClientSession& session, const GridCells& grid, const PrintJob& job);
 
 enum class ExportOrder { LogThenTell, TellThenLog };
 
 // The export into the file the operator chose: the file, the log line and "导出成功!". A file
 // that cannot be created or written is "创建文件失败或文件正被使用!". False when nothing was
 // written.
-bool ExportGridTo(const std::string& path, const GridCells& grid, const std::string& title,
-                  ExportOrder order);
+bool ExportGridTo(ClientSession& session, const std::string& path, const GridCells& grid,
+                  const std::string& title, ExportOrder order);
 
 }  // namespace koval::client::master

@@ -1,22 +1,17 @@
 #include "client/master/MasterRights.h"
 
-#include <algorithm>
-
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client::master {
 
-bool HoldsRight(int32_t rightId) {
-  if (rightId == 0) return true;
-  const std::vector<int32_t>& held = theApp.RightIdList;
-  return std::find(held.begin(), held.end(), rightId) != held.end();
+bool HoldsRight(const ClientSession& session, int32_t rightId) {
+  return rightId == 0 || session.HoldsRight(rightId);
 }
 
-bool RequireRight(int32_t rightId) {
-  if (HoldsRight(rightId)) return true;
+bool RequireRight(const ClientSession& session, int32_t rightId) {
+  if (HoldsRight(session, rightId)) return true;
   Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
   return false;
 }

@@ -1,21 +1,24 @@
 #pragma once
 // The fine rights of the master-data windows: read once when a window opens (the ids of the
-// module's rights by name), tested on the client for each command against the operator's
-// RightIdList. An id of 0 means the module has no such right, and the command runs. A right that
-// could not be read (the rights service could not be created, or its call failed) holds
-// kUnreadRight, which nobody holds: a failure never opens a command.
+// module's rights by name), tested on the client for each command against the rights of the
+// operator of the window's session. An id of 0 means the module has no such right, and the
+// command runs. A right that could not be read (the rights service could not be created, or its
+// call failed) holds kUnreadRight, which nobody holds: a failure never opens a command.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "client/shell/ClientSession.h"
 
 namespace koval::client::master {
 
 inline constexpr int32_t kUnreadRight = -1;
 
-bool HoldsRight(int32_t rightId);
+// Whether the session's operator holds the right.
+bool HoldsRight(const ClientSession& session, int32_t rightId);
 
 // HoldsRight, or "您没有操作此功能的权限!" ("提示", exclamation icon) and false.
-bool RequireRight(int32_t rightId);
+bool RequireRight(const ClientSession& session, int32_t rightId);
 
 // The ids of the module's fine rights of these names, in order, read through one
 // "Billcore.ShowTitle" object. When it cannot be created the operator is told

@@ -9,7 +9,6 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/master/ProductTree.h"
-#include "client/shell/CTradedeskApp.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 
@@ -21,7 +20,9 @@ void ProductModel::ReadRights() {
   rights_ = {.add = ids[3], .modify = ids[0], .print = ids[1], .exportData = ids[2]};
   // A category right counts only when the operator holds it; a module that defines none (a tree
   // a designer made) leaves every category open, as every other fine right it lacks.
-  auto held = [](int32_t id) { return id == 0 ? kNoSuchRight : HoldsRight(id) ? id : 0; };
+  auto held = [this](int32_t id) {
+    return id == 0 ? kNoSuchRight : HoldsRight(session_, id) ? id : 0;
+  };
   rightFinished_ = held(ids[4]);
   rightRaw_ = held(ids[5]);
   rightOther_ = held(ids[6]);
@@ -362,7 +363,7 @@ int32_t ProductModel::CategoryRight(int32_t category) const {
 
 bool ProductModel::BeginEdit() {
   editor_ = {};
-  if (!HoldsRight(rights_.modify) && !CurrentRowIsOwn()) return false;
+  if (!HoldsRight(session_, rights_.modify) && !CurrentRowIsOwn()) return false;
   if (kind_ == 2 && CategoryRight(category_) == 0) return false;
   if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows() || !editArmed_) return false;
   if (!HasNode() || col_ < 1 || col_ >= grid_.Cols()) return false;
@@ -406,7 +407,7 @@ void ProductModel::Key(MasterKey key) {
       BeginEdit();
       return;
     case KeyMove::Kind::Past:
-      if (!HoldsRight(rights_.add)) return;
+      if (!HoldsRight(session_, rights_.add)) return;
       if (detailMode_)
         AddDetail();
       else

@@ -22,6 +22,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
 #include "client/master/ModelTree.h"
+#include "client/shell/ClientSession.h"
 #include "platform/com/Variant.h"
 #include "server/trees/TreeNodeRecord.h"
 
@@ -38,6 +39,8 @@ namespace koval::client::master {
 
 class ProductModel {
  public:
+  explicit ProductModel(ClientSession& session) : session_(session) {}
+
   // The window's command buttons and the category radios.
   enum class Control {
     AddSibling,    // 1022
@@ -170,6 +173,8 @@ class ProductModel {
   int NodeOfRow(int row) const;
 
  private:
+  ClientSession& session_;
+
   // ProductModel.cpp
   void ReadRights();
   void BuildGridHead();

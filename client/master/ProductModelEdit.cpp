@@ -11,7 +11,6 @@
 #include "client/master/MasterText.h"
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IAlterData.h"
@@ -61,7 +60,7 @@ TreeNodeRecord NewNode(const TreeNodeRecord& from, int32_t number, int32_t id) {
 }  // namespace
 
 bool ProductModel::RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts) {
-  if (!HoldsRight(rightId) && !(ownRowsCount && CurrentRowIsOwn())) {
+  if (!HoldsRight(session_, rightId) && !(ownRowsCount && CurrentRowIsOwn())) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return false;
   }
@@ -299,9 +298,9 @@ void ProductModel::AddSibling() {
   tree_.SortChildren(parent);
   const int row = grid_.AddItem("\t" + OwnPaddedNumber(added));
   grid_.SetRowData(row, node);
-  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
   MoveTo(row, 1);
-  theApp.WriteOperationLog(Fill("执行增加%s同级操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行增加%s同级操作", title_));
 }
 
 void ProductModel::AddChild() {
@@ -371,8 +370,8 @@ void ProductModel::AddChild() {
   SelectNode(node);
   const int last = grid_.Rows() - 1;
   if (last >= 1) MoveTo(last, 1);
-  if (!HoldsRight(rights_.modify) && last >= 1) ownRowIds_.push_back(RowKey(last));
-  theApp.WriteOperationLog(Fill("执行增加%s下级操作", title_), 1);
+  if (!HoldsRight(session_, rights_.modify) && last >= 1) ownRowIds_.push_back(RowKey(last));
+  session_.WriteOperationLog(Fill("执行增加%s下级操作", title_));
 }
 
 void ProductModel::AddDetail() {
@@ -383,7 +382,8 @@ void ProductModel::AddDetail() {
   if (!record || tree_.HasChildren(current_)) return;
   auto tree = CreateServerObject<ITree>("Billcore.Tree");
   if (!tree) return;
-  const Variant added = tree->FillTreeDetail(tableId_ + 1, record->id, theApp.CurrentModuleKind);
+  const Variant added =
+      tree->FillTreeDetail(tableId_ + 1, record->id, session_.CurrentModuleKind());
   // The server has told why no item was added; no row appears for it.
   if (tree.Failed() || !added.isInt() || added.asInt() <= 0) return;
   tree = {};
@@ -395,10 +395,10 @@ void ProductModel::AddDetail() {
   grid_.SetText(row, 1, number);
   grid_.SetRowData(row, id);
   newRowIds_.push_back(id);
-  if (!HoldsRight(rights_.modify)) ownRowIds_.push_back(id);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
   MoveTo(row, 1);
   if (editor_.Open()) editor_.text = number;
-  theApp.WriteOperationLog(Fill("执行增加%s明细操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行增加%s明细操作", title_));
 }
 
 void ProductModel::Delete() {
@@ -418,7 +418,7 @@ void ProductModel::Delete() {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
-  const Variant deleted = tree->Del(theApp.HostID, record.ToVariant(), kind_, tableId_);
+  const Variant deleted = tree->Del(session_.HostID(), record.ToVariant(), kind_, tableId_);
   // A deletion that did not happen is neither shown nor logged.
   if (tree.Failed() || deleted.asInt() == 0) return;
   tree = {};
@@ -434,7 +434,7 @@ void ProductModel::Delete() {
     FillSiblingRows();
   }
   editor_ = {};
-  theApp.WriteOperationLog(Fill("执行删除%s操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行删除%s操作", title_));
 }
 
 void ProductModel::DeleteDetail() {
@@ -462,7 +462,7 @@ void ProductModel::DeleteDetail() {
   grid_.RemoveRow(row);
   row_ = 0;
   if (grid_.Rows() > 1) MoveTo(std::min(row, grid_.Rows() - 1), 1);
-  theApp.WriteOperationLog(Fill("执行删除%s明细操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行删除%s明细操作", title_));
 }
 
 void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
@@ -477,7 +477,7 @@ void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
   tree = {};
   Refresh();
   if (row >= 1 && row < grid_.Rows()) MoveTo(row, std::max(col, 1));
-  theApp.WriteOperationLog(Fill(logFormat, title_), 1);
+  session_.WriteOperationLog(Fill(logFormat, title_));
 }
 
 void ProductModel::NumberUp() {
@@ -508,7 +508,7 @@ void ProductModel::RenumberDetails() {
   if (tree.Failed()) return;
   tree = {};
   for (int r = 1; r < grid_.Rows(); ++r) grid_.SetText(r, 1, NumberText(r));
-  theApp.WriteOperationLog(Fill("执行%s明细编号连续操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行%s明细编号连续操作", title_));
 }
 
 void ProductModel::Locate(const std::vector<std::string>& names,
@@ -543,8 +543,7 @@ void ProductModel::UploadDrawing(const std::string& path) {
   const std::string title = std::filesystem::path(path).stem().string();
   auto drawings = CreateServerObject<ICustomizeBill>("Billcore.CustomizeBill");
   if (!drawings) return;
-  const std::string operatorName =
-      theApp.SessionHostInfo ? theApp.SessionHostInfo->userName : std::string();
+  const std::string operatorName = session_.UserName();
   const Variant date = drawings->SaveVMTuBiao(RowKey(row_), path, title, operatorName);
   if (drawings.Failed() || !date.isString()) {
     Prompt("上传图表失败!", ui::MessageIcon::Error);

@@ -10,7 +10,6 @@
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
 #include "client/master/TerminalExport.h"
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -63,7 +62,7 @@ void ProductModel::ChangeCategory(int32_t clicked) {
     if (TreeNodeRecord* below = Record(node)) below->category = category_;
   });
   Prompt("修改类别成功!", ui::MessageIcon::Warning);
-  theApp.WriteOperationLog(Fill("执行修改%s类别操作", title_), 1);
+  session_.WriteOperationLog(Fill("执行修改%s类别操作", title_));
 }
 
 void ProductModel::BuildPrintGrid(TextGrid& print) {
@@ -80,7 +79,7 @@ void ProductModel::BuildPrintGrid(TextGrid& print) {
 }
 
 void ProductModel::Print(int preview) {
-  const std::optional<bool> asPreview = printing_.Print(preview, rights_.print);
+  const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   editor_ = {};
   TextGrid all;
@@ -93,25 +92,26 @@ void ProductModel::Print(int preview) {
     BuildPrintGrid(all);
     printed = &all;
   }
-  const int32_t zt = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
-  PrintGrid(*printed, {.layoutPath = LayoutPath(theApp.SoftPath, zt, tableId_, detailMode_),
-                       .title = title_,
-                       .fieldAligns = fields_.Aligns(),
-                       .mode = 1,
-                       .preview = *asPreview,
-                       .pressroomFailure = std::string(kCreateServerFailed)});
+  const int32_t zt = session_.ZtId();
+  PrintGrid(session_, *printed,
+            {.layoutPath = LayoutPath(session_.SoftPath(), zt, tableId_, detailMode_),
+             .title = title_,
+             .fieldAligns = fields_.Aligns(),
+             .mode = 1,
+             .preview = *asPreview,
+             .pressroomFailure = std::string(kCreateServerFailed)});
 }
 
 void ProductModel::Preview() {
-  if (printing_.Preview(rights_.print)) Print(1);
+  if (printing_.Preview(session_, rights_.print)) Print(1);
 }
 
 bool ProductModel::MayExport() const {
-  return RequireRight(rights_.exportData);
+  return RequireRight(session_, rights_.exportData);
 }
 
 bool ProductModel::ExportTo(const std::string& path) {
-  return ExportGridTo(path, grid_, title_, ExportOrder::TellThenLog);
+  return ExportGridTo(session_, path, grid_, title_, ExportOrder::TellThenLog);
 }
 
 void ProductModel::ScaleExport() {
@@ -193,7 +193,7 @@ void ProductModel::ExportScaleFile(const std::string& path, const ScaleQuestion&
 
 void ProductModel::ExportScalePlu(int32_t kind, const std::string& code) {
   ExportScaleFile(
-      scalefiles::PluFilePath(theApp.SoftPath, static_cast<scalefiles::PluKind>(kind)).string(),
+      scalefiles::PluFilePath(session_.SoftPath(), static_cast<scalefiles::PluKind>(kind)).string(),
       [&](const com::Ref<ITree>& tree) { return tree->AclasData(tableId_, kind, code); },
       [](const PackedGrid& answer) { return scalefiles::PluFileBytes(answer); });
 }
@@ -201,7 +201,7 @@ void ProductModel::ExportScalePlu(int32_t kind, const std::string& code) {
 void ProductModel::ExportScaleTxp(const std::string& code, const std::string& name, bool retail) {
   const auto variant = retail ? scalefiles::TxpVariant::Retail : scalefiles::TxpVariant::Customer;
   ExportScaleFile(
-      scalefiles::TxpFilePath(theApp.SoftPath, name, variant).string(),
+      scalefiles::TxpFilePath(session_.SoftPath(), name, variant).string(),
       [&](const com::Ref<ITree>& tree) { return tree->AclasDorvaneData(tableId_, 0, code); },
       [&](const PackedGrid& answer) { return scalefiles::TxpFileBytes(answer, variant); });
 }
@@ -217,7 +217,7 @@ void ProductModel::TerminalImport() {
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
   const std::string code = BeforeFirstBlank(tree_.At(current_).label);
-  const fs::path folder = fs::path(theApp.SoftPath) / "Pelmarix";
+  const fs::path folder = fs::path(session_.SoftPath()) / "Pelmarix";
   const fs::path exported = folder / "data.dbf";
   // The list of an earlier export must never reach the terminal in place of this one.
   std::error_code ignored;

@@ -1,6 +1,5 @@
 #include "client/shell/AlterPasswordModel.h"
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/admin/staffrights/ISetEmployee.h"
@@ -28,7 +27,7 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
     Prompt("确认密码与新密码不一致!", MessageIcon::Warning);
     return Result::Unconfirmed;
   }
-  Variant stored = employee->AlterPassword(theApp.HostID, Service, ServiceUser, DataName,
+  Variant stored = employee->AlterPassword(session_.HostID(), Service, ServiceUser, DataName,
                                            ServicePassword, UserID, newPassword);
   if (!employee.Failed() && stored.asInt() == 1) {
     Prompt("修改密码成功!", MessageIcon::Warning);

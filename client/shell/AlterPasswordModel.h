@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "client/shell/ClientSession.h"
+
 namespace koval::client {
 
 class AlterPasswordModel {
  public:
+  // The change goes through the operator service of the session's workstation.
+  explicit AlterPasswordModel(const ClientSession& session) : session_(session) {}
+
   // Whose password, in which account set's database (the super user's, id 0, lives in the
   // system database of that server).
   std::string Service;
@@ -24,6 +29,9 @@ class AlterPasswordModel {
   };
   Result Change(const std::string& oldPassword, const std::string& newPassword,
                 const std::string& confirmation) const;
+
+ private:
+  const ClientSession& session_;
 };
 
 }  // namespace koval::client

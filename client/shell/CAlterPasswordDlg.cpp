@@ -48,7 +48,12 @@ void CAlterPasswordDlg::OnInitDialog() {
 }
 
 void CAlterPasswordDlg::OnOK() {
-  const AlterPasswordModel change{Service, ServiceUser, DataName, ServicePassword, UserID};
+  AlterPasswordModel change(session_);
+  change.Service = Service;
+  change.ServiceUser = ServiceUser;
+  change.DataName = DataName;
+  change.ServicePassword = ServicePassword;
+  change.UserID = UserID;
   if (change.Change(OldPasswordEdit->text().toStdString(), NewPasswordEdit->text().toStdString(),
                     ConfirmPasswordEdit->text().toStdString()) ==
       AlterPasswordModel::Result::Changed)

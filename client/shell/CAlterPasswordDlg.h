@@ -38,6 +38,8 @@ class CAlterPasswordDlg : public QDialog {
 
  private:
   void OnInitDialog();
+
+  AppSession session_;
 };
 
 }  // namespace koval::client

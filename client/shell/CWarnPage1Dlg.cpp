@@ -40,7 +40,7 @@ void CWarnPage1Dlg::OnInitDialog() {
 }
 
 void CWarnPage1Dlg::FillGrid() {
-  model_ = WarnPageModel();
+  model_ = WarnPageModel(session_);
   ShowModel();
   // The page's grid code reads the table's doubled head from the application.
   model_.ReadHead(tableId_, theApp.TwoHeaderRows != 0);

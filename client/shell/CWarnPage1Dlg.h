@@ -33,7 +33,8 @@ class CWarnPage1Dlg : public QWidget {
   void ShowModel();
 
   int32_t tableId_;
-  WarnPageModel model_;
+  AppSession session_;
+  WarnPageModel model_{session_};
 };
 
 }  // namespace koval::client

@@ -127,4 +127,14 @@ LocalSession LocalSession::FromApp() {
   return local;
 }
 
+// What the administration and master-data windows read.
+
+int32_t AppSession::OperatorId() const {
+  return theApp.OperatorId();
+}
+
+std::string AppSession::ZtName() const {
+  return theApp.SessionHostInfo ? theApp.SessionHostInfo->ztName : std::string();
+}
+
 }  // namespace koval::client

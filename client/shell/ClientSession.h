@@ -53,6 +53,12 @@ class ClientSession {
   virtual void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) = 0;
   // One line of the operation log (flag 1).
   virtual void WriteOperationLog(const std::string& text) = 0;
+
+  // What the administration and master-data windows read.
+  // The logged-in operator's id (kNoOperator without a session; 0 is the super user).
+  virtual int32_t OperatorId() const = 0;
+  // The account set's name (empty without a session).
+  virtual std::string ZtName() const = 0;
 };
 
 // The client's own session: theApp.
@@ -79,6 +85,10 @@ class AppSession : public ClientSession {
   std::vector<std::string> CopiedRowIds() const override;
   void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override;
+
+  // What the administration and master-data windows read.
+  int32_t OperatorId() const override;
+  std::string ZtName() const override;
 };
 
 // A session held in plain values; its log lines are kept in `log`.
@@ -128,6 +138,14 @@ class LocalSession : public ClientSession {
   std::vector<std::string> CopiedRowIds() const override { return copiedRowIds; }
   void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override { log.push_back(text); }
+
+  // What the administration and master-data windows read. FromApp leaves these two as they are
+  // here: a session made from the client's names its operator and account set itself.
+  int32_t operatorId = -1;  // none, as without a login
+  std::string ztName;
+
+  int32_t OperatorId() const override { return operatorId; }
+  std::string ZtName() const override { return ztName; }
 };
 
 }  // namespace koval::client

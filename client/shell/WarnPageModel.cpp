@@ -48,7 +48,7 @@ std::vector<WarnField> WarnPageModel::FieldsOf(const PackedGrid& head) {
   return fields;
 }
 
-WarnPageModel::WarnPageModel() {
+WarnPageModel::WarnPageModel(const ClientSession& session) : session_(&session) {
   Resize(1, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/shell/ClientSession.h"
 #include "common/PackedGrid.h"
 
 namespace koval::client {
@@ -41,8 +42,9 @@ class WarnPageModel {
   // The fields of IShowTable::GridHead's answer, in its order.
   static std::vector<WarnField> FieldsOf(const PackedGrid& head);
 
-  // The empty grid of one header row (1 by 1) before the definition is read.
-  WarnPageModel();
+  // The empty grid of one header row (1 by 1) before the definition is read, of a page in the
+  // session whose account set's saved widths it reads.
+  explicit WarnPageModel(const ClientSession& session);
 
   // The page's head from the table's definition (Billcore's grid head), with the widths saved for
   // the table in the session's account set; the page stays empty when the head cannot be read
@@ -81,6 +83,8 @@ class WarnPageModel {
   void BlankGroupValues();
   void PadAlternateRows();
 
+  // A pointer, not a reference: ReadHead starts the page afresh by assignment.
+  const ClientSession* session_;
   std::vector<WarnField> fields_;
   bool twoHeaderRows_ = false;
   int cols_ = 1;

@@ -2,7 +2,6 @@
 // in the session's account set, and the alarm rows of the table's stored tree query.
 #include <filesystem>
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/GridWidthFile.h"
 #include "client/shell/WarnPageModel.h"
 #include "client/widgets/ServerObject.h"
@@ -18,7 +17,7 @@ constexpr const char* kAlarmDate = "2099-01-01";
 }  // namespace
 
 void WarnPageModel::ReadHead(int32_t tableId, bool twoHeaderRows) {
-  *this = WarnPageModel();
+  *this = WarnPageModel(*session_);
   auto table = CreateServerObject<IShowTable>("billcore.ShowTable");
   if (!table) return;
   const Variant answer = table->GridHead(tableId, 1);
@@ -26,11 +25,11 @@ void WarnPageModel::ReadHead(int32_t tableId, bool twoHeaderRows) {
   if (table.Failed()) return;
   std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
   BuildHead(head ? FieldsOf(*head) : std::vector<WarnField>{}, twoHeaderRows);
-  const int32_t ztId = theApp.SessionHostInfo ? theApp.SessionHostInfo->ztId : 0;
+  const int32_t ztId = session_->ZtId();
   if (ztId <= 0) return;
   std::error_code ignored;
-  std::filesystem::create_directories(GridWidthFile::Folder(theApp.SoftPath, ztId), ignored);
-  if (auto widths = GridWidthFile::Read(GridWidthFile::Path(theApp.SoftPath, ztId, tableId)))
+  std::filesystem::create_directories(GridWidthFile::Folder(session_->SoftPath(), ztId), ignored);
+  if (auto widths = GridWidthFile::Read(GridWidthFile::Path(session_->SoftPath(), ztId, tableId)))
     ApplySavedWidths(*widths);
 }
 

@@ -41,7 +41,7 @@ class AccountManageModelTest : public AdminTest {
 
   std::string Set() const { return std::to_string(client_.accountSet().ztId()); }
 
-  AccountManageModel model_;
+  AccountManageModel model_{app_};
 };
 
 TEST_F(AccountManageModelTest, TheListShowsTheSetsInUseAndAllOnRequest) {
@@ -153,7 +153,7 @@ TEST_F(AccountManageModelTest, EachActionNeedsItsFineRight) {
       "INSERT INTO TA_SmallPurview VALUES (5001, 1, '导出', 10004), (5002, 2, '删除', 10004), "
       "(5003, 3, '修改', 10004)");
   LogIn(client_.AddOperator("王五", "", ",10004,5003,"));
-  AccountManageModel model;
+  AccountManageModel model{app_};
   model.OnInitDialog();
   answers_.Clear();
   EXPECT_TRUE(model.StartModify(0));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/ClientSession.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/TempInstall.h"
@@ -142,6 +143,9 @@ class AdminTest : public ::testing::Test {
 
   test::ClientInstall client_;
   Answers answers_;
+  // The logged-in client's session, for the windows that work in it (mutable: it holds no state,
+  // and a const helper may open a window in it).
+  mutable AppSession app_;
 };
 
 }  // namespace koval::client

@@ -37,7 +37,7 @@ class BackupModelTest : public AdminTest {
   Lines Operators() const { return Query("SELECT l_Name FROM TA_EnterEmployee ORDER BY l_ID"); }
 
   BackupModel Opened() const {
-    BackupModel model;
+    BackupModel model{app_};
     model.OnInitDialog();
     return model;
   }
@@ -255,7 +255,7 @@ TEST_F(BackupRoundTripTest, ASetMadeFromTheTemplateIsRestoredIdentical) {
   ReservedSetNumber reserved;
   NextSetGets(reserved);
   LogIn();
-  CreateZtModel creation;
+  CreateZtModel creation{app_};
   creation.OnInitDialog();
   NewAccountSetInput input;
   input.setName = "往返账套";
@@ -280,7 +280,7 @@ TEST_F(BackupRoundTripTest, ASetMadeFromTheTemplateIsRestoredIdentical) {
   ASSERT_TRUE(theApp.ReadSessionRecord() && theApp.ReadSessionRights(client_.computerName()));
 
   test::TempFolder folder;
-  BackupModel backup;
+  BackupModel backup{app_};
   backup.OnInitDialog();
   ASSERT_TRUE(backup.CreateBackup((folder / "round").string()));
   EXPECT_EQ(backup.CurrentDatabase(), server::AccountSetDatabaseName(reserved.number()));

@@ -111,7 +111,7 @@ TEST_F(BackupRestoreTest, AMonthOfWorkRestoredIntoANewSetIsTheSameSetAndShowsThe
   const Lines logBefore = LogOf(client_.accountSet().name());
 
   test::TempFolder folder;
-  BackupModel backup;
+  BackupModel backup{app_};
   backup.OnInitDialog();
   ASSERT_TRUE(backup.CreateBackup((folder / "一月").string()))
       << ::testing::PrintToString(answers_.Texts());
@@ -120,7 +120,7 @@ TEST_F(BackupRestoreTest, AMonthOfWorkRestoredIntoANewSetIsTheSameSetAndShowsThe
   ASSERT_NE(Everything(restored_.name()), before);
   answers_.Clear();
   answers_.Next({ui::MessageResult::Yes});
-  BackupModel restore;
+  BackupModel restore{app_};
   restore.OnInitDialog();
   ASSERT_TRUE(restore.RestoreFromFile((folder / "一月.DAT").string()));
   EXPECT_EQ(answers_.Texts().back(), "恢复成功!请立即重新登录软件!");

@@ -59,8 +59,8 @@ class ClearBillsTest : public AdminTest {
            "张单据,\r\n 一旦执行该操作将不可恢复,请提前做好备份!是否继续?";
   }
 
-  BackupModel panel_;
-  BillClearModel conditions_;
+  BackupModel panel_{app_};
+  BillClearModel conditions_{app_};
 };
 
 TEST_F(ClearBillsTest, EverythingGoesButTheBasicDataAndTheClearingIsLogged) {

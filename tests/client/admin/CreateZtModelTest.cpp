@@ -55,7 +55,7 @@ class CreateZtModelTest : public AdminTest {
 
   // The finance side every new set gets.
   test::OwnFinanceDatabases finance_;
-  CreateZtModel model_;
+  CreateZtModel model_{app_};
 };
 
 TEST_F(CreateZtModelTest, EveryProblemIsReportedInOneMessageAndNothingIsMade) {
@@ -144,7 +144,7 @@ TEST_F(CreateZtRightTest, AnOperatorWithoutTheRightIsRefusedBeforeAnythingRuns) 
   Exec("DELETE FROM TA_SmallPurview");
   Exec("INSERT INTO TA_SmallPurview VALUES (5000, 1, '新建帐套', 10000)");
   LogIn(client_.AddOperator("王五", "", ",10000,"));
-  CreateZtModel model;
+  CreateZtModel model{app_};
   model.OnInitDialog();
   EXPECT_EQ(model.CreateRight, 5000);
   EXPECT_FALSE(model.OnOK({}));
@@ -155,7 +155,7 @@ TEST_F(CreateZtRightTest, AWorkstationWithoutALoginMakesNoSet) {
   ReservedSetNumber reserved;
   NextSetGets(reserved);
   ASSERT_FALSE(theApp.HasSession());
-  CreateZtModel model;
+  CreateZtModel model{app_};
   model.OnInitDialog();
   answers_.Clear();
   NewAccountSetInput input;

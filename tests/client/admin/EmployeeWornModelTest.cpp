@@ -33,7 +33,7 @@ TEST_F(EmployeeWornModelTest, TheStoredChoiceIsTickedAndTheTicksAreStored) {
   // 999 is no alarm module (any more): it ticks nothing and goes with the next save.
   Exec("UPDATE TA_EnterEmployee SET l_EmployeeWorn = ';999;26;' WHERE l_ID = $1", {clerk_});
   LogIn();
-  EmployeeWornModel model(clerk_, "王五");
+  EmployeeWornModel model(app_, clerk_, "王五");
   EXPECT_EQ(model.Caption(), "操作员王五报警设置");
   model.FillGrid();
   EXPECT_EQ(Shown(model), (Lines{"14|", "26|√"}));
@@ -57,7 +57,7 @@ TEST_F(EmployeeWornModelTest, WithoutAlarmModulesNothingIsListedOrStored) {
   Exec("UPDATE ta_tablename SET l_warn = 0");
   LogIn();
   const std::string before = Stored();
-  EmployeeWornModel model(clerk_, "王五");
+  EmployeeWornModel model(app_, clerk_, "王五");
   model.FillGrid();
   EXPECT_TRUE(model.Rows().empty());
   EXPECT_FALSE(model.Save());
@@ -72,7 +72,7 @@ TEST_F(EmployeeWornModelTest, AChoiceTooLongForItsPlaceIsRefusedNotCut) {
       "INSERT INTO ta_tablename (l_id, l_name, l_type, l_warn) "
       "SELECT 10000 + n, '报警' || n, 1, 1 FROM generate_series(1, 60) AS n");
   LogIn();
-  EmployeeWornModel model(clerk_, "王五");
+  EmployeeWornModel model(app_, clerk_, "王五");
   model.FillGrid();
   model.SetAll(true);
   ASSERT_GT(model.ChosenText().size(), EmployeeWornModel::kAlarmTextLimit);
@@ -84,7 +84,7 @@ TEST_F(EmployeeWornModelTest, AChoiceTooLongForItsPlaceIsRefusedNotCut) {
 // The choice stored here is what the operator's next login offers in the alarm window.
 TEST_F(EmployeeWornModelTest, TheOperatorIsShownTheChosenAlarmsAtTheNextLogin) {
   LogIn();
-  EmployeeWornModel model(clerk_, "王五");
+  EmployeeWornModel model(app_, clerk_, "王五");
   model.FillGrid();
   model.Toggle(1);
   ASSERT_TRUE(model.Save());

@@ -30,22 +30,22 @@ class FailedCallsTest : public AdminTest {
 };
 
 TEST_F(FailedCallsTest, NoStoringActionSucceedsWithoutTheLogin) {
-  PurviewModel rights;
+  PurviewModel rights{app_};
   rights.OnInitDialog();
   rights.StartEditing();
   rights.Toggle(RightsTree::kRoot);
-  SetEmployeeModel operators;
+  SetEmployeeModel operators{app_};
   operators.FillGrid();
-  EmployeeWornModel alarms(clerk_, "王五");
+  EmployeeWornModel alarms(app_, clerk_, "王五");
   alarms.FillGrid();
   alarms.SetAll(true);
-  MainControlModel console;
+  MainControlModel console{app_};
   console.OnInitDialog();
-  LogModel log;
+  LogModel log{app_};
   log.OnInitDialog();
   log.OnQuery();
   log.OnMarkAll();
-  BackupModel backup;
+  BackupModel backup{app_};
   backup.OnInitDialog();
   ASSERT_FALSE(log.Rows().empty());
   ASSERT_EQ(answers_.Texts(), Lines{});

@@ -39,13 +39,13 @@ TEST_F(FineRightWithoutSessionTest, NoRightIsHeldBeforeALogin) {
 TEST_F(FineRightWithoutSessionTest,
        WindowsOfTheSuperUserRefuseEveryGuardedActionOnceTheSessionGoes) {
   LogIn();
-  BackupModel backup;
+  BackupModel backup{app_};
   backup.OnInitDialog();
-  AccountManageModel sets;
+  AccountManageModel sets{app_};
   sets.OnInitDialog();
-  LogModel log;
+  LogModel log{app_};
   log.OnInitDialog();
-  PurviewModel rights;
+  PurviewModel rights{app_};
   rights.OnInitDialog();
   const struct {
     const char* what;

@@ -168,7 +168,7 @@ class LogWindowTest : public AdminTest {
   }
 
   int clerk_ = 0;
-  LogModel model_;
+  LogModel model_{app_};
 };
 
 TEST_F(LogWindowTest, AQueryListsEveryLineNewestFirst) {
@@ -296,7 +296,7 @@ TEST_F(LogWindowTest, EachActionNeedsItsFineRight) {
       "(5011, 3, '打印', 10003), (5012, 4, '导出', 10003)");
   Exec("UPDATE TA_EnterEmployee SET l_Purview = ',10003,5009,5012,' WHERE l_ID = $1", {clerk_});
   LogIn(clerk_);
-  LogModel model;
+  LogModel model{app_};
   model.OnInitDialog();
   answers_.Clear();
   EXPECT_TRUE(model.OnQuery());

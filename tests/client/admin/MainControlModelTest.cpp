@@ -37,7 +37,7 @@ class MainControlModelTest : public AdminTest {
   }
 
   std::vector<int32_t> modules_;
-  MainControlModel model_;
+  MainControlModel model_{app_};
   int group_ = 0;
 };
 

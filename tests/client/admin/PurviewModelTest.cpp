@@ -52,7 +52,7 @@ class PurviewModelTest : public AdminTest {
   }
 
   PurviewModel Opened() {
-    PurviewModel model;
+    PurviewModel model{app_};
     model.OnInitDialog();
     return model;
   }
@@ -298,6 +298,47 @@ TEST_F(PurviewModelTest, AnOperatorGivesAndTakesOnlyTheRightsTheyHoldThemselves)
     EXPECT_EQ(stored.find("," + std::to_string(id) + ","), std::string::npos) << stored;
 }
 
+// Two rights windows in two sessions of their own, the super user's and the clerk's: each chooses
+// its own operator, lets its own operator change only what that operator may, and logs a change
+// in its own session alone.
+TEST_F(PurviewModelTest, EachWindowWorksInItsOwnSession) {
+  const int other = client_.AddOperator("赵六", "");
+  LogIn();
+  LocalSession boss = LocalSession::FromApp();
+  boss.operatorId = 0;
+  LocalSession clerk = LocalSession::FromApp();
+  clerk.superUser = false;
+  clerk.operatorId = other;
+  clerk.userName = "赵六";
+  clerk.rightIds = {14};
+  PurviewModel bossWindow(boss);
+  PurviewModel clerkWindow(clerk);
+  bossWindow.OnInitDialog();
+  clerkWindow.OnInitDialog();
+
+  ASSERT_GE(clerkWindow.Selected(), 0);
+  EXPECT_EQ(clerkWindow.SelectedOperatorId(), other);
+  EXPECT_EQ(bossWindow.SelectedOperatorId(), Opened().SelectedOperatorId());
+  EXPECT_NE(bossWindow.SelectedOperatorId(), other);
+  const int module = IndexOfId(clerkWindow, 14);
+  const int function = IndexOfId(clerkWindow, 10003);
+  EXPECT_TRUE(bossWindow.MayChange(module));
+  EXPECT_TRUE(bossWindow.MayChange(function));
+  EXPECT_TRUE(clerkWindow.MayChange(module));
+  EXPECT_FALSE(clerkWindow.MayChange(function));
+
+  ASSERT_TRUE(clerkWindow.StartEditing());
+  EXPECT_FALSE(clerkWindow.ToggleAlone(function));
+  ASSERT_TRUE(clerkWindow.ToggleAlone(module));
+  ASSERT_TRUE(clerkWindow.SaveRights());
+  const std::string stored = StoredRights(other);
+  EXPECT_NE(stored.find(",14,"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find(",10003,"), std::string::npos) << stored;
+  EXPECT_EQ(clerk.log, Lines{"执行修改权限操作"});
+  EXPECT_EQ(boss.log, Lines{});
+  EXPECT_EQ(LogTexts(), Lines{});
+}
+
 // An operator made in the operators dialog, given two modules in the rights window, logs in and
 // is offered exactly those two.
 class RightsAtLoginTest : public AdminTest {};
@@ -313,7 +354,7 @@ TEST_F(RightsAtLoginTest, AnOperatorSeesExactlyTheModulesGrantedAtTheNextLogin) 
                       "l_type = 6 ORDER BY l_id")
                     .at(0));
   LogIn();
-  SetEmployeeModel operators;
+  SetEmployeeModel operators{app_};
   operators.FillGrid();
   const std::optional<int> row = operators.Add();
   ASSERT_TRUE(row);
@@ -321,7 +362,7 @@ TEST_F(RightsAtLoginTest, AnOperatorSeesExactlyTheModulesGrantedAtTheNextLogin) 
             SetEmployeeModel::Edit::Stored);
   const int32_t id = operators.Rows()[*row].id;
 
-  PurviewModel rights;
+  PurviewModel rights{app_};
   rights.OnInitDialog();
   Choose(rights, "钱七");
   ASSERT_EQ(rights.SelectedOperatorId(), id);

@@ -27,7 +27,7 @@ class SetEmployeeModelTest : public AdminTest {
 };
 
 TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
-  SetEmployeeModel model;
+  SetEmployeeModel model{app_};
   model.FillGrid();
   EXPECT_TRUE(model.Rows().empty());
   EXPECT_FALSE(model.Delete(0));
@@ -57,7 +57,7 @@ TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
 // back, it stores nothing and asks nothing.
 TEST_F(SetEmployeeModelTest, AnOfferedRowIsStoredOnlyOnceItIsNamed) {
   AddOperatorRow("甲");
-  SetEmployeeModel model;
+  SetEmployeeModel model{app_};
   model.FillGrid();
   ASSERT_EQ(model.Offer(), 1);
   EXPECT_EQ(model.Offer(), 1);
@@ -80,7 +80,7 @@ TEST_F(SetEmployeeModelTest, AnOfferedRowIsStoredOnlyOnceItIsNamed) {
 
 TEST_F(SetEmployeeModelTest, DeletingAsksFirst) {
   for (const char* name : {"甲", "乙"}) AddOperatorRow(name);
-  SetEmployeeModel model;
+  SetEmployeeModel model{app_};
   model.FillGrid();
   ASSERT_EQ(Shown(model), (Lines{"1|甲|", "2|乙|"}));
   answers_.Next({MessageResult::Cancel});

@@ -76,7 +76,7 @@ class BomModelTest : public ProductTest {
 };
 
 TEST_F(BomModelTest, ACompositionIsBuiltSavedAndReadBackByTheStorageService) {
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   EXPECT_EQ(model.Title(), "物料组成");
   EXPECT_EQ(model.Tree().At(ModelTree::kRoot).label, "产品及原材料");
@@ -119,7 +119,7 @@ TEST_F(BomModelTest, ACompositionIsBuiltSavedAndReadBackByTheStorageService) {
 }
 
 TEST_F(BomModelTest, AHelpCodeTypedIntoATreeColumnFindsItsItem) {
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   model.SelectNode(Node(model, "005 螺丝"));
   model.AddRow();
@@ -138,7 +138,7 @@ TEST_F(BomModelTest, AHelpCodeTypedIntoATreeColumnFindsItsItem) {
 }
 
 TEST_F(BomModelTest, SerialsAreWholeNumbersUniqueAsNumbers) {
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   model.SelectNode(Node(model, "005 螺丝"));
   model.AddRow();
@@ -166,7 +166,7 @@ TEST_F(BomModelTest, SerialsAreWholeNumbersUniqueAsNumbers) {
 }
 
 TEST_F(BomModelTest, UnsavedChangesAreAskedAboutBeforeAnotherProductIsShown) {
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   const int screw = Node(model, "005 螺丝");
   const int scale = Node(model, "005 称重商品");
@@ -198,7 +198,7 @@ TEST_F(BomModelTest, CopyPasteDeleteRowAndDeleteTheComposition) {
       "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
       " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3), (2, 8, 50004, 50006, 50006, 50006, 1,"
       " 1)");
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   const int scale = Node(model, "005 称重商品");
   model.SelectNode(scale);
@@ -240,7 +240,7 @@ TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {
       "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694, l_695)"
       " values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3), (2, 8, 50004, 50006, 50006, 50006, 1,"
       " 1)");
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   EXPECT_EQ(model.HeadRows(), 2);
   EXPECT_EQ(model.Grid().Text(1, 2), "子件");
@@ -265,7 +265,7 @@ TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {
 
 TEST_F(BomModelTest, WithoutTheModifyRightNothingOpensAndNothingChanges) {
   LogIn({kComposition}, {{kComposition, "打印"}});
-  BomModel model;
+  BomModel model{app_};
   model.Open(kComposition, kProducts);
   model.SelectNode(Node(model, "005 螺丝"));
   model.AddRow();

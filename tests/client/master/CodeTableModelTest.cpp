@@ -54,7 +54,7 @@ class CodeTableModelTest : public MasterTest {
 
 TEST_F(CodeTableModelTest, OpensWithTheHeadTheRowsAndTheModulesFineRights) {
   LogInWithAllRights({kUnits});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   EXPECT_EQ(model.Title(), "计量单位");
   EXPECT_EQ(model.Grid().Cols(), 3);
@@ -72,7 +72,7 @@ TEST_F(CodeTableModelTest, OpensWithTheHeadTheRowsAndTheModulesFineRights) {
 
 TEST_F(CodeTableModelTest, ARowAddedHereIsEditedWithoutAQuestion) {
   LogInWithAllRights({kUnits});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   model.Add();
   ASSERT_EQ(model.Grid().Rows(), 5);
@@ -92,7 +92,7 @@ TEST_F(CodeTableModelTest, ARowAddedHereIsEditedWithoutAQuestion) {
 
 TEST_F(CodeTableModelTest, AChangeOfAnOlderRowIsSavedOnlyAfterYes) {
   LogInWithAllRights({kUnits});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   messages_.SetAnswer(ui::MessageResult::No);
   Type(model, 1, 2, "只");
@@ -127,7 +127,7 @@ TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   creator = {};
   const Lines fields =
       Query("select l_id from ta_tablestruct where l_tablenameid = $1 order by l_number", {table});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(table);
   std::vector<int32_t> types;
   for (const FieldDef& field : model.Fields().fields) types.push_back(field.typeCode);
@@ -164,7 +164,7 @@ TEST_F(CodeTableModelTest, DeletingRenumbersTheRowsBelowAndRefusesARowInUse) {
   LogInWithAllRights({kUnits});
   // A product whose main unit is 箱 keeps 箱 from being deleted.
   Exec("insert into ta_9 (l_id, l_firstid, l_number, l_766) values (50005, 50000, 2, 30000)");
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   messages_.SetAnswer(ui::MessageResult::Yes);
   model.SetCurrentCell(2, 2);
@@ -187,7 +187,7 @@ TEST_F(CodeTableModelTest, DeletingRenumbersTheRowsBelowAndRefusesARowInUse) {
 
 TEST_F(CodeTableModelTest, WithoutTheModifyRightOnlyTheOperatorsOwnRowsOpen) {
   LogIn({kUnits}, {{kUnits, "新增"}});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   model.SetCurrentCell(2, 2);
   EXPECT_FALSE(model.Editor().Open());
@@ -214,7 +214,7 @@ TEST_F(CodeTableModelTest, WithoutTheModifyRightOnlyTheOperatorsOwnRowsOpen) {
 
 TEST_F(CodeTableModelTest, EnterOnTheLastCellAddsARowOnlyWithTheAddRight) {
   LogIn({kUnits}, {{kUnits, "修改"}});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   model.SetCurrentCell(3, 2);
   model.Key(MasterKey::Enter);
@@ -235,7 +235,7 @@ TEST_F(CodeTableModelTest, EnterOnTheLastCellAddsARowOnlyWithTheAddRight) {
 TEST_F(CodeTableModelTest, WithPressroomTheTableIsPrinted) {
   test::PdfPrintEngine engine(client_.folder() / "units.pdf");
   LogInWithAllRights({kUnits});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   EXPECT_TRUE(model.PrintEnabled());
   test::WhenRangeDialog();
@@ -249,7 +249,7 @@ TEST_F(CodeTableModelTest, WithPressroomTheTableIsPrinted) {
 
 TEST_F(CodeTableModelTest, PrintWaitsForPressroomAndExportWritesTheGrid) {
   LogInWithAllRights({kUnits});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   theApp.EditState = 2;
   model.Preview();
@@ -278,10 +278,47 @@ TEST_F(CodeTableModelTest, PrintWaitsForPressroomAndExportWritesTheGrid) {
 
 TEST_F(CodeTableModelTest, AnOperatorWithoutTheExportRightIsRefused) {
   LogIn({kUnits}, {{kUnits, "修改"}});
-  CodeTableModel model;
+  CodeTableModel model{app_};
   model.Open(kUnits);
   EXPECT_FALSE(model.MayExport());
   EXPECT_EQ(Shown(), (Lines{"您没有操作此功能的权限!"}));
+}
+
+// Two code-table windows in two sessions of their own: the keeper's, with every right, and a
+// viewer's with none and a composition being edited elsewhere in it. Each checks its rights and
+// its edit state in its own session, and logs in its own alone.
+TEST_F(CodeTableModelTest, EachWindowWorksInItsOwnSession) {
+  LogInWithAllRights({kUnits});
+  LocalSession keeper = LocalSession::FromApp();
+  LocalSession viewer = LocalSession::FromApp();
+  viewer.rightIds.clear();
+  viewer.editState = 2;
+  CodeTableModel keeperWindow(keeper);
+  CodeTableModel viewerWindow(viewer);
+  keeperWindow.Open(kUnits);
+  viewerWindow.Open(kUnits);
+
+  viewerWindow.SetCurrentCell(2, 2);
+  EXPECT_FALSE(viewerWindow.Editor().Open());
+  keeperWindow.SetCurrentCell(2, 2);
+  EXPECT_TRUE(keeperWindow.Editor().Open());
+
+  viewerWindow.Add();
+  EXPECT_EQ(Shown(), (Lines{"您没有操作此功能的权限!"}));
+  EXPECT_EQ(viewerWindow.Grid().Rows(), 4);
+  keeperWindow.Add();
+  ASSERT_EQ(keeperWindow.Grid().Rows(), 5);
+  EXPECT_EQ(Unit(keeperWindow.RowId(4)), "null");
+  EXPECT_EQ(keeper.log, (Lines{"执行增加计量单位操作"}));
+  EXPECT_EQ(viewer.log, Lines{});
+  EXPECT_EQ(Logged(), Lines{});
+
+  viewerWindow.Preview();
+  EXPECT_EQ(Shown(), (Lines{"您正在对物料组成进行改动,只有保存后才能预览!"}));
+  // The keeper's session edits nothing: the preview gets as far as the missing Pressroom.
+  keeperWindow.Preview();
+  EXPECT_EQ(Shown(), (Lines{"创建中间层组件失败"}));
+  EXPECT_EQ(theApp.EditState, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/shell/CModuleWindow.h"
+#include "client/shell/ClientSession.h"
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/ClientInstall.h"
@@ -80,6 +81,8 @@ class MasterTest : public ::testing::Test {
   test::ClientInstall client_;
   ui::MessageRecorder messages_;
   std::unique_ptr<test::MainWindowHost> desk_;
+  // The logged-in client's session, for the windows that work in it.
+  AppSession app_;
 };
 
 }  // namespace koval::client::master

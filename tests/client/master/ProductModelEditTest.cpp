@@ -26,7 +26,7 @@ class ProductModelEditTest : public ProductTest {
 
 TEST_F(ProductModelEditTest, SiblingsAndChildrenAreAddedNamedAndLogged) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.AddSibling();
@@ -53,7 +53,7 @@ TEST_F(ProductModelEditTest, SiblingsAndChildrenAreAddedNamedAndLogged) {
 
 TEST_F(ProductModelEditTest, AChildUnderANodeWithProductsTakesThemOverAfterAQuestion) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   messages_.SetAnswer(ui::MessageResult::No);
@@ -72,7 +72,7 @@ TEST_F(ProductModelEditTest, AChildUnderANodeWithProductsTakesThemOverAfterAQues
 
 TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "002 原材料");
   Type(model, 2, 1, "12a");
@@ -96,7 +96,7 @@ TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
 
 TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "003 辅助材料");
   messages_.SetAnswer(ui::MessageResult::Yes);
@@ -113,7 +113,7 @@ TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) 
 
 TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOfItsProducts) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   messages_.SetAnswer(ui::MessageResult::Ok);
   Select(model, "002 原材料");
@@ -146,7 +146,7 @@ TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStay
       " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司')");
   Exec("insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values (10000, 70, 7, '001')");
   Exec("insert into ta_14 (l_id, ll_1) values (1, 10000)");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kPartners, 7);
   Select(model, "001 华东公司");
   messages_.SetAnswer(ui::MessageResult::No);
@@ -171,7 +171,7 @@ TEST_F(ProductModelEditTest, APartnerWithAStoredBillPassesItToItsNewChildAndStay
 
 TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
@@ -237,7 +237,7 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
 TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
   LogInWithAllRights({kProducts});
   Exec("insert into ta_15 (l_id, l_billid, l_88) values (1, 1, 50005)");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
@@ -252,7 +252,7 @@ TEST_F(ProductModelEditTest, AProductABillHoldsIsNotDeletedAndNothingIsLogged) {
 
 TEST_F(ProductModelEditTest, LocateKeepsTheMatchingProductsUntilARefresh) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
@@ -303,7 +303,7 @@ TEST_F(ProductModelEditTest, AProductIsFoundByItsHelpCodeAndByTheFilter) {
                                       "产品资料"),
               Variant());
   }
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(table, 2);
   EXPECT_EQ(model.RightFinished(), ProductModel::kNoSuchRight);
   model.AddChild();

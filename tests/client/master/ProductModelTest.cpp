@@ -13,7 +13,7 @@ class ProductModelTest : public ProductTest {};
 
 TEST_F(ProductModelTest, OpensWithTheWholeTreeAndTheRootSelected) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   EXPECT_EQ(model.Title(), "产品资料");
   EXPECT_EQ(Labels(model), (Lines{"产品资料", "-001 产成品", "-002 原材料", "--002001 钢材",
@@ -35,7 +35,7 @@ TEST_F(ProductModelTest, OpensWithTheWholeTreeAndTheRootSelected) {
 
 TEST_F(ProductModelTest, ANodeShowsItsSiblingsWithTheirNumbersAndCategory) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "002 原材料");
   EXPECT_EQ(GridRows(model, 3),
@@ -59,7 +59,7 @@ TEST_F(ProductModelTest, ANodeShowsItsSiblingsWithTheirNumbersAndCategory) {
 
 TEST_F(ProductModelTest, DetailModeListsTheProductsOfALeafNode) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
@@ -89,7 +89,7 @@ TEST_F(ProductModelTest, ATreeWithoutDetailsHasNoDetailModeNoCategoriesAndLocate
       " l_Struct, l_IsDetail, l_code, l_3011, l_3012) values"
       " (10000, 1, 1, 0, 0, 0, 0, 0, '333333', 1, '001', '华东公司', 'HD'),"
       " (20000, 1, 2, 0, 0, 0, 0, 0, '333333', 1, '002', '华北公司', 'HB')");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kPartners, 7);
   EXPECT_FALSE(Shows(model, Control::Detail));
   EXPECT_TRUE(Shows(model, Control::Locate));
@@ -113,7 +113,7 @@ TEST_F(ProductModelTest, ATreeWithoutDetailsHasNoDetailModeNoCategoriesAndLocate
 
 TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
   LogIn({kProducts}, {{kProducts, "新增"}, {kProducts, "修改"}, {kProducts, "成品权限"}});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   EXPECT_EQ(model.RightRaw(), 0);
   EXPECT_FALSE(Enabled(model, Control::Raw));
@@ -136,7 +136,7 @@ TEST_F(ProductModelTest, ACategoryWithoutItsRightCannotBeEditedNorShown) {
 
 TEST_F(ProductModelTest, ChangingTheCategoryOfAFirstLevelNodeChangesItsSubtree) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "002 原材料");
   messages_.SetAnswer(ui::MessageResult::No);
@@ -154,7 +154,7 @@ TEST_F(ProductModelTest, ChangingTheCategoryOfAFirstLevelNodeChangesItsSubtree) 
 
 TEST_F(ProductModelTest, KeysMoveTheCellAndEnterAfterTheLastCellAddsANode) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   // The first key arms editing and opens the editor where the cell is.
@@ -176,7 +176,7 @@ TEST_F(ProductModelTest, KeysMoveTheCellAndEnterAfterTheLastCellAddsANode) {
 
 TEST_F(ProductModelTest, PrintWaitsForPressroomAndAsksNothingMeanwhile) {
   LogInWithAllRights({kProducts});
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   // Pressroom is not installed on this workstation: the print of everything is not offered.
   EXPECT_FALSE(model.PrintEnabled());

@@ -54,7 +54,7 @@ class ScaleTerminalTest : public ProductTest {
 };
 
 TEST_F(ScaleTerminalTest, APluFileIsMadeReplacedOrExtendedAsTheOperatorChooses) {
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.ScaleExport();
@@ -79,7 +79,7 @@ TEST_F(ScaleTerminalTest, APluFileIsMadeReplacedOrExtendedAsTheOperatorChooses) 
 }
 
 TEST_F(ScaleTerminalTest, AFailedRequestLeavesTheFileAndAWriteFailureIsSaid) {
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kItems, 2);
   Select(model, "001 产成品");
   // The item tree is no product table: the server refuses, and the file stays as it was.
@@ -97,7 +97,7 @@ TEST_F(ScaleTerminalTest, AFailedRequestLeavesTheFileAndAWriteFailureIsSaid) {
 }
 
 TEST_F(ScaleTerminalTest, OnlyFirstLevelCategoriesExportAndOtherGoodsOnlyAsBasicData) {
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kProducts, 2);
   model.ScaleExport();
   Select(model, "002001 钢材");
@@ -120,7 +120,7 @@ TEST_F(ScaleTerminalTest, OnlyFirstLevelCategoriesExportAndOtherGoodsOnlyAsBasic
 }
 
 TEST_F(ScaleTerminalTest, LabelFilesOfTheCustomerAndTheRetailScales) {
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kItems, 2);
   Select(model, "002 原材料");
   model.CustomerScaleData();
@@ -142,7 +142,7 @@ TEST_F(ScaleTerminalTest, LabelFilesOfTheCustomerAndTheRetailScales) {
 
 TEST_F(ScaleTerminalTest, ALabelFileStaysInPelmarixWhateverItsCategoryIsCalled) {
   Exec("update ta_6 set l_3001 = '../../x/../产成品' where l_code = '001'");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kItems, 2);
   Select(model, "001 ../../x/../产成品");
   model.CustomerScaleData();
@@ -160,7 +160,7 @@ TEST_F(ScaleTerminalTest, TheTerminalGetsTheCategorysItemsAndTheFileGoesAfterwar
   setenv(ht32::kTerminalVariable, terminal.path().c_str(), 1);
   fs::create_directories(Pelmarix() / "data");
   ht32::WriteProductListTemplate(Pelmarix() / "data" / "data.dbf");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kItems, 2);
   Select(model, "002 原材料");
   model.TerminalImport();
@@ -198,7 +198,7 @@ TEST_F(ScaleTerminalTest, AListTheMiddleTierCouldNotWriteNeverReachesTheTerminal
   // An export of earlier days lies in Pelmarix; the template the middle tier copies is missing.
   fs::create_directories(Pelmarix());
   ht32::WriteProductListTemplate(Pelmarix() / "data.dbf");
-  ProductModel model;
+  ProductModel model{app_};
   model.Open(kItems, 2);
   Select(model, "001 产成品");
   messages_.SetAnswer(ui::MessageResult::Yes);

@@ -84,7 +84,8 @@ TEST(WarnPageModel, TypeCodesComeFromTheSqlTypeName) {
 }
 
 TEST(WarnPageModel, OneHeaderRowPutsTheCaptionsOverTheNumberColumn) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), false);
   EXPECT_EQ(model.Rows(), 2);
   EXPECT_EQ(model.Cols(), 7);
@@ -100,7 +101,8 @@ TEST(WarnPageModel, OneHeaderRowPutsTheCaptionsOverTheNumberColumn) {
 }
 
 TEST(WarnPageModel, TwoHeaderRowsPutTheUpperCaptionsAbove) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), true);
   EXPECT_EQ(model.Rows(), 3);
   EXPECT_EQ(model.FixedRows(), 2);
@@ -113,7 +115,8 @@ TEST(WarnPageModel, TwoHeaderRowsPutTheUpperCaptionsAbove) {
 }
 
 TEST(WarnPageModel, RowsAreNumberedTheLastRowWithoutNumberAndUnflaggedRowsHighlighted) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), false);
   model.LoadRows(Answer({{"11", "1", "x", "甲", "1", "2", "0.5", "2024-01-01"},
                          {"12", "0", "x", "乙", "3", "4", "0.6", "2024-01-02"},
@@ -129,7 +132,8 @@ TEST(WarnPageModel, RowsAreNumberedTheLastRowWithoutNumberAndUnflaggedRowsHighli
 }
 
 TEST(WarnPageModel, GroupRowsLoseTheirUntotalledNumbersButNotRatesOrTotals) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), true);
   model.LoadRows(Answer({{"3000", "1", "", "分组", "7", "8", "0.9", "d"},
                          {"3001", "1", "", "明细", "7", "8", "0.9", "d"},
@@ -146,7 +150,8 @@ TEST(WarnPageModel, GroupRowsLoseTheirUntotalledNumbersButNotRatesOrTotals) {
 }
 
 TEST(WarnPageModel, SavedWidthsReplaceTheDefinitionWidthsWhereTheyAreGiven) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), false);
   model.ApplySavedWidths({500, 0, 1200, -1});
   EXPECT_EQ(model.ColWidth(0), 500);
@@ -157,7 +162,8 @@ TEST(WarnPageModel, SavedWidthsReplaceTheDefinitionWidthsWhereTheyAreGiven) {
 }
 
 TEST(WarnPageModel, TheMarkerGoesToTheChosenDataRowOnly) {
-  WarnPageModel model;
+  LocalSession session;
+  WarnPageModel model(session);
   model.BuildHead(Fields(), false);
   model.LoadRows(
       Answer({{"1", "1", "", "a", "", "", "", ""}, {"2", "1", "", "b", "", "", "", ""}}));
@@ -281,8 +287,9 @@ TEST_F(StartAlarmsTest, NoWindowWithoutTheTableInTheAlarmTextOrWithTheSetsAlarms
 }
 
 TEST_F(StartAlarmsTest, ThePageModelReadsTheHeadAndTheAlarmRowsOfTheTable) {
+  AppSession app;
   for (bool twoHeaderRows : {false, true}) {
-    WarnPageModel model;
+    WarnPageModel model(app);
     model.ReadHead(kAlarmTable, twoHeaderRows);
     ASSERT_EQ(model.HeaderRows(), twoHeaderRows ? 2 : 1);
     ASSERT_GT(model.Fields().size(), 0u);
@@ -292,6 +299,34 @@ TEST_F(StartAlarmsTest, ThePageModelReadsTheHeadAndTheAlarmRowsOfTheTable) {
     model.ReadRows(kAlarmTable);
     ASSERT_EQ(model.Rows(), model.HeaderRows() + AlarmRows());
     EXPECT_EQ(model.Text(model.HeaderRows(), 1), "1");
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Two alarm pages in two sessions of their own, each with its own install folder: each page takes
+// the widths saved in its own session's folder, and keeps doing so when its head is read again.
+TEST_F(StartAlarmsTest, EachPageReadsTheWidthsSavedInItsOwnSession) {
+  test::TempFolder firstFolder;
+  test::TempFolder secondFolder;
+  LocalSession first = LocalSession::FromApp();
+  first.softPath = firstFolder.path().string();
+  LocalSession second = LocalSession::FromApp();
+  second.softPath = secondFolder.path().string();
+  ASSERT_GT(first.ztId, 0);
+  ASSERT_TRUE(GridWidthFile::Write(GridWidthFile::Path(first.softPath, first.ztId, kAlarmTable),
+                                   {500, 0, 1200}));
+  ASSERT_TRUE(GridWidthFile::Write(GridWidthFile::Path(second.softPath, second.ztId, kAlarmTable),
+                                   {700, 0, 300}));
+  WarnPageModel firstPage(first);
+  WarnPageModel secondPage(second);
+  for (bool twoHeaderRows : {false, true}) {
+    firstPage.ReadHead(kAlarmTable, twoHeaderRows);
+    secondPage.ReadHead(kAlarmTable, twoHeaderRows);
+    ASSERT_GT(firstPage.Cols(), 2);
+    EXPECT_EQ(firstPage.ColWidth(0), 500);
+    EXPECT_EQ(firstPage.ColWidth(2), 1200);
+    EXPECT_EQ(secondPage.ColWidth(0), 700);
+    EXPECT_EQ(secondPage.ColWidth(2), 300);
   }
   EXPECT_EQ(messages_.Count(), 0u);
 }

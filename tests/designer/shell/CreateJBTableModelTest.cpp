@@ -4,6 +4,7 @@
 
 #include "client/master/CodeTableModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/ClientSession.h"
 #include "tests/designer/shell/DesignerFixture.h"
 
 namespace koval::designer {
@@ -77,7 +78,8 @@ TEST_F(CreateJBTableModelTest, ABasicTableIsCreatedAndTradedeskKeepsItsRows) {
 
   // Tradedesk's code-table editor opens the new table and keeps a row typed into it.
   client::theApp.CurrentModuleKind = 1;
-  client::master::CodeTableModel codes;
+  client::AppSession app;
+  client::master::CodeTableModel codes(app);
   codes.Open(id);
   EXPECT_EQ(codes.Grid().Cols(), 4);
   codes.Add();

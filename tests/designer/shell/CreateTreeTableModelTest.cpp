@@ -4,6 +4,7 @@
 
 #include "client/master/ProductModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/shell/ClientSession.h"
 #include "tests/designer/shell/DesignerFixture.h"
 
 namespace koval::designer {
@@ -64,7 +65,8 @@ TEST_F(CreateTreeTableModelTest, ATreeWithDetailIsCreatedWithItsLookupAndTreeSho
   EXPECT_EQ(ViewsOf(id + 1), Lines{"ta_" + std::to_string(id + 1) + "测试物料树明细"});
 
   // Tradedesk's tree window opens the new tree with its fields as its columns.
-  client::master::ProductModel tree;
+  client::AppSession app;
+  client::master::ProductModel tree(app);
   tree.Open(id, 2);
   EXPECT_EQ(tree.Grid().Text(0, 2), "编号");
   EXPECT_EQ(tree.Grid().Text(0, 3), "名称");
