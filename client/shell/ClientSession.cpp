@@ -124,6 +124,8 @@ LocalSession LocalSession::FromApp() {
   local.currentModuleKind = app.CurrentModuleKind();
   local.copiedRows = app.CopiedRows();
   local.copiedRowIds = app.CopiedRowIds();
+  local.operatorId = app.OperatorId();
+  local.ztName = app.ZtName();
   return local;
 }
 

@@ -139,8 +139,7 @@ class LocalSession : public ClientSession {
   void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override { log.push_back(text); }
 
-  // What the administration and master-data windows read. FromApp leaves these two as they are
-  // here: a session made from the client's names its operator and account set itself.
+  // What the administration and master-data windows read.
   int32_t operatorId = -1;  // none, as without a login
   std::string ztName;
 
