@@ -20,11 +20,11 @@ void BillAudit::Audit() {
   if (n < 1) return;
   if (!window_.LoadBill(n)) return;
   Refresh();
-  if (window_.m_bAudited == 1 && !window_.FineRightCheck(window_.m_nRightUnaudit)) {
+  if (window_.m_bAudited == 1 && !window_.FineRightCheck(window_.Rights().unaudit)) {
     Refuse("您没有反审核功能的权限!");
     return;
   }
-  if (window_.m_bAudited != 1 && !window_.FineRightCheck(window_.m_nRightAudit)) {
+  if (window_.m_bAudited != 1 && !window_.FineRightCheck(window_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }
@@ -111,7 +111,7 @@ void BillAudit::Refresh() {
 }
 
 void BillAudit::BatchAudit() {
-  if (!window_.FineRightCheck(window_.m_nRightAudit)) {
+  if (!window_.FineRightCheck(window_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }

@@ -61,7 +61,7 @@ bool BillFinanceHandOff::FinanceConnected() {
 }
 
 bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std::string& unsaved) {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightToVoucher)) {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().toVoucher)) {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
@@ -113,7 +113,7 @@ void BillFinanceHandOff::TurnVoucher() {
 }
 
 void BillFinanceHandOff::UndoVoucher() {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightUndoCarry)) {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().undoCarry)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }

@@ -120,7 +120,7 @@ void BillGroupedPrint::Print(int preview) {
     ~DropRequest() { flag = false; }
   } dropRequest{previewRequested_};
 
-  if (!window_.FineRightCheck(window_.m_nRightPrint)) {
+  if (!window_.FineRightCheck(window_.Rights().print)) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }

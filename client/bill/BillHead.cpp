@@ -65,16 +65,16 @@ void BillHead::LoadFields() {
       window_.Server().Ask(bills, [&](IBillTable& b) { return b.BillHead(window_.m_nTableID); });
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
-  window_.m_headFields = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
-  window_.m_arrHeadID.assign(std::max<size_t>(kHeadSlots, window_.m_headFields.size()), 0);
-  window_.m_nSecondRowFields = SecondRowFields(window_.m_headFields);
+  fields_ = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
+  ForgetIds();
+  secondRowFields_ = client::SecondRowFields(fields_);
 }
 
 void BillHead::MakeControls() {
-  const bool second = window_.m_nSecondRowFields != 0;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(window_.m_headFields.size()); ++k) {
-    const BillHeadField& field = window_.m_headFields[k];
-    HeadSlotState& slot = window_.m_slots[k];
+  const bool second = secondRowFields_ != 0;
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
+    const BillHeadField& field = fields_[k];
+    HeadSlotState& slot = values_.controls[k];
     slot.labelShown = false;
     if ((k >= 4 && !second) || !field.enabled) continue;
     slot.label = field.name + ":";
@@ -84,21 +84,21 @@ void BillHead::MakeControls() {
     slot.isEdit = field.IsEdit();
     slot.lookupButton = field.IsEdit() && field.sourceTable != 0;
     slot.lookupEnabled = slot.lookupButton;
-    slot.enabled = window_.m_bHeadEditable != 0;
+    slot.enabled = editable_;
     if (field.IsCombo()) FillCombo(k);
   }
 }
 
 void BillHead::FillCombo(int k) {
-  if (k < 0 || k >= static_cast<int>(window_.m_headFields.size()) || !window_.m_slots[k].made ||
-      window_.m_slots[k].isEdit)
+  if (k < 0 || k >= static_cast<int>(fields_.size()) || !values_.controls[k].made ||
+      values_.controls[k].isEdit)
     return;
-  HeadSlotState& slot = window_.m_slots[k];
+  HeadSlotState& slot = values_.controls[k];
   slot.items.clear();
   slot.selected = -1;
   auto table = window_.Server().Open<IShowTable>(kShowTable);
   if (!table) return;
-  const BillHeadField& field = window_.m_headFields[k];
+  const BillHeadField& field = fields_[k];
   auto answer = window_.Server().Ask(
       table, [&](IShowTable& t) { return t.FillCombobox(field.sourceTable, field.sourceField); });
   if (!answer) return;
@@ -108,31 +108,30 @@ void BillHead::FillCombo(int k) {
 }
 
 void BillHead::Lookup(int k) {
-  if (!window_.m_bHeadEditable || k < 0 || k >= static_cast<int>(window_.m_headFields.size()) ||
-      window_.m_headFields[k].sourceTable == 0 || !window_.hooks.pickItems)
+  if (!editable_ || k < 0 || k >= static_cast<int>(fields_.size()) || fields_[k].sourceTable == 0 ||
+      !window_.hooks.pickItems)
     return;
   ItemPickRequest request;
-  request.m_nTableID = window_.m_headFields[k].sourceTable;
+  request.m_nTableID = fields_[k].sourceTable;
   request.m_nShowTableID = window_.m_nTableID;
   ItemPickResult result;
   if (!window_.hooks.pickItems(request, result)) return;
-  if (window_.m_slots[k].made && window_.m_slots[k].isEdit)
-    window_.m_slots[k].text = result.m_strName;
-  window_.m_arrHeadID[k] = result.m_nID;
-  window_.m_arrHeadText[k] = result.m_strName;
+  if (values_.controls[k].made && values_.controls[k].isEdit) values_.controls[k].text = result.m_strName;
+  values_.ids[k] = result.m_nID;
+  values_.texts[k] = result.m_strName;
   window_.MarkChanged();
 }
 
 void BillHead::ComboLeft(int k) {
-  if (k < 0 || k >= static_cast<int>(window_.m_headFields.size())) return;
-  HeadSlotState& slot = window_.m_slots[k];
+  if (k < 0 || k >= static_cast<int>(fields_.size())) return;
+  HeadSlotState& slot = values_.controls[k];
   if (!slot.made || slot.isEdit) return;
-  const BillHeadField& field = window_.m_headFields[k];
+  const BillHeadField& field = fields_[k];
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!window_.m_arrHeadText[k].empty()) window_.MarkChanged();
+    if (!values_.texts[k].empty()) window_.MarkChanged();
     slot.selected = -1;
-    window_.m_arrHeadID[k] = 0;
+    values_.ids[k] = 0;
     return;
   }
   bool selected = slot.SelectText(typed);
@@ -146,27 +145,26 @@ void BillHead::ComboLeft(int k) {
     if (hit.id > 0) selected = slot.SelectId(hit.id);
   }
   if (selected) {
-    if (window_.m_arrHeadText[k] != typed) window_.MarkChanged();
-    window_.m_arrHeadID[k] = slot.items[slot.selected].id;
-    window_.m_arrHeadText[k] = slot.text;
+    if (values_.texts[k] != typed) window_.MarkChanged();
+    values_.ids[k] = slot.items[slot.selected].id;
+    values_.texts[k] = slot.text;
     return;
   }
-  if (window_.m_arrHeadID[k] == 0 || !slot.SelectId(window_.m_arrHeadID[k])) {
+  if (values_.ids[k] == 0 || !slot.SelectId(values_.ids[k])) {
     slot.selected = -1;
     slot.text.clear();
   }
 }
 
 void BillHead::EditLeft(int k) {
-  if (!window_.m_bHeadEditable || k < 0 || k >= static_cast<int>(window_.m_headFields.size()))
-    return;
-  const BillHeadField& field = window_.m_headFields[k];
-  HeadSlotState& slot = window_.m_slots[k];
+  if (!editable_ || k < 0 || k >= static_cast<int>(fields_.size())) return;
+  const BillHeadField& field = fields_[k];
+  HeadSlotState& slot = values_.controls[k];
   if (field.sourceTable == 0 || !slot.made || !slot.isEdit) return;
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!window_.m_arrHeadText[k].empty()) window_.MarkChanged();
-    window_.m_arrHeadID[k] = 0;
+    if (!values_.texts[k].empty()) window_.MarkChanged();
+    values_.ids[k] = 0;
     return;
   }
   auto tree = window_.Server().Open<ITree>(kTree);
@@ -175,21 +173,21 @@ void BillHead::EditLeft(int k) {
       tree, [&](ITree& t) { return t.HelpCodeNew(field.sourceTable, typed, field.sourceField); });
   if (!answer) return;
   if (answer->str().empty()) {
-    slot.text = window_.m_arrHeadID[k] != 0 ? window_.m_arrHeadText[k] : std::string();
+    slot.text = values_.ids[k] != 0 ? values_.texts[k] : std::string();
     return;
   }
   const HelpCodeHit hit = ReadHelpCode(answer->str());
-  if (window_.m_arrHeadText[k] != hit.name) window_.MarkChanged();
+  if (values_.texts[k] != hit.name) window_.MarkChanged();
   slot.text = hit.name;
-  window_.m_arrHeadID[k] = hit.id;
-  window_.m_arrHeadText[k] = hit.name;
+  values_.ids[k] = hit.id;
+  values_.texts[k] = hit.name;
 }
 
 void BillHead::RefreshCombos() {
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(window_.m_headFields.size()); ++k) {
-    const BillHeadField& field = window_.m_headFields[k];
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
+    const BillHeadField& field = fields_[k];
     if (!field.enabled || !field.IsCombo()) continue;
-    HeadSlotState& slot = window_.m_slots[k];
+    HeadSlotState& slot = values_.controls[k];
     if (!slot.made) return;
     // The item chosen before stays chosen by its id, wherever the list now puts it.
     const bool had = slot.selected >= 0 && slot.selected < static_cast<int>(slot.items.size());
@@ -202,20 +200,20 @@ void BillHead::RefreshCombos() {
 }
 
 void BillHead::EnableEditing() {
-  window_.m_bHeadEditable = 1;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(window_.m_headFields.size()); ++k) {
-    HeadSlotState& slot = window_.m_slots[k];
-    if (!window_.m_headFields[k].enabled || !slot.made) continue;
+  editable_ = true;
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
+    HeadSlotState& slot = values_.controls[k];
+    if (!fields_[k].enabled || !slot.made) continue;
     slot.enabled = true;
     slot.lookupEnabled = slot.lookupButton;
   }
 }
 
 void BillHead::DisableEditing() {
-  window_.m_bHeadEditable = 0;
-  for (int k = 0; k < kHeadSlots && k < static_cast<int>(window_.m_headFields.size()); ++k) {
-    HeadSlotState& slot = window_.m_slots[k];
-    if (!window_.m_headFields[k].enabled || !slot.made) continue;
+  editable_ = false;
+  for (int k = 0; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
+    HeadSlotState& slot = values_.controls[k];
+    if (!fields_[k].enabled || !slot.made) continue;
     slot.enabled = false;
     // The '..' buttons stay clickable; the lookup itself refuses while the head is locked.
     slot.lookupEnabled = slot.lookupButton;
@@ -233,16 +231,46 @@ void BillHead::EnableEditingByTable() {
   // and the date are locked.
   if (window_.m_nTableID == 36) {
     DisableEditing();
-    window_.m_bHeadEditable = 1;
+    editable_ = true;
     return;
   }
   EnableEditing();
-  for (int k = 1; k < kHeadSlots && k < static_cast<int>(window_.m_headFields.size()); ++k) {
-    HeadSlotState& slot = window_.m_slots[k];
-    if (!window_.m_headFields[k].enabled || !slot.made) continue;
+  for (int k = 1; k < kHeadSlots && k < static_cast<int>(fields_.size()); ++k) {
+    HeadSlotState& slot = values_.controls[k];
+    if (!fields_[k].enabled || !slot.made) continue;
     // A restricted field can only be filled by picking.
     if (Holds(RestrictionOf(k).editing, window_.m_nTableID)) slot.enabled = false;
   }
+}
+
+void BillHead::Show(int k, const std::string& text, int32_t id) {
+  if (k < 0) return;
+  if (k < static_cast<int>(values_.ids.size())) values_.ids[k] = id;
+  if (k >= static_cast<int>(values_.controls.size())) return;
+  HeadSlotState& slot = values_.controls[k];
+  if (!slot.made) return;
+  if (slot.isEdit) {
+    slot.text = text;
+    values_.texts[k] = text;
+    return;
+  }
+  // The stored id chooses the item; a text the list no longer holds is shown unchosen.
+  slot.selected = -1;
+  slot.text = text;
+  if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) values_.texts[k] = slot.text;
+}
+
+void BillHead::Clear() {
+  for (HeadSlotState& slot : values_.controls) {
+    slot.text.clear();
+    slot.selected = -1;
+  }
+  ForgetIds();
+  values_.texts.assign(kHeadSlots, std::string());
+}
+
+void BillHead::ForgetIds() {
+  values_.ids.assign(std::max<size_t>(kHeadSlots, fields_.size()), 0);
 }
 
 }  // namespace koval::client

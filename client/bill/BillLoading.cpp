@@ -94,7 +94,7 @@ bool BillLoading::Load(int32_t billid) {
   window_.Sheet().AppendRow({});
   window_.SetTotalCaption(window_.Sheet().Rows() - 1);
   window_.RefreshTotalsAndAmounts();
-  window_.m_arrHeadID.assign(std::max<size_t>(kHeadSlots, window_.m_headFields.size()), 0);
+  window_.Head().ForgetIds();
 
   if (stored.head && stored.head->Rows() > 0) {
     auto cell = [&](int c) { return stored.head->CellString(0, c); };
@@ -132,7 +132,7 @@ bool BillLoading::Load(int32_t billid) {
     window_.m_marks.carried = std::abs(window_.m_nVoucherID) >= 1;
     // The ids follow the eight text places; an answer that carries only the bill type's own
     // head fields has them right after its texts.
-    const int heads = static_cast<int>(window_.m_headFields.size());
+    const int heads = static_cast<int>(window_.Head().Fields().size());
     const int idsFrom =
         stored.head->Columns() >= 10 + kHeadSlots + heads ? 10 + kHeadSlots : 10 + heads;
     for (int k = 0; k < kHeadSlots; ++k) {
@@ -181,7 +181,7 @@ int BillLoading::TakeNextNumber() {
 }
 
 void BillLoading::New() {
-  if (!window_.FineRightCheck(window_.m_nRightNew)) {
+  if (!window_.FineRightCheck(window_.Rights().create)) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }

@@ -80,7 +80,7 @@ bool BillOrderLinks::RefreshConfirmed() {
 
 void BillOrderLinks::Confirm() {
   const int32_t state = session_.EditState();
-  if (state != 1 && !window_.FineRightCheck(window_.m_nRightModify)) {
+  if (state != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }

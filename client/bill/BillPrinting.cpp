@@ -33,7 +33,7 @@ void BillPrinting::Print(int preview) {
     Prompt(std::string(kCreateFailed), ui::MessageIcon::Error);
     return;
   }
-  if (!window_.FineRightCheck(window_.m_nRightPrint)) {
+  if (!window_.FineRightCheck(window_.Rights().print)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
@@ -104,7 +104,7 @@ void BillPrinting::Print(int preview) {
   job.ztId = session_.ZtId();
   job.doublePrint = window_.m_strDoublePrint;
   job.doublePrintData = window_.m_strDoublePrintData;
-  job.secondRow = window_.m_nSecondRowFields != 0;
+  job.secondRow = window_.Head().SecondRowFields() != 0;
   // Only a stored bill shown as stored can be marked printed: a new or changed one is not the
   // bill of that number on the server.
   if (window_.m_bNewBill == 0 && session_.EditState() == 0)
@@ -116,7 +116,7 @@ void BillPrinting::Print(int preview) {
 }
 
 void BillPrinting::Export() {
-  if (!window_.FineRightCheck(window_.m_nRightExport)) {
+  if (!window_.FineRightCheck(window_.Rights().exportFile)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }

@@ -34,9 +34,9 @@ BillSaving::BillSaving(BillWindowModel& window, BillSession& session)
     : window_(window), session_(session) {}
 
 std::string BillSaving::BuildHeadData() {
-  std::vector<HeadControlState> controls(window_.m_headFields.size());
-  for (size_t k = 0; k < controls.size() && k < window_.m_slots.size(); ++k) {
-    const HeadSlotState& slot = window_.m_slots[k];
+  std::vector<HeadControlState> controls(window_.Head().Fields().size());
+  for (size_t k = 0; k < controls.size() && k < window_.Head().Slots().size(); ++k) {
+    const HeadSlotState& slot = window_.Head().Slots()[k];
     HeadControlState& state = controls[k];
     if (!slot.made) continue;
     if (slot.isEdit) {
@@ -49,11 +49,11 @@ std::string BillSaving::BuildHeadData() {
         state.comboSelection = slot.items[slot.selected].id;
     }
   }
-  return client::BuildHeadData(window_.m_headFields, controls, window_.m_arrHeadID);
+  return client::BuildHeadData(window_.Head().Fields(), controls, window_.Head().Ids());
 }
 
 bool BillSaving::Save() {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightModify)) {
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
@@ -98,8 +98,9 @@ bool BillSaving::Validate() {
   }
   if (CheckHeadRequired()) return false;
   BuildHeadData();
-  if (const int k = FindEmptyRequiredHeadField(); k != 0 && window_.m_headFields[k - 1].enabled) {
-    Refuse(window_.m_headFields[k - 1].name + "不允许为空,不能保存!");
+  if (const int k = FindEmptyRequiredHeadField();
+      k != 0 && window_.Head().Fields()[k - 1].enabled) {
+    Refuse(window_.Head().Fields()[k - 1].name + "不允许为空,不能保存!");
     return false;
   }
   if (const int c = FindEmptyRequiredColumn(); c != 0) {
@@ -217,22 +218,23 @@ void BillSaving::RefuseExcessRow(int row) {
 }
 
 bool BillSaving::CheckHeadRequired() {
-  const int slotCount = CheckedHeadSlots(window_.m_headFields);
+  const int slotCount = CheckedHeadSlots(window_.Head().Fields());
   for (int k = 0; k < slotCount; ++k) {
-    if (!window_.m_headFields[k].required || window_.m_arrHeadID[k] != 0) continue;
-    const HeadSlotState& slot = window_.m_slots[k];
+    if (!window_.Head().Fields()[k].required || window_.Head().Ids()[k] != 0) continue;
+    const HeadSlotState& slot = window_.Head().Slots()[k];
     if (!slot.made || !slot.isEdit) continue;
-    if (!window_.CheckCellInput(window_.m_headFields[k].typeCode, slot.text)) return true;
+    if (!window_.CheckCellInput(window_.Head().Fields()[k].typeCode, slot.text)) return true;
   }
   return false;
 }
 
 int BillSaving::FindEmptyRequiredHeadField() {
-  const int slotCount = CheckedHeadSlots(window_.m_headFields);
+  const int slotCount = CheckedHeadSlots(window_.Head().Fields());
   for (int k = 0; k < slotCount; ++k) {
-    if (!window_.m_headFields[k].required || window_.m_arrHeadID[k] != 0) continue;
-    const HeadSlotState& slot = window_.m_slots[k];
-    if (window_.m_headFields[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
+    if (!window_.Head().Fields()[k].required || window_.Head().Ids()[k] != 0) continue;
+    const HeadSlotState& slot = window_.Head().Slots()[k];
+    if (window_.Head().Fields()[k].sourceTable != 0 ||
+        (slot.made && slot.isEdit && slot.text.empty()))
       return k + 1;
   }
   return 0;

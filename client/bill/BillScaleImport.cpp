@@ -104,7 +104,7 @@ bool BillScaleImport::WritePriceFile() {
   std::filesystem::create_directories(folder, ignored);
   // The names come from what the operator typed: each stays one file name of the folder.
   auto slotText = [&](size_t k) {
-    return k < window_.m_slots.size() ? window_.m_slots[k].text : std::string();
+    return k < window_.Head().Slots().size() ? window_.Head().Slots()[k].text : std::string();
   };
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
@@ -139,7 +139,7 @@ void BillScaleImport::ImportScales() {
 
   std::optional<int32_t> partner = import->partner;
   if (import->partnerFromHead) {
-    const int32_t head = window_.m_arrHeadID.empty() ? 0 : window_.m_arrHeadID[0];
+    const int32_t head = window_.Head().Ids().empty() ? 0 : window_.Head().Ids()[0];
     if (head == 0) {
       Refuse(window_.m_nTableID == 17    ? "请选择供应商!"
              : window_.m_nTableID == 200 ? "请选择产品!"
@@ -272,7 +272,7 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
 void BillScaleImport::ImportStocktaking() {
   // A saved bill changes only as any change of it would.
   if (session_.EditState() != 1) {
-    if (!window_.FineRightCheck(window_.m_nRightModify)) {
+    if (!window_.FineRightCheck(window_.Rights().modify)) {
       Refuse("您没有操作此功能的权限!");
       return;
     }

@@ -80,7 +80,7 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
 
 void BillTransfers::ImportOrder() {
   const int32_t state = session_.EditState();
-  if (state != 1 && !window_.FineRightCheck(window_.m_nRightModify)) {
+  if (state != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
@@ -88,7 +88,7 @@ void BillTransfers::ImportOrder() {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return;
   }
-  if (!window_.m_bHeadEditable) return;
+  if (!window_.Head().Editable()) return;
   if (window_.m_controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能修改! ");
     return;
@@ -177,7 +177,7 @@ void BillTransfers::ImportDelivery() {
   }
   // The body of a saved bill is replaced: the checks of any change of it hold.
   if (session_.EditState() != 1) {
-    if (!window_.FineRightCheck(window_.m_nRightModify)) {
+    if (!window_.FineRightCheck(window_.Rights().modify)) {
       Refuse("您没有操作此功能的权限!");
       return;
     }
@@ -263,7 +263,7 @@ std::optional<PackedGrid> BillTransfers::AskBillGrid(
 bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) {
   auto head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, sourceBill); });
   if (!head) return false;
-  window_.m_arrHeadID.assign(std::max<size_t>(kHeadSlots, window_.m_headFields.size()), 0);
+  window_.Head().ForgetIds();
   for (int r = 0; r < head->Rows(); ++r) {
     for (int k = 0; k < kHeadSlots; ++k)
       window_.ShowHeadField(k, head->CellString(r, 10 + k),
@@ -383,9 +383,9 @@ void BillTransfers::ImportSourceBills() {
     return Refuse("此单据已经停用,不能引入!");
   if (window_.m_controls.number.empty() || window_.m_controls.number == "0000")
     return Refuse("请新建单据!");
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.m_nRightModify))
+  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().modify))
     return Refuse("您没有操作此功能的权限!");
-  if (!window_.m_bHeadEditable) return;
+  if (!window_.Head().Editable()) return;
   if (window_.m_controls.recorder != session_.UserName())
     return Refuse("录入人与当前用户不相同!不能修改! ");
   // Whole bills only; the picker's latest date is not taken over.

@@ -156,23 +156,18 @@ int BillTransfers::ImportContract(const std::string& contract) {
   const int32_t state = window_.m_nDDTag;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
-  const auto headSlots = window_.m_slots;
-  const auto headIds = window_.m_arrHeadID;
-  const auto headTexts = window_.m_arrHeadText;
+  BillHeadValues kept = window_.Head().Values();
   window_.ResetBodyForFill();
   if (refill) window_.m_nDDTag = state;
-  if (!laidOut) {
-    window_.m_slots = headSlots;
-    window_.m_arrHeadID = headIds;
-    window_.m_arrHeadText = headTexts;
-  }
+  if (!laidOut) window_.Head().Restore(std::move(kept));
   window_.m_marks.audited = window_.m_marks.stopped = window_.m_marks.carried =
       window_.m_marks.allocated = false;
   window_.m_marks.source.clear();
   window_.m_marks.status.clear();
-  if (laidOut && !window_.m_slots.empty() && window_.m_slots[0].made && window_.m_slots[0].isEdit) {
-    window_.m_slots[0].text = contract;
-    window_.m_arrHeadText[0] = contract;
+  if (laidOut && !window_.Head().Slots().empty() && window_.Head().Slots()[0].made &&
+      window_.Head().Slots()[0].isEdit) {
+    window_.Head().Slots()[0].text = contract;
+    window_.Head().Texts()[0] = contract;
   }
   for (const auto& [cells, ids] : rows) window_.AppendSourceRow(cells, ids);
   ApplyOpenQuantities(*open);

@@ -13,9 +13,6 @@
 namespace koval::client {
 namespace {
 
-// A right that was never read refuses: no operator holds this id.
-constexpr int32_t kRightNotRead = -1;
-
 QDate DateOf(const std::string& text) {
   return QDate::fromString(QString::fromStdString(text.substr(0, 10)), "yyyy-MM-dd");
 }
@@ -57,20 +54,8 @@ bool CellEditor::Select(int32_t id) {
   return SelectItem(items, selected, text, [&](const ChoiceItem& item) { return item.id == id; });
 }
 
-BillWindowModel::BillWindowModel(BillSession& session)
-    : m_nRightNew(kRightNotRead),
-      m_nRightModify(kRightNotRead),
-      m_nRightPrint(kRightNotRead),
-      m_nRightExport(kRightNotRead),
-      m_nRightAudit(kRightNotRead),
-      m_nRightUnaudit(kRightNotRead),
-      m_nRightToVoucher(kRightNotRead),
-      m_nRightUndoCarry(kRightNotRead),
-      m_session(session) {
+BillWindowModel::BillWindowModel(BillSession& session) : m_session(session) {
   m_dtBillDate = QDate::currentDate();
-  m_slots.resize(kHeadSlots);
-  m_arrHeadID.assign(kHeadSlots, 0);
-  m_arrHeadText.assign(kHeadSlots, std::string());
 }
 
 void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
@@ -89,35 +74,22 @@ bool BillWindowModel::OnInitDialog() {
   if (const QDate login = DateOf(m_session.LoginDate()); login.isValid()) m_dtBillDate = login;
   BuildGrid();
   LoadHeadFields();
-  m_arrHeadText.assign(kHeadSlots, std::string());
+  m_head.Texts().assign(kHeadSlots, std::string());
 
   auto title = m_server.Open<IShowTitle>(kShowTitle, "创建中间层组件失败!");
   if (!title) return false;
-  int32_t* rights[] = {&m_nRightNew,   &m_nRightModify,  &m_nRightPrint,     &m_nRightExport,
-                       &m_nRightAudit, &m_nRightUnaudit, &m_nRightToVoucher, &m_nRightUndoCarry};
-  const char* names[] = {"新建", "修改", "打印", "导出", "审核", "反审核", "转凭证", "反结转"};
-  bool read = true;
-  for (size_t i = 0; i < std::size(names); ++i) {
-    // A right whose question failed stays refused.
-    auto id = m_server.AskInt(
-        title, [&](IShowTitle& t) { return t.SingleSmallPurview(m_nTableID, names[i]); });
-    if (!id) {
-      read = false;
-      break;
-    }
-    *rights[i] = *id;
-  }
+  const bool read = m_rights.Read(m_server, title, m_nTableID);
   MakeHeadControls();
   m_initialised = true;
   return read;
 }
 
 bool BillWindowModel::FineRightCheck(int32_t rightId) const {
-  return rightId == 0 || (rightId != kRightNotRead && m_session.HoldsRight(rightId));
+  return rightId == 0 || (rightId != BillRights::kNotRead && m_session.HoldsRight(rightId));
 }
 
 bool BillWindowModel::Modifiable() const {
-  return m_session.EditState() == 1 || FineRightCheck(m_nRightModify);
+  return m_session.EditState() == 1 || FineRightCheck(m_rights.modify);
 }
 
 void BillWindowModel::MarkChanged() {
@@ -177,14 +149,14 @@ BillHeadTexts BillWindowModel::HeadTexts() const {
   BillHeadTexts head;
   head.slotTexts.resize(kHeadSlots);
   for (int k = 0; k < kHeadSlots; ++k) {
-    const HeadSlotState& slot = m_slots[k];
+    const HeadSlotState& slot = m_head.Slots()[k];
     if (slot.made) head.slotTexts[k] = {true, slot.isEdit, slot.label, slot.text};
   }
   head.date = m_dtBillDate.toString("yyyy-MM-dd").toStdString();
   head.number = m_controls.number;
   head.auditor = m_controls.auditor;
   head.recorder = m_controls.recorder;
-  head.secondRow = m_nSecondRowFields != 0;
+  head.secondRow = m_head.SecondRowFields() != 0;
   return head;
 }
 

@@ -29,6 +29,7 @@
 #include "client/bill/BillNavigation.h"
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillPrinting.h"
+#include "client/bill/BillRights.h"
 #include "client/bill/BillRows.h"
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillScaleImport.h"
@@ -72,6 +73,8 @@ class BillWindowModel {
   void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
   BillHead& Head() { return m_head; }
   bool FineRightCheck(int32_t rightId) const;
+  // The bill type's fine rights, read by OnInitDialog.
+  const BillRights& Rights() const { return m_rights; }
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
 
@@ -294,7 +297,7 @@ class BillWindowModel {
   void SetDiscountDefaults(int row);
   // The body emptied for a fill; a head field shown with the text and id a source gives it.
   void ResetBodyForFill();
-  void ShowHeadField(int k, const std::string& text, int32_t id);
+  void ShowHeadField(int k, const std::string& text, int32_t id) { m_head.Show(k, text, id); }
   // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
   // the total row.
   void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
@@ -317,8 +320,6 @@ class BillWindowModel {
   int32_t m_bShowBom = 0;
   std::string m_strBillName;
   QDate m_dtBillDate;
-  int32_t m_nRightNew, m_nRightModify, m_nRightPrint, m_nRightExport, m_nRightAudit,
-      m_nRightUnaudit, m_nRightToVoucher, m_nRightUndoCarry;
   int m_bNewBill = 0;
   int m_bAudited = 0, m_bConfirmed = 0;
   int32_t m_nDDTag = 0;
@@ -327,12 +328,7 @@ class BillWindowModel {
   int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
   std::string m_szDDDate;
   int32_t m_nVoucherID = 0;
-  int m_bHeadEditable = 0;
-  int m_nSecondRowFields = 0;
   int m_bHasDiscountColumn = 0;
-  std::vector<BillHeadField> m_headFields;
-  std::vector<int32_t> m_arrHeadID;
-  std::vector<std::string> m_arrHeadText;
   int m_nCurRow = 0, m_nCurCol = 0, m_nRows = 0, m_nCols = 0;
   std::vector<BillColumn> m_columns;
   LookupIdCache m_lookupIds;
@@ -341,7 +337,6 @@ class BillWindowModel {
   std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
-  std::vector<HeadSlotState> m_slots;  // kHeadSlots
   CellEditor m_editor;
   BillMarks m_marks;
   BillControls m_controls;
@@ -354,6 +349,7 @@ class BillWindowModel {
 
   BillSession& m_session;
   BillServer m_server;
+  BillRights m_rights;
   BillPrinting m_printing{*this, m_session};
   BillFinanceHandOff m_financeHandOff{*this, m_session};
   BillTemplates m_templates{*this, m_session};

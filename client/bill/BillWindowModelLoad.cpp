@@ -1,5 +1,4 @@
-// The small resets of the bill on screen around a new, loaded or filled bill, and a head field
-// shown with the text and id a stored bill or a source gives it.
+// The small resets of the bill on screen around a new, loaded or filled bill.
 #include <algorithm>
 #include <cstdio>
 
@@ -29,33 +28,11 @@ void BillWindowModel::ResetSourceState() {
   m_discounts.Forget();
 }
 
-void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) {
-  if (k < 0) return;
-  if (k < static_cast<int>(m_arrHeadID.size())) m_arrHeadID[k] = id;
-  if (k >= static_cast<int>(m_slots.size())) return;
-  HeadSlotState& slot = m_slots[k];
-  if (!slot.made) return;
-  if (slot.isEdit) {
-    slot.text = text;
-    m_arrHeadText[k] = text;
-    return;
-  }
-  // The stored id chooses the item; a text the list no longer holds is shown unchosen.
-  slot.selected = -1;
-  slot.text = text;
-  if ((id != 0 && slot.SelectId(id)) || slot.SelectText(text)) m_arrHeadText[k] = slot.text;
-}
-
 // --- Resets ---
 
 int BillWindowModel::ClearBillData() {
   m_lookupIds.Clear();
-  for (HeadSlotState& slot : m_slots) {
-    slot.text.clear();
-    slot.selected = -1;
-  }
-  m_arrHeadID.assign(std::max<size_t>(kHeadSlots, m_headFields.size()), 0);
-  m_arrHeadText.assign(kHeadSlots, std::string());
+  m_head.Clear();
   return 1;
 }
 

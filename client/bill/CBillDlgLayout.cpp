@@ -21,7 +21,7 @@ void CBillDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CBillDlg::OnSize() {
-  const bool second = m_model.m_nSecondRowFields != 0;
+  const bool second = m_model.Head().SecondRowFields() != 0;
   const BillLayout l = BillLayout::Compute(width(), height(), second);
   m_picture1119->setGeometry(l.picture1119);
   for (QLabel* stamp : {m_stampAudited, m_stampStopped, m_stampCarried, m_stampAllocated}) {
@@ -65,7 +65,7 @@ void CBillDlg::OnSize() {
 
 // A made slot's control, created once; the layout places it.
 void CBillDlg::MakeHeadControl(int k) {
-  const HeadSlotState& state = m_model.m_slots[k];
+  const HeadSlotState& state = m_model.Head().Slots()[k];
   HeadSlot& slot = m_slots[k];
   if (!state.made || slot.edit || slot.combo) return;
   if (state.isEdit) {
@@ -96,7 +96,8 @@ void CBillDlg::MakeHeadControl(int k) {
     });
   }
   PlaceHeadControl(
-      k, BillLayout::Compute(width(), height(), m_model.m_nSecondRowFields != 0).slotControl[k]);
+      k,
+      BillLayout::Compute(width(), height(), m_model.Head().SecondRowFields() != 0).slotControl[k]);
 }
 
 void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {

@@ -59,7 +59,7 @@ void ShowLine(QLabel& label, const std::string& text) {
 void CBillDlg::Push() {
   if (m_syncing) return;
   for (int k = 0; k < kHeadSlots; ++k) {
-    HeadSlotState& state = m_model.m_slots[k];
+    HeadSlotState& state = m_model.Head().Slots()[k];
     const HeadSlot& slot = m_slots[k];
     if (slot.edit) state.text = slot.edit->text().toStdString();
     if (slot.combo) {
@@ -182,7 +182,7 @@ void CBillDlg::SyncEditor() {
 
 void CBillDlg::SyncHead() {
   for (int k = 0; k < kHeadSlots; ++k) {
-    const HeadSlotState& state = m_model.m_slots[k];
+    const HeadSlotState& state = m_model.Head().Slots()[k];
     HeadSlot& slot = m_slots[k];
     slot.label->setText(Q(state.label));
     slot.label->setVisible(state.labelShown);

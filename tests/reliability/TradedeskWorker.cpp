@@ -53,8 +53,8 @@ bool Import() {
   window.OnImportStocktaking();
   if (window.DataRowCount() == 0) return false;
   window.EnableEditing();
-  for (size_t slot = 0; slot < window.m_slots.size(); ++slot) {
-    client::HeadSlotState& s = window.m_slots[slot];
+  for (size_t slot = 0; slot < window.Head().Slots().size(); ++slot) {
+    client::HeadSlotState& s = window.Head().Slots()[slot];
     if (!s.made || s.isEdit || s.items.empty()) continue;
     s.SelectText(s.items[0].text);
     window.OnHeadComboKillFocus(static_cast<int>(slot));

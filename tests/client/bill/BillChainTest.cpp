@@ -67,12 +67,12 @@ class BillChainTest : public BillModelTest {
     }
     if (chain.source == 18) {
       // The contract's number, in its head edit; its rows take 规格 and 型号 from the product.
-      m->m_slots[1].text = "HT-01";
+      m->Head().Slots()[1].text = "HT-01";
       m->OnHeadEditKillFocus(1);
       EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
       EXPECT_EQ(Cell(*m, 1, product + 2), "GB70");
     } else if (chain.source == 22) {
-      m->m_slots[0].text = "DD-01";
+      m->Head().Slots()[0].text = "DD-01";
       m->OnHeadEditKillFocus(0);
       EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
     } else {

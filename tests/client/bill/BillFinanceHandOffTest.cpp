@@ -56,7 +56,7 @@ TEST_F(BillFinanceHandOffTest, EachWindowHandsOverInItsOwnSession) {
       "VALUES ($1, $2, '转凭证', 1)",
       {kToVoucher, bills::kSalesIssue});
   auto adding = Open(bill), barred = Open(bill), clerk = Open(bill);
-  ASSERT_EQ(barred->model.m_nRightToVoucher, kToVoucher);
+  ASSERT_EQ(barred->model.Rights().toVoucher, kToVoucher);
   adding->session.editState = 1;
   adding->session.rightIds = clerk->session.rightIds = {kToVoucher};
   barred->session.rightIds.clear();

@@ -28,8 +28,8 @@ TEST_F(BillModelTest, ANewBillIsTheSessionsAndOnlyItsRecordersWindowOpensItForEd
     EXPECT_EQ(window->m_controls.recorder, "王五");
     EXPECT_EQ(Cell(*window, 1, kProduct), "螺丝");
   }
-  EXPECT_EQ(entered->m_bHeadEditable, 1);
-  EXPECT_EQ(seen->m_bHeadEditable, 0);
+  EXPECT_TRUE(entered->Head().Editable());
+  EXPECT_FALSE(seen->Head().Editable());
 }
 
 }  // namespace

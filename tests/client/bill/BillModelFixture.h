@@ -131,7 +131,7 @@ class BillModelTest : public ::testing::Test {
   }
   // The head combo of a slot set to an item, as the operator picks it.
   static void Pick(BillWindowModel& m, int slot, const std::string& item) {
-    HeadSlotState& s = m.m_slots[slot];
+    HeadSlotState& s = m.Head().Slots()[slot];
     ASSERT_TRUE(s.SelectText(item)) << item;
     m.OnHeadComboKillFocus(slot);
   }

@@ -154,12 +154,12 @@ TEST_F(BillPrintTest, AnOrderWithASecondHeadRowIsPrintedWithBothHeadLines) {
     rights += std::to_string(ids.Fields(0).AsInt()) + ",";
   LogIn(client_.AddOperator("孙八", "", rights));
   auto m = Open(kOrder);
-  ASSERT_NE(m->m_nSecondRowFields, 0);
+  ASSERT_NE(m->Head().SecondRowFields(), 0);
   m->OnNew();
-  m->m_slots[0].text = "DD-0042";
-  m->m_slots[2].text = "东区仓库";
-  m->m_slots[5].text = "赵先生";
-  m->m_slots[6].text = "13800001111";
+  m->Head().Slots()[0].text = "DD-0042";
+  m->Head().Slots()[2].text = "东区仓库";
+  m->Head().Slots()[5].text = "赵先生";
+  m->Head().Slots()[6].text = "13800001111";
   Type(*m, 1, 6, "6");  // 数量
   messages_.Clear();
   messages_.SetAnswer(ui::MessageResult::No);  // print it as it stands, unsaved

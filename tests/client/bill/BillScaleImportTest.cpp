@@ -220,7 +220,7 @@ TEST_F(ScaleImportTest, PaymentsOfACustomerArePricedFromTheProductsAndAnUnpriced
   EXPECT_EQ(Texts(), std::vector<std::string>{"请选择购货单位!"});
 
   // The customer chosen in the head is node 3 of the partner tree.
-  m->m_arrHeadID[0] = 30000;
+  m->Head().Ids()[0] = 30000;
   WriteDayFile(*m, "产品回款", "day.txt",
                "编号\t名称\t数量\t实收\t\t客户\r\n"
                "9001\t螺丝\t4\t9\t\t3\r\n"
@@ -246,8 +246,8 @@ TEST_F(ScaleImportTest, PaymentsOfACustomerArePricedFromTheProductsAndAnUnpriced
 TEST_F(ScaleImportTest, ThePriceFileIsNamedByTheHeadAndStaysInItsFolderWhateverWasTyped) {
   auto m = Open(session_, kReceipt);
   Enter(*m, {{"螺丝", "3", "4"}, {"垫片", "1", "2"}});
-  m->m_slots[2].text = "../../etc";
-  m->m_slots[0].text = "cron.d/x";
+  m->Head().Slots()[2].text = "../../etc";
+  m->Head().Slots()[0].text = "cron.d/x";
   ASSERT_TRUE(m->WriteScalePriceFile()) << ::testing::PrintToString(Texts());
   const std::filesystem::path folder = client_.folder() / "AclasFile" / session_.loginDate;
   std::vector<std::string> made;

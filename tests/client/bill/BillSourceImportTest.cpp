@@ -70,7 +70,7 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
       {"another operator's bill",
        [](BillWindowModel& m) { m.m_controls.recorder = "别人"; },
        {"录入人与当前用户不相同!不能修改! "}},
-      {"head not editable", [](BillWindowModel& m) { m.m_bHeadEditable = 0; }, {}},
+      {"head not editable", [](BillWindowModel& m) { m.Head().DisableEditing(); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,8 +329,8 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     ASSERT_EQ(m->Transfers().remaining.size(), 2u);
     EXPECT_EQ(m->Transfers().remaining[0].item, kScrew);
     EXPECT_EQ(m->Transfers().remaining[1].item, kWasher);
-    EXPECT_EQ(m->m_slots[kWarehouseSlot].text, "一号库");
-    EXPECT_EQ(m->m_arrHeadID, (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(m->Head().Slots()[kWarehouseSlot].text, "一号库");
+    EXPECT_EQ(m->Head().Ids(), (std::vector<int32_t>{721, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(theApp.EditState, 1);
     EXPECT_EQ(AllLogLines(), logged);
     theApp.EditState = 0;
@@ -529,7 +529,7 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
   const auto shown = [&m] {
-    return ContractShown{Body(*m), m->m_marks.source, m->m_nDDBillID, m->m_arrHeadID};
+    return ContractShown{Body(*m), m->m_marks.source, m->m_nDDBillID, m->Head().Ids()};
   };
   const ContractShown first = shown();
   ASSERT_EQ(first.body.size(), 3u);

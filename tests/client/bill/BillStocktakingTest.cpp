@@ -91,8 +91,9 @@ TEST_F(StocktakingTest, ASavedBillKeepsItsRowsAndTakesTheCountsAfterThem) {
   ASSERT_EQ(m->DataRowCount(), 1);
   m->EnableEditing();
   for (int slot = 0; slot < 2; ++slot)
-    if (m->m_slots[slot].made && !m->m_slots[slot].isEdit && !m->m_slots[slot].items.empty())
-      Pick(*m, slot, m->m_slots[slot].items[0].text);
+    if (m->Head().Slots()[slot].made && !m->Head().Slots()[slot].isEdit &&
+        !m->Head().Slots()[slot].items.empty())
+      Pick(*m, slot, m->Head().Slots()[slot].items[0].text);
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   ASSERT_EQ(session_.EditState(), 0);
 

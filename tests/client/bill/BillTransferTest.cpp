@@ -212,7 +212,7 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 10);
   EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
-  EXPECT_EQ(m->m_slots[0].text, "东方公司");
+  EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
   EXPECT_EQ(m->m_nDDBillID, order);
   EXPECT_EQ(m->m_marks.source,
             "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
@@ -289,7 +289,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
     }
     EXPECT_EQ(m->m_strDDMoreBill, std::to_string(a) + "," + std::to_string(b) + ",");
     EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
-    EXPECT_TRUE(m->m_slots[0].text.empty());
+    EXPECT_TRUE(m->Head().Slots()[0].text.empty());
     EXPECT_EQ(m->m_marks.source,
               "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
     if (!two) continue;
@@ -630,7 +630,7 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   m->OnConfirm();
   EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
   EXPECT_TRUE(m->m_marks.allocated);
-  EXPECT_FALSE(m->m_slots[0].enabled);
+  EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(LogLines("执行确认 " + m->m_controls.number + " 号采购入库单操作"), 1);
 
   // Another window loads it: the stored confirmation refuses the delete.
@@ -646,7 +646,7 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   messages_.Clear();
   other->OnConfirm();
   EXPECT_EQ(Texts(), std::vector<std::string>{"撤销确认成功!"});
-  EXPECT_TRUE(other->m_slots[0].enabled);
+  EXPECT_TRUE(other->Head().Slots()[0].enabled);
   EXPECT_EQ(Count("SELECT coalesce(l_stopDD, 0) FROM ta_14 WHERE l_billid = $1", {bill}), 0);
 }
 

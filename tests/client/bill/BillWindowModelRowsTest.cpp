@@ -52,7 +52,7 @@ TEST_F(BillModelTest, DeletingTheOnlyRowOfANewBillAsksNothingAndOfASavedBillDele
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15"), 0);
   EXPECT_TRUE(m->m_controls.number.empty());
   EXPECT_EQ(m->DataRowCount(), 0);
-  EXPECT_FALSE(m->m_slots[0].enabled);
+  EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(LogLines("执行删除 0001 号采购入库单操作"), 1);
 }
 
@@ -76,7 +76,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   EXPECT_EQ(m->m_bAudited, 1);
   EXPECT_TRUE(m->m_marks.audited);
   EXPECT_EQ(m->m_controls.auditor, "李四");
-  EXPECT_FALSE(m->m_slots[0].enabled);
+  EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_Aid = 1 AND l_aidmen = '李四'"), 1);
   EXPECT_EQ(LogLines("执行审核 0001 号采购入库单操作"), 1);
   // An audited bill takes no rows and no deletion.

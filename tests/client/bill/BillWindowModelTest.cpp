@@ -34,8 +34,8 @@ Shown ShownBy(BillWindowModel& m) {
     shown.productIds.push_back(m.m_lookupIds.IdAt(2, r));
   }
   for (int k = 0; k < 3; ++k) {
-    shown.head.push_back(m.m_slots[k].text);
-    shown.headIds.push_back(m.m_arrHeadID[k]);
+    shown.head.push_back(m.Head().Slots()[k].text);
+    shown.headIds.push_back(m.Head().Ids()[k]);
   }
   shown.number = m.m_controls.number;
   shown.recorder = m.m_controls.recorder;
@@ -52,18 +52,19 @@ TEST_F(BillModelTest, OpeningBuildsTheReceiptFromItsDefinitions) {
   for (int c = 1; c < 7; ++c) EXPECT_EQ(m->Cell(0, c), captions[c - 1]);
   EXPECT_EQ(m->Cell(1, 2), "合    计");
   EXPECT_EQ(m->m_formulas.formulas[4], "[5]=[2]*[4]");
-  ASSERT_EQ(m->m_headFields.size(), 3u);
-  EXPECT_EQ(m->m_slots[0].label, "供应商:");
-  EXPECT_FALSE(m->m_slots[0].isEdit);
-  ASSERT_EQ(m->m_slots[0].items.size(), 2u);
-  EXPECT_EQ(m->m_slots[0].items[1].text, "南方公司");
-  EXPECT_EQ(m->m_slots[1].label, "仓库:");
-  EXPECT_FALSE(m->m_slots[3].made);
-  EXPECT_EQ(m->m_nSecondRowFields, 0);
+  ASSERT_EQ(m->Head().Fields().size(), 3u);
+  EXPECT_EQ(m->Head().Slots()[0].label, "供应商:");
+  EXPECT_FALSE(m->Head().Slots()[0].isEdit);
+  ASSERT_EQ(m->Head().Slots()[0].items.size(), 2u);
+  EXPECT_EQ(m->Head().Slots()[0].items[1].text, "南方公司");
+  EXPECT_EQ(m->Head().Slots()[1].label, "仓库:");
+  EXPECT_FALSE(m->Head().Slots()[3].made);
+  EXPECT_EQ(m->Head().SecondRowFields(), 0);
   // The receipt defines every fine right of a bill; the clerk holds them.
-  for (int32_t right : {m->m_nRightNew, m->m_nRightModify, m->m_nRightAudit, m->m_nRightUnaudit})
+  for (int32_t right :
+       {m->Rights().create, m->Rights().modify, m->Rights().audit, m->Rights().unaudit})
     EXPECT_GT(right, 0);
-  EXPECT_FALSE(m->m_slots[0].enabled);  // locked until a bill is new or loaded
+  EXPECT_FALSE(m->Head().Slots()[0].enabled);  // locked until a bill is new or loaded
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -126,7 +127,7 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
   auto again = Open();
   ASSERT_TRUE(again->LoadBill(1));
   EXPECT_EQ(ShownBy(*again), entered);
-  EXPECT_TRUE(again->m_slots[0].enabled);
+  EXPECT_TRUE(again->Head().Slots()[0].enabled);
 
   // Saved again unchanged, the stored bill is overwritten after the question, not doubled.
   messages_.Clear();
@@ -309,7 +310,7 @@ TEST_F(BillModelTest, AnOperatorWithoutTheRightsIsRefusedAndUnreadRightsRefuseTo
   LogIn(clerk_);
   BillWindowModel unread(app_);
   unread.SetModule(kReceipt, "", "", 0);
-  EXPECT_FALSE(unread.FineRightCheck(unread.m_nRightNew));
+  EXPECT_FALSE(unread.FineRightCheck(unread.Rights().create));
   EXPECT_TRUE(unread.FineRightCheck(0));
 }
 

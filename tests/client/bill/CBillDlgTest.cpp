@@ -60,7 +60,7 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
   EXPECT_EQ(Shown(1, kAmount), "7.50");
   EXPECT_EQ(Shown(2, kAmount), "7.50");
   test::ChooseInCombo(Head("供应商:"), "南方公司");
-  EXPECT_EQ(dlg_->Model().m_arrHeadID[0], 702);
+  EXPECT_EQ(dlg_->Model().Head().Ids()[0], 702);
   test::GrabScreen(*dlg_, "bill14_entered");
 
   boxes_->Answer(QMessageBox::Yes);
