@@ -279,7 +279,7 @@ class BillWindowModel {
   void ResetGridToTotalRow();
   void SetTotalCaption(int totalRow);
   void RefreshTotalsAndAmounts();
-  // The source links, stamps and discounts of the bill on screen forgotten.
+  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
   void ResetSourceState();
   // The current cell moved without the grid's RowColChange.
   void SetGridPosition(int row, int col) {
@@ -320,13 +320,6 @@ class BillWindowModel {
   int32_t m_nRightNew, m_nRightModify, m_nRightPrint, m_nRightExport, m_nRightAudit,
       m_nRightUnaudit, m_nRightToVoucher, m_nRightUndoCarry;
   int m_bNewBill = 0;
-  int m_bAudited = 0, m_bConfirmed = 0;
-  int32_t m_nDDTag = 0;
-  int32_t m_nDDBillID = 0;
-  std::string m_strDDMoreBill, m_strDDMoreBillLoaded;
-  int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
-  std::string m_szDDDate;
-  int32_t m_nVoucherID = 0;
   int m_bHeadEditable = 0;
   int m_nSecondRowFields = 0;
   int m_bHasDiscountColumn = 0;
@@ -337,8 +330,6 @@ class BillWindowModel {
   std::vector<BillColumn> m_columns;
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
-  int m_bImported = 0;          // the import mark of the transfer commands, reset by loading
-  std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
   std::vector<HeadSlotState> m_slots;  // kHeadSlots

@@ -39,7 +39,7 @@ TEST_F(BillTransfersTest, EachWindowImportsItsOwnOrderInItsOwnSession) {
   for (const auto& w : windows) {
     ASSERT_EQ(w.window.DataRowCount(), 1) << w.product;
     EXPECT_EQ(Cell(w.window, 1, kProduct), w.product);
-    EXPECT_EQ(w.window.m_nDDBillID, w.order);
+    EXPECT_EQ(w.window.Transfers().links.bill, w.order);
     ASSERT_EQ(w.window.Transfers().remaining.size(), 1u) << w.product;
     EXPECT_EQ(w.window.Transfers().remaining[0].item, w.item);
     EXPECT_EQ(w.session.EditState(), 1);
