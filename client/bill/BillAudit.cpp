@@ -104,10 +104,10 @@ void BillAudit::Refresh() {
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t number = window_.NumberShown();
-  auto audited = window_.Server().AskInt(
+  auto stored = window_.Server().AskInt(
       bills, [&](IBillTable& b) { return b.CheckAid(window_.m_nTableID, number); });
   bills = {};
-  if (audited && *audited == 1) window_.LoadBill(number);
+  if (stored && *stored == 1) window_.LoadBill(number);
 }
 
 void BillAudit::BatchAudit() {

@@ -1,6 +1,7 @@
 // The bill window's transfers collaborator with two windows at once, each in a session of its
 // own: each window's import fills its own bill from its own order, keeps what that order still
-// has open, and changes and logs only its own session.
+// has open, and changes and logs only its own session; the source links a bill was saved with
+// come back with it in another window, which forgets them for a new bill.
 #include "client/bill/BillTransfers.h"
 #include "tests/client/bill/BillSourceFixture.h"
 
@@ -46,6 +47,66 @@ TEST_F(BillTransfersTest, EachWindowImportsItsOwnOrderInItsOwnSession) {
     EXPECT_EQ(w.session.log,
               std::vector<std::string>{ImportLog(w.window, std::to_string(w.order))});
   }
+}
+
+TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBillHasNone) {
+  const int32_t orderTable = DefineOrders();
+  ASSERT_GT(orderTable, 0);
+  const int32_t screws = SaveOrder(orderTable, "螺丝", "10");
+  const int32_t washers = SaveOrder(orderTable, "垫片", "3");
+  const std::string list = std::to_string(screws) + "," + std::to_string(washers) + ",";
+  LocalBillSession first = LocalBillSession::FromApp(), second = LocalBillSession::FromApp();
+  auto saving = Open(first), loading = Open(second);
+  saving->OnNew();
+  PickBills(*saving, {screws, washers});
+  saving->Transfers().ImportSourceBills();
+  ASSERT_EQ(saving->DataRowCount(), 2) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(saving->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t bill = saving->NumberShown();
+  EXPECT_EQ(saving->Transfers().links.savedBills, list);
+
+  ASSERT_TRUE(loading->LoadBill(bill));
+  const BillSourceLinks& loaded = loading->Transfers().links;
+  EXPECT_EQ(loaded.bill, screws);
+  EXPECT_EQ(loaded.bills, list);
+  EXPECT_EQ(loaded.several, 1);
+  EXPECT_EQ(loaded.byLines, 0);
+  EXPECT_EQ(loaded.savedBills, list);
+  EXPECT_FALSE(loading->m_marks.source.empty());
+  // Rows taken whole from several bills at once are theirs: none is added by hand.
+  messages_.Clear();
+  loading->OnAdd();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"一次引入多张单据不能增加!"});
+
+  loading->OnNew();
+  EXPECT_EQ(loaded.bill, 0);
+  EXPECT_EQ(loaded.bills, "");
+  EXPECT_EQ(loaded.several, 0);
+  EXPECT_EQ(loaded.savedBills, "");
+  EXPECT_EQ(loaded.date, "");
+  EXPECT_EQ(loading->m_marks.source, "");
+  // The other window keeps the links of its bill.
+  EXPECT_EQ(saving->Transfers().links.bills, list);
+  EXPECT_EQ(saving->Transfers().links.bill, screws);
+
+  // A new bill entered by hand is saved tied to no order.
+  messages_.Clear();
+  const int row = loading->FirstDataRow();
+  Choose(*loading, row, kProduct, "螺丝");
+  Type(*loading, row, kQuantity, "1");
+  loading->OnAdd();
+  Choose(*loading, row + 1, kProduct, "垫片");
+  Type(*loading, row + 1, kQuantity, "1");
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  ASSERT_TRUE(loading->OnSave()) << ::testing::PrintToString(Texts());
+  const int32_t entered = loading->NumberShown();
+  ASSERT_NE(entered, bill);
+  ASSERT_TRUE(saving->LoadBill(entered));
+  EXPECT_EQ(saving->DataRowCount(), 2);
+  EXPECT_EQ(saving->Transfers().links.bill, 0);
+  EXPECT_EQ(saving->Transfers().links.bills, "");
+  EXPECT_EQ(saving->Transfers().links.several, 0);
+  EXPECT_EQ(saving->m_marks.source, "");
 }
 
 }  // namespace
