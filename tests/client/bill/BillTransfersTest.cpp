@@ -1,7 +1,8 @@
 // The bill window's transfers collaborator with two windows at once, each in a session of its
 // own: each window's import fills its own bill from its own order, keeps what that order still
 // has open, and changes and logs only its own session; the source links a bill was saved with
-// come back with it in another window, which forgets them for a new bill.
+// come back with it in another window, which forgets them for a new bill; a template applied over
+// rows taken from orders drops their links.
 #include "client/bill/BillTransfers.h"
 #include "tests/client/bill/BillSourceFixture.h"
 
@@ -107,6 +108,54 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   EXPECT_EQ(saving->Transfers().links.bills, "");
   EXPECT_EQ(saving->Transfers().links.several, 0);
   EXPECT_EQ(saving->m_marks.source, "");
+}
+
+TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsTheirLinks) {
+  const int32_t orderTable = DefineOrders();
+  ASSERT_GT(orderTable, 0);
+  const int32_t screws = SaveOrder(orderTable, "螺丝", "10");
+  const int32_t washers = SaveOrder(orderTable, "垫片", "3");
+  LocalBillSession first = LocalBillSession::FromApp(), second = LocalBillSession::FromApp();
+  auto keeping = Open(first), m = Open(second);
+  Enter(*keeping, {{"螺母", "2", "5"}});
+  keeping->OnSaveTemplate();
+  const int32_t templateId = Count("SELECT coalesce(max(l_ID), 0) FROM Ta_SaveBillMoBan");
+  ASSERT_GT(templateId, 0) << ::testing::PrintToString(Texts());
+
+  m->OnNew();
+  PickBills(*m, {screws, washers});
+  m->Transfers().ImportSourceBills();
+  ASSERT_EQ(m->Transfers().links.several, 1);
+  messages_.Clear();
+  m->OnAdd();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"一次引入多张单据不能增加!"});
+  // The template list answers with the saved template.
+  m->hooks.chooseTemplate = [templateId](int32_t, int32_t& id, int32_t& column) {
+    id = templateId;
+    column = kQuantity;
+    return true;
+  };
+  messages_.Clear();
+  m->OnSelectTemplate();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  ASSERT_EQ(m->DataRowCount(), 1);
+  EXPECT_EQ(Cell(*m, m->FirstDataRow(), kProduct), "螺母");
+  const BillSourceLinks& links = m->Transfers().links;
+  EXPECT_EQ(links.bill, 0);
+  EXPECT_EQ(links.bills, "");
+  EXPECT_EQ(links.several, 0);
+
+  // Rows may be added again, and the bill is saved tied to no order.
+  m->OnAdd();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(m->DataRowCount(), 2);
+  Choose(*m, m->FirstDataRow() + 1, kProduct, "螺丝");
+  Type(*m, m->FirstDataRow() + 1, kQuantity, "1");
+  ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(keeping->LoadBill(m->NumberShown()));
+  EXPECT_EQ(keeping->DataRowCount(), 2);
+  EXPECT_EQ(keeping->Transfers().links.bill, 0);
+  EXPECT_EQ(keeping->Transfers().links.bills, "");
 }
 
 }  // namespace
