@@ -9,14 +9,23 @@
 namespace koval::client {
 namespace {
 
-class BillTransfersTest : public BillSourceImportTest {};
+class BillTransfersTest : public BillSourceImportTest {
+ protected:
+  // Two orders of the receipt's order table, and two sessions held apart made after them.
+  void SetUp() override {
+    const int32_t orderTable = DefineOrders();
+    ASSERT_GT(orderTable, 0);
+    screws = SaveOrder(orderTable, "螺丝", "10");
+    washers = SaveOrder(orderTable, "垫片", "3");
+    first = LocalBillSession::FromApp();
+    second = LocalBillSession::FromApp();
+  }
+
+  int32_t screws = 0, washers = 0;
+  LocalBillSession first, second;
+};
 
 TEST_F(BillTransfersTest, EachWindowImportsItsOwnOrderInItsOwnSession) {
-  const int32_t orderTable = DefineOrders();
-  ASSERT_GT(orderTable, 0);
-  const int32_t screws = SaveOrder(orderTable, "螺丝", "10");
-  const int32_t washers = SaveOrder(orderTable, "垫片", "3");
-  LocalBillSession first = LocalBillSession::FromApp(), second = LocalBillSession::FromApp();
   auto one = Open(first), two = Open(second);
   one->OnNew();
   two->OnNew();
@@ -51,12 +60,7 @@ TEST_F(BillTransfersTest, EachWindowImportsItsOwnOrderInItsOwnSession) {
 }
 
 TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBillHasNone) {
-  const int32_t orderTable = DefineOrders();
-  ASSERT_GT(orderTable, 0);
-  const int32_t screws = SaveOrder(orderTable, "螺丝", "10");
-  const int32_t washers = SaveOrder(orderTable, "垫片", "3");
   const std::string list = std::to_string(screws) + "," + std::to_string(washers) + ",";
-  LocalBillSession first = LocalBillSession::FromApp(), second = LocalBillSession::FromApp();
   auto saving = Open(first), loading = Open(second);
   saving->OnNew();
   PickBills(*saving, {screws, washers});
@@ -111,11 +115,6 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
 }
 
 TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsTheirLinks) {
-  const int32_t orderTable = DefineOrders();
-  ASSERT_GT(orderTable, 0);
-  const int32_t screws = SaveOrder(orderTable, "螺丝", "10");
-  const int32_t washers = SaveOrder(orderTable, "垫片", "3");
-  LocalBillSession first = LocalBillSession::FromApp(), second = LocalBillSession::FromApp();
   auto keeping = Open(first), m = Open(second);
   Enter(*keeping, {{"螺母", "2", "5"}});
   keeping->OnSaveTemplate();
