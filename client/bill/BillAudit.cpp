@@ -20,11 +20,11 @@ void BillAudit::Audit() {
   if (n < 1) return;
   if (!window_.LoadBill(n)) return;
   Refresh();
-  if (window_.m_bAudited == 1 && !window_.FineRightCheck(window_.Rights().unaudit)) {
+  if (audited == 1 && !window_.FineRightCheck(window_.Rights().unaudit)) {
     Refuse("您没有反审核功能的权限!");
     return;
   }
-  if (window_.m_bAudited != 1 && !window_.FineRightCheck(window_.Rights().audit)) {
+  if (audited != 1 && !window_.FineRightCheck(window_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }
@@ -32,16 +32,16 @@ void BillAudit::Audit() {
   const std::string recorder = window_.m_controls.recorder;
   const std::string number = window_.m_controls.number;
   Refresh();
-  if (window_.m_bAudited == 1) {
+  if (audited == 1) {
     if (window_.m_controls.auditor != session_.UserName()) {
       Refuse("只有审核人才能进行反审核!");
       return;
     }
-    if (window_.m_nVoucherID != 0) {
+    if (window_.FinanceHandOff().voucher != 0) {
       Refuse("此单据已经进行了转凭证,不能反审核!");
       return;
     }
-    if (window_.m_nDDTag > 0) {
+    if (window_.OrderLinks().orderState > 0) {
       Refuse("此单据已经被引入,不能反审核!");
       return;
     }
@@ -68,7 +68,7 @@ void BillAudit::Audit() {
   window_.m_marks.audited = true;
   window_.DisableDatePicker();
   window_.DisableEditing();
-  window_.m_bAudited = 1;
+  audited = 1;
   Refuse("审核成功!");
   window_.WriteLog("审核", number);
 }
@@ -95,19 +95,19 @@ int BillAudit::ClearAudited() {
   window_.m_controls.auditor.clear();
   window_.m_marks.audited = false;
   window_.DisableDatePicker();
-  window_.m_bAudited = 0;
+  audited = 0;
   return 1;
 }
 
 void BillAudit::Refresh() {
-  if (window_.m_bAudited != 0 || session_.EditState() != 0) return;
+  if (audited != 0 || session_.EditState() != 0) return;
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t number = window_.NumberShown();
-  auto audited = window_.Server().AskInt(
+  auto stored = window_.Server().AskInt(
       bills, [&](IBillTable& b) { return b.CheckAid(window_.m_nTableID, number); });
   bills = {};
-  if (audited && *audited == 1) window_.LoadBill(number);
+  if (stored && *stored == 1) window_.LoadBill(number);
 }
 
 void BillAudit::BatchAudit() {

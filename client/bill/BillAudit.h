@@ -21,6 +21,11 @@ class BillAudit {
   // A bill shown as not audited is reloaded when the server has it audited meanwhile.
   void Refresh();
   void BatchAudit();
+  // Another bill on screen, or none: nothing of an audit is known of it.
+  void Forget() { audited = 0; }
+
+  // The bill on screen audited, as stored when it was loaded or audited here (m_bAudited).
+  int audited = 0;
 
  private:
   BillWindowModel& window_;

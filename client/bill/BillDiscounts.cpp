@@ -86,11 +86,11 @@ bool BillDiscounts::DiscountRow(int row, double rowRate) {
 
 void BillDiscounts::Discount(int mode) {
   window_.IsAudited();
-  if (window_.m_bAudited) {
+  if (window_.Audit().audited) {
     Refuse("此单据已经审核,不能改变折扣率!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3) {
+  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3) {
     Refuse("此单据已经停用,不能改变折扣率!");
     return;
   }

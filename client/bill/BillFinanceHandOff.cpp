@@ -74,7 +74,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     return false;
   }
   if (!window_.LoadBill(window_.NumberShown())) return false;
-  if (window_.m_bAudited != 1) {
+  if (window_.Audit().audited != 1) {
     Refuse("此单据未审核,不能结转!");
     return false;
   }
@@ -85,7 +85,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     Refuse("本月已经结账,不能结转!");
     return false;
   }
-  if (window_.m_nVoucherID != 0) {
+  if (voucher != 0) {
     Refuse("此单据已经结转!");
     return false;
   }
@@ -119,7 +119,7 @@ void BillFinanceHandOff::UndoVoucher() {
   }
   if (!FinanceConnected()) return;
   if (window_.m_controls.number.empty()) return;
-  if (!window_.LoadBill(window_.NumberShown()) || window_.m_nVoucherID == 0) return;
+  if (!window_.LoadBill(window_.NumberShown()) || voucher == 0) return;
   if (Prompt("您真的要取消结账吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -128,8 +128,8 @@ void BillFinanceHandOff::UndoVoucher() {
   // unreadable answer stops the command.
   auto check = window_.Server().Open<ICheckVoucher>(kCheckVoucher);
   if (!check) return;
-  auto audited = window_.Server().Ask(
-      check, [&](ICheckVoucher& c) { return c.IsAudited(1, window_.m_nVoucherID); });
+  auto audited =
+      window_.Server().Ask(check, [&](ICheckVoucher& c) { return c.IsAudited(1, voucher); });
   if (!audited) return;
   if (!audited->isInt()) {
     Refuse(std::string(kCreateFailed), ui::MessageIcon::Error);
@@ -153,7 +153,7 @@ void BillFinanceHandOff::UndoVoucher() {
     return;
   }
   Prompt("反结转成功!", ui::MessageIcon::Information);
-  window_.m_nVoucherID = 0;
+  voucher = 0;
   window_.m_marks.carried = false;
   window_.m_marks.voucher.clear();
   window_.WriteLog("反结账", number);
@@ -167,7 +167,7 @@ void BillFinanceHandOff::OpenVoucher() {
     return;
   }
   // The finance program shows the voucher in its own window; its answer says nothing more.
-  window_.Server().Ask(client, [&](IVoucher& v) { return v.ShowVoucher(window_.m_nVoucherID, 1); });
+  window_.Server().Ask(client, [&](IVoucher& v) { return v.ShowVoucher(voucher, 1); });
 }
 
 }  // namespace koval::client

@@ -4,6 +4,7 @@
 // back while the finance program has not audited the voucher, and its voucher shown by the
 // finance program. Posting and stamping belong to the finance windows; the hand-off only checks,
 // presets and opens them through the window's hooks.
+#include <cstdint>
 #include <string>
 
 #include "client/bill/BillSession.h"
@@ -20,6 +21,12 @@ class BillFinanceHandOff {
   void TurnVoucher();
   void UndoVoucher();
   void OpenVoucher();
+  // Another bill on screen, or none: no voucher known of it.
+  void Forget() { voucher = 0; }
+
+  // The voucher the bill on screen was turned into, as loaded (m_nVoucherID): 0 for none; the
+  // bill counts as carried over whenever it is not 0.
+  int32_t voucher = 0;
 
  private:
   // The shared checks of the two hand-offs, in their order; true when the bill on screen

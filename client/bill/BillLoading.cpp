@@ -29,6 +29,7 @@ BillLoading::BillLoading(BillWindowModel& window, BillSession& session)
     : window_(window), session_(session) {}
 
 bool BillLoading::Load(int32_t billid) {
+  BillSourceLinks& links = window_.Transfers().links;
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return false;
   // Every answer first: a failed call leaves the bill on screen as it was.
@@ -72,7 +73,7 @@ bool BillLoading::Load(int32_t billid) {
   window_.HideCellEditors();
   window_.Sheet().SetRows(window_.FirstDataRow());
   window_.ClearBillData();
-  window_.m_bImported = 0;
+  window_.Transfers().imported = 0;
   if (!stored.body) return true;
   if (stored.body->Rows() <= 0) {
     if (window_.m_controls.number == "1") window_.m_controls.number.clear();
@@ -108,28 +109,27 @@ bool BillLoading::Load(int32_t billid) {
     }
     window_.m_controls.recorder = cell(4);
     if (cell(4) != session_.UserName()) window_.DisableEditing();
-    window_.m_bAudited = text::LeadingInt(cell(5));
-    if (window_.m_bAudited != 0) {
+    window_.Audit().audited = text::LeadingInt(cell(5));
+    if (window_.Audit().audited != 0) {
       window_.DisableEditing();
       window_.m_marks.audited = true;
     }
     window_.m_controls.auditor = cell(6);
     const std::string source = cell(7);
     if (source.find(',') == std::string::npos) {
-      window_.m_nDDBillID = text::LeadingInt(source);
+      links.bill = text::LeadingInt(source);
     } else {
-      window_.m_bMoreBill = window_.m_bMoreBillLoaded = 1;
-      window_.m_strDDMoreBill = window_.m_strDDMoreBillLoaded = source;
-      window_.m_nDDBillID = text::LeadingInt(source.substr(0, source.find(',')));
+      links.several = links.savedSeveral = 1;
+      links.bills = links.savedBills = source;
+      links.bill = text::LeadingInt(source.substr(0, source.find(',')));
     }
-    if (window_.m_nDDBillID >= 1)
-      window_.m_marks.source =
-          SourceNote(window_.m_strBillName, window_.m_bMoreBill != 0, window_.m_nDDBillID);
-    window_.m_nDDTag = text::LeadingInt(cell(8));
-    if (window_.m_nDDTag >= 1) window_.DisableEditing();
-    window_.m_marks.stopped = window_.m_nDDTag == 3;
-    window_.m_nVoucherID = text::LeadingInt(cell(9));
-    window_.m_marks.carried = std::abs(window_.m_nVoucherID) >= 1;
+    if (links.bill >= 1)
+      window_.m_marks.source = SourceNote(window_.m_strBillName, links.several != 0, links.bill);
+    window_.OrderLinks().orderState = text::LeadingInt(cell(8));
+    if (window_.OrderLinks().orderState >= 1) window_.DisableEditing();
+    window_.m_marks.stopped = window_.OrderLinks().orderState == 3;
+    window_.FinanceHandOff().voucher = text::LeadingInt(cell(9));
+    window_.m_marks.carried = std::abs(window_.FinanceHandOff().voucher) >= 1;
     // The ids follow the eight text places; an answer that carries only the bill type's own
     // head fields has them right after its texts.
     const int heads = static_cast<int>(window_.Head().Fields().size());
@@ -150,21 +150,20 @@ bool BillLoading::Load(int32_t billid) {
     window_.DisableDatePicker();
   }
   if (stored.printed == 1) window_.m_marks.printed = "此单据已打印";
-  if (window_.m_nVoucherID > 0) window_.m_marks.voucher = "已转入财务凭证";
+  if (window_.FinanceHandOff().voucher > 0) window_.m_marks.voucher = "已转入财务凭证";
   window_.BodyRows().rowBills.clear();
   window_.BodyRows().rowNumbers.clear();
   if (stored.links) {
     for (int r = 0; r < stored.links->Rows(); ++r) {
       window_.BodyRows().rowBills.push_back(stored.links->CellString(r, 0));
       window_.BodyRows().rowNumbers.push_back(stored.links->CellString(r, 1));
-      window_.m_szDDDate = stored.links->CellString(r, 2);
+      links.date = stored.links->CellString(r, 2);
     }
     std::string first;
     for (const std::string& entry : window_.BodyRows().rowBills)
       if (first.empty() && entry != "0") first = entry;
     for (const std::string& entry : window_.BodyRows().rowBills)
-      if (!first.empty() && entry != "0" && entry != first)
-        window_.m_bRowsMoreBill = window_.m_bRowsMoreBillLoaded = 1;
+      if (!first.empty() && entry != "0" && entry != first) links.byLines = links.savedByLines = 1;
   }
   if (session_.TwoHeaderRows()) window_.StripeRows();
   window_.SetGridPosition(0, window_.GridCol());
@@ -188,7 +187,7 @@ void BillLoading::New() {
   window_.Discounts().rate = 100;
   window_.HideCellEditors();
   const int32_t state = session_.EditState();
-  if (window_.m_bAudited != 1 && state != 0) {
+  if (window_.Audit().audited != 1 && state != 0) {
     const char* question = state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?";
     const ui::MessageResult answer =
         Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
@@ -196,7 +195,7 @@ void BillLoading::New() {
     if (answer == ui::MessageResult::Yes && !window_.OnSave()) return;
   }
   window_.HideMarks();
-  const bool wasAudited = window_.m_bAudited != 0;
+  const bool wasAudited = window_.Audit().audited != 0;
   window_.LoadFormulas();
   window_.ResetSourceState();
   window_.BodyRows().rowBills.clear();

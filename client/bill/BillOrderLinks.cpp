@@ -11,10 +11,10 @@ BillOrderLinks::BillOrderLinks(BillWindowModel& window, BillSession& session)
     : window_(window), session_(session) {}
 
 bool BillOrderLinks::RefusedForOrderState(const std::string& action) const {
-  const char* format = window_.m_nDDTag == 1   ? "此单据已经进行了结转，不能"
-                       : window_.m_nDDTag == 2 ? "此单据已经结转完毕，不能"
-                       : window_.m_nDDTag == 3 ? "此单据已经停用，不能"
-                                               : nullptr;
+  const char* format = orderState == 1   ? "此单据已经进行了结转，不能"
+                       : orderState == 2 ? "此单据已经结转完毕，不能"
+                       : orderState == 3 ? "此单据已经停用，不能"
+                                         : nullptr;
   if (!format) return false;
   Refuse(format + action + "!");
   return true;
@@ -27,7 +27,7 @@ bool BillOrderLinks::RefreshOrderState() {
     return o.CheckDDDelete(window_.m_nTableID, window_.NumberShown());
   });
   if (!state) return false;
-  if (*state > 0) window_.m_nDDTag = *state;
+  if (*state > 0) orderState = *state;
   return true;
 }
 
@@ -39,13 +39,13 @@ void BillOrderLinks::DeleteBill() {
   if (session_.EditState() == 1) return;
   window_.HideCellEditors();
   window_.IsAudited();
-  if (window_.m_bAudited) {
+  if (window_.Audit().audited) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
   // The stored flag: another workstation may have confirmed the bill since it was loaded.
   if (!RefreshConfirmed()) return;
-  if (window_.m_bConfirmed) {
+  if (confirmed) {
     Refuse("此单据已分配,不能删除!");
     return;
   }
@@ -73,8 +73,8 @@ bool BillOrderLinks::RefreshConfirmed() {
   auto stored = window_.Server().AskInt(
       bills, [&](IBillTable& b) { return b.DDStop(window_.m_nTableID, window_.NumberShown(), 2); });
   if (!stored) return false;
-  window_.m_bConfirmed = *stored == 1 ? 1 : 0;
-  window_.m_marks.allocated = window_.m_bConfirmed == 1;
+  confirmed = *stored == 1 ? 1 : 0;
+  window_.m_marks.allocated = confirmed == 1;
   return true;
 }
 
@@ -93,7 +93,7 @@ void BillOrderLinks::Confirm() {
   window_.IsAudited();
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return;
-  const int32_t next = window_.m_bConfirmed ? 0 : 1;
+  const int32_t next = confirmed ? 0 : 1;
   auto answer = window_.Server().Ask(bills, [&](IBillTable& b) {
     return b.DDStop(window_.m_nTableID, window_.NumberShown(), next);
   });
@@ -102,7 +102,7 @@ void BillOrderLinks::Confirm() {
     Refuse(next ? "确认失败!" : "撤销确认失败!");
     return;
   }
-  window_.m_bConfirmed = next;
+  confirmed = next;
   window_.m_marks.allocated = next == 1;
   if (next) {
     window_.DisableDatePicker();
@@ -112,7 +112,7 @@ void BillOrderLinks::Confirm() {
     return;
   }
   // An audited bill stays locked.
-  if (!window_.m_bAudited) {
+  if (!window_.Audit().audited) {
     window_.EnableDatePicker();
     window_.EnableEditing();
   }
@@ -140,16 +140,16 @@ void BillOrderLinks::StopOrder() {
     return o.CheckDDDelete(window_.m_nTableID, window_.NumberShown());
   });
   if (!state) return;
-  window_.m_nDDTag = *state;
-  if (window_.m_nDDTag == 0) {
+  orderState = *state;
+  if (orderState == 0) {
     Refuse("此张单据还没有使用,直接删除即可,不需要停用!");
     return;
   }
-  if (window_.m_nDDTag == 2) {
+  if (orderState == 2) {
     Refuse("此张单据已经结转完毕,不需要停用!");
     return;
   }
-  const int32_t next = window_.m_nDDTag == 1 ? 3 : 1;
+  const int32_t next = orderState == 1 ? 3 : 1;
   auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
     return o.AlterDD(window_.m_nTableID, window_.NumberShown(), next, "");
   });
@@ -158,7 +158,7 @@ void BillOrderLinks::StopOrder() {
     Refuse("停用失败!");
     return;
   }
-  window_.m_nDDTag = next;
+  orderState = next;
   window_.m_marks.stopped = next == 3;
   if (next == 3) {
     window_.DisableEditing();

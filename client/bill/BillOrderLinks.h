@@ -3,6 +3,7 @@
 // stored (1 partly carried over, 2 carried over, 3 stopped) refreshed and refusing what it
 // forbids, the whole bill deleted (what it took of its orders given back), confirmed (已分配) or
 // its confirmation withdrawn, and an order stopped or taken back into use.
+#include <cstdint>
 #include <string>
 
 #include "client/bill/BillSession.h"
@@ -26,6 +27,18 @@ class BillOrderLinks {
   void Confirm();
   // The stored confirmation of the bill on screen; false when it could not be asked.
   bool RefreshConfirmed();
+  // Another bill on screen, or none: no confirmation and no order state known of it.
+  void Forget() {
+    confirmed = 0;
+    orderState = 0;
+  }
+
+  // The bill on screen confirmed (已分配), as stored when it was loaded or confirmed
+  // (m_bConfirmed).
+  int confirmed = 0;
+  // The order state as stored (m_nDDTag): 0 untouched, 1 partly carried over, 2 carried over, 3
+  // stopped. The save sends it back with the bill.
+  int32_t orderState = 0;
 
  private:
   BillWindowModel& window_;

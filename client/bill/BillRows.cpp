@@ -21,20 +21,20 @@ bool BillRows::CommandRefused(bool adding) {
   window_.CommitOpenEditor();
   window_.HideCellEditors();
   const std::string what = adding ? "增加记录!" : "插入记录!";
-  if (window_.m_bMoreBill == 1 && window_.m_bRowsMoreBill == 0) {
+  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) {
     Refuse(adding ? "一次引入多张单据不能增加!" : "一次引入多张单据不能插入!");
     return true;
   }
   window_.IsAudited();
-  if (window_.m_bAudited == 1) {
+  if (window_.Audit().audited == 1) {
     Refuse("此单据已经审核,不能" + what);
     return true;
   }
-  if (window_.m_bConfirmed == 1) {
+  if (window_.OrderLinks().confirmed == 1) {
     Refuse("此单据已分配,不能" + what);
     return true;
   }
-  switch (window_.m_nDDTag) {
+  switch (window_.OrderLinks().orderState) {
     case 1:
       Refuse("此单据已经进行了结转，不能" + what);
       return true;
@@ -107,6 +107,7 @@ int BillRows::InsertLookupRow(int row) {
 }
 
 int BillRows::RemoveLookupRow(int row) {
+  BillSourceLinks& links = window_.Transfers().links;
   if (row < 1) return 0;
   window_.m_lookupIds.RemoveRow(row, window_.GridRow());
   const int index = row - window_.FirstDataRow();
@@ -119,21 +120,21 @@ int BillRows::RemoveLookupRow(int row) {
   window_.Discounts().RowRemoved(index);
   window_.Templates().RowRemoved(index);
   // The source list follows the rows that are left; rows entered by hand name no source.
-  window_.m_strDDMoreBill.clear();
+  links.bills.clear();
   std::string lastTaken;
   int taken = 0;
   for (const std::string& entry : rowBills) {
     if (entry.empty() || entry == "0" || entry == lastTaken) continue;
     lastTaken = entry;
-    window_.m_strDDMoreBill += entry + ",";
+    links.bills += entry + ",";
     ++taken;
   }
   if (taken > 1) {
-    window_.m_bMoreBill = 1;
+    links.several = 1;
   } else {
-    window_.m_bMoreBill = 0;
-    if (taken == 1) window_.m_nDDBillID = text::LeadingInt(lastTaken);
-    window_.m_strDDMoreBill.clear();
+    links.several = 0;
+    if (taken == 1) links.bill = text::LeadingInt(lastTaken);
+    links.bills.clear();
   }
   return 1;
 }
@@ -144,16 +145,16 @@ void BillRows::Delete() {
     return;
   }
   window_.HideCellEditors();
-  if (window_.m_bMoreBill == 1 && window_.m_bRowsMoreBill == 0) {
+  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) {
     Refuse("一次引入多张单据不能删除!");
     return;
   }
   window_.IsAudited();
-  if (window_.m_bAudited == 1) {
+  if (window_.Audit().audited == 1) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
-  if (window_.m_bConfirmed == 1) {
+  if (window_.OrderLinks().confirmed == 1) {
     Refuse("此单据已分配,不能删除!");
     return;
   }

@@ -60,7 +60,7 @@ bool BillSaving::Save() {
   window_.CommitOpenEditor();
   if (window_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
   window_.IsAudited();
-  if (window_.m_bAudited) {
+  if (window_.Audit().audited) {
     Refuse("此单据已经审核,不能再次保存!");
     return false;
   }
@@ -88,7 +88,8 @@ bool BillSaving::Save() {
 }
 
 bool BillSaving::Validate() {
-  const std::string sourceDate(text::Trim(window_.m_szDDDate));
+  const BillSourceLinks& links = window_.Transfers().links;
+  const std::string sourceDate(text::Trim(links.date));
   if (!sourceDate.empty()) {
     const QDate source = QDate::fromString(QString::fromStdString(sourceDate), "yyyy-MM-dd");
     if (source.isValid() && source > window_.m_dtBillDate) {
@@ -108,8 +109,8 @@ bool BillSaving::Validate() {
     return false;
   }
 
-  const bool severalAtOnce = window_.m_bMoreBill && !window_.m_bRowsMoreBill;
-  if (!severalAtOnce && session_.CurrentModuleKind() == 4 && window_.m_nDDBillID > 0) {
+  const bool severalAtOnce = links.several && !links.byLines;
+  if (!severalAtOnce && session_.CurrentModuleKind() == 4 && links.bill > 0) {
     auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
     if (!orders) return false;
     auto d = window_.Server().AskInt(orders,
@@ -124,8 +125,8 @@ bool BillSaving::Validate() {
         for (const std::string& entry : window_.BodyRows().rowBills)
           rowsFromSources |= entry != "0";
         int r = session_.ModuleOrderFlag() == 1 && rowsFromSources
-                    ? CheckSeveralOrdersRemaining(*d, window_.m_nDDBillID)
-                    : CheckOrderRemainingAtSave(*d, window_.m_nDDBillID);
+                    ? CheckSeveralOrdersRemaining(*d, links.bill)
+                    : CheckOrderRemainingAtSave(*d, links.bill);
         // A check that could not run stops the save (the operator has been told why).
         if (r < 0) return false;
         if (r > 0) {
@@ -153,8 +154,9 @@ bool BillSaving::Validate() {
 }
 
 bool BillSaving::Store() {
+  BillSourceLinks& links = window_.Transfers().links;
   // The source list must fit its record field whole: a cut list would drop order links.
-  if (text::Utf8ToGbk(window_.m_strDDMoreBill).size() > BillSaveRecord::kDDMoreBillBytes) {
+  if (text::Utf8ToGbk(links.bills).size() > BillSaveRecord::kDDMoreBillBytes) {
     Refuse("引入的单据太多,不能保存!");
     return false;
   }
@@ -166,10 +168,10 @@ bool BillSaving::Store() {
   record.RecordMen = window_.m_controls.recorder;
   record.AidMen = window_.m_controls.auditor;
   record.IsNew = window_.m_bNewBill;
-  record.DDBillID = window_.m_nDDBillID;
-  record.DDTag = window_.m_nDDTag;
-  record.DDMoreBill = window_.m_strDDMoreBill;
-  record.DDDate = window_.m_szDDDate;
+  record.DDBillID = links.bill;
+  record.DDTag = window_.OrderLinks().orderState;
+  record.DDMoreBill = links.bills;
+  record.DDDate = links.date;
   const std::string head = BuildHeadData();
   const std::string grid = BuildGridData(window_.Sheet(), window_.m_columns, window_.m_lookupIds,
                                          session_.TwoHeaderRows());
@@ -178,7 +180,7 @@ bool BillSaving::Store() {
     strBillId = BuildRowLinks(window_.BodyRows().rowBills, window_.DataRowCount());
     strNumberId = BuildRowLinks(window_.BodyRows().rowNumbers, window_.DataRowCount());
   }
-  const bool severalAtOnce = window_.m_bMoreBill && !window_.m_bRowsMoreBill;
+  const bool severalAtOnce = links.several && !links.byLines;
   // The storage service stores the bill and brings the orders it takes from up to date in one
   // transaction: a number means both are stored, anything else that neither is.
   auto number = window_.Server().AskInt(bills, [&](IBillTable& b) {
@@ -201,9 +203,9 @@ bool BillSaving::Store() {
   session_.SetEditState(0);
   window_.m_controls.templateCountEnabled = false;
   window_.WriteLog("保存", numberText);
-  window_.m_strDDMoreBillLoaded = window_.m_strDDMoreBill;
-  window_.m_bRowsMoreBillLoaded = window_.m_bRowsMoreBill;
-  window_.m_bMoreBillLoaded = window_.m_bMoreBill;
+  links.savedBills = links.bills;
+  links.savedByLines = links.byLines;
+  links.savedSeveral = links.several;
   ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
   return true;
 }
@@ -293,7 +295,7 @@ static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
 }
 
 int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orderBillId*/) {
-  std::string_view list = window_.m_strDDMoreBill;
+  std::string_view list = window_.Transfers().links.bills;
   size_t comma;
   while ((comma = list.find(',')) != std::string_view::npos) {
     const int32_t bill = text::LeadingInt(list.substr(0, comma));

@@ -277,7 +277,7 @@ void BillScaleImport::ImportStocktaking() {
       return;
     }
     window_.IsAudited();
-    if (window_.m_bAudited) {
+    if (window_.Audit().audited) {
       Refuse("此单据已经审核,不能引入!");
       return;
     }

@@ -16,7 +16,7 @@ BillTemplates::BillTemplates(BillWindowModel& window, BillSession& session)
     : window_(window), session_(session) {}
 
 void BillTemplates::Select() {
-  if (window_.m_nDDBillID != 0 && session_.EditState() != 1) {
+  if (window_.Transfers().links.bill != 0 && session_.EditState() != 1) {
     Prompt("此单据已经引入过其他单据,不能引入模板!", ui::MessageIcon::Warning);
     return;
   }

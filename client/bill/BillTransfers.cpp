@@ -39,6 +39,14 @@ std::string Fixed8(double value) {
 BillTransfers::BillTransfers(BillWindowModel& window, BillSession& session)
     : window_(window), session_(session) {}
 
+void BillTransfers::ForgetBodyLinks() {
+  links.bill = 0;
+  links.bills.clear();
+  links.several = links.byLines = 0;
+  links.date.clear();
+  imported = 0;
+}
+
 // --- The import commands ---
 
 std::optional<int32_t> BillTransfers::OrderTable() {
@@ -52,10 +60,10 @@ std::optional<int32_t> BillTransfers::OrderTable() {
 
 SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
   return {.currentBill = window_.NumberShown(),
-          .savedSourceList = window_.m_strDDMoreBillLoaded,
+          .savedSourceList = links.savedBills,
           .sourceTable = sourceTable,
           .tableId = window_.m_nTableID,
-          .sourceBill = window_.m_nDDBillID};
+          .sourceBill = links.bill};
 }
 
 std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResult& picked,
@@ -63,8 +71,8 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
   if (!picked.several) {
     if (!FillFromSources(sourceTable, picked.bill)) return std::nullopt;
     // One source: a list left from an earlier several-source import must not be saved with it.
-    window_.m_strDDMoreBill.clear();
-    window_.m_bMoreBill = 0;
+    links.bills.clear();
+    links.several = 0;
     return std::to_string(picked.bill);
   }
   const std::string list = ListText(picked.bills);
@@ -73,8 +81,8 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
     return std::nullopt;
   }
   if (!FillFromSeveralSources(sourceTable, list)) return std::nullopt;
-  window_.m_strDDMoreBill = list;
-  window_.m_bMoreBill = 1;
+  links.bills = list;
+  links.several = 1;
   return WithoutLastComma(list);
 }
 
@@ -84,7 +92,7 @@ void BillTransfers::ImportOrder() {
     Refuse("您没有操作此功能的权限!");
     return;
   }
-  if (window_.m_nDDBillID != 0 && state != 1) {
+  if (links.bill != 0 && state != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return;
   }
@@ -103,7 +111,7 @@ void BillTransfers::ImportOrder() {
 // After a completed import of orders: the bill is changed and the import is logged.
 void BillTransfers::MarkOrdersImported(const std::string& number, const std::string& orders) {
   session_.SetEditState(1);
-  window_.m_bImported = 1;
+  imported = 1;
   session_.WriteOperationLog("执行 " + number + " 号" + window_.m_strBillName + "引入 " + orders +
                              " 号订单操作");
 }
@@ -120,15 +128,14 @@ void BillTransfers::ImportOrders() {
   std::string logged;
   if (picked.byLines) {
     if (!ImportLines(picked, *table)) return;
-    logged =
-        picked.several ? WithoutLastComma(window_.m_strDDMoreBill) : std::to_string(picked.bill);
+    logged = picked.several ? WithoutLastComma(links.bills) : std::to_string(picked.bill);
   } else if (auto sources = ImportWholeBills(picked, *table)) {
     logged = *sources;
   } else {
     return;
   }
-  window_.m_bRowsMoreBill = picked.byLines ? 1 : 0;
-  window_.m_szDDDate = picked.latestDate;
+  links.byLines = picked.byLines ? 1 : 0;
+  links.date = picked.latestDate;
   MarkOrdersImported(number, logged);
 }
 
@@ -149,8 +156,8 @@ void BillTransfers::PickWholeBills(bool provisional, bool takeLatestDate) {
   // A fill that could not read its sources has told the operator; nothing is logged as done.
   auto logged = ImportWholeBills(picked, *table);
   if (!logged) return;
-  window_.m_bRowsMoreBill = 0;
-  if (takeLatestDate) window_.m_szDDDate = picked.latestDate;
+  links.byLines = 0;
+  if (takeLatestDate) links.date = picked.latestDate;
   MarkOrdersImported(number, *logged);
 }
 
@@ -163,11 +170,11 @@ void BillTransfers::ImportDelivery() {
     return;
   }
   window_.IsAudited();
-  if (window_.m_bAudited) {
+  if (window_.Audit().audited) {
     Refuse("此单据已经审核,不能引入!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3) {
+  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3) {
     Refuse("此单据已经停用,不能引入!");
     return;
   }
@@ -195,7 +202,7 @@ void BillTransfers::ImportDelivery() {
   deliveryBill = 0;
   if (!filled) return;
   session_.SetEditState(1);
-  window_.m_bImported = 1;
+  imported = 1;
   session_.WriteOperationLog("执行引入" + std::to_string(delivery) + " 号销售发货单操作");
 }
 
@@ -229,20 +236,20 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
     window_.m_lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
   window_.FinishBody();
   if (picked.several) {
-    window_.m_strDDMoreBill = list;
-    window_.m_bMoreBill = 1;
-    window_.m_nDDBillID = picked.lineBills.empty() ? 0 : picked.lineBills.front();
-    if (window_.m_nDDBillID > 0)
-      window_.m_marks.source = SourceNote(window_.m_strBillName, true, window_.m_nDDBillID);
+    links.bills = list;
+    links.several = 1;
+    links.bill = picked.lineBills.empty() ? 0 : picked.lineBills.front();
+    if (links.bill > 0)
+      window_.m_marks.source = SourceNote(window_.m_strBillName, true, links.bill);
   } else {
-    window_.m_strDDMoreBill.clear();
-    window_.m_bMoreBill = 0;
+    links.bills.clear();
+    links.several = 0;
     for (int r = 0; r < head->Rows(); ++r)
       for (int k = 0; k < kHeadSlots; ++k)
         window_.ShowHeadField(k, head->CellString(r, 10 + k),
                               text::LeadingInt(head->Cell(r, 18 + k)));
-    window_.m_nDDBillID = picked.bill;
-    window_.m_marks.source = SourceNote(window_.m_strBillName, false, window_.m_nDDBillID);
+    links.bill = picked.bill;
+    window_.m_marks.source = SourceNote(window_.m_strBillName, false, links.bill);
   }
   if (session_.TwoHeaderRows()) window_.StripeRows();
   window_.SetGridPosition(0, window_.GridCol());
@@ -268,8 +275,8 @@ bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) 
     for (int k = 0; k < kHeadSlots; ++k)
       window_.ShowHeadField(k, head->CellString(r, 10 + k),
                             text::LeadingInt(head->Cell(r, 18 + k)));
-    window_.m_nDDBillID = sourceBill;
-    window_.m_marks.source = SourceNote(window_.m_strBillName, false, window_.m_nDDBillID);
+    links.bill = sourceBill;
+    window_.m_marks.source = SourceNote(window_.m_strBillName, false, links.bill);
   }
   return true;
 }
@@ -321,9 +328,8 @@ bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::strin
   window_.FinishBody();
   if (session_.TwoHeaderRows()) window_.StripeRows();
   window_.SetGridPosition(0, window_.GridCol());
-  window_.m_nDDBillID = text::LeadingInt(list);
-  if (window_.m_nDDBillID > 0)
-    window_.m_marks.source = SourceNote(window_.m_strBillName, true, window_.m_nDDBillID);
+  links.bill = text::LeadingInt(list);
+  if (links.bill > 0) window_.m_marks.source = SourceNote(window_.m_strBillName, true, links.bill);
   return true;
 }
 
@@ -370,16 +376,15 @@ void BillTransfers::ShowSourceBill() {
   if (!bills) return;
   auto name = window_.Server().Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
   if (!name || !name->isString() || *table <= 0 || !window_.hooks.showBillCard) return;
-  window_.hooks.showBillCard(
-      *table, name->str(),
-      window_.m_bMoreBill == 1 ? ListedBills(window_.m_strDDMoreBill) : std::vector<int32_t>{},
-      window_.m_nDDBillID);
+  window_.hooks.showBillCard(*table, name->str(),
+                             links.several == 1 ? ListedBills(links.bills) : std::vector<int32_t>{},
+                             links.bill);
 }
 
 void BillTransfers::ImportSourceBills() {
   window_.IsAudited();
-  if (window_.m_bAudited) return Refuse("此单据已经审核,不能引入!");
-  if (session_.CurrentModuleKind() == 11 && window_.m_nDDTag == 3)
+  if (window_.Audit().audited) return Refuse("此单据已经审核,不能引入!");
+  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3)
     return Refuse("此单据已经停用,不能引入!");
   if (window_.m_controls.number.empty() || window_.m_controls.number == "0000")
     return Refuse("请新建单据!");

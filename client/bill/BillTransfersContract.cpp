@@ -102,7 +102,7 @@ int32_t BillTransfers::FixedChainOrderTable() const {
 
 int BillTransfers::ImportContract(const std::string& contract) {
   // A stored bill keeps the source it was saved with: its source is counted by what it took.
-  if (window_.m_nDDBillID != 0 && session_.EditState() != 1) {
+  if (links.bill != 0 && session_.EditState() != 1) {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return 0;
   }
@@ -135,7 +135,7 @@ int BillTransfers::ImportContract(const std::string& contract) {
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
   // A body filled from a source is filled again only when the operator agrees; it keeps its
   // order state then.
-  const bool refill = !window_.m_strContractNo.empty();
+  const bool refill = !links.contract.empty();
   if (refill &&
       Prompt("合同号已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
@@ -153,12 +153,12 @@ int BillTransfers::ImportContract(const std::string& contract) {
       [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, window_.NumberShown(), 0); });
   if (!open) return 0;
 
-  const int32_t state = window_.m_nDDTag;
+  const int32_t state = window_.OrderLinks().orderState;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
   BillHeadValues kept = window_.Head().Values();
   window_.ResetBodyForFill();
-  if (refill) window_.m_nDDTag = state;
+  if (refill) window_.OrderLinks().orderState = state;
   if (!laidOut) window_.Head().Restore(std::move(kept));
   window_.m_marks.audited = window_.m_marks.stopped = window_.m_marks.carried =
       window_.m_marks.allocated = false;
@@ -178,11 +178,11 @@ int BillTransfers::ImportContract(const std::string& contract) {
                             text::LeadingInt(head->Cell(r, kHeadIds + k)));
   window_.m_marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
-  window_.m_bMoreBill = 0;
-  window_.m_bRowsMoreBill = 0;
-  window_.m_strDDMoreBill.clear();
-  window_.m_nDDBillID = source;
-  window_.m_strContractNo = contract;
+  links.several = 0;
+  links.byLines = 0;
+  links.bills.clear();
+  links.bill = source;
+  links.contract = contract;
   return 1;
 }
 

@@ -69,7 +69,7 @@ void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
 // --- Opening ---
 
 bool BillWindowModel::OnInitDialog() {
-  m_bAudited = m_bConfirmed = m_bNewBill = 0;
+  m_audit.audited = m_orderLinks.confirmed = m_bNewBill = 0;
   m_templates.Reset();
   if (const QDate login = DateOf(m_session.LoginDate()); login.isValid()) m_dtBillDate = login;
   BuildGrid();

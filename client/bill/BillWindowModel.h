@@ -282,7 +282,7 @@ class BillWindowModel {
   void ResetGridToTotalRow();
   void SetTotalCaption(int totalRow);
   void RefreshTotalsAndAmounts();
-  // The source links, stamps and discounts of the bill on screen forgotten.
+  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
   void ResetSourceState();
   // The current cell moved without the grid's RowColChange.
   void SetGridPosition(int row, int col) {
@@ -321,20 +321,11 @@ class BillWindowModel {
   std::string m_strBillName;
   QDate m_dtBillDate;
   int m_bNewBill = 0;
-  int m_bAudited = 0, m_bConfirmed = 0;
-  int32_t m_nDDTag = 0;
-  int32_t m_nDDBillID = 0;
-  std::string m_strDDMoreBill, m_strDDMoreBillLoaded;
-  int m_bMoreBill = 0, m_bMoreBillLoaded = 0, m_bRowsMoreBill = 0, m_bRowsMoreBillLoaded = 0;
-  std::string m_szDDDate;
-  int32_t m_nVoucherID = 0;
   int m_bHasDiscountColumn = 0;
   int m_nCurRow = 0, m_nCurCol = 0, m_nRows = 0, m_nCols = 0;
   std::vector<BillColumn> m_columns;
   LookupIdCache m_lookupIds;
   BillFormulas m_formulas;
-  int m_bImported = 0;          // the import mark of the transfer commands, reset by loading
-  std::string m_strContractNo;  // the contract the body was filled from
 
   // --- What the window shows besides the grid ---
   CellEditor m_editor;

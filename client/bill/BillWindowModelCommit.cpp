@@ -37,9 +37,9 @@ std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
 
 bool BillWindowModel::RecalcRowAfterPick() {
   const int rows = m_sheet.Rows();
-  if (m_bAudited || m_bConfirmed) return false;
+  if (m_audit.audited || m_orderLinks.confirmed) return false;
   if (m_session.TwoHeaderRows() && rows <= 3) return false;
-  if (m_session.CurrentModuleKind() == 11 && m_nDDTag >= 1) return false;
+  if (m_session.CurrentModuleKind() == 11 && m_orderLinks.orderState >= 1) return false;
   if (m_nCurRow == 0 || m_nCurCol == 0 || rows == 2) return false;
   const int row = m_gridRow, col = m_gridCol;
   if (row == rows - 1) return false;

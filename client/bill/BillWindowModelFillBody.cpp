@@ -5,10 +5,10 @@
 namespace koval::client {
 
 void BillWindowModel::ResetBodyForFill() {
-  m_strContractNo.clear();
+  m_transfers.links.contract.clear();
   m_rows.rowBills.clear();
   m_rows.rowNumbers.clear();
-  m_nDDTag = 0;
+  m_orderLinks.orderState = 0;
   HideCellEditors();
   m_sheet.SetRows(FirstDataRow());
   m_discounts.Forget();

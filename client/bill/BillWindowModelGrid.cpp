@@ -170,10 +170,10 @@ int BillWindowModel::StartCellEdit() {
   HideCellEditors();
   const int row = m_nCurRow, col = m_nCurCol;
   if (row == m_sheet.Rows() - 1) return 0;
-  if (m_bMoreBill == 1 && m_bRowsMoreBill == 0) return 0;
-  if (m_bAudited || m_bConfirmed) return 0;
+  if (m_transfers.links.several == 1 && m_transfers.links.byLines == 0) return 0;
+  if (m_audit.audited || m_orderLinks.confirmed) return 0;
   if (m_session.TwoHeaderRows() && row < 2) return 0;
-  if (m_nDDTag >= 1) return 0;
+  if (m_orderLinks.orderState >= 1) return 0;
   if (col == 2) {
     const int index = row - FirstDataRow();
     if (index >= 0 && index < static_cast<int>(m_rows.rowBills.size()) &&

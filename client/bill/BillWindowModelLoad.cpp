@@ -16,14 +16,10 @@ void BillWindowModel::HideMarks() {
 }
 
 void BillWindowModel::ResetSourceState() {
-  m_nDDTag = m_nDDBillID = 0;
-  m_bMoreBill = m_bMoreBillLoaded = m_bRowsMoreBill = m_bRowsMoreBillLoaded = 0;
-  m_bAudited = m_bConfirmed = 0;
-  m_nVoucherID = 0;
-  m_strDDMoreBill.clear();
-  m_strDDMoreBillLoaded.clear();
-  m_szDDDate.clear();
-  m_strContractNo.clear();
+  m_audit.Forget();
+  m_orderLinks.Forget();
+  m_transfers.Forget();
+  m_financeHandOff.Forget();
   m_templates.BillLoaded();
   m_discounts.Forget();
 }
@@ -37,7 +33,7 @@ int BillWindowModel::ClearBillData() {
 }
 
 void BillWindowModel::ClearBillForm() {
-  m_bAudited = m_bConfirmed = m_bNewBill = 0;
+  m_audit.audited = m_orderLinks.confirmed = m_bNewBill = 0;
   BuildGrid();
   m_controls.number.clear();
   m_controls.recorder.clear();
@@ -51,16 +47,13 @@ int BillWindowModel::DisableDatePicker() {
 }
 
 void BillWindowModel::EmptyBodyForTemplate() {
-  m_nDDBillID = m_nDDTag = 0;
-  m_bMoreBill = m_bRowsMoreBill = 0;
-  m_strDDMoreBill.clear();
-  m_szDDDate.clear();
+  m_transfers.ForgetBodyLinks();
   m_saving.record.DDDate.clear();
   m_rows.rowBills.clear();
   m_rows.rowNumbers.clear();
-  m_bAudited = m_bConfirmed = 0;
-  m_nVoucherID = 0;
-  m_bImported = 0;
+  m_audit.Forget();
+  m_orderLinks.Forget();
+  m_financeHandOff.Forget();
   m_discounts.Forget();
   HideCellEditors();
   m_sheet.SetRows(FirstDataRow());

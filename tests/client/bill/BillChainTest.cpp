@@ -104,7 +104,7 @@ class BillChainTest : public BillModelTest {
         return offered_ && picker.OnOK(1, result);
       };
       m->OnImportOrder();
-      *taken = m->m_nDDBillID == source;
+      *taken = m->Transfers().links.bill == source;
     } else {
       Pick(*m, 0, "一号库");
       *taken = m->ImportContract(chain.source == 18 ? "HT-01" : std::to_string(source)) == 1;
@@ -201,7 +201,7 @@ class BillChainTest : public BillModelTest {
     // Nothing is left to take.
     auto third = Take(chain, source, &taken);
     EXPECT_FALSE(taken);
-    EXPECT_EQ(third->m_nDDBillID, 0);
+    EXPECT_EQ(third->Transfers().links.bill, 0);
     theApp.EditState = 0;
 
     // Deleting the bills gives back what each took.

@@ -1,9 +1,12 @@
 // The bill window's finance hand-off collaborator in the session of its window: of three windows
 // on the same audited sales issue, the one whose session is adding a bill asks for a save, the
 // one whose operator lacks the hand-off right is refused, and only the third hands the bill to the
-// turn-to-voucher and turn-to-cashier windows.
+// turn-to-voucher and turn-to-cashier windows. A window knows the voucher of the bill it shows
+// and forgets it for a new bill, while another window on the same bill keeps it.
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillWindowModel.h"
+#include "platform/com/CreateObject.h"
+#include "server/period/ITurnVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 
 namespace koval::client {
@@ -71,6 +74,50 @@ TEST_F(BillFinanceHandOffTest, EachWindowHandsOverInItsOwnSession) {
   // No window changed another's session.
   EXPECT_EQ(clerk->session.editState, 0);
   EXPECT_EQ(adding->session.editState, 1);
+}
+
+TEST_F(BillFinanceHandOffTest, ANewBillForgetsTheVoucherOfTheBillShownBefore) {
+  const Values store{{904, "1"}};
+  const std::vector<Values> lamp{{{163, "50004"}, {174, "2"}, {3023, "625.25"}, {3024, "1250.5"}}};
+  const int32_t stamped = SaveBill(bills::kSalesIssue, "2025-06-02", store, lamp);
+  const int32_t free = SaveBill(bills::kSalesIssue, "2025-06-03", store, lamp);
+  Audit(bills::kSalesIssue, stamped);
+  Audit(bills::kSalesIssue, free);
+  // The stamp the turn-to-voucher window leaves on a bill it put into a voucher.
+  constexpr int32_t kVoucher = 4711;
+  auto turn = com::CreateInstance<ITurnVoucher>("Billcore.TurnVoucher");
+  ASSERT_EQ(turn->UpdateVoucherID(bills::kSalesIssue, stamped, kVoucher, "记账凭证 第0001号"),
+            Variant::Int(1));
+  auto kept = Open(stamped), renewed = Open(stamped);
+  for (Window* w : {kept.get(), renewed.get()}) {
+    EXPECT_EQ(w->model.FinanceHandOff().voucher, kVoucher);
+    EXPECT_TRUE(w->model.m_marks.carried);
+    EXPECT_EQ(w->model.m_marks.voucher, "已转入财务凭证");
+  }
+
+  // The operator of one window holds every fine right of the issue, 新建 among them.
+  for (const std::string& right :
+       Query("select l_SmallPurivewID from TA_SmallPurview where l_PurivewID = $1",
+             {bills::kSalesIssue}))
+    renewed->session.rightIds.push_back(std::stoi(right));
+  messages_.Clear();
+  renewed->model.OnNew();
+  ASSERT_EQ(Texts(), Lines{});
+  EXPECT_EQ(renewed->model.FinanceHandOff().voucher, 0);
+  EXPECT_FALSE(renewed->model.m_marks.carried);
+  EXPECT_EQ(renewed->model.m_marks.voucher, "");
+  // The other window still shows its bill in the voucher and hands nothing over.
+  EXPECT_EQ(kept->model.FinanceHandOff().voucher, kVoucher);
+  EXPECT_EQ(HandOver(*kept), (Lines{"此单据已经结转!", "此单据已经结转!"}));
+  EXPECT_EQ(kept->opened, Lines{});
+
+  // The new bill left unsaved, the renewed window shows the bill in no voucher and hands it over.
+  renewed->session.editState = 0;
+  ASSERT_TRUE(renewed->model.LoadBill(free));
+  EXPECT_EQ(renewed->model.FinanceHandOff().voucher, 0);
+  EXPECT_EQ(HandOver(*renewed), Lines{});
+  const std::string shown = std::to_string(bills::kSalesIssue) + "|" + std::to_string(free);
+  EXPECT_EQ(renewed->opened, (Lines{"voucher " + shown, "cashier " + shown + "|1"}));
 }
 
 }  // namespace

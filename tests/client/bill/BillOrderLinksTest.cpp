@@ -1,8 +1,9 @@
-// The bill window's whole-bill collaborator with two windows on one stored receipt, each in its
-// own session: a confirmation made in one window stops a delete in the other, which reads the
-// stored state first; withdrawn, the other window may delete the bill.
+// The bill window's whole-bill collaborator with two windows on one stored bill, each in its own
+// session: a confirmation made in one window stops a delete in the other, which reads the stored
+// state first; withdrawn, the other window may delete the bill. An order stopped in one window is
+// likewise refused deletion in the other, and a new bill forgets the stop.
 #include "client/bill/BillOrderLinks.h"
-#include "tests/client/bill/BillModelFixture.h"
+#include "tests/client/bill/BillSourceFixture.h"
 
 namespace koval::client {
 namespace {
@@ -36,6 +37,54 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"您真的要删除此单据吗?"});
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
   EXPECT_EQ(second.log, std::vector<std::string>{"执行删除 0001 号采购入库单操作"});
+}
+
+// Orders defined on the receipt, and the source picker.
+class BillOrderLinksTest : public BillSourceImportTest {};
+
+TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) {
+  const int32_t orderTable = DefineOrders();
+  ASSERT_GT(orderTable, 0);
+  const int32_t order = SaveOrder(orderTable, "螺丝", "10");
+  // A receipt takes part of the order: only an order in use is stopped.
+  auto receipt = Open();
+  receipt->OnNew();
+  PickBills(*receipt, {order});
+  receipt->Transfers().ImportSourceBills();
+  Type(*receipt, receipt->FirstDataRow(), kQuantity, "6");
+  ASSERT_TRUE(receipt->OnSave()) << ::testing::PrintToString(Texts());
+  // The order window's sessions.
+  theApp.CurrentModuleKind = 11;
+  LocalBillSession first = As("王五"), second = As("王五");
+  auto stopping = Open(first, orderTable), deleting = Open(second, orderTable);
+  ASSERT_TRUE(stopping->LoadBill(order));
+  ASSERT_TRUE(deleting->LoadBill(order));
+
+  messages_.Clear();
+  stopping->OrderLinks().StopOrder();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
+  EXPECT_EQ(stopping->OrderLinks().orderState, 3);
+  EXPECT_EQ(deleting->OrderLinks().orderState, 1);
+  messages_.Clear();
+  stopping->OnAdd();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能增加记录!"});
+
+  messages_.Clear();
+  deleting->OrderLinks().DeleteBill();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已经停用，不能删除!"});
+  EXPECT_EQ(deleting->OrderLinks().orderState, 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_" + std::to_string(orderTable)), 1);
+
+  // A new bill in the stopping window is not stopped; the other window still shows the stop.
+  messages_.Clear();
+  stopping->OnNew();
+  EXPECT_EQ(stopping->OrderLinks().orderState, 0);
+  EXPECT_FALSE(stopping->m_marks.stopped);
+  const int rows = stopping->DataRowCount();
+  stopping->OnAdd();
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(stopping->DataRowCount(), rows + 1);
+  EXPECT_EQ(deleting->OrderLinks().orderState, 3);
 }
 
 }  // namespace

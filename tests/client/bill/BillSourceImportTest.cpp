@@ -16,7 +16,7 @@ TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportOffersNothingAndChanges
   EXPECT_EQ(pickerOpened_, 0);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(m->DataRowCount(), rows);
-  EXPECT_EQ(m->m_nDDBillID, 0);
+  EXPECT_EQ(m->Transfers().links.bill, 0);
 }
 
 TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
@@ -33,8 +33,8 @@ TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
   EXPECT_EQ(request_.tableId, kReceipt);
   ASSERT_EQ(one->DataRowCount(), 1) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Cell(*one, 1, kProduct), "螺丝");
-  EXPECT_EQ(one->m_nDDBillID, a);
-  EXPECT_EQ(one->m_bMoreBill, 0);
+  EXPECT_EQ(one->Transfers().links.bill, a);
+  EXPECT_EQ(one->Transfers().links.several, 0);
   EXPECT_EQ(theApp.EditState, 1);
   EXPECT_EQ(LogLines(ImportLog(*one, std::to_string(a))), 1);
   theApp.EditState = 0;
@@ -45,9 +45,9 @@ TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
   several->OnImportSourceBills();
   EXPECT_EQ(several->DataRowCount(), 2) << ::testing::PrintToString(Texts());
   const std::string list = std::to_string(a) + "," + std::to_string(b);
-  EXPECT_EQ(several->m_strDDMoreBill, list + ",");
-  EXPECT_EQ(several->m_bMoreBill, 1);
-  EXPECT_EQ(several->m_bRowsMoreBill, 0);
+  EXPECT_EQ(several->Transfers().links.bills, list + ",");
+  EXPECT_EQ(several->Transfers().links.several, 1);
+  EXPECT_EQ(several->Transfers().links.byLines, 0);
   EXPECT_EQ(LogLines(ImportLog(*several, list)), 1);
 }
 
@@ -64,7 +64,7 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
       {"stopped order in the order module",
        [](BillWindowModel& m) {
          theApp.CurrentModuleKind = 11;
-         m.m_nDDTag = 3;
+         m.OrderLinks().orderState = 3;
        },
        {"此单据已经停用,不能引入!"}},
       {"another operator's bill",
@@ -86,14 +86,14 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
     EXPECT_EQ(pickerOpened_, 0);
     EXPECT_EQ(Texts(), c.told);
     EXPECT_EQ(m->DataRowCount(), rows);
-    EXPECT_EQ(m->m_nDDBillID, 0);
+    EXPECT_EQ(m->Transfers().links.bill, 0);
     theApp.EditState = 0;
   }
   // A stopped bill outside the order module is not refused for it.
   theApp.CurrentModuleKind = 4;
   auto m = Open();
   m->OnNew();
-  m->m_nDDTag = 3;
+  m->OrderLinks().orderState = 3;
   messages_.Clear();
   PickBills(*m, {});
   m->OnImportSourceBills();
@@ -301,8 +301,8 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     m->EnableEditing();
     Pick(*m, kWarehouseSlot, "一号库");
     // A several-source list left from an earlier import is not saved with a contract.
-    m->m_strDDMoreBill = "3,4,";
-    m->m_bMoreBill = 1;
+    m->Transfers().links.bills = "3,4,";
+    m->Transfers().links.several = 1;
     const int logged = AllLogLines();
     messages_.Clear();
     // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
@@ -321,10 +321,10 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kScrew);
     EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kWasher);
     EXPECT_EQ(m->m_marks.source, c.note);
-    EXPECT_EQ(m->m_nDDBillID, c.number);
-    EXPECT_EQ(m->m_bMoreBill, 0);
-    EXPECT_EQ(m->m_strDDMoreBill, "");
-    EXPECT_EQ(m->m_bRowsMoreBill, 0);
+    EXPECT_EQ(m->Transfers().links.bill, c.number);
+    EXPECT_EQ(m->Transfers().links.several, 0);
+    EXPECT_EQ(m->Transfers().links.bills, "");
+    EXPECT_EQ(m->Transfers().links.byLines, 0);
     // What is still open of the contract, by item, each taken by its row.
     ASSERT_EQ(m->Transfers().remaining.size(), 2u);
     EXPECT_EQ(m->Transfers().remaining[0].item, kScrew);
@@ -441,7 +441,7 @@ TEST_F(BillContractImportTest, ASalesIssueRecountsTheOrderItNames) {
     Pick(*m, 0, "一号库");
     Choose(*m, 1, kProduct, "螺丝");
     Type(*m, 1, kQuantity, step.quantity);
-    m->m_nDDBillID = 5;  // as a stored issue made from the order names it
+    m->Transfers().links.bill = 5;  // as a stored issue made from the order names it
     ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(orderStates(), step.states);
     // Deleted, the issue gives the order back.
@@ -509,7 +509,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     const std::string item = "螺丝";
     Choose(*m, 1, kProduct, item);
     Type(*m, 1, kQuantity, "10");
-    m->m_nDDBillID = 3;
+    m->Transfers().links.bill = 3;
     const std::vector<std::string> before = Body(*m);
     messages_.Clear();
     EXPECT_EQ(m->ImportContract(c.code), 0);
@@ -517,7 +517,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     EXPECT_EQ(Body(*m), before);
     EXPECT_EQ(Cell(*m, 1, kProduct), item);
     EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), kScrew);
-    EXPECT_EQ(m->m_nDDBillID, 3);
+    EXPECT_EQ(m->Transfers().links.bill, 3);
     EXPECT_EQ(m->m_marks.source, "");
     theApp.EditState = 0;
   }
@@ -529,7 +529,7 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
   const auto shown = [&m] {
-    return ContractShown{Body(*m), m->m_marks.source, m->m_nDDBillID, m->Head().Ids()};
+    return ContractShown{Body(*m), m->m_marks.source, m->Transfers().links.bill, m->Head().Ids()};
   };
   const ContractShown first = shown();
   ASSERT_EQ(first.body.size(), 3u);
@@ -559,12 +559,12 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
 
   // Agreed: the other contract's rows replace the body, keeping its order state.
   messages_.SetAnswer(ui::MessageResult::Yes);
-  m->m_nDDTag = 1;
+  m->OrderLinks().orderState = 1;
   EXPECT_EQ(m->ImportContract("HT-02"), 1);
   EXPECT_EQ(m->DataRowCount(), 1);
-  EXPECT_EQ(m->m_nDDBillID, 8);
+  EXPECT_EQ(m->Transfers().links.bill, 8);
   EXPECT_EQ(m->m_marks.source, "注：本张单据由 0008 号采购合同单转入");
-  EXPECT_EQ(m->m_nDDTag, 1);
+  EXPECT_EQ(m->OrderLinks().orderState, 1);
 
   // A new bill forgets the contract: it is filled without a question.
   theApp.EditState = 0;

@@ -73,7 +73,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   messages_.Clear();
   m->OnAudit();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!"}));
-  EXPECT_EQ(m->m_bAudited, 1);
+  EXPECT_EQ(m->Audit().audited, 1);
   EXPECT_TRUE(m->m_marks.audited);
   EXPECT_EQ(m->m_controls.auditor, "李四");
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
@@ -99,7 +99,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   messages_.Clear();
   m->OnAudit();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的取消审核吗?"}));
-  EXPECT_EQ(m->m_bAudited, 0);
+  EXPECT_EQ(m->Audit().audited, 0);
   EXPECT_FALSE(m->m_marks.audited);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE coalesce(l_Aid, 0) = 0"), 1);
   EXPECT_EQ(LogLines("执行取消审核 0001 号采购入库单操作"), 1);
