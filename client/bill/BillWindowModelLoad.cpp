@@ -49,7 +49,7 @@ void BillWindowModel::ShowHeadField(int k, const std::string& text, int32_t id) 
 // --- Resets ---
 
 int BillWindowModel::ClearBillData() {
-  m_lookupIds.Clear();
+  m_grid.lookupIds.Clear();
   for (HeadSlotState& slot : m_slots) {
     slot.text.clear();
     slot.selected = -1;
@@ -86,18 +86,18 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_bImported = 0;
   m_discounts.Forget();
   HideCellEditors();
-  m_sheet.SetRows(FirstDataRow());
-  m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
+  Sheet().SetRows(FirstDataRow());
+  m_grid.KeepRowInside();
 }
 
 void BillWindowModel::PrepareBodyForAppend() {
   HideCellEditors();
   if (m_session.EditState() == 1) {
-    m_sheet.SetRows(FirstDataRow());
-    m_lookupIds.Clear();
+    Sheet().SetRows(FirstDataRow());
+    m_grid.lookupIds.Clear();
     m_discounts.Forget();
   } else {
-    m_sheet.SetRows(m_sheet.Rows() - 1);
+    Sheet().SetRows(Sheet().Rows() - 1);
     MarkChanged();
   }
 }
