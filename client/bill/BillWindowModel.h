@@ -343,8 +343,6 @@ class BillWindowModel {
   BillControls m_controls;
 
  private:
-  const std::string UserName() const { return m_session.UserName(); }
-
   BillSession& m_session;
   BillServer m_server;
   BillPrinting m_printing{*this, m_session};
