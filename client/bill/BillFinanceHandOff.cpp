@@ -94,7 +94,7 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
 
 void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
-  const int amount = CashierAmountColumn(window_.m_nTableID, window_.m_columns);
+  const int amount = CashierAmountColumn(window_.m_nTableID, window_.Grid().Columns());
   std::vector<std::string> lines;
   for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
     lines.push_back(std::to_string(r - window_.FirstDataRow() + 1) + "\t\t" +

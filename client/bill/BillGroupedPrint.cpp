@@ -102,7 +102,7 @@ BillPrintJob BillGroupedPrint::Job(int preview) const {
                    std::to_string(window_.m_nTableID) + ".sam";
   job.title = window_.m_strBillName;
   std::vector<int> alignCodes;
-  for (const BillColumn& column : window_.m_columns) alignCodes.push_back(column.align);
+  for (const BillColumn& column : window_.Grid().Columns()) alignCodes.push_back(column.align);
   job.texts = MakeGroupedPrintTexts(window_.Sheet(), session.TwoHeaderRows(), alignCodes,
                                     window_.HeadTexts());
   job.preview = preview;

@@ -94,7 +94,7 @@ void BillPrinting::Print(int preview) {
     return;
   }
   std::vector<int> alignCodes;
-  for (const BillColumn& column : window_.m_columns) alignCodes.push_back(column.align);
+  for (const BillColumn& column : window_.Grid().Columns()) alignCodes.push_back(column.align);
   job.texts = MakePrintTexts(window_.Sheet(), session_.TwoHeaderRows(), alignCodes,
                              window_.HeadTexts(), *daily);
   waiting.End();

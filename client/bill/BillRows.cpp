@@ -60,16 +60,7 @@ bool BillRows::CommandRefused(bool adding) {
 
 void BillRows::Add() {
   if (CommandRefused(true)) return;
-  const int last = window_.Sheet().Rows();
-  window_.Sheet().AppendRow({});
-  for (int c = 2; c < window_.Sheet().Cols(); ++c) {
-    window_.SetCell(last, c, window_.Cell(last - 1, c));
-    window_.SetCell(last - 1, c, "");
-  }
-  window_.SetCell(last - 1, 1, "");
-  if (const BillColumn* first = window_.ColumnOf(2); first && first->total)
-    window_.SetCell(last, 1, "合 计");
-  const int added = last - 1;
+  const int added = window_.Grid().AppendRowAboveTotal();
   window_.SetGridCell(added, 2);
   window_.SetCell(added, 1, window_.DataRowNumber());
   window_.SetDiscountDefaults(added);
@@ -94,7 +85,7 @@ void BillRows::Insert() {
 }
 
 int BillRows::InsertLookupRow(int row) {
-  window_.m_lookupIds.InsertRow(row);
+  window_.Grid().lookupIds.InsertRow(row);
   const int index = row - window_.FirstDataRow();
   if (index < 0) return 1;
   while (static_cast<int>(rowBills.size()) < index + 1) rowBills.push_back("0");
@@ -109,7 +100,7 @@ int BillRows::InsertLookupRow(int row) {
 int BillRows::RemoveLookupRow(int row) {
   BillSourceLinks& links = window_.Transfers().links;
   if (row < 1) return 0;
-  window_.m_lookupIds.RemoveRow(row, window_.GridRow());
+  window_.Grid().lookupIds.RemoveRow(row, window_.GridRow());
   const int index = row - window_.FirstDataRow();
   const int padded = std::max(index + 1, window_.GridRow() - (session_.TwoHeaderRows() ? 1 : 0));
   for (auto* list : {&rowBills, &rowNumbers}) {

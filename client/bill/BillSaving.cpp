@@ -173,8 +173,8 @@ bool BillSaving::Store() {
   record.DDMoreBill = links.bills;
   record.DDDate = links.date;
   const std::string head = BuildHeadData();
-  const std::string grid = BuildGridData(window_.Sheet(), window_.m_columns, window_.m_lookupIds,
-                                         session_.TwoHeaderRows());
+  const std::string grid = BuildGridData(window_.Sheet(), window_.Grid().Columns(),
+                                         window_.Grid().lookupIds, session_.TwoHeaderRows());
   std::string strBillId, strNumberId;
   if (session_.ModuleOrderFlag() == 1) {
     strBillId = BuildRowLinks(window_.BodyRows().rowBills, window_.DataRowCount());
@@ -267,7 +267,7 @@ std::vector<int> BillSaving::RowsWithoutItem() {
   const int col = ItemColumn();
   if (col == 0) return rows;
   for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-    if (window_.m_lookupIds.IdAt(col, r) <= 0 || text::Trim(window_.Cell(r, col)).empty())
+    if (window_.Grid().lookupIds.IdAt(col, r) <= 0 || text::Trim(window_.Cell(r, col)).empty())
       rows.push_back(r);
   return rows;
 }
@@ -280,7 +280,7 @@ static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
   for (int k = 0; k < model.DataRowCount(); ++k) {
     if (!takes(k)) continue;
     const int row = model.FirstDataRow() + k;
-    const int32_t item = model.m_lookupIds.IdAt(open.itemCol, row);
+    const int32_t item = model.Grid().lookupIds.IdAt(open.itemCol, row);
     const double quantity =
         std::strtod(helper.RemoveCommas(model.Cell(row, open.quantityCol)).c_str(), nullptr);
     for (auto& [entryItem, left] : open.entries) {
@@ -306,7 +306,7 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
       return o.DDCount(orderTableId, bill, window_.NumberShown(), 1);
     });
     if (!answer) return -1;
-    auto open = ReadOpenQuantities(*answer, window_.m_columns);
+    auto open = ReadOpenQuantities(*answer, window_.Grid().Columns());
     if (!open) return -1;
     const int row = FirstExcessRow(window_, *open, [&](int k) {
       return k < static_cast<int>(window_.BodyRows().rowBills.size()) &&
@@ -324,7 +324,7 @@ int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBil
     return o.DDCount(orderTableId, orderBillId, window_.NumberShown(), 1);
   });
   if (!answer) return -1;
-  auto open = ReadOpenQuantities(*answer, window_.m_columns);
+  auto open = ReadOpenQuantities(*answer, window_.Grid().Columns());
   if (!open) return -1;
   return FirstExcessRow(window_, *open, [](int) { return true; });
 }

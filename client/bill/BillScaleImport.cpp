@@ -111,8 +111,8 @@ bool BillScaleImport::WritePriceFile() {
   std::string lines;
   for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
     const std::string id =
-        std::to_string(window_.m_lookupIds.List(1).size() > static_cast<size_t>(r - 1)
-                           ? window_.m_lookupIds.List(1)[r - 1]
+        std::to_string(window_.Grid().lookupIds.List(1).size() > static_cast<size_t>(r - 1)
+                           ? window_.Grid().lookupIds.List(1)[r - 1]
                            : 0);
     auto cell = [&](int c) { return std::string(text::Trim(window_.Cell(r, c))); };
     lines +=
@@ -221,7 +221,7 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
   window_.HideCellEditors();
-  window_.m_lookupIds.Clear();
+  window_.Grid().lookupIds.Clear();
   window_.ResetGridToTotalRow();
   window_.SetGridPosition(window_.FirstDataRow(), 2);
 

@@ -56,7 +56,7 @@ void BillTemplates::Apply() {
     for (std::vector<std::string>& cells : ReadTemplateGridText(grid->Cell(r, 5)))
       window_.Sheet().AppendRow(std::move(cells));
     window_.ClearBillData();
-    window_.m_lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
+    window_.Grid().lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
   }
   if (window_.Sheet().Rows() > 1) window_.SetGridCell(0, 0);
 }
@@ -72,7 +72,7 @@ void BillTemplates::Save() {
   }
   window_.CommitOpenEditor();
   const std::string gridText = MakeTemplateGridText(window_.Sheet(), session_.TwoHeaderRows());
-  const std::string idText = window_.m_lookupIds.TemplateIdText();
+  const std::string idText = window_.Grid().lookupIds.TemplateIdText();
   if (templateId_ > 0) {
     const ui::MessageResult answer =
         Prompt("您想要更改模板还是新增模板，更改请按\"是\"，新增请按\"否\"!",

@@ -231,9 +231,9 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
   }
   // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
   // heading row's entry included under two heading rows): they become the window's lists.
-  window_.m_lookupIds.Clear();
+  window_.Grid().lookupIds.Clear();
   for (size_t k = 0; k < picked.lookupIds.size(); ++k)
-    window_.m_lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
+    window_.Grid().lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
   window_.FinishBody();
   if (picked.several) {
     links.bills = list;
@@ -346,7 +346,7 @@ std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
   if (!orders) return std::nullopt;
   auto answer = window_.Server().Ask(orders, count);
   if (!answer) return std::nullopt;
-  return ReadOpenQuantities(*answer, window_.m_columns);
+  return ReadOpenQuantities(*answer, window_.Grid().Columns());
 }
 
 bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
@@ -357,7 +357,7 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
   if (open.itemCol == 0) open.itemCol = 2;
   if (open.quantityCol == 0) open.quantityCol = 2;
   for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows(); ++r) {
-    const int32_t item = window_.m_lookupIds.IdAt(open.itemCol, r);
+    const int32_t item = window_.Grid().lookupIds.IdAt(open.itemCol, r);
     window_.SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : remaining) {
       if (record.item != item) continue;

@@ -127,9 +127,9 @@ int BillTransfers::ImportContract(const std::string& contract) {
   if (!answer) return 0;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return 0;
-  const bool laidOut = LaidOutForBody(*grid, window_.m_columns);
+  const bool laidOut = LaidOutForBody(*grid, window_.Grid().Columns());
   const std::vector<SourceRow> rows =
-      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, window_.m_columns);
+      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, window_.Grid().Columns());
   if (rows.empty()) return 0;
   // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));

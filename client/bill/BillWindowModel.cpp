@@ -137,12 +137,7 @@ void BillWindowModel::OnOK(bool searchFocused) {
     OnSearch();
     return;
   }
-  if (m_gridRow == m_sheet.Rows() - 1) return;
-  m_nCurRow = m_gridRow;
-  m_nCurCol = m_gridCol;
-  m_nRows = m_sheet.Rows();
-  m_nCols = m_sheet.Cols();
-  OnKeyDown(BillKey::Enter);
+  m_cellEntry.Enter();
 }
 
 BillHeadTexts BillWindowModel::HeadTexts() const {

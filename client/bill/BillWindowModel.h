@@ -1,16 +1,18 @@
 #pragma once
 // What the bill window does, without widgets: one model per bill type (module kinds 4 and 11),
-// built from the type's definitions when it opens. It holds the bill on screen (head values,
-// body texts with the ids behind looked-up cells, computed columns and totals, flags and source
-// links) and takes typed cells and chosen items as an operator enters them. Its commands are
-// carried out by collaborators, each with its own state and tests, working in the session the
-// window is given: loading and a new bill (BillLoading), paging (BillNavigation), saving
-// (BillSaving), rows (BillRows), discounts (BillDiscounts), audit (BillAudit), templates
-// (BillTemplates), transfers from source bills (BillTransfers), scale and terminal imports
-// (BillScaleImport), finance hand-offs (BillFinanceHandOff) and printing (BillPrinting); the
-// window keeps forwarding members under the names the view and tests use. Every server answer
-// is read with its call status: a failed call says so and leaves the bill as it is. CBillDlg
-// shows the model and routes its controls and the main view's commands to it.
+// built from the type's definitions when it opens, taking typed cells and chosen items as an
+// operator enters them. It is a composition of collaborators, each holding its own part of the bill
+// on screen and tested on its own, all working in the session the window is given: the head
+// (BillHead), the body grid with its columns, lookup ids, formulas and totals (BillGrid), cell
+// entry (BillCellEntry), loading and a new bill (BillLoading), paging (BillNavigation), saving
+// (BillSaving), rows (BillRows), discounts (BillDiscounts), the audit stamp (BillAudit), templates
+// (BillTemplates), transfers from source bills and their links (BillTransfers), the order state and
+// confirmation (BillOrderLinks), scale and terminal imports (BillScaleImport), the voucher and the
+// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window itself keeps the
+// bill type, its rights (BillRights), the date, number and stamps shown, and forwarding members
+// under the names the view uses. Every server answer is read with its call status: a failed call
+// says so and leaves the bill as it is. CBillDlg shows the model and routes its controls and the
+// main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -19,10 +21,12 @@
 #include <vector>
 
 #include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
 #include "client/bill/BillColumn.h"
 #include "client/bill/BillDiscounts.h"
 #include "client/bill/BillFinanceHandOff.h"
 #include "client/bill/BillFormulas.h"
+#include "client/bill/BillGrid.h"
 #include "client/bill/BillHead.h"
 #include "client/bill/BillHeadField.h"
 #include "client/bill/BillLoading.h"
@@ -78,33 +82,36 @@ class BillWindowModel {
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
 
-  // --- Body grid and cell entry ---
-  void BuildGrid();
+  // --- Body grid (BillGrid) and cell entry (BillCellEntry) ---
+  void BuildGrid() { m_grid.Build(); }
   // Makes a cell current; a change raises RowColChange as the grid does.
-  void SetGridCell(int row, int col);
-  void OnGridRowColChange();
-  void OnGridScroll();
-  int StartCellEdit();
-  void FillFilteredCombo(int col);
-  void OnCellEditKillFocus();
-  void OnCellComboKillFocus();
-  void OnCellComboEditChange();
-  int CheckCellInput(int typeCode, const std::string& text) const;
-  void OnKeyDown(BillKey key);
-  void SetLookupId(int row, int key, int32_t id, int mode);
-  std::string GetLookupId(int column, int row);
+  void SetGridCell(int row, int col) {
+    if (m_grid.MoveTo(row, col)) OnGridRowColChange();
+  }
+  void OnGridRowColChange() { m_cellEntry.CurrentCellChanged(); }
+  void OnGridScroll() { HideCellEditors(); }
+  void OnCellEditKillFocus() { m_cellEntry.EditLeft(); }
+  void OnCellComboKillFocus() { m_cellEntry.ComboLeft(); }
+  void OnCellComboEditChange() { m_cellEntry.ComboTextChanged(); }
+  int CheckCellInput(int typeCode, const std::string& text) const {
+    return m_cellEntry.CheckInput(typeCode, text);
+  }
+  void OnKeyDown(BillKey key) { m_cellEntry.KeyDown(key); }
+  void SetLookupId(int row, int key, int32_t id, int mode) {
+    m_grid.SetLookupId(row, key, id, mode);
+  }
   // The open cell editor commits once, as when it loses the focus.
-  void CommitOpenEditor();
+  void CommitOpenEditor() { m_cellEntry.CommitOpenEditor(); }
+  BillGrid& Grid() { return m_grid; }
+  const BillGrid& Grid() const { return m_grid; }
+  BillCellEntry& CellEntry() { return m_cellEntry; }
 
-  // --- Formulas and totals ---
-  void LoadFormulas();
-  void CollectFormulaRefs(const std::string& text) { m_formulas.CollectFormulaRefs(text); }
-  bool IsFormulaSource(int column) const { return m_formulas.IsFormulaSource(column); }
-  bool CurrentColumnHasFormula() const;
-  void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
-  void EvaluateRowFormulas(int row, int edited);
-  void EvaluateImportedRowFormulas(int row);
-  void SumColumn(int column);
+  // --- Formulas and totals (BillGrid) ---
+  void LoadFormulas() { m_grid.LoadFormulas(); }
+  bool IsFormulaSource(int column) const { return m_grid.IsFormulaSource(column); }
+  void EvaluateRowFormulas(int row, int edited) { m_grid.EvaluateRowFormulas(row, edited); }
+  void EvaluateImportedRowFormulas(int row) { m_grid.EvaluateImportedRowFormulas(row); }
+  void SumColumn(int column) { m_grid.SumColumn(column); }
 
   // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
@@ -168,31 +175,31 @@ class BillWindowModel {
 
   // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
-  void SaveColumnWidths(const std::vector<int>& twips);
-  void SaveColumnWidths() { SaveColumnWidths(m_sheet.widths); }
+  void SaveColumnWidths(const std::vector<int>& twips) { m_grid.SaveColumnWidths(twips); }
+  void SaveColumnWidths() { SaveColumnWidths(m_grid.sheet.widths); }
   void OnRefreshCombos() { m_head.RefreshCombos(); }
   void EnableEditing() { m_head.EnableEditing(); }
   void DisableEditing() { m_head.DisableEditing(); }
   int BillCommandTable(int kind) const { return m_head.CommandTable(kind); }
   void EnableEditingByTable() { m_head.EnableEditingByTable(); }
 
-  // --- Committing a cell, picking items, building rows from items ---
-  bool RecalcRowAfterPick();
-  void OnProducts();
-  void StripeRow(int row);
-  void StripeRows();
-  void DeriveRowFromItem(int32_t id, const std::string& name);
-  void DeriveRowWithValue(int32_t id, const std::string& name, const std::string& value,
-                          int targetCol, int decimals);
+  // --- Picking items, building rows from items (BillCellEntry) ---
+  void OnProducts() { m_cellEntry.PickProducts(); }
+  void StripeRows() { m_grid.StripeRows(); }
   void DeriveScaleRowWithWeight(int32_t id, const std::string& name, const std::string& quantity,
                                 const std::string& price, const std::string& amount,
-                                const std::string& weight);
+                                const std::string& weight) {
+    m_cellEntry.DeriveScaleRowWithWeight(id, name, quantity, price, amount, weight);
+  }
   void DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
-                      const std::string& price, const std::string& amount);
+                      const std::string& price, const std::string& amount) {
+    m_cellEntry.DeriveScaleRow(id, name, quantity, price, amount);
+  }
   void DeriveScaleDataRow(int32_t id, const std::string& name, const std::string& quantity,
                           const std::string& price, const std::string& received,
-                          const std::string& amount, const std::string& difference);
-  void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
+                          const std::string& amount, const std::string& difference) {
+    m_cellEntry.DeriveScaleDataRow(id, name, quantity, price, received, amount, difference);
+  }
 
   // --- Discounts and row tools ---
   // Discounts (BillDiscounts).
@@ -254,15 +261,15 @@ class BillWindowModel {
   BillFinanceHandOff& FinanceHandOff() { return m_financeHandOff; }
 
   // --- The grid as the engines and the view see it ---
-  BillSheet& Sheet() { return m_sheet; }
-  const BillSheet& Sheet() const { return m_sheet; }
-  int GridRow() const { return m_gridRow; }
-  int GridCol() const { return m_gridCol; }
-  int FirstDataRow() const;
-  int DataRowCount() const;
-  std::string Cell(int row, int col) const { return m_sheet.Text(row, col); }
-  void SetCell(int row, int col, const std::string& text) { m_sheet.SetText(row, col, text); }
-  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(m_columns, gridCol); }
+  BillSheet& Sheet() { return m_grid.sheet; }
+  const BillSheet& Sheet() const { return m_grid.sheet; }
+  int GridRow() const { return m_grid.Row(); }
+  int GridCol() const { return m_grid.Col(); }
+  int FirstDataRow() const { return m_grid.FirstDataRow(); }
+  int DataRowCount() const { return m_grid.DataRowCount(); }
+  std::string Cell(int row, int col) const { return m_grid.Cell(row, col); }
+  void SetCell(int row, int col, const std::string& text) { m_grid.SetCell(row, col, text); }
+  const BillColumn* ColumnOf(int gridCol) const { return m_grid.ColumnOf(gridCol); }
   // What the head shows, for printing and export.
   BillHeadTexts HeadTexts() const;
   static std::string BillNumberText(int32_t number);
@@ -277,24 +284,21 @@ class BillWindowModel {
   int32_t NumberShown() const;
   bool Modifiable() const;  // the 修改 right, or a new bill being added
   void MarkChanged();       // EditState 3 unless a new bill is being added
-  void HideCellEditors();
+  void HideCellEditors() { m_cellEntry.HideEditors(); }
   void HideMarks();
-  void ResetGridToTotalRow();
-  void SetTotalCaption(int totalRow);
-  void RefreshTotalsAndAmounts();
+  void ResetGridToTotalRow() { m_grid.ResetToTotalRow(); }
+  void SetTotalCaption(int totalRow) { m_grid.SetTotalCaption(totalRow); }
+  void RefreshTotalsAndAmounts() { m_grid.RefreshTotalsAndAmounts(); }
   // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
   void ResetSourceState();
   // The current cell moved without the grid's RowColChange.
-  void SetGridPosition(int row, int col) {
-    m_gridRow = row;
-    m_gridCol = col;
-  }
+  void SetGridPosition(int row, int col) { m_grid.SetPosition(row, col); }
   // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
   // rows to be appended.
   void PrepareBodyForAppend();
   // The row number the row being added shows; a new row's discount rates from the row before.
-  std::string DataRowNumber() const;
-  void SetDiscountDefaults(int row);
+  std::string DataRowNumber() const { return m_grid.DataRowNumber(); }
+  void SetDiscountDefaults(int row) { m_grid.SetDiscountDefaults(row); }
   // The body emptied for a fill; a head field shown with the text and id a source gives it.
   void ResetBodyForFill();
   void ShowHeadField(int k, const std::string& text, int32_t id) { m_head.Show(k, text, id); }
@@ -321,23 +325,10 @@ class BillWindowModel {
   std::string m_strBillName;
   QDate m_dtBillDate;
   int m_bNewBill = 0;
-  int m_bHasDiscountColumn = 0;
-  int m_nCurRow = 0, m_nCurCol = 0, m_nRows = 0, m_nCols = 0;
-  std::vector<BillColumn> m_columns;
-  LookupIdCache m_lookupIds;
-  BillFormulas m_formulas;
-
-  // --- What the window shows besides the grid ---
-  CellEditor m_editor;
   BillMarks m_marks;
   BillControls m_controls;
 
  private:
-  const std::string UserName() const { return m_session.UserName(); }
-  FormulaGrid Formula();
-  // A row appended above the total row for an item; its grid row, or 0 when no item was stored.
-  int AppendItemRow(int32_t id, const std::string& name);
-
   BillSession& m_session;
   BillServer m_server;
   BillRights m_rights;
@@ -354,8 +345,8 @@ class BillWindowModel {
   BillRows m_rows{*this, m_session};
   BillOrderLinks m_orderLinks{*this, m_session};
   BillHead m_head{*this, m_session};
-  BillSheet m_sheet;
-  int m_gridRow = 0, m_gridCol = 0;
+  BillGrid m_grid{*this, m_session};
+  BillCellEntry m_cellEntry{*this, m_session};
   bool m_initialised = false;
 };
 

@@ -10,24 +10,24 @@ void BillWindowModel::ResetBodyForFill() {
   m_rows.rowNumbers.clear();
   m_orderLinks.orderState = 0;
   HideCellEditors();
-  m_sheet.SetRows(FirstDataRow());
+  Sheet().SetRows(FirstDataRow());
   m_discounts.Forget();
   ClearBillData();
 }
 
 void BillWindowModel::AppendSourceRow(const std::vector<std::string>& cells,
                                       const std::vector<int32_t>& ids) {
-  const int serial = m_sheet.Rows() - (m_session.TwoHeaderRows() ? 1 : 0);
+  const int serial = Sheet().Rows() - (m_session.TwoHeaderRows() ? 1 : 0);
   std::vector<std::string> row{" ", std::to_string(serial)};
-  for (int c = 2; c < m_sheet.Cols(); ++c)
+  for (int c = 2; c < Sheet().Cols(); ++c)
     row.push_back(c - 2 < static_cast<int>(cells.size()) ? cells[c - 2] : std::string());
-  m_sheet.AppendRow(std::move(row));
+  Sheet().AppendRow(std::move(row));
   for (size_t k = 0; k < ids.size(); ++k) SetLookupId(0, static_cast<int>(k) + 2, ids[k], 2);
 }
 
 void BillWindowModel::FinishBody() {
-  m_sheet.AppendRow({});
-  SetTotalCaption(m_sheet.Rows() - 1);
+  Sheet().AppendRow({});
+  SetTotalCaption(Sheet().Rows() - 1);
   RefreshTotalsAndAmounts();
 }
 

@@ -27,7 +27,7 @@ void BillWindowModel::ResetSourceState() {
 // --- Resets ---
 
 int BillWindowModel::ClearBillData() {
-  m_lookupIds.Clear();
+  m_grid.lookupIds.Clear();
   m_head.Clear();
   return 1;
 }
@@ -56,18 +56,18 @@ void BillWindowModel::EmptyBodyForTemplate() {
   m_financeHandOff.Forget();
   m_discounts.Forget();
   HideCellEditors();
-  m_sheet.SetRows(FirstDataRow());
-  m_gridRow = std::min(m_gridRow, m_sheet.Rows() - 1);
+  Sheet().SetRows(FirstDataRow());
+  m_grid.KeepRowInside();
 }
 
 void BillWindowModel::PrepareBodyForAppend() {
   HideCellEditors();
   if (m_session.EditState() == 1) {
-    m_sheet.SetRows(FirstDataRow());
-    m_lookupIds.Clear();
+    Sheet().SetRows(FirstDataRow());
+    m_grid.lookupIds.Clear();
     m_discounts.Forget();
   } else {
-    m_sheet.SetRows(m_sheet.Rows() - 1);
+    Sheet().SetRows(Sheet().Rows() - 1);
     MarkChanged();
   }
 }

@@ -33,10 +33,10 @@ void BillWindowModel::FillProductInfo(int32_t item) {
     default:
       break;
   }
-  const int row = m_gridRow;
-  if (grid->Rows() > 0 && row >= FirstDataRow() && row < m_sheet.Rows()) {
+  const int row = GridRow();
+  if (grid->Rows() > 0 && row >= FirstDataRow() && row < Sheet().Rows()) {
     const int last = grid->Rows() - 1;
-    for (int k = 0; k < written && 7 + k < m_sheet.Cols(); ++k) {
+    for (int k = 0; k < written && 7 + k < Sheet().Cols(); ++k) {
       const BillColumn* column = ColumnOf(7 + k);
       const std::string plain = MyClass().RemoveCommas(grid->CellString(last, k));
       SetCell(row, 7 + k,

@@ -13,13 +13,13 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   if (Prompt("来源已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return 0;
-  m_lookupIds.Clear();
+  m_grid.lookupIds.Clear();
   // The per-row source and discount records belong to the rows that go.
   m_rows.rowBills.clear();
   m_rows.rowNumbers.clear();
   m_discounts.Forget();
-  m_sheet.SetRows(FirstDataRow() + 1);
-  for (int c = 1; c < m_sheet.Cols(); ++c) SetCell(FirstDataRow(), c, "");
+  Sheet().SetRows(FirstDataRow() + 1);
+  for (int c = 1; c < Sheet().Cols(); ++c) SetCell(FirstDataRow(), c, "");
   SetTotalCaption(FirstDataRow());
   OnAdd();
   HideCellEditors();

@@ -19,8 +19,8 @@ constexpr int32_t kPasteTable = 32;
 }  // namespace
 
 void BillWindowModel::OnUnifyPrice() {
-  const int row = m_gridRow;
-  if (DataRowCount() == 0 || row < FirstDataRow() || row > m_sheet.Rows() - 2) return;
+  const int row = GridRow();
+  if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
   if (!ColumnOf(kPriceCol)) return;
   const std::string price(text::Trim(Cell(row, kPriceCol)));
   if (price.empty()) return;
@@ -28,12 +28,12 @@ void BillWindowModel::OnUnifyPrice() {
     Refuse("数据格式错误!");
     return;
   }
-  const std::vector<int32_t>& items = m_lookupIds.List(kItemSlot);
+  const std::vector<int32_t>& items = m_grid.lookupIds.List(kItemSlot);
   auto itemOf = [&](int r) {
     return r >= 1 && r <= static_cast<int>(items.size()) ? items[r - 1] : 0;
   };
   const int32_t item = itemOf(row);
-  for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r) {
+  for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) {
     if (r == row || itemOf(r) != item) continue;
     SetCell(r, kPriceCol, price);
     if (IsFormulaSource(kPriceCol)) EvaluateRowFormulas(r, kPriceCol);
@@ -43,16 +43,16 @@ void BillWindowModel::OnUnifyPrice() {
 }
 
 void BillWindowModel::OnUnifyUnit() {
-  const int row = m_gridRow;
-  if (DataRowCount() == 0 || row < FirstDataRow() || row > m_sheet.Rows() - 2) return;
+  const int row = GridRow();
+  if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
   const int unitCol = m_nTableID == 24 ? kUnitColOfTable24 : kUnitCol;
   if (!ColumnOf(unitCol)) return;
   const std::string unit(text::Trim(Cell(row, unitCol)));
   if (unit.empty()) return;
-  std::vector<int32_t>& units = m_lookupIds.List(kUnitSlot);
+  std::vector<int32_t>& units = m_grid.lookupIds.List(kUnitSlot);
   const int32_t id = row <= static_cast<int>(units.size()) ? units[row - 1] : 0;
-  units.assign(std::max(0, m_sheet.Rows() - 2), id);
-  for (int r = FirstDataRow(); r <= m_sheet.Rows() - 2; ++r) SetCell(r, unitCol, unit);
+  units.assign(std::max(0, Sheet().Rows() - 2), id);
+  for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) SetCell(r, unitCol, unit);
   MarkChanged();
 }
 
@@ -64,8 +64,8 @@ void BillWindowModel::OnPasteData() {
     return;
   }
   HideCellEditors();
-  m_sheet.SetRows(FirstDataRow());
-  m_lookupIds.Clear();
+  Sheet().SetRows(FirstDataRow());
+  m_grid.lookupIds.Clear();
   std::string_view rest = copied;
   size_t end;
   while ((end = rest.find(';')) != std::string_view::npos) {
@@ -78,23 +78,23 @@ void BillWindowModel::OnPasteData() {
       row.remove_prefix(tab + 1);
     }
     cells.emplace_back(row);
-    m_sheet.AppendRow(std::move(cells));
+    Sheet().AppendRow(std::move(cells));
   }
   // Every pasted row stays a row of the bill: the totals get a row of their own.
-  m_sheet.AppendRow({});
-  SetTotalCaption(m_sheet.Rows() - 1);
+  Sheet().AppendRow({});
+  SetTotalCaption(Sheet().Rows() - 1);
   RefreshTotalsAndAmounts();
   const int targets[] = {1, 2, 3, 4, 5, 7};
   const std::vector<std::string> lists = m_session.CopiedRowIds();
   for (size_t i = 0; i < lists.size() && i < std::size(targets); ++i) {
     std::string_view ids = lists[i];
     while ((end = ids.find(';')) != std::string_view::npos) {
-      m_lookupIds.List(targets[i]).push_back(text::LeadingInt(ids.substr(0, end)));
-      if (targets[i] == 7) m_lookupIds.List(6).push_back(0);
+      m_grid.lookupIds.List(targets[i]).push_back(text::LeadingInt(ids.substr(0, end)));
+      if (targets[i] == 7) m_grid.lookupIds.List(6).push_back(0);
       ids.remove_prefix(end + 1);
     }
   }
-  SetGridCell(m_gridRow, 0);
+  SetGridCell(GridRow(), 0);
 }
 
 }  // namespace koval::client

@@ -214,7 +214,8 @@ void CBillDlg::ConnectSignals() {
   // A click on the current cell whose editor has closed (its value committed, a save refused)
   // opens it again, as a click on another cell opens that one's.
   connect(m_Grid, &QTableWidget::cellClicked, this, [this] {
-    if (!m_syncing && m_model.m_editor.kind == CellEditor::Kind::None) OnGridRowColChange();
+    if (!m_syncing && m_model.CellEntry().editor.kind == CellEditor::Kind::None)
+      OnGridRowColChange();
   });
   // Only what the operator types searches; choosing an item of the list does not.
   connect(m_cellCombo->lineEdit(), &QLineEdit::textEdited, this, [this] {

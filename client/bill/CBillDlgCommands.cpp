@@ -55,7 +55,7 @@ void CBillDlg::FirstShown() {
 
 int CBillDlg::ContextPopup() const {
   if (m_model.Session().CurrentModuleKind() == 11) return 4;
-  if (m_model.m_bHasDiscountColumn) return 7;
+  if (m_model.Grid().HasDiscountColumn()) return 7;
   return m_model.m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
 }
 

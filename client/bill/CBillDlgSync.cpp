@@ -67,7 +67,7 @@ void CBillDlg::Push() {
       state.selected = slot.combo->currentIndex();
     }
   }
-  CellEditor& editor = m_model.m_editor;
+  CellEditor& editor = m_model.CellEntry().editor;
   if (editor.kind == CellEditor::Kind::Edit) editor.text = m_cellEdit->text().toStdString();
   if (editor.kind == CellEditor::Kind::Combo) {
     editor.text = m_cellCombo->currentText().toStdString();
@@ -121,7 +121,7 @@ void CBillDlg::SyncGrid() {
 }
 
 void CBillDlg::SyncEditor() {
-  const CellEditor& editor = m_model.m_editor;
+  const CellEditor& editor = m_model.CellEntry().editor;
   // An editor hidden with the focus would hand it on to the next control in the tab order (the
   // head's first combo), where the next typed text would land: the grid keeps it.
   const QWidget* focus = QApplication::focusWidget();

@@ -297,9 +297,9 @@ TEST_F(BillChainTest, ItemColumnsOfferProductsNotCategories) {
     auto m = Open(table);
     m->OnNew();
     m->SetGridCell(1, ColumnOfField(*m, field));
-    ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
+    ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
     std::vector<std::string> offered;
-    for (const auto& item : m->m_editor.items) offered.push_back(item.text);
+    for (const auto& item : m->CellEntry().editor.items) offered.push_back(item.text);
     EXPECT_EQ(offered, (std::vector<std::string>{"螺丝", "螺母", "垫片", "称重商品"}));
     theApp.EditState = 0;
   }

@@ -104,18 +104,19 @@ class BillModelTest : public ::testing::Test {
   // Typing into a plain cell and leaving it.
   static void Type(BillWindowModel& m, int row, int col, const std::string& text) {
     m.SetGridCell(row, col);
-    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Edit) << row << "," << col;
-    m.m_editor.text = text;
+    ASSERT_EQ(m.CellEntry().editor.kind, CellEditor::Kind::Edit) << row << "," << col;
+    m.CellEntry().editor.text = text;
     m.OnCellEditKillFocus();
   }
   // Choosing an item of a lookup cell's list, or typing its code, and leaving the cell.
   static void Choose(BillWindowModel& m, int row, int col, const std::string& item) {
     m.SetGridCell(row, col);
-    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Combo) << row << "," << col;
-    m.m_editor.text = item;
-    m.m_editor.selected = -1;
-    for (size_t i = 0; i < m.m_editor.items.size(); ++i)
-      if (m.m_editor.items[i].text == item) m.m_editor.selected = static_cast<int>(i);
+    ASSERT_EQ(m.CellEntry().editor.kind, CellEditor::Kind::Combo) << row << "," << col;
+    m.CellEntry().editor.text = item;
+    m.CellEntry().editor.selected = -1;
+    for (size_t i = 0; i < m.CellEntry().editor.items.size(); ++i)
+      if (m.CellEntry().editor.items[i].text == item)
+        m.CellEntry().editor.selected = static_cast<int>(i);
     m.OnCellComboKillFocus();
   }
   // A new bill with one row per line: product (name or code), quantity, price.
@@ -181,12 +182,12 @@ class BillModelTest : public ::testing::Test {
   // Typing a code into the first column's combo and choosing what the mnemonic search lists.
   static void TypeCode(BillWindowModel& m, int row, const std::string& code) {
     m.SetGridCell(row, kProduct);
-    ASSERT_EQ(m.m_editor.kind, CellEditor::Kind::Combo);
-    m.m_editor.text = code;
+    ASSERT_EQ(m.CellEntry().editor.kind, CellEditor::Kind::Combo);
+    m.CellEntry().editor.text = code;
     m.OnCellComboEditChange();
-    ASSERT_TRUE(m.m_editor.dropDown) << code;
-    m.m_editor.selected = 0;
-    m.m_editor.text = m.m_editor.items[0].text;
+    ASSERT_TRUE(m.CellEntry().editor.dropDown) << code;
+    m.CellEntry().editor.selected = 0;
+    m.CellEntry().editor.text = m.CellEntry().editor.items[0].text;
     m.OnCellComboKillFocus();
   }
 

@@ -133,13 +133,13 @@ TEST_F(BillModelTest, AChangedSourceKeyEmptiesTheBodyOnlyWhenTheOperatorAgrees) 
       EXPECT_EQ(m->DataRowCount(), 1);
       EXPECT_EQ(Cell(*m, 1, kProduct), "");
       EXPECT_EQ(Cell(*m, 1, kQuantity), "");
-      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 0);
-      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 0);
+      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 0);
+      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 0);
       EXPECT_EQ(Cell(*m, 2, kAmount), "");
     } else {
       EXPECT_EQ(m->DataRowCount(), 2);
       EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9002);
+      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9002);
     }
     theApp.EditState = 0;
   }
@@ -318,8 +318,8 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
                                                   "合    计|9.00||65.00"}));
     EXPECT_EQ(Cell(*m, 1, 1), "1");
     EXPECT_EQ(Cell(*m, 2, 1), "2");
-    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 1), kScrew);
-    EXPECT_EQ(m->m_lookupIds.IdAt(kArrivalProduct, 2), kWasher);
+    EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 1), kScrew);
+    EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 2), kWasher);
     EXPECT_EQ(m->m_marks.source, c.note);
     EXPECT_EQ(m->Transfers().links.bill, c.number);
     EXPECT_EQ(m->Transfers().links.several, 0);
@@ -383,7 +383,7 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   EXPECT_EQ(Body(*loaded),
             (std::vector<std::string>{"螺丝|4.00|12.50|50.00", "垫片|5.00|3.00|15.00",
                                       "合    计|9.00||65.00"}));
-  EXPECT_EQ(loaded->m_lookupIds.IdAt(kArrivalProduct, 1), kScrew);
+  EXPECT_EQ(loaded->Grid().lookupIds.IdAt(kArrivalProduct, 1), kScrew);
   // It took all that was open: the contract, head and rows, is fully delivered and no other
   // arrival takes it.
   EXPECT_EQ(ContractStates(7), "2 2 2");
@@ -516,7 +516,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     EXPECT_EQ(!Texts().empty(), c.told) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Body(*m), before);
     EXPECT_EQ(Cell(*m, 1, kProduct), item);
-    EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), kScrew);
+    EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), kScrew);
     EXPECT_EQ(m->Transfers().links.bill, 3);
     EXPECT_EQ(m->m_marks.source, "");
     theApp.EditState = 0;

@@ -209,7 +209,7 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(listed_, std::vector<int32_t>{order});
   ASSERT_EQ(m->DataRowCount(), 1) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Cell(*m, 1, kProduct), "螺丝");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
   EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, 1, kQuantity).c_str(), nullptr), 10);
   EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
   EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
@@ -283,7 +283,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
     for (int k = 0; k < 2; ++k) {
       const int row = first + k;
       EXPECT_EQ(text::Trim(Cell(*m, row, kProduct)), landed[k].product);
-      EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, row), landed[k].id);
+      EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, row), landed[k].id);
       EXPECT_DOUBLE_EQ(std::strtod(Cell(*m, row, kQuantity).c_str(), nullptr), landed[k].quantity);
       EXPECT_EQ(text::Trim(Cell(*m, row, kAmount)), landed[k].amount);
     }

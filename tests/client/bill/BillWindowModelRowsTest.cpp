@@ -17,15 +17,15 @@ TEST_F(BillModelTest, RowsAreAppendedInsertedAndDeletedWithTheirNumbersAndTotals
   EXPECT_EQ(Cell(*m, 1, kProduct), "");
   EXPECT_EQ(Cell(*m, 2, kProduct), "螺丝");
   EXPECT_EQ(Cell(*m, 4, 1), "4");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9001);  // ids follow their rows
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 0);
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9001);  // ids follow their rows
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 0);
   // Deleting a middle row renumbers the rows below it and recomputes the totals.
   m->SetGridCell(3, kQuantity);
   m->OnDelete();
   EXPECT_EQ(m->Sheet().Rows(), 5);
   EXPECT_EQ(Cell(*m, 3, kProduct), "垫片");
   EXPECT_EQ(Cell(*m, 3, 1), "3");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 3), 9003);
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 3), 9003);
   EXPECT_EQ(Cell(*m, 4, kQuantity), "4.00");
   EXPECT_EQ(theApp.EditState, 1);
 }

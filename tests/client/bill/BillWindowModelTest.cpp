@@ -31,7 +31,7 @@ Shown ShownBy(BillWindowModel& m) {
     std::vector<std::string> row;
     for (int c = 1; c < m.Sheet().Cols(); ++c) row.emplace_back(text::Trim(m.Cell(r, c)));
     shown.rows.push_back(row);
-    shown.productIds.push_back(m.m_lookupIds.IdAt(2, r));
+    shown.productIds.push_back(m.Grid().lookupIds.IdAt(2, r));
   }
   for (int k = 0; k < 3; ++k) {
     shown.head.push_back(m.Head().Slots()[k].text);
@@ -51,7 +51,7 @@ TEST_F(BillModelTest, OpeningBuildsTheReceiptFromItsDefinitions) {
   const std::vector<std::string> captions{"序号", "产品", "数量", "辅数量", "单价", "金额"};
   for (int c = 1; c < 7; ++c) EXPECT_EQ(m->Cell(0, c), captions[c - 1]);
   EXPECT_EQ(m->Cell(1, 2), "合    计");
-  EXPECT_EQ(m->m_formulas.formulas[4], "[5]=[2]*[4]");
+  EXPECT_EQ(m->Grid().Formulas().formulas[4], "[5]=[2]*[4]");
   ASSERT_EQ(m->Head().Fields().size(), 3u);
   EXPECT_EQ(m->Head().Slots()[0].label, "供应商:");
   EXPECT_FALSE(m->Head().Slots()[0].isEdit);
@@ -89,8 +89,8 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
   EXPECT_EQ(Cell(*m, 2, kAmount), "20.00");
   EXPECT_EQ(Cell(*m, 3, kQuantity), "5.00");
   EXPECT_EQ(Cell(*m, 3, kAmount), "3,771.50");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 2), 9003);
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9003);
   m->EnableEditing();
   Pick(*m, 0, "南方公司");
   Pick(*m, 1, "一号库");
@@ -279,22 +279,22 @@ TEST_F(BillModelTest, TheCellEditorKeepsWhatIsTypedUntilTheCellIsLeft) {
   ASSERT_EQ(m->Cell(1, kProduct), " 螺丝");
   m->SetGridCell(1, kQuantity);
   m->SetGridCell(1, kProduct);
-  ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
-  EXPECT_EQ(m->m_editor.text, "螺丝");
-  m->m_editor.text = "B";
+  ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
+  EXPECT_EQ(m->CellEntry().editor.text, "螺丝");
+  m->CellEntry().editor.text = "B";
   m->OnKeyDown(BillKey::Other);
-  EXPECT_EQ(m->m_editor.kind, CellEditor::Kind::Combo);
-  EXPECT_EQ(m->m_editor.text, "B");
-  EXPECT_EQ(m->m_lookupIds.IdAt(kProduct, 1), 9001);
+  EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
+  EXPECT_EQ(m->CellEntry().editor.text, "B");
+  EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);
 
   m->SetGridCell(1, kQuantity);
-  ASSERT_EQ(m->m_editor.kind, CellEditor::Kind::Edit);
-  EXPECT_EQ(m->m_editor.text, "");
-  m->m_editor.text = "4";
+  ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Edit);
+  EXPECT_EQ(m->CellEntry().editor.text, "");
+  m->CellEntry().editor.text = "4";
   m->OnAdd();
   EXPECT_EQ(Cell(*m, 1, kQuantity), "4.00");
   m->SetGridCell(1, kPrice);
-  m->m_editor.text = "2";
+  m->CellEntry().editor.text = "2";
   m->OnInsertRow();
   EXPECT_EQ(Cell(*m, 2, kPrice), "2.00");
 }

@@ -129,15 +129,15 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
   bill.OnNew();
   const int row = bill.FirstDataRow();
   bill.SetGridCell(row, 2);
-  ASSERT_EQ(bill.m_editor.kind, client::CellEditor::Kind::Combo);
-  ASSERT_FALSE(bill.m_editor.items.empty());
-  bill.m_editor.selected = 0;
-  bill.m_editor.text = bill.m_editor.items[0].text;
+  ASSERT_EQ(bill.CellEntry().editor.kind, client::CellEditor::Kind::Combo);
+  ASSERT_FALSE(bill.CellEntry().editor.items.empty());
+  bill.CellEntry().editor.selected = 0;
+  bill.CellEntry().editor.text = bill.CellEntry().editor.items[0].text;
   bill.OnCellComboKillFocus();
   for (const auto& [col, text] : {std::pair{3, "4"}, std::pair{4, "2.5"}}) {
     bill.SetGridCell(row, col);
-    ASSERT_EQ(bill.m_editor.kind, client::CellEditor::Kind::Edit) << col;
-    bill.m_editor.text = text;
+    ASSERT_EQ(bill.CellEntry().editor.kind, client::CellEditor::Kind::Edit) << col;
+    bill.CellEntry().editor.text = text;
     bill.OnCellEditKillFocus();
   }
   EXPECT_EQ(bill.Cell(row, 5), "10.00");

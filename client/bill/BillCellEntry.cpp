@@ -1,0 +1,226 @@
+// Entering the body cells: the editor opened over the current cell and left again, the mnemonic
+// search of the first column, and the keys that move between cells.
+#include "client/bill/BillCellEntry.h"
+
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/CellInput.h"
+#include "client/widgets/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/base/IShowTable.h"
+
+namespace koval::client {
+namespace {
+
+// The items of an answer's first two columns (id, text) into a combo's list.
+void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& into) {
+  auto items = answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
+  for (int r = 0; items && r < items->Rows(); ++r)
+    into.push_back({text::LeadingInt(items->Cell(r, 0)), items->CellString(r, 1)});
+}
+
+}  // namespace
+
+BillCellEntry::BillCellEntry(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+void BillCellEntry::TakeCurrentCell() {
+  row_ = window_.GridRow();
+  col_ = window_.GridCol();
+}
+
+void BillCellEntry::CurrentCellChanged() {
+  TakeCurrentCell();
+  window_.Grid().MarkCurrentRow();
+  Start();
+}
+
+// --- The editor ---
+
+int BillCellEntry::Start() {
+  if (!window_.Modifiable()) return 0;
+  HideEditors();
+  const BillGrid& grid = window_.Grid();
+  const int row = row_, col = col_;
+  if (row == grid.sheet.Rows() - 1) return 0;
+  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) return 0;
+  if (window_.Audit().audited || window_.OrderLinks().confirmed) return 0;
+  if (session_.TwoHeaderRows() && row < 2) return 0;
+  if (window_.OrderLinks().orderState >= 1) return 0;
+  if (col == 2) {
+    const std::vector<std::string>& rowBills = window_.BodyRows().rowBills;
+    const int index = row - grid.FirstDataRow();
+    if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
+        text::LeadingInt(rowBills[index]) > 0)
+      return 0;
+  }
+  if (window_.m_controls.recorder != session_.UserName()) return 0;
+  const BillColumn* column = grid.ColumnOf(col);
+  if (col > 1 && column && column->derive == 1 && !column->alter) return 0;
+  if (column && !column->formula.empty() && !column->alter) return 0;
+  if (row == 0) return 0;
+  if (col < 2 || !column) return 1;
+
+  editor.row = row;
+  editor.col = col;
+  // The blanks odd rows carry for the grid are no part of the value being edited.
+  const std::string shown(text::Trim(grid.sheet.Text(row, col)));
+  editor.text = shown;
+  if (!column->IsLookup()) {
+    editor.kind = CellEditor::Kind::Edit;
+    return 1;
+  }
+  FillFilteredCombo(col);
+  editor.kind = CellEditor::Kind::Combo;
+  editor.text = shown;
+  if (!shown.empty()) {
+    const int32_t id = window_.Grid().lookupIds.IdAt(col, row);
+    if (id > 0 && editor.Select(id)) editor.text = editor.items[editor.selected].text;
+  }
+  editor.productsButton = column->tree != 0;
+  return 1;
+}
+
+void BillCellEntry::FillFilteredCombo(int col) {
+  editor.items.clear();
+  editor.selected = -1;
+  const BillColumn* column = window_.ColumnOf(col);
+  if (!column) return;
+  BillServer& server = window_.Server();
+  auto table = server.Open<IShowTable>(kShowTable);
+  if (!table) return;
+  const int32_t tableId = window_.m_nTableID;
+  ReadItems(server.Ask(table,
+                       [&](IShowTable& t) {
+                         return t.FillComboboxFilter(column->sourceTable, column->sourceField,
+                                                     tableId, 0);
+                       }),
+            editor.items);
+}
+
+void BillCellEntry::CommitOpenEditor() {
+  const CellEditor::Kind open = editor.kind;
+  if (open == CellEditor::Kind::Edit) EditLeft();
+  if (open == CellEditor::Kind::Combo) ComboLeft();
+}
+
+void BillCellEntry::EditLeft() {
+  if (editor.kind != CellEditor::Kind::Edit) return;
+  Commit();
+  editor.kind = CellEditor::Kind::None;
+}
+
+void BillCellEntry::ComboLeft() {
+  if (editor.kind != CellEditor::Kind::Combo) return;
+  Commit();
+  // The combo commits once; the view hides it at the next cell.
+  editor.kind = CellEditor::Kind::None;
+  BillGrid& grid = window_.Grid();
+  grid.StripeRow(grid.Row());
+  grid.StripeRow(grid.sheet.Rows() - 1);
+}
+
+void BillCellEntry::ComboTextChanged() {
+  editor.dropDown = false;
+  if (col_ != 2 || editor.kind != CellEditor::Kind::Combo) return;
+  const std::string typed = editor.text;
+  if (typed.empty()) return;
+  const BillColumn* column = window_.ColumnOf(2);
+  editor.items.clear();
+  editor.selected = -1;
+  BillServer& server = window_.Server();
+  auto table = server.Open<IShowTable>(kShowTable);
+  if (table && column)
+    ReadItems(
+        server.Ask(table, [&](IShowTable& t) { return t.ShowZJF(column->sourceTable, typed); }),
+        editor.items);
+  editor.text = typed;
+  editor.dropDown = !editor.items.empty();
+}
+
+int BillCellEntry::CheckInput(int typeCode, const std::string& text) const {
+  if (auto refusal = CellInputRefusal(typeCode, text)) {
+    Prompt(*refusal, ui::MessageIcon::Warning);
+    return 0;
+  }
+  return 1;
+}
+
+// --- Moving between cells ---
+
+void BillCellEntry::Enter() {
+  const BillGrid& grid = window_.Grid();
+  if (grid.Row() == grid.sheet.Rows() - 1) return;
+  TakeCurrentCell();
+  KeyDown(BillKey::Enter);
+}
+
+void BillCellEntry::KeyDown(BillKey key) {
+  BillGrid& grid = window_.Grid();
+  if (grid.Row() == grid.sheet.Rows() - 1 || grid.Col() < 1) return;
+  // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
+  if (key == BillKey::Other) return;
+  CommitOpenEditor();
+  TakeCurrentCell();
+  const int rows = grid.sheet.Rows(), cols = grid.sheet.Cols();
+  const int R = row_, C = col_;
+  auto moveTo = [this](int row, int col) { window_.SetGridCell(row, col); };
+  switch (key) {
+    case BillKey::Up:
+      if (R != 1)
+        moveTo(R - 1, C);
+      else
+        Start();
+      break;
+    case BillKey::Down:
+      if (R != rows - 1)
+        moveTo(R + 1, C);
+      else
+        Start();
+      break;
+    case BillKey::Left:
+      if (C != 1)
+        moveTo(R, C - 1);
+      else if (R != 1)
+        moveTo(R - 1, cols - 1);
+      else
+        Start();
+      break;
+    case BillKey::Right:
+      if (C != cols - 1)
+        moveTo(R, C + 1);
+      else if (R != rows - 1)
+        moveTo(R + 1, 1);
+      else
+        Start();
+      break;
+    case BillKey::End:
+      if (C != cols - 1)
+        moveTo(R, C + 1);
+      else if (R != rows - 1)
+        moveTo(R + 1, 1);
+      break;
+    case BillKey::Home:
+      moveTo(R, 1);
+      Start();
+      break;
+    case BillKey::Enter:
+      if (C == cols - 1 && R == rows - 2) {
+        if (!window_.Modifiable()) return;
+        moveTo(R, 2);
+        window_.OnAdd();
+        return;
+      }
+      if (C != cols - 1) {
+        moveTo(R, C + 1);
+      } else if (R != rows - 1) {
+        moveTo(R + 1, 2);
+      }
+      if (editor.kind == CellEditor::Kind::None) Start();
+      break;
+    case BillKey::Other:
+      break;
+  }
+}
+
+}  // namespace koval::client

@@ -1,0 +1,78 @@
+#pragma once
+// Entering the bill window's body cells: the in-place editor opened over the current cell (an
+// edit, or a combo of the lookup column's items with its mnemonic search), refused where the bill
+// or the column may not be changed; the typed value checked and committed when the cell is left
+// (a code resolved to its item's id, derived columns, formulas and totals); the keys that move
+// between cells; items picked into the body, and rows built from items. Each window has its own;
+// nothing of it is shared between windows.
+#include <cstdint>
+#include <string>
+
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowState.h"
+
+namespace koval::client {
+
+class BillWindowModel;
+
+class BillCellEntry {
+ public:
+  BillCellEntry(BillWindowModel& window, BillSession& session);
+
+  // The grid's RowColChange: the current cell taken for entry, its row marked, its editor opened.
+  void CurrentCellChanged();
+  // The editor opened over the cell taken for entry; 0 where that cell may not be edited.
+  int Start();
+  // The lookup column's items into the combo.
+  void FillFilteredCombo(int col);
+  void HideEditors() { editor = CellEditor{}; }
+  // The open editor commits once, as when it loses the focus.
+  void CommitOpenEditor();
+  // The edit or the combo left.
+  void EditLeft();
+  void ComboLeft();
+  // The combo's text changed: the first column lists the items its mnemonic search finds.
+  void ComboTextChanged();
+  // 0, after telling the operator, when the text is no value of the column's type.
+  int CheckInput(int typeCode, const std::string& text) const;
+  void KeyDown(BillKey key);
+  // Enter outside the search box: the next cell, or a new row after the last cell.
+  void Enter();
+  // The cell being edited committed into its row; false when it was refused or failed.
+  bool Commit();
+
+  // 产品: the items chosen in the picker, the first into the cell being edited, the others into
+  // rows of their own.
+  void PickProducts();
+  // Rows appended above the total row for an item, with the values a source gives.
+  void DeriveRowFromItem(int32_t id, const std::string& name);
+  void DeriveRowWithValue(int32_t id, const std::string& name, const std::string& value,
+                          int targetCol, int decimals);
+  void DeriveScaleRowWithWeight(int32_t id, const std::string& name, const std::string& quantity,
+                                const std::string& price, const std::string& amount,
+                                const std::string& weight);
+  void DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
+                      const std::string& price, const std::string& amount);
+  void DeriveScaleDataRow(int32_t id, const std::string& name, const std::string& quantity,
+                          const std::string& price, const std::string& received,
+                          const std::string& amount, const std::string& difference);
+  void DeriveRowWithText(int32_t id, const std::string& name, const std::string& text);
+
+  // The cell taken for entry (it follows the grid's current cell on RowColChange and keys).
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+
+  // The editor as the view shows it and the operator fills it.
+  CellEditor editor;
+
+ private:
+  // A row appended above the total row for an item; its grid row.
+  int AppendItemRow(int32_t id, const std::string& name);
+  void TakeCurrentCell();
+
+  BillWindowModel& window_;
+  BillSession& session_;
+  int row_ = 0, col_ = 0;
+};
+
+}  // namespace koval::client

@@ -1,0 +1,353 @@
+// Committing a body cell (typed values, looked-up names, derived columns, formulas and totals),
+// picking items into the body, and the rows built from items.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/CellInput.h"
+#include "client/shell/MyClass.h"
+#include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
+#include "platform/text/Printf.h"
+#include "platform/text/Trim.h"
+#include "server/trees/ITree.h"
+
+namespace koval::client {
+namespace {
+
+// A TAB in a cell would shift the columns of every text the bill is written into (the save, the
+// print job, the export, a template): typed cells lose them.
+std::string WithoutTabs(std::string text) {
+  std::erase(text, '\t');
+  return text;
+}
+
+// The value and the id of a DeriveData answer ("value\tid"); an answer without a TAB, or one
+// that is no text, counts as an empty value.
+std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
+  if (!answer.isString()) return {};
+  const std::string& text = answer.str();
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos) return {};
+  return {text.substr(0, tab), text::LeadingInt(text.substr(tab + 1))};
+}
+
+}  // namespace
+
+bool BillCellEntry::Commit() {
+  BillGrid& grid = window_.Grid();
+  BillServer& server = window_.Server();
+  const int rows = grid.sheet.Rows();
+  if (window_.Audit().audited || window_.OrderLinks().confirmed) return false;
+  if (session_.TwoHeaderRows() && rows <= 3) return false;
+  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState >= 1) return false;
+  if (row_ == 0 || col_ == 0 || rows == 2) return false;
+  const int row = grid.Row(), col = grid.Col();
+  if (row == rows - 1) return false;
+  auto endStep = [this, &grid] {
+    if (session_.TwoHeaderRows()) grid.StripeRows();
+    return true;
+  };
+  if (col_ == 1) return endStep();
+  const BillColumn* column = grid.ColumnOf(col);
+  if (!column) return endStep();
+
+  if (!column->IsLookup()) {
+    std::string typed(text::Trim(WithoutTabs(editor.text)));
+    const std::string old = grid.Cell(row, col);
+    if (text::Trim(old) == typed) return endStep();
+    if (!CheckInput(column->typeCode, typed)) return false;
+    if (column->isBit) typed = BillFormulas::AmountText(*column, MyClass().RemoveCommas(typed));
+    grid.SetCell(row, col, typed);
+    window_.MarkChanged();
+    // A quantity typed over a counted one is taken back through the count at the next count.
+    window_.Templates().QuantityTyped(row - grid.FirstDataRow(), col);
+    if (column->total) grid.SumColumn(col);
+    if (grid.IsFormulaSource(col)) {
+      if (text::Trim(grid.Cell(0, col)).find("率") != std::string_view::npos)
+        grid.SubstituteCellValue(std::string(text::Trim(old)), typed, col);
+      grid.EvaluateRowFormulas(row, col);
+    }
+    return endStep();
+  }
+
+  std::string text(text::Trim(WithoutTabs(editor.text)));
+  if (column->derive == 2) {
+    const std::optional<int32_t> selected = editor.SelectedId();
+    const std::vector<int32_t>& first = grid.lookupIds.List(1);
+    const int32_t kept = first.size() >= static_cast<size_t>(row) ? first[row - 1] : 0;
+    if (kept != 0 && selected && *selected == kept) return endStep();
+  } else if (text == text::Trim(grid.Cell(row, col))) {
+    return endStep();
+  }
+
+  int32_t chosen = 0;
+  const bool barcode = col == 2 && (text.size() == 12 || text.size() == 13) &&
+                       ParseAmount(text.substr(0, 7)).has_value();
+  if (barcode) {
+    const int32_t item = text::LeadingInt(text.substr(0, text.size() == 12 ? 7 : 8));
+    for (size_t i = 0; i < editor.items.size(); ++i) {
+      if (editor.items[i].id != item) continue;
+      const std::string digits = text.substr(0, text.size() - 1);
+      const std::string weight = digits.substr(digits.size() == 11 ? 7 : 8);
+      editor.selected = static_cast<int>(i);
+      // A bill type without the weight and count columns gets nothing written there.
+      if (grid.ColumnOf(9))
+        grid.SetCell(row, 9, text::Printf("%.02f", std::strtod(weight.c_str(), nullptr) / 10.0));
+      if (grid.ColumnOf(7)) grid.SetCell(row, 7, "1");
+      if (const BillColumn* weightColumn = grid.ColumnOf(9); weightColumn && weightColumn->total) {
+        grid.SumColumn(7);
+        grid.SumColumn(9);
+      }
+      if (grid.IsFormulaSource(9)) grid.EvaluateRowFormulas(row, 9);
+      text = editor.items[i].text;
+      chosen = item;
+    }
+  } else {
+    chosen = editor.SelectedId().value_or(0);
+  }
+
+  auto tree = server.Open<ITree>(kTree);
+  if (!tree) return false;
+  if (!text.empty()) {
+    std::string lookup = text;
+    if (col == 2) {
+      const size_t blanks = text.find("  ");
+      lookup = blanks == std::string::npos ? std::string() : text.substr(0, blanks);
+    }
+    auto answer = server.Ask(tree, [&](ITree& t) {
+      return t.HelpCodeNew(column->sourceTable, lookup, column->sourceField);
+    });
+    if (!answer) return false;
+    const std::string& found = answer->str();
+    if (!found.empty()) {
+      const size_t tab = found.find('\t');
+      const int32_t id = text::LeadingInt(found.substr(0, tab));
+      if (id > 0) {
+        editor.Select(id);
+        chosen = id;
+        const size_t next = tab == std::string::npos ? tab : found.find('\t', tab + 1);
+        text = tab == std::string::npos
+                   ? std::string()
+                   : found.substr(tab + 1, next == std::string::npos ? next : next - tab - 1);
+      }
+    }
+  }
+  if (chosen <= 0) return false;
+  grid.SetLookupId(row, col, chosen, 1);
+
+  if (column->derive == 2) {
+    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+      const BillColumn* derived = grid.ColumnOf(c);
+      if (!derived || derived->derive != 1) continue;
+      auto answer = server.Ask(tree, [&](ITree& t) {
+        return t.DeriveData(derived->sourceTable, derived->fieldId, chosen);
+      });
+      if (!answer) return false;
+      const auto [value, id] = ReadDerived(*answer);
+      if (value.empty()) {
+        grid.SetCell(row, c, "");
+        grid.SetLookupId(row, c, 0, 1);
+        continue;
+      }
+      grid.SetCell(row, c,
+                   derived->isBit
+                       ? BillFormulas::AmountText(*derived, MyClass().RemoveCommas(value))
+                       : value);
+      grid.SetLookupId(row, c, id, 1);
+    }
+    bool evaluated = false;
+    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+      const BillColumn* data = grid.ColumnOf(c);
+      if (data && data->total) grid.SumColumn(c);
+      if (!evaluated && grid.IsFormulaSource(c)) {
+        grid.EvaluateRowFormulas(row, c);
+        evaluated = true;
+      }
+    }
+  }
+  grid.SetCell(row, col, text);
+  if (grid.IsFormulaSource(col)) grid.EvaluateRowFormulas(row, col);
+  window_.MarkChanged();
+  return endStep();
+}
+
+// --- Picking items ---
+
+void BillCellEntry::PickProducts() {
+  BillGrid& grid = window_.Grid();
+  const BillColumn* column = grid.ColumnOf(grid.Col());
+  if (!window_.hooks.pickItems) return;
+  ItemPickRequest request;
+  request.m_bMulti = 1;
+  request.m_nTableID = column ? column->sourceTable : 0;
+  request.m_nShowTableID = window_.m_nTableID;
+  request.m_bBomAllowed = window_.m_bShowBom;
+  ItemPickResult picked;
+  if (!window_.hooks.pickItems(request, picked)) return;
+  WaitingProgram waiting(session_.SoftPath(), "导入数据");
+
+  // The first item goes into the cell being edited, the others into rows of their own.
+  auto intoEditedCell = [this](int32_t id) { return editor.Select(id) && Commit(); };
+  const size_t count = picked.m_arrIDs.size();
+  auto nameOf = [&](size_t i) { return i < picked.m_arrNames.size() ? picked.m_arrNames[i] : ""; };
+  if (!picked.m_bBomResult) {
+    for (size_t i = 0; i < count; ++i) {
+      if (i == 0 || count == 1) {
+        if (editor.kind != CellEditor::Kind::Combo) {
+          Prompt("网络忙请重试！", ui::MessageIcon::Error);
+          return;
+        }
+        intoEditedCell(picked.m_arrIDs[i]);
+      } else {
+        HideEditors();
+        DeriveRowFromItem(picked.m_arrIDs[i], nameOf(i));
+      }
+      grid.SetPosition(grid.sheet.Rows() - 2, grid.Col());
+    }
+    window_.SetGridCell(grid.Row(), 0);
+    return;
+  }
+
+  int quantityCol = 0;
+  for (int c = 2; c < grid.sheet.Cols() && quantityCol == 0; ++c)
+    if (const BillColumn* q = grid.ColumnOf(c); q && q->property == costingrole::kQuantity)
+      quantityCol = c;
+  if (quantityCol == 0) {
+    Prompt("缺少信息列,请与软件供应商联系!", ui::MessageIcon::Warning);
+    return;
+  }
+  const int decimals = grid.ColumnOf(quantityCol)->decimals;
+  const MyClass helper;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string quantity = i < picked.m_arrQuantities.size() ? picked.m_arrQuantities[i] : "";
+    if (i == 0 || count == 1) {
+      if (editor.kind != CellEditor::Kind::Combo) {
+        Prompt("网络忙请重试！", ui::MessageIcon::Error);
+        return;
+      }
+      grid.SetCell(grid.sheet.Rows() - 2, quantityCol, helper.FormatDecimal(quantity, decimals));
+      intoEditedCell(picked.m_arrIDs[i]);
+    } else {
+      HideEditors();
+      DeriveRowWithValue(picked.m_arrIDs[i], nameOf(i), quantity, quantityCol, decimals);
+    }
+    grid.SetPosition(grid.sheet.Rows() - 2, grid.Col());
+  }
+  double sum = 0;
+  for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
+    sum += std::strtod(helper.RemoveCommas(grid.Cell(r, quantityCol)).c_str(), nullptr);
+  grid.SetCell(grid.sheet.Rows() - 1, quantityCol,
+               helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
+  window_.SetGridCell(grid.sheet.Rows() - 2, 0);
+  window_.m_controls.templateCountEnabled = true;
+}
+
+// --- Rows built from items ---
+
+int BillCellEntry::AppendItemRow(int32_t id, const std::string& name) {
+  BillGrid& grid = window_.Grid();
+  BillServer& server = window_.Server();
+  const int row = grid.AppendRowAboveTotal();
+  grid.SetCell(row, 1, grid.DataRowNumber());
+  grid.SetDiscountDefaults(row);
+  grid.SetLookupId(row, grid.Col(), id, 1);
+
+  auto tree = server.Open<ITree>(kTree);
+  if (!tree) return row;
+  const BillColumn* current = grid.ColumnOf(grid.Col());
+  if (current && current->derive == 2) {
+    for (int c = 2; c < grid.sheet.Cols(); ++c) {
+      const BillColumn* derived = grid.ColumnOf(c);
+      if (!derived || derived->derive != 1) continue;
+      auto answer = server.Ask(
+          tree, [&](ITree& t) { return t.DeriveData(derived->sourceTable, derived->fieldId, id); });
+      if (!answer) return row;
+      const auto [value, valueId] = ReadDerived(*answer);
+      grid.SetCell(row, c,
+                   derived->isBit && !value.empty()
+                       ? BillFormulas::AmountText(*derived, MyClass().RemoveCommas(value))
+                       : value);
+      grid.SetLookupId(row, c, value.empty() ? 0 : valueId, 1);
+    }
+  }
+  grid.SetCell(row, grid.Col(), name);
+  return row;
+}
+
+void BillCellEntry::DeriveRowFromItem(int32_t id, const std::string& name) {
+  AppendItemRow(id, name);
+}
+
+void BillCellEntry::DeriveRowWithValue(int32_t id, const std::string& name,
+                                       const std::string& value, int targetCol, int decimals) {
+  BillGrid& grid = window_.Grid();
+  const int row = AppendItemRow(id, name);
+  if (targetCol != -1) grid.SetCell(row, targetCol, MyClass().FormatDecimal(value, decimals));
+}
+
+namespace {
+
+// The decimals of a column, 2 when it is not a body field.
+int DecimalsOf(const BillColumn* column) {
+  return column ? column->decimals : 2;
+}
+
+}  // namespace
+
+void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name,
+                                             const std::string& quantity, const std::string& price,
+                                             const std::string& amount, const std::string& weight) {
+  BillGrid& grid = window_.Grid();
+  const MyClass helper;
+  const int row = AppendItemRow(id, name);
+  const int quantityDecimals = DecimalsOf(grid.ColumnOf(6));
+  grid.SetCell(row, 6, helper.FormatDecimal(quantity, quantityDecimals));
+  // A weight of nothing, whether as a line read it ("0.00") or as lines added up ("%.8f"), has
+  // no text: "(重量)" stands only after a number.
+  if (window_.m_nTableID == 131 || window_.m_nTableID == 148)
+    grid.SetCell(row, 9,
+                 std::strtod(weight.c_str(), nullptr) == 0
+                     ? ""
+                     : helper.FormatDecimal(weight, quantityDecimals) + "(重量)");
+  grid.SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(grid.ColumnOf(5))));
+  grid.SetCell(row, 7, helper.FormatDecimal(amount, DecimalsOf(grid.ColumnOf(7))));
+}
+
+void BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
+                                   const std::string& price, const std::string& amount) {
+  BillGrid& grid = window_.Grid();
+  const MyClass helper;
+  const int row = AppendItemRow(id, name);
+  grid.SetCell(row, 6, helper.FormatDecimal(quantity, DecimalsOf(grid.ColumnOf(6))));
+  grid.SetCell(row, 5, helper.FormatDecimal(price, DecimalsOf(grid.ColumnOf(5))));
+  grid.SetCell(row, 7, helper.FormatDecimal(amount, DecimalsOf(grid.ColumnOf(7))));
+}
+
+void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name,
+                                       const std::string& quantity, const std::string& price,
+                                       const std::string& received, const std::string& amount,
+                                       const std::string& difference) {
+  BillGrid& grid = window_.Grid();
+  const MyClass helper;
+  const int row = AppendItemRow(id, name);
+  grid.SetCell(row, 6, helper.FormatDecimal(quantity, 3));
+  grid.SetCell(row, 5, helper.FormatDecimal(price, 2));
+  grid.SetCell(row, 7, helper.FormatDecimal(received, 2));
+  std::string rest = helper.FormatDecimal(difference, 2);
+  if (rest == "0.00" || rest == "-0.00") rest.clear();
+  grid.SetCell(row, 8, rest);
+  grid.SetCell(row, 9, helper.FormatDecimal(amount, 2));
+}
+
+void BillCellEntry::DeriveRowWithText(int32_t id, const std::string& name,
+                                      const std::string& text) {
+  BillGrid& grid = window_.Grid();
+  const int row = AppendItemRow(id, name);
+  grid.SetCell(row, 7, "1");
+  grid.SetCell(row, 8, text);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,262 @@
+// The bill window's body grid: building it from the body definition, the current cell, the
+// lookup ids, the formulas and totals, and the blanks of odd rows.
+#include "client/bill/BillGrid.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "client/bill/BillSaveTexts.h"
+#include "client/bill/BillWindowModel.h"
+#include "client/bill/ColumnWidthFile.h"
+#include "client/shell/MyClass.h"
+#include "client/widgets/Prompt.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
+#include "server/base/IShowTable.h"
+
+namespace koval::client {
+namespace {
+
+constexpr int kMarkerTwips = 300;
+constexpr int kNumberTwips = 600;
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+BillGrid::BillGrid(BillWindowModel& window, BillSession& session)
+    : window_(window), session_(session) {}
+
+// --- Cells and rows ---
+
+int BillGrid::FirstDataRow() const {
+  return session_.TwoHeaderRows() ? 2 : 1;
+}
+
+int BillGrid::DataRowCount() const {
+  return std::max(0, sheet.Rows() - 1 - FirstDataRow());
+}
+
+std::string BillGrid::DataRowNumber() const {
+  return std::to_string(sheet.Rows() - 2 - (session_.TwoHeaderRows() ? 1 : 0));
+}
+
+void BillGrid::SetTotalCaption(int totalRow) {
+  const BillColumn* first = ColumnOf(2);
+  if (first && first->total == 1)
+    SetCell(totalRow, 1, "合 计");
+  else
+    SetCell(totalRow, 2, "合    计");
+}
+
+void BillGrid::ResetToTotalRow() {
+  sheet.SetRows(FirstDataRow());
+  sheet.AppendRow({});
+  SetTotalCaption(sheet.Rows() - 1);
+  KeepRowInside();
+  window_.Discounts().Forget();
+}
+
+int BillGrid::AppendRowAboveTotal() {
+  const int total = sheet.Rows();
+  sheet.AppendRow({});
+  for (int c = 2; c < sheet.Cols(); ++c) {
+    SetCell(total, c, Cell(total - 1, c));
+    SetCell(total - 1, c, "");
+  }
+  SetCell(total - 1, 1, "");
+  if (const BillColumn* first = ColumnOf(2); first && first->total) SetCell(total, 1, "合 计");
+  return total - 1;
+}
+
+void BillGrid::SetDiscountDefaults(int row) {
+  for (int c = 2; c < sheet.Cols(); ++c) {
+    const BillColumn* column = ColumnOf(c);
+    if (!column || !column->discount) continue;
+    SetCell(row, c, row == FirstDataRow() ? "1" : Cell(row - 1, c));
+  }
+}
+
+// Texts that carry separators already stay.
+void BillGrid::RefreshTotalsAndAmounts() {
+  const MyClass helper;
+  for (int c = 2; c < sheet.Cols(); ++c) {
+    const BillColumn* column = ColumnOf(c);
+    if (!column) continue;
+    if (column->total) SumColumn(c);
+    if (!column->isBit) continue;
+    for (int r = FirstDataRow(); r < sheet.Rows(); ++r) {
+      std::string text(text::Trim(Cell(r, c)));
+      if (text.find(',') == std::string::npos) {
+        text = column->typeCode == 2 ? helper.FormatInteger(text)
+                                     : helper.FormatDecimal(text, column->decimals);
+        if (text == "0.00") text.clear();
+      }
+      SetCell(r, c, text);
+    }
+  }
+}
+
+// --- Building the grid ---
+
+void BillGrid::Build() {
+  hasDiscountColumn_ = false;
+  window_.Templates().ForgetChoice();
+  window_.HideCellEditors();
+  sheet.Reset(1, 1);
+  row_ = col_ = 0;
+
+  BillServer& server = window_.Server();
+  auto table = server.Open<IShowTable>(kShowTable);
+  if (!table) return;
+  lookupIds.ClearColumns();
+  columns_.clear();
+  formulas_.formulas.clear();
+  formulas_.references.clear();
+  const int32_t tableId = window_.m_nTableID;
+  auto answer = server.Ask(table, [&](IShowTable& t) { return t.GridHead(tableId + 1, 1); });
+  if (!answer) return;
+  if (auto head = PackedGrid::FromVariant(*answer)) {
+    BillColumns read = ReadBillColumns(*head);
+    if (head->Rows() > 0) window_.m_strBillName = read.billName;
+    columns_ = std::move(read.columns);
+  }
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const BillColumn& c = columns_[i];
+    formulas_.formulas.push_back(c.formula);
+    if (!c.formula.empty()) formulas_.CollectFormulaRefs(c.formula);
+    if (c.IsLookup()) lookupIds.AddColumn(static_cast<int>(i) + 2);
+    if (c.discount == 1) hasDiscountColumn_ = true;
+  }
+
+  const int n = static_cast<int>(columns_.size());
+  const bool two = session_.TwoHeaderRows();
+  sheet.Reset(two ? 3 : 2, n + 2);
+  sheet.fixedRows = two ? 2 : 1;
+  sheet.widths[0] = kMarkerTwips;
+  sheet.widths[1] = kNumberTwips;
+  sheet.aligns[0] = 1;
+  sheet.aligns[1] = 4;
+  SetCell(0, 1, "序号");
+  if (two) SetCell(1, 1, "序号");
+  for (int c = 2; c < n + 2; ++c) {
+    const BillColumn& column = columns_[c - 2];
+    if (two) {
+      SetCell(0, c, column.groupCaption);
+      SetCell(1, c, column.caption);
+    } else {
+      SetCell(0, c, column.caption);
+    }
+    sheet.widths[c] = column.width * kTwipsPerPixel;
+    sheet.aligns[c] = column.align;
+  }
+  SetTotalCaption(sheet.Rows() - 1);
+
+  const int32_t zt = session_.ZtId();
+  if (zt <= 0) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(ColumnWidthFile::Folder(session_.SoftPath(), zt), ignored);
+  if (auto widths = ColumnWidthFile::Read(ColumnWidthFile::Path(session_.SoftPath(), zt, tableId)))
+    for (int c = 0; c < sheet.Cols() && c < static_cast<int>(widths->size()); ++c)
+      if ((*widths)[c] >= 0) sheet.widths[c] = (*widths)[c];
+}
+
+// --- The current cell ---
+
+bool BillGrid::MoveTo(int row, int col) {
+  row = std::clamp(row, 0, std::max(0, sheet.Rows() - 1));
+  col = std::clamp(col, 0, std::max(0, sheet.Cols() - 1));
+  if (row == row_ && col == col_) return false;
+  row_ = row;
+  col_ = col;
+  return true;
+}
+
+void BillGrid::KeepRowInside() {
+  row_ = std::min(row_, sheet.Rows() - 1);
+}
+
+void BillGrid::MarkCurrentRow() {
+  for (int r = 0; r < sheet.Rows(); ++r) SetCell(r, 0, "");
+  if (row_ != 0) SetCell(row_, 0, "★");
+}
+
+// --- Lookup ids ---
+
+void BillGrid::SetLookupId(int row, int key, int32_t id, int mode) {
+  lookupIds.SetLookupId(row, key, id, mode, sheet.Rows() - 1);
+}
+
+std::string BillGrid::GetLookupId(int column, int row) {
+  const BillColumn* c = ColumnOf(column);
+  if (!c) return std::to_string(lookupIds.IdAt(column, row));
+  return LookupCellValue(*c, lookupIds, sheet, column, row);
+}
+
+// --- Column widths ---
+
+void BillGrid::SaveColumnWidths(const std::vector<int>& twips) {
+  const int32_t zt = session_.ZtId();
+  if (zt <= 0) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(ColumnWidthFile::Folder(session_.SoftPath(), zt), ignored);
+  if (!ColumnWidthFile::Write(ColumnWidthFile::Path(session_.SoftPath(), zt, window_.m_nTableID),
+                              twips))
+    Prompt("创建文件失败!", ui::MessageIcon::Error);
+}
+
+// --- Formulas ---
+
+void BillGrid::LoadFormulas() {
+  BillServer& server = window_.Server();
+  auto table = server.Open<IShowTable>(kShowTable);
+  if (!table) return;
+  const int32_t tableId = window_.m_nTableID;
+  auto answer = server.Ask(table, [&](IShowTable& t) { return t.FillFormula(tableId + 1); });
+  if (!answer) return;
+  auto grid = PackedGrid::FromVariant(*answer);
+  if (!grid) return;
+  formulas_.formulas.clear();
+  for (int r = 0; r < grid->Rows(); ++r) formulas_.formulas.push_back(grid->CellString(r, 0));
+}
+
+FormulaGrid BillGrid::Formula() {
+  return FormulaGrid{sheet, columns_, session_.TwoHeaderRows()};
+}
+
+bool BillGrid::CurrentColumnHasFormula() const {
+  return col_ >= 2 && formulas_.HasFormula(col_);
+}
+
+void BillGrid::SubstituteCellValue(const std::string& oldText, const std::string& newText,
+                                   int column) {
+  formulas_.SubstituteCellValue(oldText, newText, column);
+}
+
+void BillGrid::EvaluateRowFormulas(int row, int edited) {
+  formulas_.EvaluateRowFormulas(Formula(), row, edited);
+}
+
+void BillGrid::EvaluateImportedRowFormulas(int row) {
+  formulas_.EvaluateImportedRowFormulas(Formula(), row);
+}
+
+void BillGrid::SumColumn(int column) {
+  BillFormulas::SumColumn(Formula(), column);
+}
+
+// --- Blanks on odd rows ---
+
+void BillGrid::StripeRow(int row) {
+  for (int c = 0; c < sheet.Cols(); ++c) {
+    std::string text(text::Trim(Cell(row, c)));
+    if (row % 2 == 1)
+      text = AlignmentBlanks(text, c < static_cast<int>(sheet.aligns.size()) ? sheet.aligns[c] : 0);
+    SetCell(row, c, text);
+  }
+}
+
+void BillGrid::StripeRows() {
+  for (int r = sheet.Rows() - 1; r >= 2; --r) StripeRow(r);
+}
+
+}  // namespace koval::client

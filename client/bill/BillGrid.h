@@ -1,0 +1,100 @@
+#pragma once
+// The bill window's body grid: built from the bill type's body definition (its columns, their
+// formulas and lookup columns, the widths saved for the account set), the texts with the ids
+// behind looked-up cells, the current cell, the computed columns and the total row, and the
+// blanks odd rows carry. Each window has its own; nothing of it is shared between windows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/bill/BillColumn.h"
+#include "client/bill/BillFormulas.h"
+#include "client/bill/BillSession.h"
+#include "client/bill/BillSheet.h"
+#include "client/bill/LookupIdCache.h"
+
+namespace koval::client {
+
+class BillWindowModel;
+
+class BillGrid {
+ public:
+  BillGrid(BillWindowModel& window, BillSession& session);
+
+  // The grid made again from the body definition: header rows, one total row, no current cell;
+  // the open editor and the template choice forgotten.
+  void Build();
+
+  // --- The current cell ---
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  // Makes a cell current (kept inside the grid); true when it changed, the grid's RowColChange.
+  bool MoveTo(int row, int col);
+  // The current cell moved without RowColChange.
+  void SetPosition(int row, int col) {
+    row_ = row;
+    col_ = col;
+  }
+  // The current row kept inside the grid after rows went.
+  void KeepRowInside();
+  // The ★ on the current row only.
+  void MarkCurrentRow();
+
+  // --- Rows and columns ---
+  int FirstDataRow() const;
+  int DataRowCount() const;
+  // The row number the row being added shows.
+  std::string DataRowNumber() const;
+  void SetTotalCaption(int totalRow);
+  // The header rows and one total row after them.
+  void ResetToTotalRow();
+  // An empty row appended before the total row (the total row's texts move down); its grid row.
+  int AppendRowAboveTotal();
+  // A new row's discount rates from the row before ("1" for the first row).
+  void SetDiscountDefaults(int row);
+  const std::vector<BillColumn>& Columns() const { return columns_; }
+  const BillColumn* ColumnOf(int gridCol) const { return ColumnAt(columns_, gridCol); }
+  bool HasDiscountColumn() const { return hasDiscountColumn_; }
+  // The id kept for a cell (modes as LookupIdCache::SetLookupId), and a cell's value as saved.
+  void SetLookupId(int row, int key, int32_t id, int mode);
+  std::string GetLookupId(int column, int row);
+  // The widths written for the account set; the next build of this bill type takes them.
+  void SaveColumnWidths(const std::vector<int>& twips);
+
+  // --- Formulas and totals ---
+  // The formulas as the formula list of the bill type stores them.
+  void LoadFormulas();
+  const BillFormulas& Formulas() const { return formulas_; }
+  bool IsFormulaSource(int column) const { return formulas_.IsFormulaSource(column); }
+  bool CurrentColumnHasFormula() const;
+  void SubstituteCellValue(const std::string& oldText, const std::string& newText, int column);
+  void EvaluateRowFormulas(int row, int edited);
+  void EvaluateImportedRowFormulas(int row);
+  void SumColumn(int column);
+  // Totals of the totalled columns, and the amount columns written as amounts.
+  void RefreshTotalsAndAmounts();
+
+  // --- Blanks on odd rows ---
+  void StripeRow(int row);
+  void StripeRows();
+
+  std::string Cell(int row, int col) const { return sheet.Text(row, col); }
+  void SetCell(int row, int col, const std::string& text) { sheet.SetText(row, col, text); }
+
+  // The texts, and the ids behind the looked-up cells, as every part of the window reads and
+  // writes them.
+  BillSheet sheet;
+  LookupIdCache lookupIds;
+
+ private:
+  FormulaGrid Formula();
+
+  BillWindowModel& window_;
+  BillSession& session_;
+  std::vector<BillColumn> columns_;
+  BillFormulas formulas_;
+  bool hasDiscountColumn_ = false;
+  int row_ = 0, col_ = 0;
+};
+
+}  // namespace koval::client
