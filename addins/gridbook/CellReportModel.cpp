@@ -2,6 +2,7 @@
 
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
 
 namespace koval::gridbook {
@@ -87,7 +88,7 @@ bool CellReportModel::ShowModel() {
     Prompt(kReadFailed, MessageIcon::Error);
     return false;
   }
-  numberText_ = DocumentNumberText(next.asInt());
+  numberText_ = client::BillNumberText(next.asInt());
   return true;
 }
 
@@ -111,8 +112,8 @@ bool CellReportModel::ShowFetched(const Variant& answer, bool failed, bool tellM
   if (!book) return false;
   state_.CurrentNumber = document->number;
   state_.CurrentAuthor = document->author;
-  numberText_ = DocumentNumberText(document->number);
-  if (const QDate date = DocumentDate(document->date); date.isValid()) date_ = date;
+  numberText_ = client::BillNumberText(document->number);
+  if (const QDate date = client::DateOfText(document->date); date.isValid()) date_ = date;
   dateEnabled_ = true;
   Show(std::move(*book), state_.EmployeeID != state_.CurrentAuthor);
   return true;
@@ -182,7 +183,7 @@ bool CellReportModel::SaveOver(const cellcontrol::CellBook& sheet, int32_t numbe
   if (Prompt("此号单已存在真的覆盖吗?", MessageIcon::Question, MessageButtons::YesNo) !=
       MessageResult::Yes)
     return false;
-  const std::string date = DocumentDateText(date_);
+  const std::string date = client::DateText(date_);
   const std::optional<Variant> answer = Store(sheet, [&](com::Ref<ICustomizeBill>& service) {
     return service->UpdateSave(state_.TableID, date, state_.EmployeeID, number);
   });
@@ -200,7 +201,7 @@ bool CellReportModel::SaveNew(const cellcontrol::CellBook& sheet) {
   if (Prompt("真的保存这张单据吗?", MessageIcon::Question, MessageButtons::YesNo) !=
       MessageResult::Yes)
     return false;
-  const std::string date = DocumentDateText(date_);
+  const std::string date = client::DateText(date_);
   const std::optional<Variant> answer = Store(sheet, [&](com::Ref<ICustomizeBill>& service) {
     return service->Save(state_.TableID, date, state_.EmployeeID);
   });
@@ -213,7 +214,7 @@ bool CellReportModel::SaveNew(const cellcontrol::CellBook& sheet) {
   // The service numbers a new document when it stores it, which may differ from the one shown.
   state_.CurrentNumber = saved->number;
   state_.CurrentAuthor = saved->author;
-  numberText_ = DocumentNumberText(saved->number);
+  numberText_ = client::BillNumberText(saved->number);
   book_ = sheet;
   SaveMessage("保存成功!");
   return true;

@@ -22,24 +22,6 @@ std::vector<std::string> SplitFields(const std::string& text) {
 
 }  // namespace
 
-std::string DocumentNumberText(int32_t number) {
-  char text[16];
-  std::snprintf(text, sizeof text, number <= 9999 ? "%04d" : "%d", number);
-  return text;
-}
-
-std::string DocumentDateText(const QDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-  return text;
-}
-
-QDate DocumentDate(const std::string& text) {
-  // The date part of what was sent ("%04d-%02d-%02d"), whatever follows it.
-  return QDate::fromString(QString::fromStdString(text).trimmed().left(10),
-                           QStringLiteral("yyyy-MM-dd"));
-}
-
 std::optional<FetchedDocument> ParseBillAnswer(const Variant& answer) {
   if (!answer.isString()) return std::nullopt;
   const std::vector<std::string> fields = SplitFields(answer.str());

@@ -2,7 +2,6 @@
 // What the cell-report window reads and writes besides the sheet itself: the texts it sends to
 // the customised-bill service and shows, the answers it takes apart, where the temp document
 // lies, and where its parts go as it is resized.
-#include <QDate>
 #include <QRect>
 #include <cstdint>
 #include <filesystem>
@@ -12,13 +11,6 @@
 #include "platform/com/Variant.h"
 
 namespace koval::gridbook {
-
-// "%04d" up to 9999, "%d" above.
-std::string DocumentNumberText(int32_t number);
-// "%04d-%02d-%02d", as a document's date is sent.
-std::string DocumentDateText(const QDate& date);
-// The date of a fetched document; an invalid date when the text is none.
-QDate DocumentDate(const std::string& text);
 
 // A document Bill wrote to the temp file: its answer "record id;date;number;author id".
 struct FetchedDocument {

@@ -1,13 +1,12 @@
 #include "client/admin/DayText.h"
+#include "client/widgets/ShownTexts.h"
 
 #include <cstdio>
 
 namespace koval::client {
 
 std::string DayText(const Day& day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
-  return text;
+  return DateText(day.year, day.month, day.day);
 }
 
 }  // namespace koval::client

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
@@ -14,14 +15,6 @@
 
 namespace koval::client {
 namespace {
-
-QDate DateOf(const std::string& text) {
-  return QDate::fromString(QString::fromStdString(text.substr(0, 10)), "yyyy-MM-dd");
-}
-
-std::string TextOf(const QDate& date) {
-  return date.toString("yyyy-MM-dd").toStdString();
-}
 
 constexpr int kBillKind = 4, kOrderKind = 11;
 constexpr std::string_view kCreateTable = "billcore.CreateTable";
@@ -158,9 +151,9 @@ bool AllAuditModel::AuditTable(int32_t tableId, const std::string& makerText, in
   auto grid = PackedGrid::FromVariant(*pending);
   std::set<std::pair<int, int>> months;
   for (int r = 0; grid && r < grid->Rows(); ++r)
-    if (const QDate date = DateOf(grid->CellString(r, 1)); date.isValid())
+    if (const QDate date = DateOfText(grid->CellString(r, 1)); date.isValid())
       months.insert({date.year(), date.month()});
-  const QDate start = DateOf(session_.StartDate());
+  const QDate start = DateOfText(session_.StartDate());
   for (const auto& [year, month] : months) {
     const QDate first(year, month, 1);
     const QDate last = first.addMonths(1).addDays(-1);
@@ -182,7 +175,7 @@ bool AllAuditModel::AuditTable(int32_t tableId, const std::string& makerText, in
       });
       if (!settled) return false;
       const std::optional<Tally> stretch =
-          Counts(tableId, TextOf(s.first), TextOf(s.last), makerText, low, high, *settled != 1);
+          Counts(tableId, DateText(s.first), DateText(s.last), makerText, low, high, *settled != 1);
       if (!stretch) return false;
       if (*settled == 1) {
         tally.settled += stretch->audited + stretch->own + stretch->withoutMaker;

@@ -7,6 +7,7 @@
 #include "client/bill/ColumnWidthFile.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
@@ -129,9 +130,7 @@ bool BillCardModel::LoadBill(int32_t billid) {
   for (int r = 0; r < row->Rows(); ++r) {
     auto cell = [&](int c) { return row->CellString(r, c); };
     const int32_t number = text::LeadingInt(cell(1));
-    char shown[24];
-    std::snprintf(shown, sizeof shown, number <= 9999 ? "%04d" : "%d", number);
-    m_strTitle = m_strBillName + " " + shown + " 号";
+    m_strTitle = m_strBillName + " " + BillNumberText(number) + " 号";
     if (!cell(3).empty()) date = cell(3);
     recorder = cell(4);
     m_nAudited = text::LeadingInt(cell(5));

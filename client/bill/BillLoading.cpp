@@ -7,6 +7,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
@@ -99,9 +100,9 @@ bool BillLoading::Load(int32_t billid) {
 
   if (stored.head && stored.head->Rows() > 0) {
     auto cell = [&](int c) { return stored.head->CellString(0, c); };
-    window_.m_controls.number = BillWindowModel::BillNumberText(text::LeadingInt(cell(1)));
+    window_.m_controls.number = BillNumberText(text::LeadingInt(cell(1)));
     if (const std::string date = cell(3); !date.empty()) {
-      const QDate loaded = QDate::fromString(QString::fromStdString(date), "yyyy-MM-dd");
+      const QDate loaded = DateOfText(date);
       if (loaded.isValid()) window_.m_dtBillDate = loaded;
       // A month whose state is not known is treated as settled.
       const std::optional<bool> settled = window_.MonthSettled(window_.m_dtBillDate);
@@ -175,7 +176,7 @@ bool BillLoading::Load(int32_t billid) {
 int BillLoading::TakeNextNumber() {
   auto next = window_.Navigation().NextNumber();
   if (!next) return 0;
-  window_.m_controls.number = BillWindowModel::BillNumberText(*next);
+  window_.m_controls.number = BillNumberText(*next);
   return 1;
 }
 
@@ -209,8 +210,7 @@ void BillLoading::New() {
   window_.m_bNewBill = 1;
   if (TakeNextNumber()) {
     window_.m_controls.recorder = session_.UserName();
-    const QDate login =
-        QDate::fromString(QString::fromStdString(session_.LoginDate()), "yyyy-MM-dd");
+    const QDate login = DateOfText(session_.LoginDate());
     window_.m_dtBillDate = login.isValid() ? login : QDate::currentDate();
     session_.SetEditState(1);
     window_.OnAdd();

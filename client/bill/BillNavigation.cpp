@@ -2,6 +2,7 @@
 
 #include "client/bill/BillWindowModel.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
 
@@ -50,7 +51,7 @@ void BillNavigation::Next() {
     if (last <= n) return;
     if (n == *next - 2) window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = false;
     if (!window_.LoadBill(n + 1)) return;
-    window_.m_controls.number = BillWindowModel::BillNumberText(n + 1);
+    window_.m_controls.number = BillNumberText(n + 1);
     window_.m_controls.previousEnabled = window_.m_controls.firstEnabled = true;
     if (window_.DataRowCount() > 0 || n + 1 >= last) return;
   }

@@ -8,6 +8,7 @@
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -91,7 +92,7 @@ bool BillSaving::Validate() {
   const BillSourceLinks& links = window_.Transfers().links;
   const std::string sourceDate(text::Trim(links.date));
   if (!sourceDate.empty()) {
-    const QDate source = QDate::fromString(QString::fromStdString(sourceDate), "yyyy-MM-dd");
+    const QDate source = DateOfText(sourceDate);
     if (source.isValid() && source > window_.m_dtBillDate) {
       Refuse("引入单据的日期大于当前要保存的单据日期!请重新设定日期");
       return false;
@@ -164,7 +165,7 @@ bool BillSaving::Store() {
   if (!bills) return false;
 
   record.BillID = window_.NumberShown();
-  record.Date = window_.m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  record.Date = DateText(window_.m_dtBillDate);
   record.RecordMen = window_.m_controls.recorder;
   record.AidMen = window_.m_controls.auditor;
   record.IsNew = window_.m_bNewBill;
@@ -197,7 +198,7 @@ bool BillSaving::Store() {
     ui::ShowMessage("提示!", "保存失败!", ui::MessageIcon::Warning);
     return false;
   }
-  const std::string numberText = BillWindowModel::BillNumberText(*number);
+  const std::string numberText = BillNumberText(*number);
   window_.m_controls.number = numberText;
   window_.m_bNewBill = 0;
   session_.SetEditState(0);

@@ -6,18 +6,13 @@
 #include <cstdio>
 
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
 #include "server/period/IMonthSettle.h"
 
 namespace koval::client {
-namespace {
-
-QDate DateOf(const std::string& text) {
-  return QDate::fromString(QString::fromStdString(text.substr(0, 10)), "yyyy-MM-dd");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Selects the item standing for the id, or the one showing the text, in a list with its
 // selection and shown text.
@@ -71,7 +66,7 @@ void BillWindowModel::SetModule(int32_t tableId, const std::string& doublePrint,
 bool BillWindowModel::OnInitDialog() {
   m_audit.audited = m_orderLinks.confirmed = m_bNewBill = 0;
   m_templates.Reset();
-  if (const QDate login = DateOf(m_session.LoginDate()); login.isValid()) m_dtBillDate = login;
+  if (const QDate login = DateOfText(m_session.LoginDate()); login.isValid()) m_dtBillDate = login;
   BuildGrid();
   LoadHeadFields();
   m_head.Texts().assign(kHeadSlots, std::string());
@@ -100,12 +95,6 @@ int32_t BillWindowModel::NumberShown() const {
   return text::LeadingInt(m_controls.number);
 }
 
-std::string BillWindowModel::BillNumberText(int32_t number) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, number <= 9999 ? "%04d" : "%d", number);
-  return buffer;
-}
-
 void BillWindowModel::WriteLog(const std::string& action, const std::string& number) {
   m_session.WriteOperationLog("执行" + action + " " + number + " 号" + m_strBillName + "操作");
 }
@@ -113,7 +102,7 @@ void BillWindowModel::WriteLog(const std::string& action, const std::string& num
 std::optional<bool> BillWindowModel::MonthSettled(const QDate& date) {
   auto settle = m_server.Open<IMonthSettle>(kMonthSettle);
   if (!settle) return std::nullopt;
-  const QDate start = DateOf(m_session.StartDate());
+  const QDate start = DateOfText(m_session.StartDate());
   const bool opening = start.isValid() && date < start;
   auto answer = m_server.Ask(settle, [&](IMonthSettle& s) {
     return opening ? s.CanBuildBill(0, 0) : s.CanBuildBill(date.year(), date.month());
@@ -147,7 +136,7 @@ BillHeadTexts BillWindowModel::HeadTexts() const {
     const HeadSlotState& slot = m_head.Slots()[k];
     if (slot.made) head.slotTexts[k] = {true, slot.isEdit, slot.label, slot.text};
   }
-  head.date = m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  head.date = DateText(m_dtBillDate);
   head.number = m_controls.number;
   head.auditor = m_controls.auditor;
   head.recorder = m_controls.recorder;

@@ -272,7 +272,6 @@ class BillWindowModel {
   const BillColumn* ColumnOf(int gridCol) const { return m_grid.ColumnOf(gridCol); }
   // What the head shows, for printing and export.
   BillHeadTexts HeadTexts() const;
-  static std::string BillNumberText(int32_t number);
   // Middle-tier calls made so far.
   int64_t ServerCalls() const { return m_server.Calls(); }
   BillSession& Session() { return m_session; }

@@ -46,12 +46,6 @@ Variant MonthVarOf(const std::vector<int32_t>& periods) {
   return Variant::Bytes(bytes);
 }
 
-std::string BillNumberText(int32_t billId) {
-  char text[32];
-  std::snprintf(text, sizeof text, billId >= 10000 ? "%d" : "%04d", billId);
-  return text;
-}
-
 std::string FieldText(std::string_view text) {
   std::string field(text);
   for (char& c : field)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/admin/DayText.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/com/Variant.h"
 
 namespace koval::client {
@@ -27,9 +28,6 @@ Day Today();
 
 // MonthVar: the period numbers as consecutive little-endian 32-bit integers, in their order.
 Variant MonthVarOf(const std::vector<int32_t>& periods);
-
-// A bill number in a log line: "%04d", "%d" from 10000 on.
-std::string BillNumberText(int32_t billId);
 
 // A text as one field of a TAB-separated list: a TAB inside would end the field early.
 std::string FieldText(std::string_view text);

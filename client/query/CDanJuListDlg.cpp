@@ -10,6 +10,7 @@
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
@@ -18,12 +19,6 @@ namespace koval::client {
 namespace {
 
 constexpr int kChoiceCol = 7;
-
-std::string BillNumberText(int32_t number) {
-  char text[32];
-  std::snprintf(text, sizeof text, number <= 9999 ? "%04d" : "%d", number);
-  return text;
-}
 
 }  // namespace
 

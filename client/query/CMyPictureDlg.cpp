@@ -93,8 +93,8 @@ void CMyPictureDlg::LoadChartData(int chartType) {
     return;
   }
   WaitingProgram waiting("装载数据");
-  m_strBTime = query::DateText(StartDate->date());
-  m_strETime = query::DateText(EndDate->date());
+  m_strBTime = DateText(StartDate->date());
+  m_strETime = DateText(EndDate->date());
   const int period = PeriodCombo->currentIndex();
   if (period < 0) {
     waiting.End();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 
 namespace koval::client::query {
@@ -70,7 +71,7 @@ std::vector<std::string> RowLabels(int periodType, const std::vector<std::string
     switch (periodType) {
       case 0:
         if (i == 0) {
-          label = Format("%04d-%02d-%02d", d.year, d.month, d.day);
+          label = DateText(d.year, d.month, d.day);
         } else if (d.year != year) {
           label = Format("%04d-%02d", d.year, d.month);
           year = d.year, month = d.month;

@@ -90,16 +90,6 @@ bool SaveWidthFile(const std::string& path, const std::vector<int>& widths,
   return false;
 }
 
-std::string DateText(int year, int month, int day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
-
-std::string DateText(const QDate& date) {
-  return DateText(date.year(), date.month(), date.day());
-}
-
 std::string EditStateRefusal(int editState, std::string_view action) {
   const std::string tail = "只有保存后才能" + std::string(action) + "!";
   switch (editState) {

@@ -10,6 +10,7 @@
 
 #include "client/query/QueryGrid.h"
 #include "client/shell/ClientSession.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/com/Variant.h"
 
 class QDate;
@@ -74,10 +75,6 @@ FineRights ReadFineRights(int32_t tableId);
 // A width file written on close: "%d;" per column; `failure` is told when it cannot be made.
 bool SaveWidthFile(const std::string& path, const std::vector<int>& widths,
                    const std::string& failure);
-
-// A date as "%04d-%02d-%02d".
-std::string DateText(int year, int month, int day);
-std::string DateText(const QDate& date);
 
 // The print and preview refusals while a bill or a bill of material is being edited; empty when
 // EditState allows. `action` is "打印" or "预览".

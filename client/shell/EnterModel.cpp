@@ -9,6 +9,7 @@
 #include "client/shell/SessionRow.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "client/widgets/ShownTexts.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -22,12 +23,6 @@ namespace koval::client {
 namespace {
 
 using ui::MessageIcon;
-
-std::string DateText(int year, int month, int day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
 
 }  // namespace
 

@@ -8,16 +8,6 @@
 namespace koval::gridbook {
 namespace {
 
-TEST(CellReportTextsTest, NumbersHaveFourDigitsUpTo9999) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {0, "0000"}, {7, "0007"}, {9999, "9999"}, {10000, "10000"}, {123456, "123456"}};
-  for (auto [number, text] : cases) EXPECT_EQ(DocumentNumberText(number), text) << number;
-  EXPECT_EQ(DocumentDateText(QDate(2024, 3, 5)), "2024-03-05");
-  EXPECT_EQ(DocumentDate("2024-03-05"), QDate(2024, 3, 5));
-  EXPECT_EQ(DocumentDate("2024-03-05 00:00:00"), QDate(2024, 3, 5));
-  EXPECT_FALSE(DocumentDate("").isValid());
-}
-
 TEST(CellReportTextsTest, AnswersAreTakenApartByTheirFields) {
   auto fetched = ParseBillAnswer(Variant::Text("17;2024-03-05;12;6"));
   ASSERT_TRUE(fetched);

@@ -49,7 +49,7 @@ TEST_F(CashierHandOffTest, AnAuditedBillReachesTheFinanceProgramAsOneCashierLine
   window_.OnTurnCashier();
   EXPECT_EQ(Texts(), Lines{});
   ASSERT_EQ(opened_, 1);
-  const std::string number = BillWindowModel::BillNumberText(bill_);
+  const std::string number = BillNumberText(bill_);
   EXPECT_EQ(window_.Cell(1, kSalesAmount), "1,250.50");
   EXPECT_EQ(cashier_.Lines,
             (Lines{"1\t\t" + number + "\t" + window_.Cell(1, 2) + "\t\t\t\t1,250.50",

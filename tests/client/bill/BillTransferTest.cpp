@@ -214,8 +214,7 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
   EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
   EXPECT_EQ(m->Transfers().links.bill, order);
-  EXPECT_EQ(m->m_marks.source,
-            "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
+  EXPECT_EQ(m->m_marks.source, "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
   EXPECT_EQ(LogLines("执行 " + m->m_controls.number + " 号采购入库单引入 " + std::to_string(order) +
                      " 号订单操作"),
             1);
@@ -290,8 +289,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
     EXPECT_EQ(m->Transfers().links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
     EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
     EXPECT_TRUE(m->Head().Slots()[0].text.empty());
-    EXPECT_EQ(m->m_marks.source,
-              "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+    EXPECT_EQ(m->m_marks.source, "注：本张单据由 " + BillNumberText(a) + "... 号订单转入");
     if (!two) continue;
 
     m->EnableEditing();
@@ -601,7 +599,7 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
   const int32_t receipt = text::LeadingInt(dlg_->m_editNumber->text().toStdString());
   EXPECT_EQ(dlg_->m_staticSource->text().toStdString(),
-            "注：本张单据由 " + BillWindowModel::BillNumberText(order) + " 号订单转入");
+            "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
   // A click on the note opens the card of the order.
   std::string carded;
   test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
@@ -610,7 +608,7 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
     test::Press(Qt::Key_Escape);
   });
   test::Click(dlg_->m_staticSource);
-  EXPECT_EQ(carded, "采购订单 " + BillWindowModel::BillNumberText(order) + " 号 (已转完)");
+  EXPECT_EQ(carded, "采购订单 " + BillNumberText(order) + " 号 (已转完)");
   boxes_->Answer(QMessageBox::Ok);  // "您真的要删除此单据吗?"
   Command("删除整张");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);
@@ -704,13 +702,12 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
     opened.push_back(shown);
   };
   card.OnInitDialog();
-  EXPECT_EQ(card.m_strTitle, "采购入库单 " + BillWindowModel::BillNumberText(receipt) + " 号");
+  EXPECT_EQ(card.m_strTitle, "采购入库单 " + BillNumberText(receipt) + " 号");
   EXPECT_EQ(card.sheet.Rows(), 5);  // heading, three rows, totals
   EXPECT_EQ(card.sheet.Text(3, kProduct), "垫片");
   EXPECT_EQ(card.sheet.Text(4, kAmount), "39.00");  // 10 × 2 + 4 × 1 + 3 × 5
   EXPECT_EQ(card.headTexts[0], "");
-  EXPECT_EQ(card.sourceNote,
-            "注：本张单据由 " + BillWindowModel::BillNumberText(a) + "... 号订单转入");
+  EXPECT_EQ(card.sourceNote, "注：本张单据由 " + BillNumberText(a) + "... 号订单转入");
   card.OnShowSource();
   EXPECT_EQ(caption, "采购订单");
   EXPECT_EQ(opened, (std::vector<int32_t>{a, b, a}));
@@ -723,7 +720,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   orders.m_BillIDs = {a, b};
   orders.m_nBillID = a;
   orders.OnInitDialog();
-  EXPECT_EQ(orders.m_strTitle, "采购订单 " + BillWindowModel::BillNumberText(a) + " 号 (已转完)");
+  EXPECT_EQ(orders.m_strTitle, "采购订单 " + BillNumberText(a) + " 号 (已转完)");
   EXPECT_EQ(orders.headTexts[0], "东方公司");
   orders.OnPrevious();
   EXPECT_EQ(orders.m_nListPos, 0);

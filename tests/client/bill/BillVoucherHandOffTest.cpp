@@ -185,7 +185,7 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   EXPECT_FALSE(window_.m_marks.carried);
   EXPECT_EQ(window_.m_marks.voucher, "");
   EXPECT_EQ(Query("select l_Operate from TA_Log where l_Operate like '%反结账%'"),
-            Lines{"执行反结账 " + BillWindowModel::BillNumberText(bill) + " 号销售出库单操作"});
+            Lines{"执行反结账 " + BillNumberText(bill) + " 号销售出库单操作"});
 
   // The link is gone: a further undo ends silently after reloading the bill, and the bill may
   // be handed over again.
@@ -291,9 +291,7 @@ TEST_F(VoucherViewTest, TheHandOffCommandsOpenTheFinanceWindowsOnce) {
   EXPECT_EQ(cashier->Model().BillId, second);
   EXPECT_EQ(cashier->Model().BillName, "销售出库单");
   ASSERT_EQ(cashier->Model().Lines.size(), 1u);
-  EXPECT_EQ(
-      cashier->Model().Lines[0].rfind("1\t\t" + BillWindowModel::BillNumberText(second) + "\t", 0),
-      0u);
+  EXPECT_EQ(cashier->Model().Lines[0].rfind("1\t\t" + BillNumberText(second) + "\t", 0), 0u);
   test::GrabScreen(*cashier, "bill26_turncashier");
   test::ShowOnDesktop(desk_->Frame());
 
