@@ -22,7 +22,7 @@ const QColor kBackground(240, 236, 240);
 using query::WaitCursor;
 
 CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
-    : CModuleWindow(parent),
+    : QueryWindow(parent),
       m_dtBegin(new CFlatDatetime1(this)),
       m_dtEnd(new CFlatDatetime1(this)),
       m_radioSummary(new QRadioButton(QStringLiteral("总账"), this)),
@@ -221,23 +221,7 @@ void CAccountDetailDlg::OnGridRowColChange() {
 void CAccountDetailDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  painter.fillRect(0, 0, width(), 45, Qt::white);
-  QFont title(QStringLiteral("楷体_GB2312"));
-  title.setPixelSize(30);
-  title.setWeight(QFont::DemiBold);
-  title.setItalic(true);
-  painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
-                   QString::fromStdString(model_.m_strTitle));
-}
-
-void CAccountDetailDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) return;
-  CModuleWindow::keyPressEvent(event);
+  PaintTitleBand(painter, model_.m_strTitle, 45);
 }
 
 }  // namespace koval::client

@@ -8,13 +8,13 @@
 
 #include "client/query/AccountDetailModel.h"
 #include "client/query/ConditionControls.h"
+#include "client/query/QueryWindow.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CModuleWindow.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {
 
-class CAccountDetailDlg : public CModuleWindow {
+class CAccountDetailDlg : public QueryWindow {
   Q_OBJECT
 
  public:
@@ -54,7 +54,6 @@ class CAccountDetailDlg : public CModuleWindow {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateConditionControls();

@@ -32,7 +32,7 @@ const LegendItem kLegend[] = {
 }  // namespace
 
 CQueryBillDlg::CQueryBillDlg(QWidget* parent)
-    : CModuleWindow(parent),
+    : QueryWindow(parent),
       m_dtStart(new CFlatDatetime1(this)),
       m_dtEnd(new CFlatDatetime1(this)),
       m_edtRecorder(new CFlatEdit(this)),
@@ -211,16 +211,6 @@ void CQueryBillDlg::resizeEvent(QResizeEvent* event) {
   OnSize();
 }
 
-void CQueryBillDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter moves on to the next control; the window never closes itself (Escape does nothing).
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) return;
-  CModuleWindow::keyPressEvent(event);
-}
-
 void CQueryBillDlg::OnSize() {
   const int W = width();
   const int u = W / 100, q = W / 4;
@@ -281,14 +271,7 @@ void CQueryBillDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
   const int W = width();
-  painter.fillRect(0, 0, W, 50, Qt::white);
-  QFont title(QStringLiteral("楷体_GB2312"));
-  title.setPixelSize(30);
-  title.setWeight(QFont::DemiBold);
-  title.setItalic(true);
-  painter.setFont(title);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(0, 5, W, 30), Qt::AlignCenter, QString::fromStdString(model_.m_strTitle));
+  PaintTitleBand(painter, model_.m_strTitle, 50);
   if (!model_.m_bOrderQuery) return;
   QFont legend(QStringLiteral("宋体"));
   legend.setPixelSize(12);

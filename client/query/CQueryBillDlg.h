@@ -12,13 +12,13 @@
 #include "client/query/ConditionControls.h"
 #include "client/query/QueryBillModel.h"
 #include "client/query/QueryTable.h"
+#include "client/query/QueryWindow.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
-#include "client/shell/CModuleWindow.h"
 
 namespace koval::client {
 
-class CQueryBillDlg : public CModuleWindow {
+class CQueryBillDlg : public QueryWindow {
   Q_OBJECT
 
  public:
@@ -67,7 +67,6 @@ class CQueryBillDlg : public CModuleWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void OnSize();

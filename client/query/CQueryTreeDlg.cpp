@@ -24,7 +24,7 @@ constexpr int kMarkWidth = 16;
 }  // namespace
 
 CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
-    : CModuleWindow(parent),
+    : QueryWindow(parent),
       m_dtStart(new CFlatDatetime1(this)),
       m_dtEnd(new CFlatDatetime1(this)),
       m_tree(new QTreeWidget(this)),
@@ -268,23 +268,7 @@ bool CQueryTreeDlg::eventFilter(QObject* watched, QEvent* event) {
 void CQueryTreeDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  painter.fillRect(0, 0, width(), 45, Qt::white);
-  QFont title(QStringLiteral("楷体_GB2312"));
-  title.setPixelSize(30);
-  title.setWeight(QFont::DemiBold);
-  title.setItalic(true);
-  painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
-                   QString::fromStdString(model_.m_strTitle));
-}
-
-void CQueryTreeDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) return;
-  CModuleWindow::keyPressEvent(event);
+  PaintTitleBand(painter, model_.m_strTitle, 45);
 }
 
 }  // namespace koval::client

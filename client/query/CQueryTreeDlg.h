@@ -15,13 +15,13 @@
 
 #include "client/query/ConditionControls.h"
 #include "client/query/QueryTreeModel.h"
+#include "client/query/QueryWindow.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CModuleWindow.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {
 
-class CQueryTreeDlg : public CModuleWindow {
+class CQueryTreeDlg : public QueryWindow {
   Q_OBJECT
 
  public:
@@ -73,7 +73,6 @@ class CQueryTreeDlg : public CModuleWindow {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
