@@ -6,6 +6,7 @@
 
 #include "client/shell/CommandIds.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 
@@ -46,14 +47,6 @@ PanelCommand PanelCommandOf(int commandId) {
 SystemPanel::SystemPanel(const QString& title, QWidget* parent)
     : CModuleWindow(parent), title_(title) {
   SetDialogBackground(*this, kBackground);
-}
-
-QFont SystemPanel::TitleFont() {
-  QFont font(QStringLiteral("楷体_GB2312"));
-  font.setPixelSize(30);
-  font.setWeight(QFont::DemiBold);
-  font.setItalic(true);
-  return font;
 }
 
 QRect SystemPanel::TitleRect() const {

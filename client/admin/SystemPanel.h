@@ -3,7 +3,6 @@
 // light grey ground, a white band across the top with the banner pictures in its corners and the
 // window's title centred in it. Enter and Escape leave the panel alone.
 #include <QColor>
-#include <QFont>
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -26,7 +25,6 @@ class SystemPanel : public CModuleWindow {
   static constexpr int kBannerHeight = 50;
   static const QColor kBackground;  // RGB(240, 236, 240)
   // The title's font: 楷体_GB2312, 30 pixels, weight 600, italic.
-  static QFont TitleFont();
   // Where the title is centred: the client width, 5 to 35 pixels below the top.
   QRect TitleRect() const;
   // The top-right banner picture's place.

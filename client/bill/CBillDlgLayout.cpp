@@ -12,6 +12,7 @@
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CTamselGrid.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 
@@ -116,14 +117,7 @@ void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {
 void CBillDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), m_titleBand), Qt::white);
-  QFont title("楷体_GB2312");
-  title.setPixelSize(30);
-  title.setWeight(QFont::DemiBold);
-  title.setItalic(true);
-  painter.setFont(title);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter,
-                   QString::fromStdString(m_model.m_strBillName));
+  PaintTitleBand(painter, width(), m_titleBand, QString::fromStdString(m_model.m_strBillName));
 }
 
 }  // namespace koval::client

@@ -27,19 +27,6 @@ constexpr int kDragMargin = 40;
 
 }  // namespace
 
-void PaintTitle(QPainter& painter, int width, const QString& title) {
-  painter.fillRect(QRect(0, 0, width, kBannerHeight), Qt::white);
-  QFont font(QStringLiteral("楷体_GB2312"));
-  font.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
-                    QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
-  font.setPixelSize(30);
-  font.setWeight(QFont::DemiBold);
-  font.setItalic(true);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(0, 5, width, 30), Qt::AlignCenter | Qt::TextSingleLine, title);
-}
-
 WaitCursor::WaitCursor() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "client/widgets/TitleBand.h"
+
 class QFrame;
 class QPainter;
 class QWidget;
@@ -20,7 +22,9 @@ inline const QColor kTreeBack(187, 187, 215);
 inline constexpr int kBannerHeight = 50;
 
 // The white band at the top of the window with the table's name centred in it.
-void PaintTitle(QPainter& painter, int width, const QString& title);
+inline void PaintTitle(QPainter& painter, int width, const QString& title) {
+  PaintTitleBand(painter, width, kBannerHeight, title);
+}
 
 // The wait cursor while it lives; Release ends it early.
 class WaitCursor {

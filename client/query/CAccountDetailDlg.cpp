@@ -11,6 +11,7 @@
 #include "client/query/GridDisplay.h"
 #include "client/query/OtherWindows.h"
 #include "client/query/QueryViewCommands.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 namespace {
@@ -221,7 +222,7 @@ void CAccountDetailDlg::OnGridRowColChange() {
 void CAccountDetailDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  PaintTitleBand(painter, model_.m_strTitle, 45);
+  PaintTitleBand(painter, width(), 45, QString::fromStdString(model_.m_strTitle));
 }
 
 }  // namespace koval::client

@@ -9,6 +9,7 @@
 #include "client/query/FocusWatch.h"
 #include "client/query/QueryViewCommands.h"
 #include "client/shell/CommandIds.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 namespace {
@@ -270,8 +271,7 @@ void CQueryBillDlg::OnSize() {
 void CQueryBillDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  const int W = width();
-  PaintTitleBand(painter, model_.m_strTitle, 50);
+  PaintTitleBand(painter, width(), 50, QString::fromStdString(model_.m_strTitle));
   if (!model_.m_bOrderQuery) return;
   QFont legend(QStringLiteral("宋体"));
   legend.setPixelSize(12);

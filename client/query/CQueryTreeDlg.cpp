@@ -13,6 +13,7 @@
 #include "client/query/GridDisplay.h"
 #include "client/query/QueryViewCommands.h"
 #include "client/shell/CTradedeskApp.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 namespace {
@@ -268,7 +269,7 @@ bool CQueryTreeDlg::eventFilter(QObject* watched, QEvent* event) {
 void CQueryTreeDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  PaintTitleBand(painter, model_.m_strTitle, 45);
+  PaintTitleBand(painter, width(), 45, QString::fromStdString(model_.m_strTitle));
 }
 
 }  // namespace koval::client

@@ -1,10 +1,6 @@
 #pragma once
-// What the query windows (bill query, tree query, account book) share of their look and keys: the
-// white title band with the query's name over the window, and Enter moving on to the next control
-// while the window never closes itself (Escape does nothing).
-#include <QPainter>
-#include <string>
-
+// What the query windows (bill query, tree query, account book) share of their keys: Enter moves
+// on to the next control and the window never closes itself (Escape does nothing).
 #include "client/shell/CModuleWindow.h"
 
 class QKeyEvent;
@@ -16,8 +12,6 @@ class QueryWindow : public CModuleWindow {
   using CModuleWindow::CModuleWindow;
 
  protected:
-  // The band `bandHeight` pixels high with `title` centred in it.
-  void PaintTitleBand(QPainter& painter, const std::string& title, int bandHeight);
   void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -9,6 +9,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CWarnPage1Dlg.h"
+#include "client/widgets/TitleBand.h"
 
 namespace koval::client {
 namespace {
@@ -83,15 +84,7 @@ void CWarnDlg::OnTimer() {
 void CWarnDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), LeftPicture->height()), Qt::white);
-  QFont font(QStringLiteral("楷体_GB2312"));
-  font.setPixelSize(30);
-  font.setWeight(QFont::DemiBold);
-  font.setItalic(true);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.drawText(QRect(0, 5, width(), 30), Qt::AlignCenter | Qt::TextSingleLine,
-                   QStringLiteral("报   警"));
+  PaintTitleBand(painter, width(), LeftPicture->height(), QStringLiteral("报   警"));
 }
 
 }  // namespace koval::client
