@@ -96,6 +96,7 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   });
   test::Click(test::Button(*dlg, "操作员设置"));
   EXPECT_NE(dlg->OperatorBox->findText("赵六"), -1);
+  test::ChooseInCombo(*dlg->OperatorBox, "王五");
   int32_t shown = 0;
   test::WhenModal<CEmployeeWornSetDlg>([&](CEmployeeWornSetDlg& alarms) {
     test::AwaitActive(alarms);
@@ -103,7 +104,6 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
     EXPECT_EQ(alarms.windowTitle(), "操作员王五报警设置");
     test::Click(test::Button(alarms, "退出"));
   });
-  test::ChooseInCombo(*dlg->OperatorBox, "王五");
   test::Click(test::Button(*dlg, "报警设置"));
   EXPECT_EQ(shown, clerk_);
 }

@@ -40,7 +40,9 @@ inline void FillCell(ui::FlexGrid& grid, int row, int col, const QString& text) 
   if (auto* list = qobject_cast<QComboBox*>(editor)) {
     test::ChooseInCombo(*list, text);
   } else {
-    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor)) << "no editor opened at " << row << "," << col;
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor))
+        << "no editor opened at " << row << "," << col << ": the focus is on a "
+        << editor->metaObject()->className();
     test::Type(text);
   }
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -487,27 +488,26 @@ void ChooseInCombo(QWidget& widget, int entry) {
   ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
   QAbstractItemView* list = OpenList(*combo);
   ASSERT_TRUE(list);
+  QElapsedTimer open;
+  open.start();
   const QModelIndex index =
       combo->model()->index(entry, combo->modelColumn(), combo->rootModelIndex());
   // Where a person would scroll a long list with the wheel; this changes only what the list shows.
   list->scrollTo(index);
   const QRect item = list->visualRect(index);
+  // A list that opened over its own box takes a release within a double-click interval of its
+  // opening for the end of the click that opened it; a person's next click comes after that.
+  const qint64 early = QApplication::doubleClickInterval() + 50 - open.elapsed();
+  if (early > 0) QTest::qWait(static_cast<int>(early));
   // A move first, as the pointer travels there: the list ignores a release that comes with no
   // move right after it opened.
   MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
-  // The list flashes the chosen entry before it closes.
-  if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 500)) {
-    // A list that opened over its own box can take the click for the end of the one that opened
-    // it; a person then chooses with the keys.
-    Press(Qt::Key_Home);
-    for (int step = 0; step < entry; ++step) Press(Qt::Key_Down);
-    Press(Qt::Key_Return);
-  }
-  // The next key goes where the focus is once the list has gone, as a person sees it go.
-  ASSERT_TRUE(QTest::qWaitFor([list] {
-    return !list->isVisible() && !QApplication::activePopupWidget();
-  })) << "the combo's list did not close";
+  // The list flashes the chosen entry before it closes; the next key goes where the focus is once
+  // the list has gone, as a person sees it go.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [list] { return !list->isVisible() && !QApplication::activePopupWidget(); }, 10000))
+      << "the combo's list did not close";
   EXPECT_EQ(combo->currentIndex(), entry) << "the entry was not taken";
   WaitUntilActiveAgain(*combo);
 }
