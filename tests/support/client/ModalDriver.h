@@ -1,14 +1,17 @@
 #pragma once
 // Drives a modal dialog the code under test runs: once the dialog's own loop is running (it may
 // open after other loops have come and gone), `act` fills it in and closes it, as an operator
-// would. No clock is involved: the check runs each time the event loop comes round. Once `act` has
-// closed it, the window it came over gets the focus back (GiveFocusBackTo), as on a desktop.
+// would. The check runs each time the event loop comes round, for as long as a slow machine may
+// take to open the dialog (a count of rounds ran out while a test waited on something else). Once
+// `act` has closed it, the window it came over gets the focus back (GiveFocusBackTo), as on a
+// desktop.
 //
 //   test::WhenModal<CSettingDlg>([](CSettingDlg& d) { d.CancelButton->click(); });
 //   EXPECT_FALSE(theApp.InitInstance());
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -18,8 +21,8 @@
 namespace koval::test {
 
 template <class Dialog>
-void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
-  QTimer::singleShot(0, [act = std::move(act), rounds]() mutable {
+void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlineTimer(30000)) {
+  QTimer::singleShot(0, [act = std::move(act), until]() mutable {
     // A dialog is modal from the start of its showing, which may let other events run.
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     if (dialog && dialog->isVisible()) {
@@ -29,8 +32,8 @@ void WhenModal(std::function<void(Dialog&)> act, int rounds = 100000) {
       if (owner && (!shown || !shown->isVisible())) GiveFocusBackTo(owner);
       return;
     }
-    if (rounds > 0)
-      WhenModal<Dialog>(std::move(act), rounds - 1);
+    if (!until.hasExpired())
+      WhenModal<Dialog>(std::move(act), until);
     else
       ADD_FAILURE() << "the dialog never opened";
   });
