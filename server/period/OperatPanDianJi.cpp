@@ -4,8 +4,6 @@
 // whole.
 #include "server/period/OperatPanDianJi.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,18 +11,16 @@
 #include "common/PanDianJiStatus.h"
 #include "common/serverframe/ConnectData.h"
 #include "platform/com/CallStatus.h"
-#include "platform/system/SystemFolder.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "standins/dbase/DbaseTable.h"
-#include "standins/ht32dll/ht32dll.h"
+#include "standins/ht32dll/Ht32Transfer.h"
 
 namespace koval {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLibraryFile = "libht32dll.so";
 constexpr const char* kLoadFailed =
     "装载硬件盘点机关键性 dll(ht32dll.dll)失败，请与系统供应商联系!";
 constexpr const char* kTemplateFolder = "data";
@@ -33,8 +29,6 @@ constexpr const char* kCountFile = "data1.dbf";
 constexpr const char* kCodeField = "bar";
 // The fields of the exchange file, in the order of a TerminalRow.
 constexpr const char* kExportFields[] = {"bar", "Name", "fk", "hd", "cd", "ys"};
-constexpr int32_t kTerminalPort = 0;
-constexpr int32_t kBaudRate = 57600;
 
 // Pelmarix of the install folder; nullopt without an install folder.
 std::optional<fs::path> ExchangeFolder() {
@@ -56,39 +50,18 @@ void ReportFailure(const std::string& text) {
   com::FailCall();
 }
 
-// The terminal's library, loaded from the system folder for one transfer.
-class TerminalLibrary {
- public:
-  TerminalLibrary()
-      : handle_(dlopen((system::SystemFolder() / kLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~TerminalLibrary() {
-    if (handle_) dlclose(handle_);
-  }
-  TerminalLibrary(const TerminalLibrary&) = delete;
-  TerminalLibrary& operator=(const TerminalLibrary&) = delete;
-
-  ht32::TransferFunction Export(const char* name) const {
-    return handle_ ? reinterpret_cast<ht32::TransferFunction>(dlsym(handle_, name)) : nullptr;
-  }
-
- private:
-  void* handle_;
-};
-
 // Brings the terminal's count file into the folder; false, with the reason shown, when it did
 // not arrive.
 bool FetchCountFile(const fs::path& folder) {
-  TerminalLibrary library;
   // A library without the export cannot serve either.
-  const ht32::TransferFunction exFGet = library.Export("ExFGet");
-  if (!exFGet) {
+  const std::optional<int32_t> status =
+      ht32::Transfer("ExFGet", (folder / kCountFile).string(), kCountFile);
+  if (!status) {
     ReportFailure(kLoadFailed);
     return false;
   }
-  const std::string local = (folder / kCountFile).string();
-  const int32_t status = exFGet(local.c_str(), kCountFile, kTerminalPort, kBaudRate, 0);
-  if (status != 0) {
-    ReportFailure(PanDianJiFailureText(status));
+  if (*status != 0) {
+    ReportFailure(PanDianJiFailureText(*status));
     return false;
   }
   return true;
