@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/text/ControlEscapes.h"
 #include "standins/cellcontrol/CellBook.h"
 
 namespace koval::cellcontrol {
@@ -14,59 +15,6 @@ namespace {
 
 constexpr std::string_view kMagic = "KOVALCELL";
 constexpr std::string_view kVersion = "1";
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> Unescaped(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      out += field[i];
-      continue;
-    }
-    if (++i == field.size()) return std::nullopt;
-    switch (field[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -136,22 +84,23 @@ bool ReadLetter(std::string_view field, std::string_view letters, Enum& value) {
 // "cell row col font size style align valign colour background borders text"
 std::string CellLine(int row, int col, const Cell& cell) {
   const CellFormat& f = cell.format;
-  return "cell\t" + std::to_string(row) + "\t" + std::to_string(col) + "\t" + Escaped(f.fontName) +
-         "\t" + std::to_string(f.fontSize) + "\t" + StyleLetters(f) + "\t" +
-         kAligns[static_cast<size_t>(f.align)] + "\t" + kVAligns[static_cast<size_t>(f.valign)] +
-         "\t" + Hex(f.colour) + "\t" + (f.background ? Hex(*f.background) : "-") + "\t" +
-         std::to_string(f.borders) + "\t" + Escaped(cell.text) + "\n";
+  return "cell\t" + std::to_string(row) + "\t" + std::to_string(col) + "\t" +
+         text::EscapeControls(f.fontName) + "\t" + std::to_string(f.fontSize) + "\t" +
+         StyleLetters(f) + "\t" + kAligns[static_cast<size_t>(f.align)] + "\t" +
+         kVAligns[static_cast<size_t>(f.valign)] + "\t" + Hex(f.colour) + "\t" +
+         (f.background ? Hex(*f.background) : "-") + "\t" + std::to_string(f.borders) + "\t" +
+         text::EscapeControls(cell.text) + "\n";
 }
 
 bool ReadCell(const std::vector<std::string_view>& fields, Sheet& sheet) {
   if (fields.size() != 12) return false;
   auto row = Number(fields[1], 0, sheet.Rows() - 1);
   auto col = Number(fields[2], 0, sheet.Cols() - 1);
-  auto font = Unescaped(fields[3]);
+  auto font = text::UnescapeControls(fields[3]);
   auto size = Number(fields[4], 0, 400);
   auto colour = Colour(fields[8]);
   auto borders = Number(fields[10], 0, kAllBorders);
-  auto text = Unescaped(fields[11]);
+  auto text = text::UnescapeControls(fields[11]);
   if (!row || !col || !font || !size || !colour || !borders || !text) return false;
   CellFormat f;
   f.fontName = *font;
@@ -174,7 +123,7 @@ bool ReadCell(const std::vector<std::string_view>& fields, Sheet& sheet) {
 
 bool ReadSheetLine(const std::vector<std::string_view>& fields, std::vector<Sheet>& sheets) {
   if (fields.size() != 4) return false;
-  auto name = Unescaped(fields[1]);
+  auto name = text::UnescapeControls(fields[1]);
   auto rows = Number(fields[2], 1, Sheet::kMaxRows);
   auto cols = Number(fields[3], 1, Sheet::kMaxCols);
   if (!name || !rows || !cols || sheets.size() >= static_cast<size_t>(CellBook::kMaxSheets))
@@ -212,8 +161,8 @@ bool ReadSheetRecord(const std::vector<std::string_view>& fields, Sheet& sheet) 
 std::string CellBook::Serialize() const {
   std::string out = std::string(kMagic) + "\t" + std::string(kVersion) + "\n";
   for (const Sheet& sheet : sheets_) {
-    out += "sheet\t" + Escaped(sheet.Name()) + "\t" + std::to_string(sheet.Rows()) + "\t" +
-           std::to_string(sheet.Cols()) + "\n";
+    out += "sheet\t" + text::EscapeControls(sheet.Name()) + "\t" + std::to_string(sheet.Rows()) +
+           "\t" + std::to_string(sheet.Cols()) + "\n";
     for (auto [col, width] : sheet.ColWidths())
       out += "width\t" + std::to_string(col) + "\t" + std::to_string(width) + "\n";
     for (auto [row, height] : sheet.RowHeights())

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/text/ControlEscapes.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 
@@ -35,55 +36,17 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 // Escapes the GBK bytes of a value; the escapes are ASCII, so GBK's second bytes pass through.
 std::string Escape(const Value& value) {
   if (!value) return std::string(kNull);
-  std::string out;
-  for (char c : text::Utf8ToGbk(*value)) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return text::EscapeControls(text::Utf8ToGbk(*value));
 }
 
 Value Unescape(std::string_view field) {
   if (field == kNull) return std::nullopt;
-  std::string gbk;
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\') {
-      gbk += field[i];
-      continue;
-    }
-    if (++i == field.size()) Fail("a value ends in a lone backslash");
-    switch (field[i]) {
-      case '\\':
-        gbk += '\\';
-        break;
-      case 't':
-        gbk += '\t';
-        break;
-      case 'n':
-        gbk += '\n';
-        break;
-      case 'r':
-        gbk += '\r';
-        break;
-      default:
-        Fail("an unknown escape in a value");
-    }
-  }
-  return text::GbkToUtf8(gbk);
+  text::EscapeFault fault{};
+  const std::optional<std::string> gbk = text::UnescapeControls(field, &fault);
+  if (!gbk)
+    Fail(fault == text::EscapeFault::LoneBackslash ? "a value ends in a lone backslash"
+                                                   : "an unknown escape in a value");
+  return text::GbkToUtf8(*gbk);
 }
 
 size_t CharacterCount(std::string_view utf8) {
