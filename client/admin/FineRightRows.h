@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "client/admin/RightsTree.h"
+#include "common/FineRights.h"
 
 namespace koval::client {
 
 // The first fine right and the first id after the system functions' rights.
 inline constexpr int32_t kFirstFineRight = 5000;
-inline constexpr int32_t kFirstModuleFineRight = 5019;
+inline constexpr int32_t kFirstModuleFineRight = fineright::kFirstModuleRight;
 inline constexpr int32_t kFirstSystemFunction = 10000;
 
 // The names of the fine rights of a module kind; none for a system function (0) and kinds
 // without rights.
-const std::vector<std::string_view>& FineRightNamesOfKind(int32_t kind);
+std::vector<std::string_view> FineRightNamesOfKind(int32_t kind);
 
 // The rows of one module, ids from `nextId` on (advanced past them).
 std::string ModuleFineRightRows(int32_t kind, int32_t moduleId, int32_t& nextId);

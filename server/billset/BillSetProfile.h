@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FineRights.h"
+
 namespace koval::delivered {
 
 enum class FieldType { Text, Int, Real, Date };
@@ -131,14 +133,9 @@ std::span<const TreeRowSpec> TreeRows();
 
 // Fine rights: the fixed rights of the system functions, then per module the rights of its
 // kind, numbered on from kFirstModuleRight in module order.
-struct RightSpec {
-  int32_t id = 0;
-  int32_t number = 0;
-  std::string_view name;
-  int32_t parent = 0;
-};
+using RightSpec = fineright::SystemRight;
 std::span<const RightSpec> SystemRights();
-constexpr int32_t kFirstModuleRight = 5019;
+constexpr int32_t kFirstModuleRight = fineright::kFirstModuleRight;
 std::span<const std::string_view> ModuleRightNames(int32_t moduleKind);
 
 }  // namespace koval::delivered

@@ -1,0 +1,53 @@
+#include "common/FineRights.h"
+
+namespace koval::fineright {
+namespace {
+
+constexpr SystemRight kSystemRights[] = {
+    {5000, 1, "新建帐套", 10000},   {5001, 1, "导出", 10004},       {5002, 2, "删除", 10004},
+    {5003, 3, "修改", 10004},       {5004, 1, "操作员设置", 10001}, {5005, 2, "修改权限", 10001},
+    {5006, 3, "控制台设置", 10001}, {5007, 4, "报警设置", 10001},   {5008, 5, "权限细分", 10001},
+    {5009, 1, "查询", 10003},       {5010, 2, "删除", 10003},       {5011, 3, "打印", 10003},
+    {5012, 4, "导出", 10003},       {5013, 1, "创建备份", 10002},   {5014, 2, "恢复备份", 10002},
+    {5015, 3, "删除备份", 10002},   {5016, 4, "清除单据", 10002},   {5017, 1, "批量审核", 10005},
+    {5018, 2, "结帐", 10005},
+};
+
+constexpr std::string_view kListRights[] = {"新增", "修改", "打印", "导出"};
+constexpr std::string_view kTreeRights[] = {"新增",     "修改",     "打印",    "导出",
+                                            "成品权限", "原料权限", "其他权限"};
+constexpr std::string_view kBillRights[] = {"新建", "修改", "打印", "导出", "审核", "反审核"};
+constexpr std::string_view kQueryRights[] = {"查询", "打印", "导出"};
+constexpr std::string_view kBomRights[] = {"修改", "打印", "导出"};
+
+}  // namespace
+
+std::span<const SystemRight> SystemRights() {
+  return kSystemRights;
+}
+
+std::span<const std::string_view> NamesOfKind(int32_t moduleKind) {
+  // Module kinds: 1 basic table, 7 simple tree, 2 tree, 4 bill, 11 order, 6 bill query, 8 and 9
+  // tree queries, 10 ledger, 13 bill of materials.
+  switch (moduleKind) {
+    case 1:
+    case 7:
+      return kListRights;
+    case 2:
+      return kTreeRights;
+    case 4:
+    case 11:
+      return kBillRights;
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+      return kQueryRights;
+    case 13:
+      return kBomRights;
+    default:
+      return {};
+  }
+}
+
+}  // namespace koval::fineright
