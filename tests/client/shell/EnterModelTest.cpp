@@ -164,6 +164,7 @@ TEST_F(EnterModelTest, AnOlderDataVersionIsUpgradedBeforeTheSessionIsWritten) {
   // written.
   client_.QueryAccountSet("UPDATE TA_Version SET edition = 2");
   client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {client_.computerName()});
+  ASSERT_TRUE(test::AwaitNoLogin());
   messages_.Clear();
   EXPECT_EQ(Choose("超级用户")->OnLogin(Input("")), LoginResult::Refused);
   EXPECT_EQ(Texts(), Lines{"更新数据库过程中出现异常!"});

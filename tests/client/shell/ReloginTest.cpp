@@ -277,6 +277,7 @@ TEST_F(SessionReloadTest, AStepThatFailsTellsWhyAndDropsTheSession) {
        [&] {
          client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1",
                             {client_.computerName()});
+         ASSERT_TRUE(test::AwaitNoLogin());
        },
        {"数据不正确!"},
        nullptr},

@@ -269,6 +269,9 @@ using CMainFrameDeathTest = CMainFrameTest;
 TEST_F(CMainFrameDeathTest, WithoutALoggedInClientStartUpEndsAfterTellingSo) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   client_.ExecSystem("delete from l_CurrUser where l_ComputerName = $1", {client_.computerName()});
+  // The fixture's own calls found the row; they must see it gone, as a Formsmith started after
+  // the client's exit does.
+  ASSERT_TRUE(test::AwaitNoLogin());
   EXPECT_EXIT(
       {
         ui::SetMessageHandler(nullptr);
