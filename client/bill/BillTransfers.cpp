@@ -11,6 +11,7 @@
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
@@ -54,16 +55,39 @@ std::optional<int32_t> BillTransfers::OrderTable() {
   if (!orders) return std::nullopt;
   auto table =
       window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
-  if (!table || *table <= 0) return std::nullopt;
+  if (!table) return std::nullopt;
+  return std::max(*table, 0);
+}
+
+std::optional<int32_t> BillTransfers::OrderTableToImport() {
+  auto table = OrderTable();
+  if (table && *table == 0) {
+    Refuse("此类单据没有可引入的订单,不能引入!");
+    return std::nullopt;
+  }
   return table;
 }
 
+bool BillTransfers::RefusedUnlessEditable() {
+  if (window_.Head().Editable()) return false;
+  window_.IsAudited();
+  Refuse(window_.Audit().audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
+  return true;
+}
+
 SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
+  // The partner the head names, when it has a field for one and it is chosen.
+  int32_t partner = 0;
+  const auto& fields = window_.Head().Fields();
+  for (size_t k = 0; k < fields.size() && k < window_.Head().Ids().size() && partner == 0; ++k)
+    if (fields[k].sourceTable == billset::orderchains::kPartnerTable)
+      partner = std::max(window_.Head().Ids()[k], 0);
   return {.currentBill = window_.NumberShown(),
           .savedSourceList = links.savedBills,
           .sourceTable = sourceTable,
           .tableId = window_.m_nTableID,
-          .sourceBill = links.bill};
+          .sourceBill = links.bill,
+          .partner = partner};
 }
 
 std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResult& picked,
@@ -96,13 +120,19 @@ void BillTransfers::ImportOrder() {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return;
   }
-  if (!window_.Head().Editable()) return;
+  if (window_.m_controls.number.empty()) {
+    Refuse("请新建单据!");
+    return;
+  }
   if (window_.m_controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能修改! ");
     return;
   }
   if (window_.RefusedForOrderState("引入")) return;
-  if (session_.ModuleOrderFlag() == 1)
+  if (RefusedUnlessEditable()) return;
+  if (FixedChainOrderTable() != 0)
+    ImportChainSource(true);
+  else if (session_.ModuleOrderFlag() == 1)
     ImportOrders();
   else
     ImportProvisionalReceipts();
@@ -118,7 +148,7 @@ void BillTransfers::MarkOrdersImported(const std::string& number, const std::str
 
 void BillTransfers::ImportOrders() {
   const std::string number = window_.m_controls.number;
-  auto table = OrderTable();
+  auto table = OrderTableToImport();
   if (!table || !window_.hooks.pickSourceLines) return;
   const SourcePickRequest request = SourceRequest(*table);
   SourcePickResult picked;
@@ -145,7 +175,7 @@ void BillTransfers::ImportProvisionalReceipts() {
 
 void BillTransfers::PickWholeBills(bool provisional, bool takeLatestDate) {
   const std::string number = window_.m_controls.number;
-  auto table = OrderTable();
+  auto table = OrderTableToImport();
   if (!table || !window_.hooks.pickSources) return;
   SourcePickRequest request = SourceRequest(*table);
   request.provisional = provisional;
@@ -298,19 +328,37 @@ std::vector<BillTransfers::SourceRow> BillTransfers::SourceRows(const PackedGrid
 bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
   auto grid = AskBillGrid([&](IBillTable& b) { return b.FillBillGrid(sourceTable, sourceBill); });
   if (!grid) return false;
+  std::vector<SourceRow> rows = SourceRows(*grid);
+  const bool sourceHasRows = !rows.empty();
+  std::vector<std::pair<SourceRow, int>> taken;
+  std::optional<OpenQuantities> open;
+  // The delivery import takes the delivered quantities as they stand, once. Otherwise a row
+  // takes what is open of its item; when that could not be asked, the source's own quantities.
+  if (deliveryBill != 0) {
+    deliveryBill = 0;
+  } else {
+    open = AskOpenQuantities(
+        [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, window_.NumberShown(), 0); });
+  }
+  if (open) {
+    taken = RowsTakingSomething(std::move(rows), *open);
+    if (taken.empty() && sourceHasRows) {
+      Refuse("所选单据已经没有可引入的数量!");
+      return false;
+    }
+  } else {
+    for (size_t r = 0; r < rows.size(); ++r)
+      taken.emplace_back(std::move(rows[r]), static_cast<int>(r) + 1);
+  }
 
   window_.ResetBodyForFill();
   if (grid->Rows() > 0) window_.EnableEditing();
-  for (auto& [cells, ids] : SourceRows(*grid)) {
-    window_.AppendSourceRow(cells, ids);
+  for (auto& [row, number] : taken) {
+    window_.AppendSourceRow(row.first, row.second);
     window_.BodyRows().rowBills.push_back(std::to_string(sourceBill));
-    window_.BodyRows().rowNumbers.push_back(std::to_string(window_.BodyRows().rowBills.size()));
+    window_.BodyRows().rowNumbers.push_back(std::to_string(number));
   }
-  // The delivery import takes the delivered quantities as they stand, once.
-  if (deliveryBill != 0)
-    deliveryBill = 0;
-  else
-    CheckOrderRemaining(sourceTable, sourceBill);
+  if (open) ApplyOpenQuantities(*open);
   window_.FinishBody();
   const bool headRead = FillHeadFromSource(sourceTable, sourceBill);
   if (session_.TwoHeaderRows()) window_.StripeRows();
@@ -349,6 +397,21 @@ std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
   return ReadOpenQuantities(*answer, window_.Grid().Columns());
 }
 
+std::vector<std::pair<BillTransfers::SourceRow, int>> BillTransfers::RowsTakingSomething(
+    std::vector<SourceRow> rows, const OpenQuantities& open) const {
+  // The item of a row is the id of its item column's lookup slot.
+  const int slot = window_.Grid().lookupIds.SlotOf(open.itemCol ? open.itemCol : 2);
+  std::vector<int32_t> items;
+  for (const SourceRow& row : rows)
+    items.push_back(slot >= 1 && slot <= static_cast<int>(row.second.size()) ? row.second[slot - 1]
+                                                                             : 0);
+  const std::vector<bool> taking = client::RowsTakingSomething(items, open);
+  std::vector<std::pair<SourceRow, int>> taken;
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (taking[r]) taken.emplace_back(std::move(rows[r]), static_cast<int>(r) + 1);
+  return taken;
+}
+
 bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
   if (open.entries.empty()) return false;
   // A fresh list per source: no entry of another order can reach these rows.
@@ -370,7 +433,9 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
 }
 
 void BillTransfers::ShowSourceBill() {
-  auto table = OrderTable();
+  // A bill of the fixed chains shows the contract or order it was taken from.
+  std::optional<int32_t> table = FixedChainOrderTable();
+  if (*table == 0) table = OrderTable();
   if (!table) return;
   auto bills = window_.Server().Open<IBillTable>(kBillTable, "创建中间层失败!");
   if (!bills) return;
@@ -390,11 +455,14 @@ void BillTransfers::ImportSourceBills() {
     return Refuse("请新建单据!");
   if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().modify))
     return Refuse("您没有操作此功能的权限!");
-  if (!window_.Head().Editable()) return;
   if (window_.m_controls.recorder != session_.UserName())
     return Refuse("录入人与当前用户不相同!不能修改! ");
+  if (RefusedUnlessEditable()) return;
   // Whole bills only; the picker's latest date is not taken over.
-  PickWholeBills(false, false);
+  if (FixedChainOrderTable() != 0)
+    ImportChainSource(false);
+  else
+    PickWholeBills(false, false);
 }
 
 }  // namespace koval::client

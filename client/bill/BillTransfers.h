@@ -53,13 +53,15 @@ class BillTransfers {
  public:
   BillTransfers(BillWindowModel& window, BillSession& session);
 
-  // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills.
+  // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
+  // on a bill of the bill set's fixed chains, one of its open contracts or orders.
   void ImportOrder();
   void ImportOrders();
   void ImportProvisionalReceipts();
   // One audited sales delivery bill taken into the bill on screen, its quantities as delivered.
   void ImportDelivery();
-  // Whole bills of the order table defined on this bill type, chosen in the source picker.
+  // Whole bills of the order table defined on this bill type, chosen in the source picker; on a
+  // bill of the fixed chains, one of its open contracts or orders.
   void ImportSourceBills();
   // The rows of the open purchase contract numbered `contract` (on a sales issue: of the open
   // order whose bill number it is), with its head fields 2 to 6 and what is still open of it, into
@@ -92,12 +94,27 @@ class BillTransfers {
   int32_t deliveryBill = 0;
 
  private:
-  // The order table defined on this bill type; nothing when there is none or it could not be
-  // asked (the operator was told).
+  // What taking a contract or order of the fixed chains came to.
+  enum class ChainTake { kTaken, kDeclined, kNotTaken, kNothingOpen };
+
+  // The order table defined on this bill type, 0 when there is none; nothing when it could not
+  // be asked (the operator was told).
   std::optional<int32_t> OrderTable();
+  // The order table as the import commands need it: nothing, after telling the operator why,
+  // when the bill type has none or it could not be asked.
+  std::optional<int32_t> OrderTableToImport();
   // The contract or order table of the bill set's fixed chains whose rows this bill type takes
   // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
   int32_t FixedChainOrderTable() const;
+  // 引入订单 and 引入来源单据 on a bill of the fixed chains: one open contract or order chosen in
+  // the source picker taken in and logged, with the picker's latest date when `takeLatestDate`.
+  void ImportChainSource(bool takeLatestDate);
+  // The rows of contract or order `bill` (or of the contract numbered `contract`, when given)
+  // taken into the bill on screen, as ImportContract tells.
+  ChainTake TakeChainSource(int32_t bill, const std::string& contract);
+  // A command that changes the body refused, after telling the operator why, when the bill on
+  // screen cannot be changed.
+  bool RefusedUnlessEditable();
   // What the source pickers get from the bill on screen, for bills of `sourceTable`.
   SourcePickRequest SourceRequest(int32_t sourceTable) const;
   // One or several whole source bills into the bill on screen; the log's text of the sources.
@@ -115,6 +132,10 @@ class BillTransfers {
   // only when it reaches the grid's last column.
   using SourceRow = std::pair<std::vector<std::string>, std::vector<int32_t>>;
   std::vector<SourceRow> SourceRows(const PackedGrid& grid) const;
+  // The rows that take something of what is open, each with its number in the source (from 1):
+  // a row with nothing open is not taken into the bill.
+  std::vector<std::pair<SourceRow, int>> RowsTakingSomething(std::vector<SourceRow> rows,
+                                                             const OpenQuantities& open) const;
   // What an order has still open, as `count` asks it of the order service; nothing when the
   // call failed (the operator was told). Written into the rows' quantity cells by item; false
   // when the answer named no item.

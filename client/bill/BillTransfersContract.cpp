@@ -1,10 +1,12 @@
-// A purchase contract taken into the arrival on screen by its number, or an order into the sales
-// issue on screen by its bill number: its rows, what is still open of them, and the head fields
-// the contract service lays out for the bill taking it over. Every answer is read before the bill
-// changes, so a source that cannot be read whole leaves the bill as it was. The source's number is
-// kept with the body it filled until the bill on screen is another (a load, a new bill, another
-// fill): filling that body from a source again asks first. The bill's edit state and the
-// operation log are the caller's.
+// A purchase contract taken into the arrival on screen, or an order into the sales issue on
+// screen: chosen in the source picker by 引入订单 or 引入来源单据, or named by its number (a
+// contract's number, an order's bill number). Its rows, what is still open of them (a row with
+// nothing open is not taken), and the head fields the contract service lays out for the bill
+// taking it over. Every answer is read before the bill changes, so a source that cannot be read
+// whole leaves the bill as it was. The source's number is kept with the body it filled until the
+// bill on screen is another (a load, a new bill, another fill): filling that body from a source
+// again asks first. Taken by its number, the bill's edit state and the operation log are the
+// caller's; taken from the picker, the import sets and writes them.
 //
 // The service lays the rows out for an arrival of fourteen body columns, or an issue of nineteen.
 // A bill of another layout (the delivered arrival and issue: product, quantity, price, amount)
@@ -15,6 +17,7 @@
 
 #include "client/bill/BillTransfers.h"
 #include "client/bill/BillWindowModel.h"
+#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
@@ -108,29 +111,53 @@ int BillTransfers::ImportContract(const std::string& contract) {
   }
   // A sales issue takes an order by its bill number; any other bill a contract by its number.
   const bool order = window_.m_nTableID == chains::kRqIssueBill;
-  const int32_t orderNumber = order ? text::LeadingInt(contract) : 0;
+  const ChainTake taken =
+      order ? TakeChainSource(text::LeadingInt(contract), "") : TakeChainSource(0, contract);
+  return taken == ChainTake::kTaken || taken == ChainTake::kDeclined ? 1 : 0;
+}
+
+void BillTransfers::ImportChainSource(bool takeLatestDate) {
+  const std::string number = window_.m_controls.number;
+  if (!window_.hooks.pickSources) return;
+  SourcePickRequest request = SourceRequest(FixedChainOrderTable());
+  request.billSetChain = true;
+  // The bill names its one source on every row.
+  request.single = true;
+  SourcePickResult picked;
+  if (!window_.hooks.pickSources(request, picked)) return;
+
+  WaitingProgram waiting(session_.SoftPath(), "引入订单");
+  const ChainTake taken = TakeChainSource(picked.bill, "");
+  if (taken == ChainTake::kNothingOpen) Refuse("所选单据已经没有可引入的数量!");
+  if (taken != ChainTake::kTaken) return;
+  if (takeLatestDate) links.date = picked.latestDate;
+  MarkOrdersImported(number, std::to_string(picked.bill));
+}
+
+BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std::string& contract) {
+  const bool order = window_.m_nTableID == chains::kRqIssueBill;
   const rqcells::SourceRow& layout = order ? rqcells::kOrderRow : rqcells::kContractRow;
   if (order) {
     // An order fully carried over or stopped is not taken, as such a contract is not.
     auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return 0;
+    if (!orders) return ChainTake::kNotTaken;
     auto state = window_.Server().AskInt(
-        orders, [&](ICreateDD& o) { return o.CheckDDDeleteDW(chains::kRqOrder, orderNumber); });
-    if (!state || *state >= 2) return 0;
+        orders, [&](ICreateDD& o) { return o.CheckDDDeleteDW(chains::kRqOrder, bill); });
+    if (!state || *state >= 2) return ChainTake::kNotTaken;
   }
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
-  if (!bills) return 0;
+  if (!bills) return ChainTake::kNotTaken;
   auto answer = window_.Server().Ask(bills, [&](IBillTable& b) {
-    return b.RQ_FillBillGrid(window_.m_nTableID, order ? std::string() : contract, orderNumber, "",
-                             "", "");
+    return b.RQ_FillBillGrid(window_.m_nTableID, order ? std::string() : contract, bill, "", "",
+                             "");
   });
-  if (!answer) return 0;
+  if (!answer) return ChainTake::kNotTaken;
   auto grid = PackedGrid::FromVariant(*answer);
-  if (!grid) return 0;
+  if (!grid) return ChainTake::kNotTaken;
   const bool laidOut = LaidOutForBody(*grid, window_.Grid().Columns());
-  const std::vector<SourceRow> rows =
+  std::vector<SourceRow> rows =
       laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, window_.Grid().Columns());
-  if (rows.empty()) return 0;
+  if (rows.empty()) return ChainTake::kNotTaken;
   // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
   // A body filled from a source is filled again only when the operator agrees; it keeps its
@@ -139,19 +166,26 @@ int BillTransfers::ImportContract(const std::string& contract) {
   if (refill &&
       Prompt("合同号已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-    return 1;
+    return ChainTake::kDeclined;
 
   auto headAnswer = window_.Server().Ask(
       bills, [&](IBillTable& b) { return b.RQ_FillBill(window_.m_nTableID, source); });
-  if (!headAnswer) return 0;
+  if (!headAnswer) return ChainTake::kNotTaken;
   auto head = PackedGrid::FromVariant(*headAnswer);
-  if (!head) return 0;
+  if (!head) return ChainTake::kNotTaken;
   bills = {};
   // The chain counts what the bills made from the source took of it.
   const int32_t chain = order ? chains::kRqOrder : chains::kRqContract;
   auto open = AskOpenQuantities(
       [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, window_.NumberShown(), 0); });
-  if (!open) return 0;
+  if (!open) return ChainTake::kNotTaken;
+  const std::vector<std::pair<SourceRow, int>> taken = RowsTakingSomething(std::move(rows), *open);
+  if (taken.empty()) return ChainTake::kNothingOpen;
+  // Head field 1 of a bill laid out for the source shows the number it was taken by.
+  std::string shownNumber = contract;
+  if (shownNumber.empty())
+    shownNumber =
+        order || head->Rows() == 0 ? std::to_string(source) : head->CellString(0, kHeadTexts);
 
   const int32_t state = window_.OrderLinks().orderState;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
@@ -166,10 +200,10 @@ int BillTransfers::ImportContract(const std::string& contract) {
   window_.m_marks.status.clear();
   if (laidOut && !window_.Head().Slots().empty() && window_.Head().Slots()[0].made &&
       window_.Head().Slots()[0].isEdit) {
-    window_.Head().Slots()[0].text = contract;
-    window_.Head().Texts()[0] = contract;
+    window_.Head().Slots()[0].text = shownNumber;
+    window_.Head().Texts()[0] = shownNumber;
   }
-  for (const auto& [cells, ids] : rows) window_.AppendSourceRow(cells, ids);
+  for (const auto& [row, number] : taken) window_.AppendSourceRow(row.first, row.second);
   ApplyOpenQuantities(*open);
   window_.FinishBody();
   for (int r = 0; laidOut && r < head->Rows(); ++r)
@@ -182,8 +216,8 @@ int BillTransfers::ImportContract(const std::string& contract) {
   links.byLines = 0;
   links.bills.clear();
   links.bill = source;
-  links.contract = contract;
-  return 1;
+  links.contract = shownNumber;
+  return ChainTake::kTaken;
 }
 
 }  // namespace koval::client

@@ -1,5 +1,6 @@
 #include "client/bill/OrderQuantities.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,22 @@ std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
     if (columns[i].fieldId == quantityField) open.quantityCol = static_cast<int>(i) + 2;
   }
   return open;
+}
+
+std::vector<bool> RowsTakingSomething(const std::vector<int32_t>& rowItems,
+                                      const OpenQuantities& open) {
+  // What the order service counts as still open of an item.
+  constexpr double kOpen = 0.00000001;
+  std::vector<bool> taking(rowItems.size(), false);
+  std::vector<int32_t> seen;
+  for (size_t r = 0; r < rowItems.size(); ++r) {
+    const int32_t item = rowItems[r];
+    if (item == 0 || std::find(seen.begin(), seen.end(), item) != seen.end()) continue;
+    seen.push_back(item);
+    for (const auto& [entry, left] : open.entries)
+      if (entry == item && left > kOpen) taking[r] = true;
+  }
+  return taking;
 }
 
 std::vector<int32_t> ListedBills(std::string_view list) {

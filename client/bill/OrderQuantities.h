@@ -23,6 +23,12 @@ struct OpenQuantities {
 std::optional<OpenQuantities> ReadOpenQuantities(const Variant& answer,
                                                  const std::vector<BillColumn>& columns);
 
+// Which of a source's rows, each by the item it names, take something of what is open: the first
+// row of an item takes all that is open of it; a later row of that item, and a row whose item has
+// nothing open (taken in full, over-delivered, or not counted at all), take nothing.
+std::vector<bool> RowsTakingSomething(const std::vector<int32_t>& rowItems,
+                                      const OpenQuantities& open);
+
 // The bills of a source list "12,15,": each number that ends at a ",".
 std::vector<int32_t> ListedBills(std::string_view list);
 

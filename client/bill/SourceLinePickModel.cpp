@@ -149,7 +149,7 @@ void SourceLinePickModel::FillOpenQuantities(int32_t bill, size_t first) {
   if (!answer) return;
   auto open = ReadOpenQuantities(*answer, columns);
   // Without an answer the lines keep the quantities the bill was saved with.
-  if (!open || open->entries.empty()) return;
+  if (!open) return;
   const int itemCol = open->itemCol ? open->itemCol : 2;
   const int quantityCol = open->quantityCol ? open->quantityCol : 2;
   // The lookup slot of the item column: its place among the lookup columns.
@@ -159,9 +159,18 @@ void SourceLinePickModel::FillOpenQuantities(int32_t bill, size_t first) {
       if (c == itemCol) slot = k;
       ++k;
     }
+  auto itemOf = [&](const Line& line) {
+    return slot >= 0 && slot < static_cast<int>(line.ids.size()) ? line.ids[slot] : 0;
+  };
+  std::vector<int32_t> items;
+  for (size_t n = first; n < lines.size(); ++n) items.push_back(itemOf(lines[n]));
+  const std::vector<bool> taking = RowsTakingSomething(items, *open);
+  for (size_t n = first; n < lines.size(); ++n) lines[n].nothingOpen = !taking[n - first];
+  // No item counted at all: nothing says which column holds the quantities.
+  if (open->entries.empty()) return;
   for (size_t n = first; n < lines.size(); ++n) {
     Line& line = lines[n];
-    const int32_t item = slot >= 0 && slot < static_cast<int>(line.ids.size()) ? line.ids[slot] : 0;
+    const int32_t item = itemOf(line);
     line.cells[quantityCol - 2].clear();
     for (auto& [entryItem, left] : open->entries) {
       if (entryItem != item || item == 0) continue;
@@ -204,7 +213,7 @@ bool SourceLinePickModel::OnOK(int currentRow, SourcePickResult& result) {
 }
 
 bool SourceLinePickModel::OnImportLines(SourcePickResult& result) {
-  int marked = 0;
+  int marked = 0, open = 0;
   for (const Line& line : lines) {
     if (!line.marked) continue;
     if (line.fully) {
@@ -212,14 +221,20 @@ bool SourceLinePickModel::OnImportLines(SourcePickResult& result) {
       return false;
     }
     ++marked;
+    if (!line.nothingOpen) ++open;
   }
   if (marked == 0) {
     Refuse("请选择单据明细!");
     return false;
   }
+  // A line with nothing open would be a row of nothing.
+  if (open == 0) {
+    Refuse("选择的明细已经没有可引入的数量,请重新选择!");
+    return false;
+  }
   result = SourcePickResult{.byLines = true};
   for (const Line& line : lines) {
-    if (!line.marked) continue;
+    if (!line.marked || line.nothingOpen) continue;
     std::string date;
     for (const SourcePickModel::Row& row : bills.rows)
       if (text::LeadingInt(row.cells[1]) == line.bill) {

@@ -25,6 +25,7 @@ class SourceLinePickModel {
     std::vector<std::string> cells;  // from line-grid column 2 on, as shown
     std::vector<int32_t> ids;        // lookup slot ids
     bool fully = false;              // its bill is fully taken over
+    bool nothingOpen = false;        // nothing is open of it: it is not taken
     bool marked = false;
   };
 
@@ -40,7 +41,7 @@ class SourceLinePickModel {
   bool OnLocate();
   // 引入单据: whole bills, by the bill picker's rules.
   bool OnOK(int currentRow, SourcePickResult& result);
-  // 引入明细: the marked lines.
+  // 引入明细: the marked lines that have something open.
   bool OnImportLines(SourcePickResult& result);
 
   // Under two heading rows the line grid has the group captions above the captions and its lines

@@ -15,6 +15,13 @@ struct SourcePickRequest {
   int32_t tableId = 0;          // the bill type on screen
   int32_t sourceBill = 0;       // the bill the one on screen was filled from
   bool provisional = false;     // 暂估入库单 instead of orders
+  // The source table is a contract or order table of the bill set's own chains, whose state the
+  // bill set keeps apart from that of an order table defined on a bill type.
+  bool billSetChain = false;
+  // The partner the bill on screen names in its head (0 when it names none): when the source's
+  // head names a partner too, only the sources of that partner are listed.
+  int32_t partner = 0;
+  bool single = false;  // one source at a time
 };
 
 // One chosen line: its cells from grid column 2 on as the picker shows them, its source bill and

@@ -5,6 +5,7 @@
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
@@ -27,6 +28,7 @@ void SourcePickModel::OnInitDialog() {
 void SourcePickModel::LoadHeadFields() {
   headStates.clear();
   headNames.clear();
+  headSources.clear();
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
   auto answer = server_.Ask(bills, [&](IBillTable& b) { return b.BillHead(request_.sourceTable); });
@@ -36,6 +38,7 @@ void SourcePickModel::LoadHeadFields() {
   for (int r = 0; r < grid->Rows(); ++r) {
     headStates.push_back(text::LeadingInt(grid->Cell(r, 1)));
     headNames.push_back(grid->CellString(r, 2));
+    headSources.push_back(text::LeadingInt(grid->Cell(r, 4)));
   }
 }
 
@@ -52,13 +55,19 @@ void SourcePickModel::LoadSourceBills() {
   auto orders = server_.Open<ICreateDD>(kCreateDD);
   if (!orders) return;
   auto answer = server_.Ask(orders, [&](ICreateDD& o) {
-    return o.DDRecord(request_.sourceTable, 0, request_.sourceBill, 0, request_.savedSourceList);
+    return request_.billSetChain ? o.RQ_DDRecord(request_.sourceTable, 0, request_.sourceBill, 0,
+                                                 request_.savedSourceList)
+                                 : o.DDRecord(request_.sourceTable, 0, request_.sourceBill, 0,
+                                              request_.savedSourceList);
   });
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   const int cols = static_cast<int>(headings.size());
+  const int partnerCell = PartnerCell();
   for (int r = 0; r < grid->Rows(); ++r) {
+    if (partnerCell > 0 && text::LeadingInt(grid->Cell(r, partnerCell)) != request_.partner)
+      continue;
     Row row;
     row.cells.push_back(DayOf(grid->CellString(r, 3)));
     for (int c = 4; c <= cols + 2; ++c) row.cells.push_back(grid->CellString(r, c));
@@ -67,6 +76,20 @@ void SourcePickModel::LoadSourceBills() {
     row.marked = request_.sourceBill != 0 && text::LeadingInt(row.cells[1]) == request_.sourceBill;
     rows.push_back(std::move(row));
   }
+}
+
+int SourcePickModel::PartnerCell() const {
+  if (request_.partner == 0) return 0;
+  // The listed head fields' texts from cell 7, then the ids of those that look their value up.
+  int shown = 0, lookups = 0, partner = -1;
+  for (size_t k = 0; k < headStates.size(); ++k) {
+    if (headStates[k] == 0) continue;
+    ++shown;
+    if (k >= headSources.size() || headSources[k] == 0) continue;
+    if (headSources[k] == billset::orderchains::kPartnerTable && partner < 0) partner = lookups;
+    ++lookups;
+  }
+  return partner < 0 ? 0 : 7 + shown + partner;
 }
 
 void SourcePickModel::OnClickSourceGrid(int row, int col) {
@@ -118,6 +141,10 @@ bool SourcePickModel::OnOK(int currentRow, SourcePickResult& result) {
   }
   if (marked == 0) {
     Refuse("请选择您要引入的项目!");
+    return false;
+  }
+  if (marked > 1 && request_.single) {
+    Refuse("一次只能引入一张单据!");
     return false;
   }
   if (marked > 1)

@@ -1,8 +1,9 @@
 #pragma once
 // What the source-bill picker CSelectDingDanDlg does, without widgets: it lists the bills of a
 // source table that are still open for taking over (and the caller's own sources whatever their
-// state), lets the operator mark rows, checks the choice and hands back numbers and dates. The
-// view paints a row's state and mark as the colours of its cells.
+// state), of the caller's partner when both heads name one, lets the operator mark rows, checks
+// the choice and hands back numbers and dates. The view paints a row's state and mark as the
+// colours of its cells.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ class SourcePickModel {
   std::vector<Row> rows;    // the data rows, grid row r + 1
   std::vector<int32_t> headStates;
   std::vector<std::string> headNames;
+  std::vector<int32_t> headSources;  // the table each head field looks its value up in, or 0
   std::function<void(int32_t table, const std::string& caption, const std::vector<int32_t>& bills,
                      int32_t shown)>
       showBillCard;
@@ -54,6 +56,10 @@ class SourcePickModel {
   std::function<std::optional<std::vector<int32_t>>(int32_t table)> locate;
 
  private:
+  // The list's cell holding the id of the partner a source names in its head; 0 when the caller
+  // names none or the source's listed head has no partner field.
+  int PartnerCell() const;
+
   SourcePickRequest request_;
   BillServer server_;
 };

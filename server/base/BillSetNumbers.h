@@ -95,6 +95,8 @@ constexpr int32_t kRqOrderQuantityField = 141;
 constexpr int32_t kRqIssueBill = 26;
 constexpr int32_t kRqIssueItemField = 163;
 constexpr int32_t kRqIssueQuantityField = 174;
+// The customers and suppliers (往来单位) that a head field names the partner of a bill from.
+constexpr int32_t kPartnerTable = 70;
 // VM counts only the products (rows of table 8) whose l_firstid is a node of table 7 with
 // l_type 0.
 constexpr int32_t kVmProductTable = 8;

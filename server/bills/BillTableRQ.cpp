@@ -188,16 +188,22 @@ db::Error NotFilledFromSource(int32_t tableID) {
   return db::Error("单据 " + server::DataTableName(tableID) + " 不能从合同或订单填入");
 }
 
-// The rows of the contract numbered HTID that is not yet fully delivered or stopped; of two
-// such contracts, the first stored.
-Variant ContractRows(db::Connection& db, const std::string& HTID) {
+// The rows of the contract numbered HTID, or of the contract whose bill number is DDBillID when
+// no number is given, that is not yet fully delivered or stopped; of two such contracts under one
+// number, the first stored.
+Variant ContractRows(db::Connection& db, const std::string& HTID, int32_t DDBillID) {
+  const bool byBill = HTID.empty() && DDBillID > 0;
+  const std::string chosen = byBill ? "c.l_billid = $2"
+                                    : "lower(rtrim(c." +
+                                          billtable::HeadColumn(rq::kContractNumberControl) +
+                                          ")) = lower(rtrim($2))";
   db::Recordset rs = db.Execute(
       "select " + Joined(ContractRowCells(db)) + " from " + Table(chains::kRqContract + 1) +
           " as a where a.l_billid = (select c.l_billid from " + Table(chains::kRqContract) +
-          " as c where lower(rtrim(c." + billtable::HeadColumn(rq::kContractNumberControl) +
-          ")) = lower(rtrim($1)) and coalesce(c.l_DDTag1, 0) < $2 order by c.l_id limit 1)"
-          " order by a.l_billid, a.l_id",
-      {HTID, static_cast<int32_t>(fulfilment::kFullyCarried)});
+          " as c where coalesce(c.l_DDTag1, 0) < $1 and " + chosen +
+          " order by c.l_id limit 1) order by a.l_billid, a.l_id",
+      {static_cast<int32_t>(fulfilment::kFullyCarried),
+       byBill ? db::Param(DDBillID) : db::Param(HTID)});
   return GridFromRecordset(rs, kContractRowColumns, CellRule::Billcore);
 }
 
@@ -271,7 +277,7 @@ Variant BillTable::RQ_FillBillGrid(int32_t tableID, const std::string& HTID, int
                                    const std::string& StrNumberID) {
   return AnswerIfCompleted({}, [&](db::Connection& db, Variant& answer) {
     if (tableID == chains::kRqArrivalBill)
-      answer = ContractRows(db, HTID);
+      answer = ContractRows(db, HTID, DDBillID);
     else if (tableID == chains::kRqIssueBill)
       answer = OrderRows(db, DDBillID, StrBillID, StrBillID1, StrNumberID);
     else

@@ -108,6 +108,9 @@ class IBillTable {
   virtual Variant FillCountDW(int32_t tableID, int32_t billid) = 0;
   virtual Variant DWGJID() = 0;
   virtual Variant RQ_FillBill(int32_t tableID, int32_t billid) = 0;
+  // The rows of a purchase contract laid out for an arrival (tableID 20: the contract numbered
+  // HTID, or without a number the one whose bill number is DDBillID), or of an order for a sales
+  // issue (26: order DDBillID, the orders of StrBillID, or the rows they name).
   virtual Variant RQ_FillBillGrid(int32_t tableID, const std::string& HTID, int32_t DDBillID,
                                   const std::string& StrBillID, const std::string& StrBillID1,
                                   const std::string& StrNumberID) = 0;

@@ -49,8 +49,9 @@ class BillChainTest : public BillModelTest {
   }
 
   // The source entered and saved in its own window: 10 screws at 2.5 and 4 washers at 1; its
-  // number. A contract is numbered HT-01, an order DD-01.
-  int32_t EnterSource(const Chain& chain) {
+  // number. A contract is numbered `name` (HT-01), an order DD-01; a sales order is of the
+  // customer `name` (东方公司).
+  int32_t EnterSource(const Chain& chain, const std::string& name = "") {
     theApp.CurrentModuleKind = chain.orderTable ? 11 : 4;
     auto m = Open(chain.source);
     m->OnNew();
@@ -67,7 +68,7 @@ class BillChainTest : public BillModelTest {
     }
     if (chain.source == 18) {
       // The contract's number, in its head edit; its rows take 规格 and 型号 from the product.
-      m->Head().Slots()[1].text = "HT-01";
+      m->Head().Slots()[1].text = name.empty() ? "HT-01" : name;
       m->OnHeadEditKillFocus(1);
       EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
       EXPECT_EQ(Cell(*m, 1, product + 2), "GB70");
@@ -76,7 +77,7 @@ class BillChainTest : public BillModelTest {
       m->OnHeadEditKillFocus(0);
       EXPECT_EQ(Cell(*m, 1, product + 1), "M6");
     } else {
-      Pick(*m, 0, "东方公司");
+      Pick(*m, 0, name.empty() ? "东方公司" : name);
     }
     EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     theApp.CurrentModuleKind = 4;
@@ -84,29 +85,43 @@ class BillChainTest : public BillModelTest {
     return text::LeadingInt(m->m_controls.number);
   }
 
-  // A new bill of the chain with the source taken into it (the picker's choice for an order
-  // table, the number for a contract or an order); false when nothing was taken.
-  std::unique_ptr<BillWindowModel> Take(const Chain& chain, int32_t source, bool* taken) {
+  // How a bill takes its source: by its own import command (引入订单), the source chosen in the
+  // picker; or by the number of a contract or an order.
+  enum class Path { kPicker, kNumber };
+
+  // The source picker as the window shows it for `request`: the bills it lists, the one numbered
+  // `source` marked (when listed), then 引入单据.
+  bool PickSource(const SourcePickRequest& request, SourcePickResult& result, int32_t source) {
+    request_ = request;
+    SourcePickModel picker(request);
+    picker.OnInitDialog();
+    offered_ = false;
+    listed_.clear();
+    for (size_t r = 0; r < picker.rows.size(); ++r) {
+      const int32_t number = text::LeadingInt(picker.rows[r].cells[1]);
+      listed_.push_back(number);
+      if (number != source) continue;
+      offered_ = true;
+      if (!picker.rows[r].marked) picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
+    }
+    return offered_ && picker.OnOK(1, result);
+  }
+
+  // A new bill of the chain with the source taken into it; false when nothing was taken.
+  std::unique_ptr<BillWindowModel> Take(const Chain& chain, int32_t source, bool* taken,
+                                        Path path = Path::kPicker) {
     auto m = Open(chain.bill);
     m->OnNew();
     m->EnableEditing();
-    if (chain.orderTable) {
+    if (!chain.orderTable) Pick(*m, 0, "一号库");
+    if (path == Path::kPicker) {
       m->hooks.pickSources = [this, source](const SourcePickRequest& request,
                                             SourcePickResult& result) {
-        SourcePickModel picker(request);
-        picker.OnInitDialog();
-        offered_ = false;
-        for (size_t r = 0; r < picker.rows.size(); ++r)
-          if (text::LeadingInt(picker.rows[r].cells[1]) == source) {
-            offered_ = true;
-            if (!picker.rows[r].marked) picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
-          }
-        return offered_ && picker.OnOK(1, result);
+        return PickSource(request, result, source);
       };
       m->OnImportOrder();
       *taken = m->Transfers().links.bill == source;
     } else {
-      Pick(*m, 0, "一号库");
       *taken = m->ImportContract(chain.source == 18 ? "HT-01" : std::to_string(source)) == 1;
     }
     return m;
@@ -168,7 +183,7 @@ class BillChainTest : public BillModelTest {
     theApp.EditState = 0;
   }
 
-  void RunChain(const Chain& chain) {
+  void RunChain(const Chain& chain, Path path = Path::kPicker) {
     const int32_t source = EnterSource(chain);
     ASSERT_GT(source, 0);
     const auto open = [&](double screws, double washers) {
@@ -180,27 +195,44 @@ class BillChainTest : public BillModelTest {
 
     // Taken in part: 6 of the screws, all the washers.
     bool taken = false;
-    auto first = Take(chain, source, &taken);
+    auto first = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Shown(chain, *first), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+    if (path == Path::kPicker) {
+      // The picker listed the chain's own contracts or orders; the import is logged, and the bill
+      // is one being added.
+      EXPECT_EQ(request_.sourceTable, chain.source);
+      EXPECT_EQ(request_.billSetChain, !chain.orderTable);
+      EXPECT_EQ(theApp.EditState, 1);
+      EXPECT_EQ(LogLines("执行 " + first->m_controls.number + " 号" + first->m_strBillName +
+                         "引入 " + std::to_string(source) + " 号订单操作"),
+                1);
+    }
     Type(*first, 1, ColumnOfField(*first, chain.billQuantity), "6");
     ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
     const int32_t firstBill = text::LeadingInt(first->m_controls.number);
     EXPECT_EQ(Counted(chain, source), open(4, 0));
     EXPECT_EQ(States(chain, source), "1 1 1");
 
-    // Taken in full: the 4 screws left.
-    auto second = Take(chain, source, &taken);
+    // Taken in full: the 4 screws left; the washers, of which nothing is open, are not taken.
+    auto second = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(Shown(chain, *second), (std::vector<std::string>{"螺丝 4.00", "垫片 "}));
+    EXPECT_EQ(Shown(chain, *second), (std::vector<std::string>{"螺丝 4.00"}));
     ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
     const int32_t secondBill = text::LeadingInt(second->m_controls.number);
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM ta_" + std::to_string(chain.bill + 1) + " WHERE l_billid = $1",
+              {secondBill}),
+        1);
     EXPECT_EQ(Counted(chain, source), open(0, 0));
     EXPECT_EQ(States(chain, source), "2 2 2");
 
     // Nothing is left to take.
-    auto third = Take(chain, source, &taken);
+    auto third = Take(chain, source, &taken, path);
     EXPECT_FALSE(taken);
+    if (path == Path::kPicker) {
+      EXPECT_FALSE(offered_);
+    }
     EXPECT_EQ(third->Transfers().links.bill, 0);
     theApp.EditState = 0;
 
@@ -214,6 +246,8 @@ class BillChainTest : public BillModelTest {
   }
 
   bool offered_ = false;
+  std::vector<int32_t> listed_;
+  SourcePickRequest request_;
 };
 
 TEST_F(BillChainTest, SalesOrdersIntoDeliveries) {
@@ -226,6 +260,60 @@ TEST_F(BillChainTest, PurchaseContractsIntoArrivals) {
 
 TEST_F(BillChainTest, OrdersIntoSalesIssues) {
   RunChain(kOrderChain);
+}
+
+TEST_F(BillChainTest, ContractsAndOrdersAreTakenByTheirNumbersToo) {
+  for (const Chain& chain : {kContractChain, kOrderChain}) {
+    SCOPED_TRACE(chain.source);
+    RunChain(chain, Path::kNumber);
+  }
+}
+
+// The picker of a bill whose head names a partner lists the orders of that partner, when their
+// head names one; a bill of the fixed chains takes one contract or order at a time.
+TEST_F(BillChainTest, ThePickerListsThePartnersSourcesAndAChainTakesOneAtATime) {
+  const int32_t east = EnterSource(kSalesOrderChain, "东方公司");
+  const int32_t south = EnterSource(kSalesOrderChain, "南方公司");
+  struct Case {
+    const char* partner;  // chosen in the delivery's head before the import; "" none
+    std::vector<int32_t> listed;
+  };
+  const Case cases[] = {{"", {east, south}}, {"南方公司", {south}}, {"东方公司", {east}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partner);
+    auto m = Open(kSalesOrderChain.bill);
+    m->OnNew();
+    if (*c.partner) Pick(*m, 0, c.partner);
+    m->hooks.pickSources = [this](const SourcePickRequest& request, SourcePickResult& result) {
+      return PickSource(request, result, 0);
+    };
+    m->OnImportOrder();
+    EXPECT_EQ(listed_, c.listed);
+    theApp.EditState = 0;
+  }
+
+  const int32_t first = EnterSource(kContractChain, "HT-01");
+  const int32_t second = EnterSource(kContractChain, "HT-02");
+  auto m = Open(kContractChain.bill);
+  m->OnNew();
+  m->hooks.pickSources = [&](const SourcePickRequest& request, SourcePickResult& result) {
+    SourcePickModel picker(request);
+    picker.OnInitDialog();
+    EXPECT_EQ(picker.rows.size(), 2u);
+    for (size_t r = 0; r < picker.rows.size(); ++r)
+      picker.OnClickSourceGrid(static_cast<int>(r) + 1, 1);
+    messages_.Clear();
+    EXPECT_FALSE(picker.OnOK(1, result));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"一次只能引入一张单据!"});
+    // The second unmarked, the first is taken.
+    picker.OnClickSourceGrid(2, 1);
+    return picker.OnOK(1, result);
+  };
+  m->OnImportOrder();
+  EXPECT_EQ(m->Transfers().links.bill, first);
+  EXPECT_NE(m->Transfers().links.bill, second);
+  EXPECT_EQ(Shown(kContractChain, *m), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+  theApp.EditState = 0;
 }
 
 // A save stores the bill together with what it takes of its contract: when the contract cannot

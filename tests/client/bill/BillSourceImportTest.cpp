@@ -7,16 +7,25 @@
 namespace koval::client {
 namespace {
 
-TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportOffersNothingAndChangesNothing) {
-  auto m = Open();
-  m->OnNew();
-  PickBills(*m, {});
-  const int rows = m->DataRowCount();
-  m->OnImportSourceBills();
-  EXPECT_EQ(pickerOpened_, 0);
-  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-  EXPECT_EQ(m->DataRowCount(), rows);
-  EXPECT_EQ(m->Transfers().links.bill, 0);
+// Both import commands say why they take nothing into a bill type without an order table.
+TEST_F(BillSourceImportTest, WithoutAnOrderTableTheImportSaysSoAndChangesNothing) {
+  const std::pair<const char*, void (BillWindowModel::*)()> commands[] = {
+      {"引入来源单据", &BillWindowModel::OnImportSourceBills},
+      {"引入订单", &BillWindowModel::OnImportOrder}};
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    auto m = Open();
+    m->OnNew();
+    PickBills(*m, {});
+    const int rows = m->DataRowCount();
+    messages_.Clear();
+    ((*m).*command)();
+    EXPECT_EQ(pickerOpened_, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"此类单据没有可引入的订单,不能引入!"});
+    EXPECT_EQ(m->DataRowCount(), rows);
+    EXPECT_EQ(m->Transfers().links.bill, 0);
+    theApp.EditState = 0;
+  }
 }
 
 TEST_F(BillSourceImportTest, OneOrSeveralWholeOrdersFillTheBillAndAreLogged) {
@@ -70,7 +79,9 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
       {"another operator's bill",
        [](BillWindowModel& m) { m.m_controls.recorder = "别人"; },
        {"录入人与当前用户不相同!不能修改! "}},
-      {"head not editable", [](BillWindowModel& m) { m.Head().DisableEditing(); }, {}},
+      {"head not editable",
+       [](BillWindowModel& m) { m.Head().DisableEditing(); },
+       {"此单据不能修改,不能引入!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -354,18 +354,24 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   for (const GridSpan& span : spans)
     EXPECT_TRUE(span.row < 2 || span.col == 0) << span.row << "," << span.col;
 
-  // Both lines of a taken: the lists start with the second heading row's entry, the odd row's
-  // texts come back as shown.
-  picker.OnClickLineGrid(1, 2);
-  picker.OnClickLineGrid(2, 2);
+  // a's second line, of which nothing is open, alone is refused.
   SourcePickResult result;
+  picker.OnClickLineGrid(2, 2);
+  messages_.Clear();
+  EXPECT_FALSE(picker.OnImportLines(result));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"选择的明细已经没有可引入的数量,请重新选择!"});
+  // Every line marked: the lists start with the second heading row's entry, the odd row's texts
+  // come back as shown, and the line with nothing open is not taken.
+  picker.OnClickLineGrid(0, 2);
+  picker.OnClickLineGrid(1, 2);
   ASSERT_TRUE(picker.OnImportLines(result));
   ASSERT_EQ(result.lines.size(), 2u);
-  EXPECT_EQ(result.lines[0].cells[kProduct - 2], " 螺丝");
-  EXPECT_EQ(result.lines[1].cells[kProduct - 2], "螺丝");
-  EXPECT_EQ(result.lines[0].sourceRow, 1);
+  EXPECT_EQ(result.lines[0].cells[kProduct - 2], "垫片");
+  EXPECT_EQ(result.lines[1].cells[kProduct - 2], " 螺丝");
+  EXPECT_EQ(result.lines[1].sourceBill, a);
+  EXPECT_EQ(result.lines[1].sourceRow, 1);
   ASSERT_FALSE(result.lookupIds.empty());
-  EXPECT_EQ(result.lookupIds[0], (std::vector<int32_t>{0, 9001, 9001}));
+  EXPECT_EQ(result.lookupIds[0], (std::vector<int32_t>{0, 9003, 9001}));
   for (const auto& list : result.lookupIds) EXPECT_EQ(list.size(), 3u);
 
   // b unmarked: a's lines move up a row and their blanks follow.
