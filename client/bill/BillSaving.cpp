@@ -112,30 +112,13 @@ bool BillSaving::Validate() {
 
   const bool severalAtOnce = links.several && !links.byLines;
   if (!severalAtOnce && session_.CurrentModuleKind() == 4 && links.bill > 0) {
-    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
-    if (!orders) return false;
-    auto d = window_.Server().AskInt(orders,
-                                     [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
-    if (!d) return false;
-    if (*d > 0) {
-      auto tracked =
-          window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
-      if (!tracked) return false;
-      if (*tracked == 1) {
-        bool rowsFromSources = false;
-        for (const std::string& entry : window_.BodyRows().rowBills)
-          rowsFromSources |= entry != "0";
-        int r = session_.ModuleOrderFlag() == 1 && rowsFromSources
-                    ? CheckSeveralOrdersRemaining(*d, links.bill)
-                    : CheckOrderRemainingAtSave(*d, links.bill);
-        // A check that could not run stops the save (the operator has been told why).
-        if (r < 0) return false;
-        if (r > 0) {
-          if (session_.TwoHeaderRows()) r -= 1;
-          RefuseExcessRow(r);
-          return false;
-        }
-      }
+    int r = CheckSourceRemaining(links.bill);
+    // A check that could not run stops the save (the operator has been told why).
+    if (r < 0) return false;
+    if (r > 0) {
+      if (session_.TwoHeaderRows()) r -= 1;
+      RefuseExcessRow(r);
+      return false;
     }
   }
 
@@ -318,11 +301,33 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
   return 0;
 }
 
-int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId) {
+int BillSaving::CheckSourceRemaining(int32_t orderBillId) {
+  // The contracts and orders of the bill set's chains are always checked.
+  if (const int32_t chain = window_.Transfers().FixedChainOrderTable(); chain != 0)
+    return CheckOrderRemainingAtSave(chain, orderBillId, true);
+  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  if (!orders) return -1;
+  auto d =
+      window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
+  if (!d) return -1;
+  if (*d <= 0) return 0;
+  auto tracked = window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
+  if (!tracked) return -1;
+  if (*tracked != 1) return 0;
+  bool rowsFromSources = false;
+  for (const std::string& entry : window_.BodyRows().rowBills) rowsFromSources |= entry != "0";
+  return session_.ModuleOrderFlag() == 1 && rowsFromSources
+             ? CheckSeveralOrdersRemaining(*d, orderBillId)
+             : CheckOrderRemainingAtSave(*d, orderBillId, false);
+}
+
+int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId,
+                                          bool billSetChain) {
   auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return -1;
   auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
-    return o.DDCount(orderTableId, orderBillId, window_.NumberShown(), 1);
+    return billSetChain ? o.RQ_DDCount(orderTableId, orderBillId, window_.NumberShown(), 1)
+                        : o.DDCount(orderTableId, orderBillId, window_.NumberShown(), 1);
   });
   if (!answer) return -1;
   auto open = ReadOpenQuantities(*answer, window_.Grid().Columns());

@@ -43,9 +43,13 @@ class BillSaving {
   int FindEmptyRequiredHeadField();
   int FindEmptyRequiredColumn();
   // The grid row of the first row taking more than its source order(s) have open, 0 when none
-  // does, -1 when it could not be asked (the operator was told).
+  // does (or the bill type's orders are not checked), -1 when it could not be asked (the
+  // operator was told).
+  int CheckSourceRemaining(int32_t orderBillId);
   int CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t orderBillId);
-  int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId);
+  // Of one order of `orderTableId` (a contract or order table of the bill set's chains when
+  // `billSetChain`).
+  int CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId, bool billSetChain);
   // Body row `row` (from 1) takes more than its source order has open.
   void RefuseExcessRow(int row);
 

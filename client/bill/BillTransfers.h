@@ -84,6 +84,10 @@ class BillTransfers {
   // mark; what the bill was loaded or saved with and the contract stay.
   void ForgetBodyLinks();
 
+  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
+  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
+  int32_t FixedChainOrderTable() const;
+
   BillSourceLinks links;
   // Set by the transfer commands once they took something in, cleared by loading (m_bImported).
   int imported = 0;
@@ -103,9 +107,6 @@ class BillTransfers {
   // The order table as the import commands need it: nothing, after telling the operator why,
   // when the bill type has none or it could not be asked.
   std::optional<int32_t> OrderTableToImport();
-  // The contract or order table of the bill set's fixed chains whose rows this bill type takes
-  // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
-  int32_t FixedChainOrderTable() const;
   // 引入订单 and 引入来源单据 on a bill of the fixed chains: one open contract or order chosen in
   // the source picker taken in and logged, with the picker's latest date when `takeLatestDate`.
   void ImportChainSource(bool takeLatestDate);

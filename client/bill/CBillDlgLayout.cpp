@@ -47,9 +47,13 @@ void CBillDlg::OnSize() {
   m_editAuditor->setGeometry(l.auditorEdit);
   m_labelRecorder->setGeometry(l.recorderLabel);
   m_editRecorder->setGeometry(l.recorderEdit);
-  int line = 0;
-  for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher})
-    status->setGeometry(l.gridFrame.left() + 10 + 200 * line++, l.gridFrame.top() - 18, 190, 18);
+  // The source note is the longest of the lines ("注：本张单据由 0012 号采购合同单转入").
+  int x = l.gridFrame.left() + 10;
+  for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher}) {
+    const int width = status == m_staticSource ? 290 : 190;
+    status->setGeometry(x, l.gridFrame.top() - 18, width, 18);
+    x += width + 10;
+  }
   // A head control is made at the first layout of the shown window; it follows every later one
   // with its label, so a window sized again has no control over its grid or its neighbours.
   for (int k = 0; k < kHeadSlots; ++k) {

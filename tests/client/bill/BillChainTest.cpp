@@ -3,12 +3,18 @@
 // sales deliveries (54), purchase contracts (18) into purchase arrivals (20), orders (22) into
 // sales issues (26). A source of 10 screws and 4 washers is entered in its own window, taken in
 // part, then in full, and given back by deleting the bills; after each step the test reads what
-// the bill window shows open, what the middle tier counts open, and the source's state.
+// the bill window shows open, what the middle tier counts open, and the source's state. The
+// arrival and the issue are then worked in the client's main window, by their context menus.
+#include <QTableWidget>
+
+#include "client/bill/CSelectDingDanDlg.h"
 #include "client/bill/SourcePickModel.h"
 #include "platform/com/Object.h"
 #include "server/bills/ICreateDD.h"
-#include "tests/client/bill/BillModelFixture.h"
+#include "tests/client/bill/BillDesk.h"
 #include "tests/support/TableHold.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 
 namespace koval::client {
 namespace {
@@ -28,12 +34,13 @@ constexpr Chain kSalesOrderChain{52, 54, true, 230, 236, 3079, 230, 236};
 constexpr Chain kContractChain{18, 20, false, 103, 114, 108, 118, 129};
 constexpr Chain kOrderChain{22, 26, false, 132, 141, 1590, 163, 174};
 
-class BillChainTest : public BillModelTest {
+class BillChainTest : public BillViewTest {
  protected:
   BillChainTest() {
     // 螺丝 has a 规格 and a 型号, which the contract's and order's rows take from it.
     client_.QueryAccountSet("UPDATE ta_9 SET l_21 = 'M6', l_22 = 'GB70' WHERE l_id = $1", {kScrew});
-    std::string rights;
+    // The chains' modules, and their fine rights.
+    std::string rights = ",18,20,22,26,52,54,";
     db::Recordset fine = client_.QueryAccountSet(
         "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = any($1)",
         {db::Param::IntArray({18, 20, 22, 26, 52, 54})});
@@ -128,7 +135,7 @@ class BillChainTest : public BillModelTest {
   }
 
   // What the bill on screen shows open: the quantity of each row, "item quantity".
-  static std::vector<std::string> Shown(const Chain& chain, const BillWindowModel& m) {
+  static std::vector<std::string> RowsShown(const Chain& chain, const BillWindowModel& m) {
     const int product = ColumnOfField(m, chain.billProduct);
     const int quantity = ColumnOfField(m, chain.billQuantity);
     std::vector<std::string> lines;
@@ -197,7 +204,7 @@ class BillChainTest : public BillModelTest {
     bool taken = false;
     auto first = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(Shown(chain, *first), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+    EXPECT_EQ(RowsShown(chain, *first), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
     if (path == Path::kPicker) {
       // The picker listed the chain's own contracts or orders; the import is logged, and the bill
       // is one being added.
@@ -217,7 +224,7 @@ class BillChainTest : public BillModelTest {
     // Taken in full: the 4 screws left; the washers, of which nothing is open, are not taken.
     auto second = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(Shown(chain, *second), (std::vector<std::string>{"螺丝 4.00"}));
+    EXPECT_EQ(RowsShown(chain, *second), (std::vector<std::string>{"螺丝 4.00"}));
     ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
     const int32_t secondBill = text::LeadingInt(second->m_controls.number);
     EXPECT_EQ(
@@ -312,7 +319,7 @@ TEST_F(BillChainTest, ThePickerListsThePartnersSourcesAndAChainTakesOneAtATime) 
   m->OnImportOrder();
   EXPECT_EQ(m->Transfers().links.bill, first);
   EXPECT_NE(m->Transfers().links.bill, second);
-  EXPECT_EQ(Shown(kContractChain, *m), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+  EXPECT_EQ(RowsShown(kContractChain, *m), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
   theApp.EditState = 0;
 }
 
@@ -357,7 +364,8 @@ TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
   theApp.EditState = 0;  // each workstation begins its own bill
   auto second = Take(kContractChain, contract, &taken);
   ASSERT_TRUE(taken);
-  EXPECT_EQ(Shown(kContractChain, *second), (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+  EXPECT_EQ(RowsShown(kContractChain, *second),
+            (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
   ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
 
   theApp.EditState = 1;  // the second workstation's window is still adding its bill
@@ -373,6 +381,146 @@ TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
             (std::vector<std::string>{"9001 0.000000", "9003 0.000000"}));
   EXPECT_EQ(States(kContractChain, contract), "2 2 2");
   theApp.EditState = 0;
+}
+
+// The picker as the operator meets it: the rows it lists ("number state"), grabbed; the bill
+// numbered `source` clicked (when listed) and taken, or the picker left by 退出.
+void PickInDialog(int32_t source, std::vector<std::string>* listed, const std::string& screen) {
+  test::WhenModal<CSelectDingDanDlg>([=](CSelectDingDanDlg& picker) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    int row = -1;
+    for (int r = 0; r < picker.m_grid->rowCount(); ++r) {
+      const QString number = picker.m_grid->item(r, 1)->text();
+      const QColor state = picker.m_grid->item(r, 0)->background().color();
+      listed->push_back(number.toStdString() +
+                        (state == QColor(100, 230, 255) ? " partly taken" : ""));
+      if (number.toInt() == source) row = r;
+    }
+    test::GrabScreen(picker, screen);
+    if (row < 0) {
+      test::Click(picker.m_btnExit);
+      return;
+    }
+    test::ClickItem(*picker.m_grid, picker.m_grid->model()->index(row, 1));
+    test::Click(picker.m_btnOK);
+  });
+}
+
+// 采购到货单 in the main window: 引入订单 on its context menu lists the open contract, takes its
+// rows, and the contract's check refuses a quantity typed above what it has open; the note opens
+// the contract; 删除整张 gives back what the arrival took.
+TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhatIsTyped) {
+  const int32_t contract = EnterSource(kContractChain);
+  ASSERT_TRUE(OpenWindow(QStringLiteral("采购到货单")));
+  const int product = ColumnOfField(dlg_->Model(), kContractChain.billProduct);
+  const int quantity = ColumnOfField(dlg_->Model(), kContractChain.billQuantity);
+  Tool("新建");
+  std::vector<std::string> listed;
+  PickInDialog(contract, &listed, "bill20_contract_picker");
+  Command("引入订单");
+  EXPECT_EQ(listed, std::vector<std::string>{std::to_string(contract)});
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 2) << ::testing::PrintToString(boxes_->Texts());
+  EXPECT_EQ(Shown(1, product), "螺丝");
+  EXPECT_EQ(Shown(1, quantity), "10.00");
+  EXPECT_EQ(Shown(2, product), "垫片");
+  EXPECT_EQ(Shown(2, quantity), "4.00");
+  EXPECT_EQ(dlg_->m_staticSource->text().toStdString(),
+            "注：本张单据由 " + BillNumberText(contract) + " 号采购合同单转入");
+  test::ChooseInCombo(Head("仓库:"), QStringLiteral("一号库"));
+
+  // More screws than the contract has open: refused, nothing stored.
+  ClickCell(1, quantity);
+  test::Type("11");
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), std::vector<std::string>{"单据的第1行超过了订单数,不能保存!"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_20"), 0);
+
+  ClickCell(1, quantity);
+  test::Type("6");
+  boxes_->Clear();
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!") << ::testing::PrintToString(boxes_->Texts());
+  const int32_t arrival = text::LeadingInt(dlg_->m_editNumber->text().toStdString());
+  EXPECT_EQ(Counted(kContractChain, contract),
+            (std::vector<std::string>{"9001 4.000000", "9003 0.000000"}));
+  EXPECT_EQ(States(kContractChain, contract), "1 1 1");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_billid = $1 AND l_DDbillid = $2",
+                  {arrival, contract}),
+            2);
+  test::GrabScreen(*dlg_, "bill20_from_contract");
+
+  const std::string carded = SourceCardTitle();
+  EXPECT_EQ(carded.rfind("采购合同", 0), 0u) << carded;
+
+  boxes_->Answer(QMessageBox::Ok);  // "您真的要删除此单据吗?"
+  Command("删除整张");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_20"), 0);
+  EXPECT_EQ(Counted(kContractChain, contract),
+            (std::vector<std::string>{"9001 10.000000", "9003 4.000000"}));
+  EXPECT_EQ(States(kContractChain, contract), "0 0 0");
+}
+
+// 销售出库单 in the main window: 更多 → 引入来源单据 takes the open order; a second issue is
+// offered the order as partly taken and takes only the screws still open, not the washers of
+// which nothing is left; then the order is offered no more.
+TEST_F(BillChainTest, AnIssueTakesItsOrderByTheSourceImportAndOnlyWhatIsOpen) {
+  const int32_t order = EnterSource(kOrderChain);
+  ASSERT_TRUE(OpenWindow(QStringLiteral("销售出库单")));
+  const int product = ColumnOfField(dlg_->Model(), kOrderChain.billProduct);
+  const int quantity = ColumnOfField(dlg_->Model(), kOrderChain.billQuantity);
+  struct Step {
+    std::vector<std::string> listed;  // what the picker offers
+    std::vector<std::string> shown;   // the rows taken, "product quantity"
+    const char* typed;                // typed over the first row's quantity
+    const char* counted;              // what the order has open after the save
+    const char* states;
+  };
+  const std::string listedOrder = std::to_string(order), number = BillNumberText(order);
+  const Step steps[] = {
+      {{listedOrder}, {"螺丝 10.00", "垫片 4.00"}, "6", "9001 4.000000,9003 0.000000", "1 1 1"},
+      {{listedOrder + " partly taken"}, {"螺丝 4.00"}, "", "9001 0.000000,9003 0.000000", "2 2 2"},
+  };
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    const Step& step = steps[k];
+    SCOPED_TRACE(k);
+    Tool("新建");
+    std::vector<std::string> listed;
+    PickInDialog(order, &listed, "bill26_order_picker_" + std::to_string(k + 1));
+    Command("引入来源单据");
+    EXPECT_EQ(listed, step.listed);
+    std::vector<std::string> shown;
+    for (int r = 1; r <= dlg_->Model().DataRowCount(); ++r)
+      shown.push_back(Shown(r, product) + " " + Shown(r, quantity));
+    EXPECT_EQ(shown, step.shown) << ::testing::PrintToString(boxes_->Texts());
+    EXPECT_EQ(dlg_->m_staticSource->text().toStdString(),
+              "注：本张单据由 " + number + " 号订单转入");
+    test::ChooseInCombo(Head("仓库:"), QStringLiteral("一号库"));
+    if (*step.typed) {
+      ClickCell(1, quantity);
+      test::Type(QString::fromUtf8(step.typed));
+    }
+    boxes_->Clear();
+    boxes_->Answer(QMessageBox::Yes);
+    Tool("保存");
+    ASSERT_EQ(boxes_->Texts().back(), "保存成功!") << ::testing::PrintToString(boxes_->Texts());
+    std::string counted;
+    for (const std::string& line : Counted(kOrderChain, order))
+      counted += (counted.empty() ? "" : ",") + line;
+    EXPECT_EQ(counted, step.counted);
+    EXPECT_EQ(States(kOrderChain, order), step.states);
+    test::GrabScreen(*dlg_, "bill26_from_order_" + std::to_string(k + 1));
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_27 WHERE coalesce(l_174, 0) = 0"), 0);
+
+  // Taken in full: the picker lists nothing, and 退出 leaves the new issue as it was.
+  Tool("新建");
+  std::vector<std::string> listed;
+  PickInDialog(order, &listed, "bill26_order_picker_empty");
+  Command("引入来源单据");
+  EXPECT_EQ(listed, std::vector<std::string>{});
+  EXPECT_EQ(dlg_->Model().Transfers().links.bill, 0);
 }
 
 // The item columns of the chains' bills offer products, never the categories they lie under.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/bill/CBillDlg.h"
+#include "client/bill/CShowBillDlg.h"
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CTamselGrid.h"
@@ -80,6 +81,18 @@ class BillViewTest : public BillModelTest {
         test::ClickItem(*picker.m_list, picker.m_list->model()->index(0, 0));
       test::Click(test::Button(picker, QStringLiteral("选择列表")));
     });
+  }
+
+  // The title of the bill card that a click on the window's source note opens; Escape closes it.
+  std::string SourceCardTitle() {
+    std::string title;
+    test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+      title = card.m_title->text().toStdString();
+      test::Press(Qt::Key_Escape);
+    });
+    test::Click(dlg_->m_staticSource);
+    return title;
   }
 
   // The product ids of the stored receipt's rows, in their order.

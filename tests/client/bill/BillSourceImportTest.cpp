@@ -348,15 +348,15 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
   }
 }
 
-// An item on two rows of the contract is open once: the first row takes what is open of it, the
-// other shows nothing open (a zero shows as an empty cell).
-TEST_F(BillContractImportTest, AnItemOnTwoRowsIsOpenOnTheFirst) {
+// An item on two rows of the contract is open once: the first row takes what is open of it; the
+// other, with nothing open, is not taken.
+TEST_F(BillContractImportTest, AnItemOnTwoRowsIsTakenOnceOnTheFirst) {
   Contract(7, "HT-01", {10, 4});
   Arrived(90, 7, kScrew, 6);
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
-  EXPECT_EQ(Body(*m), (std::vector<std::string>{"螺丝|8.00|12.50|100.00", "螺丝||12.50|",
-                                                "合    计|8.00||100.00"}));
+  EXPECT_EQ(Body(*m),
+            (std::vector<std::string>{"螺丝|8.00|12.50|100.00", "合    计|8.00||100.00"}));
   theApp.EditState = 0;
 }
 
@@ -535,7 +535,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
 }
 
 TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOperatorAgrees) {
-  Contract(7, "HT-01", {10, 4});
+  Contract(7, "HT-01", {10, {4, kWasher}});
   Contract(8, "HT-02", {6});
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);

@@ -607,14 +607,7 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   EXPECT_EQ(dlg_->m_staticSource->text().toStdString(),
             "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
   // A click on the note opens the card of the order.
-  std::string carded;
-  test::WhenModal<CShowBillDlg>([&](CShowBillDlg& card) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
-    carded = card.m_title->text().toStdString();
-    test::Press(Qt::Key_Escape);
-  });
-  test::Click(dlg_->m_staticSource);
-  EXPECT_EQ(carded, "采购订单 " + BillNumberText(order) + " 号 (已转完)");
+  EXPECT_EQ(SourceCardTitle(), "采购订单 " + BillNumberText(order) + " 号 (已转完)");
   boxes_->Answer(QMessageBox::Ok);  // "您真的要删除此单据吗?"
   Command("删除整张");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = $1", {receipt}), 0);

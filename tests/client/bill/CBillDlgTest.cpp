@@ -263,9 +263,26 @@ TEST_F(BillViewTest, EveryCommandRoutedToTheBillWindowIsOfferedAndTaken) {
           test::Press(Qt::Key_Escape);
         });
       choose(*menu, action);
-      if (action->data().toInt() == command::kImportSourceBills)
+      if (action->data().toInt() == command::kImportSourceBills ||
+          action->data().toInt() == command::kImportOrder)
         EXPECT_EQ(boxes_->Texts(), Lines{"请新建单据!"});
     }
+}
+
+// On a bill type that no order is defined on, the import commands of its context menu say so,
+// and the new bill stays as it was.
+TEST_F(BillViewTest, TheImportCommandsOfABillTypeWithoutOrdersSayWhy) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  for (const char* caption : {"引入订单", "引入来源单据"}) {
+    SCOPED_TRACE(caption);
+    boxes_->Clear();
+    Command(caption);
+    EXPECT_EQ(boxes_->Texts(), Lines{"此类单据没有可引入的订单,不能引入!"});
+    EXPECT_EQ(dlg_->Model().Transfers().links.bill, 0);
+    EXPECT_EQ(dlg_->Model().DataRowCount(), 1);
+  }
+  test::GrabScreen(*dlg_, "bill14_import_without_orders");
 }
 
 TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
