@@ -221,10 +221,32 @@ class BillChainTest : public BillViewTest {
     EXPECT_EQ(Counted(chain, source), open(4, 0));
     EXPECT_EQ(States(chain, source), "1 1 1");
 
-    // Taken in full: the 4 screws left; the washers, of which nothing is open, are not taken.
+    // Changed once saved, in a window that loads it: more than a contract or order of the bill
+    // set holds is refused and changes nothing (the sales orders leave that to their order
+    // table's check, which the delivered one does not make); 8 screws are stored, and the source
+    // counts them.
+    {
+      auto changed = Open(chain.bill);
+      ASSERT_TRUE(changed->LoadBill(firstBill));
+      const int quantity = ColumnOfField(*changed, chain.billQuantity);
+      if (!chain.orderTable) {
+        Type(*changed, 1, quantity, "11");
+        messages_.Clear();
+        EXPECT_FALSE(Save(*changed));
+        EXPECT_EQ(Texts(), std::vector<std::string>{"单据的第1行超过了订单数,不能保存!"});
+        EXPECT_EQ(Counted(chain, source), open(4, 0));
+        changed->SetGridCell(1, 1);
+      }
+      Type(*changed, 1, quantity, "8");
+      ASSERT_TRUE(Save(*changed)) << ::testing::PrintToString(Texts());
+      EXPECT_EQ(Counted(chain, source), open(2, 0));
+      EXPECT_EQ(States(chain, source), "1 1 1");
+    }
+
+    // Taken in full: the 2 screws left; the washers, of which nothing is open, are not taken.
     auto second = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(RowsShown(chain, *second), (std::vector<std::string>{"螺丝 4.00"}));
+    EXPECT_EQ(RowsShown(chain, *second), (std::vector<std::string>{"螺丝 2.00"}));
     ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
     const int32_t secondBill = text::LeadingInt(second->m_controls.number);
     EXPECT_EQ(
@@ -245,7 +267,7 @@ class BillChainTest : public BillViewTest {
 
     // Deleting the bills gives back what each took.
     Delete(chain, firstBill);
-    EXPECT_EQ(Counted(chain, source), open(6, 4));
+    EXPECT_EQ(Counted(chain, source), open(8, 4));
     EXPECT_EQ(States(chain, source), "1 1 1");
     Delete(chain, secondBill);
     EXPECT_EQ(Counted(chain, source), open(10, 4));
