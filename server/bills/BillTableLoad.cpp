@@ -12,6 +12,7 @@
 #include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
+#include "server/bills/CreateDDFulfilment.h"
 
 namespace koval {
 namespace {
@@ -129,13 +130,16 @@ SelectList BodyFields(db::Connection& db, int32_t tableID) {
   return shown;
 }
 
-constexpr std::string_view kHeadFixedColumns =
-    "a.l_id, a.l_billid, a.l_tableDetail, a.l_date, a.l_recordmen, a.l_Aid,"
-    " coalesce(a.l_aidmen, ''),"
-    // The several source bills taken over at once when there are any, else the one order.
-    " case when coalesce(rtrim(a.l_DDMoreBill), '') = ''"
-    "      then coalesce(a.l_DDbillid, 0)::text else a.l_DDMoreBill end,"
-    " coalesce(a.l_DDTag, 0), coalesce(a.l_VoucherID, 0)";
+// The head cells 0 to 9; cell 8 is the bill's state as a source of other bills.
+std::string HeadFixedColumns(int32_t tableID) {
+  return "a.l_id, a.l_billid, a.l_tableDetail, a.l_date, a.l_recordmen, a.l_Aid,"
+         " coalesce(a.l_aidmen, ''),"
+         // The several source bills taken over at once when there are any, else the one order.
+         " case when coalesce(rtrim(a.l_DDMoreBill), '') = ''"
+         "      then coalesce(a.l_DDbillid, 0)::text else a.l_DDMoreBill end,"
+         " coalesce(a." +
+         std::string(fulfilment::SourceStateColumn(tableID)) + ", 0), coalesce(a.l_VoucherID, 0)";
+}
 constexpr int kHeadFixedCount = 10;
 
 constexpr std::string_view kBodyFixedColumns = "b.l_billid, b.l_fathertableid";
@@ -167,7 +171,7 @@ Variant BillTable::FillBill(int32_t tableID, int32_t billid) {
     const SelectList fields = HeadFields(db, tableID);
     const int32_t bill = billtable::BillOrLowest(db, tableID, billid);
     db::Recordset rs =
-        db.Execute("select " + std::string(kHeadFixedColumns) + fields.After() + " from " +
+        db.Execute("select " + HeadFixedColumns(tableID) + fields.After() + " from " +
                        Table(tableID) + " as a where a.l_billid = $1 order by a.l_id",
                    {bill});
     answer = GridFromRecordset(rs, kHeadFixedCount + fields.columns, CellRule::Billcore);

@@ -82,7 +82,7 @@ Variant CreateDD::DDColumns(int32_t tableID) {
 }
 
 Variant CreateDD::CheckDDDelete(int32_t tableID, int32_t billid) {
-  return StateOf(tableID, billid, kStateColumn);
+  return StateOf(tableID, billid, SourceStateColumn(tableID));
 }
 
 Variant CreateDD::DDRecord(int32_t DDID, int32_t tag, int32_t DDBillID, int32_t AidTag,

@@ -177,6 +177,10 @@ std::optional<CarryChain> ContractChain(int32_t orderTable) {
   return std::nullopt;
 }
 
+std::string_view SourceStateColumn(int32_t table) {
+  return ContractChain(table) ? kSecondStateColumn : kStateColumn;
+}
+
 Variant RemainderGrid(db::Connection& db, const CarryChain& chain, int32_t order, int32_t curBill,
                       bool everyItem) {
   db::Recordset rs = db.Execute(

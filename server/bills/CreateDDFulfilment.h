@@ -93,6 +93,10 @@ std::optional<CarryChain> ChainOfDefinition(db::Connection& db, int32_t orderTab
 // contracts carried into arrivals, orders into sales issues; nullopt for any other table.
 std::optional<CarryChain> ContractChain(int32_t orderTable);
 
+// Where a bill keeps its state as a source of other bills: the contracts and orders of the
+// delivered bill set's chains in l_DDTag1, every other bill and order in l_DDTag.
+std::string_view SourceStateColumn(int32_t table);
+
 // DDCount's grid: s, ss (the bill's item and quantity fields), sss (the item), ssss (what is left
 // of it, the rows of bill curBill not counted); with `everyItem` false the over-delivered items
 // are left out.

@@ -190,6 +190,27 @@ class BillChainTest : public BillViewTest {
     theApp.EditState = 0;
   }
 
+  // The source as its own window loads it once bills took from it: in state `state`, locked,
+  // and kept from deletion with the message of that state.
+  void ExpectSourceKept(const Chain& chain, int32_t source, int state, const std::string& told) {
+    theApp.CurrentModuleKind = chain.orderTable ? 11 : 4;
+    auto m = Open(chain.source);
+    ASSERT_TRUE(m->LoadBill(source));
+    EXPECT_EQ(m->OrderLinks().orderState, state);
+    EXPECT_FALSE(m->Head().Editable());
+    messages_.Clear();
+    messages_.SetAnswer(ui::MessageResult::Ok);
+    m->OnDeleteBill();
+    EXPECT_EQ(Texts(), std::vector<std::string>{told});
+    messages_.SetAnswer(ui::MessageResult::Yes);
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM ta_" + std::to_string(chain.source) + " WHERE l_billid = $1",
+              {source}),
+        1);
+    theApp.CurrentModuleKind = 4;
+    theApp.EditState = 0;
+  }
+
   void RunChain(const Chain& chain, Path path = Path::kPicker) {
     const int32_t source = EnterSource(chain);
     ASSERT_GT(source, 0);
@@ -242,6 +263,7 @@ class BillChainTest : public BillViewTest {
       EXPECT_EQ(Counted(chain, source), open(2, 0));
       EXPECT_EQ(States(chain, source), "1 1 1");
     }
+    ExpectSourceKept(chain, source, 1, "此单据已经进行了结转，不能删除!");
 
     // Taken in full: the 2 screws left; the washers, of which nothing is open, are not taken.
     auto second = Take(chain, source, &taken, path);
@@ -255,6 +277,7 @@ class BillChainTest : public BillViewTest {
         1);
     EXPECT_EQ(Counted(chain, source), open(0, 0));
     EXPECT_EQ(States(chain, source), "2 2 2");
+    ExpectSourceKept(chain, source, 2, "此单据已经结转完毕，不能删除!");
 
     // Nothing is left to take.
     auto third = Take(chain, source, &taken, path);
