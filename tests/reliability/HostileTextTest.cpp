@@ -115,9 +115,12 @@ const std::vector<Call> kCalls = {
     {"Billcore.AlterData.RQ_GC", {"1", "1", "{}"}},
     // Lists of ids.
     {"Billcore.AlterMainControl.AlterPic", {"ints:480", "ints:14"}},
-    // Values quoted as the window quotes them; the row ids and their sources are ids.
+    // Values quoted as the window quotes them, the texts in text fields of the sales order (the
+    // server refuses a text for a number before any statement); the row ids and their sources
+    // are ids.
     {"Billcore.BillTable.SaveBillData",
-     {"14", "$bill:{}", "50004,'{''}',0,0,0,\t;", "1,'{''}',1,", "", ""}},
+     {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
+      "", ""}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
     {"Billcore.BillTable.AllAudit", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
@@ -125,13 +128,14 @@ const std::vector<Call> kCalls = {
     {"Billcore.BillTable.AuditState", {"14", "0", "{}"}},
     {"Billcore.BillTable.FillCBBillGrid", {"14", "1", "{}"}},
     // The rows to check are ids and quantities.
-    {"Billcore.BillTable.CheckCK", {"{}", "50004,1,1,1;", "1", "14"}},
+    {"Billcore.BillTable.CheckCK", {"2024-03-07", "50004,1,1,1;", "1", "14"}},
     {"Billcore.BillTable.SaveBillDataDW",
-     {"14", "$bill:{}", "50004,'{''}',0,0,0,\t;", "1,'{''}',1,", "", "", "", "", ""}},
+     {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
+      "", "", "", "", ""}},
     {"Billcore.BillTable.BilllDateID", {"14", "{}", "1", "1", "1"}},
     // Bill numbers.
     {"Billcore.BillTable.FillBillDDMore", {"14", "1,"}},
-    {"Billcore.BillTable.CheckCK_RKD", {"{}", "50004,1,1,1;", "1", "1", "14", "0"}},
+    {"Billcore.BillTable.CheckCK_RKD", {"2024-03-07", "50004,1,1,1;", "1", "1", "14", "0"}},
     // Products and prices.
     {"Billcore.BillTable.DW_TJD", {"14", "50004,1,2,3,4;"}},
     {"Billcore.BillTable.G_SaveKPID", {"50004", "{}", "1", "$zt"}},
