@@ -250,9 +250,8 @@ std::string IntegerPartMisfit(std::string_view text, std::string_view field) {
          "): " + Shown(text::Trim(text));
 }
 
-std::string ArgumentMisfit(double value, std::string_view field) {
-  if (std::isfinite(value)) return {};
-  return std::string(field) + "不是有效的数字";
+void RequireFinite(double value, std::string_view field) {
+  if (!std::isfinite(value)) throw db::Error(std::string(field) + "不是有效的数字");
 }
 
 std::string RowField(size_t row, std::string_view name) {

@@ -58,8 +58,8 @@ int32_t CheckedIntegerPart(std::string_view text, const FieldName& field) {
   return text::LeadingInt(text);
 }
 
-// A figure passed as a double argument: nothing when it is no finite number.
-std::string ArgumentMisfit(double value, std::string_view field);
+// A figure passed as a double argument: refused (db::Error) naming it when it is no finite number.
+void RequireFinite(double value, std::string_view field);
 
 // "第<row>行的<name>", the way a refusal names a value of a bill's row.
 std::string RowField(size_t row, std::string_view name);
