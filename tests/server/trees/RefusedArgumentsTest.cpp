@@ -4,7 +4,6 @@
 // no finite number.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -24,17 +23,7 @@ class RefusedArguments : public TreeQueryFixture {
     accountSet_.Open(c);
     return DatabaseSnapshot(c);
   }
-  // The lines of the snapshot that differ from `before`.
-  Lines ChangesSince(const Lines& before) {
-    const Lines now = Snapshot();
-    Lines changes;
-    for (const std::string& line : now)
-      if (std::find(before.begin(), before.end(), line) == before.end())
-        changes.push_back("+ " + line);
-    for (const std::string& line : before)
-      if (std::find(now.begin(), now.end(), line) == now.end()) changes.push_back("- " + line);
-    return changes;
-  }
+  Lines ChangesSince(const Lines& before) { return SnapshotChanges(before, Snapshot()); }
 };
 
 TEST_F(RefusedArguments, AreToldAndStoreNothing) {
