@@ -115,7 +115,7 @@ int32_t TreeNodeId(int32_t largestId) {
 
 Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
                          int32_t RowID, const std::string& NewStr, int32_t type) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
@@ -134,7 +134,7 @@ Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t 
 }
 
 Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
     const int32_t id = server::TreeNodeId(
@@ -148,7 +148,7 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
 
 Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
   // The answer is never written.
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
     db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
   });

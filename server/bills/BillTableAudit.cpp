@@ -39,9 +39,11 @@ std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t bi
   return orders;
 }
 
-// One statement per call, the answer left as the caller passed it.
+// One statement per call, the answer left as the caller passed it; it waits only a moment for a
+// bill another workstation holds.
 Variant Run(const std::string& sql, const db::Params& params) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
+  return server::frame::Writing(Variant(),
+                                [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
 }
 
 // The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
@@ -135,7 +137,7 @@ std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
 
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
 Variant BatchAudit(bool audit, int32_t tableID, const AuditCondition& condition) {
-  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
@@ -173,7 +175,7 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // The orders the bill was made from are counted again in the same transaction: what it took of
 // them is open again.
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     std::vector<int32_t> orders;
     if (source) orders = NamedOrders(db, tableID, billid);

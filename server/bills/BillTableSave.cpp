@@ -339,7 +339,7 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
 Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                 const std::string& HeadData, const std::string& StrBillID,
                                 const std::string& StrNumberID) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     billtable::SaveSteps steps;
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     const BillSaveRecord record = ReadRecord(para);

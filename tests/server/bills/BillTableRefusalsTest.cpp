@@ -3,6 +3,10 @@
 // length, a date that is no date, a bill type that does not exist. Each is refused in words that
 // name the row and the field, and nothing is stored.
 #include <functional>
+#include <future>
+
+#include "common/serverframe/MethodFrame.h"
+#include "server/base/IAlterData.h"
 
 #include "tests/server/bills/BillTableFixture.h"
 
@@ -186,6 +190,59 @@ TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiniteNumbersStoreNothing) {
   for (const Case& c : cases)
     ExpectRefused(
         c.why, [&] { return Bills()->DW_TJD(0, c.levels); }, Variant(), c.told);
+}
+
+// Another workstation in the middle of its own work holds the rows a call must change (the saved
+// bill's head row, a warehouse row): the call waits a moment
+// for them, stores nothing, and the operator reads that the bill or table is in use elsewhere and
+// to try again. The calls run side by side, each waiting on its own.
+TEST_F(BillTableRefusals, RowsAnotherWorkstationHoldsAreWaitedForAMomentOnly) {
+  const Values values;
+  ASSERT_EQ(Save(bill_.id, Record(0, true), values.Grid(), values.Head()), Variant::Int(1));
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  other.Execute("select 1 from ta_" + S(bill_.id) + " where l_billid = 1 for update");
+  other.Execute("select 1 from ta_72 where l_id = 1 for update");
+  const Lines before = Snapshot();
+  struct Case {
+    const char* call;
+    std::function<Variant()> made;
+    Variant answer;
+  } cases[] = {
+      {"SaveBillData of the saved bill",
+       [&] { return Save(bill_.id, Record(1, false), values.Grid(), values.Head()); },
+       Variant::Int(0)},
+      {"SaveBillDataDW of the saved bill",
+       [&] {
+         return Bills()->SaveBillDataDW(bill_.id, Record(1, false).ToVariant(), values.Grid(),
+                                        values.Head(), "", "", "", "", "");
+       },
+       Variant::Int(0)},
+      {"SetAid", [&] { return Bills()->SetAid(bill_.id, 1, "李四"); }, Variant()},
+      {"CanelAid", [&] { return Bills()->CanelAid(bill_.id, 1); }, Variant()},
+      {"BillDel", [&] { return Bills()->BillDel(bill_.id, 1); }, Variant()},
+      {"AllAudit",
+       [&] { return Bills()->AllAudit(bill_.id, "", "", 0, 0, "", "李四", "2024-12-31"); },
+       Variant::Int(0)},
+      {"Alter of a warehouse's name",
+       [&] {
+         return com::CreateInstance<IAlterData>("Billcore.AlterData")
+             ->Alter(72, "ta_72", 3013, 1, "一号库", 1);
+       },
+       Variant::Int(0)},
+  };
+  messages_.Clear();
+  std::vector<std::future<Variant>> calls;
+  for (const Case& c : cases) calls.push_back(std::async(std::launch::async, c.made));
+  for (size_t i = 0; i < calls.size(); ++i)
+    EXPECT_EQ(calls[i].get(), cases[i].answer) << cases[i].call;
+  other.RollbackTrans();
+  EXPECT_EQ(ChangesSince(before), Lines{});
+  std::vector<std::string> told;
+  for (const ui::Message& message : messages_.Messages()) told.push_back(message.text);
+  EXPECT_EQ(told, std::vector<std::string>(std::size(cases), server::kInUseElsewhere));
+  EXPECT_NE(workstation_.install().ServerLog().find("lock timeout"), std::string::npos);
 }
 
 }  // namespace
