@@ -6,6 +6,7 @@
 
 #include "common/CellText.h"
 #include "common/DateParam.h"
+#include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
@@ -135,9 +136,18 @@ std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
   return ids;
 }
 
+// The auditor's name goes into the bills' 审核人, which holds an operator's name: one that an
+// operator cannot have is refused, naming it.
+void RequireAuditorFits(const std::string& auditor) {
+  if (std::string misfit = NameMisfit(auditor, "审核人", kOperatorNameBytes); !misfit.empty())
+    throw db::Error(misfit);
+}
+
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
-Variant BatchAudit(bool audit, int32_t tableID, const AuditCondition& condition) {
+Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
+                   const AuditCondition& condition) {
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    if (audit) RequireAuditorFits(auditor);
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
@@ -186,8 +196,11 @@ Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return Run("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
-             {Man, billid});
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    RequireAuditorFits(Man);
+    db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
+               {Man, billid});
+  });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
@@ -200,7 +213,7 @@ Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return BatchAudit(true, tableID,
+  return BatchAudit(true, tableID, AidName,
                     BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
 }
 
@@ -208,7 +221,7 @@ Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
                                   const std::string& Date2, int32_t Min, int32_t Max,
                                   const std::string& MakeBillName, const std::string& AidName,
                                   const std::string& logDate) {
-  return BatchAudit(false, tableID,
+  return BatchAudit(false, tableID, AidName,
                     BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
 }
 

@@ -121,6 +121,21 @@ TEST_F(BillTableRefusals, ABillTypeThatDoesNotExistIsNamed) {
       "单据类型不存在: 9999");
 }
 
+// An auditor's name goes into the bills' 审核人, as an operator's name: one no operator can have
+// (the login's host record holds 20 bytes of the workstations' code page) is refused.
+TEST_F(BillTableRefusals, AnAuditorNoOperatorCanBeAuditsNothing) {
+  const Values values;
+  ASSERT_EQ(Save(bill_.id, Record(0, true), values.Grid(), values.Head()), Variant::Int(1));
+  const std::string tooLong = "一二三四五六七八九十甲";
+  const std::string told = "审核人最长20个字节(10个汉字): " + tooLong;
+  ExpectRefused(
+      "SetAid", [&] { return Bills()->SetAid(bill_.id, 1, tooLong); }, Variant(), told);
+  ExpectRefused(
+      "AllAudit",
+      [&] { return Bills()->AllAudit(bill_.id, "", "", 0, 0, "", tooLong, "2024-12-31"); },
+      Variant::Int(0), told);
+}
+
 // The stock and plan checks compare the rows' figures with the stock: a figure they cannot
 // compare refuses the save they guard, as a check that could not be made does.
 TEST_F(BillTableRefusals, TheQuantityChecksRefuseFiguresTheyCannotCompare) {
