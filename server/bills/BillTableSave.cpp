@@ -184,8 +184,8 @@ void BindFields(RowInsert& insert, const std::vector<std::string>& columns,
 // A value of the save record for its fixed column, refused as a field's is.
 db::Param RecordValue(const ColumnKinds& kinds, std::string_view column, std::string_view text,
                       std::string_view name) {
-  if (!server::ValueFits(kinds.Room(column), text))
-    billtable::RefuseValue(kinds.Room(column), text, name);
+  const server::ColumnRoom room = kinds.Room(column);
+  if (!server::ValueFits(room, text)) billtable::RefuseValue(room, text, name);
   return db::Param(text);
 }
 

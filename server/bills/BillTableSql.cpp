@@ -49,13 +49,17 @@ ColumnKinds ColumnKinds::Of(db::Connection& db, int32_t tableId) {
 }
 
 ValueKind ColumnKinds::Kind(std::string_view column) const {
-  auto found = kinds_.find(text::AsciiLower(column));
-  return found == kinds_.end() ? ValueKind::Text : found->second.kind;
+  return KindAndRoom(column).first;
 }
 
 server::ColumnRoom ColumnKinds::Room(std::string_view column) const {
+  return KindAndRoom(column).second;
+}
+
+std::pair<ValueKind, server::ColumnRoom> ColumnKinds::KindAndRoom(std::string_view column) const {
   auto found = kinds_.find(text::AsciiLower(column));
-  return found == kinds_.end() ? server::ColumnRoom{} : found->second.room;
+  if (found == kinds_.end()) return {ValueKind::Text, server::ColumnRoom{}};
+  return {found->second.kind, found->second.room};
 }
 
 void RefuseValue(const server::ColumnRoom& room, std::string_view text, std::string_view field) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
@@ -38,6 +39,8 @@ class ColumnKinds {
   ValueKind Kind(std::string_view column) const;
   // What the column holds; a column the table does not have takes anything here.
   server::ColumnRoom Room(std::string_view column) const;
+  // Both at once.
+  std::pair<ValueKind, server::ColumnRoom> KindAndRoom(std::string_view column) const;
   // A column of the catalogue's type category ("N" numbers, "D" dates, any other text), with its
   // type's name and modifier.
   void Add(std::string column, std::string_view category, std::string_view typeName,
@@ -70,9 +73,9 @@ std::string ValueFor(ValueKind kind, std::string_view text);
 template <class FieldName>
 std::string CheckedValueFor(const ColumnKinds& kinds, std::string_view column,
                             std::string_view text, const FieldName& field) {
-  const server::ColumnRoom room = kinds.Room(column);
+  const auto [kind, room] = kinds.KindAndRoom(column);
   if (!server::ValueFits(room, text)) RefuseValue(room, text, field());
-  return ValueFor(kinds.Kind(column), text);
+  return ValueFor(kind, text);
 }
 
 // The highest bill number of ta_<tableID> plus one (1 for an empty table).
