@@ -249,9 +249,10 @@ const std::vector<Call> kCalls = {
     {"Billcore.TreeQuery.CreateTreeQuery",
      {"{}", "",   "8", "0", "",  "{}", "8", "", "0", "", "", "0", "{}",
       "{}", "{}", "0", "0", "8", "0",  "0", "", "",  "", "", "0"}},
-    // Dates the procedure is called with.
-    {"Billcore.TreeQuery.FillData", {"82", "19", "{}", "{}", "0", "{}"}},
-    {"Billcore.TreeQuery.FillDetailData", {"82", "19", "{}", "{}", "1", "0", "{}"}},
+    // Dates the procedure is called with; the further argument empty, as the clients send it (one
+    // the procedure does not take is refused before any statement).
+    {"Billcore.TreeQuery.FillData", {"82", "19", "{}", "{}", "0", ""}},
+    {"Billcore.TreeQuery.FillDetailData", {"82", "19", "{}", "{}", "1", "0", ""}},
     {"Billcore.TreeQuery.SaveData", {"{}", "{}", "{}", "{}", "{}", "82"}},
     {"Billcore.TreeQuery.AlterTreeQuery",
      {"$query", "{}", "",   "8",  "0", "",  "{}", "8", "", "0", "",
@@ -259,11 +260,11 @@ const std::vector<Call> kCalls = {
     {"Billcore.TreeQuery.FillGridCPZC", {"173", "50004", "1"}},
     // Dates read as days, and the nodes chosen (ids).
     {"Billcore.TreeQuery.FillData1",
-     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillDataNew",
-     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillDetailDataNew",
-     {"82", "19", "2024-03-01", "2024-03-31", "1", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "1", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillTBData", {"82", "{}", "{}", "0", "10000", "9", "0", "0"}},
     // Not read.
     {"Billcore.TurnVoucher.TurnVoucherData", {"$zt", "2024", "3", "x", "x", "1"}},
