@@ -151,8 +151,9 @@ std::string TextMisfit(std::string_view text, std::string_view field, int32_t ch
          std::to_string(length) + "个字符";
 }
 
-// The figure a text begins with, its length in the text, as strtod reads it.
-std::pair<std::optional<double>, bool> LeadingNumber(std::string_view text) {
+}  // namespace
+
+std::optional<double> LeadingFigure(std::string_view text) {
   std::string_view s = text::TrimLeft(text);
   size_t end = 0;
   const auto digits = [&] {
@@ -170,8 +171,8 @@ std::pair<std::optional<double>, bool> LeadingNumber(std::string_view text) {
   if (mantissa == 0) {
     // No digits: a NaN or an infinity is a figure the C library reads, and no finite one.
     const std::string word = text::AsciiLower(s.substr(signEnd, 3));
-    if (word == "nan" || word == "inf") return {std::nullopt, true};
-    return {0.0, false};
+    if (word == "nan" || word == "inf") return std::nullopt;
+    return 0.0;
   }
   if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
     const size_t mark = end++;
@@ -181,11 +182,9 @@ std::pair<std::optional<double>, bool> LeadingNumber(std::string_view text) {
   const std::string_view number = WithoutPlus(s.substr(0, end));
   double value = 0;
   const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return {std::nullopt, true};
-  return {value, true};
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
-
-}  // namespace
 
 ColumnRoom ColumnRoom::Of(std::string_view typeName, int32_t typeModifier) {
   const std::string name = text::AsciiLower(typeName);
@@ -228,10 +227,6 @@ std::string ValueMisfit(const ColumnRoom& room, std::string_view text, std::stri
       break;
   }
   return {};
-}
-
-std::optional<double> LeadingFigure(std::string_view text) {
-  return LeadingNumber(text).first;
 }
 
 std::string FigureMisfit(std::string_view text, std::string_view field) {
