@@ -5,6 +5,7 @@
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "common/ShownNames.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 
@@ -81,12 +82,18 @@ SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std
   const std::string text(text::Trim(typed));
   std::string& cell = column == kNameColumn ? rows_[row].name : rows_[row].brief;
   if (text == cell) return Edit::Unchanged;
-  if (column == kNameColumn)
+  if (column == kNameColumn) {
     for (const OperatorRow& other : rows_)
       if (other.name == text) {
         Prompt("已有此名称,请重新输入!", ui::MessageIcon::Warning);
         return Edit::Refused;
       }
+    // Told before anything is stored: an offered row would otherwise leave a nameless operator.
+    if (std::string misfit = NameMisfit(text, kOperatorName, kOperatorNameBytes); !misfit.empty()) {
+      Prompt(misfit, ui::MessageIcon::Warning);
+      return Edit::Refused;
+    }
+  }
   if (rows_[row].id == 0) return StoreOffered(row, column, text);
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;

@@ -42,8 +42,9 @@ class SetEmployeeModel {
 
   enum class Edit { Stored, Unchanged, Refused };
   // A name (column 2) or remark (column 3) as typed, trimmed: stored at once when it changed;
-  // refused for a name another operator has. An offered row is stored as a new operator with
-  // its name (and the remark typed before it); until then its remark is only kept.
+  // refused for a name another operator has, or one longer than an operator's name may be. An
+  // offered row is stored as a new operator with its name (and the remark typed before it); until
+  // then its remark is only kept.
   Edit SaveEdit(int row, int column, const std::string& typed);
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
@@ -129,6 +130,8 @@ std::optional<AllAuditModel::Tally> AllAuditModel::Counts(int32_t tableId, const
   auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return std::nullopt;
   const std::string login = session_.LoginDate();
+  // A batch may take a while, or wait a few seconds for bills another workstation holds.
+  const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
   auto answer = server_.Ask(bills, [&](IBillTable& b) {
     return audit
                ? b.AllAudit(tableId, first, last, low, high, makerText, session_.UserName(), login)

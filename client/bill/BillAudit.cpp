@@ -1,6 +1,7 @@
 #include "client/bill/BillAudit.h"
 
 #include "client/bill/BillWindowModel.h"
+#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 
@@ -77,6 +78,7 @@ int BillAudit::SetAudited() {
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   const std::string auditor = session_.UserName();
+  const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
   return window_.Server().Ask(bills,
                               [&](IBillTable& b) {
                                 return b.SetAid(window_.m_nTableID, window_.NumberShown(), auditor);
@@ -88,10 +90,14 @@ int BillAudit::SetAudited() {
 int BillAudit::ClearAudited() {
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return 0;
-  if (!window_.Server().Ask(bills, [&](IBillTable& b) {
-        return b.CanelAid(window_.m_nTableID, window_.NumberShown());
-      }))
-    return 0;
+  std::optional<Variant> cleared;
+  {
+    const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
+    cleared = window_.Server().Ask(bills, [&](IBillTable& b) {
+      return b.CanelAid(window_.m_nTableID, window_.NumberShown());
+    });
+  }
+  if (!cleared) return 0;
   window_.m_controls.auditor.clear();
   window_.m_marks.audited = false;
   window_.DisableDatePicker();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/bill/BillWindowModel.h"
+#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
@@ -213,10 +214,13 @@ bool BillRows::RemoveStoredBill() {
   const std::string number = window_.m_controls.number;
   // The storage service gives back what the bill took of its source orders in the same
   // transaction.
-  if (!window_.Server().Ask(bills, [&](IBillTable& b) {
-        return b.BillDel(window_.m_nTableID, window_.NumberShown());
-      }))
-    return false;
+  std::optional<Variant> deleted;
+  {
+    const WaitingIfLong waiting(session_.SoftPath(), "删除单据");
+    deleted = window_.Server().Ask(
+        bills, [&](IBillTable& b) { return b.BillDel(window_.m_nTableID, window_.NumberShown()); });
+  }
+  if (!deleted) return false;
   window_.ClearBillData();
   ShowEmptyLockedBill();
   session_.SetEditState(0);

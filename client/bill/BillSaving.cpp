@@ -7,6 +7,7 @@
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/MyClass.h"
+#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
@@ -166,11 +167,16 @@ bool BillSaving::Store() {
   }
   const bool severalAtOnce = links.several && !links.byLines;
   // The storage service stores the bill and brings the orders it takes from up to date in one
-  // transaction: a number means both are stored, anything else that neither is.
-  auto number = window_.Server().AskInt(bills, [&](IBillTable& b) {
-    return b.SaveBillData(window_.m_nTableID, record.ToVariant(), grid, head,
-                          severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
-  });
+  // transaction: a number means both are stored, anything else that neither is. It waits a few
+  // seconds at most for a bill another workstation holds; the waiting window shows meanwhile.
+  std::optional<int32_t> number;
+  {
+    const WaitingIfLong waiting(session_.SoftPath(), "保存单据");
+    number = window_.Server().AskInt(bills, [&](IBillTable& b) {
+      return b.SaveBillData(window_.m_nTableID, record.ToVariant(), grid, head,
+                            severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
+    });
+  }
   if (!number) return false;
   if (*number < 0) {
     // Another bill took what was open first.

@@ -47,6 +47,8 @@ void ReportFailure(const FrameOptions& options, std::string_view database, const
     case db::ErrorOrigin::Database:
       if (e.sqlState() == db::kDiskFullState)
         text = kDiskFull;
+      else if (options.boundedLockWait && e.sqlState() == db::kLockNotAvailableState)
+        text = kInUseElsewhere;
       else
         text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
       break;
@@ -99,7 +101,9 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
   try {
     connection.Open(TargetConnectString(helper, target), target.user, target.password);
-    if (options.transaction) connection.BeginTrans();
+    if (options.transaction)
+      connection.BeginTrans(options.boundedLockWait ? kLockWait
+                                                    : std::chrono::milliseconds::zero());
     work(connection, answer);
     if (options.transaction) connection.CommitTrans();
     return true;

@@ -15,6 +15,7 @@
 // counts only when the call completed, its transaction committed. A call that did not complete
 // (no login, no connection, a statement or the commit refused, any other exception) is marked
 // failed (com::FailCall) and answers its preset, whatever the work had set by then.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ enum class ErrorReport {
 
 struct FrameOptions {
   bool transaction = false;
+  // A call that writes rows another workstation may hold (a bill saved, audited or deleted, a
+  // row of a code table changed): its transaction waits at most kLockWait for them, and then the
+  // operator reads kInUseElsewhere, the call having stored nothing.
+  bool boundedLockWait = false;
   ErrorReport report = ErrorReport::ProviderText;
   std::string fixedText;
   // Seconds, set before the connection opens; -1 keeps the provider's default, 0 is no limit.
@@ -124,6 +129,11 @@ inline Variant WithTransaction(Variant preset, const FrameWork& work) {
   return Run(std::move(preset), FrameOptions{.transaction = true}, work);
 }
 
+// A transaction that writes rows another workstation may hold (FrameOptions::boundedLockWait).
+inline Variant Writing(Variant preset, const FrameWork& work) {
+  return Run(std::move(preset), FrameOptions{.transaction = true, .boundedLockWait = true}, work);
+}
+
 inline Variant WithoutTransaction(Variant preset, const FrameWork& work) {
   return Run(std::move(preset), FrameOptions{}, work);
 }
@@ -141,6 +151,11 @@ void ReportDatabaseError(std::string_view database, const db::Error& error);
 // What the operator reads in place of the database's own text, and of a connection failure.
 inline constexpr const char* kDatabaseFailed = "数据库操作失败,原因已记入错误日志!";
 inline constexpr const char* kNetworkFailed = "网络异常,请稍后重试!";
+// How long a writing call waits for rows another workstation holds, and what the operator reads
+// when they were not let go meanwhile: a few seconds are enough for any save or audit of another
+// workstation, and the operator can try again once it is done.
+inline constexpr std::chrono::milliseconds kLockWait{3000};
+inline constexpr const char* kInUseElsewhere = "另一工作站正在使用此单据或数据表,请稍后重试!";
 // What the operator reads when the disk the database server or a backup writes to is full: the
 // one fault the operator can mend, so it is named.
 inline constexpr const char* kDiskFull = "磁盘空间不足,本次操作没有完成!请清理磁盘后重试。";

@@ -9,8 +9,8 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
-#include "platform/db/StatementWatch.h"
 #include "platform/db/Session.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/text/Trim.h"
 
 namespace pqxx {
@@ -175,10 +175,19 @@ void Connection::SendBeginTrans() {
 }
 
 void Connection::BeginTrans() {
+  BeginTrans(std::chrono::milliseconds::zero());
+}
+
+void Connection::BeginTrans(std::chrono::milliseconds lockWait) {
   RequireOpen();
   if (inTransaction_) throw Error("事务已经开始。");
   ApplyCommandTimeout();
-  Run("BEGIN", {});
+  // The setting is the transaction's own: it goes with the commit or the rollback.
+  Run(lockWait.count() > 0
+          ? "BEGIN; SELECT set_config('lock_timeout', '" + std::to_string(lockWait.count()) +
+                "ms', true) WHERE current_setting('lock_timeout') = '0'"
+          : std::string("BEGIN"),
+      {});
   inTransaction_ = true;
   transactionFailed_ = false;
 }

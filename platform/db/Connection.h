@@ -3,6 +3,7 @@
 // and password; select a default database; Execute statements (with bound parameters); explicit
 // transactions; Close. Server sessions come from the process's pool, so opening one per method
 // call is cheap. Every failure throws db::Error with the server's message.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ class Connection {
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
 
   void BeginTrans();
+  // As BeginTrans, and in the same round trip: inside this transaction a statement that waits for
+  // a lock another session holds gives up after `lockWait` (SQLSTATE 55P03) instead of waiting
+  // for it, unless the database or the login is set to give up sooner or later already.
+  void BeginTrans(std::chrono::milliseconds lockWait);
   // As BeginTrans, without waiting for the server's answer: the next statement, commit or rollback
   // reads it first, so the caller may do a round trip to another server meanwhile.
   void SendBeginTrans();

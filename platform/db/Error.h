@@ -11,6 +11,8 @@ enum class ErrorOrigin { System, Database, Connection };
 
 // The server's SQLSTATE for a disk it could not write to for want of room.
 inline constexpr const char* kDiskFullState = "53100";
+// A lock the statement waited for longer than the session lets it.
+inline constexpr const char* kLockNotAvailableState = "55P03";
 
 // A failed database step, with its text and where that text comes from.
 class Error : public std::runtime_error {

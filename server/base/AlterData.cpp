@@ -7,6 +7,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
@@ -25,70 +26,62 @@ constexpr int32_t kDateValue = 4;
 
 constexpr int32_t kRowIdStep = 10000;
 
-// The type category (pg_type.typcategory: N numeric, D date and time, S string, ...) of a column
-// of a table; refused when the table has no such column.
-char ColumnCategory(db::Connection& db, const std::string& table, const std::string& column) {
+// A column of a table as the catalogue describes it, with the name its field is shown by (its
+// column name when no field definition has the column's id); refused when the table has no such
+// column.
+struct CellColumn {
+  char category;  // pg_type.typcategory: N numeric, D date and time, S string, ...
+  server::ColumnRoom room;
+  std::string field;
+};
+
+CellColumn ReadCellColumn(db::Connection& db, const std::string& table, const std::string& column,
+                          int32_t fieldId) {
   db::Recordset rs = db.Execute(
-      "select t.typcategory from pg_attribute a"
+      "select t.typcategory, t.typname::text, a.atttypmod,"
+      " coalesce((select rtrim(s.L_FliedName) from ta_tablestruct s where s.l_id = $3 limit 1),"
+      " $2::text)"
+      " from pg_attribute a"
       " join pg_class c on c.oid = a.attrelid join pg_type t on t.oid = a.atttypid"
       " where c.relname = $1 and c.relkind in ('r', 'p')"
       "   and c.relnamespace = current_schema()::regnamespace"
       "   and a.attname = $2 and a.attnum > 0 and not a.attisdropped",
-      {server::FitIdentifier(table), server::FitIdentifier(column)});
+      {server::FitIdentifier(table), server::FitIdentifier(column), fieldId});
   if (rs.IsEOF()) throw db::Error("表 " + table + " 中没有列 " + column);
   const std::string category = rs.Fields(0).AsText();
-  return category.empty() ? 'X' : category[0];
+  return {category.empty() ? 'X' : category[0],
+          server::ColumnRoom::Of(rs.Fields(1).AsText(), rs.Fields(2).AsInt()),
+          rs.Fields(3).AsText()};
 }
 
 // The number a text starts with, as the C library's atof reads it (blanks, a sign, digits with a
 // fraction and an exponent; 0 when there is none), printed with six decimals as the original
-// sent it to the database.
-std::string LeadingRealText(std::string_view text) {
-  std::string_view s = text::TrimLeft(text);
-  size_t end = 0;
-  const auto digits = [&] {
-    const size_t from = end;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-    return end - from;
-  };
-  const bool negative = !s.empty() && s[0] == '-';
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++end;
-  const size_t start = end;
-  size_t mantissa = digits();
-  if (end < s.size() && s[end] == '.') {
-    ++end;
-    mantissa += digits();
-  }
-  double value = 0;
-  if (mantissa > 0) {
-    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-      const size_t mark = end++;
-      if (end < s.size() && (s[end] == '+' || s[end] == '-')) ++end;
-      if (digits() == 0) end = mark;
-    }
-    if (std::from_chars(s.data() + start, s.data() + end, value).ec != std::errc())
-      throw db::Error("数值超出范围: " + std::string(text));
-  }
+// sent it to the database; refused when it is no finite number.
+std::string LeadingRealText(std::string_view text, const std::string& field) {
+  const double value = server::CheckedFigure(text, [&] { return field; });
   char buffer[400];
-  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, negative ? -value : value,
-                                     std::chars_format::fixed, 6);
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   return std::string(buffer, printed.ptr);
 }
 
 // The bound value of a cell. An empty text became 0 in a number column and 1900-01-01 in a date
-// column of the original database.
-db::Param CellValue(int32_t type, const std::string& text, char category) {
+// column of the original database. A value the column cannot hold is refused, naming its field.
+db::Param CellValue(int32_t type, const std::string& text, const CellColumn& column) {
   switch (type) {
     case kTextValue:
     case kDateValue:
+      if (std::string misfit = server::ValueMisfit(column.room, text, column.field);
+          !misfit.empty())
+        throw db::Error(misfit);
       if (!text.empty()) return text;
-      if (category == 'N') return "0";
-      if (category == 'D') return "1900-01-01";
+      if (column.category == 'N') return "0";
+      if (column.category == 'D') return "1900-01-01";
       return text;
     case kIntegerValue:
-      return text::LeadingInt(text);
+      return server::CheckedIntegerPart(text, [&] { return column.field; });
     case kRealValue:
-      return LeadingRealText(text);
+      return LeadingRealText(text, column.field);
     default:
       throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");
   }
@@ -122,10 +115,10 @@ int32_t TreeNodeId(int32_t largestId) {
 
 Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
                          int32_t RowID, const std::string& NewStr, int32_t type) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
-    const db::Param value = CellValue(type, NewStr, ColumnCategory(db, table, column));
+    const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
     if (IsHelpCode(TableName, type)) {
       if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
         answer = Variant::Int(0);
@@ -141,7 +134,7 @@ Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t 
 }
 
 Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     server::LockTableIds(db, table);
     const int32_t id = server::TreeNodeId(
@@ -155,7 +148,7 @@ Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
 
 Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
   // The answer is never written.
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
     db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
   });

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "common/ShownNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 
 namespace koval::server {
@@ -79,13 +79,7 @@ std::string Companion(int32_t fieldId) {
 }  // namespace quoted
 
 std::string TitleMisfit(std::string_view name, std::string_view what) {
-  const std::string gbk = text::Utf8ToGbk(name);
-  if (text::GbkToUtf8(gbk) != name)
-    return std::string(what) + "中有不能显示的字符: " + std::string(name);
-  if (gbk.size() > kTitleBytes)
-    return std::string(what) + "最长" + std::to_string(kTitleBytes) + "个字节(" +
-           std::to_string(kTitleBytes / 2) + "个汉字): " + std::string(name);
-  return {};
+  return NameMisfit(name, what, kTitleBytes);
 }
 
 void RequireTitleFits(std::string_view name, std::string_view what) {

@@ -17,6 +17,7 @@
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/base/NextTableId.h"
 
 namespace koval {
 namespace {
@@ -156,6 +157,7 @@ void DeleteDefinition(db::Connection& db, int32_t id, const KindObjects& objects
   for (const IdName& routine : objects.routines) DropRoutines(db, routine.For(id));
   for (const IdName& table : objects.workTables) DropTable(db, table.For(id));
   DeleteDefinitionRows(db, ids);
+  if (head) server::KeepDefinitionIdsTaken(db, ids.back());
 }
 
 // A walked list ("," closes each right of a rights text, ";" each table of an alarm list) with

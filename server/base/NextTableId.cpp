@@ -14,9 +14,35 @@ void LockTableIds(db::Connection& db, std::string_view table) {
              {"koval.ids." + text::AsciiLower(table)});
 }
 
+namespace {
+
+constexpr std::string_view kDefinitionTable = "ta_tablename";
+// The highest definition id a deletion gave up, kept by a sequence of the account set that the
+// first deletion makes (a set without one has given up none).
+constexpr std::string_view kGivenUpIds = "ta_tablename_given_up";
+
+}  // namespace
+
 int32_t NextTableId(db::Connection& db, std::string_view table) {
   LockTableIds(db, table);
-  return db.Execute("select coalesce(max(l_id), 0) + 1 from " + SqlName(table)).Fields(0).AsInt();
+  if (text::AsciiLower(table) != kDefinitionTable)
+    return db.Execute("select coalesce(max(l_id), 0) + 1 from " + SqlName(table)).Fields(0).AsInt();
+  return db
+      .Execute(
+          "select greatest(coalesce(max(l_id), 0),"
+          " coalesce(pg_sequence_last_value(to_regclass($1)), 0)) + 1 from ta_tablename",
+          {kGivenUpIds})
+      .Fields(0)
+      .AsInt();
+}
+
+void KeepDefinitionIdsTaken(db::Connection& db, int32_t highest) {
+  LockTableIds(db, kDefinitionTable);
+  db.Execute("create sequence if not exists " + SqlName(kGivenUpIds) + " minvalue 0");
+  db.Execute(
+      "select setval($1::regclass, greatest($2, coalesce(pg_sequence_last_value($1::regclass), "
+      "0)))",
+      {kGivenUpIds, highest});
 }
 
 }  // namespace koval::server

@@ -14,7 +14,16 @@ namespace koval::server {
 // transaction, where the lock would end with the statement.
 void LockTableIds(db::Connection& db, std::string_view table);
 
-// LockTableIds, then the largest l_id of the table plus one (1 for an empty table).
+// LockTableIds, then the largest l_id of the table plus one (1 for an empty table). Of the
+// definition table (ta_tablename) the ids a deleted definition held count as taken too: no
+// definition id is handed out twice.
 int32_t NextTableId(db::Connection& db, std::string_view table);
+
+// A definition deleted in the caller's transaction held the ids up to `highest` (its own, and its
+// detail table's): they stay taken. What names a definition's id outside its rows (a
+// workstation's column-width files, a console picture, an alarm list, a right) lives on where no
+// deletion can reach it, the workstations' files among them; given to the next definition, it
+// would attach to that one.
+void KeepDefinitionIdsTaken(db::Connection& db, int32_t highest);
 
 }  // namespace koval::server

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "common/CellText.h"
+#include "common/PackedGrid.h"
+#include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -120,9 +122,7 @@ void StoreFineRight(db::Connection& db, const FineRight& right) {
 }
 
 // The rights tree is built in a table of the call's own session, row by row as it is ordered.
-// Its names are texts of at most 40 bytes in the workstations' code page, never NULL, as the
-// tree has always held them: a name that does not fit (made before the creators refused such
-// names) fails the call, saying which.
+// Its names are never NULL.
 void CreateTreeTable(db::Connection& db) {
   db.Execute(
       "create temp table ta_purview (l_name varchar not null, l_ID int, l_Grade int, l_Sort int,"
@@ -130,10 +130,19 @@ void CreateTreeTable(db::Connection& db) {
   db.MarkSessionState();
 }
 
-void RequireNamesFit(db::Connection& db) {
-  for (db::Recordset rs = db.Execute("select distinct l_name from ta_purview order by l_name");
-       !rs.IsEOF(); rs.MoveNext())
-    server::RequireTitleFits(rs.Fields(0).AsText(), "权限名称");
+// The tree's rows as the rights window shows them: a name is held in 40 bytes of the
+// workstations' code page, so one made longer before the creators refused such names is shown
+// cut, with a mark at its end (the login tells which definition to rename); the rights are ids.
+Variant TreeAnswer(db::Recordset& rs) {
+  PackedGridWriter grid(4);
+  std::string scratch;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    grid.AddCell(ShortenedName(CellTextView(rs.Fields(0), CellRule::Billcore, scratch),
+                               server::kTitleBytes));
+    for (int c = 1; c < 4; ++c)
+      grid.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
+  }
+  return grid.Finish();
 }
 
 // A group (grade 1) or a system function (grade 2); a group without a name is refused by the
@@ -237,11 +246,10 @@ Variant ShowTitle::NewTitle() {
     AddModuleGroups(db);
     AddModules(db);
     AddFineRights(db);
-    RequireNamesFit(db);
     db::Recordset rs = db.Execute(
         "select l_name, l_ID, l_Grade, l_type from ta_purview "
         "order by l_Sort, l_number, l_number1, l_Grade, l_ID");
-    answer = GridFromRecordset(rs, 4, CellRule::Billcore);
+    answer = TreeAnswer(rs);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/CellText.h"
 #include "common/DateParam.h"
+#include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionWriter.h"
@@ -39,9 +40,11 @@ std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t bi
   return orders;
 }
 
-// One statement per call, the answer left as the caller passed it.
+// One statement per call, the answer left as the caller passed it; it waits only a moment for a
+// bill another workstation holds.
 Variant Run(const std::string& sql, const db::Params& params) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
+  return server::frame::Writing(Variant(),
+                                [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
 }
 
 // The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
@@ -133,9 +136,18 @@ std::vector<int32_t> BillAndOrderTables(db::Connection& db) {
   return ids;
 }
 
+// The auditor's name goes into the bills' 审核人, which holds an operator's name: one that an
+// operator cannot have is refused, naming it.
+void RequireAuditorFits(const std::string& auditor) {
+  if (std::string misfit = NameMisfit(auditor, "审核人", kOperatorNameBytes); !misfit.empty())
+    throw db::Error(misfit);
+}
+
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
-Variant BatchAudit(bool audit, int32_t tableID, const AuditCondition& condition) {
-  return WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
+                   const AuditCondition& condition) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    if (audit) RequireAuditorFits(auditor);
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
@@ -173,7 +185,7 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 // The orders the bill was made from are counted again in the same transaction: what it took of
 // them is open again.
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
-  return WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     std::vector<int32_t> orders;
     if (source) orders = NamedOrders(db, tableID, billid);
@@ -184,8 +196,11 @@ Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
-  return Run("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
-             {Man, billid});
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    RequireAuditorFits(Man);
+    db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
+               {Man, billid});
+  });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
@@ -198,7 +213,7 @@ Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return BatchAudit(true, tableID,
+  return BatchAudit(true, tableID, AidName,
                     BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
 }
 
@@ -206,7 +221,7 @@ Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
                                   const std::string& Date2, int32_t Min, int32_t Max,
                                   const std::string& MakeBillName, const std::string& AidName,
                                   const std::string& logDate) {
-  return BatchAudit(false, tableID,
+  return BatchAudit(false, tableID, AidName,
                     BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
 }
 

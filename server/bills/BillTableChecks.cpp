@@ -14,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/MyClass.h"
@@ -25,7 +26,6 @@ namespace {
 
 namespace storage = billset::billstorage;
 using billtable::Column;
-using billtable::LeadingReal;
 using billtable::Table;
 
 // One row of CPID: item, warehouse, count and quantity (a project check reads item and quantity
@@ -39,24 +39,33 @@ struct QuantityRow {
 
 // CPID: rows each closed by ";", their parts separated by ","; the leading integers, then one
 // real, each read as the number it begins with, and a part missing reads as 0. A stock row's
-// real is the rest of the row; a plan row's parts after its second are not read.
+// real is the rest of the row; a plan row's parts after its second are not read. A part that
+// begins with no finite number, or an integer part beyond the range of an integer, is refused,
+// naming its row and part: a check never passes a quantity it cannot compare.
 std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
   std::vector<QuantityRow> rows;
   for (std::string_view rest : server::WalkEntries(CPID, ';')) {
+    const size_t number = rows.size() + 1;
     auto next = [&rest] {
       const size_t comma = rest.find(',');
       const std::string_view part = rest.substr(0, comma);
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
       return part;
     };
+    auto integer = [number](std::string_view part, std::string_view name) {
+      return server::CheckedIntegerPart(part, [&] { return server::RowField(number, name); });
+    };
+    auto real = [number](std::string_view part, std::string_view name) {
+      return server::CheckedFigure(part, [&] { return server::RowField(number, name); });
+    };
     QuantityRow row;
-    row.item = text::LeadingInt(next());
+    row.item = integer(next(), "产品");
     if (withWarehouse) {
-      row.warehouse = text::LeadingInt(next());
-      row.count = text::LeadingInt(next());
-      row.quantity = LeadingReal(rest);
+      row.warehouse = integer(next(), "仓库");
+      row.count = integer(next(), "件数");
+      row.quantity = real(rest, "数量");
     } else {
-      row.quantity = LeadingReal(next());
+      row.quantity = real(next(), "数量");
     }
     rows.push_back(row);
   }
@@ -201,6 +210,14 @@ Variant Checked(const server::FrameWork& work) {
                                           Variant::Text(std::string(kCheckFailed)));
 }
 
+// The bill's date as the stock is counted up to it; refused when it is no date.
+std::string CheckDate(const std::string& Date) {
+  const server::ColumnRoom date{.kind = server::ColumnRoom::Kind::Date};
+  if (std::string misfit = server::ValueMisfit(date, Date, "单据日期"); !misfit.empty())
+    throw db::Error(misfit);
+  return DateParam(Date).text();
+}
+
 std::string Decimals8(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.8f", value);
@@ -252,7 +269,7 @@ Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int
     const std::vector<QuantityRow> rows = ReadQuantityRows(CPID, true);
     std::string lines;
     if (!rows.empty())
-      for (int32_t n : RowsOverStock(db, rows, DateParam(Date).text(), billid, tableID + 1))
+      for (int32_t n : RowsOverStock(db, rows, CheckDate(Date), billid, tableID + 1))
         lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
     answer = Variant::Text(lines);
   });
@@ -264,7 +281,7 @@ Variant BillTable::CheckCK_RKD(const std::string& Date, const std::string& CPID,
                                int32_t tag, int32_t tableID, int32_t dbTag) {
   return Checked([&](db::Connection& db, Variant& answer) {
     const storage::StockBill& bill = StockBillOf(tableID);
-    const std::string date = DateParam(Date).text();
+    const std::string date = CheckDate(Date);
     MakeWorkTable(db, "stock_check_rows",
                   "l_id int, l_CKID int, l_Count int, l_FSL double precision, l_number int");
     if (tag != 0) {

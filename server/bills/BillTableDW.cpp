@@ -8,6 +8,7 @@
 
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/bills/BillTable.h"
@@ -20,6 +21,7 @@ namespace chains = billset::orderchains;
 namespace dw = billset::dwservices;
 using billtable::Column;
 using billtable::Table;
+using server::RowField;
 using server::frame::WithTransaction;
 
 constexpr size_t kLevels = std::size(dw::kPriceLevelFields);
@@ -33,15 +35,19 @@ struct PriceLevels {
 // Groups closed by ";", each the product id and the four price levels, every value closed by
 // ",". A value is the number its text begins with; one that is missing, lacks its closing ",",
 // or is no number reads 0, and so do the values after it. Values beyond the four prices, and text
-// after the last ";", are not read.
+// after the last ";", are not read. A value that begins with no finite number (NaN, an infinity,
+// beyond a double's range) is refused, naming its group and place: no price is stored then.
 std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
   std::vector<PriceLevels> groups;
   for (std::string_view row : server::WalkEntries(text, ';')) {
     const std::vector<std::string_view> values = server::WalkEntries(row, ',');
     auto value = [&values](size_t i) { return i < values.size() ? values[i] : std::string_view(); };
+    const size_t number = groups.size() + 1;
     PriceLevels group;
-    group.product = text::LeadingInt(value(0));
-    for (size_t i = 0; i < kLevels; ++i) group.prices[i] = billtable::LeadingReal(value(i + 1));
+    group.product = server::CheckedIntegerPart(value(0), [&] { return RowField(number, "产品"); });
+    for (size_t i = 0; i < kLevels; ++i)
+      group.prices[i] = server::CheckedFigure(
+          value(i + 1), [&] { return RowField(number, "价格" + std::to_string(i + 1)); });
     groups.push_back(group);
   }
   return groups;

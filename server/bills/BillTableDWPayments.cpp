@@ -117,30 +117,36 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                                   const std::string& StrBillID, const std::string& TagID,
                                   const std::string& OrderStrBillID,
                                   const std::string& StrNumberID) {
-  return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
-    billtable::SaveSteps steps;
-    steps.orderDate = false;
-    steps.beforeRemove = [&](db::Connection& c, int32_t bill) { ReleaseLinks(c, tableID, bill); };
-    steps.rowColumns = [&](size_t row) {
-      return billtable::ExtraColumns{{"l_DWFHTableID", tables[row]},
-                                     {"l_DWFHBillID", sources[row]}};
-    };
-    steps.afterRow = [&](db::Connection& c, size_t row) {
-      if (marks[row] > 0 && tables[row] > 0 && sources[row] > 0)
-        SetMark(c, tables[row], sources[row], marks[row]);
-    };
-    // A receipt keeps no row that holds neither quantity.
-    steps.afterRows = [&](db::Connection& c, int32_t bill) {
-      if (tableID != billset::orderchains::kDwReceiptBill) return;
-      c.Execute("delete from " + Table(tableID + 1) + " where " +
-                    Column(dw::kReceiptQuantityFields[0]) + " = 0 and " +
-                    Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
-                {bill});
-    };
-    answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData, OrderStrBillID,
-                                              StrNumberID, steps));
-  });
+  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  return server::frame::AnswerIfCompleted(
+      writing,
+      [&](db::Connection& db, Variant& answer) {
+        const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
+        billtable::SaveSteps steps;
+        steps.orderDate = false;
+        steps.beforeRemove = [&](db::Connection& c, int32_t bill) {
+          ReleaseLinks(c, tableID, bill);
+        };
+        steps.rowColumns = [&](size_t row) {
+          return billtable::ExtraColumns{{"l_DWFHTableID", tables[row]},
+                                         {"l_DWFHBillID", sources[row]}};
+        };
+        steps.afterRow = [&](db::Connection& c, size_t row) {
+          if (marks[row] > 0 && tables[row] > 0 && sources[row] > 0)
+            SetMark(c, tables[row], sources[row], marks[row]);
+        };
+        // A receipt keeps no row that holds neither quantity.
+        steps.afterRows = [&](db::Connection& c, int32_t bill) {
+          if (tableID != billset::orderchains::kDwReceiptBill) return;
+          c.Execute("delete from " + Table(tableID + 1) + " where " +
+                        Column(dw::kReceiptQuantityFields[0]) + " = 0 and " +
+                        Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
+                    {bill});
+        };
+        answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData,
+                                                  OrderStrBillID, StrNumberID, steps));
+      },
+      Variant::Int(0));
 }
 
 Variant BillTable::FillBillGridDW(int32_t tableID, int32_t billid) {

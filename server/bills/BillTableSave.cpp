@@ -12,6 +12,8 @@
 #include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
@@ -35,6 +37,12 @@ class RowInsert {
   RowInsert& Computed(std::string_view column, std::string_view expression) {
     columns_.emplace_back(column);
     values_.push_back({db::Param::Null(), std::string(expression)});
+    return *this;
+  }
+  // The value of a column bound before, replaced.
+  RowInsert& Rebind(std::string_view column, db::Param value) {
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (columns_[i] == column) values_[i].first = std::move(value);
     return *this;
   }
   const std::vector<std::string>& columns() const { return columns_; }
@@ -100,28 +108,33 @@ void WriteBill(db::Connection& db, int32_t tableID, const RowInsert& head,
 }
 
 // What a save writes by: the field columns of the head and of the rows in the order their values
-// arrive, and the kinds of the two tables' columns. A field marked 不改变 takes two values in a
-// row: its stored value and the text shown for it.
+// arrive, with the names the operator knows them by, and the kinds of the two tables' columns. A
+// field marked 不改变 takes two values in a row: its stored value and the text shown for it.
 struct SaveLayout {
   std::vector<std::string> head;
+  std::vector<std::string> headNames;
   std::vector<std::string> body;
+  std::vector<std::string> bodyNames;
   ColumnKinds headKinds;
   ColumnKinds bodyKinds;
 };
 
 // One statement, which the server session keeps planned: a save's time is made of its round
-// trips and of the statements the server plans.
+// trips and of the statements the server plans. A bill type whose head table does not exist is
+// refused here, before its values are counted against no fields.
 SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
   static const std::string sql =
       "with o as (select " + billtable::DefinitionOwnerSql("$1::int") +
       " as l_owner) "
-      "select 0 as l_part, s.l_number, s.l_id, 0 as l_isvar, null::text, null::text"
+      "select 0 as l_part, s.l_number, s.l_id, 0 as l_isvar, s.l_Name::text, null::text,"
+      " null::text, 0 as l_typmod"
       " from ta_billstruct as s join o on s.L_tablenameID = o.l_owner"
       " union all "
-      "select 1, s.l_number, s.l_id, coalesce(s.l_isVar, 0), null, null"
+      "select 1, s.l_number, s.l_id, coalesce(s.l_isVar, 0), s.L_FliedName::text, null, null, 0"
       " from ta_tablestruct as s join o on s.L_tablenameID = o.l_owner + 1"
       " union all "
-      "select case when k.l_first then 2 else 3 end, 0, 0, 0, k.l_column, k.l_category from (" +
+      "select case when k.l_first then 2 else 3 end, 0, 0, 0, k.l_column, k.l_category,"
+      " k.l_typename, k.l_typmod from (" +
       billtable::ColumnKindsSql("$2::text", "$3::text") + ") as k order by 1, 2";
   SaveLayout layout;
   for (db::Recordset rs = db.ExecutePrepared(
@@ -132,27 +145,48 @@ SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
     switch (rs.Fields(0).AsInt()) {
       case 0:
         layout.head.push_back(server::HeadColumnName(field));
+        layout.headNames.push_back(rs.Fields(4).AsText());
         break;
       case 1:
         layout.body.push_back(server::FieldColumnName(field));
-        if (rs.Fields(3).AsInt() != 0) layout.body.push_back(server::CompanionColumnName(field));
+        layout.bodyNames.push_back(rs.Fields(4).AsText());
+        if (rs.Fields(3).AsInt() != 0) {
+          layout.body.push_back(server::CompanionColumnName(field));
+          layout.bodyNames.push_back(rs.Fields(4).AsText());
+        }
         break;
       case 2:
-        layout.headKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText());
+        layout.headKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText(), rs.Fields(6).AsText(),
+                             rs.Fields(7).AsInt());
         break;
       default:
-        layout.bodyKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText());
+        layout.bodyKinds.Add(rs.Fields(4).AsText(), rs.Fields(5).AsText(), rs.Fields(6).AsText(),
+                             rs.Fields(7).AsInt());
     }
   }
+  if (layout.headKinds.empty()) throw db::Error("单据类型不存在: " + std::to_string(tableID));
   return layout;
 }
 
-// The values of one row bound to their columns, each converted as the column's kind wants it.
+// The values of one row bound to their columns, each converted as the column's kind wants it;
+// a value its column cannot hold is refused, naming its field (and its row: 0 for the head).
 void BindFields(RowInsert& insert, const std::vector<std::string>& columns,
-                const BillDataRow& values, const ColumnKinds& kinds) {
+                const std::vector<std::string>& names, const BillDataRow& values,
+                const ColumnKinds& kinds, size_t row) {
   for (size_t i = 0; i < columns.size(); ++i)
     insert.Bound(server::SqlName(columns[i]),
-                 billtable::ValueFor(kinds.Kind(columns[i]), values[i].text));
+                 billtable::CheckedValueFor(kinds, columns[i], values[i].text, [&] {
+                   const std::string name(text::TrimRight(names[i]));
+                   return row == 0 ? "表头的" + name : server::RowField(row, name);
+                 }));
+}
+
+// A value of the save record for its fixed column, refused as a field's is.
+db::Param RecordValue(const ColumnKinds& kinds, std::string_view column, std::string_view text,
+                      std::string_view name) {
+  const server::ColumnRoom room = kinds.Room(column);
+  if (!server::ValueFits(room, text)) billtable::RefuseValue(room, text, name);
+  return db::Param(text);
 }
 
 BillSaveRecord ReadRecord(const Variant& para) {
@@ -215,28 +249,36 @@ void RemoveBill(db::Connection& db, int32_t tableID, int32_t bill) {
 }
 
 RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                     const std::vector<std::string>& columns, const BillDataRow& values,
-                     const ColumnKinds& kinds, const billtable::SaveSteps& steps) {
+                     const SaveLayout& layout, const BillDataRow& values,
+                     const billtable::SaveSteps& steps) {
+  const ColumnKinds& kinds = layout.headKinds;
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
       .Bound("l_billid", bill)
       .Bound("l_date", DateParam(record.Date))
-      .Bound("l_recordmen", record.RecordMen)
+      .Bound("l_recordmen", RecordValue(kinds, "l_recordmen", record.RecordMen, "录入人"))
       .Computed("l_Aid", "0")
       .Bound("l_DDbillid", record.DDBillID)
       .Bound("l_DDTag", record.DDTag)
-      .Bound("l_DDMoreBill", record.DDMoreBill)
+      .Bound("l_DDMoreBill", RecordValue(kinds, "l_DDMoreBill", record.DDMoreBill, "来源单据"))
       .Computed("l_SaveDate", "localtimestamp");
   if (steps.orderDate) insert.Bound("l_DDdate", DateParam(record.DDDate));
-  BindFields(insert, columns, values, kinds);
+  BindFields(insert, layout.head, layout.headNames, values, kinds, 0);
   return insert;
+}
+
+// The record's dates, refused when they are no dates.
+void RequireRecordDates(const BillSaveRecord& record, const billtable::SaveSteps& steps) {
+  const server::ColumnRoom date{.kind = server::ColumnRoom::Kind::Date};
+  if (!server::ValueFits(date, record.Date)) billtable::RefuseValue(date, record.Date, "单据日期");
+  if (steps.orderDate && !server::ValueFits(date, record.DDDate))
+    billtable::RefuseValue(date, record.DDDate, "来源单据日期");
 }
 
 // Rows are numbered from 1 in the order they arrive.
 std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                                  const std::vector<std::string>& columns,
-                                  const std::vector<BillDataRow>& rows,
-                                  const std::vector<RowLink>& links, const ColumnKinds& kinds,
+                                  const SaveLayout& layout, const std::vector<BillDataRow>& rows,
+                                  const std::vector<RowLink>& links,
                                   const billtable::SaveSteps& steps) {
   std::vector<RowInsert> inserts(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -250,7 +292,7 @@ std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveR
         .Bound("l_DDTag", record.DDTag);
     if (steps.rowColumns)
       for (auto& [column, value] : steps.rowColumns(i)) insert.Bound(column, std::move(value));
-    BindFields(insert, columns, rows[i], kinds);
+    BindFields(insert, layout.body, layout.bodyNames, rows[i], layout.bodyKinds, i + 1);
   }
   return inserts;
 }
@@ -266,6 +308,10 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
   const BillDataRow head = ReadHead(HeadData, layout.head.size());
   const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
+  RequireRecordDates(record, steps);
+  // Every value is looked at before anything is written or locked; the number is bound once drawn.
+  RowInsert headInsert = HeadInsert(tableID, 0, record, layout, head, steps);
+  std::vector<RowInsert> rowInserts = RowInserts(tableID, 0, record, layout, rows, links, steps);
   // Every save of the bill type waits for the one before it, so numbering and the removal and
   // re-insert of a bill never interleave with another workstation's. Everything read above is
   // read before the lock, so a save holds it only while it writes.
@@ -278,9 +324,9 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
     if (steps.beforeRemove) steps.beforeRemove(db, bill);
     RemoveBill(db, tableID, bill);
   }
-  WriteBill(db, tableID,
-            HeadInsert(tableID, bill, record, layout.head, head, layout.headKinds, steps),
-            RowInserts(tableID, bill, record, layout.body, rows, links, layout.bodyKinds, steps));
+  headInsert.Rebind("l_billid", bill);
+  for (RowInsert& row : rowInserts) row.Rebind("l_billid", bill);
+  WriteBill(db, tableID, headInsert, rowInserts);
   if (steps.afterRow)
     for (size_t i = 0; i < rows.size(); ++i) steps.afterRow(db, i);
   if (steps.afterRows) steps.afterRows(db, bill);
@@ -293,7 +339,7 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& 
 Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                 const std::string& HeadData, const std::string& StrBillID,
                                 const std::string& StrNumberID) {
-  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     billtable::SaveSteps steps;
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     const BillSaveRecord record = ReadRecord(para);

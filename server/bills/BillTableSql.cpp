@@ -1,10 +1,8 @@
 #include "server/bills/BillTableSql.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "common/DateParam.h"
 #include "common/serverframe/MethodFrame.h"
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 
@@ -25,17 +23,19 @@ std::string ColumnKindsSql(std::string_view first, std::string_view second) {
   const std::string a = "to_regclass(" + std::string(first) + ")";
   const std::string b = "to_regclass(" + std::string(second) + ")";
   return "select lower(a.attname)::text as l_column, t.typcategory::text as l_category,"
-         " a.attrelid = " +
+         " t.typname::text as l_typename, a.atttypmod as l_typmod, a.attrelid = " +
          a +
          " as l_first from pg_attribute as a join pg_type as t on t.oid = a.atttypid"
          " where a.attrelid in (" +
          a + ", " + b + ") and a.attnum > 0 and not a.attisdropped";
 }
 
-void ColumnKinds::Add(std::string column, std::string_view category) {
-  kinds_[std::move(column)] = category == "N"   ? ValueKind::Number
-                              : category == "D" ? ValueKind::Date
-                                                : ValueKind::Text;
+void ColumnKinds::Add(std::string column, std::string_view category, std::string_view typeName,
+                      int32_t typeModifier) {
+  const ValueKind kind = category == "N"   ? ValueKind::Number
+                         : category == "D" ? ValueKind::Date
+                                           : ValueKind::Text;
+  kinds_[std::move(column)] = {kind, server::ColumnRoom::Of(typeName, typeModifier)};
 }
 
 ColumnKinds ColumnKinds::Of(db::Connection& db, int32_t tableId) {
@@ -43,19 +43,27 @@ ColumnKinds ColumnKinds::Of(db::Connection& db, int32_t tableId) {
   for (db::Recordset rs =
            db.Execute(ColumnKindsSql("$1::text", "$1::text"), {server::DataTableName(tableId)});
        !rs.IsEOF(); rs.MoveNext())
-    kinds.Add(rs.Fields(0).AsText(), rs.Fields(1).AsText());
+    kinds.Add(rs.Fields(0).AsText(), rs.Fields(1).AsText(), rs.Fields(2).AsText(),
+              rs.Fields(3).AsInt());
   return kinds;
 }
 
-double LeadingReal(std::string_view text) {
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
+ValueKind ColumnKinds::Kind(std::string_view column) const {
+  return KindAndRoom(column).first;
 }
 
-ValueKind ColumnKinds::Kind(std::string_view column) const {
+server::ColumnRoom ColumnKinds::Room(std::string_view column) const {
+  return KindAndRoom(column).second;
+}
+
+std::pair<ValueKind, server::ColumnRoom> ColumnKinds::KindAndRoom(std::string_view column) const {
   auto found = kinds_.find(text::AsciiLower(column));
-  return found == kinds_.end() ? ValueKind::Text : found->second;
+  if (found == kinds_.end()) return {ValueKind::Text, server::ColumnRoom{}};
+  return {found->second.kind, found->second.room};
+}
+
+void RefuseValue(const server::ColumnRoom& room, std::string_view text, std::string_view field) {
+  throw db::Error(server::ValueMisfit(room, text, field));
 }
 
 std::string ValueFor(ValueKind kind, std::string_view text) {

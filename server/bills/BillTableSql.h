@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 
 namespace koval::billtable {
@@ -35,24 +37,46 @@ class ColumnKinds {
   static ColumnKinds Of(db::Connection& db, int32_t tableId);
   // Text for a column the table does not have (its statement then fails on the column).
   ValueKind Kind(std::string_view column) const;
-  // A column of the catalogue's type category ("N" numbers, "D" dates, any other text).
-  void Add(std::string column, std::string_view category);
+  // What the column holds; a column the table does not have takes anything here.
+  server::ColumnRoom Room(std::string_view column) const;
+  // Both at once.
+  std::pair<ValueKind, server::ColumnRoom> KindAndRoom(std::string_view column) const;
+  // A column of the catalogue's type category ("N" numbers, "D" dates, any other text), with its
+  // type's name and modifier.
+  void Add(std::string column, std::string_view category, std::string_view typeName,
+           int32_t typeModifier);
+  bool empty() const { return kinds_.empty(); }
 
  private:
-  std::map<std::string, ValueKind> kinds_;
+  struct Column {
+    ValueKind kind;
+    server::ColumnRoom room;
+  };
+  std::map<std::string, Column> kinds_;
 };
 
 // A select of the columns of the data tables named by the text expressions first and second
-// (bound table names): l_column (lower case), l_category (the catalogue's type category) and
-// l_first (whether it is a column of the first).
+// (bound table names): l_column (lower case), l_category (the catalogue's type category),
+// l_typename and l_typmod (the type's name and modifier) and l_first (whether it is a column of
+// the first).
 std::string ColumnKindsSql(std::string_view first, std::string_view second);
 
 // The bound value of a text for a column of that kind.
 std::string ValueFor(ValueKind kind, std::string_view text);
 
-// The C library's reading of a real: the number the text begins with (blanks first), 0 when it
-// begins with none or with no finite number.
-double LeadingReal(std::string_view text);
+// Refuses (db::Error) a text its column cannot hold, in words naming it by `field`.
+[[noreturn]] void RefuseValue(const server::ColumnRoom& room, std::string_view text,
+                              std::string_view field);
+
+// The bound value of a text for a column of the table, refused (db::Error) in words naming the
+// value when the column cannot hold it. `field` names it: called only for a refusal.
+template <class FieldName>
+std::string CheckedValueFor(const ColumnKinds& kinds, std::string_view column,
+                            std::string_view text, const FieldName& field) {
+  const auto [kind, room] = kinds.KindAndRoom(column);
+  if (!server::ValueFits(room, text)) RefuseValue(room, text, field());
+  return ValueFor(kind, text);
+}
 
 // The highest bill number of ta_<tableID> plus one (1 for an empty table).
 int32_t NextBillNumber(db::Connection& db, int32_t tableID);

@@ -33,13 +33,18 @@ struct ProductCounts {
 
 // "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";". Each is the
 // number its text begins with (0 for none); an item without its second comma counts 0, and what
-// follows the second comma up to the ";" is not read, nor is text after the last ";".
+// follows the second comma up to the ";" is not read, nor is text after the last ";". A count
+// that begins with no finite number, or a product id beyond an integer's range, is refused.
 ProductCounts ReadProductCounts(std::string_view text) {
   ProductCounts listed;
   for (std::string_view item : server::WalkEntries(text, ';')) {
+    const size_t number = listed.products.size() + 1;
     const std::vector<std::string_view> values = server::WalkEntries(item, ',');
-    const double count = values.size() < 2 ? 0 : billtable::LeadingReal(values[1]);
-    listed.products.push_back(text::LeadingInt(item.substr(0, item.find(','))));
+    const double count = values.size() < 2 ? 0 : server::CheckedFigure(values[1], [&] {
+      return server::RowField(number, "数量");
+    });
+    listed.products.push_back(server::CheckedIntegerPart(
+        item.substr(0, item.find(',')), [&] { return server::RowField(number, "产品"); }));
     char written[32];
     std::snprintf(written, sizeof written, "%.17g", count);
     listed.counts += (listed.counts.empty() ? "" : ",") + std::string(written);

@@ -7,6 +7,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/BillTableSql.h"
@@ -32,18 +33,22 @@ db::Error NoFields(int32_t tableID) {
 }
 
 // The columns a line stores per field: the field's own, and for a lookup field marked 不改变 its
-// text companion after it (the editor sends the id and the text of such a field).
-std::vector<std::string> LineColumns(db::Connection& db, int32_t tableID) {
+// text companion after it (the editor sends the id and the text of such a field); with `names`,
+// the field's name for each.
+std::vector<std::string> LineColumns(db::Connection& db, int32_t tableID,
+                                     std::vector<std::string>* names = nullptr) {
   db::Recordset rs = db.Execute(
-      "select l_id, coalesce(l_tableSouceID, 0), coalesce(l_isVar, 0) "
+      "select l_id, coalesce(l_tableSouceID, 0), coalesce(l_isVar, 0), "
+      "rtrim(coalesce(L_FliedName, '')) "
       "from ta_tablestruct where l_tablenameid = $1 order by l_number",
       {tableID});
   std::vector<std::string> columns;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const int32_t field = rs.Fields(0).AsInt();
+    const bool companion = rs.Fields(1).AsInt() != 0 && rs.Fields(2).AsInt() != 0;
     columns.push_back(server::FieldColumnName(field));
-    if (rs.Fields(1).AsInt() != 0 && rs.Fields(2).AsInt() != 0)
-      columns.push_back(server::CompanionColumnName(field));
+    if (companion) columns.push_back(server::CompanionColumnName(field));
+    if (names) names->insert(names->end(), companion ? 2 : 1, rs.Fields(3).AsText());
   }
   if (columns.empty()) throw NoFields(tableID);
   return columns;
@@ -64,17 +69,20 @@ int32_t LeadingId(const BillDataValue& value) {
   return id;
 }
 
-// One line: its number, the component id, then l_chileid and one value per column, each bound
-// as the column's kind takes it.
+// One line (the n-th sent): its number, the component id, then l_chileid and one value per
+// column, each bound as the column's kind takes it; a value its column cannot hold is refused,
+// naming the line and the field.
 void InsertLine(db::Connection& db, int32_t tableID, int32_t TREEID, int32_t ItemID,
-                const std::vector<std::string>& columns, const billtable::ColumnKinds& kinds,
-                const BillDataRow& line) {
+                const std::vector<std::string>& columns, const std::vector<std::string>& names,
+                const billtable::ColumnKinds& kinds, const BillDataRow& line, size_t n) {
   if (line.size() != columns.size() + 3) throw db::Error("物料组成数据的值与字段数不符");
   db::Params params{LeadingId(line[0]), TREEID, ItemID, LeadingId(line[1]),
-                    billtable::ValueFor(kinds.Kind("l_chileid"), line[2].text)};
+                    billtable::CheckedValueFor(kinds, "l_chileid", line[2].text,
+                                               [&] { return server::RowField(n, "子件"); })};
   std::string placeholders = "$1, $2, $3, $4, $5";
   for (size_t c = 0; c < columns.size(); ++c) {
-    params.push_back(billtable::ValueFor(kinds.Kind(columns[c]), line[c + 3].text));
+    params.push_back(billtable::CheckedValueFor(kinds, columns[c], line[c + 3].text,
+                                                [&] { return server::RowField(n, names[c]); }));
     placeholders += ", $" + std::to_string(params.size());
   }
   db.Execute("insert into " + Table(tableID) + " (l_number, l_TreeID, l_Fatherid, l_id, l_chileid" +
@@ -153,10 +161,11 @@ Variant CreateBOM::SaveData(int32_t tableID, int32_t TREEID, int32_t ItemID,
       throw db::Error("物料组成数据格式不正确: 第 " + std::to_string(lines.malformedRow) + " 行");
     DeleteLines(db, tableID, ItemID);
     if (lines.rows.empty()) return;
-    const std::vector<std::string> columns = LineColumns(db, tableID);
+    std::vector<std::string> names;
+    const std::vector<std::string> columns = LineColumns(db, tableID, &names);
     const billtable::ColumnKinds kinds = billtable::ColumnKinds::Of(db, tableID);
-    for (const BillDataRow& line : lines.rows)
-      InsertLine(db, tableID, TREEID, ItemID, columns, kinds, line);
+    for (size_t n = 0; n < lines.rows.size(); ++n)
+      InsertLine(db, tableID, TREEID, ItemID, columns, names, kinds, lines.rows[n], n + 1);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "server/trees/QueryBill.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "common/CellText.h"
@@ -88,15 +89,26 @@ constexpr std::string_view kChosenFields =
     " from owner, ta_billstruct as h where h.l_tablenameid = owner.id - 1 and h.l_id = any($3)"
     " order by 1, 2";
 
+// An id asked for that names no field of the bill would drop its column from the answer, and the
+// caller would read every later column in the wrong place: it is refused, naming the id.
+void RequireFound(const std::vector<int32_t>& asked, const std::set<int32_t>& found,
+                  std::string_view part) {
+  for (int32_t id : asked)
+    if (id != 0 && !found.count(id))
+      throw db::Error("查询的" + std::string(part) + "字段不存在: " + std::to_string(id));
+}
+
 SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
                              const std::vector<int32_t>& gridIds,
                              const std::vector<int32_t>& headIds) {
   SelectLists lists;
+  std::set<int32_t> foundGrid, foundHead;
   for (db::Recordset rs =
            db.Execute(kChosenFields, {detailTable, db::Param::IntArray(gridIds),
                                       db::Param::IntArray(headIds), server::kind::kOrderDetail});
        !rs.IsEOF(); rs.MoveNext()) {
     const bool head = rs.Fields(0).AsInt() == 1;
+    (head ? foundHead : foundGrid).insert(rs.Fields(6).AsInt());
     const std::string own =
         (head ? "a." : "b.") + server::SqlName(text::TrimRight(rs.Fields(2).AsText()));
     const std::string dataType = rs.Fields(3).AsText();
@@ -121,6 +133,8 @@ SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
             ? "b." + server::SqlName(server::CompanionColumnName(rs.Fields(6).AsInt()))
             : LookedUp(own, dataType, sourceTable, sourceField));
   }
+  RequireFound(headIds, foundHead, "表头");
+  RequireFound(gridIds, foundGrid, "明细");
   return lists;
 }
 

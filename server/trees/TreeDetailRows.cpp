@@ -22,11 +22,17 @@ using showtable::TableName;
 constexpr int64_t kRowsPerNode = 9999;
 
 // One more than the highest id among the node's rows (the node's id + 1 for its first row), taken
-// under the detail table's id lock. A node whose range is used up takes no more rows.
+// under the detail table's id lock. A node whose range is used up takes no more rows, and a node
+// the tree (the table before the detail table) does not hold takes none: its rows would belong
+// to no category.
 int32_t NextDetailId(db::Connection& db, int32_t table, int32_t node) {
   server::LockTableIds(db, server::DataTableName(table));
-  db::Recordset rs =
-      db.Execute("select max(l_id) from " + TableName(table) + " where l_firstid = $1", {node});
+  db::Recordset rs = db.Execute("select (select max(l_id) from " + TableName(table) +
+                                    " where l_firstid = $1), exists (select 1 from " +
+                                    TableName(table - 1) + " where l_id = $1)::int",
+                                {node});
+  if (rs.Fields(1).AsInt() == 0)
+    throw db::Error("类别不存在,不能增加明细: " + std::to_string(node));
   const int64_t next =
       rs.Fields(0).IsNull() ? int64_t{node} + 1 : int64_t{rs.Fields(0).AsInt()} + 1;
   if (next > int64_t{node} + kRowsPerNode || next > INT32_MAX)

@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -67,15 +68,21 @@ class Call {
   Call& DateBefore(const std::string& text) {
     std::optional<std::string> before = DayBefore(text);
     if (!before) error_ = "日期数据格式错误: " + text;
+    beyondDesign_ = "前一天的日期";
     return Add(before.value_or(""), "timestamp");
   }
   Call& Int(int32_t value) { return Add(value, "integer"); }
   // The further text argument, only when there is one.
-  Call& Extra(const std::string& text) { return text.empty() ? *this : Add(text, "text"); }
+  Call& Extra(const std::string& text) {
+    if (text.empty()) return *this;
+    beyondDesign_ = "附加条件 \"" + text + "\"";
+    return Add(text, "text");
+  }
 
   // Runs the procedure and answers the rows of the cursor it opened.
   db::Recordset Run(db::Connection& db, const std::string& procedure) const {
     if (!error_.empty()) throw db::Error(error_);
+    if (!beyondDesign_.empty()) RequireTaken(db, procedure);
     db::Recordset rs = db.Execute("select " + procedure + "(" + arguments_ + ")", params_);
     if (rs.IsEOF() || rs.Fields(0).IsNull())
       throw db::Error("存储过程没有返回记录集: " + procedure);
@@ -88,12 +95,26 @@ class Call {
     params_.push_back(std::move(value));
     arguments_ += (params_.size() > 1 ? ", $" : "$") + std::to_string(params_.size()) +
                   "::" + std::string(type);
+    types_ += (types_.empty() ? "" : ",") + std::string(type);
     return *this;
+  }
+
+  // The procedures a query's design makes take the period and the ids only; an argument beyond
+  // those is refused before the procedure is called, unless the procedure takes it.
+  void RequireTaken(db::Connection& db, const std::string& procedure) const {
+    if (db.Execute("select to_regprocedure($1) is not null", {procedure + "(" + types_ + ")"})
+            .Fields(0)
+            .AsText() == "t")
+      return;
+    throw db::Error("此查询的存储过程不接受" + beyondDesign_);
   }
 
   db::Params params_;
   std::string arguments_;
+  std::string types_;
   std::string error_;
+  // What the call passes beyond the design's arguments, in the operator's words; empty: nothing.
+  std::string beyondDesign_;
 };
 
 struct RowsRun {
@@ -230,6 +251,7 @@ Variant TreeQuery::FillGridCPZC(int32_t tableID, int32_t CBID, double SL) {
                           quantity + " * $1::double precision), 999999 from " + components +
                           " as c where c.l_Fatherid = $2 order by 11";
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    server::RequireFinite(SL, "数量");
     const std::vector<treequery::ColumnFormat> formats = treequery::ReadColumnFormats(db, tableID);
     db::Recordset rs = db.Execute(sql, {SL, CBID});
     answer = Variant::Text(treequery::TreeQueryRowsText(rs, 10, formats, ZeroRule::Keep));

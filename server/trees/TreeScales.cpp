@@ -7,6 +7,7 @@
 #include "common/CellText.h"
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
@@ -106,6 +107,7 @@ Variant Tree::AclasData(int32_t tableID, int32_t DepID, const std::string& Code)
 Variant Tree::AclasDFC(double MyCount) {
   return server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
+        server::RequireFinite(MyCount, "数量");
         answer = Variant::Double(0.0);
         db::Recordset rs = db.Execute(
             "select coalesce($1::double precision * coalesce(" + ColumnName(scales::kFactorField) +

@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/NextTableId.h"
@@ -120,6 +121,7 @@ Variant Tree::RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID
 // each, the second unit rate 2 base units; any other unit gives 0.
 Variant Tree::CPZSL(int32_t CPID, double SL, int32_t DWID) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
+    server::RequireFinite(SL, "数量");
     db::Recordset rs =
         db.Execute("select coalesce(" + ColumnName(lookups::kFirstUnitField) + ", 0), coalesce(" +
                        ColumnName(lookups::kFirstUnitRateField) + ", 0), coalesce(" +

@@ -115,9 +115,12 @@ const std::vector<Call> kCalls = {
     {"Billcore.AlterData.RQ_GC", {"1", "1", "{}"}},
     // Lists of ids.
     {"Billcore.AlterMainControl.AlterPic", {"ints:480", "ints:14"}},
-    // Values quoted as the window quotes them; the row ids and their sources are ids.
+    // Values quoted as the window quotes them, the texts in text fields of the sales order (the
+    // server refuses a text for a number before any statement); the row ids and their sources
+    // are ids.
     {"Billcore.BillTable.SaveBillData",
-     {"14", "$bill:{}", "50004,'{''}',0,0,0,\t;", "1,'{''}',1,", "", ""}},
+     {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
+      "", ""}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
     {"Billcore.BillTable.AllAudit", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
@@ -125,13 +128,14 @@ const std::vector<Call> kCalls = {
     {"Billcore.BillTable.AuditState", {"14", "0", "{}"}},
     {"Billcore.BillTable.FillCBBillGrid", {"14", "1", "{}"}},
     // The rows to check are ids and quantities.
-    {"Billcore.BillTable.CheckCK", {"{}", "50004,1,1,1;", "1", "14"}},
+    {"Billcore.BillTable.CheckCK", {"2024-03-07", "50004,1,1,1;", "1", "14"}},
     {"Billcore.BillTable.SaveBillDataDW",
-     {"14", "$bill:{}", "50004,'{''}',0,0,0,\t;", "1,'{''}',1,", "", "", "", "", ""}},
+     {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
+      "", "", "", "", ""}},
     {"Billcore.BillTable.BilllDateID", {"14", "{}", "1", "1", "1"}},
     // Bill numbers.
     {"Billcore.BillTable.FillBillDDMore", {"14", "1,"}},
-    {"Billcore.BillTable.CheckCK_RKD", {"{}", "50004,1,1,1;", "1", "1", "14", "0"}},
+    {"Billcore.BillTable.CheckCK_RKD", {"2024-03-07", "50004,1,1,1;", "1", "1", "14", "0"}},
     // Products and prices.
     {"Billcore.BillTable.DW_TJD", {"14", "50004,1,2,3,4;"}},
     {"Billcore.BillTable.G_SaveKPID", {"50004", "{}", "1", "$zt"}},
@@ -245,9 +249,10 @@ const std::vector<Call> kCalls = {
     {"Billcore.TreeQuery.CreateTreeQuery",
      {"{}", "",   "8", "0", "",  "{}", "8", "", "0", "", "", "0", "{}",
       "{}", "{}", "0", "0", "8", "0",  "0", "", "",  "", "", "0"}},
-    // Dates the procedure is called with.
-    {"Billcore.TreeQuery.FillData", {"82", "19", "{}", "{}", "0", "{}"}},
-    {"Billcore.TreeQuery.FillDetailData", {"82", "19", "{}", "{}", "1", "0", "{}"}},
+    // Dates the procedure is called with; the further argument empty, as the clients send it (one
+    // the procedure does not take is refused before any statement).
+    {"Billcore.TreeQuery.FillData", {"82", "19", "{}", "{}", "0", ""}},
+    {"Billcore.TreeQuery.FillDetailData", {"82", "19", "{}", "{}", "1", "0", ""}},
     {"Billcore.TreeQuery.SaveData", {"{}", "{}", "{}", "{}", "{}", "82"}},
     {"Billcore.TreeQuery.AlterTreeQuery",
      {"$query", "{}", "",   "8",  "0", "",  "{}", "8", "", "0", "",
@@ -255,11 +260,11 @@ const std::vector<Call> kCalls = {
     {"Billcore.TreeQuery.FillGridCPZC", {"173", "50004", "1"}},
     // Dates read as days, and the nodes chosen (ids).
     {"Billcore.TreeQuery.FillData1",
-     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillDataNew",
-     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillDetailDataNew",
-     {"82", "19", "2024-03-01", "2024-03-31", "1", "0", "10000", "9", "{}"}},
+     {"82", "19", "2024-03-01", "2024-03-31", "1", "0", "10000", "9", ""}},
     {"Billcore.TreeQuery.FillTBData", {"82", "{}", "{}", "0", "10000", "9", "0", "0"}},
     // Not read.
     {"Billcore.TurnVoucher.TurnVoucherData", {"$zt", "2024", "3", "x", "x", "1"}},

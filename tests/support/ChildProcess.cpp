@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -96,6 +98,15 @@ int ChildProcess::Wait() {
     waited_ = true;
   }
   return status_;
+}
+
+bool ProgramRuns(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::string first;
+    if (file && std::getline(file, first, '\0') && first == path) return true;
+  }
+  return false;
 }
 
 }  // namespace koval::test

@@ -35,4 +35,7 @@ class ChildProcess {
   std::string buffered_;
 };
 
+// Whether a process of the program at `path` runs now (its command line's first word is `path`).
+bool ProgramRuns(const std::string& path);
+
 }  // namespace koval::test

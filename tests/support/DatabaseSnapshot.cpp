@@ -1,5 +1,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 
+#include <algorithm>
+
 #include "tests/support/Catalogue.h"
 
 namespace koval::test {
@@ -40,6 +42,19 @@ std::vector<std::string> DatabaseSnapshot(db::Connection& db,
             " where schemaname = 'public' order by 1"))
     lines.push_back("sequence " + sequence);
   return lines;
+}
+
+std::vector<std::string> SnapshotChanges(const std::vector<std::string>& before,
+                                         const std::vector<std::string>& now) {
+  auto counts = [](const std::string& line) { return !line.starts_with("sequence "); };
+  std::vector<std::string> changes;
+  for (const std::string& line : now)
+    if (counts(line) && std::find(before.begin(), before.end(), line) == before.end())
+      changes.push_back("+ " + line);
+  for (const std::string& line : before)
+    if (counts(line) && std::find(now.begin(), now.end(), line) == now.end())
+      changes.push_back("- " + line);
+  return changes;
 }
 
 std::vector<std::string> DefinitionsSnapshot(db::Connection& db) {

@@ -9,6 +9,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ICreateTable.h"
+#include "server/base/NextTableId.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Workstation.h"
@@ -63,8 +64,15 @@ class DefinitionsFixture : public ::testing::Test {
     accountSet_.Open(c);
     return test::Relations(c, kind, prefix);
   }
+  // The id the next row of the table takes, as the servers take it (a deleted definition's ids
+  // stay taken).
   int32_t NextId(const std::string& table) {
-    return std::stoi(Query("select coalesce(max(l_id), 0) + 1 from " + table).at(0));
+    db::Connection c;
+    accountSet_.Open(c);
+    c.BeginTrans();
+    const int32_t id = server::NextTableId(c, table);
+    c.RollbackTrans();
+    return id;
   }
 
   AccountSet accountSet_;

@@ -6,6 +6,8 @@
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/ui/MessageHook.h"
+#include "server/admin/quotawatch/NamesToChange.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 
 namespace koval::quotawatch {
@@ -54,10 +56,18 @@ std::string DateTimeText(const db::DateTime& t) {
 
 }  // namespace
 
+// Once the set is brought up to date, the login tells the names stored before their limits that
+// the workstations cannot hold whole, and where to rename them.
 Variant AddDataBaseField::AddField(int32_t) {
   Variant answer = Variant::Int(0);
-  const bool done = server::RunFrame(answer, {.transaction = true},
-                                     [](db::Connection& db, Variant&) { UpgradeAccountSet(db); });
+  std::string namesToChange;
+  const bool done =
+      server::RunFrame(answer, {.transaction = true}, [&](db::Connection& db, Variant&) {
+        UpgradeAccountSet(db);
+        namesToChange = NamesToChange(db);
+      });
+  if (done && !namesToChange.empty())
+    ui::ShowMessage("提示", namesToChange, ui::MessageIcon::Warning);
   return Variant::Int(done ? 1 : 0);
 }
 

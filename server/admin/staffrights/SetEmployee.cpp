@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/ShownNames.h"
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/admin/staffrights/OperatorPassword.h"
@@ -16,6 +18,7 @@ using admin::DatabaseLogin;
 constexpr CellRule kCells = CellRule::Billcore;
 
 // AlterEmployee's statement per Order. The number columns take an empty text as 0.
+constexpr int32_t kNameOrder = 2;
 constexpr std::array<std::string_view, 4> kAlterEmployee = {
     "UPDATE TA_EnterEmployee SET l_ID = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
     "UPDATE TA_EnterEmployee SET l_Number = coalesce(nullif($1, '')::integer, 0) WHERE l_ID = $2",
@@ -33,12 +36,21 @@ std::optional<std::string> OperatorPassword(db::Connection& db, int32_t employee
 
 }  // namespace
 
+// An operator's name is held everywhere it goes (the login's host record, a bill's 录入人 and
+// 审核人) only within kOperatorNameBytes: a longer one is refused when it is given, not at every
+// save or audit of that operator later.
 Variant SetEmployee::AlterEmployee(int32_t HostID, int32_t BillID, int32_t Order,
                                    const std::string& NewValue) {
   // No column is chosen by an Order outside the list; nothing is changed.
   if (Order < 0 || Order >= static_cast<int32_t>(kAlterEmployee.size())) return server::Refuse();
-  return admin::ExecuteOnAccountSet(kAlterEmployee[static_cast<size_t>(Order)],
-                                    {text::TrimRight(NewValue), BillID});
+  const std::string value(text::TrimRight(NewValue));
+  return server::frame::Run(Variant(), admin::kInTransaction, [&](db::Connection& db, Variant&) {
+    if (Order == kNameOrder)
+      if (std::string misfit = NameMisfit(value, kOperatorName, kOperatorNameBytes);
+          !misfit.empty())
+        throw db::Error(misfit);
+    db.Execute(kAlterEmployee[static_cast<size_t>(Order)], {value, BillID});
+  });
 }
 
 Variant SetEmployee::Employee(int32_t HostID) {

@@ -108,6 +108,38 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
   EXPECT_EQ(shown, clerk_);
 }
 
+// A definition named longer than the rights tree holds, before the designers refused such names,
+// leaves the rights window working: it opens, and shows the name cut with a mark at its end.
+TEST_F(AdminViewsTest, TheRightsWindowShowsANameTooLongForItCutWithAMark) {
+  Exec(
+      "UPDATE ta_tablename SET l_name = '采购入库单据的名字很长很长很长很长用来看是否完A' "
+      "WHERE l_id = 14");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CPurviewDlg>("权限设置...");
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  QTreeWidgetItem* item = test::OpenTickPath(
+      *dlg->RightsTreeView, {"采购管理", "采购入库单据的名字很长很长很长很长用来…"});
+  ASSERT_TRUE(item);
+  dlg->RightsTreeView->scrollToItem(item);
+  test::GrabScreen(*dlg, "CPurviewDlg_long_name");
+}
+
+// A name longer than an operator's may be is refused as it is typed: the operator reads how long
+// it may be, and no operator gets it.
+TEST_F(AdminViewsTest, TheOperatorsGridRefusesANameLongerThanAnOperatorsMayBe) {
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  test::Click(test::Button(dlg, "增加"));
+  ASSERT_TRUE(dlg.Editor->isVisible());
+  test::Type("一二三四五六七八九十甲");
+  test::ClickCell(*dlg.Grid, 2, SetEmployeeModel::kRemarkColumn);
+  EXPECT_EQ(boxes_.Texts(), Lines{"操作员名称最长20个字节(10个汉字): 一二三四五六七八九十甲"});
+  test::GrabScreen(dlg, "CSetEmployeeDlg_name_too_long");
+  EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name LIKE '一二%'"), Lines{"0"});
+}
+
 // The grid is typed into cell by cell; Enter on the last cell offers a row for the next operator,
 // which is stored only once it is named: pressed through, it leaves no nameless operator behind.
 TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersANewOperator) {

@@ -78,6 +78,25 @@ TEST_F(SetEmployeeModelTest, AnOfferedRowIsStoredOnlyOnceItIsNamed) {
   EXPECT_EQ(Stored().size(), 2u);
 }
 
+// A name longer than an operator's name may be (20 bytes of the workstations' code page, what
+// the login and the bills hold) is refused as it is typed, on a stored row and on an offered one,
+// and stores nothing: no nameless operator is left behind.
+TEST_F(SetEmployeeModelTest, ANameLongerThanAnOperatorsMayBeIsRefusedAsItIsTyped) {
+  AddOperatorRow("甲");
+  SetEmployeeModel model{app_};
+  model.FillGrid();
+  const std::string tooLong = "一二三四五六七八九十甲";
+  const std::string told = "操作员名称最长20个字节(10个汉字): " + tooLong;
+  EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kNameColumn, tooLong), Edit::Refused);
+  ASSERT_EQ(model.Offer(), 1);
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, tooLong), Edit::Refused);
+  EXPECT_EQ(answers_.Texts(), (Lines{told, told}));
+  EXPECT_EQ(Stored(), Lines{"1|甲|"});
+  EXPECT_EQ(Shown(model), (Lines{"1|甲|", "2||"}));
+  EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "一二三四五六七八九十"), Edit::Stored);
+  EXPECT_EQ(Stored(), (Lines{"1|甲|", "2|一二三四五六七八九十|"}));
+}
+
 TEST_F(SetEmployeeModelTest, DeletingAsksFirst) {
   for (const char* name : {"甲", "乙"}) AddOperatorRow(name);
   SetEmployeeModel model{app_};

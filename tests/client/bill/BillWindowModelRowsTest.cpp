@@ -123,15 +123,15 @@ TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   LogIn(auditor_);
   auto m = Open();
   ASSERT_TRUE(m->LoadBill(1));
-  // A statement the database refuses is no network fault: the operator reads the system's
-  // message once, and the database's own words are in the server log.
+  // Rows another workstation holds are no network fault: the operator reads once that the bill
+  // is in use elsewhere, and the database's own words are in the server log.
   messages_.Clear();
   {
     // Another workstation holds the bill's head row.
     const test::TableHold hold(client_.accountSet().name(), "ta_14", "true");
     EXPECT_EQ(m->SetAudited(), 0);
   }
-  EXPECT_EQ(Texts(), std::vector<std::string>{server::kDatabaseFailed});
+  EXPECT_EQ(Texts(), std::vector<std::string>{server::kInUseElsewhere});
   EXPECT_NE(client_.workstation().install().ServerLog().find("lock timeout"), std::string::npos);
   EXPECT_FALSE(m->m_marks.audited);
   // The audit itself is the call that meets the dropped network.

@@ -12,14 +12,20 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/ContextMenus.h"
+#include "client/shell/WaitingProgram.h"
+#include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -166,6 +172,63 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Type("7");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
+}
+
+// Another workstation holds the saved receipt's rows while the operator saves it again: the save
+// waits a few seconds with the waiting window up, then stores nothing, and the operator reads,
+// the waiting window gone, that the bill is in use elsewhere and to try again. Once the other
+// workstation is done, the same save goes through.
+TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  ClickCell(1, kPrice);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+  ClickCell(1, kQuantity);
+  test::Type("5");
+  test::Press(Qt::Key_Return);
+
+  db::Connection other;
+  client_.accountSet().Open(other);
+  other.BeginTrans();
+  other.Execute("SELECT 1 FROM ta_14 WHERE l_billid = 1 FOR UPDATE");
+  // Whether the waiting window came up while the save waited, and was gone by the message.
+  const std::string waitingProgram = WaitingProgram::ProgramPath(theApp.SoftPath);
+  std::atomic<bool> saving = true, waitingSeen = false;
+  std::thread watcher([&] {
+    while (saving && !waitingSeen) {
+      waitingSeen = test::ProgramRuns(waitingProgram);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  bool waitingAtMessage = true;
+  boxes_->WhileShown([&](const test::MessageBoxes::Box& box) {
+    if (box.text == server::kInUseElsewhere) waitingAtMessage = test::ProgramRuns(waitingProgram);
+  });
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  saving = false;
+  watcher.join();
+  EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", server::kInUseElsewhere}));
+  EXPECT_TRUE(waitingSeen);
+  EXPECT_FALSE(waitingAtMessage);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
+  EXPECT_EQ(Shown(1, kQuantity), "5.00");
+  test::GrabScreen(*dlg_, "bill14_held_elsewhere");
+
+  other.RollbackTrans();
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 5"), 1);
 }
 
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.

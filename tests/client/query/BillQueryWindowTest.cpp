@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CQueryBillDlg.h"
@@ -19,6 +18,7 @@
 #include "platform/com/CreateObject.h"
 #include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
@@ -31,16 +31,6 @@ namespace {
 
 using query::Lines;
 using query::QueryDesk;
-
-// Whether a process of this program runs (its first argument is the path).
-bool ProgramRuns(const std::string& path) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    std::string first;
-    if (file && std::getline(file, first, '\0') && first == path) return true;
-  }
-  return false;
-}
 
 class BillQueryWindowTest : public query::QueryFixture {
  protected:
@@ -293,7 +283,7 @@ TEST_F(BillQueryWindowTest, AFailedQueryIsToldAfterTheWaitingWindowHasGone) {
   test::MessageBoxes boxes;
   bool waitingUp = false;
   boxes.WhileShown([&](const test::MessageBoxes::Box&) {
-    waitingUp = ProgramRuns(WaitingProgram::ProgramPath(theApp.SoftPath));
+    waitingUp = test::ProgramRuns(WaitingProgram::ProgramPath(theApp.SoftPath));
   });
   std::string whyNot;
   ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Billcore"), &whyNot), 0)

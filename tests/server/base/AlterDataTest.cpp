@@ -133,7 +133,6 @@ TEST_F(AlterDataTest, AlterStoresTheCellByItsValueType) {
       {"a text, apostrophes and all", 1, name_, "O'Brien 公司 ", "O'Brien 公司 "},
       {"an integer: the number the text starts with", 2, quantity(), " 12箱", "12"},
       {"an integer: a text without a leading number", 2, quantity(), "箱12", "0"},
-      {"an integer too large for the column", 2, quantity(), "99999999999", "2147483647"},
       {"a real", 3, price(), "1.5", "1.5"},
       {"a real: six decimals as the original sent them", 3, price(), "2.123456789", "2.123457"},
       {"a real: sign, fraction and exponent, then other text", 3, price(), " -.5e1kg", "-5"},
@@ -149,6 +148,40 @@ TEST_F(AlterDataTest, AlterStoresTheCellByItsValueType) {
     EXPECT_EQ(Stored(row, c.field), c.stored) << c.why;
   }
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A value the column cannot hold, or a figure that is no finite number, is refused in words that
+// name the field, and the row keeps what it held.
+TEST_F(AlterDataTest, AlterRefusesWhatTheColumnCannotHold) {
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  ASSERT_EQ(Alterer()->Alter(table_, "aa", price(), row, "1.5", 3), Variant::Int(1));
+  struct Case {
+    const char* why;
+    int32_t type;
+    int32_t field;
+    std::string text;
+    std::string told;
+  } cases[] = {
+      {"an integer too large for the column", 2, quantity(), "99999999999",
+       "数量超出范围(-2147483648至2147483647): \"99999999999\""},
+      {"a real of NaN", 3, price(), "NaN", "单价不是有效的数字: \"NaN\""},
+      {"a real of -inf", 3, price(), " -inf", "单价不是有效的数字: \"-inf\""},
+      {"a real beyond a double", 3, price(), "1e999", "单价不是有效的数字: \"1e999\""},
+      {"a name longer than its column", 1, name_, std::string(201, 'n'),
+       "名称最长200个字符,现有201个字符"},
+      {"a date that is no day", 4, date(), "2024-02-30", "日期不是有效的日期: \"2024-02-30\""},
+      {"a text for a number", 1, quantity(), "十二", "数量必须是整数: \"十二\""},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Alterer()->Alter(table_, "aa", c.field, row, c.text, c.type), Variant::Int(0))
+        << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+  EXPECT_EQ(Query("select l_" + S(name_) + ", l_" + S(quantity()) + ", l_" + S(price()) + ", l_" +
+                  S(date()) + " from ta_" + S(table_)),
+            Lines{Row("null", "null", "1.5", "null")});
 }
 
 TEST_F(AlterDataTest, AlterOfARowThatDoesNotExistChangesNothing) {

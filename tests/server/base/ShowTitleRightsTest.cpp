@@ -118,39 +118,56 @@ TEST_F(ShowTitleRights, TheTreeOrdersGroupsModulesAndFineRights) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(ShowTitleRights, NamesTheTreeCannotHoldFailTheCall) {
+// A name of more than the 40 bytes the tree holds, stored before the creators refused such names,
+// keeps 权限设置 working for every operator: the tree shows it cut, marked at its end, with its
+// module still under its group. A group without a name fails the call.
+TEST_F(ShowTitleRights, NamesTheTreeCannotHoldAreShownCutWithAMark) {
+  const std::string tooLong = "一个名字很长很长的基本资料表用来看是否完A";  // 41 bytes in GBK
+  const std::string shown = "一个名字很长很长的基本资料表用来看是否…";      // 38 bytes and the mark
   const std::string module = "(select min(l_id) from ta_tablename where l_type = 1)";
+  const std::string moduleId = Query("select " + module).at(0);
   struct Case {
     const char* why;
     std::string change;
-    std::string undo;
+    Lines rows;  // rows of the tree that show the long name
   } cases[] = {
       {"a module name of 41 bytes",
-       "update ta_tablename set l_name = '一个名字很长很长的基本资料表用来看是否完A' "
-       "where l_id = " +
+       "update ta_tablename set l_name = '" + tooLong + "' where l_id = " + module,
+       {shown + "|" + moduleId + "|2|1"}},
+      {"a group name of 41 bytes, its modules named after it",
+       "drop function p_tilter(); "
+       "create function p_tilter() returns table (l_name varchar) language sql as "
+       "$body$ values ('" +
+           tooLong +
+           "'::varchar) $body$; "
+           "update ta_tablename set l_name = '计量单位', l_extern = '" +
+           tooLong + "' where l_id = " + module,
+       {shown + "|-2|1|0", "计量单位|" + moduleId + "|2|1"}},
+      {"a module name with a character the code page lacks",
+       "update ta_tablename set l_extern = '基础资料', l_name = '单位\xF0\x9F\x98\x80' where l_id "
+       "= " +
            module,
-       "update ta_tablename set l_name = '短名' where l_id = " + module},
-      {"a group name of 41 bytes",
-       "drop function p_tilter(); "
-       "create function p_tilter() returns table (l_name varchar) language sql as "
-       "$body$ values ('一个名字很长很长的基本资料表用来看是否完A'::varchar) $body$",
-       ""},
-      {"a group without a name",
-       "drop function p_tilter(); "
-       "create function p_tilter() returns table (l_name varchar) language sql as "
-       "$body$ values ('基础资料'::varchar), (null) $body$",
-       ""},
+       {"单位?|" + moduleId + "|2|1"}},
   };
-  ASSERT_TRUE(Titles()->NewTitle().isString());
   for (const Case& c : cases) {
     messages_.Clear();
     accountSet_.Exec(c.change);
     auto titles = Titles();
-    EXPECT_EQ(titles->NewTitle(), Variant()) << c.why;
-    EXPECT_TRUE(titles.Failed()) << c.why;
-    EXPECT_EQ(messages_.Count(), 1u) << c.why;
-    if (!c.undo.empty()) accountSet_.Exec(c.undo);
+    const Lines tree = GridLines(titles->NewTitle());
+    EXPECT_FALSE(titles.Failed()) << c.why;
+    EXPECT_EQ(messages_.Count(), 0u) << c.why;
+    // Each row of the case, and the module's right under the row before it.
+    auto at = std::search(tree.begin(), tree.end(), c.rows.begin(), c.rows.end());
+    EXPECT_NE(at, tree.end()) << c.why << ": " << ::testing::PrintToString(tree);
   }
+  accountSet_.Exec(
+      "drop function p_tilter(); "
+      "create function p_tilter() returns table (l_name varchar) language sql as "
+      "$body$ values ('基础资料'::varchar), (null) $body$");
+  auto titles = Titles();
+  EXPECT_EQ(titles->NewTitle(), Variant());
+  EXPECT_TRUE(titles.Failed());
+  EXPECT_EQ(messages_.Count(), 1u);
 }
 
 // Every creator refuses a name (or a module name) the rights tree cannot hold, saying how long it

@@ -3,6 +3,7 @@ koval_test(billtable_tests
   BillTableHeadTest.cpp
   BillTableLoadTest.cpp
   BillTableNumbersTest.cpp
+  BillTableRefusalsTest.cpp
   BillTableSaveTest.cpp
   BillTableStockCheckTest.cpp
 )

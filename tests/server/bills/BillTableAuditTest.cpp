@@ -127,7 +127,7 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
   EXPECT_EQ(Audits(52), Lines{Row(1, 1, "李四")});
 
   // One bill type that cannot be audited (another workstation holds its bills) fails the
-  // whole batch.
+  // whole batch, the operator told the bills are in use elsewhere.
   accountSet_.Exec(
       "update ta_28 set l_Aid = 0, l_aidmen = null; update ta_30 set l_Aid = 0;"
       "update ta_52 set l_Aid = 0, l_aidmen = null");
@@ -137,7 +137,7 @@ TEST_F(BillTableAudit, BatchAuditOverEveryBillTypeIsWholeOrNothing) {
     EXPECT_EQ(Bills()->AllAudit(0, "", "", 0, 0, "", "王五", "2024-03-20"), Variant::Int(0));
   }
   EXPECT_EQ(ChangesSince(before), Lines{});
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+  EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
 }
 
 TEST_F(BillTableAudit, TheAuditStateOfTheBills) {

@@ -105,19 +105,7 @@ class BillTableFixture : public DefinitionsFixture {
     return DatabaseSnapshot(c);
   }
   // What the database holds now that it did not hold at `before` ("+ ") and the other way ("- ").
-  // Identity values a rolled-back insert drew are not given back, so sequences are left out.
-  Lines ChangesSince(const Lines& before) {
-    const Lines now = Snapshot();
-    auto counts = [](const std::string& line) { return !line.starts_with("sequence "); };
-    Lines changes;
-    for (const std::string& line : now)
-      if (counts(line) && std::find(before.begin(), before.end(), line) == before.end())
-        changes.push_back("+ " + line);
-    for (const std::string& line : before)
-      if (counts(line) && std::find(now.begin(), now.end(), line) == now.end())
-        changes.push_back("- " + line);
-    return changes;
-  }
+  Lines ChangesSince(const Lines& before) { return SnapshotChanges(before, Snapshot()); }
 };
 
 }  // namespace koval::test

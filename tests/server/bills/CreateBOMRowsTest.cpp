@@ -86,6 +86,36 @@ TEST_F(CreateBOMRowsTest, AFailedSaveKeepsTheEarlierLines) {
   EXPECT_EQ(Query("select count(*) from ta_9 where l_id in (9001, 9002)"), Lines{"2"});
 }
 
+// A value its column cannot hold is refused in words naming the line and the field, and the
+// item keeps its lines: a quantity that is no finite number is never stored.
+TEST_F(CreateBOMRowsTest, AValueItsColumnCannotHoldIsRefusedNamingTheLineAndField) {
+  ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
+  const Lines before = Stored();
+  const std::string line1 = "1,9001,9001,9001,'2.5',1,'现金','','',\t;";
+  struct Case {
+    std::string second;  // the second line sent
+    std::string told;
+  } cases[] = {
+      {"2,9002,9002,9002,'NaN',1,'现金','','',\t;", "第2行的用量不是有效的数字: \"NaN\""},
+      {"2,9002,9002,9002,'-Infinity',1,'现金','','',\t;",
+       "第2行的用量不是有效的数字: \"-Infinity\""},
+      {"2,9002,9002,9002,'1e999',1,'现金','','',\t;", "第2行的用量超出数值范围: \"1e999\""},
+      {"2,9002,9002,9002,'1',1,'现金','','2024-02-30',\t;",
+       "第2行的日期不是有效的日期: \"2024-02-30\""},
+      {"2,9002,9002,9002,'1',1,'现金','" + std::string(201, 'x') + "','',\t;",
+       "第2行的备注最长200个字符,现有201个字符"},
+      {"2,9002,9999999999,9002,'1',1,'现金','','',\t;",
+       "第2行的子件超出范围(-2147483648至2147483647): \"9999999999\""},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(Boms()->SaveData(table_, 8, 500, line1 + c.second), Variant::Int(0)) << c.told;
+    EXPECT_EQ(Stored(), before) << c.told;
+    ASSERT_EQ(messages_.Count(), 1u) << c.told;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
+  }
+}
+
 TEST_F(CreateBOMRowsTest, RemovingAndPasting) {
   ASSERT_EQ(Boms()->SaveData(table_, 8, 500, kTwoLines), Variant::Int(1));
   EXPECT_EQ(Boms()->PasteDat(table_, 500, 501), Variant::Int(1));

@@ -132,6 +132,41 @@ TEST_F(AddFieldTest, ADeliveredAccountSetIsLeftAsItIs) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// Names stored before their limits were kept are told at every login until they are changed: a
+// definition's or its module's name over the rights tree's 40 bytes, an operator's name over the
+// 20 its login and its bills hold, each with where it is renamed. The login goes on.
+TEST_F(AddFieldTest, TheLoginTellsWhichNamesAreTooLongAndWhereToChangeThem) {
+  const std::string longName = "一个名字很长很长的基本资料表用来看是否完A";  // 41 bytes
+  const std::string id = Query("select min(l_id) from ta_tablename where l_type = 1").at(0);
+  const std::string tree = Query("select min(l_id) from ta_tablename where l_type = 2").at(0);
+  Exec("update ta_tablename set l_name = '" + longName + "' where l_id = " + id +
+       "; update ta_tablename set l_extern = '" + longName + "' where l_id in (" + tree + ", " +
+       tree +
+       " + 1); insert into TA_EnterEmployee (l_Number, l_Name) values"
+       " (1, '一二三四五六七八九十甲'), (2, '一二三四五六七八九十'), (3, 'abcdefghijklmnopqrstu')");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  std::vector<std::string> shown;
+  for (const ui::Message& m : messages_.Messages()) shown.push_back(m.caption + "|" + m.text);
+  EXPECT_EQ(shown, Lines{"提示|以下名称过长,请改短:\n"
+                         "定义" +
+                         id + "的名称最长40个字节(20个汉字): " + longName +
+                         "\n"
+                         "定义" +
+                         tree + "的模块名称最长40个字节(20个汉字): " + longName +
+                         "\n"
+                         "操作员名称最长20个字节(10个汉字): 一二三四五六七八九十甲\n"
+                         "操作员名称最长20个字节(10个汉字): abcdefghijklmnopqrstu\n"
+                         "定义的名称和模块名称在设计程序中修改。\n"
+                         "操作员名称在 权限设置 的 操作员设置 中修改。\n"});
+  // Renamed, nothing is told.
+  Exec("update ta_tablename set l_name = '短名' where l_id = " + id +
+       "; update ta_tablename set l_extern = '基础资料' where l_id in (" + tree + ", " + tree +
+       " + 1); update TA_EnterEmployee set l_Name = '张三' where l_Number in (1, 3)");
+  messages_.Clear();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   MakeOlder();
   EXPECT_EQ(AddField(), Variant::Int(1));

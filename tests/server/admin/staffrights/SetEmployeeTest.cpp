@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/text/Trim.h"
 #include "server/base/NextTableId.h"
 #include "tests/server/admin/AdminServerTest.h"
 #include "tests/support/Command.h"
@@ -105,6 +106,35 @@ TEST_F(SetEmployeeTest, AlterEmployeeWithANumberThatIsNoneShowsTheServersMessage
   EXPECT_EQ(Operators(), Lines{"5|张三|null"});
   ASSERT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
+}
+
+// An operator's name goes into the login's host record and a bill's 录入人 and 审核人, which hold
+// 20 bytes of the workstations' code page: a name that would not fit is refused when it is given,
+// saying how long it may be, and the operator keeps the name it had.
+TEST_F(SetEmployeeTest, ANameNoOperatorCanCarryIsRefusedWhenItIsGiven) {
+  struct Case {
+    const char* why;
+    std::string name;
+    std::string told;  // empty: stored
+  } cases[] = {
+      {"21 letters", std::string(21, 'a'),
+       "操作员名称最长20个字节(10个汉字): " + std::string(21, 'a')},
+      {"11 Chinese characters", "一二三四五六七八九十甲",
+       "操作员名称最长20个字节(10个汉字): 一二三四五六七八九十甲"},
+      {"a character the code page lacks", "张\xF0\x9F\x98\x80",
+       "操作员名称中有不能显示的字符: 张\xF0\x9F\x98\x80"},
+      {"10 Chinese characters, and blanks after them", "一二三四五六七八九十  ", ""},
+      {"20 letters", std::string(20, 'b'), ""},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM TA_EnterEmployee");
+    const int32_t id = std::stoi(AddOperator(5, "张三"));
+    messages_.Clear();
+    EXPECT_TRUE(Staff()->AlterEmployee(1, id, 2, c.name).isEmpty()) << c.why;
+    const std::string stored(c.told.empty() ? text::TrimRight(c.name) : "张三");
+    EXPECT_EQ(Operators(), Lines{"5|" + stored + "|null"}) << c.why;
+    EXPECT_EQ(Shown(), c.told.empty() ? Lines{} : Lines{"提示|" + c.told}) << c.why;
+  }
 }
 
 TEST_F(SetEmployeeTest, EmployeeListsByNumberAndDeleteRemovesOne) {
