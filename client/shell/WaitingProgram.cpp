@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "client/shell/CTradedeskApp.h"
 
@@ -23,8 +24,8 @@ WaitingProgram::~WaitingProgram() {
 }
 
 void WaitingProgram::End() {
-  Stop(pid_);
-  pid_ = -1;
+  std::lock_guard lock(endMutex_);
+  Stop(std::exchange(pid_, -1));
 }
 
 pid_t WaitingProgram::Start(const std::string& installFolder, std::string_view text) {
@@ -57,16 +58,15 @@ WaitingIfLong::~WaitingIfLong() {
 }
 
 void WaitingIfLong::End() {
+  std::lock_guard endLock(endMutex_);
   {
     std::lock_guard lock(mutex_);
-    if (ending_ && pid_ <= 0 && !starter_.joinable()) return;
     ending_ = true;
   }
   ended_.notify_all();
-  if (starter_.joinable() && starter_.get_id() != std::this_thread::get_id()) starter_.join();
+  if (starter_.joinable()) starter_.join();
   std::lock_guard lock(mutex_);
-  WaitingProgram::Stop(pid_);
-  pid_ = -1;
+  WaitingProgram::Stop(std::exchange(pid_, -1));
 }
 
 std::string WaitingProgram::ProgramPath(const std::string& installFolder) {

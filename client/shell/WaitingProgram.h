@@ -42,6 +42,8 @@ class WaitingProgram {
   static void Stop(pid_t pid);
 
  private:
+  // A message on another thread may end it while its owner does.
+  std::mutex endMutex_;
   pid_t pid_ = -1;
   ui::BeforeMessages endBeforeMessages_{[this] { End(); }};
 };
@@ -69,6 +71,8 @@ class WaitingIfLong {
   void End();
 
  private:
+  // End runs once at a time: a message on another thread may end it while its owner does.
+  std::mutex endMutex_;
   std::mutex mutex_;
   std::condition_variable ended_;
   bool ending_ = false;

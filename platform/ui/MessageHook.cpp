@@ -17,7 +17,9 @@ MessageHandler& CurrentHandler() {
 }
 
 struct BeforeList {
-  std::mutex mutex;
+  // Held while the acts run, so an act's owner that goes meanwhile (on another thread) waits for
+  // it to finish; recursive, as an act may show a message of its own.
+  std::recursive_mutex mutex;
   int nextKey = 0;
   std::map<int, std::function<void()>> acts;
 };
@@ -28,12 +30,12 @@ BeforeList& Befores() {
 }
 
 void RunBefores() {
-  std::vector<std::function<void()>> acts;
-  {
-    std::lock_guard lock(Befores().mutex);
-    for (const auto& [key, act] : Befores().acts) acts.push_back(act);
-  }
-  for (const std::function<void()>& act : acts) act();
+  std::lock_guard lock(Befores().mutex);
+  // A copy: an act may register or drop one of its own.
+  std::vector<std::pair<int, std::function<void()>>> acts(Befores().acts.begin(),
+                                                          Befores().acts.end());
+  for (const auto& [key, act] : acts)
+    if (Befores().acts.contains(key)) act();
 }
 
 MessageResult DefaultAnswer(MessageButtons buttons) {

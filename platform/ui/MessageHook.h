@@ -31,7 +31,8 @@ MessageResult ShowMessage(const std::string& caption, const std::string& text,
 
 // While it lives, `act` runs before every message is shown, whoever shows it and whatever
 // handler shows it: a window that would stand over the message box (the waiting program's,
-// always on top) is taken away first, so the box's buttons can be reached.
+// always on top) is taken away first, so the box's buttons can be reached. An act running for a
+// message on another thread finishes before its BeforeMessages is gone.
 class BeforeMessages {
  public:
   explicit BeforeMessages(std::function<void()> act);
