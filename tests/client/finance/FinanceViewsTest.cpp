@@ -104,6 +104,25 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   EXPECT_EQ(theApp.TurnVoucherSetWindow.data(), vouchers);
 }
 
+// Costs asked for one month whose opening period is not settled: the refusal names the period
+// to tick first, and once it is ticked too the costs are computed.
+TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) {
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
+  ASSERT_TRUE(dlg);
+  ClickRow(*dlg->MonthList, 2);
+  test::Click(test::Button(*dlg, "计算成本"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"必须按月进行计算成本!请从前期起逐月勾选到04月。"});
+  desk.GrabAtBothSizes("CSettleDlg_costOrder");
+  boxes_.Clear();
+  ClickRow(*dlg->MonthList, 0);
+  ClickRow(*dlg->MonthList, 1);
+  test::Click(test::Button(*dlg, "计算成本"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"计算成本成功!"});
+  EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
+}
+
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
   CTurnVoucherSetDlg dlg;
   test::ShowOnDesktop(dlg, {820, 600});
