@@ -148,7 +148,8 @@ int32_t FieldCount(const std::vector<FieldSpec>& fields) {
 
 namespace stock = billset::billstorage;
 
-// l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it.
+// l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it. A transfer is in no group:
+// costing knows it by its head's warehouses.
 db::Param CostingGroup(stock::Costing costing) {
   if (costing == stock::Costing::Inbound) return 1;
   if (costing == stock::Costing::Outbound) return -1;
@@ -156,10 +157,11 @@ db::Param CostingGroup(stock::Costing costing) {
 }
 
 // l_FliedProperty: the stock sign of the rows; 2 for rows whose amount receives the cost.
-int32_t CostingSign(stock::Costing costing) {
+db::Param CostingSign(stock::Costing costing) {
   if (costing == stock::Costing::Inbound) return 1;
   if (costing == stock::Costing::Outbound) return -1;
-  return 2;
+  if (costing == stock::Costing::CostValued) return 2;
+  return db::Param::Null();
 }
 
 // The costing roles of the fields (ta_tablestruct.l_FliedProperty) and head controls
@@ -298,10 +300,10 @@ void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
   }
 }
 
-// Shown in the module lists, with a console picture.
+// Shown in the module lists (unless the profile keeps it out), with a console picture.
 void AccountSetBuilder::SetDeliveredOptions(const DefinitionSpec& spec, int32_t picture) {
-  db_.Execute("update ta_tablename set l_IsShow = 0, l_picture = $2 where l_id = $1",
-              {spec.id, picture});
+  db_.Execute("update ta_tablename set l_IsShow = $3, l_picture = $2 where l_id = $1",
+              {spec.id, picture, spec.hidden ? 1 : 0});
   if (HasDetail(spec))
     db_.Execute("update ta_tablename set l_IsShow = 0 where l_id = $1", {spec.id + 1});
 }
@@ -354,15 +356,7 @@ void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
 // The body's amount is computed as quantity times price, and both are totalled. The formula
 // names the fields by their place in the body, counted from 1, as the bill window reads it.
 void AccountSetBuilder::SetPricedBody(const PricedBody& body) {
-  const DefinitionSpec& spec = SpecOf(body.bill);
-  auto place = [&](int32_t field) {
-    for (size_t i = 0; i < spec.detail.size(); ++i)
-      if (spec.detail[i].id == field) return std::to_string(i + 1);
-    throw db::Error("bill-set profile: priced bill " + std::to_string(body.bill) + " names field " +
-                    std::to_string(field) + " that its body does not declare");
-  };
-  const std::string formula =
-      "[" + place(body.amount) + "]=[" + place(body.quantity) + "]*[" + place(body.price) + "]";
+  const std::string formula = PricedFormula(body);
   const int32_t rows = body.bill + 1;
   db_.Execute("update ta_tablestruct set l_Formula = $3 where l_id = $1 and L_tablenameID = $2",
               {body.amount, rows, formula});

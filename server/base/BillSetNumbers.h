@@ -158,6 +158,10 @@ enum class Costing {
   Inbound,     // its rows bring stock in and feed the average cost
   Outbound,    // its rows take stock out and receive the average cost
   CostValued,  // its rows bring stock in valued at the average cost
+  // Its rows take stock out of the issuing warehouse at its average cost and bring it into the
+  // receiving one at that cost, a purchase and a sale of neither; month-end costing knows such a
+  // bill by its head's two warehouses, whatever group its definitions name.
+  Transfer,
 };
 struct StockBill {
   int32_t bill;
@@ -187,7 +191,7 @@ constexpr StockBill kFinishedReceipt{40, 153, 159, 162, 160, 164, 99, false, Cos
 constexpr StockBill kProductIssue{42, 166, 172, 175, 173, 177, 107, false, Costing::Outbound};
 constexpr StockBill kOtherReceipt{44, 179, 182, 185, 183, 187, 114, false, Costing::Inbound};
 constexpr StockBill kSemiFinishedReceipt{46, 189, 195, 198, 196, 200, 122, false, Costing::Inbound};
-constexpr StockBill kTransfer{48, 202, 208, 211, 209, 213, 129, false, Costing::Inbound, 130};
+constexpr StockBill kTransfer{48, 202, 208, 211, 209, 213, 129, false, Costing::Transfer, 130};
 
 inline constexpr StockBill kStockBills[] = {
     kPurchaseReceipt,
@@ -459,7 +463,8 @@ constexpr int32_t kItemUnitField = 31;
 constexpr int32_t kUnitTable = 1;
 constexpr int32_t kUnitNameField = 1;
 inline constexpr int32_t kLayout23Bills[] = {36, 40};
-inline constexpr int32_t kLayout24Bills[] = {46, 48};
+// The transfer (bill 48) moves products, which the terminal does not count: it takes no counts.
+inline constexpr int32_t kLayout24Bills[] = {46};
 inline constexpr int32_t kLayout21Bills[] = {32, 34};
 }  // namespace stocktaking
 

@@ -61,6 +61,9 @@ std::optional<StockBill> StockBillOf(const DefinitionSpec& spec, std::span<const
     if (id == spec.id) return std::nullopt;
   for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
     if (bill.bill != spec.id) continue;
+    // A transfer takes out of one warehouse what it brings into another: over every warehouse
+    // it moves nothing, neither in quantity nor in cost.
+    if (bill.IsTransfer()) return std::nullopt;
     const FieldSpec* product = DetailField(spec, bill.product);
     const FieldSpec* quantity = DetailField(spec, bill.quantity);
     if (!product || !quantity || product->sourceTable != kProductTree + 1) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "server/billset/DeliveredSetUpgrade.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,11 +73,95 @@ void ItemLookups(db::Connection& db) {
   }
 }
 
+// The transfer's rows as earlier builds laid them out, for the stocktaking terminal's items.
+constexpr int32_t kTransferBodyBefore[] = {202, 3068, 3069, 3070, 3071, 208,  3072,
+                                           211, 209,  212,  213,  3074, 3075, 3073};
+
+std::vector<int32_t> StoredBody(db::Connection& db, int32_t rows) {
+  std::vector<int32_t> fields;
+  for (db::Recordset rs = db.Execute(
+           "select l_id from ta_tablestruct where L_tablenameID = $1 order by l_number", {rows});
+       !rs.IsEOF(); rs.MoveNext())
+    fields.push_back(rs.Fields(0).AsInt());
+  return fields;
+}
+
+bool HoldsRows(db::Connection& db, int32_t table) {
+  return !db.Execute("select 1 from " + server::SqlName(server::DataTableName(table)) + " limit 1")
+              .IsEOF();
+}
+
+// A bill whose body is still the one an earlier build delivered (`before`, in field order) and
+// holds no row takes the body the profile has now: the fields it no longer declares go with
+// their columns, those it keeps (in the order they had, of the types they had) take its captions
+// and lookups. The profile's body must keep a part of `before`. True when it was changed.
+bool BodyAsDelivered(db::Connection& db, const DefinitionSpec& spec,
+                     std::span<const int32_t> before) {
+  const int32_t rows = spec.id + 1;
+  const std::vector<int32_t> stored = StoredBody(db, rows);
+  if (!std::equal(stored.begin(), stored.end(), before.begin(), before.end()) ||
+      HoldsRows(db, rows))
+    return false;
+  db::Recordset named = db.Execute("select l_name from ta_tablename where l_id = $1", {rows});
+  if (named.IsEOF()) return false;
+  db.Execute("drop view if exists " +
+             server::SqlName(server::DefinitionViewName(rows, named.Fields(0).AsText() + "明细")));
+  for (int32_t field : before) {
+    if (BodyField(spec, field)) continue;
+    db.Execute("delete from ta_tablestruct where l_id = $1 and L_tablenameID = $2", {field, rows});
+    for (const std::string& column :
+         {server::FieldColumnName(field), server::CompanionColumnName(field)})
+      db.Execute("alter table " + server::SqlName(server::DataTableName(rows)) +
+                 " drop column if exists " + server::SqlName(column));
+  }
+  for (const FieldSpec& field : spec.detail)
+    db.Execute(
+        "update ta_tablestruct set L_FliedName = $3, DoubleGridHeadeName = $3,"
+        " l_tableSouceID = $4, l_FliedID = $5, L_Tree = $6, l_isDerive = $7, L_tableCols = $8,"
+        " l_Formula = null where l_id = $1 and L_tablenameID = $2",
+        {field.id, rows, field.name, field.sourceTable, field.sourceField,
+         PickedFromTree(field) ? 1 : 0, field.derive, static_cast<int32_t>(spec.detail.size())});
+  server::DefinitionWriter(db).RemakeView(rows);
+  return true;
+}
+
+// A transfer: its body as delivered now, its rows in no costing group (costing knows a transfer
+// by its head's two warehouses) and its amount computed again.
+void TransferBody(db::Connection& db) {
+  namespace storage = billset::billstorage;
+  const DefinitionSpec* transfer = DefinitionOf(storage::kTransfer.bill);
+  if (!transfer || !BodyAsDelivered(db, *transfer, kTransferBodyBefore)) return;
+  const int32_t rows = transfer->id + 1;
+  db.Execute("update ta_tablename set l_cbpeoperty = null, l_FliedProperty = null where l_id = $1",
+             {rows});
+  const PricedBody priced{storage::kTransfer.bill, storage::kTransfer.quantity,
+                          storage::kTransfer.price, storage::kTransfer.amount};
+  db.Execute("update ta_tablestruct set l_Formula = $3 where l_id = $1 and L_tablenameID = $2",
+             {priced.amount, rows, PricedFormula(priced)});
+}
+
+// The item cards' department transfer leaves the module lists, as the profile keeps it out of
+// them, where it is the one delivered and no bill of it is stored.
+void HiddenDefinitions(db::Connection& db) {
+  for (const DefinitionSpec& spec : Definitions()) {
+    if (!spec.hidden || spec.kind != kind::kBill || HoldsRows(db, spec.id)) continue;
+    std::vector<int32_t> body;
+    for (const FieldSpec& field : spec.detail) body.push_back(field.id);
+    if (StoredBody(db, spec.id + 1) != body) continue;
+    db.Execute(
+        "update ta_tablename set l_IsShow = 1 where l_id = $1 and l_name = $2"
+        " and coalesce(l_IsShow, 0) = 0",
+        {spec.id, spec.name});
+  }
+}
+
 }  // namespace
 
 void BringDeliveredSetAlong(db::Connection& db) {
   SalesOrderFields(db);
   ItemLookups(db);
+  TransferBody(db);
+  HiddenDefinitions(db);
   UpgradeDeliveredQueries(db);
 }
 

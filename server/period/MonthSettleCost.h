@@ -10,6 +10,7 @@
 // and the amounts the production and repricing steps compute are kept as they are. A count whose
 // magnitude is at most 0.00000001 is no stock: no unit cost is computed from it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,11 +66,14 @@ class CostRun {
   void RecordReceipts();
   // The average unit cost of everything carried into the month plus its receipts.
   void AverageCosts();
+  // Moves the stock of every transfer row from its issuing warehouse to its receiving one at the
+  // issuing side's average cost, which goes into l_cb and the row's amount; per warehouse the
+  // receiving side's average then takes the stock moved in.
+  void MoveTransfers();
   // Writes the cost of every outbound row into l_cb and records the issues.
   void CostIssues();
-  // Writes the cost into the amount of every cost-valued row and records it; withTransfers also
-  // values the detail tables of transfer bills (issuing side) this way.
-  void ValueCostedTables(bool withTransfers);
+  // Writes the cost into the amount of every cost-valued row and records it.
+  void ValueCostedTables();
   // Folds the month's movements into one balance row per product (and warehouse).
   void CarryForward();
 
@@ -94,8 +98,14 @@ class CostRun {
   };
   enum class Group { Inbound, Outbound, CostValued };
 
+  // The entries the query answers, the detail tables of transfers left out: they are moved by
+  // MoveTransfers alone, whatever costing group their definitions also list them in.
   std::vector<Entry> ReadEntries(std::string_view sql);
-  void AppendTransfers(std::vector<Entry>& entries);
+  // The detail tables of the bills whose head has a receiving and an issuing warehouse.
+  const std::vector<int32_t>& TransferTables();
+  // The averages of the balances and the month's movements so far; the issuing side of the
+  // transfers left out, so a transfer does not change the average of the warehouse it leaves.
+  void Averages(bool withoutTransferIssues);
   Roles ReadRoles(int32_t table, Group group);
   int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
   int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
@@ -103,7 +113,7 @@ class CostRun {
   // headWarehouse: the head field a row's warehouse comes from, or kRowWarehouse for the row's
   // own warehouse field (none: the product alone keys the average).
   static constexpr int32_t kRowWarehouse = -1;
-  void WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
+  void WriteCost(const Entry& entry, const Roles& roles, const std::vector<std::string>& targets,
                  int32_t headWarehouse, bool missingAsZero);
   void RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                        int32_t headWarehouse);
@@ -115,6 +125,7 @@ class CostRun {
   CostingMode mode_;
   CostMonth month_;
   bool movementsMade_ = false;
+  std::optional<std::vector<int32_t>> transferTables_;
 };
 
 }  // namespace koval::period

@@ -58,7 +58,7 @@ TEST_F(DeliveredBillTypes, PricedBodiesComputeTheirAmountAndTotalQuantityAndAmou
   } cases[] = {
       {14, 72, 2017, "[5]=[2]*[4]"},     // purchase receipt
       {16, 3018, 3020, "[4]=[2]*[3]"},   // department issue
-      {48, 208, 213, "[11]=[6]*[9]"},    // transfer, amount after weight and second price
+      {48, 208, 213, "[8]=[4]*[6]"},     // transfer, amount after second quantity and price
       {22, 141, 1593, "[13]=[5]*[10]"},  // sales order bill, not a stock bill
   };
   constexpr int kField = 0, kTotal = 13, kFormula = 15;

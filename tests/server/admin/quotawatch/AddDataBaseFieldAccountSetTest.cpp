@@ -508,6 +508,81 @@ TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// The transfer as the last build delivered it: its rows taking the stocktaking terminal's items,
+// laid out for the terminal's counts, and listed as receipts; the item cards' department
+// transfer in the module lists.
+class AddTransferFieldTest : public AddFieldTest {
+ protected:
+  void MakeLastBuild() {
+    Exec(R"(
+      update ta_tablestruct set l_number = 10 * case l_id when 202 then 1 when 3068 then 2
+          when 3069 then 3 when 208 then 6 when 211 then 8 when 209 then 9 when 212 then 10
+          when 213 then 11 else 14 end, L_tableCols = 14, l_isDerive = 0
+        where L_tablenameID = 49;
+      update ta_tablestruct set l_tableSouceID = 7, l_FliedID = 23 where L_tablenameID = 49 and l_id = 202;
+      update ta_tablestruct set L_FliedName = '幅宽', DoubleGridHeadeName = '幅宽', l_tableSouceID = 7,
+          l_FliedID = 24 where L_tablenameID = 49 and l_id = 3068;
+      update ta_tablestruct set L_FliedName = '厚度', DoubleGridHeadeName = '厚度', l_tableSouceID = 7,
+          l_FliedID = 25 where L_tablenameID = 49 and l_id = 3069;
+      update ta_tablestruct set L_FliedName = '重量', DoubleGridHeadeName = '重量'
+        where L_tablenameID = 49 and l_id = 211;
+      update ta_tablestruct set l_Formula = '[11]=[6]*[9]' where L_tablenameID = 49 and l_id = 213;
+      insert into ta_tablestruct (l_id, l_tablename, l_tabletype, L_tableCols, L_tablenameID,
+          L_FliedName, L_FliedDataType, L_FliedDataName, l_width, l_align, l_tableSouceID,
+          l_FliedID, l_isDerive, L_Tree, DoubleGridHeadeName, l_number)
+        values (3070, 'ta_49', 5, 14, 49, '长度', 'int', 'l_3070', 80, 7, 7, 26, 0, 0, '长度', 40),
+               (3071, 'ta_49', 5, 14, 49, '颜色', 'int', 'l_3071', 80, 7, 7, 27, 0, 0, '颜色', 50),
+               (3072, 'ta_49', 5, 14, 49, '仓库', 'int', 'l_3072', 80, 7, 72, 3013, 0, 0, '仓库', 70),
+               (3074, 'ta_49', 5, 14, 49, '规格', 'int', 'l_3074', 80, 7, 7, 29, 0, 0, '规格', 120),
+               (3075, 'ta_49', 5, 14, 49, '单位', 'int', 'l_3075', 80, 7, 1, 1, 0, 0, '单位', 130);
+      alter table ta_49 add column l_3070 int, add column l_3071 int, add column l_3072 int,
+          add column l_3074 int, add column l_3075 int;
+      update ta_tablename set l_cbpeoperty = 1, l_FliedProperty = 1 where l_id = 49;
+      update ta_tablename set l_IsShow = 0 where l_id = 24)");
+  }
+
+  // What the upgrade brings along: the transfer's body, its table and view, its costing group,
+  // and whether the department transfer is listed.
+  Lines Seams() const {
+    Lines seams = Query(
+        "select l_id, L_FliedName, l_tableSouceID, l_FliedID, l_isDerive, L_Tree, L_tableCols,"
+        " coalesce(l_Formula, ''), coalesce(l_FliedProperty, 0) from ta_tablestruct"
+        " where L_tablenameID = 49 order by l_number");
+    for (const std::string& line : ColumnsOf("ta_49")) seams.push_back(line);
+    for (const std::string& line : ColumnsOf("ta_49调拨单明细")) seams.push_back(line);
+    for (const char* sql :
+         {"select coalesce(l_cbpeoperty, 0), coalesce(l_FliedProperty, 0) from ta_tablename"
+          " where l_id = 49",
+          "select l_IsShow from ta_tablename where l_id = 24"})
+      for (const std::string& line : Query(sql)) seams.push_back(line);
+    return seams;
+  }
+};
+
+TEST_F(AddTransferFieldTest, ATransferWithoutRowsTakesTheBodyThatMovesProducts) {
+  const Lines delivered = Seams();
+  MakeLastBuild();
+  ASSERT_NE(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// What is stored stays as it is: a transfer row keeps the body it was entered in, a bill of the
+// department transfer keeps it listed.
+TEST_F(AddTransferFieldTest, StoredBillsKeepTheirLayoutAndTheirModule) {
+  MakeLastBuild();
+  Exec(
+      "insert into ta_49 (l_id, l_billid, l_202, l_3070) values (1, 1, 50000001, 3);"
+      "insert into ta_24 (l_billid, l_date) values (1, '2024-03-01')");
+  const Lines before = Seams();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), before);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 // Every bill and order table is read by bill number and in the bill query's order (date, the
 // date's serial, number), every tree and basic table by id: a set made before it had those
 // indexes, with a bill type and an order type a designer made then, gains them at the next
