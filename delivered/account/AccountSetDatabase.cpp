@@ -52,7 +52,7 @@ std::string AccountSetFingerprint() {
   }
   for (const billset::billstorage::StockBill& b : billset::billstorage::kStockBills)
     Add(text, b.bill, b.product, b.quantity, b.secondQuantity, b.price, b.amount, b.warehouse,
-        b.warehouseInRow, static_cast<int>(b.costing), b.issuing);
+        b.warehouseInRow, static_cast<int>(b.costing), b.issuing, b.cost);
   for (const PricedBody& b : PricedBodies()) Add(text, b.bill, b.quantity, b.price, b.amount);
   AddColumns(text, HeadColumns());
   AddColumns(text, DetailColumns());

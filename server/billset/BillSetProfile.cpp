@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
 
 namespace koval::delivered {
@@ -47,7 +48,7 @@ constexpr Shown kProductSpec{9, 21};
 constexpr Shown kProductModel{9, 22};
 constexpr Shown kProject{34, 223};
 constexpr Shown kPartner{70, 3011};
-constexpr Shown kWarehouse{72, 3013};
+constexpr Shown kWarehouse{billset::billstorage::kWarehouseTable, 3013};
 
 // The column roles of the bill-of-material tables. The costing roles of the stock bills are not
 // given here: the builder takes them from the bill set's stock bills.
@@ -706,6 +707,9 @@ constexpr FixedTableSpec kFixedTables[] = {
      " l_count double precision, l_Money double precision, l_state int, l_CPID int,"
      " l_dj double precision, l_year int, l_month int"},
     {"ta_MonthSettle", "l_Year int, l_Month int, l_tag int, l_money int, l_SettleDate timestamp"},
+    // The calendar months month-end costing has costed and nothing has cleared since: what the
+    // costs a query shows rest on.
+    {"TA_CostedMonth", "l_Year int, l_Month int, l_CostDate timestamp"},
     {"TA_SmallPurview", "l_SmallPurivewID int, l_Number int, l_Name varchar(10), l_PurivewID int"},
     {"TA_TurnVoucherSet",
      "l_billid int, l_number int, l_Charger int, l_MakeBiller int, L_Brief varchar(200),"
@@ -751,10 +755,19 @@ constexpr TreeRowSpec kTreeRows[] = {
     {9, 50004, 50000, 1, 20, "称重商品", 800, 1.0},
 };
 
+// The 成本 field of each outbound stock bill, last in its body.
+std::vector<DefinitionSpec> WithCostFields(std::vector<DefinitionSpec> definitions) {
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
+    if (bill.cost != 0)
+      for (DefinitionSpec& spec : definitions)
+        if (spec.id == bill.bill) spec.detail.push_back(Real(bill.cost, "成本"));
+  return definitions;
+}
+
 }  // namespace
 
 const std::vector<DefinitionSpec>& Definitions() {
-  static const std::vector<DefinitionSpec> definitions = MakeDefinitions();
+  static const std::vector<DefinitionSpec> definitions = WithCostFields(MakeDefinitions());
   return definitions;
 }
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredQueries.h"
+#include "server/billset/ProfileRows.h"
 
 namespace koval::delivered {
 namespace {
@@ -19,6 +21,8 @@ namespace kind = server::kind;
 // The item categories, which earlier builds had the contracts', orders', arrivals' and sales
 // issues' rows look up.
 constexpr int32_t kItemCategories = 6;
+// The costing role of the field an outbound row's cost is written into.
+constexpr int32_t kCostRole = 7;
 
 // Earlier builds matched the sales order by the fields of its own that the bill set's order
 // statements name, which its rows, entered as deliveries are, never hold.
@@ -141,26 +145,89 @@ void TransferBody(db::Connection& db) {
 }
 
 // The item cards' department transfer leaves the module lists, as the profile keeps it out of
-// them, where it is the one delivered and no bill of it is stored.
+// them, where it is the one delivered and no bill of it is stored; its fine rights go with it, as
+// the rights tree has no place for them then.
 void HiddenDefinitions(db::Connection& db) {
   for (const DefinitionSpec& spec : Definitions()) {
     if (!spec.hidden || spec.kind != kind::kBill || HoldsRows(db, spec.id)) continue;
     std::vector<int32_t> body;
     for (const FieldSpec& field : spec.detail) body.push_back(field.id);
     if (StoredBody(db, spec.id + 1) != body) continue;
-    db.Execute(
-        "update ta_tablename set l_IsShow = 1 where l_id = $1 and l_name = $2"
-        " and coalesce(l_IsShow, 0) = 0",
-        {spec.id, spec.name});
+    if (db.Execute("update ta_tablename set l_IsShow = 1 where l_id = $1 and l_name = $2"
+                   " and coalesce(l_IsShow, 0) = 0 returning l_id",
+                   {spec.id, spec.name})
+            .IsEOF())
+      continue;
+    db.Execute("delete from TA_SmallPurview where l_PurivewID = $1", {spec.id});
   }
+}
+
+// The id the writer gives the one field it writes.
+class OneFieldId final : public server::DefinitionIds {
+ public:
+  explicit OneFieldId(int32_t id) : id_(id) {}
+  int32_t Definition() override { throw db::Error("no definition is written here"); }
+  int32_t TableField() override { return id_; }
+  int32_t BillField() override { throw db::Error("no head field is written here"); }
+
+ private:
+  int32_t id_;
+};
+
+// The outbound stock bills of an earlier build had no 成本 field: where a bill's body is still
+// the one delivered then, and no table declares the field's id, it is added last, with the cost
+// role and totalled, and takes the costs an earlier month end left in the rows' l_cb.
+void CostFields(db::Connection& db) {
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
+    const DefinitionSpec* spec = DefinitionOf(bill.bill);
+    if (bill.cost == 0 || !spec) continue;
+    const FieldSpec* cost = BodyField(*spec, bill.cost);
+    const int32_t rows = bill.bill + 1;
+    std::vector<int32_t> before;
+    for (const FieldSpec& field : spec->detail)
+      if (field.id != bill.cost) before.push_back(field.id);
+    if (!cost || StoredBody(db, rows) != before ||
+        !db.Execute("select 1 from ta_tablestruct where l_id = $1", {cost->id}).IsEOF())
+      continue;
+    const int32_t count = static_cast<int32_t>(spec->detail.size());
+    OneFieldId id(cost->id);
+    server::DefinitionWriter writer(db, id);
+    writer.WriteBodyFields(BodyRows({*cost}), rows, spec->kind, count);
+    db.Execute("update ta_tablestruct set L_tableCols = $2 where L_tablenameID = $1",
+               {rows, count});
+    db.Execute(
+        "update ta_tablestruct set l_FliedProperty = $3, l_istotal = 1"
+        " where l_id = $1 and L_tablenameID = $2",
+        {cost->id, rows, kCostRole});
+    const std::string table = server::SqlName(server::DataTableName(rows));
+    const std::string column = server::SqlName(server::FieldColumnName(cost->id));
+    db.Execute("alter table " + table + " add column if not exists " + column +
+               " double precision");
+    db.Execute("update " + table + " set " + column + " = l_cb");
+    writer.RemakeView(rows);
+  }
+}
+
+// The fixed tables a later build added to the set: made where they are missing, empty, as a new
+// set has them.
+constexpr std::string_view kLaterFixedTables[] = {"TA_CostedMonth"};
+
+void FixedTables(db::Connection& db) {
+  for (const FixedTableSpec& table : delivered::FixedTables())
+    if (std::find(std::begin(kLaterFixedTables), std::end(kLaterFixedTables), table.name) !=
+        std::end(kLaterFixedTables))
+      db.Execute("create table if not exists " + std::string(table.name) + " (" +
+                 std::string(table.columns) + ")");
 }
 
 }  // namespace
 
 void BringDeliveredSetAlong(db::Connection& db) {
+  FixedTables(db);
   SalesOrderFields(db);
   ItemLookups(db);
   TransferBody(db);
+  CostFields(db);
   HiddenDefinitions(db);
   UpgradeDeliveredQueries(db);
 }

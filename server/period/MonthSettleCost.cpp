@@ -20,6 +20,7 @@ constexpr int32_t kPriceRole = 3;
 constexpr int32_t kAmountRole = 4;
 constexpr int32_t kReceivingWarehouseRole = 5;
 constexpr int32_t kIssuingWarehouseRole = 6;
+constexpr int32_t kCostRole = 7;
 
 }  // namespace
 
@@ -63,6 +64,7 @@ db::Params CostRun::MonthParams(db::Params more) const {
 
 void ClearCostRows(db::Connection& db, const CostMonth& from) {
   db.Execute("delete from ta_cb where l_date >= $1::timestamp", {from.FirstDay()});
+  db.Execute("delete from TA_CostedMonth where l_Year * 12 + l_Month - 1 >= $1", {from.Ordinal()});
 }
 
 // Balance rows of earlier months stay: they are what the month carries in.
@@ -124,6 +126,9 @@ CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
         break;
       case kIssuingWarehouseRole:
         if (group != Group::Inbound) roles.warehouse = field;
+        break;
+      case kCostRole:
+        roles.cost = field;
         break;
       default:
         break;
@@ -340,7 +345,8 @@ void CostRun::MoveTransfers() {
   if (mode_ == CostingMode::PerWarehouse && !TransferTables().empty()) Averages(true);
 }
 
-// Issues are priced at the one average of the month; recording them does not change it.
+// Issues are priced at the one average of the month; recording them does not change it. The
+// cost goes into l_cb and, where the rows have one, their cost field.
 void CostRun::CostIssues() {
   const std::vector<Entry> entries = ReadEntries(
       "select l_id, l_FliedProperty from ta_tablename"
@@ -349,20 +355,22 @@ void CostRun::CostIssues() {
       " order by l_id");
   for (const Entry& entry : entries) {
     const Roles roles = ReadRoles(entry.table, Group::Outbound);
+    std::vector<std::string> targets{"l_cb"};
+    if (roles.cost != 0) targets.push_back(Column(roles.cost));
     if (roles.warehouse != 0) {
-      WriteCost(entry, roles, {"l_cb"}, kRowWarehouse, false);
+      WriteCost(entry, roles, targets, kRowWarehouse, false);
       RecordMovements(entry, roles, "a.l_cb", kRowWarehouse);
       continue;
     }
     const int32_t head = HeadWarehouseForIssue(entry.table - 1, entry.sign);
     if (head != 0) {
-      WriteCost(entry, roles, {"l_cb"}, head, false);
+      WriteCost(entry, roles, targets, head, false);
       RecordMovements(entry, roles, "a.l_cb", head);
       continue;
     }
     // No warehouse of the role the sign asks for: the rows are costed (by the receiving
     // warehouse, if the head has one) but move no stock.
-    WriteCost(entry, roles, {"l_cb"}, HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
+    WriteCost(entry, roles, targets, HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
   }
 }
 
@@ -409,6 +417,9 @@ void CostRun::CarryForward() {
                         names));
   // Movements an interrupted run of an earlier build left in the cost table are folded too.
   db_.Execute("delete from ta_cb where l_id = 1");
+  db_.Execute(
+      "insert into TA_CostedMonth (l_Year, l_Month, l_CostDate) values ($1, $2, localtimestamp)",
+      {month_.year, month_.month});
 }
 
 }  // namespace koval::period

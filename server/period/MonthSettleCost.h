@@ -51,7 +51,8 @@ using server::quoted::HeadColumn;
 using server::quoted::Table;
 
 // Removes every cost row dated from the month's first day on: the balances of that month and of
-// every later month (and movements an interrupted run left there).
+// every later month (and movements an interrupted run left there), and the record that those
+// months were costed.
 void ClearCostRows(db::Connection& db, const CostMonth& from);
 
 // The weighted-average cost engine's steps for one month, on the caller's connection and inside
@@ -74,7 +75,8 @@ class CostRun {
   void CostIssues();
   // Writes the cost into the amount of every cost-valued row and records it.
   void ValueCostedTables();
-  // Folds the month's movements into one balance row per product (and warehouse).
+  // Folds the month's movements into one balance row per product (and warehouse), and records
+  // the month as costed.
   void CarryForward();
 
   // The parameters of a statement over the month's rows: every one binds the month's first day
@@ -95,6 +97,7 @@ class CostRun {
     int32_t price = 0;
     int32_t amount = 0;
     int32_t warehouse = 0;
+    int32_t cost = 0;  // an outbound row's 成本, written beside its l_cb
   };
   enum class Group { Inbound, Outbound, CostValued };
 
