@@ -58,6 +58,8 @@ int BillCellEntry::Start() {
   const BillColumn* column = grid.ColumnOf(col);
   if (col > 1 && column && column->derive == 1 && !column->alter) return 0;
   if (column && !column->formula.empty() && !column->alter) return 0;
+  // The month end writes a row's cost; nothing typed there would stay.
+  if (column && column->property == costingrole::kCost) return 0;
   if (row == 0) return 0;
   if (col < 2 || !column) return 1;
 
@@ -204,20 +206,25 @@ void BillCellEntry::KeyDown(BillKey key) {
       moveTo(R, 1);
       Start();
       break;
-    case BillKey::Enter:
-      if (C == cols - 1 && R == rows - 2) {
+    case BillKey::Enter: {
+      // Enter passes over the costs the month end writes, last in the row.
+      int last = cols - 1;
+      while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == costingrole::kCost)
+        --last;
+      if (C >= last && R == rows - 2) {
         if (!window_.Modifiable()) return;
         moveTo(R, 2);
         window_.OnAdd();
         return;
       }
-      if (C != cols - 1) {
+      if (C < last) {
         moveTo(R, C + 1);
       } else if (R != rows - 1) {
         moveTo(R + 1, 2);
       }
       if (editor.kind == CellEditor::Kind::None) Start();
       break;
+    }
     case BillKey::Other:
       break;
   }

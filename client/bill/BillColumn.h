@@ -15,9 +15,9 @@ namespace koval::client {
 // 1 text, 2 integer, 3 real, 4 date; any other type word counts as text.
 int FieldTypeCode(std::string_view typeText);
 
-// The costing roles of body columns.
+// The costing roles of body columns; kCost the cost month-end costing writes into an issue's row.
 namespace costingrole {
-constexpr int kProduct = 1, kQuantity = 2, kPrice = 3, kAmount = 4;
+constexpr int kProduct = 1, kQuantity = 2, kPrice = 3, kAmount = 4, kCost = 7;
 }
 
 struct BillColumn {

@@ -203,15 +203,24 @@ bool SettleModel::OnKillFocusCostAmount() {
 }
 
 // The same-year list has the opening period in row 0 and the months from the start month on;
-// the other list the twelve months of the login year.
+// the other list the twelve months of the login year. A refusal names the first period that must
+// be marked with the one chosen, and the last marked, so the operator knows what to tick.
 bool SettleModel::CollectForward(Command command) {
   const CommandTexts& texts = command == Command::Settle ? kSettleTexts : kCostTexts;
+  size_t last = rows_.size();
+  for (size_t r = rows_.size(); r-- > 0;)
+    if (rows_[r].marked) {
+      last = r;
+      break;
+    }
   for (size_t r = 0; r < rows_.size(); ++r) {
     if (!rows_[r].marked) continue;
     if (!(dates_.sameYear() && r == 0)) {
       for (size_t earlier = 0; earlier < r; ++earlier) {
         if (rows_[earlier].marked || rows_[earlier].settled) continue;
-        Prompt(texts.order, MessageIcon::Warning);
+        Prompt(std::string(texts.order) + "请从" + rows_[earlier].label + "起逐月勾选到" +
+                   rows_[last].label + "。",
+               MessageIcon::Warning);
         return false;
       }
     }

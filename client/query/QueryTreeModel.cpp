@@ -7,7 +7,10 @@
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "common/PackedGrid.h"
+#include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
+#include "server/period/IMonthSettle.h"
 #include "server/trees/ITree.h"
 #include "server/trees/ITreeQuery.h"
 
@@ -192,6 +195,26 @@ void QueryTreeModel::RunQuery() {
   if (queries.Failed() || !answer.isString()) return;
   const int current = FillTreeQuerySummary(summary_, columns_, answer.str(), RunOptions());
   if (current > 0) SetCurrentRow(summary_, current);
+  HideUncostedCosts(summary_, true);
+}
+
+void QueryTreeModel::HideUncostedCosts(QueryGrid& grid, bool tell) {
+  auto settlement = CreateServerObject<IMonthSettle>("billcore.MonthSettle");
+  if (!settlement) return;
+  const Variant answer = settlement->UncostedColumns(m_nTableID, DateText(m_dtEnd));
+  // A state that cannot be read leaves the figures as the query made them; the service has said
+  // why.
+  const std::optional<PackedGrid> uncosted =
+      settlement.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  if (!uncosted || uncosted->Rows() == 0) return;
+  for (int r = 0; r < uncosted->Rows(); ++r) {
+    const int col = text::LeadingInt(uncosted->CellString(r, 0)) + 1;
+    if (col < 2 || col >= grid.Cols()) continue;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) grid.SetText(row, col, "");
+  }
+  if (tell)
+    Prompt(uncosted->CellString(0, 1) + "尚未计算成本,表中的成本金额不显示!",
+           ui::MessageIcon::Warning);
 }
 
 int QueryTreeModel::RunDetailQuery(int row) {
@@ -210,6 +233,7 @@ int QueryTreeModel::RunDetailQuery(int row) {
   if (queries.Failed() || !answer.isString()) return 0;
   const int totals = FillTreeQueryDetail(detail_, columns_, answer.str(), RunOptions());
   if (totals > 0) SetCurrentRow(detail_, totals);
+  HideUncostedCosts(detail_, false);
   return 1;
 }
 

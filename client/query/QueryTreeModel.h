@@ -138,6 +138,11 @@ class QueryTreeModel {
   void ReadRights();
   void LoadHeadFields();
   void ReadFirstHeadId(bool clearDetailOfCombo);
+  // Whether the grid's row shows one product, whose stock detail can be listed.
+  bool IsItemRow(const QueryGrid& grid, int row) const;
+  // The columns whose figures month-end costing writes are emptied while a month the period's
+  // figures rest on is not costed yet; `tell` says which month that is.
+  void HideUncostedCosts(QueryGrid& grid, bool tell);
   void RebuildTreeIds();
   bool NothingMarked() const;
   void ShowSummaryView();

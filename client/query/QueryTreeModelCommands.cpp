@@ -5,6 +5,7 @@
 #include "client/query/QueryTreeModel.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
+#include "server/base/BillSetNumbers.h"
 
 namespace koval::client::query {
 namespace {
@@ -54,18 +55,34 @@ std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
   return chart;
 }
 
+// A row of products: of the delivered stock-cost query, every row of the detail grid but its
+// totals row (each shows one product of the tree's detail table); of another query, as before,
+// a row whose name joins several fields of an item by "\".
+bool QueryTreeModel::IsItemRow(const QueryGrid& grid, int row) const {
+  if (row < grid.FixedRows() || row >= grid.Rows()) return false;
+  if (m_nTableID == billset::billstorage::kStockCostQuery && m_bShowingDetail)
+    return row < grid.Rows() - 1 && grid.RowData(row) > 0;
+  return row >= 2 && grid.Text(row, 2).find('\\') != std::string::npos;
+}
+
 std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int row,
                                                                             int col) const {
   const QueryGrid& grid = m_bShowingDetail ? detail_ : summary_;
-  if (row < 2 || row >= grid.Rows() || grid.Text(row, 2).find('\\') == std::string::npos ||
-      col < 5 || col > 22)
+  // The stock-cost query's figures start in column 3; other queries' stock columns in 5.
+  const int firstFigure = m_nTableID == billset::billstorage::kStockCostQuery ? 3 : 5;
+  if (!IsItemRow(grid, row) || col < firstFigure || col > 22 || col >= grid.Cols())
     return std::nullopt;
   StockInputs stock;
   stock.caption = grid.Text(0, col);
   stock.tag = col;
   // The row's own id, which a sort keeps with it.
   stock.productId = static_cast<int32_t>(grid.RowData(row));
-  stock.storeId = conditions_.ChosenId(0);
+  // The warehouse of the first head condition when it chooses one; else every warehouse (0).
+  const HeadFieldList& heads = conditions_.Fields();
+  stock.storeId =
+      heads.Count() > 0 && heads.sourceTables[0] == billset::billstorage::kWarehouseTable
+          ? conditions_.ChosenId(0)
+          : 0;
   stock.start = DateText(m_dtStart);
   stock.end = DateText(m_dtEnd);
   const auto [main, aux] = StockDetailDecimals(columns_, col);

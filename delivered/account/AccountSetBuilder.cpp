@@ -11,6 +11,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/DeliveredQueries.h"
+#include "server/billset/ProfileRows.h"
 #include "server/billset/StockProcedures.h"
 
 namespace koval::delivered {
@@ -44,111 +45,14 @@ class ProfileIds final : public server::DefinitionIds {
   std::deque<int32_t> billFields_;
 };
 
-// The words a designer would have sent for the profile's fields.
-std::string_view TypeWord(FieldType type) {
-  switch (type) {
-    case FieldType::Int:
-      return "整数型";
-    case FieldType::Real:
-      return "浮点型";
-    case FieldType::Date:
-      return "日期型";
-    default:
-      return "字符型";
-  }
-}
-
-std::string_view AlignWord(FieldType type) {
-  switch (type) {
-    case FieldType::Text:
-      return "居左";
-    case FieldType::Date:
-      return "居中";
-    default:
-      return "居右";
-  }
-}
-
-int Width(FieldType type) {
-  return type == FieldType::Text ? 100 : 80;
-}
-
-std::string_view ControlWord(Control control) {
-  switch (control) {
-    case Control::Combo:
-      return "组合框";
-    case Control::Date:
-      return "日期";
-    case Control::Number:
-      return "数字";
-    default:
-      return "编辑框";
-  }
-}
-
-BasicFieldRow Basic(const FieldSpec& field) {
-  return {.name = std::string(field.name),
-          .dataType = FieldTypeToSql(TypeWord(field.type)),
-          .width = Width(field.type),
-          .align = AlignWordToCode(AlignWord(field.type))};
-}
-
-std::vector<BasicFieldRow> BasicRows(const std::vector<FieldSpec>& fields) {
-  std::vector<BasicFieldRow> rows;
-  for (const FieldSpec& field : fields) rows.push_back(Basic(field));
-  return rows;
-}
-
-std::vector<TreeFieldRow> TreeRows(const std::vector<FieldSpec>& fields) {
-  std::vector<TreeFieldRow> rows;
-  for (const FieldSpec& field : fields) {
-    TreeFieldRow row;
-    static_cast<BasicFieldRow&>(row) = Basic(field);
-    row.sourceTable = field.sourceTable;
-    row.sourceField = field.sourceField;
-    row.treeShow = rows.empty() ? 1 : 0;  // the picker shows the name
-    row.thousands = field.type == FieldType::Real ? 1 : 0;
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::vector<BillDetailRow> BodyRows(const std::vector<FieldSpec>& fields) {
-  std::vector<BillDetailRow> rows;
-  for (const FieldSpec& field : fields) {
-    BillDetailRow row;
-    static_cast<BasicFieldRow&>(row) = Basic(field);
-    row.thousands = field.type == FieldType::Real ? 1 : 0;
-    row.sourceTable = field.sourceTable;
-    row.sourceField = field.sourceField;
-    row.tree = PickedFromTree(field) ? 1 : 0;
-    row.unchanged = field.unchanged ? 1 : 0;
-    row.derive = field.derive;
-    row.doubleHeadName = row.name;
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::vector<BillHeadRow> HeadRows(const std::vector<HeadSpec>& heads) {
-  std::vector<BillHeadRow> rows;
-  for (const HeadSpec& head : heads)
-    rows.push_back({.state = 1,
-                    .station = static_cast<int>(rows.size()) + 1,
-                    .caption = std::string(head.caption),
-                    .controlWord = std::string(ControlWord(head.control)),
-                    .sourceTable = head.sourceTable,
-                    .sourceField = head.sourceField});
-  return rows;
-}
-
 int32_t FieldCount(const std::vector<FieldSpec>& fields) {
   return static_cast<int32_t>(fields.size());
 }
 
 namespace stock = billset::billstorage;
 
-// l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it.
+// l_cbpeoperty: 1 the rows feed the average cost, -1 they receive it. A transfer is in no group:
+// costing knows it by its head's warehouses.
 db::Param CostingGroup(stock::Costing costing) {
   if (costing == stock::Costing::Inbound) return 1;
   if (costing == stock::Costing::Outbound) return -1;
@@ -156,10 +60,11 @@ db::Param CostingGroup(stock::Costing costing) {
 }
 
 // l_FliedProperty: the stock sign of the rows; 2 for rows whose amount receives the cost.
-int32_t CostingSign(stock::Costing costing) {
+db::Param CostingSign(stock::Costing costing) {
   if (costing == stock::Costing::Inbound) return 1;
   if (costing == stock::Costing::Outbound) return -1;
-  return 2;
+  if (costing == stock::Costing::CostValued) return 2;
+  return db::Param::Null();
 }
 
 // The costing roles of the fields (ta_tablestruct.l_FliedProperty) and head controls
@@ -170,6 +75,7 @@ constexpr int32_t kPriceRole = 3;
 constexpr int32_t kAmountRole = 4;
 constexpr int32_t kReceivingRole = 5;
 constexpr int32_t kIssuingRole = 6;
+constexpr int32_t kCostRole = 7;
 
 const DefinitionSpec& SpecOf(int32_t id) {
   if (const DefinitionSpec* spec = DefinitionOf(id)) return *spec;
@@ -298,10 +204,10 @@ void AccountSetBuilder::WriteDefinition(const DefinitionSpec& spec) {
   }
 }
 
-// Shown in the module lists, with a console picture.
+// Shown in the module lists (unless the profile keeps it out), with a console picture.
 void AccountSetBuilder::SetDeliveredOptions(const DefinitionSpec& spec, int32_t picture) {
-  db_.Execute("update ta_tablename set l_IsShow = 0, l_picture = $2 where l_id = $1",
-              {spec.id, picture});
+  db_.Execute("update ta_tablename set l_IsShow = $3, l_picture = $2 where l_id = $1",
+              {spec.id, picture, spec.hidden ? 1 : 0});
   if (HasDetail(spec))
     db_.Execute("update ta_tablename set l_IsShow = 0 where l_id = $1", {spec.id + 1});
 }
@@ -325,12 +231,14 @@ void AccountSetBuilder::SetHeadRole(int32_t owner, int32_t control, int32_t role
 }
 
 // A stock bill's costing: its detail table's group and sign, the roles of its product,
-// quantity, price, amount and warehouse fields, and its warehouse head controls (receiving 5,
-// issuing 6). A warehouse of the rows takes role 5, which every costing group reads.
+// quantity, price, amount, warehouse and cost fields (the cost totalled), and its warehouse head
+// controls (receiving 5, issuing 6). A warehouse of the rows takes role 5, which every costing
+// group reads.
 void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
   const DefinitionSpec& spec = SpecOf(bill.bill);
   const int32_t rows = bill.bill + 1;
-  for (int32_t field : {bill.product, bill.quantity, bill.secondQuantity, bill.price, bill.amount})
+  for (int32_t field :
+       {bill.product, bill.quantity, bill.secondQuantity, bill.price, bill.amount, bill.cost})
     CheckDeclared(spec.detail, bill.bill, field);
   if (bill.warehouseInRow)
     CheckDeclared(spec.detail, bill.bill, bill.warehouse);
@@ -349,20 +257,17 @@ void AccountSetBuilder::SetStockRoles(const stock::StockBill& bill) {
   else
     SetHeadRole(bill.bill, bill.warehouse, bill.BringsIn() ? kReceivingRole : kIssuingRole);
   if (bill.IsTransfer()) SetHeadRole(bill.bill, bill.issuing, kIssuingRole);
+  if (bill.cost != 0) {
+    SetFieldRole(rows, bill.cost, kCostRole);
+    db_.Execute("update ta_tablestruct set l_istotal = 1 where l_id = $1 and L_tablenameID = $2",
+                {bill.cost, rows});
+  }
 }
 
 // The body's amount is computed as quantity times price, and both are totalled. The formula
 // names the fields by their place in the body, counted from 1, as the bill window reads it.
 void AccountSetBuilder::SetPricedBody(const PricedBody& body) {
-  const DefinitionSpec& spec = SpecOf(body.bill);
-  auto place = [&](int32_t field) {
-    for (size_t i = 0; i < spec.detail.size(); ++i)
-      if (spec.detail[i].id == field) return std::to_string(i + 1);
-    throw db::Error("bill-set profile: priced bill " + std::to_string(body.bill) + " names field " +
-                    std::to_string(field) + " that its body does not declare");
-  };
-  const std::string formula =
-      "[" + place(body.amount) + "]=[" + place(body.quantity) + "]*[" + place(body.price) + "]";
+  const std::string formula = PricedFormula(body);
   const int32_t rows = body.bill + 1;
   db_.Execute("update ta_tablestruct set l_Formula = $3 where l_id = $1 and L_tablenameID = $2",
               {body.amount, rows, formula});
@@ -409,10 +314,10 @@ void AccountSetBuilder::SeedRights() {
   for (const RightSpec& right : SystemRights())
     insert(right.id, right.number, right.name, right.parent);
   // Module by module in the order of the rights tree: groups in display order, modules in the
-  // order they were written.
+  // order they were written. A module kept out of the lists is in no rights tree and has none.
   for (std::string_view group : ModuleGroups())
     for (const DefinitionSpec& spec : Definitions()) {
-      if (spec.group != group || !IsModule(spec.kind)) continue;
+      if (spec.group != group || !IsModule(spec.kind) || spec.hidden) continue;
       int32_t number = 1;
       for (std::string_view name : ModuleRightNames(spec.kind))
         insert(next++, number++, name, spec.id);

@@ -10,7 +10,7 @@ namespace koval::delivered {
 namespace {
 
 // Raised whenever the builder's statements change while the profile stays as it was.
-constexpr int kBuilderRevision = 9;
+constexpr int kBuilderRevision = 10;
 
 void AddOne(std::string& text, int64_t value) {
   text += std::to_string(value) + ",";
@@ -42,7 +42,7 @@ std::string AccountSetFingerprint() {
   Add(text, kBuilderRevision);
   for (const DefinitionSpec& spec : Definitions()) {
     Add(text, spec.id, spec.kind, spec.name, spec.group, spec.source, spec.itemField,
-        spec.quantityField);
+        spec.quantityField, spec.hidden);
     for (const HeadSpec& h : spec.head)
       Add(text, h.id, h.caption, static_cast<int>(h.control), h.sourceTable, h.sourceField);
     AddFields(text, spec.fields);
@@ -52,7 +52,7 @@ std::string AccountSetFingerprint() {
   }
   for (const billset::billstorage::StockBill& b : billset::billstorage::kStockBills)
     Add(text, b.bill, b.product, b.quantity, b.secondQuantity, b.price, b.amount, b.warehouse,
-        b.warehouseInRow, static_cast<int>(b.costing), b.issuing);
+        b.warehouseInRow, static_cast<int>(b.costing), b.issuing, b.cost);
   for (const PricedBody& b : PricedBodies()) Add(text, b.bill, b.quantity, b.price, b.amount);
   AddColumns(text, HeadColumns());
   AddColumns(text, DetailColumns());

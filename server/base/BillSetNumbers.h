@@ -160,6 +160,10 @@ enum class Costing {
   Inbound,     // its rows bring stock in and feed the average cost
   Outbound,    // its rows take stock out and receive the average cost
   CostValued,  // its rows bring stock in valued at the average cost
+  // Its rows take stock out of the issuing warehouse at its average cost and bring it into the
+  // receiving one at that cost, a purchase and a sale of neither; month-end costing knows such a
+  // bill by its head's two warehouses, whatever group its definitions name.
+  Transfer,
 };
 struct StockBill {
   int32_t bill;
@@ -173,6 +177,11 @@ struct StockBill {
   Costing costing;
   // A transfer: the head control of the warehouse its rows leave; `warehouse` receives them.
   int32_t issuing = 0;
+  // An outbound bill: the row field (成本) month-end costing writes each row's cost into, beside
+  // its l_cb, so the stock-cost query and the bill show it. Their ids (9001 on) lie above every
+  // id earlier builds gave out (their stock-cost query's columns took those after 3171), so the
+  // login upgrade finds them free in a set of such a build.
+  int32_t cost = 0;
 
   constexpr bool IsTransfer() const { return issuing != 0; }
   constexpr bool BringsIn() const { return costing != Costing::Outbound; }
@@ -182,42 +191,58 @@ struct StockBill {
 constexpr StockBill kPurchaseReceipt{
     kPurchaseReceiptBill, kPurchaseReceiptItemField, 72, 75, 3017, 2017, 2, false,
     Costing::Inbound};
-constexpr StockBill kProjectIssue{
-    kProjectIssueBill, kProjectIssueItemField, 3014, 0, 3015, 3016, 901, false, Costing::Outbound};
+constexpr StockBill kProjectIssue{kProjectIssueBill,
+                                  kProjectIssueItemField,
+                                  3014,
+                                  0,
+                                  3015,
+                                  3016,
+                                  901,
+                                  false,
+                                  Costing::Outbound,
+                                  0,
+                                  9001};
 constexpr StockBill kProjectSettlement{36, 246, 2148, 3047, 257, 258, 3046, true, Costing::Inbound};
 constexpr StockBill kFinishedReceipt{40, 153, 159, 162, 160, 164, 99, false, Costing::Inbound};
-constexpr StockBill kProductIssue{42, 166, 172, 175, 173, 177, 107, false, Costing::Outbound};
+constexpr StockBill kProductIssue{42, 166, 172, 175, 173, 177, 107, false, Costing::Outbound,
+                                  0,  9004};
 constexpr StockBill kOtherReceipt{44, 179, 182, 185, 183, 187, 114, false, Costing::Inbound};
 constexpr StockBill kSemiFinishedReceipt{46, 189, 195, 198, 196, 200, 122, false, Costing::Inbound};
-constexpr StockBill kTransfer{48, 202, 208, 211, 209, 213, 129, false, Costing::Inbound, 130};
+constexpr StockBill kTransfer{48, 202, 208, 211, 209, 213, 129, false, Costing::Transfer, 130};
 
 inline constexpr StockBill kStockBills[] = {
     kPurchaseReceipt,
     kProjectIssue,
-    {16, 67, 3018, 0, 3019, 3020, 902, false, Costing::Outbound},
+    {16, 67, 3018, 0, 3019, 3020, 902, false, Costing::Outbound, 0, 9002},
     {20, 118, 129, 0, 3021, 3022, 903, false, Costing::Inbound},
-    {26, 163, 174, 0, 3023, 3024, 904, false, Costing::Outbound},
+    {26, 163, 174, 0, 3023, 3024, 904, false, Costing::Outbound, 0, 9003},
     kProjectSettlement,
     kFinishedReceipt,
     kProductIssue,
     kOtherReceipt,
     kSemiFinishedReceipt,
     kTransfer,
-    {54, 230, 236, 239, 3079, 247, 1074, true, Costing::Outbound},
+    {54, 230, 236, 239, 3079, 247, 1074, true, Costing::Outbound, 0, 9005},
     {56, 250, 256, 259, 3080, 267, 1075, true, Costing::CostValued},
-    {58, 270, 276, 279, 3081, 3082, 1076, true, Costing::Outbound},
+    {58, 270, 276, 279, 3081, 3082, 1076, true, Costing::Outbound, 0, 9006},
     {60, 291, 297, 300, 3083, 3084, 1077, true, Costing::Inbound},
     // The scale bills.
-    {68, 3092, 3096, 0, 3095, 3097, 909, false, Costing::Outbound},
-    {127, 3100, 3104, 0, 3103, 3105, 911, false, Costing::Outbound},
-    {131, 3108, 3112, 0, 3111, 3113, 913, false, Costing::Outbound},
-    {137, 3116, 3120, 0, 3119, 3123, 915, false, Costing::Outbound},
+    {68, 3092, 3096, 0, 3095, 3097, 909, false, Costing::Outbound, 0, 9007},
+    {127, 3100, 3104, 0, 3103, 3105, 911, false, Costing::Outbound, 0, 9008},
+    {131, 3108, 3112, 0, 3111, 3113, 913, false, Costing::Outbound, 0, 9009},
+    {137, 3116, 3120, 0, 3119, 3123, 915, false, Costing::Outbound, 0, 9010},
     {148, 3124, 3128, 0, 3127, 3129, 917, false, Costing::Inbound},
-    {187, 816, 820, 0, 819, 821, 920, false, Costing::Outbound},
-    {189, 823, 827, 0, 3141, 3142, 922, false, Costing::Outbound},
-    {252, 3153, 3157, 0, 3156, 3158, 926, false, Costing::Outbound},
-    {254, 3161, 3165, 0, 3164, 3166, 928, false, Costing::Outbound},
+    {187, 816, 820, 0, 819, 821, 920, false, Costing::Outbound, 0, 9011},
+    {189, 823, 827, 0, 3141, 3142, 922, false, Costing::Outbound, 0, 9012},
+    {252, 3153, 3157, 0, 3156, 3158, 926, false, Costing::Outbound, 0, 9013},
+    {254, 3161, 3165, 0, 3164, 3166, 928, false, Costing::Outbound, 0, 9014},
 };
+
+// The warehouses (a basic table) that every warehouse field of the stock bills looks up.
+constexpr int32_t kWarehouseTable = 72;
+// The tree query of stock costs the account set is delivered with (库存成本表): what the stock
+// detail lists for its columns is made from its delivered layout.
+constexpr int32_t kStockCostQuery = 82;
 
 // CheckCK_RKD also checks two tables of another layout that move no stock of the delivered set
 // (the purchase contract's rows and the rows of the project tree), as issues.
@@ -461,7 +486,8 @@ constexpr int32_t kItemUnitField = 31;
 constexpr int32_t kUnitTable = 1;
 constexpr int32_t kUnitNameField = 1;
 inline constexpr int32_t kLayout23Bills[] = {36, 40};
-inline constexpr int32_t kLayout24Bills[] = {46, 48};
+// The transfer (bill 48) moves products, which the terminal does not count: it takes no counts.
+inline constexpr int32_t kLayout24Bills[] = {46};
 inline constexpr int32_t kLayout21Bills[] = {32, 34};
 }  // namespace stocktaking
 

@@ -128,6 +128,8 @@ class DefinitionWriter {
   // The tables of an order written by WriteOrder, shaped as an order's whatever kind its rows
   // were given.
   void MaterialiseOrder(int32_t id);
+  // The view of definition id made anew from its rows, after its fields were changed in place.
+  void RemakeView(int32_t id);
 
   // Body field rows (bill body, BOM or order fields) of definition ownerId.
   void WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId, int32_t tableType,
@@ -145,8 +147,9 @@ class DefinitionWriter {
   void LinkDetail(int32_t headId, int32_t detailId);
   void CopyPrintOptions(int32_t fromId, int32_t toId);
 
-  // shapeKind 0: the shape of the kind the definition row carries.
-  void MaterialiseOne(int32_t id, int32_t shapeKind = 0);
+  // shapeKind 0: the shape of the kind the definition row carries. viewOnly: the table stands;
+  // only its view (when its kind has one) is made again.
+  void MaterialiseOne(int32_t id, int32_t shapeKind = 0, bool viewOnly = false);
   std::vector<Column> OwnFieldColumns(int32_t ownerId, bool companions, bool inView);
   std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView, bool bySourceTable);
   void CreateDataTable(int32_t id, std::string_view fixedColumns,

@@ -137,7 +137,11 @@ void DefinitionWriter::MaterialiseOrder(int32_t id) {
   MaterialiseOne(id + 1, kind::kOrderDetail);
 }
 
-void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind) {
+void DefinitionWriter::RemakeView(int32_t id) {
+  MaterialiseOne(id, 0, true);
+}
+
+void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind, bool viewOnly) {
   db::Recordset rs = db_.Execute(
       "select l_type, l_name, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
       {id});
@@ -166,8 +170,11 @@ void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind) {
       break;
     }
   }
-  CreateDataTable(id, shape->fixedColumns, columns, shape->storageColumns);
-  if (inView) CreateView(id, name + std::string(shape->viewSuffix), shape->viewColumns, columns);
+  const std::string viewName = name + std::string(shape->viewSuffix);
+  if (!viewOnly) CreateDataTable(id, shape->fixedColumns, columns, shape->storageColumns);
+  if (viewOnly && inView)
+    db_.Execute("drop view if exists " + SqlName(DefinitionViewName(id, viewName)));
+  if (inView) CreateView(id, viewName, shape->viewColumns, columns);
 }
 
 std::vector<DefinitionWriter::Column> DefinitionWriter::OwnFieldColumns(int32_t ownerId,

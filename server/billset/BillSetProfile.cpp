@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "platform/db/Error.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionWriter.h"
 
 namespace koval::delivered {
@@ -46,7 +48,7 @@ constexpr Shown kProductSpec{9, 21};
 constexpr Shown kProductModel{9, 22};
 constexpr Shown kProject{34, 223};
 constexpr Shown kPartner{70, 3011};
-constexpr Shown kWarehouse{72, 3013};
+constexpr Shown kWarehouse{billset::billstorage::kWarehouseTable, 3013};
 
 // The column roles of the bill-of-material tables. The costing roles of the stock bills are not
 // given here: the builder takes them from the bill set's stock bills.
@@ -347,6 +349,9 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                                    Real(3019, "单价"), Real(3020, "金额")),
                .detailCompat = {IntColumn("ll_5"), IntColumn("l_BillDateID"), IntColumn("l_FKtag"),
                                 IntColumn("l_Aid")}});
+  // The item cards' transfer of an item between departments: the cards' services and the paste
+  // of rows read its tables, but it moves no stock, and the shop moves goods with 调拨单. It is
+  // kept out of the module lists.
   d.push_back({.id = 24,
                .kind = kind::kBill,
                .name = "部门调拨单",
@@ -354,7 +359,8 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                .detail = {Lookup(97, "产品", kProduct)},
                .compat = {IntColumn("l_60"), IntColumn("ll_10"), IntColumn("l_DWFHTableID"),
                           IntColumn("l_DWFHBillID")},
-               .detailCompat = {IntColumn("l_45")}});
+               .detailCompat = {IntColumn("l_45")},
+               .hidden = true});
   d.push_back(
       {.id = 42,
        .kind = kind::kBill,
@@ -374,18 +380,18 @@ std::vector<DefinitionSpec> MakeDefinitions() {
                   Real(185, "辅数量"), Real(186, "辅单价"), Real(187, "金额"), Text(3170, "备注")},
        .compat = kVmRows43});
   // A transfer: its receiving and issuing warehouses are head controls of roles 5 and 6, and
-  // costing takes it in on one and out on the other.
+  // costing takes its products out of the one at that warehouse's cost and into the other.
+  // 规格 and 型号 keep the ids of the two fields they replace, which no other table declares.
   d.push_back({.id = 48,
                .kind = kind::kBill,
                .name = "调拨单",
                .group = kStock,
                .head = {Pick(129, "调入仓库", kWarehouse), Pick(130, "调出仓库", kWarehouse)},
-               .detail = {Lookup(202, "产品", kItem), Lookup(3068, "幅宽", kItemWidth),
-                          Lookup(3069, "厚度", kItemThickness), Lookup(3070, "长度", kItemLength),
-                          Lookup(3071, "颜色", kItemColour), Real(208, "数量"),
-                          Lookup(3072, "仓库", kWarehouse), Real(211, "重量"), Real(209, "单价"),
-                          Real(212, "辅单价"), Real(213, "金额"), Lookup(3074, "规格", kItemSpec),
-                          Lookup(3075, "单位", kUnit), Text(3073, "备注")},
+               .detail = {Deriving(Lookup(202, "产品", kProduct)),
+                          Derived(Lookup(3068, "规格", kProductSpec)),
+                          Derived(Lookup(3069, "型号", kProductModel)), Real(208, "数量"),
+                          Real(211, "辅数量"), Real(209, "单价"), Real(212, "辅单价"),
+                          Real(213, "金额"), Text(3073, "备注")},
                .detailCompat = {IntColumn("l_313"), RealColumn("l_318"), RealColumn("l_319")}});
   d.push_back({.id = 58,
                .kind = kind::kBill,
@@ -701,6 +707,9 @@ constexpr FixedTableSpec kFixedTables[] = {
      " l_count double precision, l_Money double precision, l_state int, l_CPID int,"
      " l_dj double precision, l_year int, l_month int"},
     {"ta_MonthSettle", "l_Year int, l_Month int, l_tag int, l_money int, l_SettleDate timestamp"},
+    // The calendar months month-end costing has costed and nothing has cleared since: what the
+    // costs a query shows rest on.
+    {"TA_CostedMonth", "l_Year int, l_Month int, l_CostDate timestamp"},
     {"TA_SmallPurview", "l_SmallPurivewID int, l_Number int, l_Name varchar(10), l_PurivewID int"},
     {"TA_TurnVoucherSet",
      "l_billid int, l_number int, l_Charger int, l_MakeBiller int, L_Brief varchar(200),"
@@ -746,10 +755,19 @@ constexpr TreeRowSpec kTreeRows[] = {
     {9, 50004, 50000, 1, 20, "称重商品", 800, 1.0},
 };
 
+// The 成本 field of each outbound stock bill, last in its body.
+std::vector<DefinitionSpec> WithCostFields(std::vector<DefinitionSpec> definitions) {
+  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills)
+    if (bill.cost != 0)
+      for (DefinitionSpec& spec : definitions)
+        if (spec.id == bill.bill) spec.detail.push_back(Real(bill.cost, "成本"));
+  return definitions;
+}
+
 }  // namespace
 
 const std::vector<DefinitionSpec>& Definitions() {
-  static const std::vector<DefinitionSpec> definitions = MakeDefinitions();
+  static const std::vector<DefinitionSpec> definitions = WithCostFields(MakeDefinitions());
   return definitions;
 }
 
@@ -779,6 +797,17 @@ std::span<const FixedTableSpec> FixedTables() {
 }
 std::span<const PricedBody> PricedBodies() {
   return kPricedBodies;
+}
+
+std::string PricedFormula(const PricedBody& body) {
+  const DefinitionSpec* spec = DefinitionOf(body.bill);
+  auto place = [&](int32_t field) {
+    for (size_t i = 0; spec && i < spec->detail.size(); ++i)
+      if (spec->detail[i].id == field) return std::to_string(i + 1);
+    throw db::Error("bill-set profile: priced bill " + std::to_string(body.bill) + " names field " +
+                    std::to_string(field) + " that its body does not declare");
+  };
+  return "[" + place(body.amount) + "]=[" + place(body.quantity) + "]*[" + place(body.price) + "]";
 }
 std::span<const TreeNodeSpec> TreeNodes() {
   return kTreeNodes;

@@ -5,6 +5,7 @@
 // Another bill set would be another profile; the builder reads only this.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct DefinitionSpec {
   int32_t source = 0;  // bill query: detail table; order: bill head; BOM: item tree
   int32_t itemField = 0;
   int32_t quantityField = 0;
+  bool hidden = false;  // kept out of the module lists (l_IsShow 1)
 };
 
 // In the order they are written: a definition's module position within its group follows it.
@@ -97,6 +99,10 @@ struct PricedBody {
   int32_t amount = 0;
 };
 std::span<const PricedBody> PricedBodies();
+// The amount's formula of a priced body, "[a]=[q]*[p]", its fields named by their places in the
+// bill's body counted from 1, as the bill window reads it. Throws db::Error when the body does
+// not declare one of them.
+std::string PricedFormula(const PricedBody& body);
 
 // Fixed-name tables of the account set, with their columns in table order. Among them the rows
 // of a layout the bill set's services still read though no definition of the set owns them.

@@ -1,9 +1,15 @@
 // The stock-cost tree query is laid out as an implementer would lay it out in the tree-query
 // designer: its grids are built here from the bill set's profile (which bills move the products,
-// with their product and quantity fields) and go through the designer's generator and the
-// creator's writer, so the template holds exactly what the designer would have made.
+// with their product, quantity, amount and cost fields) and go through the designer's generator
+// and the creator's writer, so the template holds exactly what the designer would have made.
+//
+// Its figures are what the stock bills stored: quantities from every stock bill; receipts at
+// their amounts; issues at the cost month-end costing writes into each outbound row (成本), and
+// returns at the cost it writes into their amount; the stock at cost before and up to the period
+// is what all of those add up to, which is what the cost balances of the month end sum to.
 #include "server/billset/DeliveredQueries.h"
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +17,7 @@
 
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
@@ -20,15 +27,16 @@ namespace koval::delivered {
 namespace {
 
 using treequerysql::GridRow;
+namespace storage = billset::billstorage;
 
 // Definition 82 over the product tree: the totals row's columns 12, 14 and 16 of the client's
 // grid (query columns 11, 13 and 15) are the stock cost, the sales cost and the cost of returns
 // that the cost-to-voucher commands read.
-constexpr int32_t kCostQuery = 82;
+constexpr int32_t kCostQuery = storage::kStockCostQuery;
 constexpr std::string_view kCostQueryName = "库存成本表";
 constexpr std::string_view kCostQueryGroup = "查询报表";
 constexpr int32_t kProductTree = 8;
-// The products' price (价格), by which quantities are valued.
+// The products' price (价格), by which earlier builds valued the quantities.
 constexpr int32_t kPriceField = 1245;
 
 // The bills of the movement columns. No bill of the set brings products of this tree in from
@@ -37,8 +45,8 @@ constexpr int32_t kPurchaseBills[] = {14, 20};
 constexpr int32_t kOtherInboundBills[] = {44, 60, 148};
 constexpr int32_t kSalesBills[] = {26, 54, 127, 131, 137};
 constexpr int32_t kReturnBills[] = {56};
-// Sets made by the last build moved the contracts' and orders' items on the arrival and the sales
-// issue, and their query left the two bills out.
+// Sets made by an earlier build moved the contracts' and orders' items on the arrival and the
+// sales issue, and their query left the two bills out.
 constexpr int32_t kLeftOutBefore[] = {20, 26};
 
 const FieldSpec* DetailField(const DefinitionSpec& spec, int32_t id) {
@@ -47,32 +55,49 @@ const FieldSpec* DetailField(const DefinitionSpec& spec, int32_t id) {
   return nullptr;
 }
 
-// A bill whose rows move products of the tree: its product and quantity fields, as the bill
-// set's stock bills name them.
+// A bill whose rows move products of the tree: its product and quantity fields as the bill
+// set's stock bills name them, and the field that values a row in stock (a receipt's or a
+// cost-valued row's amount, an issue's cost).
 struct StockBill {
   const DefinitionSpec* spec;
   const FieldSpec* product;
   const FieldSpec* quantity;
+  const FieldSpec* value;
   bool inbound;
 };
 
 std::optional<StockBill> StockBillOf(const DefinitionSpec& spec, std::span<const int32_t> leftOut) {
   for (int32_t id : leftOut)
     if (id == spec.id) return std::nullopt;
-  for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
+  for (const storage::StockBill& bill : storage::kStockBills) {
     if (bill.bill != spec.id) continue;
+    // A transfer takes out of one warehouse what it brings into another: over every warehouse
+    // it moves nothing, neither in quantity nor in cost.
+    if (bill.IsTransfer()) return std::nullopt;
     const FieldSpec* product = DetailField(spec, bill.product);
     const FieldSpec* quantity = DetailField(spec, bill.quantity);
     if (!product || !quantity || product->sourceTable != kProductTree + 1) return std::nullopt;
-    return StockBill{&spec, product, quantity, bill.BringsIn()};
+    const FieldSpec* value = DetailField(spec, bill.BringsIn() ? bill.amount : bill.cost);
+    return StockBill{&spec, product, quantity, value, bill.BringsIn()};
   }
   return std::nullopt;
 }
 
+const DefinitionSpec& Spec(int32_t id) {
+  const DefinitionSpec* spec = DefinitionOf(id);
+  if (!spec) throw db::Error("bill-set profile: no definition " + std::to_string(id));
+  return *spec;
+}
+
+// How the amount columns value the stock: as the month end stored it, or (as earlier builds
+// did) at the products' price.
+enum class Valuation { Cost, Price };
+
 class CostQueryGrids {
  public:
   // The bills left out are counted in no column.
-  explicit CostQueryGrids(std::span<const int32_t> leftOut = {}) : leftOut_(leftOut) {}
+  explicit CostQueryGrids(Valuation valuation, std::span<const int32_t> leftOut = {})
+      : valuation_(valuation), leftOut_(leftOut) {}
 
   treequerysql::TreeQueryDesign Design() {
     const DefinitionSpec& tree = Spec(kProductTree);
@@ -82,30 +107,28 @@ class CostQueryGrids {
     Head({"名称", "字符型", "160", "居左", std::string(tree.name), std::string(nodeName.name), "",
           "", std::to_string(kProductTree), std::to_string(nodeName.id), ""});
     Stock("期初数量", "√");
-    Valued("期初金额");
+    StockValue("期初金额", "√");
     Movement("采购入库数量", kPurchaseBills);
-    Valued("采购入库金额");
+    MovementValue("采购入库金额", kPurchaseBills);
     Movement("生产入库数量", {});
-    Valued("生产入库金额");
+    MovementValue("生产入库金额", {});
     Movement("其他入库数量", kOtherInboundBills);
-    Valued("其他入库金额");
+    MovementValue("其他入库金额", kOtherInboundBills);
     Stock("期末数量", "√√");
-    Valued("期末金额");
+    StockValue("期末金额", "√√");
     Movement("销售数量", kSalesBills);
-    Valued("销售成本");
+    MovementValue("销售成本", kSalesBills);
     Movement("退货数量", kReturnBills);
-    Valued("退货成本");
-    Price();
+    MovementValue("退货成本", kReturnBills);
+    if (valuation_ == Valuation::Price) Price();
     return design_;
   }
 
- private:
-  static const DefinitionSpec& Spec(int32_t id) {
-    const DefinitionSpec* spec = DefinitionOf(id);
-    if (!spec) throw db::Error("bill-set profile: no definition " + std::to_string(id));
-    return *spec;
-  }
+  // Per query column, the quantity column whose movements make its figure: its own, or for an
+  // amount column the quantity column before it.
+  const std::map<int, int>& QuantityColumns() const { return quantityColumns_; }
 
+ private:
   int Next() const { return static_cast<int>(design_.head.size()) + 1; }
 
   // A head row from its cells 2 to 12 (name to formula); the marker and 序号 go in front.
@@ -120,48 +143,80 @@ class CostQueryGrids {
     Head({std::string(name), "浮点型", std::string(width), "居右", "", "", std::string(flag),
           std::string(flag), "", "", std::move(formula)});
   }
-  // The amount of the quantity in the row above: the quantity at the price.
-  void Valued(std::string_view name) {
-    const int quantity = Next() - 1;
-    Number(name, "[" + std::to_string(Next()) + "]=[" + std::to_string(quantity) + "]*[" +
-                     std::to_string(kPriceColumn) + "]");
-  }
-  void Item(int column, bool adds, const StockBill& bill, std::string_view window) {
+  void Item(int column, bool adds, const StockBill& bill, const FieldSpec& summed,
+            std::string_view window) {
     const int32_t body = bill.spec->id + 1;
     GridRow row{"",
                 std::to_string(design_.items.size() + 1),
                 std::to_string(column),
                 adds ? "加项" : "减项",
                 std::string(bill.spec->name) + "明细",
-                std::string(bill.quantity->name),
+                std::string(summed.name),
                 std::string(bill.product->name),
                 "",
                 std::to_string(body),
-                std::to_string(bill.quantity->id),
+                std::to_string(summed.id),
                 std::to_string(bill.product->id),
                 "",
                 std::string(window)};
     row.resize(17);
     design_.items.push_back(std::move(row));
   }
+  std::vector<StockBill> StockBills() const {
+    std::vector<StockBill> bills;
+    for (const DefinitionSpec& spec : Definitions())
+      if (const std::optional<StockBill> bill = StockBillOf(spec, leftOut_)) bills.push_back(*bill);
+    return bills;
+  }
+  std::vector<StockBill> BillsOf(std::span<const int32_t> ids) const {
+    std::vector<StockBill> bills;
+    for (int32_t id : ids)
+      if (const DefinitionSpec* spec = DefinitionOf(id))
+        if (const std::optional<StockBill> bill = StockBillOf(*spec, leftOut_))
+          bills.push_back(*bill);
+    return bills;
+  }
   // The quantity on hand at a time: every stock bill, in or out.
   void Stock(std::string_view name, std::string_view window) {
     const int column = Next();
+    quantityColumns_[column] = column;
     Number(name);
-    for (const DefinitionSpec& spec : Definitions())
-      if (const std::optional<StockBill> bill = StockBillOf(spec, leftOut_))
-        Item(column, bill->inbound, *bill, window);
+    for (const StockBill& bill : StockBills())
+      Item(column, bill.inbound, bill, *bill.quantity, window);
+  }
+  // The stock at cost at a time: every stock bill's value, in or out.
+  void StockValue(std::string_view name, std::string_view window) {
+    if (valuation_ == Valuation::Price) return Valued(name);
+    const int column = Next();
+    quantityColumns_[column] = column - 1;
+    Number(name);
+    for (const StockBill& bill : StockBills())
+      if (bill.value) Item(column, bill.inbound, bill, *bill.value, window);
   }
   // The quantity the bills of a list moved in the period.
-  void Movement(std::string_view name, std::span<const int32_t> bills) {
+  void Movement(std::string_view name, std::span<const int32_t> ids) {
     const int column = Next();
+    quantityColumns_[column] = column;
     Number(name);
-    for (int32_t id : bills)
-      if (const DefinitionSpec* spec = DefinitionOf(id))
-        if (const std::optional<StockBill> bill = StockBillOf(*spec, leftOut_))
-          Item(column, true, *bill, "");
+    for (const StockBill& bill : BillsOf(ids)) Item(column, true, bill, *bill.quantity, "");
   }
-  // The products' price: a column of its own, not shown (width 0).
+  // What the bills of a list moved in the period is worth: their amount, or their cost.
+  void MovementValue(std::string_view name, std::span<const int32_t> ids) {
+    if (valuation_ == Valuation::Price) return Valued(name);
+    const int column = Next();
+    quantityColumns_[column] = column - 1;
+    Number(name);
+    for (const StockBill& bill : BillsOf(ids))
+      if (bill.value) Item(column, true, bill, *bill.value, "");
+  }
+  // Earlier builds: the quantity in the row above at the price.
+  void Valued(std::string_view name) {
+    const int quantity = Next() - 1;
+    quantityColumns_[Next()] = quantity;
+    Number(name, "[" + std::to_string(Next()) + "]=[" + std::to_string(quantity) + "]*[" +
+                     std::to_string(kPriceColumn) + "]");
+  }
+  // Earlier builds: the products' price, a column of its own, not shown (width 0).
   void Price() {
     Number("单价", "", "0", "");
     const DefinitionSpec& tree = Spec(kProductTree);
@@ -180,8 +235,10 @@ class CostQueryGrids {
   }
 
   static constexpr int kPriceColumn = 16;
+  Valuation valuation_;
   std::span<const int32_t> leftOut_;
   treequerysql::TreeQueryDesign design_;
+  std::map<int, int> quantityColumns_;
 };
 
 treequery::TreeQueryRequest CostQueryRequest(db::Connection& db,
@@ -207,16 +264,16 @@ treequery::Layout CostQueryLayout(const treequerysql::TreeQueryDesign& design) {
           treequerysql::DesignerGridText(design.items)};
 }
 
-void CreateCostTreeQuery(db::Connection& db, std::span<const int32_t> leftOut) {
-  const treequerysql::TreeQueryDesign design = CostQueryGrids(leftOut).Design();
+void CreateCostTreeQuery(db::Connection& db, CostQueryGrids grids) {
+  const treequerysql::TreeQueryDesign design = grids.Design();
   treequery::WriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
   treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
 }
 
 // Whether the bill's product field looks up the products in the set.
 bool MovesProducts(db::Connection& db, int32_t bill) {
-  const billset::billstorage::StockBill* stock = nullptr;
-  for (const billset::billstorage::StockBill& b : billset::billstorage::kStockBills)
+  const storage::StockBill* stock = nullptr;
+  for (const storage::StockBill& b : storage::kStockBills)
     if (b.bill == bill) stock = &b;
   return stock && !db.Execute(
                          "select 1 from ta_tablestruct where l_id = $1 and L_tablenameID = $2"
@@ -225,30 +282,130 @@ bool MovesProducts(db::Connection& db, int32_t bill) {
                        .IsEOF();
 }
 
-}  // namespace
-
-void CreateDeliveredQueries(db::Connection& db, std::span<const int32_t> leftOut) {
-  CreateCostTreeQuery(db, leftOut);
+// Whether the set declares every field the design's items sum and link by.
+bool DeclaresEveryItemField(db::Connection& db, const treequerysql::TreeQueryDesign& design) {
+  std::vector<int32_t> tables, fields;
+  for (const GridRow& item : design.items)
+    for (size_t cell : {9, 10})
+      if (cell < item.size() && !item[cell].empty()) {
+        tables.push_back(std::stoi(item[8]));
+        fields.push_back(std::stoi(item[cell]));
+      }
+  return db
+      .Execute(
+          "select 1 from unnest($1::int[], $2::int[]) as w (t, f) where not exists"
+          " (select 1 from ta_tablestruct where L_tablenameID = w.t and l_id = w.f) limit 1",
+          {db::Param::IntArray(tables), db::Param::IntArray(fields)})
+      .IsEOF();
 }
 
-std::span<const int32_t> BillsLeftOutBefore() {
-  return kLeftOutBefore;
+bool StoredLayoutIs(db::Connection& db, const treequery::Layout& layout) {
+  db::Recordset stored =
+      db.Execute("select l_grid, l_grid1 from ta_treequery where l_id = $1", {kCostQuery});
+  return !stored.IsEOF() && stored.Fields(0).AsText() == layout.headGrid &&
+         stored.Fields(1).AsText() == layout.itemGrid;
+}
+
+// A listed movement: the stock detail's column (the client's grid column, the query column + 1),
+// the detail table it comes from, the factor its stock movement is shown with, and the window of
+// dates (0 the period, 1 before its start, 2 up to its end).
+struct ListedMovement {
+  int tag;
+  int32_t table;
+  int factor;
+  int window;
+};
+
+std::vector<ListedMovement> ListedMovements(CostQueryGrids grids) {
+  const treequerysql::TreeQueryDesign design = grids.Design();
+  std::vector<ListedMovement> listed;
+  for (const auto& [column, quantityColumn] : grids.QuantityColumns())
+    for (const GridRow& item : design.items) {
+      if (std::stoi(item[2]) != quantityColumn) continue;
+      const int32_t table = std::stoi(item[8]);
+      int direction = 1;
+      for (const storage::StockBill& bill : storage::kStockBills)
+        if (bill.bill + 1 == table && !bill.BringsIn()) direction = -1;
+      const int window = item[12] == "√" ? 1 : item[12] == "√√" ? 2 : 0;
+      listed.push_back({column + 1, table, (item[3] == "加项" ? 1 : -1) * direction, window});
+    }
+  return listed;
+}
+
+// Movements of p_item_moves come with the sign they move stock by; a column shows a bill's
+// movements with the sign its item adds them by (and adding 0 makes a -0 of a quantity taken out
+// the 0 the list shows).
+void WriteDocumentList(db::Connection& db, const std::vector<ListedMovement>& listed) {
+  std::string values;
+  for (const ListedMovement& m : listed)
+    values += (values.empty() ? "" : ", ") +
+              ("(" + std::to_string(m.tag) + ", " + std::to_string(m.table) + ", " +
+               std::to_string(m.factor) + ", " + std::to_string(m.window) + ")");
+  const std::string columns = values.empty()
+                                  ? "select null::int, null::int, null::int, null::int where false"
+                                  : "values " + values;
+  db.Execute(
+      "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
+      " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
+      " l_fsl double precision) language sql stable as $body$ "
+      "with d as (select coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp as b,"
+      "                  coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp as e),"
+      " c (l_tag, l_table, l_factor, l_window) as (" +
+      columns +
+      "),"
+      " m as (select * from p_item_moves(p_product) where p_warehouse = 0 or l_ck = p_warehouse),"
+      " listed as ("
+      "  select m.l_date, m.l_table, m.l_billid, m.l_count * c.l_factor as l_count,"
+      "         m.l_fsl * c.l_factor as l_fsl"
+      "    from m join c on c.l_table = m.l_table and c.l_tag = p_tag cross join d"
+      "   where case c.l_window when 1 then m.l_date < d.b when 2 then m.l_date <= d.e"
+      "         else m.l_date >= d.b and m.l_date <= d.e end"
+      "  union all"
+      "  select m.l_date, m.l_table, m.l_billid, m.l_count, m.l_fsl from m cross join d"
+      "   where not exists (select 1 from c where c.l_tag = p_tag)"
+      "     and m.l_date >= d.b and m.l_date <= d.e)"
+      " select (coalesce(t.l_name, '') || ' ' || l.l_billid)::varchar, l.l_count + 0,"
+      "        l.l_fsl + 0"
+      "   from listed as l left join ta_tablename as t on t.l_id = l.l_table - 1"
+      "  order by l.l_date, l.l_table, l.l_billid $body$");
+}
+
+}  // namespace
+
+void CreateDeliveredQueries(db::Connection& db) {
+  CreateCostTreeQuery(db, CostQueryGrids(Valuation::Cost));
+  CreateDocumentList(db);
+}
+
+void CreateEarlierCostQuery(db::Connection& db, EarlierCostQuery which) {
+  CreateCostTreeQuery(
+      db, CostQueryGrids(Valuation::Price, which == EarlierCostQuery::PricedWithoutArrivalAndIssue
+                                               ? std::span<const int32_t>(kLeftOutBefore)
+                                               : std::span<const int32_t>()));
 }
 
 void UpgradeDeliveredQueries(db::Connection& db) {
-  for (int32_t bill : kLeftOutBefore)
-    if (!MovesProducts(db, bill)) return;
-  const treequery::Layout before = CostQueryLayout(CostQueryGrids(BillsLeftOutBefore()).Design());
-  db::Recordset stored =
-      db.Execute("select l_grid, l_grid1 from ta_treequery where l_id = $1", {kCostQuery});
-  if (stored.IsEOF() || stored.Fields(0).AsText() != before.headGrid ||
-      stored.Fields(1).AsText() != before.itemGrid)
-    return;
-  const treequerysql::TreeQueryDesign design = CostQueryGrids().Design();
-  treequery::RewriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
-  db.Execute("update ta_tablename set l_TreeID = $2 where l_id = $1",
-             {kCostQuery, design.treeTable});
-  treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
+  const treequerysql::TreeQueryDesign design = CostQueryGrids(Valuation::Cost).Design();
+  const bool earlier =
+      StoredLayoutIs(db,
+                     CostQueryLayout(CostQueryGrids(Valuation::Price, kLeftOutBefore).Design())) ||
+      StoredLayoutIs(db, CostQueryLayout(CostQueryGrids(Valuation::Price).Design()));
+  bool moveProducts = true;
+  for (int32_t bill : kLeftOutBefore) moveProducts = moveProducts && MovesProducts(db, bill);
+  if (earlier && moveProducts && DeclaresEveryItemField(db, design)) {
+    treequery::RewriteTreeQuery(db, kCostQuery, CostQueryRequest(db, design));
+    db.Execute("update ta_tablename set l_TreeID = $2 where l_id = $1",
+               {kCostQuery, design.treeTable});
+    treequery::StoreLayout(db, kCostQuery, CostQueryLayout(design));
+  }
+  CreateDocumentList(db);
+}
+
+void CreateDocumentList(db::Connection& db) {
+  const CostQueryGrids delivered(Valuation::Cost);
+  WriteDocumentList(db, StoredLayoutIs(db, CostQueryLayout(CostQueryGrids(delivered).Design()))
+                            ? ListedMovements(delivered)
+                            : std::vector<ListedMovement>());
 }
 
 }  // namespace koval::delivered

@@ -1,22 +1,30 @@
 #pragma once
 // The query the account-set template carries beside the bill set's definitions: the tree query of
 // stock costs (definition 82), made by the tree-query designer's generator and written as
-// Billcore's tree-query creator writes one. Run after the bill set's tables exist.
-#include <cstdint>
-#include <span>
-
+// Billcore's tree-query creator writes one, and the list of the documents behind one of its
+// figures (p_DW_KC_ShowDJ, the stock detail). Run after the bill set's tables exist.
 #include "platform/db/Connection.h"
 
 namespace koval::delivered {
 
-// The bills left out are counted in no column of the query (as the last build's sets have it
-// when given BillsLeftOutBefore()).
-void CreateDeliveredQueries(db::Connection& db, std::span<const int32_t> leftOut = {});
-std::span<const int32_t> BillsLeftOutBefore();
+void CreateDeliveredQueries(db::Connection& db);
 
-// A set made by the last build, whose query left out the arrival and the sales issue when they
-// moved the contracts' and orders' items: once both move products, the query counts them too.
-// A query the implementer has changed since is left as it is.
+// The stock-cost query as earlier builds delivered it, valued at the products' price: leaving out
+// the arrival and the sales issue (when they moved the contracts' and orders' items), or counting
+// them. What a set of such a build holds, for the upgrade to recognise.
+enum class EarlierCostQuery { PricedWithoutArrivalAndIssue, Priced };
+void CreateEarlierCostQuery(db::Connection& db, EarlierCostQuery which);
+
+// A set whose stock-cost query is still one an earlier build delivered gets the query as it is
+// delivered now, once its arrival and sales issue move products and its outbound bills have
+// their cost fields; a query the implementer has changed since is left as it is. The document
+// list is made anew for the query the set holds.
 void UpgradeDeliveredQueries(db::Connection& db);
+
+// The stock detail's document list: for the stock-cost query as delivered, the movements behind
+// the figure of the column asked about (its quantity; an amount column, the quantity it values),
+// each with the sign the column counts it by; for any other column, or a query that is not the
+// delivered one, every movement in the period. Warehouse 0 lists every warehouse's.
+void CreateDocumentList(db::Connection& db);
 
 }  // namespace koval::delivered

@@ -251,22 +251,6 @@ void CreateTreeStock(db::Connection& db) {
       " order by c.l_id $body$");
 }
 
-// The documents that moved a product in a warehouse in a period, for the stock-detail dialog:
-// the bill type's name with the bill number, the count and the quantity. The stock column the
-// caller asks about (p_tag) chooses nothing: every movement is listed.
-void CreateDocumentList(db::Connection& db) {
-  db.Execute(
-      "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
-      " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
-      " l_fsl double precision) language sql stable as $body$ "
-      "select (coalesce(t.l_name, '') || ' ' || m.l_billid)::varchar, m.l_count, m.l_fsl"
-      " from p_item_moves(p_product) as m left join ta_tablename as t on t.l_id = m.l_table - 1"
-      " where m.l_ck = p_warehouse"
-      " and m.l_date >= coalesce(nullif(trim(p_begin), ''), '1900-01-01')::timestamp"
-      " and m.l_date <= coalesce(nullif(trim(p_end), ''), '1900-01-01')::timestamp"
-      " order by m.l_date, m.l_table, m.l_billid $body$");
-}
-
 }  // namespace
 
 void CreateStockProcedures(db::Connection& db) {
@@ -274,7 +258,6 @@ void CreateStockProcedures(db::Connection& db) {
   CreateStockChecks(db);
   CreatePlanCheck(db);
   CreateTreeStock(db);
-  CreateDocumentList(db);
 }
 
 }  // namespace koval::delivered

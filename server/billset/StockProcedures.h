@@ -1,8 +1,8 @@
 #pragma once
 // The stock procedures of the delivered account set that the quantity checks before a save call:
 // p_CPKC, p_YLKC, p_CPKC_rk, p_YLKC_rk, p_CPKC_rk1, p_YLKC_rk1 and p_checkxmcount; and those of
-// the tree pickers: p_CPTreeKC, p_YLTreeKC and p_ckTreeKC; and the stock-detail dialog's document
-// list, p_DW_KC_ShowDJ.
+// the tree pickers: p_CPTreeKC, p_YLTreeKC and p_ckTreeKC. The stock-detail dialog's document list
+// reads their ledger (DeliveredQueries.h).
 #include "platform/db/Connection.h"
 
 namespace koval::delivered {

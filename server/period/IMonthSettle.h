@@ -57,6 +57,13 @@ class IMonthSettle {
   // failed repricing among them), when every period is left as it was before the call.
   virtual Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
                               int32_t Record) = 0;
+  // What the costs tree query TableID shows up to Date rest on: a PackedGrid with a row per data
+  // column (numbered from 1) whose figures month-end costing writes (its items sum a row's cost,
+  // the amount of a cost-valued or transfer row, or a column that is one of those), the second
+  // cell naming the first month from the opening period's up to Date's that is neither costed
+  // (by 计算成本 or 结账, and not cleared since) nor settled: "前期" or "2025年04月". No row when
+  // the query shows no cost or every month is costed; empty on failure.
+  virtual Variant UncostedColumns(int32_t TableID, const std::string& Date) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -72,6 +79,7 @@ class IMonthSettle {
             .Method("SettleDW_FillCB", 10, &IMonthSettle::SettleDW_FillCB)
             .Method("Settle_FillCB", 11, &IMonthSettle::Settle_FillCB)
             .Method("SettleWhole", 12, &IMonthSettle::SettleWhole)
+            .Method("UncostedColumns", 13, &IMonthSettle::UncostedColumns)
             .Build();
     return table;
   }

@@ -312,8 +312,9 @@ void MonthSettle::SettleCostMonth(db::Connection& db, CostingMode mode, const Co
   run.ClearFromMonth();
   run.RecordReceipts();
   run.AverageCosts();
+  run.MoveTransfers();
   run.CostIssues();
-  run.ValueCostedTables(false);
+  run.ValueCostedTables();
   run.CarryForward();
 }
 

@@ -4,6 +4,7 @@
 // those numbers and fills statement texts with the quoted names built from them.
 #include "server/period/MonthSettleCost.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/db/Error.h"
@@ -19,6 +20,7 @@ constexpr int32_t kPriceRole = 3;
 constexpr int32_t kAmountRole = 4;
 constexpr int32_t kReceivingWarehouseRole = 5;
 constexpr int32_t kIssuingWarehouseRole = 6;
+constexpr int32_t kCostRole = 7;
 
 }  // namespace
 
@@ -62,6 +64,7 @@ db::Params CostRun::MonthParams(db::Params more) const {
 
 void ClearCostRows(db::Connection& db, const CostMonth& from) {
   db.Execute("delete from ta_cb where l_date >= $1::timestamp", {from.FirstDay()});
+  db.Execute("delete from TA_CostedMonth where l_Year * 12 + l_Month - 1 >= $1", {from.Ordinal()});
 }
 
 // Balance rows of earlier months stay: they are what the month carries in.
@@ -70,23 +73,29 @@ void CostRun::ClearFromMonth() {
 }
 
 std::vector<CostRun::Entry> CostRun::ReadEntries(std::string_view sql) {
+  const std::vector<int32_t>& transfers = TransferTables();
   std::vector<Entry> entries;
-  for (db::Recordset rs = db_.Execute(sql); !rs.IsEOF(); rs.MoveNext())
-    entries.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt()});
+  for (db::Recordset rs = db_.Execute(sql); !rs.IsEOF(); rs.MoveNext()) {
+    const Entry entry{rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
+    if (std::find(transfers.begin(), transfers.end(), entry.table) == transfers.end())
+      entries.push_back(entry);
+  }
   return entries;
 }
 
-// A head with a receiving and an issuing warehouse makes its bill a transfer: its detail table
-// issues stock from the issuing side, once per issuing field.
-void CostRun::AppendTransfers(std::vector<Entry>& entries) {
-  for (db::Recordset rs =
-           db_.Execute("select l_tablenameid from ta_billstruct"
-                       " where l_FliedProperty = 6"
-                       "   and l_tablenameid in (select l_tablenameid from ta_billstruct"
-                       "                          where l_FliedProperty = 5)"
-                       " order by l_tablenameid, l_number");
-       !rs.IsEOF(); rs.MoveNext())
-    entries.push_back({rs.Fields(0).AsInt() + 1, -1});
+const std::vector<int32_t>& CostRun::TransferTables() {
+  if (!transferTables_) {
+    transferTables_.emplace();
+    for (db::Recordset rs =
+             db_.Execute("select distinct l_tablenameid + 1 from ta_billstruct"
+                         " where l_FliedProperty = 6"
+                         "   and l_tablenameid in (select l_tablenameid from ta_billstruct"
+                         "                          where l_FliedProperty = 5)"
+                         " order by 1");
+         !rs.IsEOF(); rs.MoveNext())
+      transferTables_->push_back(rs.Fields(0).AsInt());
+  }
+  return *transferTables_;
 }
 
 // Where several fields carry one role, the last in field order wins. Receipts take their
@@ -117,6 +126,9 @@ CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
         break;
       case kIssuingWarehouseRole:
         if (group != Group::Inbound) roles.warehouse = field;
+        break;
+      case kCostRole:
+        roles.cost = field;
         break;
       default:
         break;
@@ -153,16 +165,16 @@ SlotNames CostRun::Names(const Entry& entry, const Roles& roles) const {
           {"warehouse", Column(roles.warehouse)}};
 }
 
-// target := the average unit cost × the row's quantity, to 2 decimals: the average of the row's
+// targets := the average unit cost × the row's quantity, to 2 decimals: the average of the row's
 // product (in its warehouse when the mode keeps stock per warehouse and the statement has one;
 // else the product's first, by warehouse). A missing average gives NULL, or 0 where
 // missingAsZero. The rows with an average and those without are written by one statement each,
 // which reads the averages once: looked up row by row, they cost a month of a million lines
 // seconds.
-void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
-                        int32_t headWarehouse, bool missingAsZero) {
+void CostRun::WriteCost(const Entry& entry, const Roles& roles,
+                        const std::vector<std::string>& targets, int32_t headWarehouse,
+                        bool missingAsZero) {
   SlotNames names = Names(entry, roles);
-  names.push_back({"target", std::string(target)});
   const bool fromHead = headWarehouse != kRowWarehouse;
   std::string warehouse;
   if (fromHead && headWarehouse > 0) warehouse = "b." + HeadColumn(headWarehouse);
@@ -182,17 +194,24 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles, std::string_view
   names.push_back({"alsoHead", fromHead ? ", " + head : ""});
   names.push_back({"fromHead", fromHead ? "from " + head : ""});
   names.push_back({"onHead", fromHead ? "a.l_billid = b.l_billid and" : ""});
-  names.push_back({"missing", missingAsZero
-                                  ? FillSlots("round((0 * a.{quantity})::numeric, 2)", names)
-                                  : "null"});
+  const std::string missing =
+      missingAsZero ? FillSlots("round((0 * a.{quantity})::numeric, 2)", names) : "null";
+  std::string withAverage, without;
+  for (const std::string& target : targets) {
+    withAverage += (withAverage.empty() ? "" : ", ") + target +
+                   FillSlots(" = round((v.l_dj * a.{quantity})::numeric, 2)", names);
+    without += (without.empty() ? "" : ", ") + target + " = " + missing;
+  }
+  names.push_back({"withAverage", withAverage});
+  names.push_back({"without", without});
   static constexpr std::string_view kWithAverage = R"(
     update {table} as a
-       set {target} = round((v.l_dj * a.{quantity})::numeric, 2)
+       set {withAverage}
       from {averages} as v {alsoHead}
      where {match} and {onHead} a.l_date >= $1::timestamp and a.l_date < $2::timestamp)";
   static constexpr std::string_view kWithout = R"(
     update {table} as a
-       set {target} = {missing}
+       set {without}
       {fromHead}
      where {onHead} a.l_date >= $1::timestamp and a.l_date < $2::timestamp
        and not exists (select 1 from {averages} as v where {match}))";
@@ -270,21 +289,33 @@ void CostRun::RecordReceipts() {
 // receipts, per product (and warehouse). A group without stock gets no average, so nothing is
 // divided by a zero count; a negative count still has one.
 void CostRun::AverageCosts() {
+  Averages(false);
+}
+
+void CostRun::Averages(bool withoutTransferIssues) {
   db_.MarkSessionState();
-  const SlotNames names{{"movements", Movements()}};
+  db_.Execute("drop table if exists pg_temp.cost_a");
+  std::string transfers;
+  for (int32_t table : TransferTables())
+    transfers += (transfers.empty() ? "" : ", ") + std::to_string(table);
+  const SlotNames names{
+      {"movements", Movements()},
+      {"moved", withoutTransferIssues && !transfers.empty()
+                    ? " where not (l_state = -1 and l_tablenameid in (" + transfers + "))"
+                    : ""}};
   db_.Execute(FillSlots(mode_ == CostingMode::PerWarehouse ? R"(
     create temp table cost_a on commit drop as
     select l_CPID, l_CK, coalesce(sum(l_count), 0) as l_count,
            coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
       from (select l_CPID, l_CK, l_count, l_Money from ta_cb
-            union all select l_CPID, l_CK, l_count, l_Money from {movements}) as c
+            union all select l_CPID, l_CK, l_count, l_Money from {movements}{moved}) as c
      group by l_CPID, l_CK)"
                                                            : R"(
     create temp table cost_a on commit drop as
     select l_CPID, 0 as l_CK, coalesce(sum(l_count), 0) as l_count,
            coalesce(sum(l_Money), 0) as l_money, 0::double precision as l_dj
       from (select l_CPID, l_count, l_Money from ta_cb
-            union all select l_CPID, l_count, l_Money from {movements}) as c
+            union all select l_CPID, l_count, l_Money from {movements}{moved}) as c
      group by l_CPID)",
                         names));
   db_.Execute("delete from cost_a where abs(l_count) <= 0.00000001");
@@ -296,55 +327,74 @@ void CostRun::AverageCosts() {
   db_.Execute("analyze cost_a");
 }
 
-// Issues are priced at the one average of the month; recording them does not change it.
+// Per product, what a transfer takes out and brings in cancels, and the averages stay as they
+// are. A row without an average moves its count without money, as an issue does.
+void CostRun::MoveTransfers() {
+  for (int32_t table : TransferTables()) {
+    const int32_t head = table - 1;
+    const int32_t receiving = HeadWarehouse(head, "l_FliedProperty = 5");
+    const int32_t issuing = HeadWarehouse(head, "l_FliedProperty = 6");
+    Roles roles = ReadRoles(table, Group::Outbound);
+    roles.warehouse = 0;  // the head's two warehouses are what it moves between
+    std::vector<std::string> targets{"l_cb"};
+    if (roles.amount != 0) targets.push_back(Column(roles.amount));
+    WriteCost({table, -1}, roles, targets, issuing, false);
+    RecordMovements({table, -1}, roles, "a.l_cb", issuing);
+    RecordMovements({table, 1}, roles, "a.l_cb", receiving);
+  }
+  if (mode_ == CostingMode::PerWarehouse && !TransferTables().empty()) Averages(true);
+}
+
+// Issues are priced at the one average of the month; recording them does not change it. The
+// cost goes into l_cb and, where the rows have one, their cost field.
 void CostRun::CostIssues() {
-  std::vector<Entry> entries = ReadEntries(
+  const std::vector<Entry> entries = ReadEntries(
       "select l_id, l_FliedProperty from ta_tablename"
       " where l_type in (5, 12) and l_cbpeoperty = -1"
       "   and coalesce(l_FliedProperty, 0) in (1, -1)"
       " order by l_id");
-  AppendTransfers(entries);
   for (const Entry& entry : entries) {
     const Roles roles = ReadRoles(entry.table, Group::Outbound);
+    std::vector<std::string> targets{"l_cb"};
+    if (roles.cost != 0) targets.push_back(Column(roles.cost));
     if (roles.warehouse != 0) {
-      WriteCost(entry, roles, "l_cb", kRowWarehouse, false);
+      WriteCost(entry, roles, targets, kRowWarehouse, false);
       RecordMovements(entry, roles, "a.l_cb", kRowWarehouse);
       continue;
     }
     const int32_t head = HeadWarehouseForIssue(entry.table - 1, entry.sign);
     if (head != 0) {
-      WriteCost(entry, roles, "l_cb", head, false);
+      WriteCost(entry, roles, targets, head, false);
       RecordMovements(entry, roles, "a.l_cb", head);
       continue;
     }
     // No warehouse of the role the sign asks for: the rows are costed (by the receiving
     // warehouse, if the head has one) but move no stock.
-    WriteCost(entry, roles, "l_cb", HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
+    WriteCost(entry, roles, targets, HeadWarehouse(entry.table - 1, "l_FliedProperty = 5"), false);
   }
 }
 
-void CostRun::ValueCostedTables(bool withTransfers) {
-  std::vector<Entry> entries = ReadEntries(
+void CostRun::ValueCostedTables() {
+  const std::vector<Entry> entries = ReadEntries(
       "select l_id, case when l_FliedProperty = 2 then 1 else -1 end from ta_tablename"
       " where l_type in (5, 12) and l_FliedProperty in (2, -2)"
       " order by l_id");
-  if (withTransfers) AppendTransfers(entries);
   for (const Entry& entry : entries) {
     const Roles roles = ReadRoles(entry.table, Group::CostValued);
     const std::string amount = Column(roles.amount);
     if (roles.warehouse != 0) {
-      WriteCost(entry, roles, amount, kRowWarehouse, false);
+      WriteCost(entry, roles, {amount}, kRowWarehouse, false);
       RecordMovements(entry, roles, "a." + amount, kRowWarehouse);
       continue;
     }
     const int32_t head = HeadWarehouse(entry.table - 1, "l_FliedProperty in (5, 6)");
     if (head != 0) {
-      WriteCost(entry, roles, amount, head, true);
+      WriteCost(entry, roles, {amount}, head, true);
       RecordMovements(entry, roles, "a." + amount, head);
       continue;
     }
     // No warehouse anywhere: valued by product alone, whatever the mode; no stock moves.
-    WriteCost(entry, roles, amount, kRowWarehouse, false);
+    WriteCost(entry, roles, {amount}, kRowWarehouse, false);
   }
 }
 
@@ -367,6 +417,9 @@ void CostRun::CarryForward() {
                         names));
   // Movements an interrupted run of an earlier build left in the cost table are folded too.
   db_.Execute("delete from ta_cb where l_id = 1");
+  db_.Execute(
+      "insert into TA_CostedMonth (l_Year, l_Month, l_CostDate) values ($1, $2, localtimestamp)",
+      {month_.year, month_.month});
 }
 
 }  // namespace koval::period

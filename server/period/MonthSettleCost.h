@@ -10,6 +10,7 @@
 // and the amounts the production and repricing steps compute are kept as they are. A count whose
 // magnitude is at most 0.00000001 is no stock: no unit cost is computed from it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,7 +51,8 @@ using server::quoted::HeadColumn;
 using server::quoted::Table;
 
 // Removes every cost row dated from the month's first day on: the balances of that month and of
-// every later month (and movements an interrupted run left there).
+// every later month (and movements an interrupted run left there), and the record that those
+// months were costed.
 void ClearCostRows(db::Connection& db, const CostMonth& from);
 
 // The weighted-average cost engine's steps for one month, on the caller's connection and inside
@@ -65,12 +67,16 @@ class CostRun {
   void RecordReceipts();
   // The average unit cost of everything carried into the month plus its receipts.
   void AverageCosts();
+  // Moves the stock of every transfer row from its issuing warehouse to its receiving one at the
+  // issuing side's average cost, which goes into l_cb and the row's amount; per warehouse the
+  // receiving side's average then takes the stock moved in.
+  void MoveTransfers();
   // Writes the cost of every outbound row into l_cb and records the issues.
   void CostIssues();
-  // Writes the cost into the amount of every cost-valued row and records it; withTransfers also
-  // values the detail tables of transfer bills (issuing side) this way.
-  void ValueCostedTables(bool withTransfers);
-  // Folds the month's movements into one balance row per product (and warehouse).
+  // Writes the cost into the amount of every cost-valued row and records it.
+  void ValueCostedTables();
+  // Folds the month's movements into one balance row per product (and warehouse), and records
+  // the month as costed.
   void CarryForward();
 
   // The parameters of a statement over the month's rows: every one binds the month's first day
@@ -91,11 +97,18 @@ class CostRun {
     int32_t price = 0;
     int32_t amount = 0;
     int32_t warehouse = 0;
+    int32_t cost = 0;  // an outbound row's 成本, written beside its l_cb
   };
   enum class Group { Inbound, Outbound, CostValued };
 
+  // The entries the query answers, the detail tables of transfers left out: they are moved by
+  // MoveTransfers alone, whatever costing group their definitions also list them in.
   std::vector<Entry> ReadEntries(std::string_view sql);
-  void AppendTransfers(std::vector<Entry>& entries);
+  // The detail tables of the bills whose head has a receiving and an issuing warehouse.
+  const std::vector<int32_t>& TransferTables();
+  // The averages of the balances and the month's movements so far; the issuing side of the
+  // transfers left out, so a transfer does not change the average of the warehouse it leaves.
+  void Averages(bool withoutTransferIssues);
   Roles ReadRoles(int32_t table, Group group);
   int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
   int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
@@ -103,7 +116,7 @@ class CostRun {
   // headWarehouse: the head field a row's warehouse comes from, or kRowWarehouse for the row's
   // own warehouse field (none: the product alone keys the average).
   static constexpr int32_t kRowWarehouse = -1;
-  void WriteCost(const Entry& entry, const Roles& roles, std::string_view target,
+  void WriteCost(const Entry& entry, const Roles& roles, const std::vector<std::string>& targets,
                  int32_t headWarehouse, bool missingAsZero);
   void RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                        int32_t headWarehouse);
@@ -115,6 +128,7 @@ class CostRun {
   CostingMode mode_;
   CostMonth month_;
   bool movementsMade_ = false;
+  std::optional<std::vector<int32_t>> transferTables_;
 };
 
 }  // namespace koval::period

@@ -174,12 +174,13 @@ void MonthSettle::SettleCostMonthDW(db::Connection& db, period::CostingMode mode
   if (std::abs(amount) > kNoAmount) AllocateAmount(run, amount);
   CostProduction(run);
   QuantityRatios(run);
-  // Production rows written above feed the average where they are receipts; transfers are also
-  // valued by the cost-valued group.
+  // Production rows written above feed the average where they are receipts; transfers move what
+  // they move at the cost of the warehouse they leave, as in the weighted-average run.
   run.RecordReceipts();
   run.AverageCosts();
+  run.MoveTransfers();
   run.CostIssues();
-  run.ValueCostedTables(true);
+  run.ValueCostedTables();
   ConvertByRatios(run);
   run.CarryForward();
 }

@@ -196,6 +196,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.SettleDW_FillCB", {"2024", "$months", "0"}},
     {"Billcore.MonthSettle.Settle_FillCB", {"2024", "$months", "0", "0"}},
     {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
+    {"Billcore.MonthSettle.UncostedColumns", {"82", "{}"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",

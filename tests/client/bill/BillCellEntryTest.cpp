@@ -104,6 +104,32 @@ TEST_F(BillModelTest, KeysMoveBetweenCellsAndEnterOnTheLastCellAddsARow) {
   EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
 }
 
+// An issue's 成本 is what the month end writes: its cell opens no editor, and Enter on the amount
+// before it goes on to a new row, as on a bill's last cell.
+TEST_F(BillModelTest, AnIssuesCostTakesNoTypingAndEnterPassesOverIt) {
+  std::string rights = "," + std::to_string(kRequisition) + ",";
+  for (auto rs = client_.QueryAccountSet(
+           "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kRequisition});
+       !rs.IsEOF(); rs.MoveNext())
+    rights += std::to_string(rs.Fields(0).AsInt()) + ",";
+  LogIn(client_.AddOperator("钱七", "", rights));
+  // The requisition's grid: 产品, 数量, 单价, 金额, 成本.
+  constexpr int kIssued = 3, kIssuePrice = 4, kIssueAmount = 5, kCost = 6;
+  auto m = Open(kRequisition);
+  ASSERT_EQ(m->Grid().sheet.Cols(), 7);
+  m->OnNew();
+  Choose(*m, 1, kProduct, "螺丝");
+  Type(*m, 1, kIssued, "3");
+  Type(*m, 1, kIssuePrice, "2.5");
+  EXPECT_EQ(Cell(*m, 1, kIssueAmount), "7.50");
+  m->SetGridCell(1, kCost);
+  EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::None);
+  m->SetGridCell(1, kIssueAmount);
+  m->OnKeyDown(BillKey::Enter);
+  EXPECT_EQ(m->DataRowCount(), 2);
+  EXPECT_EQ(std::pair(m->GridRow(), m->GridCol()), std::pair(2, kProduct));
+}
+
 TEST_F(BillModelTest, PickedItemsFillTheEditedCellAndRowsOfTheirOwn) {
   auto m = Open();
   m->hooks.pickItems = [](const ItemPickRequest& request, ItemPickResult& result) {

@@ -27,7 +27,9 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/CXPButton.h"
+#include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
+#include "server/period/IMonthSettle.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
@@ -102,6 +104,25 @@ TEST_F(FinanceViewsTest, TheMonthEndCommandOpensTheWindowThatSettlesTheMarkedPer
   EXPECT_EQ(vouchers->Model().OneBillMode, 0);
   test::Click(test::Button(*dlg, "转凭证设置"));
   EXPECT_EQ(theApp.TurnVoucherSetWindow.data(), vouchers);
+}
+
+// Costs asked for one month whose opening period is not settled: the refusal names the period
+// to tick first, and once it is ticked too the costs are computed.
+TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) {
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
+  ASSERT_TRUE(dlg);
+  ClickRow(*dlg->MonthList, 2);
+  test::Click(test::Button(*dlg, "计算成本"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"必须按月进行计算成本!请从前期起逐月勾选到04月。"});
+  desk.GrabAtBothSizes("CSettleDlg_costOrder");
+  boxes_.Clear();
+  ClickRow(*dlg->MonthList, 0);
+  ClickRow(*dlg->MonthList, 1);
+  test::Click(test::Button(*dlg, "计算成本"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"计算成本成功!"});
+  EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
 }
 
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
@@ -287,14 +308,19 @@ void ChooseFromPopup(const QString& text) {
   ADD_FAILURE() << "no item " << text.toStdString();
 }
 
-// The operator opens the stock-cost tree query from its menu, shows it, right-clicks in its window
-// and chooses 库存成本转凭证: the cost-to-voucher dialog opens with the query's totals.
+// Types a date into a date edit of the window, section by section.
+void TypeDate(QWidget* edit, const QDate& date) {
+  test::DoubleClick(edit, {8, edit->height() / 2});
+  test::Type(date.toString("yyyyMMdd"));
+}
+
+// The operator opens the stock-cost tree query from its menu, shows June, right-clicks in its
+// window and chooses 库存成本转凭证: the cost-to-voucher dialog opens with the query's totals.
 TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDialog) {
-  // Today's receipt of ten lamps, priced at 12.5 each: the query, which shows today, values the
-  // stock at 125.
-  Exec("update ta_9 set l_1245 = 12.5 where l_id = 50004");
-  SaveBill(bills::kPurchaseReceipt, QDate::currentDate().toString(Qt::ISODate).toStdString(),
-           {{2, "1"}}, {{{88, "50004"}, {72, "10"}, {3017, "14"}, {2017, "140"}}});
+  // June's receipt of ten lamps at 14 each: once the months up to June are costed, the query
+  // values the stock at the 140 they cost.
+  SaveBill(bills::kPurchaseReceipt, "2025-06-10", {{2, "1"}},
+           {{{88, "50004"}, {72, "10"}, {3017, "14"}, {2017, "140"}}});
   // An operator whose console holds the query.
   const int clerk = client_.AddOperator("赵六", "secret", ",82,");
   LogIn(kLoginDate, clerk, "secret");
@@ -324,17 +350,28 @@ TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDi
   const QRect rootRect = query->m_tree->visualItemRect(root);
   QTest::mouseClick(query->m_tree->viewport(), Qt::LeftButton, {},
                     QPoint(rootRect.left() + 4, rootRect.center().y()));
+  TypeDate(query->m_dtStart, QDate(kYear, 6, 1));
+  TypeDate(query->m_dtEnd, QDate(kYear, 6, 30));
   QAction* show = frame->CommandAction(command::kShowQuery);
   ASSERT_TRUE(show);
   QWidget* showButton = nullptr;
   for (QToolBar* bar : frame->findChildren<QToolBar*>())
     if (QWidget* button = bar->widgetForAction(show)) showButton = button;
   ASSERT_TRUE(showButton);
+  // Not costed yet: the query says so and shows the receipt's amount, but no stock at cost.
+  boxes_.Clear();
   QTest::mouseClick(showButton, Qt::LeftButton);
   const ui::FlexGrid* grid = query->MainGrid();
   ASSERT_GT(grid->Rows(), 2);
+  EXPECT_EQ(boxes_.Texts(), Lines{"前期尚未计算成本,表中的成本金额不显示!"});
+  EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, 6).trimmed(), "140.00");
+  EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, 12).trimmed(), "");
+  auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
+  ASSERT_TRUE(settlement);
+  ASSERT_EQ(settlement->Settle(kYear, Variant::IntList({0, 3, 4, 5, 6}), 0), Variant::Int(0));
+  QTest::mouseClick(showButton, Qt::LeftButton);
   const QString totals = grid->TextMatrix(grid->Rows() - 1, 12).trimmed();
-  EXPECT_EQ(totals, "125.00");
+  EXPECT_EQ(totals, "140.00");
   test::GrabScreen(*frame, "CostQueryWithItsMenu");
 
   bool ran = false;

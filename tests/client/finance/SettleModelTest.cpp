@@ -197,29 +197,38 @@ TEST_F(SettleModelTest, AFailurePartWayLeavesEveryMonthAsTheCommandFoundIt) {
   EXPECT_EQ(Records(), (Lines{"0|0|1", "2025|3|1", "2025|4|1"}));
 }
 
+enum class Command { Settle, Unsettle, ComputeCost };
+
 struct RefusedCase {
   const char* name;
   std::vector<int> rows;
-  bool unsettle;
+  Command command;
   const char* message;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SettleRefusals : public SettleModelTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 // Nothing is sent when the marks break the order, name a month after the login month, or are
-// none at all.
+// none at all. A break of the order names the period to mark first and the last one marked.
 TEST_P(SettleRefusals, TheMarksAreRefusedAndNothingChanges) {
   const RefusedCase& c = GetParam();
   model_.OnInitDialog();
   Mark({0});
   ASSERT_TRUE(model_.OnSettle());
-  if (c.unsettle) model_.OnToggleUnsettleMode();
+  if (c.command == Command::Unsettle) model_.OnToggleUnsettleMode();
   messages_.Clear();
   Mark(c.rows);
-  const bool done = c.unsettle ? model_.OnUnSettle() : model_.OnSettle();
+  const bool done = c.command == Command::Unsettle ? model_.OnUnSettle()
+                    : c.command == Command::Settle ? model_.OnSettle()
+                                                   : model_.OnComputeCost();
   EXPECT_FALSE(done);
   EXPECT_EQ(Texts(), Lines{c.message});
   EXPECT_EQ(Records(), Lines{"0|0|1"});
+  EXPECT_EQ(Query("select count(*) from ta_cb where l_date >= '2025-03-01'"), Lines{"0"});
 }
 
 std::vector<int> Rows(std::initializer_list<int> rows) {
@@ -228,11 +237,17 @@ std::vector<int> Rows(std::initializer_list<int> rows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettleRefusals,
-    ::testing::Values(RefusedCase{"MonthBeforeNotMarked", Rows({2}), false, "必须按月进行结账!"},
-                      RefusedCase{"AfterTheLoginMonth", Rows({1, 2, 3, 4, 5}), false,
+    ::testing::Values(RefusedCase{"MonthBeforeNotMarked", Rows({2}), Command::Settle,
+                                  "必须按月进行结账!请从03月起逐月勾选到04月。"},
+                      RefusedCase{"MonthsBetweenNotMarked", Rows({1, 3}), Command::Settle,
+                                  "必须按月进行结账!请从04月起逐月勾选到05月。"},
+                      RefusedCase{"CostsOfAMonthBeforeNotMarked", Rows({3}), Command::ComputeCost,
+                                  "必须按月进行计算成本!请从03月起逐月勾选到05月。"},
+                      RefusedCase{"AfterTheLoginMonth", Rows({1, 2, 3, 4, 5}), Command::Settle,
                                   "您只能对当前月份以前的月份进行结账!"},
-                      RefusedCase{"NothingMarked", Rows({}), false, "请选择要结账的月份"},
-                      RefusedCase{"NothingToReverse", Rows({}), true, "请选择要反结账的月份"}),
+                      RefusedCase{"NothingMarked", Rows({}), Command::Settle, "请选择要结账的月份"},
+                      RefusedCase{"NothingToReverse", Rows({}), Command::Unsettle,
+                                  "请选择要反结账的月份"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettleModelTest, UnauditedBillsOfTheMonthStopTheSettlement) {

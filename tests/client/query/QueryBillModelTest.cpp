@@ -63,7 +63,7 @@ TEST_F(QueryBillModelTest, SalesByPeriodRecorderAndCategoryAreSortedLocatedExpor
   QueryBillModel model{app_};
   Open(model, kSalesQuery, 55, "销售明细查询");
   EXPECT_EQ(model.m_bOrderQuery, 0);
-  EXPECT_EQ(model.Columns().gridIds, "230,236,239,3079,247,1074");
+  EXPECT_EQ(model.Columns().gridIds, "230,236,239,3079,247,1074,9005");
   EXPECT_EQ(model.Columns().headIds, "145,151");
   EXPECT_EQ(model.m_dtStart, QDate(2024, 2, 1));
   ASSERT_TRUE(model.Conditions().IsCombo(0));

@@ -111,15 +111,21 @@ class QueryFixture : public ::testing::Test {
     double quantity, price;
   };
   // A sales delivery bill of a partner: product, quantity, auxiliary quantity, price, amount,
-  // warehouse per line; the head's partner and settlement number.
+  // warehouse and cost (none yet) per line; the head's partner and settlement number.
   int32_t Sale(const std::string& date, const std::string& recorder, int32_t partner,
                const std::vector<SaleLine>& lines, bool audited = true) {
     std::string rows;
     for (const SaleLine& line : lines)
       rows += std::to_string(line.product) + "," + std::to_string(line.quantity) + ",0," +
               std::to_string(line.price) + "," + std::to_string(line.quantity * line.price) + "," +
-              std::to_string(kWarehouse) + ",\t;";
+              std::to_string(kWarehouse) + ",0,\t;";
     return SaveBill(kSalesBill, date, recorder, std::to_string(partner) + ",'',", rows, audited);
+  }
+  // What a month end would have written into the deliveries: each row's cost at its product's
+  // price (l_1245) a unit. The months of 2024 lie before the set's opening period, which no
+  // month end costs: the stock-cost query shows them as they stand.
+  void CostAtTheirPrices() {
+    Exec("update ta_55 as r set l_9005 = r.l_236 * p.l_1245 from ta_9 as p where p.l_id = r.l_230");
   }
   // A product weighing bill: the head's product and warehouse; one line of that product.
   int32_t Weighing(const std::string& date, int32_t product, double quantity, double price) {

@@ -6,12 +6,16 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryTreeModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "server/period/IMonthSettle.h"
 #include "tests/client/query/QueryFixture.h"
+#include "tests/support/BillByFields.h"
 #include "tests/support/client/PrintEngine.h"
 
 namespace koval::client::query {
@@ -62,6 +66,7 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
   Sale("2024-02-07", "张三", 8, {{111, 1, 2.5}});
   Sale("2024-03-01", "张三", 7, {{111, 5, 2.5}});
+  CostAtTheirPrices();
   // The layout the operator left: widths (-1 keeps a column's own) and three frozen columns.
   const LayoutFiles files = LayoutFiles::Of(AppSession());
   ASSERT_TRUE(EnsureFolder(files.FixFolder()));
@@ -166,7 +171,7 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
 TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
   struct Product {
     int32_t id, node;
-    double price;  // the product's own price (l_1245), by which the query values quantities
+    double price;  // the product's own price (l_1245), at which the sales were costed
   };
   const std::vector<Product> products = {{111, 60000, 2.5}, {112, 60000, 4}, {121, 20000, 10}};
   struct Sold {
@@ -179,6 +184,7 @@ TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
                                    {"2024-02-07", 7, {{111, 1, 3}, {121, 2, 11}}},
                                    {"2024-03-01", 7, {{112, 9, 5}}}};
   for (const Sold& sale : sales) Sale(sale.date, "张三", sale.partner, sale.lines);
+  CostAtTheirPrices();
   // February's quantity and value of the products passing `take`, as the totals row writes them.
   auto expected = [&](auto take) {
     double quantity = 0, value = 0;
@@ -237,6 +243,7 @@ TEST_F(QueryTreeModelTest, TheTotalsSumOnlyTheMarkedCategories) {
 TEST_F(QueryTreeModelTest, TheStockCostGridIsPrinted) {
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  CostAtTheirPrices();
   test::PdfPrintEngine engine(client_.folder() / "cost.pdf");
   QueryTreeModel model{app_};
   Open(model);
@@ -251,6 +258,120 @@ TEST_F(QueryTreeModelTest, TheStockCostGridIsPrinted) {
        {"库存成本表", "日期:2024-02-01至:2024-02-29", "产成品", "果汁", "原材料", "30.00", "39.00"})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
   EXPECT_LT(page.find("原材料"), page.find("39.00"));
+}
+
+// A month of a shop on the set's first January: 橙汁 carried in from the opening period and
+// bought again at another price, moved to a second warehouse, sold from there beyond what that
+// warehouse holds and returned once; 苹果汁 sold beyond its stock. Until the months are costed
+// the query says so and shows no cost; once they are, its figures are the weighted averages the
+// test works out, and what the month end stored.
+TEST_F(QueryTreeModelTest, AMonthsCostsShowOnceItIsCosted) {
+  const int year = QDate::currentDate().year();
+  const auto day = [&](int y, int month, int d) {
+    return QDate(y, month, d).toString(Qt::ISODate).toStdString();
+  };
+  constexpr int32_t kShop = 32;
+  Exec("insert into ta_72 (l_id, l_3013) values (32, '门市')");
+  const std::string set = client_.accountSet().name();
+  const auto save = [&](int32_t bill, const std::string& date, const test::FieldValues& head,
+                        const std::vector<test::FieldValues>& rows) {
+    EXPECT_GT(test::SaveBillByFields(set, bill, date, head, rows), 0) << bill << " " << date;
+  };
+  const std::string w = std::to_string(kWarehouse), shop = std::to_string(kShop);
+  save(14, day(year - 1, 12, 15), {{2, w}}, {{{88, "111"}, {72, "10"}, {3017, "2"}, {2017, "20"}}});
+  save(14, day(year, 1, 5), {{2, w}},
+       {{{88, "111"}, {72, "20"}, {3017, "2.6"}, {2017, "52"}},
+        {{88, "112"}, {72, "5"}, {3017, "4"}, {2017, "20"}}});
+  save(48, day(year, 1, 8), {{129, shop}, {130, w}}, {{{202, "111"}, {208, "6"}}});
+  save(54, day(year, 1, 10), {{145, "7"}},
+       {{{230, "111"}, {236, "8"}, {3079, "3"}, {247, "24"}, {1074, shop}}});
+  save(26, day(year, 1, 12), {{904, w}}, {{{163, "112"}, {174, "7"}, {3023, "5"}, {3024, "35"}}});
+  save(56, day(year, 1, 20), {{153, "7"}},
+       {{{250, "111"}, {256, "1"}, {3080, "3"}, {267, "3"}, {1075, w}}});
+
+  QueryTreeModel model{app_};
+  model.m_nTableID = kStockCostQuery;
+  model.m_strTitle = "库存成本表";
+  model.OnInitDialog(QDate(year, 1, 31));
+  model.m_dtStart = QDate(year, 1, 1);
+  ASSERT_TRUE(model.ClickMark(Item(model, 10000, 0)));
+  // The grid's row of a node or product: quantities and amounts from 期初 to 退货.
+  const auto shown = [](const QueryGrid& grid, const std::string& name) {
+    const int r = RowOf(grid, name);
+    std::string row = name;
+    for (int c = 3; r > 0 && c < grid.Cols(); ++c) row += "|" + Trimmed(grid.Text(r, c));
+    return row;
+  };
+
+  // Not costed: the costs stay empty, the purchases show their amounts.
+  ASSERT_TRUE(model.OnQuery());
+  EXPECT_EQ(Messages(), Lines{"前期尚未计算成本,表中的成本金额不显示!"});
+  EXPECT_EQ(shown(model.SummaryGrid(), "果汁"), "果汁|10.00||25.00|72.00|||||21.00||15.00||1.00|");
+
+  // 计算成本 of the opening period and January.
+  auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
+  ASSERT_TRUE(settlement);
+  ASSERT_EQ(settlement->Settle_FillCB(year, Variant::IntList({0, 1}), "", 0), Variant::Int(0));
+  messages_.Clear();
+  ASSERT_TRUE(model.OnQuery());
+  EXPECT_EQ(Messages(), Lines{});
+  // 橙汁 averages (10 at 2 + 20 at 2.6) / 30 over every warehouse; 苹果汁 20 / 5.
+  const double orange = (10 * 2.0 + 20 * 2.6) / (10 + 20), apple = 20.0 / 5;
+  const auto money = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::round(value * 100) / 100);
+    return std::string(text);
+  };
+  const double orangeSold = std::round(8 * orange * 100) / 100;
+  const double orangeBack = std::round(1 * orange * 100) / 100;
+  const double appleSold = std::round(7 * apple * 100) / 100;
+  const double orangeLeft = 20 + 52 - orangeSold + orangeBack, appleLeft = 20 - appleSold;
+  ASSERT_TRUE(model.OnSummaryGridDblClick(RowOf(model.SummaryGrid(), "果汁")));
+  EXPECT_EQ(shown(model.DetailGrid(), "橙汁"),
+            "橙汁|10.00|20.00|20.00|52.00|||||23.00|" + money(orangeLeft) + "|8.00|" +
+                money(orangeSold) + "|1.00|" + money(orangeBack));
+  EXPECT_EQ(
+      shown(model.DetailGrid(), "苹果汁"),
+      "苹果汁|||5.00|20.00|||||-2.00|" + money(appleLeft) + "|7.00|" + money(appleSold) + "||");
+  // What the month end stored: the balances of 橙汁 and the cost of the delivery; the transfer
+  // valued at the average and its two warehouses holding 25 and -2.
+  EXPECT_EQ(Query("select round(sum(l_money)::numeric, 2) from ta_cb where l_CPID = 111"),
+            Lines{money(orangeLeft)});
+  EXPECT_EQ(Query("select l_cb, l_9005 from ta_55"), Lines{"19.2|19.2"});
+  EXPECT_EQ(Query("select l_213 from ta_49"), Lines{"14.4"});
+  EXPECT_EQ(Query("select p_stock_balance(111, $1, null, false, null, null)::text,"
+                  " p_stock_balance(111, $2, null, false, null, null)::text",
+                  {kWarehouse, kShop}),
+            Lines{"25|-2"});
+
+  // The stock detail of 橙汁's figures: the documents behind each, in every warehouse.
+  const int orangeRow = RowOf(model.DetailGrid(), "橙汁");
+  const struct {
+    int col;
+    Lines lines;
+  } details[] = {
+      {13, {"销售发货单 1|8.00|", "合 计|8.00|"}},
+      {11,
+       {"采购入库单 1|10.00|", "采购入库单 2|20.00|", "销售发货单 1|-8.00|", "销售退货单 1|1.00|",
+        "合 计|23.00|"}},
+      {12,
+       {"采购入库单 1|10.00|", "采购入库单 2|20.00|", "销售发货单 1|-8.00|", "销售退货单 1|1.00|",
+        "合 计|23.00|"}},
+      {3, {"采购入库单 1|10.00|", "合 计|10.00|"}},
+  };
+  for (const auto& d : details) {
+    const std::optional<QueryTreeModel::StockInputs> inputs =
+        model.BeginStockDetail(orangeRow, d.col);
+    ASSERT_TRUE(inputs) << d.col;
+    EXPECT_EQ(inputs->storeId, 0);
+    const QueryGrid list = StockDetailGrid(*inputs);
+    Lines lines = list.Lines(1);
+    for (std::string& line : lines)
+      for (size_t tab; (tab = line.find('\t')) != std::string::npos;) line[tab] = '|';
+    EXPECT_EQ(lines, d.lines) << d.col;
+  }
+  // The totals row is no product's.
+  EXPECT_FALSE(model.BeginStockDetail(model.DetailGrid().Rows() - 1, 13));
 }
 
 TEST_F(QueryTreeModelTest, RightsThatCannotBeReadRefuseEveryGuardedCommand) {

@@ -7,6 +7,7 @@
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CAccountDetailDlg.h"
 #include "client/query/CFilterDlg.h"
+#include "client/query/CKcMingXiDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "designer/treedesign/TreeQueryConfirm.h"
 #include "server/base/IAccountDetail.h"
@@ -57,6 +58,7 @@ class QueryWindowsTest : public query::QueryFixture {
 TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick) {
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
   Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  CostAtTheirPrices();
   test::MessageBoxes boxes;
   QueryDesk desk;
   CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
@@ -83,7 +85,29 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   EXPECT_FALSE(summary.isVisible());
   EXPECT_EQ(window->m_gridDetail->TextMatrix(1, 2).trimmed().toStdString(), "橙汁");
   desk.GrabAtBothSizes("CQueryTreeDlg_detail");
-  test::DoubleClickCell(*window->m_gridDetail, 1, 2);
+
+  // 橙汁's 销售数量 clicked, then 库存明细 in the window's menu: the delivery behind the 2 sold.
+  test::ScrollToEnd(*window->m_gridDetail, Qt::Horizontal);
+  test::ClickCell(*window->m_gridDetail, 1, 13);
+  Lines detail;
+  test::WhenModal<CKcMingXiDlg>([&](CKcMingXiDlg& dialog) {
+    test::AwaitActive(dialog);
+    for (int r = 1; r < dialog.m_grid->Rows(); ++r)
+      detail.push_back(Trimmed(dialog.m_grid->TextMatrix(r, 0).toStdString()) + "|" +
+                       Trimmed(dialog.m_grid->TextMatrix(r, 1).toStdString()));
+    test::GrabScreen(dialog, "CKcMingXiDlg_sales");
+    test::Click(dialog.ExitButton);
+  });
+  test::RightClick(window, window->mapFromGlobal(window->m_gridDetail->mapToGlobal(QPoint(0, 0))) -
+                               QPoint(0, 10));
+  QMenu* menu = test::OpenMenu();
+  ASSERT_TRUE(menu);
+  test::ChooseInMenu(*menu, "更多");
+  ASSERT_TRUE(test::OpenMenu());
+  test::ChooseInMenu(*test::OpenMenu(), "库存明细");
+  EXPECT_EQ(detail, (Lines{"销售发货单 1|2.00", "合 计|2.00"}));
+
+  test::DoubleClickCell(*window->m_gridDetail, 1, 13);
   EXPECT_TRUE(summary.isVisible());
   EXPECT_EQ(boxes.Texts(), Lines{});
 }

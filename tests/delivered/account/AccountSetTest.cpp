@@ -62,14 +62,17 @@ TEST_F(DeliveredAccountSet, EveryDetailTableFollowsItsHead) {
       Lines{});
 }
 
+// Every definition is listed in its module group, but those the profile keeps out of the lists
+// (the item cards' department transfer).
 TEST_F(DeliveredAccountSet, EveryProfileDefinitionIsThereWithItsKindAndModule) {
   for (const delivered::DefinitionSpec& spec : delivered::Definitions())
     EXPECT_EQ(Query("select l_type || '|' || l_name || '|' || l_extern || '|' || l_IsShow "
                     "from ta_tablename where l_id = $1",
                     {spec.id}),
               Lines{std::to_string(spec.kind) + "|" + std::string(spec.name) + "|" +
-                    std::string(spec.group) + "|0"})
+                    std::string(spec.group) + (spec.hidden ? "|1" : "|0")})
         << spec.id;
+  EXPECT_EQ(Query("select l_id from ta_tablename where l_IsShow = 1 order by l_id"), Lines{"24"});
 }
 
 TEST_F(DeliveredAccountSet, NoFieldIdIsDeclaredTwiceAndDesignerFieldsStartAboveTheFixedOnes) {

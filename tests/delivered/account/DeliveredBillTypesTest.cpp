@@ -48,18 +48,20 @@ TEST_F(DeliveredBillTypes, EveryBillTypeTheListsOfferCanBeAudited) {
 }
 
 // The bill window reads a body's formulas and totals from its column head: amount = quantity ×
-// price, quantity and amount totalled, in the stock bills and the other priced bodies alike.
+// price, quantity and amount totalled, in the stock bills and the other priced bodies alike; an
+// issue's cost (成本) totalled too.
 TEST_F(DeliveredBillTypes, PricedBodiesComputeTheirAmountAndTotalQuantityAndAmount) {
   struct Case {
     int32_t bill;
     int32_t quantity;
     int32_t amount;
     const char* formula;
+    int32_t cost = 0;
   } cases[] = {
-      {14, 72, 2017, "[5]=[2]*[4]"},     // purchase receipt
-      {16, 3018, 3020, "[4]=[2]*[3]"},   // department issue
-      {48, 208, 213, "[11]=[6]*[9]"},    // transfer, amount after weight and second price
-      {22, 141, 1593, "[13]=[5]*[10]"},  // sales order bill, not a stock bill
+      {14, 72, 2017, "[5]=[2]*[4]"},          // purchase receipt
+      {16, 3018, 3020, "[4]=[2]*[3]", 9002},  // department issue
+      {48, 208, 213, "[8]=[4]*[6]"},          // transfer, amount after second quantity and price
+      {22, 141, 1593, "[13]=[5]*[10]"},       // sales order bill, not a stock bill
   };
   constexpr int kField = 0, kTotal = 13, kFormula = 15;
   for (const Case& c : cases) {
@@ -70,7 +72,7 @@ TEST_F(DeliveredBillTypes, PricedBodiesComputeTheirAmountAndTotalQuantityAndAmou
     int formulas = 0;
     for (int r = 0; r < head->Rows(); ++r) {
       const int32_t field = std::stoi(head->CellString(r, kField));
-      const bool totalled = field == c.quantity || field == c.amount;
+      const bool totalled = field == c.quantity || field == c.amount || field == c.cost;
       EXPECT_EQ(head->CellString(r, kTotal), totalled ? "1" : "0") << c.bill << " " << field;
       if (head->CellString(r, kFormula).empty()) continue;
       ++formulas;

@@ -11,8 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The stock-detail dialog's list (p_DW_KC_ShowDJ) reads one product's movements; it answers what
-// it answered when it read the ledger of every movement and kept the product's afterwards.
+// The stock-detail dialog's list (p_DW_KC_ShowDJ) reads one product's movements; for a column
+// of no figure of the stock-cost query (0, 2) it answers what it answered when it read the ledger
+// of every movement and kept the product's afterwards.
 TEST(StockDocumentList, AnswersAsTheWholeLedgerDid) {
   AccountSet set;
   db::Connection db;
@@ -43,8 +44,8 @@ TEST(StockDocumentList, AnswersAsTheWholeLedgerDid) {
       " (1, 7, '2024-03-31 10:00', 10001, 6, 3)");
 
   EXPECT_EQ(Rows(db, "select * from p_DW_KC_ShowDJ('2024-03-01', '2024-03-31', 10001, 0, 1)"),
-            (Lines{"其他入库单 1|10|0", "产品出库单 1|-3|0", "调拨单 1|-2|0",
-                   "销售发货单 1|-1|0", "其他入库单 2|1|0"}));
+            (Lines{"其他入库单 1|10|0", "产品出库单 1|-3|0", "调拨单 1|-2|0", "销售发货单 1|-1|0",
+                   "其他入库单 2|1|0"}));
   struct Case {
     const char* begin;
     const char* end;
@@ -53,7 +54,7 @@ TEST(StockDocumentList, AnswersAsTheWholeLedgerDid) {
     int32_t warehouse;
     size_t rows;
   } cases[] = {
-      {"2024-03-01", "2024-03-31", 10001, 5, 2, 2}, {"2024-03-05", "2024-03-05", 20001, 0, 1, 1},
+      {"2024-03-01", "2024-03-31", 10001, 2, 2, 2}, {"2024-03-05", "2024-03-05", 20001, 0, 1, 1},
       {"2024-03-05", "2024-03-05", 20001, 0, 2, 1}, {"2024-03-01", "2024-03-31", 20001, 0, 1, 3},
       {"", "2024-12-31", 10001, 0, 2, 4},  // an empty begin is 1900-01-01
       {"2024-01-01", "2024-12-31", 10001, 0, 2, 4}, {" 2024-03-06 ", "2024-04-01", 10001, 0, 2, 3},

@@ -229,22 +229,32 @@ TEST_F(EasyTreeQueryTest, ConditionFieldOfTheQueriedTreeShowsTheSubtreeOfItsValu
 }
 
 // Definition 82 of the template, the stock-cost report, over the fixture's tree and bills with a
-// sales return of one 橙汁 on 2024-02-25: quantities at the items' prices. An arrival of 100 橙汁
-// and a sales issue of 50 buy and sell the tree's products as the receipts and deliveries do:
-// the report counts them among the purchases and the sales.
+// sales return of one 橙汁 on 2024-02-25, an arrival of 100 橙汁 and a sales issue of 50, which
+// buy and sell the tree's products as the receipts and deliveries do. The receipts are valued at
+// their amounts, the issues at the cost month-end costing wrote into each (成本), the return at
+// the cost it wrote into its amount; the stock at cost is what those add up to.
 class DeliveredCostQueryTest : public TreeQueryGeneratedTest {
  protected:
   static constexpr int32_t kCostQuery = 82;
   DeliveredCostQueryTest() {
     accountSet_.Exec("insert into ta_56 (l_billid, l_date) values (1, '2024-02-25')");
     accountSet_.Exec(
-        "insert into ta_57 (l_billid, l_date, l_250, l_256) values (1, '2024-02-25', 111, 1)");
+        "insert into ta_57 (l_billid, l_date, l_250, l_256, l_267)"
+        " values (1, '2024-02-25', 111, 1, 2.14)");
     accountSet_.Exec("insert into ta_20 (l_billid, l_date) values (1, '2024-02-10')");
     accountSet_.Exec(
-        "insert into ta_21 (l_billid, l_date, l_118, l_129) values (1, '2024-02-10', 111, 100)");
+        "insert into ta_21 (l_billid, l_date, l_118, l_129, l_3022)"
+        " values (1, '2024-02-10', 111, 100, 250)");
     accountSet_.Exec("insert into ta_26 (l_billid, l_date) values (1, '2024-02-12')");
     accountSet_.Exec(
-        "insert into ta_27 (l_billid, l_date, l_163, l_174) values (1, '2024-02-12', 111, 50)");
+        "insert into ta_27 (l_billid, l_date, l_163, l_174, l_9003)"
+        " values (1, '2024-02-12', 111, 50, 120)");
+    // The receipts' amounts, the deliveries' costs.
+    accountSet_.Exec(
+        "update ta_15 set l_2017 = l_72 * case l_88 when 111 then 2 when 121 then 8"
+        " when 112 then 3 else 1 end");
+    accountSet_.Exec("update ta_15 set l_2017 = 10 where l_88 = 111 and l_billid = 2");
+    accountSet_.Exec("update ta_55 set l_9005 = case l_230 when 111 then 6.43 else 16 end");
   }
 };
 
@@ -257,7 +267,7 @@ TEST_F(DeliveredCostQueryTest, TemplateCarriesTheQueryWithItsProceduresAndLayout
                    "采购入库数量|float|90", "采购入库金额|float|90", "生产入库数量|float|90",
                    "生产入库金额|float|90", "其他入库数量|float|90", "其他入库金额|float|90",
                    "期末数量|float|90", "期末金额|float|90", "销售数量|float|90",
-                   "销售成本|float|90", "退货数量|float|90", "退货成本|float|90", "单价|float|0"}));
+                   "销售成本|float|90", "退货数量|float|90", "退货成本|float|90"}));
   EXPECT_EQ(Query("select proname from pg_proc where proname like 'p\\_82%' order by 1"),
             (Lines{"p_82", "p_82_detail", "p_82_tb"}));
   EXPECT_EQ(Query("select l_Name, l_treeName from ta_treequery where l_id = 82"),
@@ -265,19 +275,19 @@ TEST_F(DeliveredCostQueryTest, TemplateCarriesTheQueryWithItsProceduresAndLayout
 }
 
 TEST_F(DeliveredCostQueryTest, TotalsRowCarriesStockSalesAndReturnCosts) {
-  const Lines rows = Summary(kCostQuery, 19);
+  const Lines rows = Summary(kCostQuery, 18);
   ASSERT_EQ(rows.size(), 5u);
-  // Grid columns 12, 14 and 16 of the client are cells 13, 15 and 17 here; the price column is
-  // not shown and has no separators.
+  // Grid columns 12, 14 and 16 of the client are cells 13, 15 and 17 here. 橙汁: 10 bought for
+  // 20 before the period; 4 for 10 and 100 for 250 bought in it; 3 and 50 sold at 6.43 and 120;
+  // 1 returned at 2.14: 62 left at 20 + 260 - 126.43 + 2.14 = 155.71.
   EXPECT_EQ(rows.back(),
-            "0|0|1|合   计|15.00|75.00|113.00|287.00|||||76.00|232.00|53.00|132.50|1.00|2.50|"
-            "17.50000000");
-  EXPECT_EQ(Detail(kCostQuery, 19, 110),
-            (Lines{"111|-1|1|橙汁|10.00|25.00|104.00|260.00|||||62.00|155.00|53.00|132.50|1.00|"
-                   "2.50|2.50000000",
-                   "112|-1|1|苹果汁|||6.00|24.00|||||6.00|24.00|||||4.00000000",
-                   "0|0|1|合   计|10.00|25.00|110.00|284.00|||||68.00|179.00|53.00|132.50|1.00|"
-                   "2.50|6.50000000"}));
+            "0|0|1|合   计|15.00|60.00|113.00|281.00|||||76.00|216.71|53.00|126.43|1.00|2.14");
+  EXPECT_EQ(Detail(kCostQuery, 18, 110),
+            (Lines{"111|-1|1|橙汁|10.00|20.00|104.00|260.00|||||62.00|155.71|53.00|126.43|1.00|"
+                   "2.14",
+                   "112|-1|1|苹果汁|||6.00|18.00|||||6.00|18.00||||",
+                   "0|0|1|合   计|10.00|20.00|110.00|278.00|||||68.00|173.71|53.00|126.43|1.00|"
+                   "2.14"}));
 }
 
 }  // namespace

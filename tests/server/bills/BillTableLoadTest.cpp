@@ -102,13 +102,13 @@ TEST_F(BillTableLoad, TheOrderLinksOfTheRows) {
 }
 
 TEST_F(BillTableLoad, AnOrderReadsWithTheDefinitionsOfItsBillType) {
-  ASSERT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,\t;", "0,12,"), Variant::Int(1));
+  ASSERT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,0,\t;", "0,12,"), Variant::Int(1));
   EXPECT_EQ(GridLines(Bills()->FillBill(52, 1)),
             (Lines{"columns 20", Row(1, 1, 53, "2024-03-05", "张三", 0, "", "0", 0, 0, "", "12", "",
                                      "", "", "", "", "", 0, 12)}));
   EXPECT_EQ(GridLines(Bills()->FillBillGrid(52, 1)),
-            (Lines{"columns 10", Row(1, 52, "称重商品", "3.00000000", "0.00000000", "10.00000000",
-                                     "30.00000000", "成品库", kProduct, 1)}));
+            (Lines{"columns 11", Row(1, 52, "称重商品", "3.00000000", "0.00000000", "10.00000000",
+                                     "30.00000000", "成品库", "0.00000000", kProduct, 1)}));
 }
 
 // The product rows of the bill types laid out as the VM bill set lays them out: heads in ta_39,

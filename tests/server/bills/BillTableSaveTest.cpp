@@ -178,7 +178,7 @@ TEST_F(BillTableSave, AnEmptyGridSavesTheHeadAlone) {
 
 // An order is stored in its own tables with the fields of the bill type it was defined on.
 TEST_F(BillTableSave, AnOrderTakesTheFieldsOfItsBillType) {
-  EXPECT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,\t;", "0,12,"), Variant::Int(1));
+  EXPECT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,0,\t;", "0,12,"), Variant::Int(1));
   EXPECT_EQ(Query("select l_billid, ll_145, ll_151 from ta_52"), Lines{Row(1, 0, 12)});
   EXPECT_EQ(Query("select l_billid, l_fathertableid, l_230, l_236, l_247, l_1074 from ta_53"),
             Lines{Row(1, 52, kProduct, "3", "30", 1)});

@@ -142,7 +142,7 @@ TEST_F(CreateDDTest, AnotherKindIsWrittenAsItComes) {
   EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
   ASSERT_GT(made.size(), kHeadExtras.size());
   EXPECT_EQ(made[made.size() - kHeadExtras.size() - 1], "ll_151 integer");
-  EXPECT_EQ(madeRows.back(), "l_1074 integer");
+  EXPECT_EQ(madeRows.back(), "l_9005 double precision");
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -183,19 +183,25 @@ TEST_F(FirstMonth, WhatPurchaseAndSalesBillsMoveIsOneStock) {
   EXPECT_EQ(Check(kSale, goods, store, "9", "0"),
             Variant::Text("  第1行的产品数量大于现有库存数量,\n"));
   EXPECT_EQ(Check(kDelivery, goods, store, "8", "0"), Variant::Text(""));
-  // The stock-cost query's row of the product: bought 15, sold 7, 8 at the end, at its price 0.
+  // The stock-cost query's row of the product: bought 15 for 60, sold 7, 8 at the end; the
+  // sales not costed yet.
   auto queries = com::CreateInstance<ITreeQuery>("Billcore.TreeQuery");
   ASSERT_TRUE(queries);
-  const Variant detail = queries->FillDetailDataNew(82, 19, "2006-03-01", "2006-03-31",
-                                                    kFinishedGoods, 0, "", kProducts, "");
-  EXPECT_EQ(QueryRow(detail, goods), Row(goods, -1, 1, "台灯", "", "", "15.00", "", "", "", "", "",
-                                         "8.00", "", "7.00", "", "", "", "", ""));
-  // Month-end costs the same 8 at 4.0 a unit.
+  const auto row = [&] {
+    return QueryRow(queries->FillDetailDataNew(82, 18, "2006-03-01", "2006-03-31", kFinishedGoods,
+                                               0, "", kProducts, ""),
+                    goods);
+  };
+  EXPECT_EQ(row(), Row(goods, -1, 1, "台灯", "", "", "15.00", "60.00", "", "", "", "", "8.00",
+                       "60.00", "7.00", "", "", "", ""));
+  // Month-end costs the same 8 at 4.0 a unit, and the 7 sold at 28.
   for (const auto& [table, number] :
        {std::pair{kReceipt, receipt}, {kArrival, arrival}, {kSale, sale}, {kDelivery, delivery}})
     Audit(table, number);
   EXPECT_EQ(Settlement()->Settle(2006, Months({0, 3}), 0), Variant::Int(0));
   EXPECT_EQ(Balances(), Lines{Row(goods, 0, 8, "32.00", 2006, 3, "2006-03-11")});
+  EXPECT_EQ(row(), Row(goods, -1, 1, "台灯", "", "", "15.00", "60.00", "", "", "", "", "8.00",
+                       "32.00", "7.00", "28.00", "", "", ""));
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -16,9 +16,9 @@ class MonthSettleCost : public MonthSettleFixture {
   // and F with a count that is 0 but for the rounding of reals.
   // March: receipts of A at 14 (warehouse A) and 16 (warehouse B), of B at 12.5 and of 3 of E
   // for 2 (an average of 0.666667 to 6 decimals); a transfer of 6 of A from warehouse A to B
-  // entered at 90; issues of A from both warehouses, of C that has no stock, of D and F whose
-  // stock is 0 and of 15000 of E; a return of 2 of A into warehouse A, entered at 999.
-  // April: an issue of 4 of A from warehouse A.
+  // entered at 90, which costing values at what the 6 cost in warehouse A; issues of A from both
+  // warehouses, of C that has no stock, of D and F whose stock is 0 and of 15000 of E; a return of
+  // 2 of A into warehouse A, entered at 999. April: an issue of 4 of A from warehouse A.
   void EnterBills() {
     SaveBill(bills::kPurchaseReceipt, "2006-02-10", {{2, S(kWarehouseA)}},
              {{{88, S(kProductA)}, {72, "10"}, {3017, "10"}, {2017, "100"}},
@@ -57,45 +57,46 @@ struct CostCase {
   int32_t cbtype;
   Lines issueCosts;     // l_cb of the sales issues, in bill and row order
   Lines deliveryCosts;  // l_cb of the delivery row
-  Lines transferCosts;  // l_cb of the transfer row, its issuing side
+  Lines transferCosts;  // l_cb and the amount of the transfer row: its cost where it left
   Lines returnAmounts;  // the amount of the return row
   Lines balances;
 };
 
-// Per product: A's average in March is (100 + 140 + 80 + 90) / (10 + 10 + 5 + 6) = 13.225806;
-// per product and warehouse: A in warehouse A (100 + 140) / 20 = 12, in warehouse B
-// (80 + 90) / 11 = 15.454545. Costs are average × quantity to 2 decimals: 15000 of E at
+// Per product: A's average in March is (100 + 140 + 80) / (10 + 10 + 5) = 12.8, which the
+// transfer neither takes nor adds to; per product and warehouse: A in warehouse A
+// (100 + 140) / 20 = 12, which the 6 transferred carry into warehouse B: (80 + 72) / 11 =
+// 13.818182 there. Costs are average × quantity to 2 decimals: 15000 of E at
 // 0.666667 cost 10000.005, so 10000.01. No average, no cost: C has no stock, D's count is 0, F's
 // is within 0.00000001 of it.
 const CostCase kCases[] = {
     {"per product",
      0,
-     {"30", "3", "105.81", "null", "null", "10000.01", "null", "52.9"},
-     {"39.68"},
-     {"79.35"},
-     {"26.45"},
+     {"30", "3", "102.4", "null", "null", "10000.01", "null", "51.2"},
+     {"38.4"},
+     {"76.8|76.8"},
+     {"25.6"},
      {Row(kProductA, 0, 10, "100.00", 2006, 2, "2006-02-10"),
       Row(kProductD, 0, 0, "0.00", 2006, 2, "2006-02-20"),
       Row(kProductF, 0, 0, "0.00", 2006, 2, "2006-02-20"),
-      Row(kProductA, 0, 6, "111.61", 2006, 3, "2006-03-20"),
+      Row(kProductA, 0, 6, "104.80", 2006, 3, "2006-03-20"),
       Row(kProductB, 0, 4, "50.00", 2006, 3, "2006-03-02"),
       Row(kProductC, 0, -1, "null", 2006, 3, "2006-03-15"),
       Row(kProductD, 0, -1, "null", 2006, 3, "2006-03-15"),
       Row(kProductE, 0, -14997, "-9998.01", 2006, 3, "2006-03-15"),
       Row(kProductF, 0, -1, "null", 2006, 3, "2006-03-15"),
-      // April: (100 + 111.61) / 16 = 13.225625 × 4
-      Row(kProductA, 0, -4, "-52.90", 2006, 4, "2006-04-05")}},
+      // April: (100 + 104.8) / 16 = 12.8 × 4
+      Row(kProductA, 0, -4, "-51.20", 2006, 4, "2006-04-05")}},
     {"per product and warehouse",
      1,
      {"30", "3", "96", "null", "null", "10000.01", "null", "48"},
-     {"46.36"},
-     {"72"},
+     {"41.45"},
+     {"72|72"},
      {"24"},
      {Row(kProductA, kWarehouseA, 10, "100.00", 2006, 2, "2006-02-10"),
       Row(kProductD, kWarehouseA, 0, "0.00", 2006, 2, "2006-02-20"),
       Row(kProductF, kWarehouseA, 0, "0.00", 2006, 2, "2006-02-20"),
       Row(kProductA, kWarehouseA, -2, "-4.00", 2006, 3, "2006-03-20"),
-      Row(kProductA, kWarehouseB, 8, "123.64", 2006, 3, "2006-03-16"),
+      Row(kProductA, kWarehouseB, 8, "110.55", 2006, 3, "2006-03-16"),
       Row(kProductB, kWarehouseA, 4, "50.00", 2006, 3, "2006-03-02"),
       Row(kProductC, kWarehouseA, -1, "null", 2006, 3, "2006-03-15"),
       Row(kProductD, kWarehouseA, -1, "null", 2006, 3, "2006-03-15"),
@@ -119,7 +120,7 @@ TEST_P(MonthSettleCostModes, CostsEveryIssueAtTheMonthsAverage) {
   ASSERT_EQ(Settlement()->Settle(2006, Months({0, 3, 4}), 0), Variant::Int(0));
   EXPECT_EQ(Column(27, "l_cb"), c.issueCosts);
   EXPECT_EQ(Column(55, "l_cb"), c.deliveryCosts);
-  EXPECT_EQ(Column(49, "l_cb"), c.transferCosts);
+  EXPECT_EQ(Column(49, "l_cb, l_213"), c.transferCosts);
   EXPECT_EQ(Column(57, "l_267"), c.returnAmounts);
   EXPECT_EQ(Balances(), c.balances);
   EXPECT_EQ(Query("select count(*) from ta_cb where l_id <> 0"), Lines{"0"});

@@ -62,15 +62,15 @@ TEST_F(MonthSettleProduction, SpreadsTheAmountByWeightAndCostsTheMonth) {
       // 1000 over the weighted production 10 × 2 + 5 × 4: 25 a unit of weight.
       {"1000",
        {"ta_41|55|550|110", "ta_47|110|550|null", "ta_49|55|110|27.5"},
-       // A: 10 produced at 550 and 2 transferred in at 110, issued by the transfer and again
-       // by its valuation at cost; B: 5 at 550.
-       {Row(kParentA, 0, 8, "440.00", 2006, 3, "2006-03-07"),
+       // A: 10 produced at 550, 2 of them moved from warehouse 1 to 2 at their cost of 110,
+       // which leaves A's stock as it was; B: 5 at 550.
+       {Row(kParentA, 0, 10, "550.00", 2006, 3, "2006-03-07"),
         Row(kParentB, 0, 5, "550.00", 2006, 3, "2006-03-06")},
        "1000"},
       // Nothing to spread: the component sums alone.
       {"0",
        {"ta_41|5|50|10", "ta_47|10|50|null", "ta_49|5|10|2.5"},
-       {Row(kParentA, 0, 8, "40.00", 2006, 3, "2006-03-07"),
+       {Row(kParentA, 0, 10, "50.00", 2006, 3, "2006-03-07"),
         Row(kParentB, 0, 5, "50.00", 2006, 3, "2006-03-06")},
        "0"},
   };

@@ -204,9 +204,6 @@ TEST_F(OperatPanDianJiTest, EachStocktakingBillHasItsLayout) {
       {46,
        {"columns 24",
         counted + "0|φ20|米||" + c + "|" + c + "|" + c + "|" + c + "|" + c + "|0|" + c + "|2"}},
-      {48,
-       {"columns 24",
-        counted + "0|φ20|米||" + c + "|" + c + "|" + c + "|" + c + "|" + c + "|0|" + c + "|2"}},
       {32,
        {"columns 21", counted + "φ20||" + c + "|" + c + "|" + c + "|" + c + "|" + c + "|0|" + c}},
       {34,
@@ -219,10 +216,14 @@ TEST_F(OperatPanDianJiTest, EachStocktakingBillHasItsLayout) {
   EXPECT_EQ(Shown(), "none");
 }
 
+// A purchase receipt, and the transfer, which moves products the terminal does not count.
 TEST_F(OperatPanDianJiTest, ABillWithoutALayoutTakesNoCounts) {
   ht32::RecordCount(terminal_.path(), {"500002010020"});
-  EXPECT_EQ(Exchange()->ReadData(14), Variant());
-  EXPECT_EQ(Shown(), "此单据不能导入盘点机数据!");
+  for (int32_t table : {14, 48}) {
+    messages_.Clear();
+    EXPECT_EQ(Exchange()->ReadData(table), Variant()) << table;
+    EXPECT_EQ(Shown(), "此单据不能导入盘点机数据!") << table;
+  }
 }
 
 TEST_F(OperatPanDianJiTest, CountsThatAreNoTableFailTheReadOnTheWorkstation) {

@@ -2,6 +2,8 @@
 // warehouse 2 → warehouses 72; rows 15: product 88 → products 9, quantity 72, amount 2017).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/com/CreateObject.h"
 #include "server/trees/IQueryBill.h"
 #include "tests/support/Command.h"
@@ -274,6 +276,9 @@ TEST_F(QueryBillTest, QueryHeadAnswersTheDefinitionRowWithItsSourcesName) {
   EXPECT_EQ(GridLines(Queries()->QueryHead(999999)), Lines{"columns 5"});
 }
 
+// The stock detail of a figure of the stock-cost query: the documents behind it, with the sign
+// its column counts them by (sales as sold, stock as it moved), in one warehouse or, for warehouse
+// 0, in all of them; a column of no figure lists every movement of the period.
 TEST_F(QueryBillTest, DocumentsThatMovedAProductInAWarehouse) {
   // Purchase receipts keep their stock item in l_69; sales deliveries (54, rows 55) keep item,
   // warehouse, count and quantity in their rows.
@@ -282,9 +287,37 @@ TEST_F(QueryBillTest, DocumentsThatMovedAProductInAWarehouse) {
   accountSet_.Exec(
       "insert into ta_55 (l_billid, l_date, l_230, l_1074, l_236, l_239) values"
       " (9, '2024-02-20', 111, 31, 1, 0.25), (9, '2024-02-20', 111, 32, 5, 5)");
-  EXPECT_EQ(GridLines(Queries()->DWKC_ShowDanJu(5, 111, "2024-02-01", "2024-02-29", 31)),
-            (Lines{"columns 3", "采购入库单 1|2.00000000|1.00000000",
-                   "销售发货单 9|-1.00000000|-0.25000000"}));
+  const std::string receipt = "采购入库单 1|2.00000000|1.00000000";
+  const struct {
+    const char* why;
+    int32_t tag;
+    int32_t warehouse;
+    Lines lines;
+  } cases[] = {
+      {"a column of no figure", 2, 31, {receipt, "销售发货单 9|-1.00000000|-0.25000000"}},
+      {"the purchases", 5, 31, {receipt}},
+      {"what their amount values", 6, 31, {receipt}},
+      {"the sales", 13, 31, {"销售发货单 9|1.00000000|0.25000000"}},
+      {"the sales of every warehouse",
+       13,
+       0,
+       {"销售发货单 9|1.00000000|0.25000000", "销售发货单 9|5.00000000|5.00000000"}},
+      {"the stock at the end",
+       11,
+       0,
+       {receipt, "销售发货单 9|-1.00000000|-0.25000000", "销售发货单 9|-5.00000000|-5.00000000"}},
+      {"the stock before the period", 3, 0, {}},
+  };
+  for (const auto& c : cases) {
+    Lines lines =
+        GridLines(Queries()->DWKC_ShowDanJu(c.tag, 111, "2024-02-01", "2024-02-29", c.warehouse));
+    ASSERT_FALSE(lines.empty()) << c.why;
+    lines.erase(lines.begin());
+    std::sort(lines.begin(), lines.end());
+    Lines expected = c.lines;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected) << c.why;
+  }
 }
 
 TEST_F(QueryBillTest, MethodsAreReachableByName) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
@@ -475,7 +477,7 @@ class AddDeliveredSetFieldTest : public AddFieldTest {
     db::Connection c;
     accountSet_.Open(c);
     c.BeginTrans();
-    delivered::CreateDeliveredQueries(c, delivered::BillsLeftOutBefore());
+    delivered::CreateEarlierCostQuery(c, delivered::EarlierCostQuery::PricedWithoutArrivalAndIssue);
     c.CommitTrans();
   }
 
@@ -540,6 +542,168 @@ TEST_F(AddDeliveredSetFieldTest, FieldsHoldingCategoriesKeepTheirLookup) {
       " ((19, 103), (19, 106), (21, 118), (27, 163)) order by l_id";
   EXPECT_EQ(Query(lookups), (Lines{"103|9|20", "106|6|3001", "118|6|3001", "163|9|20"}));
   EXPECT_EQ(Query("select l_grid, l_grid1 from ta_treequery where l_id = 82"), query);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The delivered bill set as the build before made it: its issues without a 成本 field, no record
+// of the months costed, the stock-cost query valuing quantities at the products' price; an issue
+// that an earlier month end costed at 5.
+class AddCostFieldTest : public AddFieldTest {
+ protected:
+  void MakePreviousBuild() {
+    for (const billset::billstorage::StockBill& bill : billset::billstorage::kStockBills) {
+      if (bill.cost == 0) continue;
+      const std::string rows = "ta_" + std::to_string(bill.bill + 1);
+      Exec("delete from ta_tablestruct where l_id = " + std::to_string(bill.cost) +
+           "; update ta_tablestruct set L_tableCols = L_tableCols - 1 where L_tablenameID = " +
+           std::to_string(bill.bill + 1) + "; alter table " + rows + " drop column l_" +
+           std::to_string(bill.cost) + " cascade");
+      db::Connection c;
+      accountSet_.Open(c);
+      server::DefinitionWriter(c).RemakeView(bill.bill + 1);
+    }
+    Exec(
+        "drop table TA_CostedMonth;"
+        "delete from ta_tablename where l_id = 82;"
+        "delete from ta_tablestruct where L_tablenameID = 82;"
+        "delete from ta_treequery where l_id = 82;"
+        "do $$ declare f record; begin for f in select oid::regprocedure as p from pg_proc"
+        " where proname like 'p\\_82%' loop execute 'drop function ' || f.p; end loop; end $$;"
+        "insert into ta_26 (l_billid, l_date, ll_904) values (1, '2024-03-05', 1);"
+        "insert into ta_27 (l_id, l_billid, l_date, l_163, l_174, l_cb)"
+        " values (1, 1, '2024-03-05', 50004, 2, 5)");
+    db::Connection c;
+    accountSet_.Open(c);
+    c.BeginTrans();
+    delivered::CreateEarlierCostQuery(c, delivered::EarlierCostQuery::Priced);
+    c.CommitTrans();
+  }
+
+  // What the upgrade brings along: the issues' 成本 fields (their rows, columns and views), the
+  // record of the months costed and the stock-cost query.
+  Lines Seams() const {
+    Lines seams = Query(
+        "select L_tablenameID, l_id, L_FliedName, L_FliedDataType, coalesce(l_FliedProperty, 0),"
+        " coalesce(l_istotal, 0), L_tableCols, l_number > (select max(o.l_number) from"
+        " ta_tablestruct as o where o.L_tablenameID = s.L_tablenameID and o.l_id <> s.l_id)"
+        " from ta_tablestruct as s where L_FliedName = '成本' order by 1");
+    // A column added to a table stands after those it had.
+    Lines columns = ColumnsOf("ta_27");
+    std::sort(columns.begin(), columns.end());
+    seams.insert(seams.end(), columns.begin(), columns.end());
+    for (const std::string& line : ColumnsOf("ta_27销售出库单明细")) seams.push_back(line);
+    for (const char* sql :
+         {"select to_regclass('ta_costedmonth') is not null",
+          "select L_FliedName from ta_tablestruct where L_tablenameID = 82 order by l_number",
+          "select l_grid, l_grid1 from ta_treequery where l_id = 82"})
+      for (const std::string& line : Query(sql)) seams.push_back(line);
+    return seams;
+  }
+};
+
+TEST_F(AddCostFieldTest, ASetOfTheBuildBeforeGetsItsIssuesCostsAndTheQueryOfCosts) {
+  const Lines delivered = Seams();
+  MakePreviousBuild();
+  ASSERT_NE(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  // The cost the earlier month end left in the row shows in its 成本.
+  EXPECT_EQ(Query("select l_9003 from ta_27"), Lines{"5"});
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A bill a designer has given a field of its own keeps its layout, and the query that would read
+// its 成本 stays as it was.
+TEST_F(AddCostFieldTest, AChangedBillKeepsItsLayoutAndTheQueryItsPrices) {
+  MakePreviousBuild();
+  Exec(
+      "insert into ta_tablestruct (l_id, L_tablenameID, L_FliedName, L_FliedDataType)"
+      " values (8000, 27, '备注', 'varchar'); alter table ta_27 add column l_8000 varchar(200)");
+  const Lines query = Query("select l_grid, l_grid1 from ta_treequery where l_id = 82");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query("select count(*) from ta_tablestruct where L_tablenameID = 27 and l_id = 9003"),
+            Lines{"0"});
+  EXPECT_EQ(Query("select l_grid, l_grid1 from ta_treequery where l_id = 82"), query);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The transfer as the last build delivered it: its rows taking the stocktaking terminal's items,
+// laid out for the terminal's counts, and listed as receipts; the item cards' department
+// transfer in the module lists, with fine rights.
+class AddTransferFieldTest : public AddFieldTest {
+ protected:
+  void MakeLastBuild() {
+    Exec(R"(
+      update ta_tablestruct set l_number = 10 * case l_id when 202 then 1 when 3068 then 2
+          when 3069 then 3 when 208 then 6 when 211 then 8 when 209 then 9 when 212 then 10
+          when 213 then 11 else 14 end, L_tableCols = 14, l_isDerive = 0
+        where L_tablenameID = 49;
+      update ta_tablestruct set l_tableSouceID = 7, l_FliedID = 23 where L_tablenameID = 49 and l_id = 202;
+      update ta_tablestruct set L_FliedName = '幅宽', DoubleGridHeadeName = '幅宽', l_tableSouceID = 7,
+          l_FliedID = 24 where L_tablenameID = 49 and l_id = 3068;
+      update ta_tablestruct set L_FliedName = '厚度', DoubleGridHeadeName = '厚度', l_tableSouceID = 7,
+          l_FliedID = 25 where L_tablenameID = 49 and l_id = 3069;
+      update ta_tablestruct set L_FliedName = '重量', DoubleGridHeadeName = '重量'
+        where L_tablenameID = 49 and l_id = 211;
+      update ta_tablestruct set l_Formula = '[11]=[6]*[9]' where L_tablenameID = 49 and l_id = 213;
+      insert into ta_tablestruct (l_id, l_tablename, l_tabletype, L_tableCols, L_tablenameID,
+          L_FliedName, L_FliedDataType, L_FliedDataName, l_width, l_align, l_tableSouceID,
+          l_FliedID, l_isDerive, L_Tree, DoubleGridHeadeName, l_number)
+        values (3070, 'ta_49', 5, 14, 49, '长度', 'int', 'l_3070', 80, 7, 7, 26, 0, 0, '长度', 40),
+               (3071, 'ta_49', 5, 14, 49, '颜色', 'int', 'l_3071', 80, 7, 7, 27, 0, 0, '颜色', 50),
+               (3072, 'ta_49', 5, 14, 49, '仓库', 'int', 'l_3072', 80, 7, 72, 3013, 0, 0, '仓库', 70),
+               (3074, 'ta_49', 5, 14, 49, '规格', 'int', 'l_3074', 80, 7, 7, 29, 0, 0, '规格', 120),
+               (3075, 'ta_49', 5, 14, 49, '单位', 'int', 'l_3075', 80, 7, 1, 1, 0, 0, '单位', 130);
+      alter table ta_49 add column l_3070 int, add column l_3071 int, add column l_3072 int,
+          add column l_3074 int, add column l_3075 int;
+      update ta_tablename set l_cbpeoperty = 1, l_FliedProperty = 1 where l_id = 49;
+      update ta_tablename set l_IsShow = 0 where l_id = 24;
+      insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID)
+        values (9901, 1, '新增', 24), (9902, 2, '修改', 24))");
+  }
+
+  // What the upgrade brings along: the transfer's body, its table and view, its costing group,
+  // and whether the department transfer is listed.
+  Lines Seams() const {
+    Lines seams = Query(
+        "select l_id, L_FliedName, l_tableSouceID, l_FliedID, l_isDerive, L_Tree, L_tableCols,"
+        " coalesce(l_Formula, ''), coalesce(l_FliedProperty, 0) from ta_tablestruct"
+        " where L_tablenameID = 49 order by l_number");
+    for (const std::string& line : ColumnsOf("ta_49")) seams.push_back(line);
+    for (const std::string& line : ColumnsOf("ta_49调拨单明细")) seams.push_back(line);
+    for (const char* sql :
+         {"select coalesce(l_cbpeoperty, 0), coalesce(l_FliedProperty, 0) from ta_tablename"
+          " where l_id = 49",
+          "select l_IsShow from ta_tablename where l_id = 24",
+          "select count(*) from TA_SmallPurview where l_PurivewID = 24"})
+      for (const std::string& line : Query(sql)) seams.push_back(line);
+    return seams;
+  }
+};
+
+TEST_F(AddTransferFieldTest, ATransferWithoutRowsTakesTheBodyThatMovesProducts) {
+  const Lines delivered = Seams();
+  MakeLastBuild();
+  ASSERT_NE(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), delivered);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// What is stored stays as it is: a transfer row keeps the body it was entered in, a bill of the
+// department transfer keeps it listed.
+TEST_F(AddTransferFieldTest, StoredBillsKeepTheirLayoutAndTheirModule) {
+  MakeLastBuild();
+  Exec(
+      "insert into ta_49 (l_id, l_billid, l_202, l_3070) values (1, 1, 50000001, 3);"
+      "insert into ta_24 (l_billid, l_date) values (1, '2024-03-01')");
+  const Lines before = Seams();
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Seams(), before);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
