@@ -88,9 +88,12 @@ class CPrintWnd : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void Measure();
+  // The page and the scroll ranges for the viewport's size now; false for a window without room.
+  bool PlacePage();
   void ScheduleInitialize();
   bool LoadStoredSetup(bool first);
   bool PrintRange();

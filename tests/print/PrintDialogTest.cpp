@@ -294,6 +294,58 @@ TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
   });
 }
 
+// Where the white paper lies across the preview as it is painted: its first and last white
+// column over rows from top to bottom, in the viewport's pixels (-1, -1 when none shows).
+std::pair<int, int> PaperAcross(CPrintWnd& preview) {
+  const QImage image = preview.viewport()->grab().toImage();
+  int first = -1, last = -1;
+  for (int y = image.height() / 8; y < image.height(); y += image.height() / 8)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 250) {
+        if (first < 0 || x < first) first = x;
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// The paper stands in the middle of the preview window, whatever the window's size, the zoom or
+// the view: on the 1600-pixel screen a window of 1024 × 768 shows the whole width of the page,
+// not its left half, and at 150 % the page is where it is at 100 %.
+TEST_F(PrintDialog, ThePageStandsInTheMiddleOfThePreviewAtAnySizeAndZoom) {
+  FillPurchaseBill(job);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    QComboBox& zoom = *qobject_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+      dialog.showNormal();
+      dialog.resize(size);
+      input::Settle();
+      for (const QString percent : {QStringLiteral("100%"), QStringLiteral("150%")}) {
+        input::ChooseInCombo(zoom, percent);
+        for (const bool whole : {false, true}) {
+          if (preview.m_bWholePage != whole) Click(dialog, CPrint3Dlg::kWholePage);
+          input::Settle();
+          const auto [first, last] = PaperAcross(preview);
+          const std::string seen = std::to_string(size.width()) + "x" +
+                                   std::to_string(size.height()) + " " + percent.toStdString() +
+                                   (whole ? " whole page" : "") + ": paper from " +
+                                   std::to_string(first) + " to " + std::to_string(last) + " of " +
+                                   std::to_string(preview.viewport()->width());
+          ASSERT_GE(first, 0) << seen;
+          // The paper is narrower than each window: grey on both sides, as much left as right
+          // (where its shadow of four pixels is).
+          const int left = first, right = preview.viewport()->width() - 1 - last;
+          EXPECT_GT(left, 0) << seen;
+          EXPECT_LE(std::abs(left - right), 8) << seen;
+        }
+      }
+      SaveScreen(dialog, "print-preview-centred_" + std::to_string(size.width()) + "x" +
+                             std::to_string(size.height()));
+      if (preview.m_bWholePage) Click(dialog, CPrint3Dlg::kWholePage);
+    }
+  });
+}
+
 TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
   std::vector<PaintLog> printed;
   RunPreview([&](CPrint3Dlg& dialog) {
