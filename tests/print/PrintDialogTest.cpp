@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -320,7 +321,7 @@ TEST_F(PrintDialog, ThePageStandsInTheMiddleOfThePreviewAtAnySizeAndZoom) {
       dialog.showNormal();
       dialog.resize(size);
       input::Settle();
-      for (const QString percent : {QStringLiteral("100%"), QStringLiteral("150%")}) {
+      for (const QString& percent : {QStringLiteral("100%"), QStringLiteral("150%")}) {
         input::ChooseInCombo(zoom, percent);
         for (const bool whole : {false, true}) {
           if (preview.m_bWholePage != whole) Click(dialog, CPrint3Dlg::kWholePage);
@@ -372,6 +373,31 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
     EXPECT_FALSE(HasText(printed[i], "r0 ")) << i;
   }
   EXPECT_EQ(job.IsDaYin, 0);
+}
+
+// The printing window ("正在打印中") is gone once the run has ended: the operator reads where the
+// pages went, or that the printer failed, with nothing of the finished run left over it.
+TEST_F(PrintDialog, ThePrintingWindowIsGoneWhenTheOperatorIsToldHowTheRunWent) {
+  // Without a printer of its own each document goes to a file of its own, and the operator is
+  // told which.
+  ScopedEnvironment systemPrinters{"KOVAL_PDF_PRINTER", nullptr};
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "this workstation has printers";
+  input::MessageBoxes boxes;
+  std::vector<std::string> printingShown;
+  boxes.WhileShown([&](const input::MessageBoxes::Box& box) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<CIsPrinting*>(window) && window->isVisible())
+        printingShown.push_back(box.text);
+  });
+  RunPreview([&](CPrint3Dlg& dialog) {
+    WhenModal<CBeginPrint>(
+        [](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0].rfind("已打印到文件:\n", 0), 0u) << boxes.Texts()[0];
+  EXPECT_EQ(printingShown, std::vector<std::string>{});
 }
 
 TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
