@@ -43,7 +43,7 @@ bool CPrintWnd::Create(const QRect& rect, QWidget* parent, int id) {
   m_nLastPage = -1;
   m_nDragStartX = m_nDragStartY = -1;
   m_bMoved = false;
-  if (m_pDraw) m_pDraw->m_nPages = 0;
+  if (m_pDraw) m_pDraw->m_nPages = m_pDraw->m_nRowPages = 0;
   initFailed_ = false;
   show();
   return true;
@@ -61,6 +61,8 @@ void CPrintWnd::Tell(const std::string& text, ui::MessageIcon icon) const {
 void CPrintWnd::Measure() {
   m_measures.screenDpiX = viewport()->logicalDpiX();
   m_measures.screenDpiY = viewport()->logicalDpiY();
+  // The drawer's logical unit is a screen pixel at 100 %: its sizes in points follow from it.
+  if (m_pDraw) m_pDraw->m_nUnitsPerInch = m_measures.screenDpiY;
   if (!m_printer) return;
   const QRect printable = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
   m_measures.printerWidth = printable.width();
@@ -88,6 +90,8 @@ void CPrintWnd::UpdateLayout() {
   // A zoom of 0 or less (a damaged setup file) is shown at 100 %.
   m_nZoom = m_pDraw->m_page.zoomPercent > 0 ? m_pDraw->m_page.zoomPercent : 100;
   if (!PlacePage()) return;
+  // The pages as this paper and zoom take them: columns that do not fit go onto further sheets.
+  m_pDraw->TakePaper(m_rcPage);
   const int width = m_rcPage.Width();
   horizontalScrollBar()->setSingleStep(std::max(1, width / 20));
   verticalScrollBar()->setSingleStep(std::max(1, (width + 19) / 20));

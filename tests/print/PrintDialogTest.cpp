@@ -347,6 +347,42 @@ TEST_F(PrintDialog, ThePageStandsInTheMiddleOfThePreviewAtAnySizeAndZoom) {
   });
 }
 
+// At 150 % the whole-page preview draws nothing past the paper: the columns that do not fit are
+// on the next page of the preview, as they are on the next printed sheet.
+TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) {
+  FillPurchaseBill(job);
+  int previewed = 0;
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    dialog.showNormal();
+    dialog.resize(1024, 768);
+    input::ChooseInCombo(*dialog.Control(CPrint3Dlg::kZoom), QStringLiteral("150%"));
+    Click(dialog, CPrint3Dlg::kWholePage);
+    input::Settle();
+    previewed = dialog.m_pDraw->m_nPages;
+    for (int page = 0; page < previewed; ++page) {
+      const QImage image = preview.viewport()->grab().toImage();
+      const auto [first, last] = PaperAcross(preview);
+      ASSERT_GE(first, 0);
+      // Right of the paper's shadow and left of the paper only the grey desk shows.
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((x < first - 1 || x > last + 6) && qGray(image.pixel(x, y)) < 100) ++inked;
+      EXPECT_EQ(inked, 0) << "page " << page;
+      if (page == 0) SaveScreen(dialog, "print-preview-zoom150-whole");
+      if (page + 1 < previewed) Click(dialog, CPrint3Dlg::kNextPage);
+      input::Settle();
+    }
+    WhenModal<CBeginPrint>(
+        [](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
+    Click(dialog, CPrint3Dlg::kWholePage);
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  EXPECT_GE(previewed, 2);
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), previewed);
+}
+
 TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
   std::vector<PaintLog> printed;
   RunPreview([&](CPrint3Dlg& dialog) {
