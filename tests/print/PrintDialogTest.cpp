@@ -14,6 +14,7 @@
 
 #include "print/CBeginPrint.h"
 #include "print/CIsPrinting.h"
+#include "print/CPrintStyleSheet.h"
 #include "print/CPrintWnd.h"
 #include "print/CWhichDefaultDialog.h"
 #include "print/DevModeRecord.h"
@@ -381,6 +382,47 @@ TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) 
   });
   EXPECT_GE(previewed, 2);
   EXPECT_EQ(ReadPdf(PdfFile()).Pages(), previewed);
+}
+
+// The print dialog's own dialogs within a screen of 1024 × 768: each is no larger than it
+// (pictures <name>_1024x768.png in screens/, the preview laid out at that size), and the printing
+// window shows while the pages print.
+TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
+  FillPurchaseBill(job);
+  std::vector<std::string> shown;
+  auto fits = [&shown](QWidget& window, const std::string& name) {
+    input::Settle();
+    EXPECT_LE(window.frameGeometry().width(), 1024) << name;
+    EXPECT_LE(window.frameGeometry().height(), 768) << name;
+    input::GrabScreen(window, name + "_1024x768");
+    shown.push_back(name);
+  };
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.showNormal();
+    dialog.resize(1024, 768);
+    fits(dialog, "print-preview");
+    WhenModal<CPrintStyleSheet>([&](CPrintStyleSheet& sheet) {
+      input::ShowOnDesktop(sheet);
+      fits(sheet, "print-style-sheet");
+      input::Click(input::Button(sheet, "取消"));
+    });
+    Click(dialog, CPrint3Dlg::kStyleSheet);
+    WhenModal<CWhichDefaultDialog>([&](CWhichDefaultDialog& access) {
+      input::ShowOnDesktop(access);
+      fits(access, "CWhichDefaultDialog");
+      input::Press(Qt::Key_Escape);
+    });
+    Click(dialog, CPrint3Dlg::kSetupAccess);
+    WhenModal<CBeginPrint>([&](CBeginPrint& range) {
+      input::ShowOnDesktop(range);
+      fits(range, "CBeginPrint");
+      WhenModal<CIsPrinting>([&](CIsPrinting& printing) { fits(printing, "CIsPrinting"); });
+      input::Click(range.Control(CBeginPrint::kOk));
+    });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"print-preview", "print-style-sheet",
+                                             "CWhichDefaultDialog", "CBeginPrint", "CIsPrinting"}));
 }
 
 TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
