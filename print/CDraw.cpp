@@ -57,7 +57,7 @@ int CDraw::RowsPerFormOfPage(int page) const {
   bool delivery = m_job.DaWei != 0;
   if (IsLastPage(page)) {
     if (m_page.omitEmptyRows) {
-      rows = m_nRows - (m_nPages - 1) * rows * FormsPerPage();
+      rows = m_nRows - (m_nRowPages - 1) * rows * FormsPerPage();
       if ((TotalsMode() && m_page.capitalsRow) || delivery) ++rows;
     } else if (TotalsMode() && (m_page.capitalsRow || delivery)) {
       ++rows;
@@ -67,15 +67,84 @@ int CDraw::RowsPerFormOfPage(int page) const {
   return rows;
 }
 
+int CDraw::RowPage(int page) const {
+  return page / std::max<int>(1, static_cast<int>(m_bands.size()));
+}
+
+int CDraw::BandOf(int page) const {
+  return std::max(0, page) % std::max<int>(1, static_cast<int>(m_bands.size()));
+}
+
+int CDraw::SmallestTextHeight() const {
+  // Points to logical units: an inch is 72 points, and a zoom of z prints a unit z/100 as large.
+  const int zoom = m_page.zoomPercent > 0 ? m_page.zoomPercent : 100;
+  const long long scaled = static_cast<long long>(kSmallestPoints) * m_nUnitsPerInch * 100;
+  return static_cast<int>((scaled + 72LL * zoom - 1) / (72LL * zoom));
+}
+
+int CDraw::TableRoom() const {
+  return m_rcPage.Width() - m_page.marginLeft + LeftShift() - m_page.marginRight;
+}
+
+void CDraw::FitColumns() {
+  for (int c = 0; c < kMaxColumns; ++c) m_shownWidths[c] = std::max(0, m_page.columnWidths[c]);
+}
+
+bool CDraw::OntoPreprintedForm() const {
+  return m_job.TaoDa == 1 || (m_job.RanQi1 == 1 && (m_job.RanQi3 == 1 || m_job.RanQi4 == 1));
+}
+
+void CDraw::CountPages() {
+  // On a form that carries its own lines every column stays where the form has it, on one sheet.
+  const bool form = OntoPreprintedForm();
+  if (form)
+    CDraw::FitColumns();
+  else
+    FitColumns();
+  const int columns = std::min(m_nColumns, kMaxColumns);
+  const int room = form ? 0 : TableRoom();
+  m_bands.clear();
+  // Before the paper is known every column shares the one sheet.
+  ColumnBand band;
+  int used = 0;
+  for (int c = 0; c < columns; ++c) {
+    const int width = m_shownWidths[c];
+    if (room > 0 && width > 0 && used > 0 && used + width > room) {
+      band.end = c;
+      m_bands.push_back(band);
+      band.first = c;
+      used = 0;
+    }
+    // A column wider than the whole room takes the room and wraps its texts.
+    if (room > 0 && width > room) m_shownWidths[c] = room;
+    used += m_shownWidths[c];
+  }
+  band.end = columns;
+  m_bands.push_back(band);
+  m_nPages = m_nRowPages * static_cast<int>(m_bands.size());
+}
+
+void CDraw::TakePaper(const Rect& page) {
+  m_rcPage = page;
+  CountPages();
+}
+
 int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
+  TakePaper({left, top, right, bottom});
   m_xLeft = left + m_page.marginLeft - LeftShift();
-  m_rcPage = {left, top, right, bottom};
   m_xRight = right - m_page.marginRight;
 
+  // The page's band of columns starts at the left margin; the columns of other bands take no
+  // room on it.
+  const ColumnBand band = m_bands[static_cast<size_t>(BandOf(page))];
+  m_nFirstCol = std::min(band.first, m_nColumns);
+  m_nEndCol = std::min(band.end, m_nColumns);
   m_colX.fill(0);
   m_colX[0] = m_xLeft;
-  for (int k = 1; k <= m_nColumns && k <= kMaxColumns; ++k)
-    m_colX[k] = m_colX[k - 1] + m_page.columnWidths[k - 1];
+  for (int k = 1; k <= m_nColumns && k <= kMaxColumns; ++k) {
+    const bool onPage = k - 1 >= m_nFirstCol && k - 1 < m_nEndCol;
+    m_colX[k] = m_colX[k - 1] + (onPage ? m_shownWidths[k - 1] : 0);
+  }
 
   m_nRowsSaved = m_page.rowsPerForm;
   m_page.rowsPerForm = RowsPerFormOfPage(page);
@@ -97,17 +166,18 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
 
 bool CDraw::DrawPage(DeviceContext& dc, int page, int left, int top, int right, int bottom,
                      bool guides) {
+  // The columns as this paper takes them: a setup changed since (a column dragged, a zoom
+  // chosen) may have moved columns onto other sheets.
+  TakePaper({left, top, right, bottom});
   bool known = page >= 0 && page < m_nPages;
   if (!known) page = 0;
   LayoutPage(left, top, right, bottom, page);
-  m_nFirstCol = 0;
-  m_nEndCol = m_nColumns;
+  const int rowPage = RowPage(page);
 
   const int formsPerPage = FormsPerPage();
-  const bool preprinted =
-      m_job.TaoDa == 1 || (m_job.RanQi1 == 1 && (m_job.RanQi3 == 1 || m_job.RanQi4 == 1));
+  const bool preprinted = OntoPreprintedForm();
   int formsDrawn = 0;
-  for (int i = 0; i < formsPerPage && page * formsPerPage + i < m_nForms; ++i, ++formsDrawn) {
+  for (int i = 0; i < formsPerPage && rowPage * formsPerPage + i < m_nForms; ++i, ++formsDrawn) {
     const BandLines& lines = m_forms[i];
     if (guides) {
       int guideY = top + (bottom - top) / formsPerPage * i;
@@ -115,7 +185,8 @@ bool CDraw::DrawPage(DeviceContext& dc, int page, int left, int top, int right, 
       DrawPreviewHandles(dc, left, top, right, bottom);
     }
     if (!preprinted) {
-      Point under = MeasureTitle(dc, m_xLeft, lines[0], m_nEndCol, page * formsPerPage + i, true);
+      Point under =
+          MeasureTitle(dc, m_xLeft, lines[0], m_nEndCol, rowPage * formsPerPage + i, true);
       DrawTable(dc, under.x, under.y, page);
     }
     if (formsPerPage != 1 && m_page.separatorLines)
@@ -128,8 +199,14 @@ bool CDraw::DrawPage(DeviceContext& dc, int page, int left, int top, int right, 
   return known;
 }
 
-bool CDraw::FitsPage(const Rect&) const {
-  // The layout never refuses a page: what the operator set is what is printed.
+bool CDraw::FitsPage(const Rect& page) {
+  TakePaper(page);
+  const int room = TableRoom();
+  for (const ColumnBand& band : m_bands) {
+    int width = 0;
+    for (int c = band.first; c < band.end && c < kMaxColumns; ++c) width += m_shownWidths[c];
+    if (room > 0 && width > room) return false;
+  }
   return true;
 }
 

@@ -75,7 +75,29 @@ class CDraw {
   // page draws page 0).
   bool DrawPage(DeviceContext& dc, int page, int left, int top, int right, int bottom, bool guides);
   int LayoutPage(int left, int top, int right, int bottom, int page);
-  bool FitsPage(const Rect& page) const;
+  // Whether the columns of every page lie within the paper's width once laid out for it.
+  bool FitsPage(const Rect& page);
+
+  // The paper (in logical units) the pages are laid out for: the columns are fitted to their
+  // texts, those that do not fit the paper's width beside the others go onto further sheets,
+  // and the pages are counted again.
+  void TakePaper(const Rect& page);
+  // The smallest character height any text is printed at: seven points at the setup's zoom.
+  int SmallestTextHeight() const;
+  static constexpr int kSmallestPoints = 7;
+  // A job's page is one row page (the rows of its forms) and one band of columns; the pages of
+  // one row page follow each other, band by band.
+  struct ColumnBand {
+    int first = 0;  // the band's columns: first to end, end excluded
+    int end = 0;
+    bool operator==(const ColumnBand&) const = default;
+  };
+  int RowPage(int page) const;
+  int BandOf(int page) const;
+
+  // The smallest cell width in which DrawCellText draws the text at the font's own size (wrapped
+  // into the lines a cell of that height holds, when its font wraps).
+  int CellWidthFor(std::string_view text, const FontRecord& font, int cellHeight) const;
 
   // Text fitting: answers the bottom-right corner of the cell as given.
   Point DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, FontRecord font,
@@ -107,7 +129,13 @@ class CDraw {
   int m_nRowsSaved = 0;
   int m_nRows = 0;
   int m_nForms = 0;
-  int m_nPages = 0;
+  int m_nRowPages = 0;  // pages by the rows alone
+  int m_nPages = 0;     // row pages times bands
+  std::vector<ColumnBand> m_bands{ColumnBand{}};
+  // Each column's width on paper: as set, or wider where its texts need it; 0 not printed.
+  std::array<int, kMaxColumns> m_shownWidths{};
+  // The logical units of an inch (the screen's pixels per inch, the units at 100 %).
+  int m_nUnitsPerInch = 96;
   int m_nStartPage = 1;
   Rect m_rcPage;
   int m_xLeft = 0;
@@ -132,8 +160,16 @@ class CDraw {
   // The rows per form laid out for a page: the last page may hold fewer (empty rows left out) or
   // one more (the capitals or remark row); the extra number adds four to every page.
   int RowsPerFormOfPage(int page) const;
-  bool IsLastPage(int page) const { return page + 1 == m_nPages; }
+  bool IsLastPage(int page) const { return RowPage(page) + 1 == m_nRowPages; }
+  // Fits the columns to their texts (m_shownWidths); the base takes the widths as set.
+  virtual void FitColumns();
+  // The bands of the columns for the paper, and the page count from them.
+  void CountPages();
+  // The room of the table between the margins of the paper taken.
+  int TableRoom() const;
   bool TotalsMode() const { return m_job.Mode == 2; }
+  // The job prints onto a form that carries its own title and lines: only its rows and notes.
+  bool OntoPreprintedForm() const;
   int LeftShift() const { return m_noteOffsets.leftShiftOn ? m_noteOffsets.leftShift : 0; }
   // The left edge of column k, for any k (beyond the last column: the table's right edge).
   int ColumnEdge(int k) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageHook.h"
@@ -53,7 +54,8 @@ void CDrawAccountBook1::Paginate() {
   const int rowsPerForm = ChosenRowsPerForm();
   const int formsPerPage = FormsPerPage();
   m_nForms = (m_nRows + rowsPerForm - 1) / rowsPerForm;
-  m_nPages = (m_nForms + formsPerPage - 1) / formsPerPage;
+  m_nRowPages = (m_nForms + formsPerPage - 1) / formsPerPage;
+  CountPages();
 }
 
 bool CDrawAccountBook1::ReadInstallPath() {
@@ -153,23 +155,94 @@ bool CDrawAccountBook1::MoneyHeadBox(int column) const {
   return m_moneyColumn[column] && m_page.financeLines;
 }
 
-void CDrawAccountBook1::DrawColumnHeads(DeviceContext& dc, const TableBox& table) {
+std::pair<int, int> CDrawAccountBook1::HeadBox(int column, int y) const {
   const int head = m_page.headBand;
-  // Heads wrap while they are drawn and are left in shrink mode, as the setup then keeps them.
+  int top = y;
+  int bottom = y + head;
+  if (m_doubleHeadMark[column]) {
+    top = y + head / 3;
+    if (MoneyHeadBox(column)) bottom = y + 2 * head / 3;
+  } else if (MoneyHeadBox(column)) {
+    bottom = y + 2 * head / 3;
+  }
+  return {top, bottom};
+}
+
+void CDrawAccountBook1::DrawColumnHeads(DeviceContext& dc, const TableBox& table) {
+  // Heads wrap while they are drawn and are left in shrink mode, as the setup then keeps them;
+  // every head of the row at the one size the columns allow.
   m_fontHead.fixedSize = 1;
+  FontRecord font = m_fontHead;
+  if (m_nHeadHeight > 0) font.font.height = -m_nHeadHeight;
   for (int c = m_nFirstCol; c < m_nEndCol; ++c) {
-    int top = table.top;
-    int bottom = table.top + head;
-    if (m_doubleHeadMark[c]) {
-      top = table.top + head / 3;
-      if (MoneyHeadBox(c)) bottom = table.top + 2 * head / 3;
-    } else if (MoneyHeadBox(c)) {
-      bottom = table.top + 2 * head / 3;
-    }
+    const auto [top, bottom] = HeadBox(c, table.top);
     if (m_colX[c + 1] <= m_colX[c]) continue;
-    DrawCellText(dc, HeadCaption(c), {m_colX[c], top, m_colX[c + 1], bottom}, m_fontHead, true);
+    DrawCellText(dc, HeadCaption(c), {m_colX[c], top, m_colX[c + 1], bottom}, font, true);
   }
   m_fontHead.fixedSize = 0;
+}
+
+int CDrawAccountBook1::MoneyPositions(int column) const {
+  return m_moneyColumn[column] && (m_page.financeLines || m_page.unitCaptions) ? m_page.moneyDigits
+                                                                               : 0;
+}
+
+const std::vector<int>& CDrawAccountBook1::BodyWidths() {
+  const int columns = std::min(m_nColumns, kMaxColumns);
+  const size_t hash = std::hash<std::string>{}(m_job.Rows);
+  const int smallest = SmallestTextHeight();
+  if (bodyFit_.rowsHash == hash && bodyFit_.rowsSize == m_job.Rows.size() &&
+      bodyFit_.font == m_fontBody && bodyFit_.rowHeight == m_page.rowHeight &&
+      bodyFit_.smallest == smallest && bodyFit_.columns == columns)
+    return bodyFit_.widths;
+  bodyFit_ = BodyFit{hash,
+                     m_job.Rows.size(),
+                     m_fontBody,
+                     m_page.rowHeight,
+                     smallest,
+                     columns,
+                     std::vector<int>(static_cast<size_t>(columns), 0)};
+  for (const std::vector<std::string>& cells : SplitRows(m_job.Rows))
+    for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
+      if (!DrawsColumn(c) || BodyInMoneyGrid(c)) continue;
+      int& width = bodyFit_.widths[static_cast<size_t>(c)];
+      width =
+          std::max(width, CellWidthFor(PreparedCellText(cells[c]), m_fontBody, m_page.rowHeight));
+    }
+  return bodyFit_.widths;
+}
+
+void CDrawAccountBook1::FitColumns() {
+  CDraw::FitColumns();
+  const int columns = std::min(m_nColumns, kMaxColumns);
+  const int smallest = SmallestTextHeight();
+  const std::vector<int>& body = BodyWidths();
+  for (int c = 0; c < columns; ++c) {
+    int& width = m_shownWidths[c];
+    if (width <= 0) continue;  // not printed
+    width = std::max({width, body[static_cast<size_t>(c)], MoneyPositions(c) * smallest});
+  }
+  // The heading row's one size: the largest the head font allows at which every head fits its
+  // column; a head that does not fit even at the smallest size widens its column.
+  FontRecord head = m_fontHead;
+  head.fixedSize = 1;
+  auto fits = [&](int height, bool widen) {
+    head.font.height = -height;
+    bool all = true;
+    for (int c = 0; c < columns; ++c) {
+      const std::string caption = HeadCaption(c);
+      if (m_shownWidths[c] <= 0 || caption.empty()) continue;
+      const auto [top, bottom] = HeadBox(c, 0);
+      const int needed = CellWidthFor(caption, head, bottom - top);
+      if (needed <= m_shownWidths[c]) continue;
+      all = false;
+      if (widen) m_shownWidths[c] = needed;
+    }
+    return all;
+  };
+  m_nHeadHeight = std::max(std::abs(m_fontHead.font.height), smallest);
+  while (m_nHeadHeight > smallest && !fits(m_nHeadHeight, false)) --m_nHeadHeight;
+  fits(m_nHeadHeight, true);
 }
 
 void CDrawAccountBook1::DrawDoubleHeads(DeviceContext& dc, const TableBox& table) {
@@ -249,7 +322,7 @@ void CDrawAccountBook1::DrawColumnLines(DeviceContext& dc, const TableBox& table
 void CDrawAccountBook1::DrawRowLines(DeviceContext& dc, int page) {
   const Pen grid{m_page.gridColour, 1};
   const int formsPerPage = FormsPerPage();
-  for (int k = 0; k < formsPerPage && page * formsPerPage + k < m_nForms; ++k) {
+  for (int k = 0; k < formsPerPage && RowPage(page) * formsPerPage + k < m_nForms; ++k) {
     for (int r = 0; r < m_page.rowsPerForm; ++r) {
       if (!DrawsRowLine(r)) continue;
       const int y = m_forms[k][2] + r * m_page.rowHeight;

@@ -6,6 +6,7 @@
 // last page. The other drawers are told as differences from this one and share its code.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/CDraw.h"
@@ -52,6 +53,8 @@ class CDrawAccountBook1 : public CDraw {
 
   std::string m_strInstallPath;
   std::string m_strTopNote;
+  // The one character height of the heading row, as the columns are laid out now.
+  int m_nHeadHeight = 0;
 
  protected:
   struct TableBox {
@@ -66,6 +69,15 @@ class CDrawAccountBook1 : public CDraw {
     bool lastRight = true;         // the last place ends at the table's right edge
     bool fifthSpansTable = false;  // the fifth place starts at the table's left edge
   };
+
+  // Every column as wide as its texts need at their size (the heading row at one size for all
+  // columns, as large as their widths allow down to the smallest size).
+  void FitColumns() override;
+  // The money grid's positions of a column (0: none), and whether its body cells are drawn in it.
+  virtual int MoneyPositions(int column) const;
+  virtual bool BodyInMoneyGrid(int column) const { return false; }
+  // The top and bottom of a column's heading box in a table whose top is y.
+  std::pair<int, int> HeadBox(int column, int y) const;
 
   void TakeColumnHeads();
   void TakeDoubleHeads();
@@ -131,6 +143,9 @@ class CDrawAccountBook1 : public CDraw {
   // Page frame.
   virtual bool AppendsTime() const { return true; }
   std::string ItemText(int index) const;
+  // A note that does not fit its box even at the smallest size runs on to the paper's right
+  // margin.
+  Rect NoteBox(std::string_view text, Rect box) const;
   void DrawNote(DeviceContext& dc, const std::string& text, const Rect& box, int32_t format,
                 bool draw);
   void DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::Places& places, int top, int bottom,
@@ -138,6 +153,21 @@ class CDrawAccountBook1 : public CDraw {
   void DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage, bool draw, int dx, int dy);
+
+ private:
+  // The widths the body texts of each column need, kept while the rows, the body font, the row
+  // height and the smallest size stay as they were (a large job is measured once).
+  struct BodyFit {
+    size_t rowsHash = 0;
+    size_t rowsSize = 0;
+    FontRecord font;
+    int rowHeight = 0;
+    int smallest = 0;
+    int columns = 0;
+    std::vector<int> widths;
+  };
+  const std::vector<int>& BodyWidths();
+  BodyFit bodyFit_;
 };
 
 }  // namespace koval::pressroom

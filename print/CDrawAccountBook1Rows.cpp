@@ -164,8 +164,10 @@ std::string CDrawAccountBook1::CapitalsLineText() const {
 void CDrawAccountBook1::DrawTotalsLine(DeviceContext& dc, int page) {
   if (!IsLastPage(page) || !TotalsMode() || !m_page.capitalsRow) return;
   m_fontNote.format = TextFormat::kLeft;
-  DrawCellText(dc, CapitalsLineText(),
-               SlotBox(0, m_page.rowsPerForm, m_colX[0], m_colX[m_nColumns]), m_fontNote, true);
+  const std::string line = CapitalsLineText();
+  DrawCellText(dc, line,
+               NoteBox(line, SlotBox(0, m_page.rowsPerForm, m_colX[0], m_colX[m_nColumns])),
+               m_fontNote, true);
 }
 
 void CDrawAccountBook1::DrawRows(DeviceContext& dc, int x, int y, int page) {
@@ -173,7 +175,7 @@ void CDrawAccountBook1::DrawRows(DeviceContext& dc, int x, int y, int page) {
   const std::vector<std::vector<std::string>> rows = SplitRows(m_job.Rows);
   const int formsPerPage = FormsPerPage();
   for (int i = 0; i < formsPerPage; ++i) {
-    const int form = page * formsPerPage + i;
+    const int form = RowPage(page) * formsPerPage + i;
     if (form >= m_nForms) break;
     DrawPageFrame(dc, m_xLeft, m_forms[i][0], m_nEndCol, form, true, i, page);
     for (const PlacedRow& placed : FormRows(form, i, m_page.rowsPerForm))
@@ -199,10 +201,19 @@ std::string CDrawAccountBook1::ItemText(int index) const {
   return text;
 }
 
+Rect CDrawAccountBook1::NoteBox(std::string_view text, Rect box) const {
+  FontRecord smallest = m_fontNote;
+  smallest.fixedSize = 0;
+  smallest.font.height = -SmallestTextHeight();
+  if (CellWidthFor(text, smallest, box.Height()) > box.Width())
+    box.right = std::max(box.right, m_xRight);
+  return box;
+}
+
 void CDrawAccountBook1::DrawNote(DeviceContext& dc, const std::string& text, const Rect& box,
                                  int32_t format, bool draw) {
   m_fontNote.format = format;
-  DrawCellText(dc, text, box, m_fontNote, draw);
+  DrawCellText(dc, text, NoteBox(text, box), m_fontNote, draw);
 }
 
 void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::Places& places,

@@ -1,5 +1,6 @@
 #include "print/CDrawAccountBook2.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace koval::pressroom {
@@ -110,12 +111,8 @@ Point CDrawAccountBook2::DrawTable(DeviceContext& dc, int x, int y, int page) {
   return corner;
 }
 
-void CDrawAccountBook2::DrawFixedTexts(DeviceContext& dc, int tableTop) {
-  struct FixedText {
-    int fromColumn, toColumn, fromRow, toRow;
-    std::string text;
-  };
-  const FixedText texts[] = {
+std::vector<CDrawAccountBook2::FixedText> CDrawAccountBook2::FixedTexts() const {
+  return {
       {1, 2, 12, 13, "付款方式"},   {2, 3, 12, 13, m_strPayment},
       {3, 4, 12, 13, "运输方式"},   {4, 5, 12, 13, m_strTransport},
       {5, 6, 12, 13, "运费承担"},   {6, 7, 12, 13, m_strFreight},
@@ -123,9 +120,24 @@ void CDrawAccountBook2::DrawFixedTexts(DeviceContext& dc, int tableTop) {
       {3, 4, 15, 16, "开票经手人"}, {4, 5, 15, 16, m_strEnteredBy},
       {5, 6, 15, 16, "经理"},
   };
+}
+
+void CDrawAccountBook2::FitColumns() {
+  CDrawAccountBook1::FitColumns();
+  // The form's own texts in the terms and signature rows take the room they need too.
+  for (const FixedText& fixed : FixedTexts()) {
+    const int c = fixed.fromColumn;
+    if (c >= kMaxColumns || m_shownWidths[c] <= 0) continue;
+    m_shownWidths[c] = std::max(
+        m_shownWidths[c],
+        CellWidthFor(fixed.text, m_fontBody, (fixed.toRow - fixed.fromRow) * m_page.rowHeight));
+  }
+}
+
+void CDrawAccountBook2::DrawFixedTexts(DeviceContext& dc, int tableTop) {
   const int rowsTop = tableTop + m_page.headBand;
   const int h = m_page.rowHeight;
-  for (const FixedText& fixed : texts)
+  for (const FixedText& fixed : FixedTexts())
     DrawCellText(dc, fixed.text,
                  {ColumnEdge(fixed.fromColumn), rowsTop + fixed.fromRow * h,
                   ColumnEdge(fixed.toColumn), rowsTop + fixed.toRow * h},
@@ -166,9 +178,11 @@ void CDrawAccountBook2::DrawTotalsLine(DeviceContext& dc, int page) {
   const int rowsTop = m_forms[0][2];
   const int h = m_page.rowHeight;
   m_fontNote.format = TextFormat::kLeft;
-  DrawCellText(dc, "合计 " + capitals,
-               {ColumnEdge(1), rowsTop + 11 * h + 5, ColumnEdge(6), rowsTop + 12 * h + 5},
-               m_fontNote, true);
+  const std::string line = "合计 " + capitals;
+  DrawCellText(
+      dc, line,
+      NoteBox(line, {ColumnEdge(1), rowsTop + 11 * h + 5, ColumnEdge(6), rowsTop + 12 * h + 5}),
+      m_fontNote, true);
 }
 
 void CDrawAccountBook2::DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form,

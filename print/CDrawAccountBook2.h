@@ -5,6 +5,7 @@
 // freight, a remarks cell two rows high and a row of signatures. It lines up with sixteen rows
 // per form, at most eleven goods rows per form and the capitals column set to 6.
 #include <string>
+#include <vector>
 
 #include "print/CDrawAccountBook1.h"
 
@@ -41,6 +42,10 @@ class CDrawAccountBook2 : public CDrawAccountBook1 {
   void DrawBesideTitle(DeviceContext& dc, int right, int titleBottom, int titleHeight,
                        bool draw) override;
   bool MoneyHeadBox(int column) const override;
+  int MoneyPositions(int column) const override {
+    return column == kMoneyColumn ? kMoneyPositions : 0;
+  }
+  bool BodyInMoneyGrid(int column) const override { return column == kMoneyColumn; }
   void DrawMoneyColumns(DeviceContext& dc, const TableBox& table) override;
   void DrawColumnLines(DeviceContext& dc, const TableBox& table) override;
   bool DrawsRowLine(int r) const override { return r != 14; }
@@ -50,7 +55,15 @@ class CDrawAccountBook2 : public CDrawAccountBook1 {
   void DrawTotalsLine(DeviceContext& dc, int page) override;
   bool AppendsTime() const override { return false; }
 
+  void FitColumns() override;
+
  private:
+  // A text of the form itself, in one cell of its last rows (columns and rows from, to).
+  struct FixedText {
+    int fromColumn, toColumn, fromRow, toRow;
+    std::string text;
+  };
+  std::vector<FixedText> FixedTexts() const;
   void TakeHeaderTexts();
   void DrawFixedTexts(DeviceContext& dc, int tableTop);
   void DrawDoubleUnderline(DeviceContext& dc, int right, int titleBottom, int titleHeight);

@@ -7,7 +7,7 @@ CDrawAccountBook31::CDrawAccountBook31(PrintJob& job) : CDrawAccountBook4(job) {
 void CDrawAccountBook31::DrawRows(DeviceContext& dc, int x, int y, int page) {
   const int formsPerPage = FormsPerPage();
   for (int i = 0; i < formsPerPage; ++i) {
-    const int form = page * formsPerPage + i;
+    const int form = RowPage(page) * formsPerPage + i;
     if (form >= m_nForms) break;
     DrawPageFrame(dc, m_xLeft, m_forms[i][0], m_nEndCol, form, true, i, page);
   }

@@ -42,12 +42,18 @@ std::string UnitCaptions(int positions) {
 Point CDraw::DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, FontRecord font,
                           bool draw) {
   const Point corner = cell.BottomRight();
-  int height = font.font.height;
+  // No text prints smaller than the smallest size, whatever the setup asks for.
+  const int smallest = -SmallestTextHeight();
+  int height = std::min(font.font.height, smallest);
+  font.font.height = height;
   cell.left += -height / 2;
   cell.top += 2;
   cell.right -= 1;
   cell.bottom -= 2;
+  // A column that has no room on this page (it prints on another sheet) draws nothing.
+  if (cell.Width() <= 0) return corner;
   int32_t format = font.format;
+  bool wrapped = font.fixedSize != 0;
   if (font.fixedSize == 0) {
     // A GBK byte takes half the character height in width; a face that stands in with wider
     // letters is held to its own measure too, so the text always fits.
@@ -55,13 +61,16 @@ Point CDraw::DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, F
     const double measured =
         height < 0 && !text.empty() ? dc.TextWidth(text, font.font) / double(-height) : 0;
     auto width = [&](int h) { return std::max(-h * bytes / 2.0, -h * measured); };
-    while (width(height) > cell.Width() && height < -1) ++height;
-    while (-height > cell.Height() && height < -1) ++height;
+    while (width(height) > cell.Width() && height < smallest) ++height;
+    while (-height > cell.Height() && height < smallest) ++height;
     font.font.height = height;
-  } else if (cell.Width() > 0 && !text.empty()) {
+    // What does not fit on one line at the smallest size wraps, as a wrapping font does.
+    wrapped = width(height) > cell.Width();
+  }
+  if (wrapped && cell.Width() > 0 && !text.empty()) {
     // The text keeps its size and wraps while its lines fit the cell; words and numbers are
     // never broken, and lines are never cut off below the cell: when either would happen, the
-    // font gets smaller until the text fits.
+    // font gets smaller until the text fits, down to the smallest size.
     int lines = 1;
     int lineHeight = dc.LineHeight(font.font);
     bool wraps = false;
@@ -71,13 +80,34 @@ Point CDraw::DrawCellText(DeviceContext& dc, std::string_view text, Rect cell, F
       lineHeight = dc.LineHeight(font.font, wraps);
       const bool fits = dc.WidestWord(text, font.font) <= cell.Width() &&
                         (lines == 1 || lines * lineHeight <= cell.Height());
-      if (fits || height >= -1) break;
+      if (fits || height >= smallest) break;
     }
     if (wraps) format = TextFormat::kWordBreak | TextFormat::kExternalLeading;
     if (lines * lineHeight < cell.Height()) cell.top += (cell.Height() - lines * lineHeight) / 2;
   }
   if (draw) dc.DrawText(text, cell, format, font.font, font.textColour);
   return corner;
+}
+
+int CDraw::CellWidthFor(std::string_view text, const FontRecord& font, int cellHeight) const {
+  if (text.empty()) return 0;
+  LogFont face = font.font;
+  const int height = std::max(std::abs(face.height), SmallestTextHeight());
+  face.height = -height;
+  // DrawCellText keeps half the height on the left and one unit on the right.
+  const int margins = height / 2 + 1;
+  const int oneLine = DeviceContext::TextWidth(text, face);
+  if (font.fixedSize == 0) {
+    const int bytes = static_cast<int>(text::Utf8ToGbk(text).size());
+    return std::max((height * bytes + 1) / 2, oneLine) + margins;
+  }
+  const int lines = (cellHeight - 4) / std::max(1, DeviceContext::LineHeight(face, true));
+  if (lines <= 1) return oneLine + margins;
+  // The narrowest width whose wrapped lines the cell holds.
+  int width = std::max(DeviceContext::WidestWord(text, face), (oneLine + lines - 1) / lines);
+  while (width < oneLine && DeviceContext::WrappedLineCount(text, face, width) > lines)
+    width += std::max(1, width / 16);
+  return std::min(width, oneLine) + margins;
 }
 
 void CDraw::DrawBoxLines(DeviceContext& dc, const Rect& rect, Point corner, uint32_t colour,
@@ -128,10 +158,12 @@ std::string CDraw::FormatMoneyDigits(std::string_view amount, bool head, bool ze
 
 void CDraw::DrawMoneyCell(DeviceContext& dc, int positions, const Rect& cell, FontRecord font,
                           std::string_view text, bool head, bool zeroEmpty) {
-  if (positions <= 0) return;
+  if (positions <= 0 || cell.Width() <= 0) return;
   const int d = cell.Width() / positions;
   if (d < -font.font.height) font.font.height = -((head || zeroEmpty) ? d : 2 * d - 9);
   if (!head) font.font.height -= 4;
+  // A money column is at least as wide as its positions at the smallest size.
+  font.font.height = std::min(font.font.height, -SmallestTextHeight());
 
   std::string shown = FormatMoneyDigits(text, head, zeroEmpty, positions);
   uint32_t colour = font.textColour;

@@ -193,7 +193,8 @@ bool CPrint3Dlg::RunPrint(bool askSetup) {
   printing.show();
   printing.repaint();
   // Only a run that printed every page marks the bill: a failed or cancelled one printed none.
-  if (m_pPrintWnd->PrintPages() && job_.BillMode == 1) MarkBillPrinted();
+  if (m_pPrintWnd->PrintPages([&printing] { printing.hide(); }) && job_.BillMode == 1)
+    MarkBillPrinted();
   printing.hide();
   return true;
 }

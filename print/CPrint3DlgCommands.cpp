@@ -61,6 +61,9 @@ void CPrint3Dlg::OnSetupAccessButton(int buttonId) {
       return;
     case CWhichDefaultDialog::kLoadDefaults:
       m_pDraw->LoadSettings(0, "");
+      // The default widths share out the paper as the default zoom lays it out, not as the zoom
+      // shown before did.
+      m_pPrintWnd->UpdateLayout();
       m_pDraw->DefaultColumnWidths();
       break;
     case CWhichDefaultDialog::kLoadFirst:

@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -44,7 +43,7 @@ bool CPrintWnd::Create(const QRect& rect, QWidget* parent, int id) {
   m_nLastPage = -1;
   m_nDragStartX = m_nDragStartY = -1;
   m_bMoved = false;
-  if (m_pDraw) m_pDraw->m_nPages = 0;
+  if (m_pDraw) m_pDraw->m_nPages = m_pDraw->m_nRowPages = 0;
   initFailed_ = false;
   show();
   return true;
@@ -62,10 +61,8 @@ void CPrintWnd::Tell(const std::string& text, ui::MessageIcon icon) const {
 void CPrintWnd::Measure() {
   m_measures.screenDpiX = viewport()->logicalDpiX();
   m_measures.screenDpiY = viewport()->logicalDpiY();
-  if (const QScreen* screen = this->screen()) {
-    m_measures.screenWidth = screen->geometry().width();
-    m_measures.screenHeight = screen->geometry().height();
-  }
+  // The drawer's logical unit is a screen pixel at 100 %: its sizes in points follow from it.
+  if (m_pDraw) m_pDraw->m_nUnitsPerInch = m_measures.screenDpiY;
   if (!m_printer) return;
   const QRect printable = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
   m_measures.printerWidth = printable.width();
@@ -92,16 +89,10 @@ void CPrintWnd::UpdateLayout() {
   Measure();
   // A zoom of 0 or less (a damaged setup file) is shown at 100 %.
   m_nZoom = m_pDraw->m_page.zoomPercent > 0 ? m_pDraw->m_page.zoomPercent : 100;
-  const QSize client = viewport()->size();
-  std::optional<PreviewLayout> layout =
-      m_bWholePage
-          ? PreviewGeometry::WholePage(m_measures, m_nZoom, client.width(), client.height())
-          : PreviewGeometry::Normal(m_measures, m_nZoom, client.width(), client.height());
-  if (!layout) return;
-  m_rcPage = layout->page;
+  if (!PlacePage()) return;
+  // The pages as this paper and zoom take them: columns that do not fit go onto further sheets.
+  m_pDraw->TakePaper(m_rcPage);
   const int width = m_rcPage.Width();
-  horizontalScrollBar()->setRange(0, layout->horizontalRange);
-  verticalScrollBar()->setRange(0, layout->verticalRange);
   horizontalScrollBar()->setSingleStep(std::max(1, width / 20));
   verticalScrollBar()->setSingleStep(std::max(1, (width + 19) / 20));
   horizontalScrollBar()->setPageStep(std::max(1, width / 2));
@@ -109,6 +100,26 @@ void CPrintWnd::UpdateLayout() {
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
   viewport()->update();
+}
+
+bool CPrintWnd::PlacePage() {
+  const QSize client = viewport()->size();
+  std::optional<PreviewLayout> layout =
+      m_bWholePage
+          ? PreviewGeometry::WholePage(m_measures, m_nZoom, client.width(), client.height())
+          : PreviewGeometry::Normal(m_measures, m_nZoom, client.width(), client.height());
+  if (!layout) return false;
+  m_rcPage = layout->page;
+  horizontalScrollBar()->setRange(0, layout->horizontalRange);
+  verticalScrollBar()->setRange(0, layout->verticalRange);
+  return true;
+}
+
+bool CPrintWnd::viewportEvent(QEvent* event) {
+  // The room changes when a scroll bar comes or goes after a layout, too: the page is placed
+  // in the middle of the room it has now.
+  if (event->type() == QEvent::Resize && !m_bNeedInit && m_pDraw) PlacePage();
+  return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CPrintWnd::ToggleWholePage() {

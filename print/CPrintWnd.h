@@ -6,6 +6,7 @@
 // (PreviewGeometry.h). In normal view the column edges and band lines can be dragged with the
 // mouse; the right button switches between normal and whole-page view.
 #include <QAbstractScrollArea>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,9 @@ class CPrintWnd : public QAbstractScrollArea {
   // preview: the current page on the painter of the window; else the page range on the printer.
   void RenderPages(bool preview, QPainter* painter = nullptr);
   // Prints the page range; false when nothing or not all was printed: the printer failed (the
-  // operator is told) or the run was cancelled (the document is thrown away).
-  bool PrintPages();
+  // operator is told) or the run was cancelled (the document is thrown away). `ended` runs once
+  // the run is over, before the operator is told how it went.
+  bool PrintPages(const std::function<void()>& ended = {});
   // Mode 2 applies the printer file over the current settings; -1 restores the saved copy.
   void LoadPrinterSettings(int mode);
   bool SavePrinterSettings();
@@ -88,12 +90,15 @@ class CPrintWnd : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void Measure();
+  // The page and the scroll ranges for the viewport's size now; false for a window without room.
+  bool PlacePage();
   void ScheduleInitialize();
   bool LoadStoredSetup(bool first);
-  bool PrintRange();
+  bool PrintRange(const std::function<void()>& ended = {});
   void SaveSnapshot();
   void ApplyMapping(DeviceContext& dc) const;
   void DrawTrackingLine(QPainter& painter) const;

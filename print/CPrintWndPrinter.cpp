@@ -111,13 +111,17 @@ bool CPrintWnd::SavePrinterSettings() {
   return false;
 }
 
-bool CPrintWnd::PrintPages() {
+bool CPrintWnd::PrintPages(const std::function<void()>& ended) {
   if (m_bNeedInit && !Initialize()) return false;
-  return PrintRange();
+  return PrintRange(ended);
 }
 
-bool CPrintWnd::PrintRange() {
+bool CPrintWnd::PrintRange(const std::function<void()>& ended) {
   if (!m_printer || !m_pDraw) return false;
+  // What shows while the pages print goes before the operator reads how the run went.
+  auto end = [&ended] {
+    if (ended) ended();
+  };
   PrinterStation::ApplyPaper(m_devMode, *m_printer);
   Measure();
   // The page is printed where the paper's printable area starts; the preview's place on the
@@ -130,6 +134,7 @@ bool CPrintWnd::PrintRange() {
   const std::string pdfFile = PrinterStation::PrepareDocument(*m_printer, TitleText());
   QPainter painter;
   if (!painter.begin(m_printer.get())) {
+    end();
     Tell(kPrintFailed);
     return false;
   }
@@ -140,6 +145,7 @@ bool CPrintWnd::PrintRange() {
     for (int pageIndex = m_nFirstPage; pageIndex <= m_nLastPage; ++pageIndex) {
       if (!firstSheet && !m_printer->newPage()) {
         painter.end();
+        end();
         Tell(kPrintFailed);
         return false;
       }
@@ -157,11 +163,14 @@ bool CPrintWnd::PrintRange() {
         m_printer->abort();
         painter.end();
         if (!pdfFile.empty()) std::remove(pdfFile.c_str());
+        end();
         return false;
       }
     }
   }
-  if (!painter.end()) {
+  const bool written = painter.end();
+  end();
+  if (!written) {
     Tell(kPrintFailed);
     return false;
   }

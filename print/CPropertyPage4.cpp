@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "print/CColorComboBox.h"
@@ -24,6 +25,13 @@ QListWidget* OpenList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   return list;
+}
+
+// A list of short entries is no wider than they are with its scroll bar, so the page leaves its
+// room to the font names and stays within a small screen.
+void FitWidthToEntries(QListWidget& list) {
+  list.setMaximumWidth(list.sizeHintForColumn(0) + 2 * list.frameWidth() +
+                       list.verticalScrollBar()->sizeHint().width() + 8);
 }
 
 void Select(QListWidget& list, int index) {
@@ -49,6 +57,7 @@ void CPropertyPage4::BuildControls() {
   for (const char* style : FontPageRules::kStyles) style_->addItem(QString::fromUtf8(style));
   size_ = OpenList(this);
   for (int size : FontPageRules::kSizes) size_->addItem(QString::number(size));
+  for (QListWidget* list : {option_, size_}) FitWidthToEntries(*list);
   auto* strikeOut = new QCheckBox(QStringLiteral("加删除线(&D)"), this);
   auto* underline = new QCheckBox(QStringLiteral("加下划线(&U)"), this);
   colour_ = new CColorComboBox(this);

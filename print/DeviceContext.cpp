@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "print/FontFaces.h"
 #include "print/LineBreaks.h"
@@ -54,6 +55,24 @@ std::function<double(const QString&)> Measure(const QFontMetricsF& metrics) {
 
 QRect ToQRect(const Rect& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// The metrics of the fonts measured last: a layout measures every text of a job in a handful of
+// fonts, and making a font for each text would cost more than measuring it.
+const QFontMetricsF& MetricsOf(const LogFont& font) {
+  struct Kept {
+    LogFont font;
+    QFontMetricsF metrics;
+  };
+  static constexpr size_t kKept = 16;
+  // Never destroyed: the metrics must not outlive the application's fonts at exit. Drawing runs
+  // on the user-interface thread only.
+  static auto* kept = new std::vector<Kept>;
+  for (const Kept& k : *kept)
+    if (k.font == font) return k.metrics;
+  if (kept->size() == kKept) kept->erase(kept->begin());
+  kept->push_back({font, QFontMetricsF(DeviceContext::ToQFont(font))});
+  return kept->back().metrics;
 }
 
 }  // namespace
@@ -125,25 +144,25 @@ void DeviceContext::DrawText(std::string_view text, const Rect& box, int32_t for
   painter_.restore();
 }
 
-int DeviceContext::TextWidth(std::string_view text, const LogFont& font) const {
-  const QFontMetricsF metrics(ToQFont(font));
+int DeviceContext::TextWidth(std::string_view text, const LogFont& font) {
+  const QFontMetricsF& metrics = MetricsOf(font);
   return static_cast<int>(std::ceil(metrics.horizontalAdvance(
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))));
 }
 
-int DeviceContext::LineHeight(const LogFont& font, bool externalLeading) const {
-  const QFontMetricsF metrics(ToQFont(font));
+int DeviceContext::LineHeight(const LogFont& font, bool externalLeading) {
+  const QFontMetricsF& metrics = MetricsOf(font);
   return static_cast<int>(std::ceil(externalLeading ? metrics.lineSpacing() : metrics.height()));
 }
 
-int DeviceContext::WrappedLineCount(std::string_view text, const LogFont& font, int width) const {
-  const QFontMetricsF metrics(ToQFont(font));
+int DeviceContext::WrappedLineCount(std::string_view text, const LogFont& font, int width) {
+  const QFontMetricsF& metrics = MetricsOf(font);
   const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return static_cast<int>(LineBreaks::Wrap(shown, width, Measure(metrics)).size());
 }
 
-int DeviceContext::WidestWord(std::string_view text, const LogFont& font) const {
-  const QFontMetricsF metrics(ToQFont(font));
+int DeviceContext::WidestWord(std::string_view text, const LogFont& font) {
+  const QFontMetricsF& metrics = MetricsOf(font);
   const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return static_cast<int>(std::ceil(LineBreaks::WidestPiece(shown, Measure(metrics))));
 }

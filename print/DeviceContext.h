@@ -64,13 +64,15 @@ class DeviceContext {
 
   void DrawText(std::string_view text, const Rect& box, int32_t format, const LogFont& font,
                 uint32_t colour);
-  int TextWidth(std::string_view text, const LogFont& font) const;
+  // Measures, the same on every device (fonts are laid out in logical units, unhinted), so a
+  // layout can be measured before anything is drawn.
+  static int TextWidth(std::string_view text, const LogFont& font);
   // One line's height; with external leading, the distance between lines of a wrapped text.
-  int LineHeight(const LogFont& font, bool externalLeading = false) const;
+  static int LineHeight(const LogFont& font, bool externalLeading = false);
   // The lines a word-break text takes in a box of this width (see LineBreaks.h), and the width
   // of its widest word, which a box must hold for the text to be drawn unbroken.
-  int WrappedLineCount(std::string_view text, const LogFont& font, int width) const;
-  int WidestWord(std::string_view text, const LogFont& font) const;
+  static int WrappedLineCount(std::string_view text, const LogFont& font, int width);
+  static int WidestWord(std::string_view text, const LogFont& font);
   // The font a context has before a drawer selects one.
   static LogFont DefaultFont();
 

@@ -6,7 +6,7 @@
 namespace koval::pressroom {
 namespace {
 
-constexpr int kTopGap = 5;
+constexpr int kGap = 5;
 constexpr int kScrollAllowance = 100;
 
 int Zoomed(int length, int zoom) {
@@ -27,25 +27,52 @@ PreviewLayout PreviewGeometry::Normal(const DeviceMeasures& m, int zoom, int cli
                                       int clientHeight) {
   const int width = Zoomed(m.PageWidth(), zoom);
   const int height = Zoomed(m.PageHeight(), zoom);
-  const int spare = m.screenWidth - m.PageWidth();
-  const int left = spare > 0 ? spare / 2 : kTopGap;
+  const int shownWidth = width * zoom / 100;
+  const int spare = clientWidth - shownWidth;
+  // The window decides, not the screen: a page in a window narrower than the screen still
+  // stands in its middle, at any zoom (the offset is in logical units, which the zoom scales).
+  const int left = spare > 2 * kGap ? Zoomed(spare / 2, zoom) : Zoomed(kGap, zoom);
+  const int top = Zoomed(kGap, zoom);
   PreviewLayout layout;
-  layout.page = {left, kTopGap, left + width, kTopGap + height};
-  layout.horizontalRange = std::max(0, width * zoom / 100 - clientWidth + kScrollAllowance);
+  layout.page = {left, top, left + width, top + height};
+  layout.horizontalRange = std::max(0, shownWidth - clientWidth + kScrollAllowance);
   layout.verticalRange = std::max(0, height * zoom / 100 - clientHeight + kScrollAllowance);
   return layout;
 }
 
-std::optional<PreviewLayout> PreviewGeometry::WholePage(const DeviceMeasures& m, int zoom,
-                                                        int clientWidth, int clientHeight) {
-  const int largest = std::max(m.PageWidth(), m.PageHeight());
-  const int smallest = std::min(clientWidth, clientHeight);
-  if (smallest <= 0 || zoom <= 0) return std::nullopt;
+namespace {
+
+// The whole page in the window less a gap on every side: the extents of the isotropic mapping
+// (logical units of the side that limits, and the device pixels it takes).
+std::optional<Mapping> FittedMapping(const DeviceMeasures& m, int zoom, int clientWidth,
+                                     int clientHeight) {
   const int width = Zoomed(m.PageWidth(), zoom);
   const int height = Zoomed(m.PageHeight(), zoom);
-  const int left = (clientWidth * largest * 100 / zoom / smallest - width) / 2;
+  const int roomX = clientWidth - 2 * kGap;
+  const int roomY = clientHeight - 2 * kGap;
+  if (roomX <= 0 || roomY <= 0 || width <= 0 || height <= 0 || zoom <= 0) return std::nullopt;
+  // roomX / width against roomY / height, without rounding.
+  if (static_cast<long long>(roomX) * height <= static_cast<long long>(roomY) * width)
+    return Mapping{width, width, roomX, roomX};
+  return Mapping{height, height, roomY, roomY};
+}
+
+}  // namespace
+
+std::optional<PreviewLayout> PreviewGeometry::WholePage(const DeviceMeasures& m, int zoom,
+                                                        int clientWidth, int clientHeight) {
+  const std::optional<Mapping> fit = FittedMapping(m, zoom, clientWidth, clientHeight);
+  if (!fit) return std::nullopt;
+  const int width = Zoomed(m.PageWidth(), zoom);
+  const int height = Zoomed(m.PageHeight(), zoom);
+  // The window in logical units, and the page in its middle.
+  const long long windowWidth = static_cast<long long>(clientWidth) * fit->windowX / fit->viewportX;
+  const long long windowHeight =
+      static_cast<long long>(clientHeight) * fit->windowY / fit->viewportY;
+  const int left = static_cast<int>((windowWidth - width) / 2);
+  const int top = static_cast<int>((windowHeight - height) / 2);
   PreviewLayout layout;
-  layout.page = {left, kTopGap, left + width, kTopGap + height};
+  layout.page = {left, top, left + width, top + height};
   return layout;
 }
 
@@ -55,9 +82,7 @@ Mapping PreviewGeometry::NormalMapping(const DeviceMeasures& m, int zoom) {
 
 Mapping PreviewGeometry::WholePageMapping(const DeviceMeasures& m, int zoom, int clientWidth,
                                           int clientHeight) {
-  const int window = Zoomed(std::max(m.PageWidth(), m.PageHeight()), zoom);
-  const int viewport = std::min(clientWidth, clientHeight);
-  return {window, window, viewport, viewport};
+  return FittedMapping(m, zoom, clientWidth, clientHeight).value_or(Mapping{});
 }
 
 Mapping PreviewGeometry::PrinterMapping(const DeviceMeasures& m, int zoom) {

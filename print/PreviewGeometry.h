@@ -15,8 +15,6 @@ struct DeviceMeasures {
   int printerHeight = 0;
   int printerDpiX = 1;
   int printerDpiY = 1;
-  int screenWidth = 0;  // the screen in pixels
-  int screenHeight = 0;
   int screenDpiX = 96;
   int screenDpiY = 96;
 
@@ -43,10 +41,11 @@ struct PreviewLayout {
 
 class PreviewGeometry {
  public:
-  // Normal view: the page at its zoom, centred on the screen's width (5 units in when it is
-  // wider), scrollable over its whole size and 100 pixels more.
+  // Normal view: the page at its zoom, in the middle of the window's width (5 pixels in when it
+  // is wider), scrollable over its whole size and 100 pixels more.
   static PreviewLayout Normal(const DeviceMeasures& m, int zoom, int clientWidth, int clientHeight);
-  // Whole page: fitted into the window; nullopt for a window without area.
+  // Whole page: fitted into the window with 5 pixels to spare on every side, in its middle;
+  // nullopt for a window without that room.
   static std::optional<PreviewLayout> WholePage(const DeviceMeasures& m, int zoom, int clientWidth,
                                                 int clientHeight);
 

@@ -21,6 +21,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/WholeLabels.h"
 
 namespace koval::client {
 namespace {
@@ -53,6 +54,7 @@ void CBomDlg::CreateControls() {
   m_frameGrid = new QGroupBox(QStringLiteral("产品组成(&G)"), this);
   m_tree = new QTreeWidget(this);
   m_tree->setHeaderHidden(true);
+  ShowWholeLabels(*m_tree);
   m_tree->installEventFilter(this);
   QPalette colours = m_tree->palette();
   colours.setColor(QPalette::Base, kTreeBack);
@@ -225,6 +227,8 @@ void CBomDlg::ShowHead() {
   for (size_t c = 0; c < widths.size(); ++c)
     if (widths[c] >= 0) SetColWidth(*m_grid, static_cast<int>(c), widths[c]);
   SetRowHeights(*m_grid, kRowTwips);
+  // The widths start again from the definitions: the texts already shown widen them anew.
+  m_grid->FitColumnsToTexts();
 }
 
 void CBomDlg::ShowModel() {

@@ -25,6 +25,7 @@
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/WholeLabels.h"
 
 namespace koval::client {
 namespace {
@@ -68,6 +69,7 @@ void CCpDlg::CreateControls() {
   m_frameGrid = new QGroupBox(QStringLiteral("本级列表(&G)"), this);
   m_tree = new QTreeWidget(this);
   m_tree->setHeaderHidden(true);
+  ShowWholeLabels(*m_tree);
   m_tree->installEventFilter(this);
   QPalette colours = m_tree->palette();
   colours.setColor(QPalette::Base, kTreeBack);

@@ -21,6 +21,7 @@
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WholeLabels.h"
 
 namespace koval::client {
 namespace {
@@ -83,6 +84,7 @@ void CPmcTreeDlg::CreateControls() {
   CompoundCheck = new QCheckBox(QStringLiteral("复合查询"), this);
   m_tree = new CMytree(this);
   m_tree->setHeaderHidden(true);
+  ShowWholeLabels(*m_tree);
   m_list = new CMyListCtrl(this);
   auto button = [this](const char* caption) {
     auto* b = new CXPButton(QString::fromUtf8(caption), this);
@@ -463,6 +465,7 @@ void CPmcTreeDlg::ShowList(int count) {
     m_list->SetItemData(r, row.id);
     m_list->SetItemImage(r, row.picture);
   }
+  m_list->FitColumnsToTexts();
   m_list->setUpdatesEnabled(true);
 }
 

@@ -39,6 +39,7 @@ void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields) {
   }
   grid.SetColAlignment(1, ui::FlexGrid::Align::Center);
   SetRowHeight(grid, 0, kRowTwips);
+  grid.FitColumnsToTexts();
 }
 
 QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window) {

@@ -22,7 +22,8 @@ inline constexpr int kTwipsPerWidthUnit = 15;
 ui::FlexGrid::Align AlignOf(int32_t code);
 
 // The heading row and the field columns of a code-table or product grid: one fixed row, the
-// marker and number columns, then one column per field with its caption, width and alignment.
+// marker and number columns, then one column per field with its caption, width (wider when the
+// caption needs it) and alignment.
 void ShapeFieldGrid(ui::FlexGrid& grid, const FieldList& fields);
 
 // Every row of the grid `twips` high.
@@ -30,9 +31,7 @@ void SetRowHeights(ui::FlexGrid& grid, int twips);
 void SetRowHeight(ui::FlexGrid& grid, int row, int twips);
 void SetColWidth(ui::FlexGrid& grid, int col, int twips);
 
-
 // The cell's rectangle in the coordinates of `window`, where an in-place editor goes.
 QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window);
-
 
 }  // namespace koval::client::master

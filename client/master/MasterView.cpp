@@ -29,7 +29,10 @@ void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col) {
   for (int r = 0; r < cells.Rows(); ++r) {
     for (int c = 0; c < cells.Cols(); ++c) {
       const QString text = QString::fromStdString(cells.Text(r, c));
-      if (grid.TextMatrix(r, c) != text) grid.SetTextMatrix(r, c, text);
+      if (grid.TextMatrix(r, c) == text) continue;
+      grid.SetTextMatrix(r, c, text);
+      // A figure or a name is shown whole: its column widens to it.
+      grid.FitColumnToText(r, c);
     }
     if (r >= grid.FixedRows()) grid.SetRowData(r, cells.RowData(r));
   }

@@ -30,8 +30,9 @@ namespace koval::client::master {
 class ModelTree;
 class TextGrid;
 
-// The grid control shows the model's texts and row data; only changed cells are written. The
-// current cell becomes the model's (row, col) without the control's change signal.
+// The grid control shows the model's texts and row data; only changed cells are written, and a
+// column widens to a text that would not fit it. The current cell becomes the model's (row, col)
+// without the control's change signal.
 void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col);
 
 // The editor the model opened, over its cell (the edit or the combo; the other is hidden), with

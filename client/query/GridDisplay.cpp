@@ -4,8 +4,6 @@ namespace koval::client::query {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-// The room a cell keeps beside its text.
-constexpr int kCellPadding = 10;
 
 ui::FlexGrid::Align AlignOf(int code) {
   switch (code) {
@@ -42,23 +40,8 @@ void ShowGrid(const QueryGrid& grid, ui::FlexGrid& view) {
     ShowRowColours(grid, view, r);
     if (r >= grid.FixedRows()) view.SetRowData(r, grid.RowData(r));
   }
-  const QFontMetrics metrics(view.font());
-  for (int c = 0; c < grid.Cols(); ++c) {
-    QStringList texts;
-    for (int r = 0; r < grid.Rows(); ++r)
-      if (r < kFittedRows || r == grid.Rows() - 1) texts << QString::fromStdString(grid.Text(r, c));
-    view.SetColWidth(c, FittedWidth(view.ColWidth(c), metrics, texts));
-  }
+  view.FitColumnsToTexts();
   view.SetRedraw(true);
-}
-
-int FittedWidth(int width, const QFontMetrics& metrics, const QStringList& texts) {
-  if (width <= 0) return width;
-  int widest = 0;
-  for (const QString& text : texts)
-    for (const QString& line : text.split(u'\n'))
-      widest = std::max(widest, metrics.horizontalAdvance(line));
-  return std::max(width, widest + kCellPadding);
 }
 
 void ShowRowColours(const QueryGrid& grid, ui::FlexGrid& view, int row) {

@@ -103,9 +103,14 @@ PrintRequest MakeLedgerPrintRequest(const QueryGrid& grid, const LedgerColumns& 
   request.settings = input.settingsPath + " -2" + " -1";
   request.title = input.title;
   request.TakeGrid(QueryGridRows(grid), 0, 1);
-  request.aligns = "4";
-  for (const ColumnEntry& column : columns.columns)
-    request.aligns += "," + std::to_string(column.align);
+  // Every printed column (the grid's from column 1) with its own definition's alignment: a list
+  // that starts with one more code moves each code onto the next column, and 借方 prints as 摘要.
+  request.aligns.clear();
+  for (int c = 1; c < grid.Cols(); ++c) {
+    const ColumnEntry* column = columns.OfGridColumn(c);
+    if (c > 1) request.aligns += ",";
+    request.aligns += std::to_string(column ? column->align : 4);
+  }
   request.SetPeriodHeader(input.start, input.end, input.conditions);
   request.extern_ = input.extern_;
   request.preview = input.preview;

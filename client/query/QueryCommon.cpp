@@ -113,9 +113,11 @@ bool WriteExportFile(const std::string& path, std::string_view title, std::strin
   put(std::string(start) + "\t" + std::string(end) + "\t");
   for (int r = 0; r < rows.Rows() && file; ++r) {
     std::string line;
+    // A cell goes out as it reads: the blanks a grid keeps beside the texts of every other line
+    // (so that equal cells of neighbouring lines stay apart) are no part of it.
     for (int c = firstCol; c < rows.Cols(); ++c) {
       if (c > firstCol) line += '\t';
-      line += rows.Text(r, c);
+      line += text::Trim(rows.Text(r, c));
     }
     put(line);
   }

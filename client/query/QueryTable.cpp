@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QHeaderView>
 
-#include "client/query/GridDisplay.h"
+#include "platform/ui/qt/ColumnFit.h"
 
 namespace koval::client::query {
 namespace {
@@ -123,13 +123,13 @@ void QueryTable::FitColumns(int first, int last) {
   const QFontMetrics cells(font());
   const QFontMetrics heading(horizontalHeader()->font());
   for (int c = 0; c < model_.columnCount(); ++c) {
-    int width = FittedWidth(columnWidth(c), heading,
-                            {model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
+    int width = ui::FittedWidth(columnWidth(c), heading,
+                                {model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()});
     QStringList texts;
     for (int r = first; r <= last; ++r)
-      if (r - first < kFittedRows || r == last)
+      if (r - first < ui::kFittedRows || r == last)
         texts << model_.index(r, c).data(Qt::DisplayRole).toString();
-    width = FittedWidth(width, cells, texts);
+    width = ui::FittedWidth(width, cells, texts);
     if (width != columnWidth(c)) setColumnWidth(c, width);
   }
 }

@@ -201,13 +201,14 @@ void CMainFrame::OnTimer() {
 QString CMainFrame::ClockText(const QDateTime& now) {
   const QDate d = now.date();
   const QTime t = now.time();
+  // Minutes and seconds in two digits: "16:1:0" reads as a different time.
   return QStringLiteral("%1-%2-%3  %4:%5:%6")
       .arg(d.year())
       .arg(d.month())
       .arg(d.day())
       .arg(t.hour())
-      .arg(t.minute())
-      .arg(t.second());
+      .arg(t.minute(), 2, 10, QChar('0'))
+      .arg(t.second(), 2, 10, QChar('0'));
 }
 
 QString CMainFrame::TitleText(const QString& ztName, const QString& userName,

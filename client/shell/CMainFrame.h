@@ -44,7 +44,8 @@ class CMainFrame : public QMainWindow {
   CTradedeskView* View() const { return view_; }
   CTradedeskDoc& Document() { return document_; }
 
-  // "2005-9-30  8:5:3": no leading zeros, two blanks between date and time.
+  // "2005-9-30  8:05:03": minutes and seconds in two digits, else no leading zeros; two blanks
+  // between date and time.
   static QString ClockText(const QDateTime& now);
   static QString TitleText(const QString& ztName, const QString& userName,
                            const QString& loginDate);

@@ -1,8 +1,10 @@
 #include "client/shell/CMyListCtrl.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include "platform/text/Gbk.h"
+#include "platform/ui/qt/ColumnFit.h"
 
 namespace koval::client {
 namespace {
@@ -49,6 +51,40 @@ int CMyListCtrl::InsertColumn(int column, const QString& heading, int width) {
   setHeaderLabels(labels);
   setColumnWidth(column, width);
   return column;
+}
+
+void CMyListCtrl::FitColumnsToTexts() {
+  const int rows = GetItemCount();
+  if (rows == 0) return;
+  const QFontMetrics cells = fontMetrics();
+  const QFontMetrics headings = header()->fontMetrics();
+  // Column 0's texts stand right of the row's picture.
+  const int picture = HasSmallImages() ? iconSize().isValid()
+                                             ? iconSize().width()
+                                             : style()->pixelMetric(QStyle::PM_SmallIconSize)
+                                       : 0;
+  int lastFilled = -1, used = 0;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    QStringList texts;
+    bool filled = false;
+    for (int r = 0; r < rows; ++r) {
+      if (r >= ui::kFittedRows && r != rows - 1) continue;
+      texts << topLevelItem(r)->text(c);
+      filled = filled || !texts.back().isEmpty();
+    }
+    const int heading = ui::FittedWidth(1, headings, {headerItem()->text(c)});
+    const int shift = c == 0 ? picture : 0;
+    const int width = filled ? ui::FittedWidth(columnWidth(c) - shift, cells, texts) + shift : 0;
+    setColumnWidth(c, std::max(width, heading));
+    used += columnWidth(c);
+    if (filled) lastFilled = c;
+  }
+  // The room left in the list goes to the last column that shows something, not to an empty
+  // last one.
+  header()->setStretchLastSection(false);
+  if (lastFilled >= 0 && used < viewport()->width())
+    setColumnWidth(lastFilled, columnWidth(lastFilled) + viewport()->width() - used);
 }
 
 int CMyListCtrl::InsertItem(int row, const QString& text) {

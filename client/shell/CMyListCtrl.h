@@ -22,6 +22,10 @@ class CMyListCtrl : public QTreeWidget {
   void InitStyle();
 
   int InsertColumn(int column, const QString& heading, int width = 100);
+  // Once rows are shown: every column wide enough for its texts and heading (a column only
+  // widens to them), except that a column no row fills takes no more than its heading, leaving
+  // its room to the columns that show names and figures.
+  void FitColumnsToTexts();
   // Inserts a row at `row` (at the end when beyond it) with the text of column 0: its index.
   int InsertItem(int row, const QString& text);
   bool SetItemText(int row, int column, const QString& text);

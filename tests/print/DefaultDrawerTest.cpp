@@ -221,9 +221,13 @@ TEST_F(DefaultDrawer, AtMostSixtyFourColumnsAndTheOperatorIsTold) {
   EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");
   EXPECT_EQ(messages.Messages()[0].text, "打印列数超过64列,只打印前64列!");
   for (int c = 0; c < 64; ++c) drawer.m_page.columnWidths[c] = 10;
-  const RenderedPage page = Render(drawer, 0);
-  EXPECT_TRUE(page.Has("列63"));
-  EXPECT_FALSE(page.Has("列64"));
+  // The columns take the room their heads need and fill several sheets: the last one is on the
+  // last sheet, and no 65th.
+  Render(drawer, 0);
+  ASSERT_GT(drawer.m_nPages, 1);
+  const RenderedPage last = Render(drawer, drawer.m_nPages - 1);
+  EXPECT_TRUE(last.Has("列63"));
+  for (int page = 0; page < drawer.m_nPages; ++page) EXPECT_FALSE(Render(drawer, page).Has("列64"));
 }
 
 TEST_F(DefaultDrawer, ACustomTitleReplacesTheJobsTitle) {

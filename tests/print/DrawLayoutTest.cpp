@@ -46,6 +46,38 @@ class DrawLayout : public ::testing::Test {
   CDrawAccountBook1 drawer;
 };
 
+// Columns wider together than the paper's room go onto further sheets, band by band: each sheet
+// starts its first column at the left margin, the others' columns take no room on it, and the
+// sheets of one row page follow each other. The layout answers that it fits the paper.
+TEST_F(DrawLayout, ColumnsThatDoNotFitThePaperGoOntoFurtherSheets) {
+  job.Heads = "甲\t乙\t丙\t丁\t戊\t";
+  struct Case {
+    int paperWidth;
+    std::vector<CDraw::ColumnBand> bands;
+  };
+  // Room: the paper less the margins of 60 and 20.
+  for (const Case& c :
+       {Case{800, {{0, 3}, {3, 5}}}, Case{1100, {{0, 5}}}, Case{500, {{0, 2}, {2, 4}, {4, 5}}}}) {
+    drawer.m_rcPage = {0, 0, c.paperWidth, 1100};
+    Prepare(30);
+    for (int k = 0; k < 5; ++k) drawer.m_page.columnWidths[k] = 200;
+    ASSERT_TRUE(drawer.FitsPage({0, 0, c.paperWidth, 1100})) << c.paperWidth;
+    EXPECT_EQ(drawer.m_bands, c.bands) << c.paperWidth;
+    const int sheets = static_cast<int>(c.bands.size());
+    EXPECT_EQ(drawer.m_nPages, 3 * sheets);
+    for (int page = 0; page < drawer.m_nPages; ++page) {
+      drawer.LayoutPage(0, 0, c.paperWidth, 1100, page);
+      const CDraw::ColumnBand band = c.bands[static_cast<size_t>(page % sheets)];
+      EXPECT_EQ(drawer.RowPage(page), page / sheets);
+      EXPECT_EQ(drawer.m_nFirstCol, band.first);
+      EXPECT_EQ(drawer.m_nEndCol, band.end);
+      EXPECT_EQ(drawer.m_colX[band.first], 60);
+      EXPECT_EQ(drawer.m_colX[band.end], 60 + 200 * (band.end - band.first));
+      EXPECT_LE(drawer.m_colX[band.end], c.paperWidth - 20);
+    }
+  }
+}
+
 TEST_F(DrawLayout, RowsFormsAndPages) {
   struct Case {
     int rows, rowsPerForm, formsPerPage, forms, pages;

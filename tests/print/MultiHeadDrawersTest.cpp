@@ -32,8 +32,10 @@ TEST_F(MultiHeadDrawer, TopNoteAboveTheMultiHeadText) {
   const DrawnText upper = page.Text("客户: 东方");
   EXPECT_EQ(upper.box, TextBox({60, 130, 160, 150}, 12));
   EXPECT_EQ(upper.format, TextFormat::kLeft);
+  // A text that does not fit the narrow table even at the smallest size runs on to the right
+  // margin (800 - 20).
   const DrawnText lower = page.Text(" 地址: 北京 电话: 1234");
-  EXPECT_EQ(lower.box, TextBox({60, 150, 160, 170}, 12));
+  EXPECT_EQ(lower.box, TextBox({60, 150, 780, 170}, 12));
   EXPECT_EQ(lower.format, TextFormat::kLeft);
 }
 
@@ -50,7 +52,7 @@ TEST_F(MultiHeadDrawer, HeaderPositionsPlaceTheFirstAndSecondArrays) {
   EXPECT_EQ(number.box, TextBox({60 + 2 * 20, 130, 160, 150}, 12));
   EXPECT_EQ(number.format, TextFormat::kLeft);
   const DrawnText clerk = page.Text("录入人:张三");
-  EXPECT_EQ(clerk.box, TextBox({60 + 4 * 20, 150, 160, 170}, 12));
+  EXPECT_EQ(clerk.box, TextBox({60 + 4 * 20, 150, 780, 170}, 12));
   EXPECT_EQ(clerk.format, TextFormat::kRight);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QHash>
-#include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QString>
@@ -13,6 +12,7 @@
 
 #include "print/FontFaces.h"
 #include "print/LineBreaks.h"
+#include "tests/support/qt/PdfWords.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -49,11 +49,6 @@ QString WithIdeographs(const QString& text) {
   std::u32string chars = text.toStdU32String();
   for (char32_t& c : chars) c = IdeographsOfRadicals().value(c, c);
   return QString::fromStdU32String(chars);
-}
-
-QString Unescaped(QString text) {
-  text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
-  return text.replace("&amp;", "&");
 }
 
 std::vector<std::string> Tokens(const std::string& text) {
@@ -126,27 +121,9 @@ std::optional<PdfWord> PartOfAWord(const std::string& token,
 }  // namespace
 
 std::vector<PdfWord> ReadPdfWords(const std::filesystem::path& pdf) {
-  QProcess process;
-  process.start("pdftotext", {"-bbox", QString::fromStdString(pdf.string()), "-"});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext (poppler-utils, scripts/install-deps.sh) could not read " << pdf;
-    return {};
-  }
-  const QString xml = QString::fromUtf8(process.readAllStandardOutput());
-  static const QRegularExpression item(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  std::vector<PdfWord> words;
-  int page = -1;
-  for (auto it = item.globalMatch(xml); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.captured(0).startsWith("<page")) {
-      ++page;
-      continue;
-    }
-    words.push_back({page, WithIdeographs(Unescaped(m.captured(5))).toStdString(),
-                     m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                     m.captured(4).toDouble()});
-  }
+  std::vector<PdfWord> words = koval::test::ReadPdfWords(pdf, false).words;
+  for (PdfWord& word : words)
+    word.text = WithIdeographs(QString::fromStdString(word.text)).toStdString();
   return words;
 }
 

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "print/DeviceContext.h"
+#include "tests/support/qt/PdfWords.h"
 
 namespace koval::pressroom::test {
 
-struct PdfWord {
-  int page = 0;
-  std::string text;
-  double left = 0, top = 0, right = 0, bottom = 0;  // points from the paper's top-left
-};
+// Points from the paper's top-left.
+using PdfWord = koval::test::PdfWord;
 
 // Every word of the file (radicals read back as the ideographs they are drawn for); fails the
 // test when pdftotext cannot be run.

@@ -72,13 +72,14 @@ TEST(PrintDialogModel, RangeChoicesGiveZeroBasedPages) {
 }
 
 TEST(PreviewGeometry, ThePrinterPageInLogicalUnitsAndItsZoom) {
-  // A4 at 600 dpi on a 96 dpi screen 1280 pixels wide.
-  DeviceMeasures m{4960, 7016, 600, 600, 1280, 1024, 96, 96};
+  // A4 at 600 dpi on a 96 dpi screen.
+  DeviceMeasures m{4960, 7016, 600, 600, 96, 96};
   EXPECT_EQ(m.PageWidth(), 793);
   EXPECT_EQ(m.PageHeight(), 1122);
 
+  // A window narrower than the page puts it 5 pixels in and scrolls over it and 100 more.
   const PreviewLayout at100 = PreviewGeometry::Normal(m, 100, 600, 400);
-  EXPECT_EQ(at100.page, (Rect{243, 5, 243 + 793, 5 + 1122}));
+  EXPECT_EQ(at100.page, (Rect{5, 5, 5 + 793, 5 + 1122}));
   EXPECT_EQ(at100.horizontalRange, 793 - 600 + 100);
   EXPECT_EQ(at100.verticalRange, 1122 - 400 + 100);
 
@@ -89,24 +90,54 @@ TEST(PreviewGeometry, ThePrinterPageInLogicalUnitsAndItsZoom) {
   EXPECT_EQ(PreviewGeometry::NormalMapping(m, 50), (Mapping{96, 96, 48, 48}));
   EXPECT_EQ(PreviewGeometry::PrinterMapping(m, 50), (Mapping{96, 96, 300, 300}));
 
-  // A screen narrower than the page puts it 5 units in; a window larger than the page scrolls
-  // not at all.
-  DeviceMeasures narrow = m;
-  narrow.screenWidth = 640;
-  const PreviewLayout wide = PreviewGeometry::Normal(narrow, 100, 2000, 2000);
-  EXPECT_EQ(wide.page.left, 5);
+  // A window larger than the page scrolls not at all.
+  const PreviewLayout wide = PreviewGeometry::Normal(m, 100, 2000, 2000);
   EXPECT_EQ(wide.horizontalRange, 0);
   EXPECT_EQ(wide.verticalRange, 0);
 }
 
-TEST(PreviewGeometry, TheWholePageFitsTheWindow) {
-  DeviceMeasures m{4960, 7016, 600, 600, 1280, 1024, 96, 96};
-  const std::optional<PreviewLayout> whole = PreviewGeometry::WholePage(m, 100, 800, 600);
-  ASSERT_TRUE(whole);
-  EXPECT_EQ(whole->page.left, (800 * 1122 * 100 / 100 / 600 - 793) / 2);
-  EXPECT_EQ(whole->horizontalRange, 0);
-  EXPECT_EQ(whole->verticalRange, 0);
-  EXPECT_EQ(PreviewGeometry::WholePageMapping(m, 100, 800, 600), (Mapping{1122, 1122, 600, 600}));
+// The page stands in the middle of the window's width at every zoom: its logical left edge,
+// mapped at the zoom, leaves as much room on its left as on its right.
+TEST(PreviewGeometry, ThePageStandsInTheMiddleOfTheWindowAtEveryZoom) {
+  const DeviceMeasures m{4960, 7016, 600, 600, 96, 96};
+  for (const int client : {1000, 1569}) {
+    for (const int zoom : {50, 100, 150, 200}) {
+      const PreviewLayout layout = PreviewGeometry::Normal(m, zoom, client, 700);
+      const Mapping map = PreviewGeometry::NormalMapping(m, zoom);
+      const int left = layout.page.left * map.viewportX / map.windowX;
+      const int right = client - layout.page.right * map.viewportX / map.windowX;
+      EXPECT_LE(std::abs(left - right), 3) << client << " at " << zoom << "%";
+      EXPECT_GT(left, 5) << client << " at " << zoom << "%";
+    }
+  }
+}
+
+TEST(PreviewGeometry, TheWholePageFitsTheWindowInItsMiddle) {
+  const DeviceMeasures m{4960, 7016, 600, 600, 96, 96};
+  struct Case {
+    int width, height, zoom;
+  };
+  for (const Case c :
+       {Case{800, 600, 100}, Case{800, 600, 150}, Case{600, 1200, 100}, Case{1583, 939, 50}}) {
+    const std::optional<PreviewLayout> whole =
+        PreviewGeometry::WholePage(m, c.zoom, c.width, c.height);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->horizontalRange, 0);
+    EXPECT_EQ(whole->verticalRange, 0);
+    const Mapping map = PreviewGeometry::WholePageMapping(m, c.zoom, c.width, c.height);
+    EXPECT_EQ(map.windowX * map.viewportY, map.windowY * map.viewportX);  // not distorted
+    auto device = [&](int units) { return units * map.viewportX / map.windowX; };
+    const Rect& p = whole->page;
+    const std::string seen = std::to_string(c.width) + "x" + std::to_string(c.height);
+    // Inside the window, 5 pixels from its nearer sides, and as far from both sides of a pair.
+    EXPECT_GE(device(p.left), 4) << seen;
+    EXPECT_GE(device(p.top), 4) << seen;
+    EXPECT_LE(device(p.right), c.width - 4) << seen;
+    EXPECT_LE(device(p.bottom), c.height - 4) << seen;
+    EXPECT_LE(std::abs(device(p.left) - (c.width - device(p.right))), 2) << seen;
+    EXPECT_LE(std::abs(device(p.top) - (c.height - device(p.bottom))), 2) << seen;
+    EXPECT_TRUE(std::min(device(p.left), device(p.top)) <= 6) << seen;
+  }
   EXPECT_FALSE(PreviewGeometry::WholePage(m, 100, 800, 0));
   EXPECT_EQ(PreviewGeometry::Scrolled({10, 5, 110, 205}, 30, 40, 50), (Rect{-50, -75, 50, 125}));
   EXPECT_EQ(PreviewGeometry::ToLogical({30, 40}, 50), (Point{60, 80}));

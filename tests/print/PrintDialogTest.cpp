@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 
 #include "print/CBeginPrint.h"
 #include "print/CIsPrinting.h"
+#include "print/CPrintStyleSheet.h"
 #include "print/CPrintWnd.h"
 #include "print/CWhichDefaultDialog.h"
 #include "print/DevModeRecord.h"
@@ -294,6 +296,135 @@ TEST_F(PrintDialog, TheZoomBoxSetsThePageSetupsZoom) {
   });
 }
 
+// Where the white paper lies across the preview as it is painted: its first and last white
+// column over rows from top to bottom, in the viewport's pixels (-1, -1 when none shows).
+std::pair<int, int> PaperAcross(CPrintWnd& preview) {
+  const QImage image = preview.viewport()->grab().toImage();
+  int first = -1, last = -1;
+  for (int y = image.height() / 8; y < image.height(); y += image.height() / 8)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 250) {
+        if (first < 0 || x < first) first = x;
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// The paper stands in the middle of the preview window, whatever the window's size, the zoom or
+// the view: on the 1600-pixel screen a window of 1024 × 768 shows the whole width of the page,
+// not its left half, and at 150 % the page is where it is at 100 %.
+TEST_F(PrintDialog, ThePageStandsInTheMiddleOfThePreviewAtAnySizeAndZoom) {
+  FillPurchaseBill(job);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    QComboBox& zoom = *qobject_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+      dialog.showNormal();
+      dialog.resize(size);
+      input::Settle();
+      for (const QString& percent : {QStringLiteral("100%"), QStringLiteral("150%")}) {
+        input::ChooseInCombo(zoom, percent);
+        for (const bool whole : {false, true}) {
+          if (preview.m_bWholePage != whole) Click(dialog, CPrint3Dlg::kWholePage);
+          input::Settle();
+          const auto [first, last] = PaperAcross(preview);
+          const std::string seen = std::to_string(size.width()) + "x" +
+                                   std::to_string(size.height()) + " " + percent.toStdString() +
+                                   (whole ? " whole page" : "") + ": paper from " +
+                                   std::to_string(first) + " to " + std::to_string(last) + " of " +
+                                   std::to_string(preview.viewport()->width());
+          ASSERT_GE(first, 0) << seen;
+          // The paper is narrower than each window: grey on both sides, as much left as right
+          // (where its shadow of four pixels is).
+          const int left = first, right = preview.viewport()->width() - 1 - last;
+          EXPECT_GT(left, 0) << seen;
+          EXPECT_LE(std::abs(left - right), 8) << seen;
+        }
+      }
+      SaveScreen(dialog, "print-preview-centred_" + std::to_string(size.width()) + "x" +
+                             std::to_string(size.height()));
+      if (preview.m_bWholePage) Click(dialog, CPrint3Dlg::kWholePage);
+    }
+  });
+}
+
+// At 150 % the whole-page preview draws nothing past the paper: the columns that do not fit are
+// on the next page of the preview, as they are on the next printed sheet.
+TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) {
+  FillPurchaseBill(job);
+  int previewed = 0;
+  RunPreview([&](CPrint3Dlg& dialog) {
+    CPrintWnd& preview = *dialog.m_pPrintWnd;
+    dialog.showNormal();
+    dialog.resize(1024, 768);
+    input::ChooseInCombo(*dialog.Control(CPrint3Dlg::kZoom), QStringLiteral("150%"));
+    Click(dialog, CPrint3Dlg::kWholePage);
+    input::Settle();
+    previewed = dialog.m_pDraw->m_nPages;
+    for (int page = 0; page < previewed; ++page) {
+      const QImage image = preview.viewport()->grab().toImage();
+      const auto [first, last] = PaperAcross(preview);
+      ASSERT_GE(first, 0);
+      // Right of the paper's shadow and left of the paper only the grey desk shows.
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((x < first - 1 || x > last + 6) && qGray(image.pixel(x, y)) < 100) ++inked;
+      EXPECT_EQ(inked, 0) << "page " << page;
+      if (page == 0) SaveScreen(dialog, "print-preview-zoom150-whole");
+      if (page + 1 < previewed) Click(dialog, CPrint3Dlg::kNextPage);
+      input::Settle();
+    }
+    WhenModal<CBeginPrint>(
+        [](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
+    Click(dialog, CPrint3Dlg::kWholePage);
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  EXPECT_GE(previewed, 2);
+  EXPECT_EQ(ReadPdf(PdfFile()).Pages(), previewed);
+}
+
+// The print dialog's own dialogs within a screen of 1024 × 768: each is no larger than it
+// (pictures <name>_1024x768.png in screens/, the preview laid out at that size), and the printing
+// window shows while the pages print.
+TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
+  FillPurchaseBill(job);
+  std::vector<std::string> shown;
+  auto fits = [&shown](QWidget& window, const std::string& name) {
+    input::Settle();
+    EXPECT_LE(window.frameGeometry().width(), 1024) << name;
+    EXPECT_LE(window.frameGeometry().height(), 768) << name;
+    input::GrabScreen(window, name + "_1024x768");
+    shown.push_back(name);
+  };
+  RunPreview([&](CPrint3Dlg& dialog) {
+    dialog.showNormal();
+    dialog.resize(1024, 768);
+    fits(dialog, "print-preview");
+    WhenModal<CPrintStyleSheet>([&](CPrintStyleSheet& sheet) {
+      input::ShowOnDesktop(sheet);
+      fits(sheet, "print-style-sheet");
+      input::Click(input::Button(sheet, "取消"));
+    });
+    Click(dialog, CPrint3Dlg::kStyleSheet);
+    WhenModal<CWhichDefaultDialog>([&](CWhichDefaultDialog& access) {
+      input::ShowOnDesktop(access);
+      fits(access, "CWhichDefaultDialog");
+      input::Press(Qt::Key_Escape);
+    });
+    Click(dialog, CPrint3Dlg::kSetupAccess);
+    WhenModal<CBeginPrint>([&](CBeginPrint& range) {
+      input::ShowOnDesktop(range);
+      fits(range, "CBeginPrint");
+      WhenModal<CIsPrinting>([&](CIsPrinting& printing) { fits(printing, "CIsPrinting"); });
+      input::Click(range.Control(CBeginPrint::kOk));
+    });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"print-preview", "print-style-sheet",
+                                             "CWhichDefaultDialog", "CBeginPrint", "CIsPrinting"}));
+}
+
 TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
   std::vector<PaintLog> printed;
   RunPreview([&](CPrint3Dlg& dialog) {
@@ -320,6 +451,31 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
     EXPECT_FALSE(HasText(printed[i], "r0 ")) << i;
   }
   EXPECT_EQ(job.IsDaYin, 0);
+}
+
+// The printing window ("正在打印中") is gone once the run has ended: the operator reads where the
+// pages went, or that the printer failed, with nothing of the finished run left over it.
+TEST_F(PrintDialog, ThePrintingWindowIsGoneWhenTheOperatorIsToldHowTheRunWent) {
+  // Without a printer of its own each document goes to a file of its own, and the operator is
+  // told which.
+  ScopedEnvironment systemPrinters{"KOVAL_PDF_PRINTER", nullptr};
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "this workstation has printers";
+  input::MessageBoxes boxes;
+  std::vector<std::string> printingShown;
+  boxes.WhileShown([&](const input::MessageBoxes::Box& box) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<CIsPrinting*>(window) && window->isVisible())
+        printingShown.push_back(box.text);
+  });
+  RunPreview([&](CPrint3Dlg& dialog) {
+    WhenModal<CBeginPrint>(
+        [](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
+    Click(dialog, CPrint3Dlg::kStartPrint);
+  });
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0].rfind("已打印到文件:\n", 0), 0u) << boxes.Texts()[0];
+  EXPECT_EQ(printingShown, std::vector<std::string>{});
 }
 
 TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "print/CDrawAccountBook1.h"
 #include "print/CDrawAccountBook2.h"
@@ -15,6 +16,7 @@
 #include "print/CDrawAccountBook5.h"
 #include "print/CDrawAccountBook6.h"
 #include "print/CPrintWnd.h"
+#include "print/JobText.h"
 #include "print/NoteFile.h"
 #include "tests/print/PdfText.h"
 #include "tests/print/PrintFixture.h"
@@ -22,10 +24,14 @@
 namespace koval::pressroom::test {
 namespace {
 
+// The smallest text a page prints.
+constexpr double kSmallestPoints = 7;
+
 struct PrintedPage {
   PaintLog drawn;
   std::vector<PdfWord> words;
   PaperMapping mapping;
+  QSizeF sheet;  // points
 };
 
 class PrintedPages : public PrintFixture {
@@ -40,6 +46,17 @@ class PrintedPages : public PrintFixture {
 
   // Prints the drawer's first page as a print run of the print window does.
   PrintedPage Print(CDraw& drawer, const std::function<void(CDraw&)>& adjust = {}) {
+    std::vector<PrintedPage> pages = PrintAll(drawer, adjust, 1);
+    if (pages.size() != 1) {
+      ADD_FAILURE() << "printed " << pages.size() << " pages";
+      return {};
+    }
+    return pages.front();
+  }
+
+  // Prints every page of the job (or the first `count`), each with the words of its sheet.
+  std::vector<PrintedPage> PrintAll(CDraw& drawer, const std::function<void(CDraw&)>& adjust = {},
+                                    int count = -1) {
     QWidget host;
     CPrintWnd window(job);
     window.m_pDraw = &drawer;
@@ -50,27 +67,64 @@ class PrintedPages : public PrintFixture {
     drawer.m_page.capitalsColumn = 4;
     drawer.m_page.pageNumber = 1;
     if (adjust) adjust(drawer);
-    std::vector<PaintLog> pages;
-    window.SetPrintRecorder(&pages);
-    window.m_nFirstPage = window.m_nLastPage = 0;
+    window.UpdateLayout();
+    std::vector<PaintLog> logs;
+    window.SetPrintRecorder(&logs);
+    window.m_nFirstPage = 0;
+    window.m_nLastPage = count < 0 ? drawer.m_nPages - 1 : count - 1;
     window.m_nCopies = 1;
     EXPECT_TRUE(window.PrintPages());
-    PrintedPage printed;
-    if (pages.size() != 1) {
-      ADD_FAILURE() << "printed " << pages.size() << " pages";
-      return printed;
-    }
-    printed.drawn = pages.front();
-    printed.words = ReadPdfWords(PdfFile());
+    const std::vector<PdfWord> words = ReadPdfWords(PdfFile());
     const QRectF paper = window.m_printer->pageLayout().paintRect(QPageLayout::Point);
+    const QRectF sheet = window.m_printer->pageLayout().fullRect(QPageLayout::Point);
     const double zoom = window.m_nZoom / 100.0;
-    printed.mapping = {paper.left(), paper.top(), zoom * 72 / window.m_measures.screenDpiX,
-                       zoom * 72 / window.m_measures.screenDpiY};
+    std::vector<PrintedPage> printed(logs.size());
+    for (size_t i = 0; i < logs.size(); ++i) {
+      printed[i].drawn = logs[i];
+      for (const PdfWord& word : words)
+        if (word.page == static_cast<int>(i)) printed[i].words.push_back(word);
+      printed[i].mapping = {paper.left(), paper.top(), zoom * 72 / window.m_measures.screenDpiX,
+                            zoom * 72 / window.m_measures.screenDpiY};
+      printed[i].sheet = sheet.size();
+    }
     return printed;
   }
 
+  // Every text a page drew, with its size in points, that is smaller than seven points.
+  static std::vector<std::string> SmallTexts(const PrintedPage& page) {
+    std::vector<std::string> small;
+    for (const DrawnText& text : page.drawn.texts)
+      if (text.height * page.mapping.scaleY < kSmallestPoints - 0.01)
+        small.push_back(text.text + " at " + std::to_string(text.height * page.mapping.scaleY) +
+                        " pt");
+    return small;
+  }
+
+  // Every text of every page stands whole in its box on the paper, none below seven points.
+  static void ExpectEveryTextWholeAndReadable(const std::vector<PrintedPage>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(TextsOutOfTheirBoxes(pages[i].drawn, pages[i].words, static_cast<int>(i),
+                                     pages[i].mapping),
+                std::vector<std::string>{})
+          << "page " << i;
+      EXPECT_EQ(SmallTexts(pages[i]), std::vector<std::string>{}) << "page " << i;
+    }
+  }
+
+  // The words of the pages that read `text` and lie whole on their sheet.
+  static int OnTheSheets(const std::vector<PrintedPage>& pages, const std::string& text) {
+    int found = 0;
+    for (const PrintedPage& page : pages)
+      for (const PdfWord& word : page.words)
+        if (word.text == text && word.left >= 0 && word.top >= 0 &&
+            word.right <= page.sheet.width() && word.bottom <= page.sheet.height())
+          ++found;
+    return found;
+  }
+
   void ExpectWholeInTheirBoxes(const PrintedPage& page, std::initializer_list<const char*> shown) {
-    EXPECT_EQ(TextsOutOfTheirBoxes(page.drawn, page.words, 0, page.mapping),
+    EXPECT_EQ(TextsOutOfTheirBoxes(page.drawn, page.words,
+                                   page.words.empty() ? 0 : page.words[0].page, page.mapping),
               std::vector<std::string>{});
     for (const char* text : shown) EXPECT_TRUE(HasText(page.drawn, text)) << text;
   }
@@ -144,9 +198,78 @@ TEST_F(PrintedPages, ANumberWiderThanItsColumnKeepsItsDecimals) {
     for (int c = 0; c < 4; ++c) d.m_page.columnWidths[c] = widths[c];
   });
   ExpectWholeInTheirBoxes(page, {"3.33333333 ", "-1,234.5678 "});
-  // The narrow columns print their numbers smaller rather than cut them.
+  // The narrow columns take the room their numbers need: they print at the body's size.
   for (const DrawnText& text : page.drawn.texts)
-    if (text.text == "-1,234.5678 ") EXPECT_LT(text.height, 12);
+    if (text.text == "-1,234.5678 " || text.text == "3.33333333 ") EXPECT_EQ(text.height, 12);
+}
+
+// At 150 % the bill is wider than the paper: the columns that do not fit print on a further
+// page, whole and at their size, and none is lost (单价 and 金额 were).
+TEST_F(PrintedPages, AtAZoomWiderThanThePaperTheColumnsLeftOverPrintOnAFurtherPage) {
+  WriteSetup(1, 150, 12);
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_GE(pages.size(), 2u);
+  for (const char* text : {"产品", "数量", "辅数量", "单价", "金额", "圆钢", "60,000.00",
+                           "12,600.00", "4,200.00", "72,600.00"})
+    EXPECT_EQ(OnTheSheets(pages, text), 1) << text;
+  ExpectEveryTextWholeAndReadable(pages);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    // Every page carries the bill's title and its page number of all.
+    EXPECT_TRUE(HasText(pages[i].drawn, "采购入库单")) << i;
+    EXPECT_TRUE(HasText(pages[i].drawn, "第 " + std::to_string(i + 1) + " 页")) << i;
+  }
+}
+
+// A list of long names and large amounts in columns 80 units wide: no text prints below seven
+// points, each column takes the room its texts need, and the heading row is of one size.
+TEST_F(PrintedPages, NarrowColumnsTakeTheRoomTheirTextsNeedAndTheHeadingsAreOfOneSize) {
+  job.Mode = 1;
+  job.Title = "产品资料";
+  job.Heads = "编码\t品名\t规格型号及其说明\t单位\t数量\t单价\t金额\t";
+  job.Rows.clear();
+  for (int k = 0; k < 6; ++k)
+    job.Rows += "00200100" + std::to_string(k) + "\t原料50号10" + std::to_string(k) +
+                " 冷轧钢板一级品宽幅\t1250×2500×1.5\t张\t1,234,567.89\t12,345.67\t"
+                "15,241,578,750.19\t\t;";
+  job.SetAlignments("1,1,1,4,2,2,2,");
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer, [](CDraw& d) {
+    for (int c = 0; c < 7; ++c) d.m_page.columnWidths[c] = 80;
+  });
+  ASSERT_GE(pages.size(), 1u);
+  for (const char* text : {"编码", "品名", "单位", "数量", "单价", "金额", "1250×2500×1.5",
+                           "1,234,567.89", "15,241,578,750.19"})
+    EXPECT_EQ(OnTheSheets(pages, text), text[0] == '1' ? 6 : 1) << text;
+  ExpectEveryTextWholeAndReadable(pages);
+  std::set<int> headings;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    for (const DrawnText& text : pages[i].drawn.texts)
+      for (const std::string& head : ClosedPieces(job.Heads, "\t"))
+        if (text.text == head) headings.insert(text.height);
+  }
+  EXPECT_EQ(headings.size(), 1u);
+}
+
+// In a bill-query print a date marked [审] prints at the size of the dates beside it.
+TEST_F(PrintedPages, AnAuditedDatePrintsAtTheSizeOfTheOtherDates) {
+  job.Mode = 1;
+  job.Title = "销售明细查询";
+  job.Heads = "日期\t单号\t客户\t金额\t";
+  job.Rows =
+      "2024-03-01 [审]\t0001\t东方钢铁\t100.00\t\t;"
+      "2024-03-02\t0002\t东方钢铁\t200.00\t\t;"
+      "2024-03-03 [审]\t0003\t东方钢铁\t300.00\t\t;";
+  job.SetAlignments("4,4,1,2,");
+  CDrawAccountBook1 drawer(job);
+  const PrintedPage page = Print(drawer, [](CDraw& d) {
+    for (int c = 0; c < 4; ++c) d.m_page.columnWidths[c] = 80;
+  });
+  std::set<int> dates;
+  for (const DrawnText& text : page.drawn.texts)
+    if (text.text.starts_with("2024-03-")) dates.insert(text.height);
+  EXPECT_EQ(dates, std::set<int>{12});
+  ExpectWholeInTheirBoxes(page, {"2024-03-01 [审] ", "2024-03-02 "});
 }
 
 }  // namespace

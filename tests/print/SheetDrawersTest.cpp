@@ -116,6 +116,14 @@ class MaterialIssue : public DrawerTest {
       if (page.Has("c" + std::to_string(c) + " ")) columns.push_back(c);
     return columns;
   }
+  // The columns of every sheet the row page takes (the columns that do not fit beside the others
+  // print on the sheets after it), in order.
+  std::vector<int> BodyColumnsOfEverySheet() {
+    std::vector<int> columns;
+    for (int page = 0; page < drawer.m_nPages; ++page)
+      for (int c : BodyColumns(Render(drawer, page))) columns.push_back(c);
+    return columns;
+  }
   CDrawAccountBook6 drawer;
 };
 
@@ -126,8 +134,10 @@ TEST_F(MaterialIssue, TheFirstPartPrintsItsColumnsTitleAndReceiver) {
   drawer.m_noteOffsets.headerPositionsOn = 1;
   drawer.m_noteOffsets.first = {2, 3, 4, 0, 0};
   drawer.m_noteOffsets.third = {4, 0, 0, 0, 0};
+  // Eighteen columns of 50 take more than the paper: the last ones print on a second sheet.
+  EXPECT_EQ(BodyColumnsOfEverySheet(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 16, 17}));
+  EXPECT_EQ(drawer.m_nPages, 2);
   const RenderedPage page = Render(drawer, 0);
-  EXPECT_EQ(BodyColumns(page), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 16, 17}));
   EXPECT_TRUE(page.Has("销售单"));
   EXPECT_TRUE(page.Has("h0"));
   EXPECT_TRUE(page.Has("第 1 页"));
@@ -136,7 +146,7 @@ TEST_F(MaterialIssue, TheFirstPartPrintsItsColumnsTitleAndReceiver) {
   EXPECT_EQ(page.TextsEqual("单号:0009").size(), 2u);
   const DrawnText receiver = page.Text("收料:      ");
   EXPECT_EQ(receiver.format, TextFormat::kRight);
-  const int share = (drawer.m_colX[18] - 60) / 6;
+  const int share = (drawer.m_colX[drawer.m_nEndCol] - 60) / 6;
   EXPECT_EQ(receiver.box.left, 60 + 5 * share + 6);
 }
 

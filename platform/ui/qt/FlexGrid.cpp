@@ -1,5 +1,7 @@
 #include "platform/ui/qt/FlexGrid.h"
 
+#include "platform/ui/qt/ColumnFit.h"
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -246,6 +248,49 @@ void FlexGrid::SetColWidth(int col, int pixels) {
     return;
   }
   setColumnWidth(TableCol(col), std::max(0, pixels));
+}
+
+int FlexGrid::FittedColWidth(int col, int width, int firstRow, int lastRow) const {
+  if (width <= 0) return width;
+  // Heading rows stand in the column header (or, for column 0, where the headers meet).
+  if (firstRow < fixedRows_) {
+    QStringList lines;
+    for (int r = 0; r < fixedRows_; ++r) lines << fixedTexts_[r][col];
+    const QHeaderView* header = InHeaderColumn(col) ? verticalHeader() : horizontalHeader();
+    width = FittedWidth(width, header->fontMetrics(), lines);
+    firstRow = fixedRows_;
+  }
+  if (InHeaderColumn(col)) {
+    QStringList texts;
+    for (int r = firstRow; r <= lastRow; ++r)
+      if (r - firstRow < kFittedRows || r == lastRow) texts << rowHeaderTexts_[TableRow(r)];
+    return FittedWidth(width, verticalHeader()->fontMetrics(), texts);
+  }
+  const QFontMetrics plain = fontMetrics();
+  for (int r = firstRow; r <= lastRow; ++r) {
+    if (r - firstRow >= kFittedRows && r != lastRow) continue;
+    const QTableWidgetItem* cell = item(TableRow(r), TableCol(col));
+    if (!cell || cell->text().isEmpty()) continue;
+    // A cell in a font of its own (bold) is measured in it.
+    const QVariant own = cell->data(Qt::FontRole);
+    width = FittedWidth(width, own.isValid() ? QFontMetrics(own.value<QFont>()) : plain,
+                        {cell->text()});
+  }
+  return width;
+}
+
+void FlexGrid::FitColumnsToTexts() {
+  for (int c = 0; c < cols_; ++c) {
+    const int width = FittedColWidth(c, ColWidth(c), 0, Rows() - 1);
+    if (width != ColWidth(c)) SetColWidth(c, width);
+  }
+}
+
+void FlexGrid::FitColumnToText(int row, int col) {
+  if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return;
+  // A heading row is measured with the rows of the heading it is part of.
+  const int width = FittedColWidth(col, ColWidth(col), IsFixedRow(row) ? 0 : row, row);
+  if (width != ColWidth(col)) SetColWidth(col, width);
 }
 
 int FlexGrid::RowHeight(int row) const {

@@ -47,6 +47,11 @@ class FlexGrid : public QTableWidget {
 
   int ColWidth(int col) const;
   void SetColWidth(int col, int pixels);
+  // Widens every shown column whose texts would not fit (ColumnFit.h): its heading rows in the
+  // header's font, its cells in theirs. Widths are never narrowed, and a hidden column stays so.
+  void FitColumnsToTexts();
+  // Widens the cell's column when its text would not fit.
+  void FitColumnToText(int row, int col);
   int RowHeight(int row) const;
   void SetRowHeight(int row, int pixels);
 
@@ -89,6 +94,8 @@ class FlexGrid : public QTableWidget {
   int GridRow(int tableRow) const { return tableRow + fixedRows_; }
   int GridCol(int tableCol) const { return fixedCols_ > 0 ? tableCol + 1 : tableCol; }
   QTableWidgetItem* CellItem(int row, int col, bool create);
+  // The width (at least `width`) column `col` needs for its texts in rows first to last.
+  int FittedColWidth(int col, int width, int firstRow, int lastRow) const;
   void RefreshColumnHeader(int col);
   void RefreshRowHeader(int row);
   void Reshape(int rows, int cols);

@@ -17,6 +17,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
 
@@ -37,6 +38,17 @@ class CBomDlgTest : public ProductTest {
         "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
         " (50006, 50000, 8, 3, '螺母')");
     Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50006, 9, 2)");
+    // A product deep in the tree with a long name, in a category of finished products.
+    Exec("update ta_8 set l_IsDetail = 0 where l_id = 10000");
+    Exec(
+        "insert into ta_8 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+        " l_Struct, l_IsDetail, l_type, l_code, l_3002) values"
+        " (60001, 2, 1, 1, 0, 0, 0, 0, '333333', 1, 0, '001001', '冷轧板材')");
+    Exec("insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values (60001, 8, 2, '001001')");
+    Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+        " (50007, 60001, 8, 1, '成品甲型冷轧不锈钢板材（一级品，宽幅）')");
+    Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50007, 9, 2)");
     LogInWithAllRights({kComposition});
     window_ = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
     ASSERT_TRUE(window_);
@@ -89,6 +101,25 @@ TEST_F(CBomDlgTest, ChoosingAProductShowsItsCompositionAndTheCommandsOpen) {
   test::Click(test::Button(*window_, "保存"));
   EXPECT_EQ(boxes_.Texts(), (Lines{"保存成功!"}));
   EXPECT_EQ(Query("select l_694 from ta_173 where l_Fatherid = 50004"), (Lines{"4"}));
+}
+
+// A large quantity shows whole in its cell and in the totals, and a product deep in the tree
+// with a long name shows its whole label.
+TEST_F(CBomDlgTest, LargeFiguresAndDeepLongNamesShowWhole) {
+  ClickProduct("005 称重商品");
+  for (int c = 3; c <= 5; ++c) {
+    Click(*window_->m_grid, 1, c);
+    ASSERT_FALSE(window_->m_edit->isHidden()) << c;
+    test::Type("1234567.89");
+  }
+  Click(*window_->m_grid, 1, 2);
+  EXPECT_EQ(Shown(1, 3), "1,234,567.89");
+  EXPECT_EQ(test::CutCells(*window_->m_grid), Lines{});
+  QTreeWidgetItem* deep = Item("001001 冷轧板材");
+  ASSERT_TRUE(deep);
+  test::OpenBranches(*window_->m_tree, window_->m_tree->indexFromItem(deep->child(0)));
+  EXPECT_EQ(test::CutItems(*window_->m_tree), Lines{});
+  EXPECT_TRUE(SaveScreen(desk_->Frame(), "bill_of_materials_large_figures_1024x768"));
 }
 
 // The cell's list opens on the first click and stays open until an entry is chosen; the choice

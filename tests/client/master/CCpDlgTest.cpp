@@ -16,6 +16,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
 
@@ -120,6 +121,32 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
   test::Click(window->m_btnRefresh);
   EXPECT_EQ(window->m_grid->Rows(), 3);
   EXPECT_FALSE(window->m_btnAddDetail->isHidden());
+}
+
+// Large figures and long names show whole in the detail list, as it first shows and after 刷新,
+// which lays the list out afresh.
+TEST_F(CCpDlgTest, FiguresAndNamesShowWholeInTheDetailListAndAfterRefresh) {
+  // Every figure field of the products, shown with thousands separators.
+  for (const std::string& column :
+       Query("select L_FliedDataName from ta_tablestruct where l_tablenameid = 9 and"
+             " L_FliedDataType = 'float'")) {
+    Exec(
+        "update ta_tablestruct set l_isbit = 1, l_bit = 2 where l_tablenameid = 9 and"
+        " L_FliedDataName = $1",
+        {column});
+    Exec("update ta_9 set " + column + " = 1234567.5 where l_id = 50005");
+    Exec("update ta_9 set " + column + " = 12345678.9 where l_id = 50004");
+  }
+  Exec("update ta_9 set l_20 = '称重商品（精密电子计价秤用不锈钢托盘）' where l_id = 50004");
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
+  ASSERT_EQ(window->m_grid->Rows(), 3);
+  EXPECT_EQ(test::CutCells(*window->m_grid), Lines{});
+  test::Click(window->m_btnRefresh);
+  ASSERT_EQ(window->m_grid->Rows(), 3);
+  EXPECT_EQ(test::CutCells(*window->m_grid), Lines{});
+  EXPECT_TRUE(SaveScreen(*window, "product_window_large_figures"));
 }
 
 TEST_F(CCpDlgTest, TheCategoryRadiosAndTheRoutedScaleCommandsReachTheModel) {

@@ -15,6 +15,7 @@
 #include "client/shell/ItemPicker.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
 
@@ -145,6 +146,32 @@ TEST_F(CPmcTreeDlgTest, TheNameFilterListsProductsAndOneTickedRowIsChosen) {
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(picker.m_nID, 50005);
   EXPECT_EQ(picker.m_bDetail, 1);
+}
+
+// Eleven products whose names differ only at their ends are told apart: the list's name column
+// widens to them (the empty 库存 column takes no more than its heading), and the tree shows each
+// deep label whole.
+TEST_F(CPmcTreeDlgTest, NamesThatDifferAtTheirEndsShowWholeInTheListAndTheTree) {
+  for (int k = 0; k < 11; ++k) {
+    const std::string id = std::to_string(50100 + k);
+    Exec("insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values (" + id +
+         ", 60000, 8, " + std::to_string(k + 1) + ", '原料50号1" + std::to_string(k) +
+         " 冷轧钢板一级品')");
+    Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (" + id + ", 9, 2)");
+  }
+  CPmcTreeDlg picker;
+  picker.m_nTableID = kProductRows;
+  Show(picker);
+  TypeFilter(picker, 1, "原料50号");
+  ASSERT_EQ(picker.m_list->GetItemCount(), 11);
+  EXPECT_EQ(test::CutItems(*picker.m_list), Lines{});
+  const int stock = 2;
+  ASSERT_EQ(picker.m_list->headerItem()->text(stock), "库    存");
+  EXPECT_LT(picker.m_list->columnWidth(stock), picker.m_list->columnWidth(1));
+  Open(picker, "002 原材料");
+  Open(picker, "002001 钢材");
+  EXPECT_EQ(test::CutItems(*picker.m_tree), Lines{});
+  EXPECT_TRUE(SaveScreen(picker, "product_picker_names"));
 }
 
 TEST_F(CPmcTreeDlgTest, TheListShowsAPageAndTheNextOneAsItIsScrolled) {

@@ -13,6 +13,7 @@
 #include "server/base/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/PrintEngine.h"
+#include "tests/support/qt/PdfWords.h"
 
 namespace koval::client::query {
 namespace {
@@ -112,17 +113,20 @@ TEST_F(AccountDetailModelTest, TheBookOfAProductOverAMonthMatchesItsBills) {
   EXPECT_EQ(model.m_nConditionID, 0);
   EXPECT_EQ(LedgerLines(model.Ledger())[2], "|" + bill + "|19.50|22.00");
 
-  // The export: title, period, the heading and the lines, columns 1 on.
+  // The export: title, period, the heading and the lines, columns 1 on, each cell as it reads
+  // (the grid's every other line carries a blank beside its texts that keeps equal cells of
+  // neighbouring lines apart; it is no part of a figure: " 2026 ", " 107.00").
   test::TempFolder folder;
   const std::string path = (folder.path() / "book.xls").string();
   ASSERT_TRUE(model.OnExport(path));
   const Lines exported = ExportedLines(path);
   EXPECT_EQ(exported[0], "产品称重账");
-  EXPECT_EQ(Lines(exported.begin() + 2, exported.end()), model.Ledger().Lines(0, 1));
+  EXPECT_EQ(Lines(exported.begin() + 2, exported.end()), TrimmedCells(model.Ledger().Lines(0, 1)));
 }
 
 // The book on view reaches the paper; without the engine the print only says so.
 TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
+  Weighing("2024-01-15", 111, 4, 2.5);
   Weighing("2024-02-03", 111, 2, 2.5);
   AccountDetailModel model{app_};
   Open(model);
@@ -137,6 +141,28 @@ TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
     const std::string page = engine.Text();
     for (const char* text : {"产品称重账", "产品称重单", "本月合计", "5.00"})
       EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+    // 借方 is right-aligned as its definition says: the debit of the month's total and of the
+    // bill (5.00) end where the longer debit of the running total (15.00) ends.
+    const test::PdfWords printed = test::ReadPdfWords(engine.pdf(), true);
+    auto debitBeside = [&](const std::string& brief) {
+      const std::vector<test::PdfWord> found = printed.Find(brief);
+      EXPECT_EQ(found.size(), 1u) << brief;
+      std::optional<test::PdfWord> next;
+      for (const test::PdfWord& word : printed.words)
+        if (!found.empty() && word.page == found[0].page && std::abs(word.top - found[0].top) < 2 &&
+            word.left > found[0].right && (!next || word.left < next->left))
+          next = word;
+      EXPECT_TRUE(next) << "nothing printed right of " << brief;
+      return next.value_or(test::PdfWord{});
+    };
+    const test::PdfWord month = debitBeside("本月合计");
+    const test::PdfWord bill = debitBeside("产品称重单");
+    const test::PdfWord running = debitBeside("计");  // 累  计
+    EXPECT_EQ(month.text, "5.00");
+    EXPECT_EQ(running.text, "15.00");
+    EXPECT_NEAR(month.right, running.right, 1.0);
+    EXPECT_NEAR(bill.right, running.right, 1.0);
+    EXPECT_GT(month.left - running.left, 2.0);
     test::UnregisterPrintEngine();
   }
   model.OnPrint(0);

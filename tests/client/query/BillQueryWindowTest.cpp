@@ -214,7 +214,7 @@ TEST_F(BillQueryWindowTest, ExportsThroughTheSaveDialogAndLeavesPrintingOff) {
   const Lines lines = ExportedLines(path);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1], "2024-03-01\t2024-03-31\t");
-  EXPECT_TRUE(lines[3].starts_with(" 2024-03-01 [审]\t"));
+  EXPECT_TRUE(lines[3].starts_with("2024-03-01 [审]\t")) << lines[3];
   EXPECT_EQ(boxes.Texts(), Lines{"导出成功!"});
   boxes.Clear();
 

@@ -116,7 +116,7 @@ TEST_F(QueryBillModelTest, SalesByPeriodRecorderAndCategoryAreSortedLocatedExpor
   ASSERT_EQ(exported.size(), shown.size() + 2);
   EXPECT_EQ(exported[0], "销售明细查询");
   EXPECT_EQ(exported[1], "2024-02-01\t2024-02-29\t");
-  EXPECT_EQ(Lines(exported.begin() + 2, exported.end()), shown);
+  EXPECT_EQ(Lines(exported.begin() + 2, exported.end()), TrimmedCells(shown));
   EXPECT_EQ(Messages(), Lines{"导出成功!"});
 
   // Run again after another sale of the period: the same lines and the new bill.

@@ -156,6 +156,24 @@ class QueryFixture : public ::testing::Test {
     return lines;
   }
   static std::string Trimmed(std::string_view text) { return std::string(text::Trim(text)); }
+  // Lines of tab-separated cells with the blanks beside each cell taken off: a grid's lines as an
+  // export writes them (the blanks a grid keeps beside the texts of every other line, so that
+  // equal cells of neighbouring lines stay apart, are no part of a cell).
+  static Lines TrimmedCells(const Lines& lines) {
+    Lines trimmed;
+    for (const std::string& line : lines) {
+      std::string cells;
+      size_t start = 0;
+      for (size_t tab = line.find('\t');; tab = line.find('\t', start)) {
+        cells += Trimmed(std::string_view(line).substr(start, tab - start));
+        if (tab == std::string::npos) break;
+        cells += '\t';
+        start = tab + 1;
+      }
+      trimmed.push_back(cells);
+    }
+    return trimmed;
+  }
 
   test::ClientInstall client_;
   ui::MessageRecorder messages_;

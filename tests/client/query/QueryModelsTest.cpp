@@ -593,7 +593,8 @@ TEST_F(LedgerGridTest, PrintJobCarriesTheConditionOrAll) {
   EXPECT_EQ(request.topNote, "日期:2024-02-01至:2024-02-29");
   EXPECT_EQ(request.labels, "日期:\t;");
   EXPECT_EQ(request.values, "2024-02-01至:2024-02-29\t;");
-  EXPECT_EQ(request.aligns, "4,4,4,4,4,1,7,7,7");
+  // One code for each printed column (年 月 日 单据号 摘要 借方 贷方 余额), its own.
+  EXPECT_EQ(request.aligns, "4,4,4,4,1,7,7,7");
   EXPECT_TRUE(request.rows.ends_with("\t\t;"));
   input.conditions = {{"供应商:", ""}};
   request = MakeLedgerPrintRequest(grid, columns, input);

@@ -152,8 +152,8 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   const Lines exported = ExportedLines(path);
   ASSERT_EQ(exported.size(), static_cast<size_t>(grid.Rows()) + 2);
   EXPECT_EQ(exported[0], "库存成本表");
-  EXPECT_EQ(exported[2], grid.Lines(0, 1)[0]);
-  EXPECT_EQ(exported.back(), grid.Lines(0, 1).back());
+  EXPECT_EQ(exported[2], TrimmedCells(grid.Lines(0, 1))[0]);
+  EXPECT_EQ(exported.back(), TrimmedCells(grid.Lines(0, 1)).back());
 
   // The widths on view are kept for the next window of the query.
   std::vector<int> widths(grid.Cols(), 1200);

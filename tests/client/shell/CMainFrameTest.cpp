@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 
@@ -67,14 +68,17 @@ class CMainFrameTest : public LoginTest {
   QPointer<CMainFrame> frame_;
 };
 
-TEST(CMainFrameClock, TheClockHasNoLeadingZerosAndTwoBlanks) {
+// Minutes and seconds always take two digits, so 16:01:00 never reads "16:1:0"; the date and
+// the hour keep no leading zeros, two blanks between them.
+TEST(CMainFrameClock, MinutesAndSecondsTakeTwoDigits) {
   struct Case {
     QDateTime now;
     QString shown;
   } cases[] = {
-      {QDateTime(QDate(2005, 9, 30), QTime(8, 5, 3)), "2005-9-30  8:5:3"},
+      {QDateTime(QDate(2005, 9, 30), QTime(8, 5, 3)), "2005-9-30  8:05:03"},
       {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "2026-12-31  23:59:59"},
-      {QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), "2026-1-1  0:0:0"},
+      {QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), "2026-1-1  0:00:00"},
+      {QDateTime(QDate(2026, 3, 14), QTime(16, 1, 0)), "2026-3-14  16:01:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(CMainFrame::ClockText(c.now), c.shown);
 }
@@ -88,7 +92,12 @@ TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
   EXPECT_EQ(frame_->MainToolBar->actions().size(), 18);
   EXPECT_EQ(frame_->NavigationToolBar->actions().size(), 4);
   EXPECT_EQ(frame_->CommandAction(command::kFirstBill)->toolTip(), "第一张");
-  EXPECT_FALSE(frame_->ClockPane->text().isEmpty());
+  // What the pane shows now: a time of two-digit minutes and seconds.
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}  \\d{1,2}:\\d\\d:\\d\\d$"))
+          .match(frame_->ClockPane->text())
+          .hasMatch())
+      << frame_->ClockPane->text().toStdString();
   ASSERT_TRUE(frame_->View());
   EXPECT_EQ(frame_->View()->GetDocument(), &frame_->Document());
   EXPECT_EQ(frame_->Document().Title(), "Koval");

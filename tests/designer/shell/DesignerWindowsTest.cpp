@@ -16,6 +16,7 @@
 #include "designer/shell/Dialog1.h"
 #include "designer/shell/FormulaDlg.h"
 #include "tests/designer/shell/FormsmithFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 
@@ -335,6 +336,35 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
   EXPECT_EQ(dialog->Grid->Rows(), rows - 1);
   EXPECT_EQ(ListRow(*dialog, "测试出库单2"), -1);
   EXPECT_EQ(EditInProgress, 0);
+}
+
+// Every designer the navigation tree offers, in the frame on a screen of 1600 × 1000 and of
+// 1024 × 768: pictures in screens/ (formsmith-tour-<item>.png and _1024x768.png), and the
+// designer's grids paint their texts whole.
+TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
+  CMainFrame& frame = Start({1600, 1000});
+  QTreeWidgetItem* root = frame.NavTree->topLevelItem(0);
+  ASSERT_TRUE(root);
+  QStringList items;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (!root->child(i)->isDisabled()) items << root->child(i)->text(0);
+  ASSERT_FALSE(items.isEmpty());
+  for (const QString& item : items) {
+    SCOPED_TRACE(item.toStdString());
+    Navigate(item);
+    DesignWindow* window = Current();
+    ASSERT_TRUE(window);
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
+      frame.resize(size);
+      test::Settle();
+      const std::string name = "formsmith-tour-" + item.toStdString();
+      test::GrabScreen(frame, size.width() == 1024 ? name + "_1024x768" : name);
+      for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
+        if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), Lines{});
+    }
+    frame.resize(1600, 1000);
+    test::Settle();
+  }
 }
 
 }  // namespace

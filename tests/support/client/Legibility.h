@@ -1,14 +1,22 @@
 #pragma once
-// Whether a window shows what it holds: a grid's column-0 title where its headers meet, and a
-// date field's whole date.
+// Whether a window shows what it holds: a grid's column-0 title where its headers meet, a date
+// field's whole date, and the whole text of a cell of any grid, list or tree as it is painted
+// (a text that does not fit is painted cut, ending in "…").
 //
 //   EXPECT_TRUE(test::CornerTitleShows(*dlg.Grid));
 //   EXPECT_TRUE(test::WholeDateShows(*dlg.PeriodEdit));
+//   EXPECT_EQ(test::CutCells(*dlg.Grid), std::vector<std::string>{});
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <string>
+#include <vector>
 
 #include "platform/ui/qt/FlexGrid.h"
 
@@ -35,6 +43,85 @@ inline bool WholeDateShows(const QDateEdit& field, const QDate& date = QDate(202
   // A line edit keeps two pixels on each side of its text and one for the cursor.
   const int room = edit->contentsRect().width() - 5;
   return edit->fontMetrics().horizontalAdvance(date.toString(field.displayFormat())) <= room;
+}
+
+// The item's text is painted whole: the room its delegate asks for (picture, text and margins)
+// fits the room the view gives the item.
+inline bool WholeTextShows(const QAbstractItemView& view, const QModelIndex& index) {
+  if (!index.isValid() || index.data(Qt::DisplayRole).toString().isEmpty()) return true;
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.widget = &view;
+  option.font = view.font();
+  option.fontMetrics = view.fontMetrics();
+  const int small = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+  option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(small, small);
+  const QSize wanted = view.itemDelegateForIndex(index)->sizeHint(option, index);
+  return wanted.width() <= view.visualRect(index).width();
+}
+
+// A heading of a header view (each of its lines) is painted whole in its section.
+inline bool WholeHeadingShows(const QHeaderView& header, int section, const QString& text) {
+  const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  const int room =
+      header.orientation() == Qt::Horizontal ? header.sectionSize(section) : header.width();
+  for (const QString& line : text.split(u'\n'))
+    if (header.fontMetrics().horizontalAdvance(line) + 2 * margin > room) return false;
+  return true;
+}
+
+// "row,col: text" of every cell of the grid (heading rows and the row header included) whose
+// text is painted cut; empty when every text shows whole.
+inline std::vector<std::string> CutCells(ui::FlexGrid& grid) {
+  std::vector<std::string> cut;
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c) {
+      const QString text = grid.TextMatrix(r, c);
+      if (text.isEmpty() || grid.ColWidth(c) == 0) continue;
+      const bool headerColumn = grid.FixedCols() > 0 && c == 0;
+      bool whole = true;
+      if (r < grid.FixedRows()) {
+        // Column 0's heading stands where the two headers meet, as wide as the row header.
+        if (headerColumn)
+          whole = WholeHeadingShows(*grid.verticalHeader(), 0, text);
+        else if (r == 0)  // the heading rows share one section
+          whole =
+              WholeHeadingShows(*grid.horizontalHeader(), c - (grid.FixedCols() > 0 ? 1 : 0), [&] {
+                QStringList lines;
+                for (int h = 0; h < grid.FixedRows(); ++h) lines << grid.TextMatrix(h, c);
+                return lines.join('\n');
+              }());
+      } else if (headerColumn) {
+        whole = WholeHeadingShows(*grid.verticalHeader(), r - grid.FixedRows(), text);
+      } else {
+        whole = WholeTextShows(
+            grid, grid.model()->index(r - grid.FixedRows(), c - (grid.FixedCols() > 0 ? 1 : 0)));
+      }
+      if (!whole)
+        cut.push_back(std::to_string(r) + "," + std::to_string(c) + ": " + text.toStdString());
+    }
+  return cut;
+}
+
+// The same for every item of a list or tree view that is made (a tree's closed branches
+// included), by its display text.
+inline std::vector<std::string> CutItems(const QAbstractItemView& view) {
+  std::vector<std::string> cut;
+  const QAbstractItemModel& model = *view.model();
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int r = 0; r < model.rowCount(parent); ++r)
+      for (int c = 0; c < model.columnCount(parent); ++c) {
+        const QModelIndex index = model.index(r, c, parent);
+        if (c == 0) pending.push_back(index);
+        if (view.visualRect(index).isEmpty()) continue;  // not in view (a closed branch)
+        if (!WholeTextShows(view, index))
+          cut.push_back(index.data(Qt::DisplayRole).toString().toStdString());
+      }
+  }
+  return cut;
 }
 
 }  // namespace koval::test

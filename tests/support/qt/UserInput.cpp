@@ -349,15 +349,17 @@ void OpenBranches(QTreeView& tree, const QModelIndex& index) {
   tree.scrollTo(index);
 }
 
+// An item is aimed at in the middle of what shows of it (a long label may run on past the view's
+// right edge).
 void ClickItem(QAbstractItemView& view, const QModelIndex& index) {
-  const QRect item = view.visualRect(index);
-  ASSERT_TRUE(view.viewport()->rect().intersects(item)) << "the item is not in view";
+  const QRect item = view.visualRect(index).intersected(view.viewport()->rect());
+  ASSERT_FALSE(item.isEmpty()) << "the item is not in view";
   Click(view.viewport(), item.center());
 }
 
 void DoubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
-  const QRect item = view.visualRect(index);
-  ASSERT_TRUE(view.viewport()->rect().intersects(item)) << "the item is not in view";
+  const QRect item = view.visualRect(index).intersected(view.viewport()->rect());
+  ASSERT_FALSE(item.isEmpty()) << "the item is not in view";
   DoubleClick(view.viewport(), item.center());
 }
 

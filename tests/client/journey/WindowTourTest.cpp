@@ -1,0 +1,113 @@
+// Every window of the client's menus as an operator who may use them all opens it, on a screen of
+// 1600 × 1000 and on one of 1024 × 768: a picture of each in screens/ (tour-<menu>-<entry>.png and
+// tour-<menu>-<entry>_1024x768.png; a dialog the entry opens, tour-<menu>-<entry>.png), and what
+// each window's grids show is painted whole.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "client/shell/CMainFrame.h"
+#include "client/shell/CTradedeskApp.h"
+#include "client/shell/CTradedeskView.h"
+#include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/client/ClientInstall.h"
+#include "tests/support/client/Legibility.h"
+#include "tests/support/client/MainWindowHost.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::client {
+namespace {
+
+// While it lives, a dialog (not a message box) that a menu entry runs is grabbed into screens/
+// and closed by Escape, as an operator looks at it and leaves it.
+class DialogCatcher : public QObject {
+ public:
+  explicit DialogCatcher(std::string name) : name_(std::move(name)) {
+    connect(&poll_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible()) return;
+      poll_.stop();
+      caught_ = true;
+      test::AwaitActive(*dialog);
+      test::GrabScreen(*dialog, name_);
+      test::Press(Qt::Key_Escape);
+    });
+    poll_.start(0);
+  }
+  bool Caught() const { return caught_; }
+
+ private:
+  std::string name_;
+  QTimer poll_;
+  bool caught_ = false;
+};
+
+std::string FileName(const QString& text) {
+  return test::ReadableCaption(text).remove(QStringLiteral("...")).toStdString();
+}
+
+class WindowTour : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string rights = client_.EveryFineRight();
+    for (db::Recordset ids = client_.QueryAccountSet("select l_id from ta_tablename order by 1");
+         !ids.IsEOF(); ids.MoveNext())
+      rights += std::to_string(ids.Fields(0).AsInt()) + ",";
+    const int clerk = client_.AddOperator("王五", "", rights);
+    ASSERT_TRUE(client_.LogIn(clerk, ""));
+    desk_ = std::make_unique<test::MainWindowHost>();
+  }
+  void TearDown() override { desk_.reset(); }
+
+  test::ClientInstall client_;
+  test::MessageBoxes boxes_;
+  std::unique_ptr<test::MainWindowHost> desk_;
+};
+
+TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
+  const QString menu = QString::fromUtf8(GetParam());
+  QMenu* found = nullptr;
+  for (QAction* group : desk_->Frame().menuBar()->actions())
+    if (group->menu() && test::ReadableCaption(group->text()) == menu) found = group->menu();
+  ASSERT_TRUE(found) << GetParam();
+  std::vector<QString> entries;
+  for (QAction* item : found->actions())
+    if (!item->isSeparator() && !item->menu()) entries.push_back(item->text());
+  for (const QString& entry : entries) {
+    const QString readable = test::ReadableCaption(entry);
+    // Logging in again and leaving the program end the tour, not show a window.
+    if (readable.startsWith(QStringLiteral("登录")) || readable == QStringLiteral("退出")) continue;
+    const std::string name = "tour-" + FileName(menu) + "-" + FileName(entry);
+    SCOPED_TRACE(name);
+    QPointer<QWidget> before = desk_->View().CurrentWindow.data();
+    {
+      DialogCatcher dialogs(name);
+      test::ChooseInMenuBar(*desk_->Frame().menuBar(), menu, entry);
+      test::Settle();
+      if (dialogs.Caught()) continue;
+    }
+    QWidget* window = desk_->View().CurrentWindow.data();
+    if (!window || window == before) continue;
+    desk_->GrabAtBothSizes(name);
+    for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
+      if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
+    desk_->ClickTool(QStringLiteral("退出"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, WindowTour,
+                         ::testing::Values("系统", "基础资料", "产品资料", "采购管理", "销售管理",
+                                           "库存管理", "生产管理", "项目管理", "往来管理",
+                                           "查询报表"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return "Menu" + std::to_string(info.index);
+                         });
+
+}  // namespace
+}  // namespace koval::client

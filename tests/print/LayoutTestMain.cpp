@@ -1,0 +1,13 @@
+// The main of the print layer's layout tests: a layout measures its texts in their fonts, which
+// takes a QGuiApplication; it renders offscreen, with no display.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
