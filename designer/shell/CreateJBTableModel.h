@@ -31,8 +31,7 @@ class CreateJBTableModel : public FieldDesignerModel {
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
   // Only the last definition of the old name.
-  std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const override;
-  std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) override;
+  std::optional<Variant> SendModification(bool apply) override;
 };
 
 }  // namespace koval::designer

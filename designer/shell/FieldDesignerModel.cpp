@@ -126,22 +126,33 @@ void FieldDesignerModel::Confirm(bool asNew) {
 
   {
     BusyScope busy;
-    std::vector<DefinitionRef> old;
-    if (modify) {
-      const auto named = DefinitionsNamed(OldTableName, "创建中间层组件失败!");
-      if (!named) return;
-      old = OldDefinitions(*named);
-      // Nothing is deleted before the implementer has been told what goes with it.
-      const std::optional<std::string> question = LossQuestion(old);
-      if (!question || (!question->empty() && !AskDefaultNo(*question))) return;
-    }
-    if (!StoreReplacing(old)) {
-      Tell(FailureText(noun_, modify));
-      return;
+    if (modify && ModifiesInPlace()) {
+      switch (ModifyInPlace(noun_, [this](bool apply) { return SendModification(apply); })) {
+        case Modified::Made:
+          break;
+        case Modified::NotMade:
+          return;
+        case Modified::Failed:
+          Tell(FailureText(noun_, modify));
+          return;
+      }
+    } else {
+      std::vector<DefinitionRef> old;
+      if (modify) {
+        const auto named = DefinitionsNamed(OldTableName, "创建中间层组件失败!");
+        if (!named) return;
+        old = OldDefinitions(*named);
+      }
+      if (!StoreReplacing(old)) {
+        Tell(FailureText(noun_, modify));
+        return;
+      }
     }
   }
   Tell(SuccessText(noun_, modify));
   if (modify) OldTableName = name_;
+  // The rows added now have fields of their own: a further modification must name them.
+  if (modify && ModifiesInPlace()) LoadDefinition();
 
   const std::string kept = module_;
   FillModuleCombo();
@@ -360,6 +371,16 @@ void FieldDesignerModel::OpenFieldPick(int grid, int idColumn, int tableColumn, 
   OpenList(grid, std::move(*fields), selected);
 }
 
+std::optional<Variant> FieldDesignerModel::CallCreator(
+    const std::function<Variant(com::Ref<ICreateTable>&)>& call) {
+  auto creator =
+      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+  if (!creator) return std::nullopt;
+  Variant answer = call(creator);
+  if (creator.Failed()) return std::nullopt;
+  return answer;
+}
+
 std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t tableId,
                                                             GridRow (*makeRow)(const PackedGrid&,
                                                                                int, int)) {
@@ -373,7 +394,9 @@ std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t ta
     return std::nullopt;
   }
   std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
-  for (int r = 0; head && r < head->Rows(); ++r) g.AppendRow(makeRow(*head, r, r + 1));
+  // Each row keeps its field's id, by which a modification names it.
+  for (int r = 0; head && r < head->Rows(); ++r)
+    g.SetRowData(g.AppendRow(makeRow(*head, r, r + 1)), text::LeadingInt(head->Cell(r, 0)));
   return head;
 }
 

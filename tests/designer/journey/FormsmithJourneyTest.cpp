@@ -3,8 +3,8 @@
 // Tradedesk; Formsmith, started on that login's account set, designs a bill type with a computed
 // amount and a tree query with a computed column; the clerk, granted both, logs in again, saves a
 // bill of the new type and runs the query, whose figures are checked against the bills in the
-// database; both are modified, the bill type's question about its stored bill answered No, the
-// query confirmed; the clerk still has the query, modified, after the next login.
+// database; both are modified in place, keeping their ids and the stored bill; the clerk still
+// has the query, modified, after the next login.
 //
 // The account set is a copy of what the delivered builder makes, as the run command's
 // makeaccountset makes it, with the little master data and the sales of QueryFixture.
@@ -222,7 +222,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   }
   EXPECT_DOUBLE_EQ(figures.at("果汁")[0], 3);
 
-  // The bill type modified: its stored bill is named, and No keeps everything.
+  // The bill type modified: a wider column keeps the type's id and its stored bill.
   ShowFormsmith();
   Open("修改表", "采购管理", "测试入库单");
   bill = Current<CreateBill>();
@@ -231,16 +231,13 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   FillCell(*bill->DetailGrid, 2, 4, "96");
   test::ClickCell(*bill->DetailGrid, 2, 1);
   boxes_.Clear();
-  boxes_.Answer(QMessageBox::No);
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(boxes_.Texts(), Lines{"修改单据将删除已经保存的1张单据,您确认要修改吗?"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"修改单据成功!"});
   EXPECT_EQ(IdOf("测试入库单", 4), billType);
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(billType)), Lines{"1"});
-  EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {fields[1]}), Lines{"80"});
-  boxes_.Answer(QMessageBox::Ok);
-  test::Click(bill->AbandonButton);
+  EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {fields[1]}), Lines{"96"});
 
-  // The query modified and confirmed: a new definition that the clerk keeps.
+  // The query modified and confirmed in place: the clerk keeps it under its id.
   Open("修改表", "查询报表", "果汁销量");
   query = Current<QueryDesignerView>();
   ASSERT_TRUE(query);
@@ -250,10 +247,9 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   boxes_.Clear();
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(boxes_.Texts(), Lines{"修改树查询成功!"});
-  const int32_t modified = IdOf("果汁销量", 8);
-  ASSERT_GT(modified, treeQuery);
+  EXPECT_EQ(IdOf("果汁销量", 8), treeQuery);
   EXPECT_EQ(Query("select l_Purview like $1 from TA_EnterEmployee where l_Name = '王五'",
-                  {"%," + std::to_string(modified) + ",%"}),
+                  {"%," + std::to_string(treeQuery) + ",%"}),
             Lines{"t"});
 
   LogInAgain();

@@ -149,7 +149,7 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   EXPECT_NE(std::find(run.begin(), run.end(), "合   计|7.00000000"), run.end())
       << ::testing::PrintToString(run);
 
-  // Modified: loaded as stored, one column renamed, stored again; the old definition goes.
+  // Modified: loaded as stored, one column renamed, rebuilt in place under its id.
   DesignMode = 1;
   CurTableID = id;
   QueryDesignerModel again(QueryDesignKind::TreeQuery);
@@ -164,14 +164,14 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   Fill(again, 1, 2, 2, "销售数量");
   again.OnConfirm();
   EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
-  const int32_t newId = IdOf("果汁销量");
-  EXPECT_GT(newId, id);
-  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(newId) + ":8"});
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(id) + ":8"});
   EXPECT_EQ(
       Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1 order by l_number",
-            {newId}),
+            {id}),
       (Lines{"名称", "销售数量"}));
-  EXPECT_EQ(RunInTradedesk(newId), run);
+  EXPECT_EQ(Query("select l_TreeID from ta_tablename where l_id = $1", {id}),
+            Lines{std::to_string(kProductTree)});
+  EXPECT_EQ(RunInTradedesk(id), run);
 }
 
 // The tree detail's double condition goes with the layout: a query opened for change shows the
@@ -198,12 +198,12 @@ TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
   std::unique_ptr<QueryDesignerModel> again = load(id);
   EXPECT_EQ(again->DoubleConditionFieldID, field);
   EXPECT_EQ(again->DoubleConditionSelected(), chosen);
-  // Confirmed again unchanged, the new definition keeps it and runs as before.
+  // Confirmed again unchanged, the rebuilt query keeps it and runs as before.
   again->OnNew();
   again->OnConfirm();
   ASSERT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
   const int32_t newId = IdOf("果汁销量");
-  ASSERT_GT(newId, id);
+  ASSERT_EQ(newId, id);
   EXPECT_EQ(load(newId)->DoubleConditionFieldID, field);
   EXPECT_EQ(RunInTradedesk(newId), run);
 
@@ -403,9 +403,9 @@ TEST_F(QueryDesignerModelTest, AModificationTheServerRefusesLeavesTheStoredQuery
   QueryDesignerModel again(QueryDesignKind::TreeQuery);
   again.OnNew();
   Fill(again, 1, 2, 2, "销售数量");
-  const std::string next = Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0);
-  Exec("create function p_" + next +
-       "(timestamp, timestamp, integer) returns integer language sql as 'select 1'");
+  // Something of the database's own stands on the query's procedure, which cannot go.
+  Exec("create view holds_query as select p_" + std::to_string(id) +
+       "(now()::timestamp, now()::timestamp, 0)");
   again.OnConfirm();
   const Lines texts = TakeTexts();
   ASSERT_FALSE(texts.empty());
