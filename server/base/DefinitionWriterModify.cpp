@@ -315,12 +315,16 @@ void OrderFields(db::Connection& db, const char* table, int32_t owner,
 }
 
 // The field id of each asked row: its stored field's, or a new one. `rows` counts the asked rows
-// of a change made without them.
+// of a change made without them. The new ids are taken together before any is written: the
+// first as `next` takes it (under its table's id lock, held to the end of the transaction), the
+// others after it.
 std::vector<int32_t> FieldIdsOf(const FieldChange& change, const std::function<int32_t()>& next,
                                 size_t rows = 0) {
   std::vector<int32_t> ids;
-  for (const FieldChange::Stored* kept : change.ByRow()) ids.push_back(kept ? kept->id : next());
-  while (ids.size() < rows) ids.push_back(next());
+  std::optional<int32_t> last;
+  const auto fresh = [&] { return *(last = last ? *last + 1 : next()); };
+  for (const FieldChange::Stored* kept : change.ByRow()) ids.push_back(kept ? kept->id : fresh());
+  while (ids.size() < rows) ids.push_back(fresh());
   return ids;
 }
 

@@ -203,7 +203,8 @@ TEST_F(ModifyDefinitionTest, ADeliveredStockBillModifiedKeepsItsIdFieldsAndBills
   changed[2].name = "辅助数量";                        // a caption
   changed[4].align = "居中";                           // an alignment
   changed[4].thousands = "1";                          // separators
-  changed.push_back({.name = "批号", .width = "60"});  // a new column
+  changed.push_back({.name = "批号", .width = "60"});  // new columns
+  changed.push_back({.name = "产地", .width = "60"});
   const std::vector<HeadField> head = Head(14);
   ASSERT_EQ(ModifyBill(14, "采购入库单", head, changed, 0), Lines{});
   ASSERT_EQ(ModifyBill(14, "采购入库单", head, changed, 1), Lines{});
@@ -213,7 +214,8 @@ TEST_F(ModifyDefinitionTest, ADeliveredStockBillModifiedKeepsItsIdFieldsAndBills
   EXPECT_EQ(Query("select l_billid, l_88, l_72, l_2017 from ta_15 order by l_billid"), stored);
   EXPECT_EQ(Query("select count(*) from ta_14"), Lines{"2"});
   const std::vector<Field> now = Fields(15);
-  ASSERT_EQ(now.size(), 6u);
+  ASSERT_EQ(now.size(), 7u);
+  EXPECT_EQ(now[6].id, now[5].id + 1);
   for (size_t i = 0; i < body.size(); ++i) EXPECT_EQ(now[i].id, body[i].id) << i;
   EXPECT_EQ(now[1].width, "120");
   EXPECT_EQ(now[2].name, "辅助数量");
@@ -229,7 +231,10 @@ TEST_F(ModifyDefinitionTest, ADeliveredStockBillModifiedKeepsItsIdFieldsAndBills
   EXPECT_EQ(
       Query("select l_cbpeoperty || '|' || l_FliedProperty from ta_tablename where l_id = 15"),
       Lines{"1|1"});
-  EXPECT_EQ(ColumnsOf("ta_15").back(), "l_" + S(now[5].id) + " character varying(200)");
+  const Lines columns = ColumnsOf("ta_15");
+  EXPECT_EQ(Lines(columns.end() - 2, columns.end()),
+            (Lines{"l_" + S(now[5].id) + " character varying(200)",
+                   "l_" + S(now[6].id) + " character varying(200)"}));
   EXPECT_EQ(Relations("v", "ta_15"), Lines{"ta_15采购入库单明细"});
   EXPECT_EQ(Query("select l_" + S(now[5].id) + "_批号 is null from ta_15采购入库单明细 limit 1"),
             Lines{"t"});
