@@ -58,6 +58,12 @@ class IMonthSettle {
   virtual Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
                               int32_t Record) = 0;
 
+  // PackedGrid of two columns (bill type, rows): the bill types whose rows of the periods name
+  // products (rows of the item tables the costing keys) and which costing cannot cost: a bill
+  // type designed after the delivered set, which carries no costing role, or one whose roles
+  // lack the product or the quantity. Empty on failure.
+  virtual Variant UncostedBills(int32_t Year, const Variant& MonthVar) = 0;
+
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<IMonthSettle>()
@@ -72,6 +78,7 @@ class IMonthSettle {
             .Method("SettleDW_FillCB", 10, &IMonthSettle::SettleDW_FillCB)
             .Method("Settle_FillCB", 11, &IMonthSettle::Settle_FillCB)
             .Method("SettleWhole", 12, &IMonthSettle::SettleWhole)
+            .Method("UncostedBills", 13, &IMonthSettle::UncostedBills)
             .Build();
     return table;
   }

@@ -28,6 +28,7 @@ class MonthSettle final : public com::Component<IMonthSettle> {
                         int32_t Version) override;
   Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
                       int32_t Record) override;
+  Variant UncostedBills(int32_t Year, const Variant& MonthVar) override;
 
  private:
   struct Run;

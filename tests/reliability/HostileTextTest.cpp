@@ -209,6 +209,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.SettleDW_FillCB", {"2024", "$months", "0"}},
     {"Billcore.MonthSettle.Settle_FillCB", {"2024", "$months", "0", "0"}},
     {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
+    {"Billcore.MonthSettle.UncostedBills", {"2024", "$months"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",
