@@ -589,11 +589,12 @@ bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
 
 bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
   const treequerysql::TreeQueryDesign design = Design();
-  // A division needs the generator that computes every column on the items first.
+  // A division, or columns multiplied together, needs the generator that computes every column
+  // on the items first.
   const TreeQueryGenerator generator =
-      Kind == QueryDesignKind::EasyTreeQuery ? TreeQueryGenerator::WithoutDetail
-      : treequerysql::HasDivision(design)    ? TreeQueryGenerator::WithDetail
-                                             : TreeQueryGenerator::WithDetailPlain;
+      Kind == QueryDesignKind::EasyTreeQuery  ? TreeQueryGenerator::WithoutDetail
+      : treequerysql::ComputesOnItems(design) ? TreeQueryGenerator::WithDetail
+                                              : TreeQueryGenerator::WithDetailPlain;
   return ConfirmTreeQuery(design, Name(), ModuleText(), generator, alterId) == 1;
 }
 

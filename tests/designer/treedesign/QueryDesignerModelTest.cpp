@@ -14,6 +14,7 @@
 #include "client/query/QueryTreeModel.h"
 #include "designer/shell/DesignState.h"
 #include "designer/treedesign/QueryDesignerModel.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/client/query/QueryFixture.h"
@@ -106,8 +107,8 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
   }
 
   // The summary of February in Tradedesk's tree query window, every category marked: name and
-  // quantity per row.
-  Lines RunInTradedesk(int32_t id, int kind = 8) {
+  // quantity per row (every column from the name on, with `allColumns`).
+  Lines RunInTradedesk(int32_t id, int kind = 8, bool allColumns = false) {
     client::theApp.CurrentModuleKind = kind;
     QueryTreeModel run{app_};
     run.m_nTableID = id;
@@ -119,8 +120,12 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
     EXPECT_TRUE(run.OnQuery());
     Lines rows;
     const auto& grid = run.SummaryGrid();
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-      rows.push_back(Trimmed(grid.Text(r, 2)) + "|" + Trimmed(grid.Text(r, 3)));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+      std::string row = Trimmed(grid.Text(r, 2));
+      for (int c = 3; c < (allColumns ? grid.Cols() : 4); ++c)
+        row += "|" + Trimmed(grid.Text(r, c));
+      rows.push_back(row);
+    }
     return rows;
   }
 };
@@ -172,6 +177,46 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   EXPECT_EQ(Query("select l_TreeID from ta_tablename where l_id = $1", {id}),
             Lines{std::to_string(kProductTree)});
   EXPECT_EQ(RunInTradedesk(id), run);
+}
+
+// The stock-cost query the set is delivered with, modified by the designer (a column's width):
+// it keeps its id, and with it the console's place and picture and the commands that read it;
+// its tree; the width, which the login's upgrade leaves alone; and it runs as before.
+TEST_F(QueryDesignerModelTest, TheStockCostQueryModifiedKeepsItsIdAndTheLoginKeepsTheChange) {
+  constexpr int32_t kCostQuery = 82;
+  const auto run = [&] { return RunInTradedesk(kCostQuery, 8, true); };
+  const Lines before = run();
+  const Lines kept = Query(
+      "select l_picture || '|' || l_number || '|' || l_TreeID from"
+      " ta_tablename where l_id = $1",
+      {kCostQuery});
+
+  DesignMode = 1;
+  CurTableID = kCostQuery;
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  ASSERT_EQ(m.Name(), "库存成本表");
+  ASSERT_EQ(m.HeadGrid.Text(2, 2), "期初数量");
+  m.OnNew();
+  Fill(m, 1, 2, 4, "120");
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  EXPECT_EQ(IdsNamed("库存成本表"), Lines{std::to_string(kCostQuery) + ":8"});
+  EXPECT_EQ(Query("select l_picture || '|' || l_number || '|' || l_TreeID from ta_tablename"
+                  " where l_id = $1",
+                  {kCostQuery}),
+            kept);
+  const std::string width =
+      "select l_width from ta_tablestruct where L_tablenameID = $1"
+      " and L_FliedName = '期初数量'";
+  EXPECT_EQ(Query(width, {kCostQuery}), Lines{"120"});
+
+  // The next login's upgrade leaves a query the implementer changed as it is.
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->AddField(0), Variant::Int(1));
+  EXPECT_EQ(Query(width, {kCostQuery}), Lines{"120"});
+  EXPECT_EQ(run(), before);
+  EXPECT_FALSE(before.empty());
 }
 
 // The tree detail's double condition goes with the layout: a query opened for change shows the
