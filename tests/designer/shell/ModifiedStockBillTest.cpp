@@ -11,6 +11,7 @@
 
 #include "designer/shell/CreateBillModel.h"
 #include "server/bills/IBillTable.h"
+#include "server/bills/ICreateDD.h"
 #include "server/period/IMonthSettle.h"
 #include "server/trees/ITree.h"
 #include "server/trees/ITreeQuery.h"
@@ -176,6 +177,25 @@ TEST_F(ModifiedStockBillTest, TheStockBillsModifiedGoOnMovingStockAndAreCostedAn
   EXPECT_DOUBLE_EQ(row["采购入库数量"], 15) << ::testing::PrintToString(row);
   EXPECT_DOUBLE_EQ(row["销售数量"], 4) << ::testing::PrintToString(row);
   EXPECT_DOUBLE_EQ(row["期末数量"], inStock) << ::testing::PrintToString(row);
+}
+
+// The sales order stays the order of the modified delivery: the delivery finds it, and what an
+// order holds open is counted by the delivery's product and quantity.
+TEST_F(ModifiedStockBillTest, TheSalesOrderStillFeedsTheModifiedDelivery) {
+  client_.accountSet().Exec(
+      "insert into ta_52 (l_billid, l_date, l_Aid, l_DDTag) values (1, $1::timestamp, 1, 0)",
+      {Today()});
+  client_.accountSet().Exec(
+      "insert into ta_53 (l_id, l_billid, l_date, l_230, l_236) values (1, 1, $1::timestamp, $2,"
+      " 10)",
+      {Today(), kProduct});
+  ModifyInFormsmith("销售发货单");
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  EXPECT_EQ(orders->CheckDD(IdOf("销售发货单", 4)), Variant::Int(IdOf("销售订单", 11)));
+  const Lines open = test::GridLines(orders->DDCount(IdOf("销售订单", 11), 1, 0, 1));
+  ASSERT_EQ(open.size(), 2u) << ::testing::PrintToString(open);
+  EXPECT_EQ(test::Cells(open[1]).at(2), std::to_string(kProduct));
+  EXPECT_DOUBLE_EQ(std::atof(test::Cells(open[1]).at(3).c_str()), 10);
 }
 
 }  // namespace
