@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "common/PackedGrid.h"
+#include "server/base/IShowTable.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/support/DefinitionsFixture.h"
 
@@ -415,6 +417,27 @@ TEST_F(ModifyDefinitionTest, TreesKeepTheirNodesAndLoseTheirDetailOnlyWhenAsked)
   EXPECT_EQ(Query("select count(*) from ta_" + S(list)), Lines{"1"});
   EXPECT_EQ(Relations("v", "ta_" + S(list)), Lines{"ta_" + S(list) + "客户等级"});
   EXPECT_EQ(Query("select l_name from ta_tablename where l_id = $1", {list}), Lines{"客户等级"});
+}
+
+// What the client's windows are built from, as a stamp: it changes with the definition's fields,
+// those of its body and those of its source, and is empty once the definition is gone.
+TEST_F(ModifyDefinitionTest, TheStampFollowsWhatAWindowIsBuiltFrom) {
+  const auto stamp = [&](int32_t id) {
+    auto shower = com::CreateInstance<IShowTable>("Billcore.ShowTable");
+    const Variant answer = shower->DefinitionStamp(id);
+    EXPECT_FALSE(shower.Failed());
+    return answer.isString() ? answer.str() : std::string("not a text");
+  };
+  // The delivery (54), the sales order made on it (52), its query (88) and the receipt (14).
+  const std::map<int32_t, std::string> before = {
+      {54, stamp(54)}, {52, stamp(52)}, {88, stamp(88)}, {14, stamp(14)}};
+  for (const auto& [id, text] : before) EXPECT_EQ(text.size(), 32u) << id;
+  std::vector<Field> fields = Fields(55);
+  fields[1].width = "99";
+  ASSERT_EQ(ModifyBill(54, "销售发货单", Head(54), fields, 1, "销售管理"), Lines{});
+  for (int32_t id : {54, 52, 88}) EXPECT_NE(stamp(id), before.at(id)) << id;
+  EXPECT_EQ(stamp(14), before.at(14));
+  EXPECT_EQ(stamp(99999), "");
 }
 
 TEST_F(ModifyDefinitionTest, AnOrderGivenAnotherBillLosesItsOrdersOnlyWhenApplied) {
