@@ -45,6 +45,10 @@ class CreateBillModel : public FieldDesignerModel {
   void OpenCellEditor(int grid) override;
   void CommitCell(int grid, GridRow& row, int col, const std::string& text, int itemData) override;
   void ToggleFlagCell(int grid) override;
+  // The body's formulas name its rows.
+  std::vector<RowReference> ReferencesTo(int grid) const override {
+    return grid == 2 ? std::vector<RowReference>{{2, 12, true}} : std::vector<RowReference>{};
+  }
   void EmptyForNew() override;
   void EditingStopped(bool clearForm) override;
   bool GridsComplete() override;

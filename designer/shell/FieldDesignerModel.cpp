@@ -268,10 +268,36 @@ void FieldDesignerModel::OnAddRow(int grid) {
 }
 
 void FieldDesignerModel::OnDeleteRow(int grid) {
-  if (Grid(grid).Rows() <= 1) return;
+  DesignGrid& g = Grid(grid);
+  if (g.Rows() <= 1) return;
+  const int removed = g.Row();
+  const auto names = [&](const RowReference& ref, int row) {
+    const std::string& cell = Grid(ref.grid).Text(row, ref.column);
+    if (!ref.formula) return text::LeadingInt(cell) == removed;
+    const std::vector<int> rows = FormulaRows(cell);
+    return std::find(rows.begin(), rows.end(), removed) != rows.end();
+  };
+  // A row that another row computes from, or sums into, stays.
+  for (const RowReference& ref : ReferencesTo(grid))
+    for (int row = 1; removed > 0 && row < Grid(ref.grid).Rows(); ++row)
+      if ((ref.grid != grid || row != removed) && names(ref, row)) {
+        Tell("第" + std::to_string(row) + "行用到了第" + std::to_string(removed) + "行,不能删除!");
+        return;
+      }
   if (!Ask("您是否决定删除?")) return;
   editor_ = {};
-  Grid(grid).RemoveCurrentRow();
+  g.RemoveCurrentRow();
+  if (removed <= 0) return;
+  for (const RowReference& ref : ReferencesTo(grid)) {
+    DesignGrid& in = Grid(ref.grid);
+    for (int row = 1; row < in.Rows(); ++row) {
+      const std::string cell = in.Text(row, ref.column);
+      if (ref.formula)
+        in.SetText(row, ref.column, FormulaWithoutRow(cell, removed));
+      else if (const int number = text::LeadingInt(cell); number > removed)
+        in.SetText(row, ref.column, std::to_string(number - 1));
+    }
+  }
 }
 
 bool FieldDesignerModel::CommitEditor(const std::string& text, int selected) {

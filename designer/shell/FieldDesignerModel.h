@@ -136,6 +136,17 @@ class FieldDesignerModel {
   // A committed text (and the chosen entry's id, -1 for none) into the row.
   virtual void CommitCell(int grid, GridRow& row, int col, const std::string& text,
                           int itemData) = 0;
+  // The cells that name a row of `grid` by its number: a formula's "[n]", or a number of its
+  // own. A row they name is not deleted; deleting another renumbers them.
+  struct RowReference {
+    int grid;
+    int column;
+    bool formula;
+  };
+  virtual std::vector<RowReference> ReferencesTo(int grid) const {
+    (void)grid;
+    return {};
+  }
   // A click's change of a flag cell (the current cell of the grid).
   virtual void ToggleFlagCell(int grid) { (void)grid; }
   // 新建 in create mode: the form emptied for a new definition.

@@ -101,6 +101,11 @@ class QueryDesignerModel : public FieldDesignerModel {
   // Tree queries are rebuilt in place; they hold no rows, so nothing is refused or lost. A ledger
   // is stored anew and replaces the old one.
   bool ModifiesInPlace() const override { return Kind != QueryDesignKind::Ledger; }
+  // A tree query's head rows are named by its formulas and by the row its items sum into.
+  std::vector<RowReference> ReferencesTo(int grid) const override {
+    if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};
+    return {{1, 12, true}, {2, 2, false}};
+  }
   std::optional<Variant> SendModification(bool apply) override;
 
  private:

@@ -152,6 +152,26 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
             Lines{"4|10"});
 }
 
+// The body's formulas name its rows by number: a row a formula computes from is not deleted,
+// and deleting another renumbers them, as the rows are.
+TEST_F(CreateBillModelTest, DeletingABodyRowKeepsTheFormulasPointingAtTheirRows) {
+  CreateBillModel d;
+  Compose(d, "公式单据");
+  ASSERT_EQ(d.DetailGrid.Text(4, 12), "[4]=[2]*[3]");
+  d.OnCellClick(2, 2, 2);
+  TakeTexts();
+  d.OnDeleteRow(2);
+  EXPECT_EQ(TakeTexts(), Lines{"第4行用到了第2行,不能删除!"});
+  EXPECT_EQ(d.DetailGrid.Rows(), 5);
+  d.OnCellClick(2, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d.OnDeleteRow(2);
+  EXPECT_EQ(TakeTexts(), Lines{"您是否决定删除?"});
+  EXPECT_EQ(GridLines(d.DetailGrid, 1).size(), 3u);
+  EXPECT_EQ(d.DetailGrid.Text(3, 2), "金额");
+  EXPECT_EQ(d.DetailGrid.Text(3, 12), "[3]=[1]*[2]");
+}
+
 TEST_F(CreateBillModelTest, TheEditorsFollowTheHeadAndBodyRulesAndFlagsCycle) {
   CreateBillModel d;
   d.OnNew();
