@@ -2,7 +2,7 @@
 // What the basic-table designer does, without widgets. A basic table (kind 1) is a name, the
 // module it belongs to and a list of fields, each with a name, a type, a display width and an
 // alignment. Confirming sends the fields as BasicFieldRow rows to ICreateTable::CreateNewTable; a
-// modification stores the table anew (empty) and deletes the old one with its rows.
+// modification changes the stored table in place (ICreateTable::ModifyTable), its rows kept.
 #include "designer/shell/FieldDesignerModel.h"
 
 namespace koval::designer {
