@@ -31,19 +31,29 @@ struct CommandTexts {
   const char* failed;
   const char* done;
   const char* log;
+  // Said in place of `done` when the costing left product rows uncosted, followed by which.
+  const char* doneUncosted = "";
 };
-constexpr CommandTexts kSettleTexts{
-    "必须按月进行结账!",   "请选择要结账的月份", "您只能对当前月份以前的月份进行结账!",
-    "结账过程中发生错误!", "结账失败!",          "结账成功!",
-    "执行结账操作"};
+constexpr CommandTexts kSettleTexts{"必须按月进行结账!",
+                                    "请选择要结账的月份",
+                                    "您只能对当前月份以前的月份进行结账!",
+                                    "结账过程中发生错误!",
+                                    "结账失败!",
+                                    "结账成功!",
+                                    "执行结账操作",
+                                    "结账完成,但以下单据中的产品没有成本属性,未计算成本: "};
 constexpr CommandTexts kUnsettleTexts{
     "必须按月进行反结账!",   "请选择要反结账的月份", "您只能对当前月份以前的月份进行反结账!",
     "反结账过程中发生错误!", "反结账失败!",          "反结账成功!",
     "执行反结账操作"};
-constexpr CommandTexts kCostTexts{
-    "必须按月进行计算成本!",   "请选择要计算成本的月份", "您只能对当前月份以前的月份进行计算成本!",
-    "计算成本过程中发生错误!", "计算成本失败!",          "计算成本成功!",
-    "执行计算成本操作"};
+constexpr CommandTexts kCostTexts{"必须按月进行计算成本!",
+                                  "请选择要计算成本的月份",
+                                  "您只能对当前月份以前的月份进行计算成本!",
+                                  "计算成本过程中发生错误!",
+                                  "计算成本失败!",
+                                  "计算成本成功!",
+                                  "执行计算成本操作",
+                                  "计算成本完成,但以下单据中的产品没有成本属性,未计算成本: "};
 
 std::string MonthLabel(int32_t period) {
   if (period == kOpeningPeriod) return "前期";
@@ -270,9 +280,26 @@ void SettleModel::Done(Command command) {
   const CommandTexts& texts = command == Command::Settle     ? kSettleTexts
                               : command == Command::Unsettle ? kUnsettleTexts
                                                              : kCostTexts;
-  Prompt(texts.done, MessageIcon::Warning);
+  const std::string uncosted = command == Command::Unsettle ? std::string() : UncostedBills();
+  if (uncosted.empty())
+    Prompt(texts.done, MessageIcon::Warning);
+  else
+    Prompt(texts.doneUncosted + uncosted, MessageIcon::Warning);
   FillMonthList();
   session_.WriteOperationLog(texts.log);
+}
+
+std::string SettleModel::UncostedBills() const {
+  auto settlement =
+      CreateServerObject<IMonthSettle>("billcore.MonthSettle", CreationFailure::Silent());
+  if (!settlement) return {};
+  const Variant answer = settlement->UncostedBills(Year(), MonthVarOf(selected_));
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (settlement.Failed() || !grid) return {};
+  std::string bills;
+  for (int r = 0; r < grid->Rows(); ++r)
+    bills += (r ? "、" : "") + grid->CellString(r, 0) + "(" + grid->CellString(r, 1) + "行)";
+  return bills;
 }
 
 bool SettleModel::OnSettle() {

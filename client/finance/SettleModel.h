@@ -85,6 +85,9 @@ class SettleModel {
   // operator.
   bool RunWhole(Command command);
   void Done(Command command);
+  // What the costing of the marked months left uncosted ("测试入库单(2行)、…"); empty when nothing
+  // was or it could not be told.
+  std::string UncostedBills() const;
   int32_t Year() const;
   int32_t PeriodOfRow(int row) const;
 

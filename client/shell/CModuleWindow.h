@@ -67,6 +67,12 @@ class CModuleWindow : public QWidget {
   // The window's main grid (control 1007), or null; the view reads the tree query's totals row
   // from it for the cost-to-voucher commands.
   virtual const ui::FlexGrid* MainGrid() const { return nullptr; }
+
+  // What the view made the window from: its module, and the definition as it stood then
+  // (ReadDefinitionStamp), so that a window Formsmith has changed the definition of since is
+  // made again, and saves nothing in the shape it no longer has.
+  ModuleRecord Module;
+  std::string DefinitionStamp;
 };
 
 using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;

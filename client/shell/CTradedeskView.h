@@ -162,7 +162,10 @@ class CTradedeskView : public QWidget {
   void ShowFilling(QWidget* window);
   void MaximizeMainWindow();
   void HideDisplayedWindow();
-  bool ShowKindWindow(const ModuleRecord& module);
+  bool ShowKindWindow(const ModuleRecord& module, const std::string& stamp);
+  // False, after telling the operator, when the window on display was made from a definition
+  // that Formsmith has changed or deleted since.
+  bool DisplayedDefinitionCurrent();
   bool ShowCellReport(const ModuleRecord& module);
   // Ends the program on the operator's word; false when it goes on.
   bool ConfirmExit(bool askSaveQuestion);

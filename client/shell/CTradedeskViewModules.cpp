@@ -5,6 +5,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/ConsoleModel.h"
+#include "client/shell/ModuleCatalog.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {
@@ -16,6 +17,14 @@ using ui::MessageResult;
 
 constexpr int kCodeTableKind = 1;
 constexpr int kCellReportKind = 15;
+
+// What the operator is told of a module Formsmith has deleted, or changed under a window.
+std::string ModuleGoneText(const std::string& name) {
+  return "模块'" + name + "'已经在设计平台中被删除,请重新登录!";
+}
+std::string ModuleChangedText(const std::string& name) {
+  return "模块'" + name + "'已经在设计平台中被修改,请重新打开它后再保存!";
+}
 
 // The slot of a kind's module window; None for kinds without one (the cell report too).
 ViewSlot SlotOfKind(int kind) {
@@ -79,6 +88,14 @@ int CTradedeskView::OnOpenModule(int commandId) {
       commandId, [this](const ModuleRecord& module) { return CanOpenModule(module); });
   if (!entered) return 0;
   const ModuleRecord& module = *entered;
+  // The session's menus are what the definitions were at its login: one Formsmith has deleted
+  // since opens nothing (its window would have no fields to show).
+  const std::optional<std::string> stamp = ReadDefinitionStamp(module.TableId);
+  if (!stamp) return 0;
+  if (stamp->empty()) {
+    Prompt(ModuleGoneText(module.Name), MessageIcon::Warning);
+    return 0;
+  }
   setUpdatesEnabled(false);
   HideConsoleButtons();
   setUpdatesEnabled(true);
@@ -88,7 +105,7 @@ int CTradedeskView::OnOpenModule(int commandId) {
   if (module.Kind == kCellReportKind) {
     shown = ShowCellReport(module);
   } else if (KindSlot(module.Kind)) {
-    if (!ShowKindWindow(module)) return 0;
+    if (!ShowKindWindow(module, *stamp)) return 0;
     shown = true;
   }
   // A kind that opens nothing leaves the console as it was.
@@ -97,18 +114,38 @@ int CTradedeskView::OnOpenModule(int commandId) {
   return 1;
 }
 
+bool CTradedeskView::DisplayedDefinitionCurrent() {
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+  if (!window || window->Module.TableId == 0) return true;
+  const std::optional<std::string> stamp = ReadDefinitionStamp(window->Module.TableId);
+  if (!stamp) return false;
+  if (*stamp == window->DefinitionStamp) return true;
+  Prompt(
+      stamp->empty() ? ModuleGoneText(window->Module.Name) : ModuleChangedText(window->Module.Name),
+      MessageIcon::Warning);
+  return false;
+}
+
 bool CTradedeskView::CanOpenModule(const ModuleRecord& module) const {
   if (module.Kind == kCellReportKind) return CellReportDriver.connected();
   if (SlotOfKind(module.Kind) != ViewSlot::None) return HasModuleWindow(module.Kind);
   return true;
 }
 
-bool CTradedeskView::ShowKindWindow(const ModuleRecord& module) {
+bool CTradedeskView::ShowKindWindow(const ModuleRecord& module, const std::string& stamp) {
   HideDisplayedWindow();
   QPointer<CModuleWindow>& slot = *KindSlot(module.Kind);
-  for (auto& [tableId, kept] : ModuleWindowList) {
-    auto* window = dynamic_cast<CModuleWindow*>(kept.data());
-    if (tableId != module.TableId || !window) continue;
+  for (auto kept = ModuleWindowList.begin(); kept != ModuleWindowList.end(); ++kept) {
+    auto* window = dynamic_cast<CModuleWindow*>(kept->second.data());
+    if (kept->first != module.TableId || !window) continue;
+    if (window->DefinitionStamp != stamp) {
+      // Made from the definition as it was: the window goes, and one of the definition as it
+      // is now is made in its place.
+      if (slot == window) slot = nullptr;
+      ModuleWindowList.erase(kept);
+      delete window;
+      break;
+    }
     slot = window;
     window->ApplyModule(module, CModuleWindow::Moment::EveryTime);
     window->Reused();
@@ -116,6 +153,8 @@ bool CTradedeskView::ShowKindWindow(const ModuleRecord& module) {
     return true;
   }
   CModuleWindow* window = MakeModuleWindow(module.Kind, this);
+  window->Module = module;
+  window->DefinitionStamp = stamp;
   window->hide();
   window->ApplyModule(module, CModuleWindow::Moment::EveryTime);
   window->ApplyModule(module, CModuleWindow::Moment::BeforeCreation);

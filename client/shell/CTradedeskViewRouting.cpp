@@ -116,8 +116,12 @@ void CTradedeskView::RouteToWindow(int commandId, const CommandRoute& route) {
     if (route.cellFun) RunCellFun(route);
     return;
   }
-  if (std::find(route.windows.begin(), route.windows.end(), displayed) != route.windows.end())
-    Offer(*WindowOfSlot(displayed), commandId, route);
+  if (std::find(route.windows.begin(), route.windows.end(), displayed) == route.windows.end())
+    return;
+  // A window made from a definition changed since would store what no longer fits it.
+  const bool stores = commandId == command::kSave || commandId == command::kMenuSave;
+  if (stores && !DisplayedDefinitionCurrent()) return;
+  Offer(*WindowOfSlot(displayed), commandId, route);
 }
 
 void CTradedeskView::RunCellFun(const CommandRoute& route) {

@@ -6,6 +6,7 @@
 #include "client/shell/SystemItems.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/text/Trim.h"
+#include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client {
@@ -143,6 +144,15 @@ int TreeQueryRowCount(std::string_view rows) {
   for (size_t at = rows.find("\t;"); at != std::string_view::npos; at = rows.find("\t;", at + 2))
     ++count;
   return count;
+}
+
+std::optional<std::string> ReadDefinitionStamp(int32_t tableId) {
+  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable",
+                                               CreationFailure::Text("创建中间层组件失败!"));
+  if (!shower) return std::nullopt;
+  const Variant stamp = shower->DefinitionStamp(tableId);
+  if (shower.Failed() || !stamp.isString()) return std::nullopt;
+  return stamp.str();
 }
 
 }  // namespace koval::client

@@ -74,6 +74,10 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
 // calls did not complete (the operator has been told). Answers that are no grid count as empty.
 std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText);
 
+// What a module's window is built from now (IShowTable::DefinitionStamp): the empty text once
+// the definition is gone; nullopt when it could not be read (the server has told why).
+std::optional<std::string> ReadDefinitionStamp(int32_t tableId);
+
 // Whether the alarm text (";" then "%d;" per table) holds the table.
 bool AlarmTextHolds(std::string_view alarmText, int32_t tableId);
 // The number of rows in a tree query's answer: each row ends with a tab and ";".

@@ -3,6 +3,7 @@
 #include "client/widgets/ServerObject.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignState.h"
+#include "platform/text/Trim.h"
 #include "server/base/ICreateTable.h"
 #include "server/bills/IBillTable.h"
 
@@ -119,15 +120,13 @@ bool CreateBillModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::optional<std::string> CreateBillModel::LossQuestion(const std::vector<DefinitionRef>& old) {
-  int bills = 0;
-  for (const DefinitionRef& ref : old) {
-    const std::optional<int> stored = StoredBills(ref.id);
-    if (!stored) return std::nullopt;
-    bills += *stored;
-  }
-  if (bills == 0) return std::string();
-  return "修改单据将删除已经保存的" + std::to_string(bills) + "张单据,您确认要修改吗?";
+std::optional<Variant> CreateBillModel::SendModification(bool apply) {
+  return CallCreator([&](com::Ref<ICreateTable>& creator) {
+    return creator->ModifyBill(LoadedId, Name(), BillHeadText(HeadGrid.DataRows()), 4,
+                               DetailGrid.Rows() - 1, BillDetailText(DetailGrid.DataRows()),
+                               ModuleText(), RowIdList(HeadGrid), RowIdList(DetailGrid),
+                               apply ? 1 : 0);
+  });
 }
 
 // --- Loading ---
@@ -138,6 +137,7 @@ void CreateBillModel::LoadDefinition() {
 }
 
 void CreateBillModel::LoadHead() {
+  LoadedId = CurTableID;
   InitHeadGrid();
   auto bills = client::CreateServerObject<IBillTable>(
       "billcore.BillTable",
@@ -150,8 +150,10 @@ void CreateBillModel::LoadHead() {
   }
   const std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
   // The answer keeps the order the rows were stored in: 上左, 上右, 下左, 下右.
-  for (int r = 0; head && r < head->Rows() && r < 4; ++r)
+  for (int r = 0; head && r < head->Rows() && r < 4; ++r) {
     HeadGrid.SetRowTexts(r + 1, BillHeadRowFromBillHead(*head, r, kHeadPositions[r]));
+    HeadGrid.SetRowData(r + 1, text::LeadingInt(head->Cell(r, 0)));
+  }
   LoadModuleName(CurTableID);
 }
 

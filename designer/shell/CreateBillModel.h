@@ -3,8 +3,8 @@
 // tail controls (上左, 上右, 下左, 下右) and its body columns with types, widths, alignments,
 // lookups, flags and formulas. Confirming sends BillHeadRow and BillDetailRow rows to
 // ICreateTable::CreateNewBill, which stores the type and generates its head and detail tables; a
-// modification deletes the old type with the bills stored in it, after a question naming how many
-// they are. Its module list is also where the design platform finds out whether a client is
+// modification changes the stored type in place (ICreateTable::ModifyBill), its bills kept. Its
+// module list is also where the design platform finds out whether a client is
 // logged in on the workstation.
 #include "designer/shell/FieldDesignerModel.h"
 
@@ -45,12 +45,16 @@ class CreateBillModel : public FieldDesignerModel {
   void OpenCellEditor(int grid) override;
   void CommitCell(int grid, GridRow& row, int col, const std::string& text, int itemData) override;
   void ToggleFlagCell(int grid) override;
+  // The body's formulas name its rows.
+  std::vector<RowReference> ReferencesTo(int grid) const override {
+    return grid == 2 ? std::vector<RowReference>{{2, 12, true}} : std::vector<RowReference>{};
+  }
   void EmptyForNew() override;
   void EditingStopped(bool clearForm) override;
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
-  std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) override;
+  std::optional<Variant> SendModification(bool apply) override;
   bool ModuleChosenByWholeText() const override { return true; }
 
  private:

@@ -100,23 +100,21 @@ bool CreateDDModel::SourceAccepted(int32_t sourceDetail, const std::vector<int32
   return true;
 }
 
-std::optional<std::string> CreateDDModel::LossQuestion(const std::vector<int32_t>& oldIds) {
-  int orders = 0;
-  for (int32_t id : oldIds) {
-    const std::optional<int> stored = StoredBills(id);
-    if (!stored) return std::nullopt;
-    orders += *stored;
-  }
-  if (orders == 0) return std::string();
-  return "修改单据订单将删除已经保存的" + std::to_string(orders) + "张订单,您确认要修改吗?";
-}
-
 bool CreateDDModel::Send(int32_t sourceDetail) {
   auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
   if (!orders) return false;
   orders->CreateDD(Name(), ModuleText(), 11, sourceDetail - 1, MatchedColumnId, ComputedColumnId,
                    CheckFlag);
   return !orders.Failed();
+}
+
+std::optional<Variant> CreateDDModel::SendModification(int32_t sourceDetail, bool apply) {
+  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
+  if (!orders) return std::nullopt;
+  Variant answer = orders->ModifyDD(LoadedId, Name(), ModuleText(), sourceDetail - 1,
+                                    MatchedColumnId, ComputedColumnId, CheckFlag, apply ? 1 : 0);
+  if (orders.Failed()) return std::nullopt;
+  return answer;
 }
 
 }  // namespace koval::designer

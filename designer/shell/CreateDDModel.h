@@ -36,8 +36,8 @@ class CreateDDModel : public SourcedDesignerModel {
   void SourceLoaded() override;
   void Emptied(bool abandoned) override;
   bool SourceAccepted(int32_t sourceDetail, const std::vector<int32_t>& oldIds) override;
-  std::optional<std::string> LossQuestion(const std::vector<int32_t>& oldIds) override;
   bool Send(int32_t sourceDetail) override;
+  std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) override;
 
  private:
   ListItems columns_;

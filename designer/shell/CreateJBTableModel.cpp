@@ -21,6 +21,7 @@ int CreateJBTableModel::FillModuleCombo() {
 }
 
 void CreateJBTableModel::LoadDefinition() {
+  LoadedId = CurTableID;
   const std::optional<PackedGrid> head = LoadFieldRows(1, CurTableID, &BasicRowFromGridHead);
   if (!head) return;
   if (head->Rows() > 0) {
@@ -61,21 +62,12 @@ bool CreateJBTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::vector<DefinitionRef> CreateJBTableModel::OldDefinitions(
-    std::vector<DefinitionRef> named) const {
-  if (named.size() > 1) named.erase(named.begin(), named.end() - 1);
-  return named;
-}
-
-std::optional<std::string> CreateJBTableModel::LossQuestion(const std::vector<DefinitionRef>& old) {
-  int rows = 0;
-  for (const DefinitionRef& ref : old) {
-    const std::optional<int> stored = StoredRows(ref.id, 1);
-    if (!stored) return std::nullopt;
-    rows += *stored;
-  }
-  if (rows == 0) return std::string();
-  return "修改基本表将删除其中已经保存的" + std::to_string(rows) + "行数据,您确认要修改吗?";
+std::optional<Variant> CreateJBTableModel::SendModification(bool apply) {
+  return CallCreator([&](com::Ref<ICreateTable>& creator) {
+    return creator->ModifyTable(LoadedId, Name(), BasicFieldText(FieldGrid.DataRows()), 1,
+                                FieldGrid.Rows() - 1, "", ModuleText(), RowIdList(FieldGrid), "",
+                                apply ? 1 : 0);
+  });
 }
 
 }  // namespace koval::designer

@@ -2,7 +2,7 @@
 // What the basic-table designer does, without widgets. A basic table (kind 1) is a name, the
 // module it belongs to and a list of fields, each with a name, a type, a display width and an
 // alignment. Confirming sends the fields as BasicFieldRow rows to ICreateTable::CreateNewTable; a
-// modification stores the table anew (empty) and deletes the old one with its rows.
+// modification changes the stored table in place (ICreateTable::ModifyTable), its rows kept.
 #include "designer/shell/FieldDesignerModel.h"
 
 namespace koval::designer {
@@ -31,8 +31,7 @@ class CreateJBTableModel : public FieldDesignerModel {
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
   // Only the last definition of the old name.
-  std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const override;
-  std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) override;
+  std::optional<Variant> SendModification(bool apply) override;
 };
 
 }  // namespace koval::designer

@@ -12,6 +12,7 @@ class CreateQueryBillModel : public SourcedDesignerModel {
 
  protected:
   bool Send(int32_t sourceDetail) override;
+  std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) override;
 };
 
 }  // namespace koval::designer

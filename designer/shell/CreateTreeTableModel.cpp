@@ -38,6 +38,7 @@ int CreateTreeTableModel::FillModuleCombo() {
 }
 
 void CreateTreeTableModel::LoadDefinition() {
+  LoadedId = CurTableID;
   const std::optional<PackedGrid> head = LoadFieldRows(1, CurTableID, &BasicRowFromGridHead);
   if (!head) return;
   if (head->Rows() > 0) {
@@ -125,22 +126,14 @@ bool CreateTreeTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::optional<std::string> CreateTreeTableModel::LossQuestion(
-    const std::vector<DefinitionRef>& old) {
-  int nodes = 0, details = 0;
-  for (const DefinitionRef& ref : old) {
-    const std::optional<int> stored = StoredRows(ref.id, 2);
-    if (!stored) return std::nullopt;
-    nodes += *stored;
-    if (ref.kind != 2) continue;
-    const std::optional<int> detail = StoredRows(ref.id + 1, 3);
-    if (!detail) return std::nullopt;
-    details += *detail;
-  }
-  if (nodes == 0 && details == 0) return std::string();
-  std::string what = std::to_string(nodes) + "个节点";
-  if (details > 0) what += "和" + std::to_string(details) + "行明细";
-  return "修改树将删除其中已经保存的" + what + ",您确认要修改吗?";
+std::optional<Variant> CreateTreeTableModel::SendModification(bool apply) {
+  const bool withDetail = DetailGrid.Rows() > 1;
+  return CallCreator([&](com::Ref<ICreateTable>& creator) {
+    return creator->ModifyTable(
+        LoadedId, Name(), BasicFieldText(MainGrid.DataRows()), withDetail ? 2 : 7,
+        MainGrid.Rows() - 1, withDetail ? TreeFieldText(DetailGrid.DataRows()) : "", ModuleText(),
+        RowIdList(MainGrid), withDetail ? RowIdList(DetailGrid) : "", apply ? 1 : 0);
+  });
 }
 
 }  // namespace koval::designer

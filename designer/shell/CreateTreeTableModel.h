@@ -38,7 +38,7 @@ class CreateTreeTableModel : public FieldDesignerModel {
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
-  std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) override;
+  std::optional<Variant> SendModification(bool apply) override;
 };
 
 }  // namespace koval::designer

@@ -4,13 +4,13 @@
 
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
+#include "designer/shell/DesignGrid.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
-#include "server/bills/IBillTable.h"
 
 namespace koval::designer {
 namespace {
@@ -29,17 +29,6 @@ std::function<bool(const std::string&)>& DefaultNoAsker() {
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && text::EqualsNoCase(text.substr(0, start.size()), start);
-}
-
-// The rows of a grid answer; nullopt for a failed call.
-template <class Ref>
-std::optional<int> RowsOf(const Ref& ref, const Variant& answer) {
-  if (ref.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
-  return grid ? grid->Rows() : 0;
 }
 
 }  // namespace
@@ -224,6 +213,52 @@ bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& na
   return false;
 }
 
+std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer) {
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  if (!grid || (grid->Rows() > 0 && grid->Columns() < 3)) return std::nullopt;
+  ModificationAnswer read;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    if (grid->Cell(r, 0) == "1")
+      read.refusals.push_back(grid->CellString(r, 1));
+    else
+      read.losses.emplace_back(grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 2)));
+  }
+  return read;
+}
+
+std::string ModificationLossQuestion(std::string_view noun, const ModificationAnswer& answer) {
+  std::string lost;
+  for (const auto& [what, rows] : answer.losses)
+    lost += (lost.empty() ? "" : "、") + what + "(" + std::to_string(rows) +
+            (what == "订单" ? "张" : "行") + ")";
+  return "修改" + std::string(noun) + "将删除已经保存的数据: " + lost + ",您确认要修改吗?";
+}
+
+Modified ModifyInPlace(std::string_view noun,
+                       const std::function<std::optional<Variant>(bool apply)>& send) {
+  const std::optional<Variant> asked = send(false);
+  if (!asked) return Modified::Failed;
+  const std::optional<ModificationAnswer> told = ReadModificationAnswer(*asked);
+  if (!told) {
+    TellReadFailed();
+    return Modified::NotMade;
+  }
+  if (!told->refusals.empty()) {
+    Tell(told->refusals.front());
+    return Modified::NotMade;
+  }
+  // Nothing is lost before the implementer has been told what.
+  if (!told->losses.empty() && !AskDefaultNo(ModificationLossQuestion(noun, *told)))
+    return Modified::NotMade;
+  return send(true) ? Modified::Made : Modified::Failed;
+}
+
+std::string RowIdList(const DesignGrid& grid) {
+  std::string ids;
+  for (int r = 1; r < grid.Rows(); ++r) ids += std::to_string(grid.RowData(r)) + ",";
+  return ids;
+}
+
 std::optional<bool> NameInUse(const std::string& name) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
@@ -246,21 +281,6 @@ std::optional<std::string> ModuleOf(int32_t tableId) {
     return std::nullopt;
   }
   return std::string(text::Trim(module.isString() ? module.str() : std::string()));
-}
-
-std::optional<int> StoredRows(int32_t tableId, int32_t gridKind) {
-  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable", Failure("创建中间层组件失败"));
-  if (!shower) return std::nullopt;
-  const Variant answer = shower->FillGrid(tableId, gridKind, 0);
-  return RowsOf(shower, answer);
-}
-
-std::optional<int> StoredBills(int32_t headTableId) {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable", Failure("创建中间层组件失败"));
-  if (!bills) return std::nullopt;
-  // Every bill, audited or not, whatever its date.
-  const Variant answer = bills->AuditState(headTableId, 2, "9999-12-31");
-  return RowsOf(bills, answer);
 }
 
 }  // namespace koval::designer

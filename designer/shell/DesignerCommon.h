@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/Variant.h"
+
 namespace koval::designer {
 
 // The texts built on the noun of what a designer defines (基本表, 树, 单据, 单据订单, 单据查询):
@@ -76,28 +78,46 @@ struct DefinitionRef {
 // call failed.
 std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& name,
                                                            std::string_view failureText);
-// A modification's store. `send` stores the new definition (false when it failed, told); the new
-// one is then the definition bearing `name` that `isCandidate` takes and that is none of `old`.
-// Each old definition goes as the new one takes over what names it (IDeleteTable::ReplaceTable:
-// the operators' rights, the console, the alarm lists, in the deletion's transaction). When a
-// replacement fails the new one goes again, so the old definition stands as it was; when the new
-// one cannot be found the old one is left as it stands. False after any failure.
+// The store of a modification that cannot be made in place (a ledger's). `send` stores the new
+// definition (false when it failed, told); the new one is then the definition bearing `name`
+// that `isCandidate` takes and that is none of `old`. Each old definition goes as the new one
+// takes over what names it (IDeleteTable::ReplaceTable: the operators' rights, the console, the
+// alarm lists, in the deletion's transaction). When a replacement fails the new one goes again,
+// so the old definition stands as it was; when the new one cannot be found the old one is left
+// as it stands. False after any failure.
 bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& name,
                     const std::function<bool()>& send,
                     const std::function<bool(const DefinitionRef&)>& isCandidate);
+// A modification in place (ICreateTable::ModifyTable, ModifyBill, ICreateDD::ModifyDD): what it
+// refuses, and what stored data it loses with the rows holding it.
+struct ModificationAnswer {
+  std::vector<std::string> refusals;
+  std::vector<std::pair<std::string, int>> losses;
+};
+// nullopt for an answer that is no such grid.
+std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer);
+// "修改单据将删除已经保存的数据: 备注(2行)、单位(2行),您确认要修改吗?"
+std::string ModificationLossQuestion(std::string_view noun, const ModificationAnswer& answer);
+
+// The designers' one way to modify a stored definition in place: `send(false)` asks what the
+// modification refuses or loses; a refusal is told and nothing is done; a loss is asked about,
+// named, with No as the default; only then `send(true)` makes it. `send` answers nullopt when its
+// call failed (the server has told why, or the object could not be made).
+enum class Modified { Made, NotMade, Failed };
+Modified ModifyInPlace(std::string_view noun,
+                       const std::function<std::optional<Variant>(bool apply)>& send);
+
+// The ids a grid's data rows keep (a loaded definition's field ids, 0 for a new row), each
+// followed by ",".
+class DesignGrid;
+std::string RowIdList(const DesignGrid& grid);
+
 // ICreateTable::CheckTableName: nullopt after telling "创建中间层组件失败!" (no object) or when
 // the call failed, else whether a definition or a module bears the name.
 std::optional<bool> NameInUse(const std::string& name);
 // The module of a definition (ICreateTable::GetExternName, trimmed); nullopt after
 // "创建中间层组件失败" or a failed call.
 std::optional<std::string> ModuleOf(int32_t tableId);
-
-// How much a definition holds: the rows of a basic table or a tree's nodes (IShowTable::FillGrid
-// with kind 1 or 2), a tree's detail rows (kind 3), the bills or orders of a bill or order head
-// table (IBillTable::AuditState of every state). nullopt when the object cannot be made or the
-// call failed (the user has been told).
-std::optional<int> StoredRows(int32_t tableId, int32_t gridKind);
-std::optional<int> StoredBills(int32_t headTableId);
 
 // The middle tier could not say: "读取数据失败!".
 void TellReadFailed();

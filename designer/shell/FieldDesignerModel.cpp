@@ -126,22 +126,33 @@ void FieldDesignerModel::Confirm(bool asNew) {
 
   {
     BusyScope busy;
-    std::vector<DefinitionRef> old;
-    if (modify) {
-      const auto named = DefinitionsNamed(OldTableName, "创建中间层组件失败!");
-      if (!named) return;
-      old = OldDefinitions(*named);
-      // Nothing is deleted before the implementer has been told what goes with it.
-      const std::optional<std::string> question = LossQuestion(old);
-      if (!question || (!question->empty() && !AskDefaultNo(*question))) return;
-    }
-    if (!StoreReplacing(old)) {
-      Tell(FailureText(noun_, modify));
-      return;
+    if (modify && ModifiesInPlace()) {
+      switch (ModifyInPlace(noun_, [this](bool apply) { return SendModification(apply); })) {
+        case Modified::Made:
+          break;
+        case Modified::NotMade:
+          return;
+        case Modified::Failed:
+          Tell(FailureText(noun_, modify));
+          return;
+      }
+    } else {
+      std::vector<DefinitionRef> old;
+      if (modify) {
+        const auto named = DefinitionsNamed(OldTableName, "创建中间层组件失败!");
+        if (!named) return;
+        old = OldDefinitions(*named);
+      }
+      if (!StoreReplacing(old)) {
+        Tell(FailureText(noun_, modify));
+        return;
+      }
     }
   }
   Tell(SuccessText(noun_, modify));
   if (modify) OldTableName = name_;
+  // The rows added now have fields of their own: a further modification must name them.
+  if (modify && ModifiesInPlace()) LoadDefinition();
 
   const std::string kept = module_;
   FillModuleCombo();
@@ -257,10 +268,36 @@ void FieldDesignerModel::OnAddRow(int grid) {
 }
 
 void FieldDesignerModel::OnDeleteRow(int grid) {
-  if (Grid(grid).Rows() <= 1) return;
+  DesignGrid& g = Grid(grid);
+  if (g.Rows() <= 1) return;
+  const int removed = g.Row();
+  const auto names = [&](const RowReference& ref, int row) {
+    const std::string& cell = Grid(ref.grid).Text(row, ref.column);
+    if (!ref.formula) return text::LeadingInt(cell) == removed;
+    const std::vector<int> rows = FormulaRows(cell);
+    return std::find(rows.begin(), rows.end(), removed) != rows.end();
+  };
+  // A row that another row computes from, or sums into, stays.
+  for (const RowReference& ref : ReferencesTo(grid))
+    for (int row = 1; removed > 0 && row < Grid(ref.grid).Rows(); ++row)
+      if ((ref.grid != grid || row != removed) && names(ref, row)) {
+        Tell("第" + std::to_string(row) + "行用到了第" + std::to_string(removed) + "行,不能删除!");
+        return;
+      }
   if (!Ask("您是否决定删除?")) return;
   editor_ = {};
-  Grid(grid).RemoveCurrentRow();
+  g.RemoveCurrentRow();
+  if (removed <= 0) return;
+  for (const RowReference& ref : ReferencesTo(grid)) {
+    DesignGrid& in = Grid(ref.grid);
+    for (int row = 1; row < in.Rows(); ++row) {
+      const std::string cell = in.Text(row, ref.column);
+      if (ref.formula)
+        in.SetText(row, ref.column, FormulaWithoutRow(cell, removed));
+      else if (const int number = text::LeadingInt(cell); number > removed)
+        in.SetText(row, ref.column, std::to_string(number - 1));
+    }
+  }
 }
 
 bool FieldDesignerModel::CommitEditor(const std::string& text, int selected) {
@@ -360,6 +397,16 @@ void FieldDesignerModel::OpenFieldPick(int grid, int idColumn, int tableColumn, 
   OpenList(grid, std::move(*fields), selected);
 }
 
+std::optional<Variant> FieldDesignerModel::CallCreator(
+    const std::function<Variant(com::Ref<ICreateTable>&)>& call) {
+  auto creator =
+      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+  if (!creator) return std::nullopt;
+  Variant answer = call(creator);
+  if (creator.Failed()) return std::nullopt;
+  return answer;
+}
+
 std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t tableId,
                                                             GridRow (*makeRow)(const PackedGrid&,
                                                                                int, int)) {
@@ -373,7 +420,9 @@ std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t ta
     return std::nullopt;
   }
   std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
-  for (int r = 0; head && r < head->Rows(); ++r) g.AppendRow(makeRow(*head, r, r + 1));
+  // Each row keeps its field's id, by which a modification names it.
+  for (int r = 0; head && r < head->Rows(); ++r)
+    g.SetRowData(g.AppendRow(makeRow(*head, r, r + 1)), text::LeadingInt(head->Cell(r, 0)));
   return head;
 }
 

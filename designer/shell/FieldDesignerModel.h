@@ -3,12 +3,13 @@
 // pattern: idle with only 新建 enabled; 新建 starts an edit (EditInProgress, the main window's
 // "当前状态---" title); 放弃 ends it after a question; a confirmation checks the name, the module,
 // the grids and every text it is about to send, and sends the definition to Billcore in one call.
-// A definition is never altered in place: confirming a modification stores the definition anew
-// and deletes the old one with what it holds, after a question that names how much that is, so a
-// refusal or a failure on the way leaves the stored definition as it was. The grids are edited
+// Confirming a modification changes the stored definition in place: it keeps its id, its fields'
+// ids (each loaded row keeps its field's) and the rows stored in it; what the stored rows cannot
+// take is named first, and nothing changes unless the implementer agrees. The grids are edited
 // through an in-place editor that the model opens over the current cell; its view shows it,
 // hands back what was typed or chosen, and passes on the keys that move between cells.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ class FieldDesignerModel {
   int EditingEnabled = 0;
   int ActiveGrid = 0;
   std::string OldTableName;
+  // The definition loaded for modification (0: none).
+  int32_t LoadedId = 0;
 
   // --- Operations ---
   // 新建: editing starts, empty in create mode, on the loaded definition in modify mode.
@@ -133,6 +136,17 @@ class FieldDesignerModel {
   // A committed text (and the chosen entry's id, -1 for none) into the row.
   virtual void CommitCell(int grid, GridRow& row, int col, const std::string& text,
                           int itemData) = 0;
+  // The cells that name a row of `grid` by its number: a formula's "[n]", or a number of its
+  // own. A row they name is not deleted; deleting another renumbers them.
+  struct RowReference {
+    int grid;
+    int column;
+    bool formula;
+  };
+  virtual std::vector<RowReference> ReferencesTo(int grid) const {
+    (void)grid;
+    return {};
+  }
   // A click's change of a flag cell (the current cell of the grid).
   virtual void ToggleFlagCell(int grid) { (void)grid; }
   // 新建 in create mode: the form emptied for a new definition.
@@ -146,11 +160,16 @@ class FieldDesignerModel {
   virtual bool TextsFit() = 0;
   // The one creating call with the grids' texts; false when the call failed.
   virtual bool SendDefinition(com::Ref<ICreateTable>& creator) = 0;
-  // Of the definitions bearing the old name, those a modification deletes.
+  // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked when `apply`
+  // is false, made when true; nullopt when the call failed (told).
+  virtual std::optional<Variant> SendModification(bool apply) {
+    (void)apply;
+    return std::nullopt;
+  }
+  // A designer that cannot modify in place stores its definition anew and replaces the old one
+  // with it: of the definitions bearing the old name, those it replaces.
+  virtual bool ModifiesInPlace() const { return true; }
   virtual std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const;
-  // The question naming what deleting these definitions destroys; "" when they hold nothing,
-  // nullopt when it could not be counted (the user has been told).
-  virtual std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) = 0;
   // After a confirmation the module is chosen again by its whole text (else by its start).
   virtual bool ModuleChosenByWholeText() const { return false; }
 
@@ -189,6 +208,10 @@ class FieldDesignerModel {
                                           GridRow (*makeRow)(const PackedGrid&, int, int));
   // The module of the definition into the module text.
   void LoadModuleName(int32_t tableId);
+  // A call of the definition creator; nullopt when the object could not be made or the call
+  // failed (told).
+  static std::optional<Variant> CallCreator(
+      const std::function<Variant(com::Ref<ICreateTable>&)>& call);
   void RequestFocus(DesignFocus focus) { focus_ = focus; }
 
   std::string noun_;

@@ -175,4 +175,38 @@ GridRow BillHeadRowFromBillHead(const PackedGrid& head, int r, std::string_view 
           text::LeadingInt(head.Cell(r, 11)) == 1 ? "不允许为空" : "允许为空"};
 }
 
+std::vector<int> FormulaRows(std::string_view formula) {
+  std::vector<int> rows;
+  for (size_t open = formula.find('['); open != std::string_view::npos;
+       open = formula.find('[', open + 1)) {
+    const size_t close = formula.find(']', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = formula.substr(open + 1, close - open - 1);
+    if (!inside.empty() &&
+        std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      rows.push_back(text::LeadingInt(inside));
+  }
+  return rows;
+}
+
+std::string FormulaWithoutRow(std::string_view formula, int removed) {
+  std::string result;
+  size_t from = 0;
+  for (size_t open = formula.find('['); open != std::string_view::npos;
+       open = formula.find('[', open + 1)) {
+    const size_t close = formula.find(']', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = formula.substr(open + 1, close - open - 1);
+    if (inside.empty() ||
+        !std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const int row = text::LeadingInt(inside);
+    result.append(formula.substr(from, open - from));
+    result += "[" + std::to_string(row > removed ? row - 1 : row) + "]";
+    from = close + 1;
+  }
+  result.append(formula.substr(from));
+  return result;
+}
+
 }  // namespace koval::designer

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/PackedGrid.h"
 #include "designer/shell/FieldDefTexts.h"
@@ -54,6 +55,12 @@ bool CommitTreeDetail(GridRow& row, int col, const std::string& text, int itemDa
 bool CommitBillHead(GridRow& row, int col, const std::string& text, int itemData);
 // The bill designer's detail grid: as the tree's, with t_id and l_id in columns 10 and 11.
 bool CommitBillDetail(GridRow& row, int col, const std::string& text, int itemData);
+
+// --- Rows named by number ---
+// The row numbers a formula names ("[n]"), in order.
+std::vector<int> FormulaRows(std::string_view formula);
+// The formula with every "[n]" above `removed` lowered by one, the rest as it stands.
+std::string FormulaWithoutRow(std::string_view formula, int removed);
 
 // --- Flag cells ---
 // Empty becomes "√" and "√" becomes empty.

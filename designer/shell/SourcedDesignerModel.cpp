@@ -94,6 +94,7 @@ void SourcedDesignerModel::LoadDefinition() {
   }
   const std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
   if (!head || head->Rows() == 0) return;
+  LoadedId = CurTableID;
   LoadedName = head->CellString(0, 1);
   name_ = LoadedName;
   const int module = ByStart(modules_, head->CellString(0, 2));
@@ -153,26 +154,10 @@ void SourcedDesignerModel::OnConfirm() {
       Tell("必须选择单据!");
       return;
     }
-    std::vector<DefinitionRef> old;
-    std::vector<int32_t> oldIds;
-    if (modify) {
-      const auto named = DefinitionsNamed(LoadedName, "创建中间层组件失败!");
-      if (!named) return;
-      for (const DefinitionRef& ref : *named)
-        if (ref.kind == kind_) {
-          old.push_back(ref);
-          oldIds.push_back(ref.id);
-        }
-    }
-    if (!SourceAccepted(source, oldIds)) return;
-    if (modify) {
-      const std::optional<std::string> question = LossQuestion(oldIds);
-      if (!question || (!question->empty() && !AskDefaultNo(*question))) return;
-    }
-    if (!StoreReplacing(source, old)) {
-      Tell(FailureText(noun_, modify));
+    // The order being modified does not count against its own source.
+    if (!SourceAccepted(source, modify ? std::vector<int32_t>{LoadedId} : std::vector<int32_t>{}))
       return;
-    }
+    if (!Store(source, modify)) return;
   }
   Tell(SuccessText(noun_, modify));
   if (modify) LoadedName = name_;
@@ -191,10 +176,22 @@ void SourcedDesignerModel::OnConfirm() {
   SetMainTitle(kIdleTitle);
 }
 
-bool SourcedDesignerModel::StoreReplacing(int32_t source, const std::vector<DefinitionRef>& old) {
-  return designer::StoreReplacing(
-      old, name_, [&] { return Send(source); },
-      [this](const DefinitionRef& ref) { return ref.kind == kind_; });
+bool SourcedDesignerModel::Store(int32_t source, bool modify) {
+  if (!modify) {
+    if (Send(source)) return true;
+    Tell(FailureText(noun_, modify));
+    return false;
+  }
+  switch (ModifyInPlace(noun_, [&](bool apply) { return SendModification(source, apply); })) {
+    case Modified::Made:
+      return true;
+    case Modified::NotMade:
+      return false;
+    case Modified::Failed:
+      break;
+  }
+  Tell(FailureText(noun_, modify));
+  return false;
 }
 
 }  // namespace koval::designer

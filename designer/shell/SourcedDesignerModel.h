@@ -2,8 +2,8 @@
 // What the bill-order designer and the bill-query designer share, without widgets: a definition
 // made from a source bill (or order) under a name and a module. Both are idle with only 新建
 // enabled and editing after it. A confirmation checks name, module and source before anything is
-// stored; a modification stores the definition anew and then deletes the old one (after a
-// question naming what it holds), so a refusal or a failure keeps the stored definition.
+// stored; a modification changes the stored definition in place, which keeps its id (after a
+// question naming what it would lose), so a refusal or a failure keeps it as it was.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +41,8 @@ class SourcedDesignerModel {
   bool TakeNameFocus() { return std::exchange(nameFocus_, false); }
 
   std::string LoadedName;
+  // The definition loaded for modification (0: none).
+  int32_t LoadedId = 0;
 
   // --- Operations ---
   void FillModuleCombo();
@@ -70,14 +72,11 @@ class SourcedDesignerModel {
     (void)sourceDetail, (void)oldIds;
     return true;
   }
-  // The question naming what deleting the old definitions destroys: "" for nothing, nullopt
-  // when it could not be counted (told).
-  virtual std::optional<std::string> LossQuestion(const std::vector<int32_t>& oldIds) {
-    (void)oldIds;
-    return std::string();
-  }
   // The one creating call; false when it failed.
   virtual bool Send(int32_t sourceDetail) = 0;
+  // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked, or made
+  // when `apply`; nullopt when the call failed (told).
+  virtual std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) = 0;
   // The chosen source's detail id, -1 when none is chosen.
   int32_t SourceDetail() const;
   void ChooseFirstSource();
@@ -87,8 +86,8 @@ class SourcedDesignerModel {
 
  private:
   void SetInputs(bool enabled);
-  // The new definition stored, each old one replaced by it (StoreReplacing of DesignerCommon).
-  bool StoreReplacing(int32_t source, const std::vector<DefinitionRef>& old);
+  // The definition stored: new, or the loaded one modified in place. False when it was not.
+  bool Store(int32_t source, bool modify);
 
   int createdMode_;
   std::string name_;

@@ -584,14 +584,18 @@ int32_t QueryDesignerModel::LedgerSourceId() const {
 }
 
 bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
-  if (Kind == QueryDesignKind::Ledger) return SendLedger();
+  return Kind == QueryDesignKind::Ledger ? SendLedger() : SendTreeQuery(0);
+}
+
+bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
   const treequerysql::TreeQueryDesign design = Design();
-  // A division needs the generator that computes every column on the items first.
+  // A division, or columns multiplied together, needs the generator that computes every column
+  // on the items first.
   const TreeQueryGenerator generator =
-      Kind == QueryDesignKind::EasyTreeQuery ? TreeQueryGenerator::WithoutDetail
-      : treequerysql::HasDivision(design)    ? TreeQueryGenerator::WithDetail
-                                             : TreeQueryGenerator::WithDetailPlain;
-  return ConfirmTreeQuery(design, Name(), ModuleText(), generator) == 1;
+      Kind == QueryDesignKind::EasyTreeQuery  ? TreeQueryGenerator::WithoutDetail
+      : treequerysql::ComputesOnItems(design) ? TreeQueryGenerator::WithDetail
+                                              : TreeQueryGenerator::WithDetailPlain;
+  return ConfirmTreeQuery(design, Name(), ModuleText(), generator, alterId) == 1;
 }
 
 bool QueryDesignerModel::SendLedger() {
@@ -632,9 +636,10 @@ std::vector<DefinitionRef> QueryDesignerModel::OldDefinitions(
   return named;
 }
 
-std::optional<std::string> QueryDesignerModel::LossQuestion(const std::vector<DefinitionRef>&) {
-  // Queries and ledgers hold no rows of their own: nothing is lost with the old definition.
-  return std::string();
+std::optional<Variant> QueryDesignerModel::SendModification(bool apply) {
+  const Variant nothingLost = PackedGridWriter(3).Finish();
+  if (apply && !SendTreeQuery(LoadedId)) return std::nullopt;
+  return nothingLost;
 }
 
 }  // namespace koval::designer

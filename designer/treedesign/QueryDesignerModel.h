@@ -84,8 +84,6 @@ class QueryDesignerModel : public FieldDesignerModel {
   static const std::vector<GridColumn>& ItemColumns(QueryDesignKind kind);
 
   const QueryDesignKind Kind;
-  // The definition loaded for modification (0: none).
-  int32_t LoadedId = 0;
   DesignGrid HeadGrid;
   DesignGrid CalcGrid;
 
@@ -100,9 +98,19 @@ class QueryDesignerModel : public FieldDesignerModel {
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
   std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const override;
-  std::optional<std::string> LossQuestion(const std::vector<DefinitionRef>& old) override;
+  // Tree queries are rebuilt in place; they hold no rows, so nothing is refused or lost. A ledger
+  // is stored anew and replaces the old one.
+  bool ModifiesInPlace() const override { return Kind != QueryDesignKind::Ledger; }
+  // A tree query's head rows are named by its formulas and by the row its items sum into.
+  std::vector<RowReference> ReferencesTo(int grid) const override {
+    if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};
+    return {{1, 12, true}, {2, 2, false}};
+  }
+  std::optional<Variant> SendModification(bool apply) override;
 
  private:
+  // The tree query made by the generator its formulas need: new, or rebuilt as `alterId`.
+  bool SendTreeQuery(int32_t alterId);
   int32_t DefinitionKind() const;
   std::string_view ServerFailureText() const;
   void FillTreeCombo();

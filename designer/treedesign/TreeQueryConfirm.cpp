@@ -53,12 +53,21 @@ std::optional<treequerysql::TreeQueryTexts> Generate(com::Ref<ITreeQuery>& serve
 }  // namespace
 
 int ConfirmTreeQuery(const treequerysql::TreeQueryDesign& design, const std::string& name,
-                     const std::string& module, TreeQueryGenerator generator) {
+                     const std::string& module, TreeQueryGenerator generator, int32_t alterId) {
   auto server = client::CreateServerObject<ITreeQuery>("billcore.TreeQuery", NoServer());
   if (!server) return 0;
   const std::optional<treequerysql::TreeQueryTexts> texts = Generate(server, design, generator);
   if (!texts) return 0;
   const int32_t kind = generator == TreeQueryGenerator::WithoutDetail ? 9 : 8;
+  if (alterId > 0) {
+    // The query keeps its id, and with it its rights, console place and commands.
+    server->AlterTreeQuery(alterId, name, texts->definition, kind, texts->itemCount, texts->summary,
+                           module, design.treeTable, texts->detail, texts->conditionField,
+                           texts->summaryByCondition, texts->detailByCondition, "", "", "", 0, 0,
+                           design.treeName, treequerysql::DesignerGridText(design.head),
+                           treequerysql::DesignerGridText(design.items), design.treeDetailField);
+    return server.Failed() ? 0 : 1;
+  }
   server->CreateTreeQuery(name, texts->definition, kind, texts->itemCount, texts->summary, module,
                           design.treeTable, texts->detail, texts->conditionField,
                           texts->summaryByCondition, texts->detailByCondition, 0, "", "", "", 0, 0,

@@ -10,9 +10,9 @@ namespace koval::designer {
 
 enum class TreeQueryGenerator { WithDetail, WithDetailPlain, WithoutDetail };
 
-// 1 when the definition was made; 0 after the failure was shown ("创建中间层组件失败!", the
-// formula's message, or Billcore's own).
+// 1 when the definition was made (or, with `alterId`, that stored tree query rebuilt in place);
+// 0 after the failure was shown ("创建中间层组件失败!", the formula's message, or Billcore's own).
 int ConfirmTreeQuery(const treequerysql::TreeQueryDesign& design, const std::string& name,
-                     const std::string& module, TreeQueryGenerator generator);
+                     const std::string& module, TreeQueryGenerator generator, int32_t alterId = 0);
 
 }  // namespace koval::designer

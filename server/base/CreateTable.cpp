@@ -47,13 +47,8 @@ Variant CreateTable::CreateNewTable(const std::string& NewTableName, const std::
                                     const std::string& TableValue2, const std::string& CodeName) {
   return Create([&](DefinitionWriter& writer) {
     RequireKind(tabletype, {server::kind::kBasic, server::kind::kTree, server::kind::kSimpleTree});
-    server::TableRequest request{.name = NewTableName,
-                                 .kind = tabletype,
-                                 .tableCols = tableCols,
-                                 .module = CodeName,
-                                 .fields = ReadBasicFieldRows(TableValue)};
-    if (!TableValue2.empty()) request.detail = ReadTreeFieldRows(TableValue2);
-    writer.Materialise(writer.WriteTable(request));
+    writer.Materialise(writer.WriteTable(server::TableRequestOf(NewTableName, TableValue, tabletype,
+                                                                tableCols, TableValue2, CodeName)));
   });
 }
 
@@ -64,15 +59,9 @@ Variant CreateTable::CreateNewBill(const std::string& NewTableName, const std::s
                                    const std::string& IsDoublePrintData) {
   return Create([&](DefinitionWriter& writer) {
     RequireKind(tabletype, {server::kind::kBill});
-    server::BillRequest request{.name = NewTableName,
-                                .kind = tabletype,
-                                .tableCols = tableCols,
-                                .module = CodeName,
-                                .head = ReadBillHeadRows(TableValue),
-                                .doublePrint = IsDoublePrint,
-                                .doublePrintData = IsDoublePrintData};
-    if (!TableValue2.empty()) request.body = ReadBillDetailRows(TableValue2);
-    writer.Materialise(writer.WriteBill(request));
+    writer.Materialise(writer.WriteBill(server::BillRequestOf(NewTableName, TableValue, tabletype,
+                                                              tableCols, TableValue2, CodeName,
+                                                              IsDoublePrint, IsDoublePrintData)));
   });
 }
 

@@ -21,6 +21,19 @@ class CreateTable final : public com::Component<ICreateTable> {
   Variant CreateMakeBill(const std::string& NewTableName, const std::string& TableValue,
                          const std::string& OPath, int32_t tabletype) override;
 
+  Variant ModifyTable(int32_t tableID, const std::string& NewTableName,
+                      const std::string& TableValue, int32_t tabletype, int32_t tableCols,
+                      const std::string& TableValue2, const std::string& CodeName,
+                      const std::string& FieldIds, const std::string& DetailFieldIds,
+                      int32_t Apply) override;
+  Variant ModifyBill(int32_t tableID, const std::string& NewTableName,
+                     const std::string& TableValue, int32_t tabletype, int32_t tableCols,
+                     const std::string& TableValue2, const std::string& CodeName,
+                     const std::string& HeadFieldIds, const std::string& FieldIds,
+                     int32_t Apply) override;
+  Variant ModifyQueryBill(int32_t tableID, const std::string& NewTableName,
+                          const std::string& TableValue, int32_t sourceid) override;
+
   Variant TableName(int32_t type) override;
   Variant tableFiledName(int32_t tableID) override;
   Variant GetExternName(int32_t tableID) override;

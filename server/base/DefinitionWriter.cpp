@@ -3,43 +3,10 @@
 #include "server/base/DefinitionWriter.h"
 
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionWriterRows.h"
 #include "server/base/NextTableId.h"
 
 namespace koval::server {
-
-struct DefinitionWriter::DefinitionRow {
-  int32_t id = 0;
-  std::string name;
-  int32_t kind = 0;
-  std::optional<std::string> tableName;
-  std::string module;
-  std::optional<int32_t> tableDetail;
-  std::optional<int32_t> sourceTable;
-  std::optional<int32_t> doubleGridHead;
-  std::optional<std::string> doublePrint;
-  std::optional<std::string> doublePrintData;
-  std::optional<int32_t> itemField;
-  std::optional<int32_t> quantityField;
-  std::optional<int32_t> checkQuantities;
-};
-
-struct DefinitionWriter::TableFieldRow {
-  int32_t id = 0;
-  int32_t ownerId = 0;
-  int32_t tableType = 0;
-  int32_t tableCols = 0;
-  BasicFieldRow basic;
-  // Written only for tree detail fields and bill body fields.
-  std::optional<int32_t> sourceTable, sourceField, treeShow, total, thousands, derive, tree,
-      notNull, unchanged, discount, alter;
-  std::optional<std::string> formula, doubleHeadName;
-};
-
-struct DefinitionWriter::BillFieldRow {
-  int32_t id = 0;
-  int32_t ownerId = 0;
-  BillHeadRow head;
-};
 
 namespace {
 
@@ -53,6 +20,32 @@ int32_t DoubleGridHeadFlag(const std::string& doublePrint) {
 }
 
 }  // namespace
+
+TableRequest TableRequestOf(const std::string& name, const std::string& fields, int32_t kind,
+                            int32_t tableCols, const std::string& detail,
+                            const std::string& module) {
+  TableRequest request{.name = name,
+                       .kind = kind,
+                       .tableCols = tableCols,
+                       .module = module,
+                       .fields = ReadBasicFieldRows(fields)};
+  if (!detail.empty()) request.detail = ReadTreeFieldRows(detail);
+  return request;
+}
+
+BillRequest BillRequestOf(const std::string& name, const std::string& head, int32_t kind,
+                          int32_t tableCols, const std::string& body, const std::string& module,
+                          const std::string& doublePrint, const std::string& doublePrintData) {
+  BillRequest request{.name = name,
+                      .kind = kind,
+                      .tableCols = tableCols,
+                      .module = module,
+                      .head = ReadBillHeadRows(head),
+                      .doublePrint = doublePrint,
+                      .doublePrintData = doublePrintData};
+  if (!body.empty()) request.body = ReadBillDetailRows(body);
+  return request;
+}
 
 int32_t NextDefinitionIds::Definition() {
   return NextTableId(db_, "ta_tablename");
@@ -72,30 +65,15 @@ int32_t DefinitionWriter::WriteTable(const TableRequest& request) {
                     .tableName = DataTableName(id),
                     .module = request.module});
   for (const BasicFieldRow& field : request.fields)
-    InsertTableField({.id = ids_.TableField(),
-                      .ownerId = id,
-                      .tableType = request.kind,
-                      .tableCols = request.tableCols,
-                      .basic = field});
+    InsertTableField(
+        TableFieldRow::Basic({ids_.TableField(), id, request.kind, request.tableCols}, field));
   if (request.kind != kind::kTree || !request.detail) return id;
 
   const int32_t detailId = id + 1;
-  InsertDefinition({.id = detailId,
-                    .name = request.name,
-                    .kind = kind::kTreeDetail,
-                    .module = request.module,
-                    .tableDetail = id});
-  LinkDetail(id, detailId);
+  InsertTreeDetail(id, request);
   for (const TreeFieldRow& field : *request.detail)
-    InsertTableField({.id = ids_.TableField(),
-                      .ownerId = detailId,
-                      .tableType = request.kind,
-                      .tableCols = request.tableCols,
-                      .basic = field,
-                      .sourceTable = field.sourceTable,
-                      .sourceField = field.sourceField,
-                      .treeShow = field.treeShow,
-                      .thousands = field.thousands});
+    InsertTableField(TableFieldRow::TreeDetail(
+        {ids_.TableField(), detailId, request.kind, request.tableCols}, field));
   return id;
 }
 
@@ -197,23 +175,8 @@ int32_t DefinitionWriter::WriteBom(const BomRequest& request) {
 void DefinitionWriter::WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId,
                                        int32_t tableType, int32_t tableCols) {
   for (const BillDetailRow& field : fields)
-    InsertTableField({.id = ids_.TableField(),
-                      .ownerId = ownerId,
-                      .tableType = tableType,
-                      .tableCols = tableCols,
-                      .basic = field,
-                      .sourceTable = field.sourceTable,
-                      .sourceField = field.sourceField,
-                      .total = field.total,
-                      .thousands = field.thousands,
-                      .derive = field.derive,
-                      .tree = field.tree,
-                      .notNull = field.notNull,
-                      .unchanged = field.unchanged,
-                      .discount = field.discount,
-                      .alter = field.alter,
-                      .formula = field.formula,
-                      .doubleHeadName = field.doubleHeadName});
+    InsertTableField(
+        TableFieldRow::Body({ids_.TableField(), ownerId, tableType, tableCols}, field));
 }
 
 void DefinitionWriter::InsertDefinition(const DefinitionRow& row) {
@@ -274,6 +237,15 @@ void DefinitionWriter::InsertBillField(const BillFieldRow& row) {
       {row.id, DataTableName(row.ownerId), head.state, head.station, head.caption, head.controlWord,
        head.sourceTable, head.sourceField, row.ownerId, HeadColumnName(row.id), head.notNull,
        head.sourceTable > 0 ? "int" : "varchar"});
+}
+
+void DefinitionWriter::InsertTreeDetail(int32_t id, const TableRequest& request) {
+  InsertDefinition({.id = id + 1,
+                    .name = request.name,
+                    .kind = kind::kTreeDetail,
+                    .module = request.module,
+                    .tableDetail = id});
+  LinkDetail(id, id + 1);
 }
 
 void DefinitionWriter::LinkDetail(int32_t headId, int32_t detailId) {

@@ -79,6 +79,15 @@ struct BillRequest {
   std::string doublePrintData;
 };
 
+// The requests the designers' texts make (FieldDefText rows; an empty second text: no detail).
+TableRequest TableRequestOf(const std::string& name, const std::string& fields, int32_t kind,
+                            int32_t tableCols, const std::string& detail,
+                            const std::string& module);
+BillRequest BillRequestOf(const std::string& name, const std::string& head, int32_t kind,
+                          int32_t tableCols, const std::string& body, const std::string& module,
+                          const std::string& doublePrint = {},
+                          const std::string& doublePrintData = {});
+
 // An order table (kind 11 with its detail, kind 12) defined on a bill type.
 struct OrderRequest {
   std::string name;
@@ -101,6 +110,28 @@ struct BomRequest {
   std::string doublePrint;
   std::string doublePrintData;
 };
+
+// What a modification in place refuses, and what it loses: a field (or a detail table) whose
+// stored rows hold data the change cannot carry, with the number of rows holding it.
+struct ModifyReport {
+  std::vector<std::string> refusals;
+  struct Loss {
+    std::string what;
+    int64_t rows = 0;
+  };
+  std::vector<Loss> losses;
+};
+
+// A field that something beyond the definition tables uses (a tree query's columns and items),
+// which a modification may neither remove nor retype.
+struct FieldUse {
+  bool head = false;  // a head field (ta_billstruct), else a list or body field
+  int32_t field = 0;
+  std::string user;  // the name of the definition that uses it
+};
+
+// The stored field each row of a designer's text stands for, row by row; 0 for a new field.
+using FieldIdList = std::vector<int32_t>;
 
 class DefinitionWriter {
  public:
@@ -131,6 +162,28 @@ class DefinitionWriter {
   // The view of definition id made anew from its rows, after its fields were changed in place.
   void RemakeView(int32_t id);
 
+  // A designer's modification of the stored definition `id` in place: the definition, its fields
+  // and its tables keep their ids and their rows wherever they can; fields no row names are
+  // removed, rows with id 0 added, and every field is written as its row asks. What cannot be
+  // done (a field that stock, an order, a lookup or `uses` depends on removed or retyped; a
+  // tree's detail that cannot have the id after it) goes into the report's refusals, what the
+  // stored rows would lose into its losses. Only with `apply` is anything changed: refusals
+  // then throw db::Error, losses are taken. The order tables made on a modified bill follow its
+  // fields.
+  ModifyReport ModifyTable(int32_t id, const TableRequest& request, const FieldIdList& fields,
+                           const FieldIdList& detailFields, const std::vector<FieldUse>& uses,
+                           bool apply);
+  ModifyReport ModifyBill(int32_t id, const BillRequest& request, const FieldIdList& headFields,
+                          const FieldIdList& bodyFields, const std::vector<FieldUse>& uses,
+                          bool apply);
+  // A bill query's row rewritten in place: false, with nothing written, when the source's bill
+  // has no definition row.
+  bool ModifyQueryBill(int32_t id, const std::string& name, const std::string& module,
+                       int32_t sourceDetail);
+  // An order table's own row rewritten in place; a new source bill reshapes its tables, which
+  // loses the orders stored in them.
+  ModifyReport ModifyOrder(int32_t id, const OrderRequest& request, bool apply);
+
   // Body field rows (bill body, BOM or order fields) of definition ownerId.
   void WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId, int32_t tableType,
                        int32_t tableCols);
@@ -145,11 +198,23 @@ class DefinitionWriter {
   void InsertTableField(const TableFieldRow& row);
   void InsertBillField(const BillFieldRow& row);
   void LinkDetail(int32_t headId, int32_t detailId);
+  // A tree's detail definition row at the id after it, linked to it.
+  void InsertTreeDetail(int32_t id, const TableRequest& request);
   void CopyPrintOptions(int32_t fromId, int32_t toId);
 
-  // shapeKind 0: the shape of the kind the definition row carries. viewOnly: the table stands;
-  // only its view (when its kind has one) is made again.
-  void MaterialiseOne(int32_t id, int32_t shapeKind = 0, bool viewOnly = false);
+  // shapeKind 0: the shape of the kind the definition row carries.
+  void MaterialiseOne(int32_t id, int32_t shapeKind = 0);
+  // The table of definition id brought to what its rows describe now: the view that bore
+  // `oldViewName` dropped, the columns of `dropped` dropped, missing columns added, columns of
+  // another kind converted (without loss where the kinds allow, else emptied), those of `cleared`
+  // emptied, and the view made again under the definition's name.
+  void ReshapeOne(int32_t id, int32_t shapeKind, const std::string& oldViewName,
+                  const std::vector<std::string>& dropped, const std::vector<std::string>& cleared);
+  struct Planned;
+  Planned PlanOne(int32_t id, int32_t shapeKind);
+
+  void WriteTableField(const TableFieldRow& row, bool update);
+  void WriteBillField(const BillFieldRow& row, bool update);
   std::vector<Column> OwnFieldColumns(int32_t ownerId, bool companions, bool inView);
   std::vector<Column> HeadFieldColumns(int32_t ownerId, bool inView, bool bySourceTable);
   void CreateDataTable(int32_t id, std::string_view fixedColumns,

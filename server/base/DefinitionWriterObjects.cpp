@@ -4,6 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionColumns.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -16,7 +17,8 @@ struct DefinitionWriter::Column {
   std::string alias;  // its name in the view; empty for a column the view leaves out
 };
 
-namespace {
+// The shapes of the generated tables (named, as the writer's plans hold them).
+namespace shapes {
 
 // Where a kind's field columns come from.
 enum class FieldSource {
@@ -99,26 +101,9 @@ bool HasDetailTable(int32_t kind) {
   return kind == kind::kTree || kind == kind::kBill || kind == kind::kOrder;
 }
 
-// The column type of a field's stored type word.
-std::string ColumnType(std::string_view dataType) {
-  std::string word = text::AsciiLower(text::TrimRight(dataType));
-  if (word == "varchar") return "varchar(200)";
-  if (word == "int") return "int";
-  if (word == "float") return "double precision";
-  if (word == "datetime") return "timestamp";
-  throw db::Error("字段类型不正确: " + std::string(dataType));
-}
+}  // namespace shapes
 
-// A head control's column: text for an edit box that looks nothing up, an integer for
-// everything else (lookups, numbers, combos, dates). A bill's head asks whether the control shows
-// a field of another table (l_FliedID), an order's head whether it has a source table
-// (l_tableSouceID).
-std::string HeadColumnType(std::string_view controlWord, int32_t lookup) {
-  return ControlTypeToSql(text::TrimRight(controlWord)) == "varchar" && lookup == 0 ? "varchar(200)"
-                                                                                    : "int";
-}
-
-}  // namespace
+using namespace shapes;
 
 void DefinitionWriter::Materialise(int32_t id) {
   db::Recordset rs =
@@ -137,44 +122,91 @@ void DefinitionWriter::MaterialiseOrder(int32_t id) {
   MaterialiseOne(id + 1, kind::kOrderDetail);
 }
 
+struct DefinitionWriter::Planned {
+  const TableShape* shape = nullptr;  // none: the kind makes no table
+  std::string name;
+  std::vector<Column> columns;
+};
+
 void DefinitionWriter::RemakeView(int32_t id) {
-  MaterialiseOne(id, 0, true);
+  const Planned planned = PlanOne(id, 0);
+  if (!planned.shape || planned.shape->viewColumns.empty()) return;
+  db_.Execute("drop view if exists " + SqlName(DefinitionViewName(id, planned.name)));
+  CreateView(id, planned.name, planned.shape->viewColumns, planned.columns);
 }
 
-void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind, bool viewOnly) {
+DefinitionWriter::Planned DefinitionWriter::PlanOne(int32_t id, int32_t shapeKind) {
   db::Recordset rs = db_.Execute(
       "select l_type, l_name, coalesce(l_sourcetableid, 0) from ta_tablename where l_id = $1",
       {id});
   if (rs.IsEOF()) throw db::Error("定义不存在: " + DataTableName(id));
-  const TableShape* shape = ShapeOf(shapeKind != 0 ? shapeKind : rs.Fields(0).AsInt());
-  if (!shape) return;
-  const std::string name = rs.Fields(1).AsText();
+  Planned planned;
+  planned.shape = ShapeOf(shapeKind != 0 ? shapeKind : rs.Fields(0).AsInt());
+  if (!planned.shape) return planned;
+  const TableShape& shape = *planned.shape;
+  planned.name = rs.Fields(1).AsText() + std::string(shape.viewSuffix);
   const int32_t source = rs.Fields(2).AsInt();
-  const bool inView = !shape->viewColumns.empty();
-
-  std::vector<Column> columns;
-  switch (shape->fields) {
+  const bool inView = !shape.viewColumns.empty();
+  switch (shape.fields) {
     case FieldSource::Own:
-      columns = OwnFieldColumns(id, shape->companions, inView);
+      planned.columns = OwnFieldColumns(id, shape.companions, inView);
       break;
     case FieldSource::OwnHead:
-      columns = HeadFieldColumns(id, inView, false);
+      planned.columns = HeadFieldColumns(id, inView, false);
       break;
     case FieldSource::SourceBill:
-      columns = HeadFieldColumns(source, false, true);
+      planned.columns = HeadFieldColumns(source, false, true);
       break;
     case FieldSource::SourceBillBody: {
-      columns = OwnFieldColumns(source + 1, shape->companions, false);
+      planned.columns = OwnFieldColumns(source + 1, shape.companions, false);
       std::vector<Column> own = OwnFieldColumns(id, false, false);
-      columns.insert(columns.end(), own.begin(), own.end());
+      planned.columns.insert(planned.columns.end(), own.begin(), own.end());
       break;
     }
   }
-  const std::string viewName = name + std::string(shape->viewSuffix);
-  if (!viewOnly) CreateDataTable(id, shape->fixedColumns, columns, shape->storageColumns);
-  if (viewOnly && inView)
-    db_.Execute("drop view if exists " + SqlName(DefinitionViewName(id, viewName)));
-  if (inView) CreateView(id, viewName, shape->viewColumns, columns);
+  return planned;
+}
+
+void DefinitionWriter::ReshapeOne(int32_t id, int32_t shapeKind, const std::string& oldViewName,
+                                  const std::vector<std::string>& dropped,
+                                  const std::vector<std::string>& cleared) {
+  const Planned planned = PlanOne(id, shapeKind);
+  if (!planned.shape) return;
+  const TableShape& shape = *planned.shape;
+  const std::string table = DataTableName(id);
+  const std::string quotedTable = SqlName(table);
+  // A view stands on the columns: it goes first and comes again last.
+  const bool withView = !shape.viewColumns.empty();
+  if (withView) db_.Execute("drop view if exists " + SqlName(DefinitionViewName(id, oldViewName)));
+  for (const std::string& column : dropped)
+    db_.Execute("alter table " + quotedTable + " drop column if exists " + SqlName(column));
+  const std::map<std::string, std::string> present = CatalogColumns(db_, table);
+  for (const Column& column : planned.columns) {
+    const auto found = present.find(text::AsciiLower(FitIdentifier(column.name)));
+    const std::string name = SqlName(column.name);
+    if (found == present.end()) {
+      db_.Execute("alter table " + quotedTable + " add column " + name + " " + column.type);
+      continue;
+    }
+    const ColumnKind was = KindOfColumnType(found->second);
+    const ColumnKind wanted = KindOfColumnType(column.type);
+    if (was == wanted) continue;
+    const std::string values = KeepsValues(was, wanted) ? name + "::" + column.type : "null";
+    db_.Execute("alter table " + quotedTable + " alter column " + name + " type " + column.type +
+                " using " + values);
+  }
+  for (const std::string& column : cleared)
+    if (present.contains(text::AsciiLower(FitIdentifier(column))))
+      db_.Execute("update " + quotedTable + " set " + SqlName(column) + " = null");
+  if (withView) CreateView(id, planned.name, shape.viewColumns, planned.columns);
+}
+
+void DefinitionWriter::MaterialiseOne(int32_t id, int32_t shapeKind) {
+  const Planned planned = PlanOne(id, shapeKind);
+  if (!planned.shape) return;
+  const TableShape& shape = *planned.shape;
+  CreateDataTable(id, shape.fixedColumns, planned.columns, shape.storageColumns);
+  if (!shape.viewColumns.empty()) CreateView(id, planned.name, shape.viewColumns, planned.columns);
 }
 
 std::vector<DefinitionWriter::Column> DefinitionWriter::OwnFieldColumns(int32_t ownerId,

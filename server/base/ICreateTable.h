@@ -29,6 +29,30 @@ class ICreateTable {
   virtual Variant CreateMakeBill(const std::string& NewTableName, const std::string& TableValue,
                                  const std::string& OPath, int32_t tabletype) = 0;
 
+  // A designer's modification of the stored definition tableID, which keeps its id, its field ids
+  // and the rows stored in it wherever they can carry over. The texts are the creators'; each
+  // text row stands for the stored field whose id is in the same place of the matching id list
+  // ("<id>," per row; 0 for a new field): FieldIds for TableValue, DetailFieldIds (ModifyTable)
+  // or HeadFieldIds (ModifyBill) for the other text. A stored field that no row names is removed.
+  // Apply 0 changes nothing and answers what the modification would refuse or lose; Apply 1 makes
+  // it, all or nothing, and answers what it lost (a refusal then fails the call). The answer is a
+  // PackedGrid of three columns: "1" and a refusal's message, or "2", what loses data (a field's
+  // name, "明细", "订单") and the number of stored rows holding it.
+  virtual Variant ModifyTable(int32_t tableID, const std::string& NewTableName,
+                              const std::string& TableValue, int32_t tabletype, int32_t tableCols,
+                              const std::string& TableValue2, const std::string& CodeName,
+                              const std::string& FieldIds, const std::string& DetailFieldIds,
+                              int32_t Apply) = 0;
+  virtual Variant ModifyBill(int32_t tableID, const std::string& NewTableName,
+                             const std::string& TableValue, int32_t tabletype, int32_t tableCols,
+                             const std::string& TableValue2, const std::string& CodeName,
+                             const std::string& HeadFieldIds, const std::string& FieldIds,
+                             int32_t Apply) = 0;
+  // The bill query tableID renamed, moved to another module or pointed at another source in
+  // place; answers nothing, the integer 1 when the source has no bill.
+  virtual Variant ModifyQueryBill(int32_t tableID, const std::string& NewTableName,
+                                  const std::string& TableValue, int32_t sourceid) = 0;
+
   // PackedGrid l_id, l_name, l_type of the definitions a designer may pick for kind 2, 3 or 7.
   virtual Variant TableName(int32_t type) = 0;
   // PackedGrid l_id, L_FliedName, L_tablenameID: the fields of a table (of an order: of the
@@ -62,6 +86,9 @@ class ICreateTable {
             .Method("TableNameByType", 10, &ICreateTable::TableNameByType)
             .Method("TableNameType", 11, &ICreateTable::TableNameType)
             .Method("TableNameDoublePrint", 12, &ICreateTable::TableNameDoublePrint)
+            .Method("ModifyTable", 13, &ICreateTable::ModifyTable)
+            .Method("ModifyBill", 14, &ICreateTable::ModifyBill)
+            .Method("ModifyQueryBill", 15, &ICreateTable::ModifyQueryBill)
             .Build();
     return table;
   }

@@ -31,6 +31,10 @@ class IShowTable {
   virtual Variant ISUse(int32_t ID, int32_t tableID) = 0;
   // PackedGrid l_id, l_type, l_name of the definitions bearing the name.
   virtual Variant TableInfo(const std::string& TableName) = 0;
+  // Text: a digest of what a window of definition tableID is built from (its row, its fields and
+  // head fields, its detail table's and its source's), which changes whenever the designer
+  // changes any of them; the empty text when there is no such definition.
+  virtual Variant DefinitionStamp(int32_t tableID) = 0;
   // As FillCombobox; choices from a tree's detail table keep only the rows under nodes whose
   // category passes the filter of definition CurTableID (tag 1: nodes of the restricted subtree).
   virtual Variant FillComboboxFilter(int32_t tableID, int32_t fliedid, int32_t CurTableID,
@@ -65,6 +69,7 @@ class IShowTable {
             .Method("G_ShowZJF", 12, &IShowTable::G_ShowZJF)
             .Method("RQ_FillComboboxFilter", 13, &IShowTable::RQ_FillComboboxFilter)
             .Method("RQ_ShowZJF", 14, &IShowTable::RQ_ShowZJF)
+            .Method("DefinitionStamp", 15, &IShowTable::DefinitionStamp)
             .Build();
     return table;
   }

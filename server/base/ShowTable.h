@@ -15,6 +15,7 @@ class ShowTable final : public com::Component<IShowTable> {
   Variant DeleteBill(int32_t tableID, int32_t billid) override;
   Variant ISUse(int32_t ID, int32_t tableID) override;
   Variant TableInfo(const std::string& TableName) override;
+  Variant DefinitionStamp(int32_t tableID) override;
   Variant FillComboboxFilter(int32_t tableID, int32_t fliedid, int32_t CurTableID,
                              int32_t tag) override;
   Variant FillFormula(int32_t tableID) override;

@@ -5,6 +5,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionIndexes.h"
+#include "server/base/DefinitionModifyFrame.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -27,6 +28,13 @@ constexpr std::string_view kOrderHeadExtras[] = {"l_stopDD int",
                                                  "l_pzInformation varchar(100)",
                                                  "l_DDDate timestamp"};
 
+void CompleteOrderTables(db::Connection& db, int32_t order) {
+  for (std::string_view column : kOrderHeadExtras)
+    db.Execute("alter table " + server::SqlName(server::DataTableName(order)) +
+               " add column if not exists " + std::string(column));
+  server::IndexDefinitionTables(db, server::kind::kOrder, {order});
+}
+
 db::Error IncompleteOrderTable(int32_t tableID) {
   return db::Error("订单表 " + server::DataTableName(tableID) + " 的定义不完整");
 }
@@ -48,10 +56,24 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
                                              .quantityField = ID1,
                                              .checkQuantities = ischeck});
     writer.MaterialiseOrder(order);
-    for (std::string_view column : kOrderHeadExtras)
-      db.Execute("alter table " + server::SqlName(server::DataTableName(order)) +
-                 " add column if not exists " + std::string(column));
-    server::IndexDefinitionTables(db, server::kind::kOrder, {order});
+    CompleteOrderTables(db, order);
+  });
+}
+
+Variant CreateDDDefinition::ModifyDD(int32_t tableID, const std::string& NewTableName,
+                                     const std::string& TableValue, int32_t sourceid, int32_t ID,
+                                     int32_t ID1, int32_t ischeck, int32_t Apply) {
+  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
+    const server::ModifyReport report = writer.ModifyOrder(tableID,
+                                                           {.name = NewTableName,
+                                                            .module = TableValue,
+                                                            .sourceBill = sourceid,
+                                                            .itemField = ID,
+                                                            .quantityField = ID1,
+                                                            .checkQuantities = ischeck},
+                                                           Apply != 0);
+    if (Apply != 0) CompleteOrderTables(db, tableID);
+    return report;
   });
 }
 

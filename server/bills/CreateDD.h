@@ -11,6 +11,9 @@ class CreateDDDefinition : public com::Component<ICreateDD> {
   Variant CreateDD(const std::string& NewTableName, const std::string& TableValue,
                    int32_t tabletype, int32_t sourceid, int32_t ID, int32_t ID1,
                    int32_t ischeck) override;
+  Variant ModifyDD(int32_t tableID, const std::string& NewTableName, const std::string& TableValue,
+                   int32_t sourceid, int32_t ID, int32_t ID1, int32_t ischeck,
+                   int32_t Apply) override;
 };
 
 // Every method that changes states runs in one transaction, so an order's head and rows always

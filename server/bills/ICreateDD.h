@@ -28,6 +28,13 @@ class ICreateDD {
                            int32_t tabletype, int32_t sourceid, int32_t ID, int32_t ID1,
                            int32_t ischeck) = 0;
 
+  // The order table tableID changed in place: its name, module, columns and check flag, and its
+  // bill type, whose fields shape its tables (another one loses the orders stored). Apply 0
+  // changes nothing; both answer as ICreateTable::ModifyTable does.
+  virtual Variant ModifyDD(int32_t tableID, const std::string& NewTableName,
+                           const std::string& TableValue, int32_t sourceid, int32_t ID, int32_t ID1,
+                           int32_t ischeck, int32_t Apply) = 0;
+
   // PackedGrid of the orders of order table DDID for a picker: l_id, state, l_Aid, l_date,
   // l_billid, l_recordmen, l_aidmen, the shown head fields, then the ids of the lookup fields.
   // tag 1 or less: the open orders and those named by DDBillID or StrBillID; 2 or 3: the orders
@@ -111,6 +118,7 @@ class ICreateDD {
             .Method("RQ_DeleteBillAlterDD", 22, &ICreateDD::RQ_DeleteBillAlterDD)
             .Method("RQ_AlterDDTag", 23, &ICreateDD::RQ_AlterDDTag)
             .Method("DDColumns", 24, &ICreateDD::DDColumns)
+            .Method("ModifyDD", 25, &ICreateDD::ModifyDD)
             .Build();
     return table;
   }

@@ -65,6 +65,12 @@ class IMonthSettle {
   // the query shows no cost or every month is costed; empty on failure.
   virtual Variant UncostedColumns(int32_t TableID, const std::string& Date) = 0;
 
+  // PackedGrid of two columns (bill type, rows): the bill types whose rows of the periods name
+  // products (rows of the item tables the costing keys) and which costing cannot cost: a bill
+  // type designed after the delivered set, which carries no costing role, or one whose roles
+  // lack the product or the quantity. Empty on failure.
+  virtual Variant UncostedBills(int32_t Year, const Variant& MonthVar) = 0;
+
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
         com::DispatchBuilder<IMonthSettle>()
@@ -80,6 +86,7 @@ class IMonthSettle {
             .Method("Settle_FillCB", 11, &IMonthSettle::Settle_FillCB)
             .Method("SettleWhole", 12, &IMonthSettle::SettleWhole)
             .Method("UncostedColumns", 13, &IMonthSettle::UncostedColumns)
+            .Method("UncostedBills", 14, &IMonthSettle::UncostedBills)
             .Build();
     return table;
   }

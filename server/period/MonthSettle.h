@@ -29,6 +29,7 @@ class MonthSettle final : public com::Component<IMonthSettle> {
   Variant SettleWhole(int32_t Year, const Variant& MonthVar, int32_t Version,
                       int32_t Record) override;
   Variant UncostedColumns(int32_t TableID, const std::string& Date) override;
+  Variant UncostedBills(int32_t Year, const Variant& MonthVar) override;
 
  private:
   struct Run;

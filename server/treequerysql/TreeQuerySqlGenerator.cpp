@@ -2,6 +2,7 @@
 // two generators of tree queries with detail.
 #include "server/treequerysql/TreeQuerySqlGenerator.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/text/Trim.h"
@@ -361,9 +362,16 @@ std::string DesignerGridText(const std::vector<GridRow>& rows) {
   return text;
 }
 
-bool HasDivision(const TreeQueryDesign& design) {
-  for (const GridRow& row : design.head)
-    if (CellOf(row, kHeadFormula).find('/') != std::string::npos) return true;
+bool ComputesOnItems(const TreeQueryDesign& design) {
+  for (const GridRow& row : design.head) {
+    const std::string_view formula = CellOf(row, kHeadFormula);
+    const size_t equals = formula.find('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? formula : formula.substr(equals + 1);
+    if (value.find('/') != std::string_view::npos) return true;
+    const bool multiplies = value.find('*') != std::string_view::npos;
+    if (multiplies && std::count(value.begin(), value.end(), '[') > 1) return true;
+  }
   return false;
 }
 

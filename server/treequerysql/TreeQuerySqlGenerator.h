@@ -67,8 +67,11 @@ bool NeedsItemName(const TreeQueryDesign& design);
 // " and <divisor> <> 0" per division. Throws FormulaError.
 std::string NonZeroFilter(std::string_view formula);
 
-// True when a head row's formula divides: the designer's 创建 then uses GenerateTreeQuery.
-bool HasDivision(const TreeQueryDesign& design);
+// True when a head row's formula divides, or multiplies columns by one another: a node's figure
+// is then no formula of its items' sums (a quantity times a price summed over the items is not
+// the summed quantity times the summed price), and the designer's 创建 uses GenerateTreeQuery,
+// which computes every column on the items first.
+bool ComputesOnItems(const TreeQueryDesign& design);
 
 // The head field of the first computed item that has one (双重条件), 0 when none has.
 int32_t ConditionField(const TreeQueryDesign& design);

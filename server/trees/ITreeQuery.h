@@ -56,8 +56,9 @@ class ITreeQuery {
   // double-condition field the layout was created or altered with (0 for none).
   virtual Variant FillCreateGrid(int32_t tableID) = 0;
 
-  // Rebuilds tree query tableID in place, with its layout; a definition of any other kind (or
-  // none) is refused and left alone. Answers nothing.
+  // Rebuilds tree query tableID in place, with its layout, keeping its id and its definition row
+  // (TreeTableID its tree; the print options, filter, alarm and detail flags are not written); a
+  // definition of any other kind (or none) is refused and left alone. Answers nothing.
   virtual Variant AlterTreeQuery(
       int32_t tableID, const std::string& NewTableName, const std::string& TableValue,
       int32_t tabletype, int32_t tableCols, const std::string& TableValue2,

@@ -119,9 +119,10 @@ Variant TreeQuery::AlterTreeQuery(
     const std::string& IsDoublePrint, const std::string& IsDoublePrintData,
     const std::string& l_Filter, int32_t l_warn, int32_t ShowDetail, const std::string& TreeName,
     const std::string& grid, const std::string& grid1, int32_t DoubleConditionFieldID) {
-  const treequery::TreeQueryRequest request = Request(
+  treequery::TreeQueryRequest request = Request(
       {NewTableName, TableValue, tabletype, tableCols, TableValue2, CodeName, Detailacount,
        sourceid, SQL2, SQL3, IsDoublePrint, IsDoublePrintData, l_Filter, l_warn, ShowDetail});
+  request.treeId = TreeTableID;
   const treequery::SentDesign design{TreeName, grid, grid1, TreeTableID, DoubleConditionFieldID};
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     RequireTreeQuery(db, tableID);

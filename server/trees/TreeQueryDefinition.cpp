@@ -126,8 +126,7 @@ void DropProcedures(db::Connection& db, int32_t id) {
                std::string(shape.parameters) + ")");
 }
 
-void InsertDefinitionRow(db::Connection& db, int32_t id, const TreeQueryRequest& request,
-                         db::Param treeId) {
+void InsertDefinitionRow(db::Connection& db, int32_t id, const TreeQueryRequest& request) {
   server::RequireTitleFits(request.name, server::kDefinitionName);
   server::RequireTitleFits(request.module, server::kModuleName);
   db.Execute(
@@ -137,7 +136,7 @@ void InsertDefinitionRow(db::Connection& db, int32_t id, const TreeQueryRequest&
       "values ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
       {id, request.name, request.kind, server::DataTableName(id), request.module,
        request.doublePrint.empty() ? 0 : 1, request.doublePrint, request.doublePrintData,
-       request.filter, request.warn, request.showDetail, treeId});
+       request.filter, request.warn, request.showDetail, request.treeId});
 }
 
 // The head field the query is filtered by: a copy of a bill's head field, without its column.
@@ -233,7 +232,7 @@ void StoreLayout(db::Connection& db, int32_t id, const Layout& layout) {
 }
 
 void WriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request) {
-  InsertDefinitionRow(db, id, request, request.treeId);
+  InsertDefinitionRow(db, id, request);
   if (request.sourceid > 0) CopyHeadField(db, id, request.sourceid);
   if (request.headSourceTable != 0)
     SetHeadFieldSource(db, id, request.headSourceTable, request.headSourceField);
@@ -244,11 +243,18 @@ void WriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& requ
 void RewriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request) {
   for (std::string_view table : {"ta_tablename", "ta_tablestruct", "ta_billstruct"})
     server::LockTableIds(db, table);
-  db.Execute("delete from ta_tablename where l_id = $1", {id});
+  // The definition row stays with what names it and what the designer does not show (its
+  // console picture and place, print options, filter, alarm and detail settings); its tree goes
+  // only for another one.
+  server::RequireTitleFits(request.name, server::kDefinitionName);
+  server::RequireTitleFits(request.module, server::kModuleName);
+  db.Execute(
+      "update ta_tablename set l_name = $2, l_type = $3, l_tablename = $4, l_extern = $5,"
+      " l_TreeID = case when $6 > 0 then $6 else l_TreeID end where l_id = $1",
+      {id, request.name, request.kind, server::DataTableName(id), request.module, request.treeId});
   db.Execute("delete from ta_tablestruct where L_tablenameID = $1", {id});
   db.Execute("delete from ta_billstruct where L_tablenameID = $1", {id});
   DropProcedures(db, id);
-  InsertDefinitionRow(db, id, request, db::Param::Null());
   if (request.sourceid > 0) CopyHeadField(db, id, request.sourceid);
   InsertColumnRows(db, id, request, false);
   CreateProcedures(db, id, request, false);

@@ -71,8 +71,9 @@ void StoreLayout(db::Connection& db, int32_t id, const Layout& layout);
 // A new definition under `id`; its field ids are taken under the tables' id locks.
 void WriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request);
 
-// Definition `id` rebuilt in place: its rows and procedures are replaced; the chart procedure is
-// dropped and not made again, the tree, the head field's source and the columns' chart types
+// Definition `id` rebuilt in place: its column rows and procedures are replaced, its definition
+// row renamed (its tree replaced when `request.treeId` names one) and otherwise kept; the chart
+// procedure is dropped and not made again, the head field's source and the columns' chart types
 // are not written.
 void RewriteTreeQuery(db::Connection& db, int32_t id, const TreeQueryRequest& request);
 

@@ -152,6 +152,7 @@ const std::vector<Call> kCalls = {
     // Products.
     {"Billcore.CreateBOM.FillBillBJZC_DW", {"50004,"}},
     {"Billcore.CreateDD.CreateDD", {"{}", "{}", "11", "14", "88", "72", "1"}},
+    {"Billcore.CreateDD.ModifyDD", {"52", "{}", "{}", "54", "230", "236", "1", "1"}},
     // The lists of bills and rows of the order services are ids.
     {"Billcore.CreateDD.DDRecord", {"52", "0", "1", "0", "1,"}},
     {"Billcore.CreateDD.AlterDD", {"52", "1", "1", "1,"}},
@@ -172,6 +173,22 @@ const std::vector<Call> kCalls = {
      {"{}", "1\t1\t{}\t编辑框\t\t\t允许\t\t;", "4", "1",
       "{}\t浮点型\t60\t居右\t2\t1\t0\t0\t\t1\t0\t允许\t改变\t否\t\t\t;", "{}", "{}", "{}"}},
     {"Billcore.CreateTable.CreateQueryBill", {"{}", "{}", "6", "15"}},
+    // Modified in place: the warehouses' list, the purchase receipt (its stock fields as they
+    // are), the sales query and the sales order. The field ids are ids.
+    {"Billcore.CreateTable.ModifyTable",
+     {"72", "{}", "{}\t字符型\t20\t居左\t\t;", "1", "1", "", "{}", "3013,", "", "1"}},
+    {"Billcore.CreateTable.ModifyBill",
+     {"14", "{}",
+      "1\t1\t{}\t组合框\t70\t3011\t允许\t\t;1\t2\t仓库\t组合框\t72\t3013\t允许\t\t;"
+      "1\t3\t项目\t组合框\t34\t223\t允许\t\t;",
+      "4", "5",
+      "{}\t整数型\t80\t居左\t0\t0\t9\t20\t\t0\t0\t允许\t改变\t否\t\t;"
+      "数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
+      "辅数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
+      "单价\t浮点型\t60\t居右\t0\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
+      "金额\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;",
+      "{}", "1,2,13,", "88,72,75,3017,2017,", "1"}},
+    {"Billcore.CreateTable.ModifyQueryBill", {"88", "{}", "{}", "55"}},
     {"Billcore.CreateTable.CheckTableName", {"{}"}},
     {"Billcore.CreateTable.tableID", {"{}", "1"}},
     // The model document is a file.
@@ -197,6 +214,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.Settle_FillCB", {"2024", "$months", "0", "0"}},
     {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
     {"Billcore.MonthSettle.UncostedColumns", {"82", "{}"}},
+    {"Billcore.MonthSettle.UncostedBills", {"2024", "$months"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",
@@ -255,9 +273,10 @@ const std::vector<Call> kCalls = {
     {"Billcore.TreeQuery.FillData", {"82", "19", "{}", "{}", "0", ""}},
     {"Billcore.TreeQuery.FillDetailData", {"82", "19", "{}", "{}", "1", "0", ""}},
     {"Billcore.TreeQuery.SaveData", {"{}", "{}", "{}", "{}", "{}", "82"}},
+    // The print options and the filter are kept, not written.
     {"Billcore.TreeQuery.AlterTreeQuery",
-     {"$query", "{}", "",   "8",  "0", "",  "{}", "8", "", "0", "",
-      "",       "{}", "{}", "{}", "0", "0", "",   "",  "", "0"}},
+     {"$query", "{}", "",  "8", "0", "",  "{}", "8", "", "0", "",
+      "",       "x",  "x", "x", "0", "0", "",   "",  "", "0"}},
     {"Billcore.TreeQuery.FillGridCPZC", {"173", "50004", "1"}},
     // Dates read as days, and the nodes chosen (ids).
     {"Billcore.TreeQuery.FillData1",

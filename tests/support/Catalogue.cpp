@@ -36,4 +36,15 @@ std::vector<std::string> Rows(db::Connection& db, const std::string& sql,
   return rows;
 }
 
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t bar = row.find('|'); bar != std::string::npos; bar = row.find('|', start)) {
+    cells.push_back(row.substr(start, bar - start));
+    start = bar + 1;
+  }
+  cells.push_back(row.substr(start));
+  return cells;
+}
+
 }  // namespace koval::test

@@ -20,4 +20,7 @@ std::vector<std::string> Relations(db::Connection& db, const std::string& kind,
 std::vector<std::string> Rows(db::Connection& db, const std::string& sql,
                               const db::Params& params = {});
 
+// The cells of such a row.
+std::vector<std::string> Cells(const std::string& row);
+
 }  // namespace koval::test

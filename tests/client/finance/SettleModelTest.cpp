@@ -5,6 +5,8 @@
 
 #include "client/finance/SettleModel.h"
 #include "client/shell/CTradedeskApp.h"
+#include "platform/com/CreateObject.h"
+#include "server/base/ICreateTable.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TableHold.h"
 
@@ -308,6 +310,34 @@ TEST_F(SettleModelTest, ComputingCostsWritesCostsAndSettlesNothing) {
   ASSERT_TRUE(model_.OnComputeCost()) << ::testing::PrintToString(Texts());
   EXPECT_EQ(Texts(), Lines{"计算成本成功!"});
   EXPECT_EQ(Records(), Lines{});
+  EXPECT_EQ(Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid"),
+            (Lines{"96", "72.75"}));
+}
+
+// A bill type designed in Formsmith has no costing role: its products are not costed, and
+// costing says so in place of its success.
+TEST_F(SettleModelTest, ComputingCostsNamesTheDesignedBillsWhoseProductsItCannotCost) {
+  EnterMonths();
+  auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
+  const int32_t designed = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+  creator->CreateNewBill(
+      "领料登记单", "1\t1\t单号\t编辑框\t\t\t允许为空\t\t;", 4, 1,
+      "产品\t整数型\t80\t居左\t0\t0\t9\t20\t\t0\t0\t允许为空\t跟着源改变\t否\t\t;", "库存管理", "",
+      "");
+  ASSERT_FALSE(creator.Failed());
+  const std::string product =
+      Query("select l_id from ta_tablestruct where L_tablenameID = $1", {designed + 1}).at(0);
+  Exec("insert into ta_" + std::to_string(designed + 1) + " (l_id, l_billid, l_date, l_" + product +
+           ") values (1, 1, '2025-03-09', $1), (2, 1, '2025-03-09', $1)",
+       {kDesk});
+  model_.OnInitDialog();
+  model_.OnSelectAll();
+  for (int row = 3; row < static_cast<int>(model_.Rows().size()); ++row)
+    model_.OnClickMonthList(row);
+  ASSERT_TRUE(model_.OnComputeCost()) << ::testing::PrintToString(Texts());
+  EXPECT_EQ(Texts(),
+            Lines{"计算成本完成,但以下单据中的产品没有成本属性,未计算成本: 领料登记单(2行)"});
+  // What can be costed is.
   EXPECT_EQ(Query("select coalesce(l_cb::text, 'null') from ta_27 order by l_billid"),
             (Lines{"96", "72.75"}));
 }

@@ -33,6 +33,7 @@
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/FinanceDatabases.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/client/BillEntry.h"
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
@@ -110,54 +111,11 @@ class JourneyTest : public ::testing::Test {
     Tool("保存");
     EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   }
-  // The column headed `heading`, -1 when there is none.
-  static int ColumnOf(CBillDlg& bill, const QString& heading) {
-    for (int c = 0; c < bill.m_Grid->Cols(); ++c)
-      if (bill.m_Grid->TextMatrix(0, c).trimmed() == heading) return c;
-    return -1;
-  }
-  // A body cell of a bill as shown, in the column headed `heading`.
   static QString Cell(CBillDlg& bill, int row, const QString& heading) {
-    const int col = ColumnOf(bill, heading);
-    EXPECT_GE(col, 0) << heading.toStdString();
-    return col < 0 ? QString() : bill.m_Grid->TextMatrix(row, col).trimmed();
+    return test::BillCell(bill, row, heading);
   }
-  // The rows of a new bill whose first product cell is open: the first product chosen in the
-  // cell's list, each later one picked with the 产品 button, then its quantity and price typed
-  // and, where the rows name their warehouse, 一号仓 chosen in its cell. Enter on the row's last
-  // cell opens the next row's product cell (not after the last row, which would leave an empty
-  // row the save refuses).
   static void EnterRows(CBillDlg& bill, const std::vector<std::array<QString, 3>>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const auto& [product, quantity, price] = rows[i];
-      const int row = static_cast<int>(i) + 1;
-      if (i == 0) {
-        test::ChooseInCombo(*bill.m_cellCombo, product);
-        test::Press(Qt::Key_Return);
-      } else {
-        test::WhenModal<CPmcTreeDlg>([product](CPmcTreeDlg& picker) {
-          test::AwaitActive(picker);
-          test::Click(test::FieldBeside(picker, "品名："));
-          test::Type(product);
-          ASSERT_GT(picker.m_list->topLevelItemCount(), 0) << product.toStdString();
-          test::ClickItem(*picker.m_list, picker.m_list->model()->index(0, 0));
-          test::Click(test::Button(picker, "选择列表"));
-        });
-        test::Click(bill.m_btnProducts);
-      }
-      test::ClickCell(*bill.m_Grid, row, ColumnOf(bill, "数量"));
-      test::Type(quantity);
-      test::ClickCell(*bill.m_Grid, row, ColumnOf(bill, "单价"));
-      test::Type(price);
-      if (const int warehouse = ColumnOf(bill, "仓库"); warehouse >= 0) {
-        test::ClickCell(*bill.m_Grid, row, warehouse);
-        test::ChooseInCombo(*bill.m_cellCombo, "一号仓");
-      } else {
-        // On to the computed amount, the row's last cell.
-        test::Press(Qt::Key_Return);
-      }
-      if (i + 1 < rows.size()) test::Press(Qt::Key_Return);
-    }
+    test::EnterBillRows(bill, rows);
   }
 
   test::OwnFinanceDatabases finance_;

@@ -186,6 +186,8 @@ TEST_F(ConsoleViewTest, AModuleOpenedAgainShowsItsKeptWindowAndTwoBillTypesKeepT
   order.CommandId = 10100;
   order.TableId = 950;
   order.Name = "第二单据";
+  client_.accountSet().Exec(
+      "insert into ta_tablename (l_id, l_name, l_type, l_IsShow) values (950, '第二单据', 4, 1)");
   UseTestModules({order});
 
   OpenFromMenu(4);
@@ -275,6 +277,49 @@ TEST_F(ConsoleViewTest, AModuleOutsideTheRightsIsRefusedBeforeAnythingChanges) {
   EXPECT_TRUE(query->isVisible());
   EXPECT_EQ(theApp.CurrentModuleKind, 6);
   EXPECT_EQ(LogLines().size(), 1u);
+}
+
+// A session open while Formsmith deletes or changes a module: the module deleted opens no
+// window, with the reason; a window kept of the module changed is made again from the
+// definition as it stands; a window on display made from it before saves nothing.
+TEST_F(ConsoleViewTest, ModulesFormsmithDeletedOrChangedSinceTheLoginAreNotShownAsTheyWere) {
+  OpenFromMenu(8);
+  TestWindow* query = Displayed();
+  client_.accountSet().Exec("delete from ta_tablename where l_id = $1", {TableOf(6)});
+  OpenFromMenu(6);
+  EXPECT_EQ(boxes_.Texts(), Lines{"模块'模块6'已经在设计平台中被删除,请重新登录!"});
+  EXPECT_EQ(Displayed(), query);
+  EXPECT_TRUE(query->isVisible());
+  EXPECT_EQ(TestWindows::Made().size(), 1u);
+
+  // 模块4, a bill with its body, opened, left for another module, changed, opened again: a new
+  // window.
+  client_.accountSet().Exec("update ta_tablename set l_tableDetail = l_id + 1 where l_id = $1",
+                            {TableOf(4)});
+  boxes_.Clear();
+  OpenFromMenu(4);
+  QPointer<TestWindow> before = Displayed();
+  OpenFromMenu(8);
+  client_.accountSet().Exec(
+      "insert into ta_tablestruct (l_id, L_tablenameID, L_FliedName, L_FliedDataType)"
+      " values (99001, $1, '新列', 'float')",
+      {TableOf(4) + 1});
+  OpenFromMenu(4);
+  EXPECT_FALSE(before);
+  ASSERT_TRUE(Displayed());
+  EXPECT_EQ(view_->BillWindow.data(), Displayed());
+  EXPECT_EQ(Displayed()->firstShown, 1);
+  EXPECT_EQ(view_->ModuleWindowList.size(), 2u);
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+
+  // Changed while on display: its save is refused and the window keeps what it holds.
+  client_.accountSet().Exec("update ta_tablestruct set l_width = 120 where l_id = 99001");
+  TestWindow* shown = Displayed();
+  test::Click(frame_->MainToolBar->widgetForAction(frame_->CommandAction(command::kSave)));
+  test::Settle();
+  EXPECT_EQ(boxes_.Texts(), Lines{"模块'模块4'已经在设计平台中被修改,请重新打开它后再保存!"});
+  EXPECT_TRUE(shown->handled.empty());
+  test::GrabScreen(*frame_, "Tradedesk-module-changed");
 }
 
 TEST_F(ConsoleViewTest, TheSuperUserEntersNoModuleOutsideTheRights) {
@@ -662,6 +707,9 @@ class CellReportTest : public ConsoleViewTest {
     second.CommandId = 10300;
     second.TableId = 970;
     second.Name = "第二报表";
+    client_.accountSet().Exec(
+        "insert into ta_tablename (l_id, l_name, l_type, l_IsShow) values (970, '第二报表', 15, "
+        "1)");
     UseTestModules({second});
     theApp.CellReportTableIds = {TableOf(15), 970};
   }

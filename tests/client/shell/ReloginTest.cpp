@@ -32,10 +32,11 @@ using ui::MessageResult;
 class ReloginTest : public ConsoleTest {
  protected:
   void SetUp() override {
+    // The delivered purchase bill (14) and the stock-cost query (82). Adding an operator takes
+    // the workstation's session row for a moment: it comes before the login.
+    other_ = client_.AddOperator("李四", "other", ",14,82,10001,");
     ConsoleTest::SetUp();
     boxes_.Clear();
-    // The delivered purchase bill (14) and the stock-cost query (82).
-    other_ = client_.AddOperator("李四", "other", ",14,82,10001,");
   }
   // The operator answers the login dialog as `userName`; `afterwards` runs once the login is
   // stored, before the view reads the new session.

@@ -3,130 +3,15 @@
 // Tradedesk; Formsmith, started on that login's account set, designs a bill type with a computed
 // amount and a tree query with a computed column; the clerk, granted both, logs in again, saves a
 // bill of the new type and runs the query, whose figures are checked against the bills in the
-// database; both are modified, the bill type's question about its stored bill answered No, the
-// query confirmed; the clerk still has the query, modified, after the next login.
+// database; both are modified in place, keeping their ids and the stored bill; the clerk still
+// has the query, modified, after the next login.
 //
 // The account set is a copy of what the delivered builder makes, as the run command's
 // makeaccountset makes it, with the little master data and the sales of QueryFixture.
-#include <gtest/gtest.h>
-
-#include <QMenuBar>
-#include <QTest>
-#include <QToolBar>
-#include <cmath>
-#include <map>
-
-#include "client/bill/CBillDlg.h"
-#include "client/query/CQueryTreeDlg.h"
-#include "client/shell/CEnterDlg.h"
-#include "client/shell/CMainFrame.h"
-#include "client/shell/CSplash.h"
-#include "client/shell/CTradedeskView.h"
-#include "client/shell/CommandIds.h"
-#include "designer/shell/CFormsmithApp.h"
-#include "designer/shell/CreateBill.h"
-#include "designer/shell/FormulaDlg.h"
-#include "designer/treedesign/QueryDesignerView.h"
-#include "platform/com/CreateObject.h"
-#include "tests/client/query/QueryFixture.h"
-#include "tests/designer/shell/FormsmithFixture.h"
-#include "tests/designer/treedesign/QueryDesignInput.h"
-#include "tests/support/TempInstall.h"
-#include "tests/support/client/ModalDriver.h"
-#include "tests/support/client/Screens.h"
+#include "tests/designer/journey/FormsmithJourneyFixture.h"
 
 namespace koval::designer {
 namespace {
-
-namespace command = client::command;
-using client::query::QueryFixture;
-
-class FormsmithJourney : public QueryFixture, protected FormsmithHand {
- protected:
-  FormsmithJourney() : FormsmithHand(formsmith_) {
-    // The run command registers the cell-report window and the printing engine as well.
-    for (const char* library : {"Gridbook", "Pressroom"}) {
-      std::string whyNot;
-      EXPECT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath(library), &whyNot), 0)
-          << library << ": " << whyNot;
-    }
-  }
-  ~FormsmithJourney() override {
-    if (formsmith_) delete formsmith_.data();
-    theApp.ExitInstance();
-    AttachDefaultNoAsker({});
-    client::theApp.ExitInstance();
-  }
-
-  // The clerk's login in the login dialog the start-up or 系统 > 登录 shows.
-  static void LogInWhenAsked() {
-    test::WhenModal<client::CEnterDlg>([](client::CEnterDlg& login) {
-      test::ChooseInCombo(*test::FieldBeside(login, "注册账套"), test::ClientInstall::kZtName);
-      test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), "王五");
-      test::ReplaceText(*test::FieldBeside(login, "用户密码"), "secret");
-      test::Click(login.OkButton);
-      // A step that failed leaves the dialog: it goes, so the test goes on to tell.
-      if (login.isVisible()) test::Click(login.CancelButton);
-    });
-  }
-  void LogInAgain() {
-    test::ShowOnDesktop(*tradedesk_);
-    LogInWhenAsked();
-    test::ChooseInMenuBar(*tradedesk_->menuBar(), "系统", "登录...");
-  }
-  void ClickTool(int commandId) {
-    test::Click(tradedesk_->MainToolBar->widgetForAction(tradedesk_->CommandAction(commandId)));
-    test::Settle();
-  }
-  template <class Window>
-  Window* Module(const QString& group, const QString& name) {
-    test::ShowOnDesktop(*tradedesk_);
-    test::ChooseInMenuBar(*tradedesk_->menuBar(), group, name);
-    auto* window = tradedesk_->View()->findChild<Window*>();
-    EXPECT_TRUE(window && window->isVisible()) << name.toStdString() << " did not open";
-    return window;
-  }
-  void ShowFormsmith() { test::ShowOnDesktop(*formsmith_, {1600, 1000}); }
-
-  // The February-style run of the query in Tradedesk's window: every category marked, 查询;
-  // per category name its figures as shown.
-  std::map<std::string, std::vector<double>> RunQuery(const QString& name) {
-    auto* window = Module<client::CQueryTreeDlg>("查询报表", name);
-    if (!window) return {};
-    QTreeWidgetItem* root = window->m_tree->topLevelItem(0);
-    const QRect at = window->m_tree->visualItemRect(root);
-    test::Click(window->m_tree->viewport(), QPoint(at.left() + 8, at.center().y()));
-    ClickTool(command::kShowQuery);
-    const ui::FlexGrid& grid = *window->m_gridSummary;
-    std::map<std::string, std::vector<double>> figures;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-      std::vector<double> values;
-      for (int c = 3; c < grid.Cols(); ++c)
-        values.push_back(grid.TextMatrix(r, c).remove(',').trimmed().toDouble());
-      figures[grid.TextMatrix(r, 2).trimmed().toStdString()] = values;
-    }
-    test::GrabScreen(*tradedesk_, "journey_tree_query_" + name.toStdString());
-    return figures;
-  }
-  // The quantity sold this month, of the products under the category (all of them for 0).
-  double SoldThisMonth(int32_t category) {
-    return std::stod(
-        Query("select coalesce(sum(b.l_236), 0) from ta_55 b join ta_54 h on h.l_billid ="
-              " b.l_billid join ta_9 p on p.l_id = b.l_230 where ($1 = 0 or p.l_firstid = $1)"
-              " and h.l_date >= date_trunc('month', current_date) and h.l_date <= current_date",
-              {category})
-            .at(0));
-  }
-  int32_t IdOf(const std::string& name, int kind) {
-    const Lines ids =
-        Query("select l_id from ta_tablename where l_name = $1 and l_type = $2", {name, kind});
-    return ids.empty() ? 0 : std::stoi(ids.front());
-  }
-
-  test::MessageBoxes boxes_;
-  QPointer<client::CMainFrame> tradedesk_;
-  QPointer<CMainFrame> formsmith_;
-};
 
 TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModified) {
   const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
@@ -134,17 +19,8 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   Sale(today, "李四", 8, {{121, 4, 10}});
 
   // Tradedesk, logged in; then Formsmith on its account set.
-  LogInWhenAsked();
-  ASSERT_TRUE(client::theApp.InitInstance()) << ::testing::PrintToString(boxes_.Texts());
-  tradedesk_ = qobject_cast<client::CMainFrame*>(client::theApp.m_pMainWnd.data());
-  ASSERT_TRUE(tradedesk_);
-  // Its splash takes the first click or key while it stands: the clerk waits for it to go.
-  ASSERT_TRUE(QTest::qWaitFor([] { return !client::CSplash::Window(); }));
-  InstallMessageBoxes();
-  ASSERT_TRUE(theApp.InitInstance()) << ::testing::PrintToString(boxes_.Texts());
-  formsmith_ = theApp.m_pMainWnd;
-  ShowFormsmith();
-  boxes_.Clear();
+  StartBoth();
+  if (HasFatalFailure()) return;
 
   // The bill type: 数量 × 单价 = 金额, totalled.
   Navigate("创建单据");
@@ -189,7 +65,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   // A bill of the new type: the amount follows the quantity and the price, and is saved.
   auto* entry = Module<client::CBillDlg>("采购管理", "测试入库单");
   ASSERT_TRUE(entry);
-  ClickTool(command::kNew);
+  ClickTool(cmd::kNew);
   auto& grid = const_cast<ui::FlexGrid&>(*entry->MainGrid());
   const int row = grid.FixedRows();
   test::ClickCell(grid, row, 2);
@@ -202,7 +78,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   test::GrabScreen(*tradedesk_, "journey_bill");
   boxes_.Clear();
   boxes_.Answer(QMessageBox::Yes);
-  ClickTool(command::kSave);
+  ClickTool(cmd::kSave);
   EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   const Lines fields = Query(
       "select l_id from ta_tablestruct where L_tablenameID = $1 order by l_number", {billType + 1});
@@ -222,7 +98,7 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   }
   EXPECT_DOUBLE_EQ(figures.at("果汁")[0], 3);
 
-  // The bill type modified: its stored bill is named, and No keeps everything.
+  // The bill type modified: a wider column keeps the type's id and its stored bill.
   ShowFormsmith();
   Open("修改表", "采购管理", "测试入库单");
   bill = Current<CreateBill>();
@@ -231,16 +107,13 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   FillCell(*bill->DetailGrid, 2, 4, "96");
   test::ClickCell(*bill->DetailGrid, 2, 1);
   boxes_.Clear();
-  boxes_.Answer(QMessageBox::No);
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(boxes_.Texts(), Lines{"修改单据将删除已经保存的1张单据,您确认要修改吗?"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"修改单据成功!"});
   EXPECT_EQ(IdOf("测试入库单", 4), billType);
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(billType)), Lines{"1"});
-  EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {fields[1]}), Lines{"80"});
-  boxes_.Answer(QMessageBox::Ok);
-  test::Click(bill->AbandonButton);
+  EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {fields[1]}), Lines{"96"});
 
-  // The query modified and confirmed: a new definition that the clerk keeps.
+  // The query modified and confirmed in place: the clerk keeps it under its id.
   Open("修改表", "查询报表", "果汁销量");
   query = Current<QueryDesignerView>();
   ASSERT_TRUE(query);
@@ -250,10 +123,9 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   boxes_.Clear();
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(boxes_.Texts(), Lines{"修改树查询成功!"});
-  const int32_t modified = IdOf("果汁销量", 8);
-  ASSERT_GT(modified, treeQuery);
+  EXPECT_EQ(IdOf("果汁销量", 8), treeQuery);
   EXPECT_EQ(Query("select l_Purview like $1 from TA_EnterEmployee where l_Name = '王五'",
-                  {"%," + std::to_string(modified) + ",%"}),
+                  {"%," + std::to_string(treeQuery) + ",%"}),
             Lines{"t"});
 
   LogInAgain();

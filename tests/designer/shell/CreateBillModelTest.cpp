@@ -152,6 +152,26 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
             Lines{"4|10"});
 }
 
+// The body's formulas name its rows by number: a row a formula computes from is not deleted,
+// and deleting another renumbers them, as the rows are.
+TEST_F(CreateBillModelTest, DeletingABodyRowKeepsTheFormulasPointingAtTheirRows) {
+  CreateBillModel d;
+  Compose(d, "公式单据");
+  ASSERT_EQ(d.DetailGrid.Text(4, 12), "[4]=[2]*[3]");
+  d.OnCellClick(2, 2, 2);
+  TakeTexts();
+  d.OnDeleteRow(2);
+  EXPECT_EQ(TakeTexts(), Lines{"第4行用到了第2行,不能删除!"});
+  EXPECT_EQ(d.DetailGrid.Rows(), 5);
+  d.OnCellClick(2, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d.OnDeleteRow(2);
+  EXPECT_EQ(TakeTexts(), Lines{"您是否决定删除?"});
+  EXPECT_EQ(GridLines(d.DetailGrid, 1).size(), 3u);
+  EXPECT_EQ(d.DetailGrid.Text(3, 2), "金额");
+  EXPECT_EQ(d.DetailGrid.Text(3, 12), "[3]=[1]*[2]");
+}
+
 TEST_F(CreateBillModelTest, TheEditorsFollowTheHeadAndBodyRulesAndFlagsCycle) {
   CreateBillModel d;
   d.OnNew();
@@ -217,12 +237,20 @@ TEST_F(CreateBillModelTest, ConfirmingWithoutBodyRowsOrWithUncarriedTextsIsRefus
   EXPECT_EQ(EditInProgress, 1);
 }
 
-TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) {
+TEST_F(CreateBillModelTest, ALoadedBillIsModifiedInPlaceKeepingItsBills) {
   const int32_t id = StoredBill("旧单据");
-  for (int bill = 1; bill <= 2; ++bill)
-    client_.accountSet().Exec(
-        "insert into ta_" + std::to_string(id) + " (l_billid, l_date, l_Aid) values ($1, now(), 0)",
-        {bill});
+  const Lines head =
+      Query("select l_id from ta_billstruct where L_tablenameID = $1 order by l_number", {id});
+  const Lines body = FieldIds(id + 1);
+  for (int bill = 1; bill <= 2; ++bill) {
+    client_.accountSet().Exec("insert into ta_" + std::to_string(id) +
+                                  " (l_billid, l_date, l_Aid, ll_" + head.at(0) +
+                                  ") values ($1, now(), 0, 1)",
+                              {bill});
+    client_.accountSet().Exec("insert into ta_" + std::to_string(id + 1) + " (l_id, l_billid, l_" +
+                                  body.at(0) + ", l_" + body.at(1) + ") values (1, $1, 1, 2.5)",
+                              {bill});
+  }
   auto d = ForModify<CreateBillModel>(id);
   EXPECT_EQ(d->NewCaption(), "修   改(&F)");
   EXPECT_EQ(d->ConfirmCaption(), "确认修改(&O)");
@@ -236,26 +264,40 @@ TEST_F(CreateBillModelTest, ALoadedBillWithStoredBillsAsksBeforeItIsStoredAnew) 
                    "允许为空|跟着源改变|否",
                    "数量|浮点型|12|居右|||√||0|0||||允许为空|跟着源改变|否"}));
 
+  // A column's width and a new column: the bills carry over without a question.
   d->OnNew();
   EXPECT_EQ(MainTitle(), "当前状态---修改单据");
-  messages_.SetAnswer(ui::MessageResult::No);
+  Fill(*d, 2, 2, 4, "16");
+  AddField(*d, 2, "批号", "字符型", "10", "居左");
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"修改单据将删除已经保存的2张单据,您确认要修改吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
   EXPECT_EQ(IdsNamed("旧单据"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"2"});
-  EXPECT_EQ(EditInProgress, 1);
+  EXPECT_EQ(Query("select l_" + body.at(1) + " from ta_" + std::to_string(id + 1)),
+            (Lines{"2.5", "2.5"}));
+  const Lines now = FieldIds(id + 1);
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(Lines(now.begin(), now.begin() + 2), body);
+  EXPECT_EQ(Query("select l_width from ta_tablestruct where l_id = $1", {body.at(1)}), Lines{"16"});
+  EXPECT_EQ(EditInProgress, 0);
 
+  // The product column removed: the two bills' products would go, and No keeps them.
+  d->OnNew();
+  d->OnCellClick(2, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(2);
+  TakeTexts();
+  messages_.SetAnswer(ui::MessageResult::No);
+  d->OnConfirm();
+  const std::string question = "修改单据将删除已经保存的数据: 产品(2行),您确认要修改吗?";
+  EXPECT_EQ(TakeTexts(), Lines{question});
+  EXPECT_EQ(FieldIds(id + 1), now);
+  EXPECT_EQ(EditInProgress, 1);
   messages_.SetAnswer(ui::MessageResult::Yes);
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(),
-            (Lines{"修改单据将删除已经保存的2张单据,您确认要修改吗?", "修改单据成功!"}));
-  const int32_t fresh = IdOf("旧单据", 4);
-  EXPECT_GT(fresh, id);
-  EXPECT_EQ(IdsNamed("旧单据").size(), 2u);
-  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id)).empty());
-  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
-  EXPECT_EQ(Query("select count(*) from ta_tablestruct where L_tablenameID = $1", {fresh + 1}),
-            Lines{"2"});
+  EXPECT_EQ(TakeTexts(), (Lines{question, "修改单据成功!"}));
+  EXPECT_EQ(FieldIds(id + 1), Lines(now.begin() + 1, now.end()));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"2"});
 }
 
 TEST_F(CreateBillModelTest, AfterTheClientLoggedOutTheModuleListSaysSo) {
@@ -288,17 +330,24 @@ TEST_F(CreateBillModelTest, ACreatorFailingOnTheBodyTableLeavesNoHeadNorDefiniti
   EXPECT_EQ(d.DetailGrid.Rows(), 5);
 }
 
-TEST_F(CreateBillModelTest, AModificationWhoseCreatorFailsKeepsTheOldBillAndItsBills) {
+TEST_F(CreateBillModelTest, AModificationTheServerCannotMakeKeepsTheOldBillAndItsBills) {
   const int32_t id = StoredBill("旧单据");
+  const Lines body = FieldIds(id + 1);
   client_.accountSet().Exec("insert into ta_" + std::to_string(id) +
                             " (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  // Something of the database's own stands on 数量, so its column cannot go.
+  client_.accountSet().Exec("create view holds_quantity as select l_" + body.at(1) + " from ta_" +
+                            std::to_string(id + 1));
   auto d = ForModify<CreateBillModel>(id);
   d->OnNew();
-  OccupyNextDataTable();
-  messages_.SetAnswer(ui::MessageResult::Yes);
+  d->OnCellClick(2, 2, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(2);
+  TakeTexts();
   d->OnConfirm();
   EXPECT_EQ(TakeTexts().back(), "修改单据失败!");
   EXPECT_EQ(IdsNamed("旧单据"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(FieldIds(id + 1), body);
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"1"});
   EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "旧单据"});
   EXPECT_EQ(EditInProgress, 1);

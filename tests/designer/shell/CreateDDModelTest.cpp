@@ -168,7 +168,7 @@ TEST_F(CreateDDModelTest, AFailingCreatorLeavesNothing) {
   EXPECT_TRUE(d.InputsEnabled());
 }
 
-TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsColumnsAndFlagAndAsksBeforeDeletingOrders) {
+TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsIdAndOrdersUnlessItsBillChanges) {
   // Columns other than the first, so that a reset to the first field would show.
   const int32_t id = StoredOrder("进货订单", Field(1), Field(0), 1);
   for (int order = 1; order <= 3; ++order)
@@ -188,27 +188,35 @@ TEST_F(CreateDDModelTest, AModifiedOrderKeepsItsColumnsAndFlagAndAsksBeforeDelet
 
   d->OnNew();
   EXPECT_EQ(MainTitle(), "当前状态---修改单据订单");
+  // Another name, the other check flag: in place, the orders kept, no question.
+  d->SetName("采购订单");
+  d->CheckFlag = 0;
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据订单成功!"});
+  EXPECT_EQ(IdsNamed("采购订单"),
+            (Lines{std::to_string(id) + ":11", std::to_string(id + 1) + ":12"}));
+  EXPECT_EQ(OrderRow(id), Lines{Row(Field(1), Field(0), 0)});
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"3"});
+  EXPECT_EQ(EditInProgress, 0);
+
+  // Another source bill shapes the tables anew: the question names the orders, No keeps them.
+  const int32_t other = StoredBill("退货单");
+  d->FillBillCombo();
+  d->OnNew();
+  d->OnBillChange(FindExact(d->Sources(), "退货单"));
   messages_.SetAnswer(ui::MessageResult::No);
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"修改单据订单将删除已经保存的3张订单,您确认要修改吗?"});
-  EXPECT_EQ(IdsNamed("进货订单"),
-            (Lines{std::to_string(id) + ":11", std::to_string(id + 1) + ":12"}));
+  const std::string question = "修改单据订单将删除已经保存的数据: 订单(3张),您确认要修改吗?";
+  EXPECT_EQ(TakeTexts(), Lines{question});
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"3"});
   EXPECT_EQ(EditInProgress, 1);
-
-  // Yes: stored anew under the same settings (its own source does not count as taken), the old
-  // order and its tables gone.
   messages_.SetAnswer(ui::MessageResult::Yes);
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(),
-            (Lines{"修改单据订单将删除已经保存的3张订单,您确认要修改吗?", "修改单据订单成功!"}));
-  const int32_t fresh = IdOf("进货订单", 11);
-  EXPECT_GT(fresh, id);
-  EXPECT_EQ(OrderRow(fresh), Lines{Row(Field(1), Field(0), 1)});
-  EXPECT_EQ(IdsNamed("进货订单").size(), 2u);
-  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id)).empty());
-  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
-  EXPECT_EQ(d->Name(), "进货订单");
+  EXPECT_EQ(TakeTexts(), (Lines{question, "修改单据订单成功!"}));
+  EXPECT_EQ(IdOf("采购订单", 11), id);
+  EXPECT_EQ(Query("select l_sourcetableid from ta_tablename where l_id = $1", {id}),
+            Lines{std::to_string(other)});
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"0"});
   EXPECT_EQ(EditInProgress, 0);
 }
 

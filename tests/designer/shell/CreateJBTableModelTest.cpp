@@ -27,17 +27,24 @@ class CreateJBTableModelTest : public DesignerTest {
         "order by l_number",
         {id});
   }
-  // A basic table stored as the designer stores one, with `rows` data rows in it.
+  // A basic table stored as the designer stores one, with `rows` data rows in it, each with a
+  // 名称 and a 数量.
   int32_t StoredTable(int rows) {
     auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");
     creator->CreateNewTable("旧表", "名称\t字符型\t20\t居左\t\t;数量\t整数型\t8\t居右\t\t;", 1, 2,
                             "", "基础资料");
     EXPECT_FALSE(creator.Failed());
     const int32_t id = IdOf("旧表", 1);
+    const Lines fields = FieldIds(id);
     for (int r = 1; r <= rows; ++r)
-      client_.accountSet().Exec("insert into ta_" + std::to_string(id) + " (l_id) values ($1)",
-                                {r});
+      client_.accountSet().Exec("insert into ta_" + std::to_string(id) + " (l_id, l_" +
+                                    fields.at(0) + ", l_" + fields.at(1) + ") values ($1, $2, $1)",
+                                {r, "行" + std::to_string(r)});
     return id;
+  }
+  // The rows of the table, their cells joined by "|".
+  Lines RowsOf(int32_t id) const {
+    return Query("select row(t.*)::text from ta_" + std::to_string(id) + " t order by l_id");
   }
 };
 
@@ -277,34 +284,46 @@ TEST_F(CreateJBTableModifyTest, InModifyModeTheStoredTableIsLoadedAndOnlyANewNam
   EXPECT_FALSE(d->ConfirmNewEnabled());
 }
 
-TEST_F(CreateJBTableModifyTest, AModificationOfATableWithRowsAsksFirstAndNoKeepsEverything) {
+TEST_F(CreateJBTableModifyTest, AModificationKeepsTheTableAndItsRowsAndAsksOnlyForWhatTheyLose) {
   const int32_t id = StoredTable(3);
+  const Lines fields = FieldIds(id);
   auto d = ForModify<CreateJBTableModel>(id);
+  // Whole numbers become reals, a field is added, a width changes: the rows carry over.
   d->OnNew();
   Fill(*d, 1, 2, 3, "浮点型");
+  Fill(*d, 1, 1, 4, "30");
+  AddField(*d, 1, "备注", "字符型", "40", "居左");
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改基本表成功!"});
+  EXPECT_EQ(IdsNamed("旧表"), Lines{std::to_string(id) + ":1"});
+  EXPECT_EQ(FieldsOf(id),
+            (Lines{"名称|varchar|30|1|3|1", "数量|float|8|7|3|1", "备注|varchar|40|1|3|1"}));
+  const Lines now = FieldIds(id);
+  EXPECT_EQ(Lines(now.begin(), now.begin() + 2), fields);
+  EXPECT_EQ(RowsOf(id), (Lines{"(1,行1,1,)", "(2,行2,2,)", "(3,行3,3,)"}));
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "旧表"});
+  // The form holds the stored definition again, the new field with its own id.
+  EXPECT_EQ(d->FieldGrid.RowData(3), std::stol(now.at(2)));
+
+  // 名称 removed: its three values would go, and No keeps everything.
+  d->OnNew();
+  d->OnCellClick(1, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(1);
+  TakeTexts();
   messages_.SetAnswer(ui::MessageResult::No);
   d->OnConfirm();
-  const Lines told = TakeTexts();
-  EXPECT_EQ(told, Lines{"修改基本表将删除其中已经保存的3行数据,您确认要修改吗?"});
-  EXPECT_EQ(messages_.Count(), 0u);
-  EXPECT_EQ(IdsNamed("旧表"), Lines{std::to_string(id) + ":1"});
-  EXPECT_EQ(FieldsOf(id), (Lines{"名称|varchar|20|1|2|1", "数量|int|8|7|2|1"}));
-  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"3"});
+  const std::string question = "修改基本表将删除已经保存的数据: 名称(3行),您确认要修改吗?";
+  EXPECT_EQ(TakeTexts(), Lines{question});
+  EXPECT_EQ(FieldsOf(id).size(), 3u);
+  EXPECT_EQ(RowsOf(id).front(), "(1,行1,1,)");
   EXPECT_EQ(EditInProgress, 1);
 
   messages_.SetAnswer(ui::MessageResult::Yes);
   d->OnConfirm();
-  EXPECT_EQ(TakeTexts(),
-            (Lines{"修改基本表将删除其中已经保存的3行数据,您确认要修改吗?", "修改基本表成功!"}));
-  EXPECT_EQ(IdsNamed("旧表").size(), 1u);
-  const int32_t fresh = IdOf("旧表", 1);
-  EXPECT_GT(fresh, id);
-  EXPECT_EQ(FieldsOf(fresh), (Lines{"名称|varchar|20|1|2|1", "数量|float|8|7|2|1"}));
-  // The old definition went with its fields, its table, its view and its rows.
-  EXPECT_TRUE(FieldsOf(id).empty());
-  EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id)).empty());
-  EXPECT_TRUE(ViewsOf(id).empty());
-  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(fresh)), Lines{"0"});
+  EXPECT_EQ(TakeTexts(), (Lines{question, "修改基本表成功!"}));
+  EXPECT_EQ(FieldsOf(id), (Lines{"数量|float|8|7|2|1", "备注|varchar|40|1|2|1"}));
+  EXPECT_EQ(RowsOf(id), (Lines{"(1,1,)", "(2,2,)", "(3,3,)"}));
   EXPECT_EQ(d->FieldGrid.Rows(), 3);
   EXPECT_EQ(d->Name(), "旧表");
 }
@@ -313,23 +332,37 @@ TEST_F(CreateJBTableModifyTest, AnEmptyTableIsModifiedWithoutAQuestion) {
   const int32_t id = StoredTable(0);
   auto d = ForModify<CreateJBTableModel>(id);
   d->OnNew();
+  d->OnCellClick(1, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(1);
+  TakeTexts();
+  d->SetName("新名表");
   d->OnConfirm();
   EXPECT_EQ(TakeTexts(), Lines{"修改基本表成功!"});
-  EXPECT_GT(IdOf("旧表", 1), id);
+  EXPECT_EQ(IdOf("新名表", 1), id);
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "新名表"});
 }
 
-TEST_F(CreateJBTableModifyTest, AModificationWhoseCreatorFailsKeepsTheOldTableAndItsRows) {
+TEST_F(CreateJBTableModifyTest, AModificationTheServerCannotMakeKeepsTheTableAndItsRows) {
   const int32_t id = StoredTable(2);
+  const Lines fields = FieldIds(id);
+  // Something of the database's own stands on 数量, so its column cannot go.
+  client_.accountSet().Exec("create view holds_quantity as select l_" + fields.at(1) + " from ta_" +
+                            std::to_string(id));
   auto d = ForModify<CreateJBTableModel>(id);
   d->OnNew();
-  OccupyNextDataTable();
+  d->OnCellClick(1, 2, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(1);
   messages_.SetAnswer(ui::MessageResult::Yes);
+  TakeTexts();
   d->OnConfirm();
   const Lines told = TakeTexts();
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), "修改基本表失败!");
-  EXPECT_EQ(IdsNamed("旧表"), Lines{std::to_string(id) + ":1"});
-  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id)), Lines{"2"});
+  EXPECT_EQ(FieldIds(id), fields);
+  EXPECT_EQ(RowsOf(id), (Lines{"(1,行1,1)", "(2,行2,2)"}));
+  EXPECT_EQ(ViewsOf(id), Lines{"ta_" + std::to_string(id) + "旧表"});
   EXPECT_EQ(EditInProgress, 1);
 }
 

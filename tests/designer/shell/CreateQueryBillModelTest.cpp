@@ -97,7 +97,8 @@ TEST_F(CreateQueryBillModelTest, AModifiedQueryTakesItsNewSourceAndARefusalKeeps
   d->OnConfirm();
   EXPECT_EQ(TakeTexts(), Lines{"修改单据查询成功!"});
   EXPECT_EQ(QueryRows("进货查询"), Lines{"6|采购管理|" + std::to_string(other + 1)});
-  EXPECT_GT(IdOf("进货查询", 6), id);
+  // In place: the query keeps its id, and with it what names it.
+  EXPECT_EQ(IdOf("进货查询", 6), id);
 }
 
 }  // namespace

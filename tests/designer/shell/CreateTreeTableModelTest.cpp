@@ -108,7 +108,8 @@ TEST_F(CreateTreeTableModelTest, TheDetailEditorsFollowTheLookupRules) {
   EXPECT_EQ(d.DetailGrid.Text(1, 10), "");
 }
 
-TEST_F(CreateTreeTableModelTest, AModificationAsksNamingTheNodesAndDetailRowsItWouldDelete) {
+TEST_F(CreateTreeTableModelTest,
+       AModificationKeepsTheNodesAndAsksNamingTheDetailRowsItWouldDelete) {
   CreateTreeTableModel d;
   Compose(d, "旧树", true);
   d.OnConfirm();
@@ -137,19 +138,19 @@ TEST_F(CreateTreeTableModelTest, AModificationAsksNamingTheNodesAndDetailRowsItW
   TakeTexts();
   messages_.SetAnswer(ui::MessageResult::No);
   m->OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?"});
+  const std::string question = "修改树将删除已经保存的数据: 明细(1行),您确认要修改吗?";
+  EXPECT_EQ(TakeTexts(), Lines{question});
   EXPECT_EQ(IdsNamed("旧树").size(), 2u);
-  EXPECT_EQ(Query("select count(*) from " + tree), Lines{"2"});
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"1"});
 
   messages_.SetAnswer(ui::MessageResult::Yes);
   m->OnConfirm();
-  EXPECT_EQ(TakeTexts(),
-            (Lines{"修改树将删除其中已经保存的2个节点和1行明细,您确认要修改吗?", "修改树成功!"}));
-  const int32_t fresh = IdOf("旧树", 7);
-  EXPECT_GT(fresh, id);
-  EXPECT_EQ(IdsNamed("旧树"), Lines{std::to_string(fresh) + ":7"});
-  EXPECT_TRUE(ColumnsOf(tree).empty());
+  EXPECT_EQ(TakeTexts(), (Lines{question, "修改树成功!"}));
+  // The same tree, now simple: its nodes kept, its detail gone.
+  EXPECT_EQ(IdsNamed("旧树"), Lines{std::to_string(id) + ":7"});
+  EXPECT_EQ(Query("select count(*) from " + tree), Lines{"2"});
   EXPECT_TRUE(ColumnsOf("ta_" + std::to_string(id + 1)).empty());
+  EXPECT_EQ(m->LoadedKind, 7);
 }
 
 }  // namespace

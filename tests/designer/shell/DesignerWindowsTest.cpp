@@ -178,18 +178,22 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
 }
 
 TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorKeepsTheModule) {
-  const int32_t old = StoredBill("进货单");
-  client_.accountSet().Exec("insert into ta_" + std::to_string(old) +
+  const int32_t id = StoredBill("进货单");
+  const Lines body = FieldIds(id + 1);
+  client_.accountSet().Exec("insert into ta_" + std::to_string(id) +
                             " (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  client_.accountSet().Exec("insert into ta_" + std::to_string(id + 1) + " (l_id, l_billid, l_" +
+                            body.at(0) + ", l_" + body.at(1) + ") values (1, 1, 1, 3)");
   // A clerk who may open the bill type and save in it, and finds it on the console.
-  const int clerk = client_.AddOperator("王五", "secret", ",13," + std::to_string(old) + ",5900,");
+  const std::string rights = ",13," + std::to_string(id) + ",5900,";
+  const int clerk = client_.AddOperator("王五", "secret", rights);
   // Adding an operator took the workstation's session for a moment: the designer logs in again.
   ASSERT_TRUE(client_.LogIn(designer_, "secret"));
   client_.accountSet().Exec(
       "insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID) "
       "values (5900, 1, '保存', $1)",
-      {old});
-  client_.accountSet().Exec("update ta_tablename set l_picture = 490 where l_id = $1", {old});
+      {id});
+  client_.accountSet().Exec("update ta_tablename set l_picture = 490 where l_id = $1", {id});
   Start();
   Open("修改表", "采购管理", "进货单");
   auto* bill = Current<CreateBill>();
@@ -207,34 +211,34 @@ TEST_F(DesignerWindowsTest, AModifiedBillIsConfirmedWithItsButtonAndItsOperatorK
   test::ClickCell(*bill->DetailGrid, 2, 1);
   test::GrabScreen(*frame_, "formsmith_bill_modify");
 
-  // Alt+O: the question names the stored bill; No keeps everything and the edit goes on.
-  const std::string question = "修改单据将删除已经保存的1张单据,您确认要修改吗?";
-  boxes_.Answer(QMessageBox::No);
+  // Alt+O: a width is no loss; the bill type keeps its id and its bill.
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
-  EXPECT_EQ(TakeTexts(), Lines{question});
-  EXPECT_EQ(IdsNamed("进货单"),
-            (Lines{std::to_string(old) + ":4", std::to_string(old + 1) + ":5"}));
-  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(old)), Lines{"1"});
-  EXPECT_EQ(EditInProgress, 1);
-
-  boxes_.Answer(QMessageBox::Yes);
-  test::Click(bill->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), (Lines{question, "修改单据成功!"}));
-  const int32_t fresh = IdOf("进货单", 4);
-  ASSERT_GT(fresh, old);
-  EXPECT_EQ(FieldsOf(fresh + 1).at(1), "数量|float|16|7|1|0|0||0");
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据成功!"});
+  EXPECT_EQ(IdsNamed("进货单"), (Lines{std::to_string(id) + ":4", std::to_string(id + 1) + ":5"}));
+  EXPECT_EQ(FieldsOf(id + 1).at(1), "数量|float|16|7|1|0|0||0");
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"1"});
   EXPECT_EQ(EditInProgress, 0);
-  // The clerk's rights, fine right and console picture went over to the new bill type.
-  const std::string rights =
-      Query("select l_Purview from TA_EnterEmployee where l_ID = $1", {clerk}).at(0);
-  EXPECT_EQ(rights, ",13," + std::to_string(fresh) + ",5900,");
+
+  // 产品 removed: the question names the stored value; No keeps everything and the edit goes on.
+  test::Click(bill->NewButton);
+  test::ClickCell(*bill->DetailGrid, 1, 1);
+  boxes_.Answer(QMessageBox::Ok);
+  test::Click(bill->DeleteButton);
+  TakeTexts();
+  boxes_.Answer(QMessageBox::No);
+  test::Click(bill->ConfirmButton);
+  EXPECT_EQ(TakeTexts(), Lines{"修改单据将删除已经保存的数据: 产品(1行),您确认要修改吗?"});
+  EXPECT_EQ(FieldIds(id + 1), body);
+  EXPECT_EQ(EditInProgress, 1);
+  test::GrabScreen(*frame_, "formsmith_bill_modify_refused");
+
+  // Nothing naming the bill type changed: the clerk's rights, fine right and console picture.
+  EXPECT_EQ(Query("select l_Purview from TA_EnterEmployee where l_ID = $1", {clerk}),
+            Lines{rights});
   EXPECT_EQ(Query("select l_PurivewID from TA_SmallPurview where l_SmallPurivewID = 5900"),
-            Lines{std::to_string(fresh)});
+            Lines{std::to_string(id)});
   const std::optional<client::ModuleCatalog> catalog = client::ReadModuleCatalog(rights);
   ASSERT_TRUE(catalog);
-  EXPECT_TRUE(std::any_of(
-      catalog->modules.begin(), catalog->modules.end(),
-      [&](const client::ModuleRecord& m) { return m.TableId == fresh && m.Name == "进货单"; }));
   bool onConsole = false;
   for (size_t g = 0; g < catalog->groupItems.size(); ++g)
     for (size_t i = 0; i < catalog->groupItems[g].size(); ++i)

@@ -159,6 +159,26 @@ TEST(FieldGridRules, ABillDetailCommitKeepsItsLookupInColumnsSixToEleven) {
   EXPECT_EQ(choice[10], "9");
 }
 
+TEST(FieldGridRules, FormulasNameRowsByNumberAndFollowARowRemoved) {
+  const struct {
+    const char* formula;
+    std::vector<int> rows;
+    int removed;
+    const char* after;
+  } cases[] = {
+      {"[4]=[2]*[3]", {4, 2, 3}, 1, "[3]=[1]*[2]"},
+      {"[4]=[2]*[3]", {4, 2, 3}, 3, "[3]=[2]*[3]"},
+      {"[12]=[10]+[9]-1.5", {12, 10, 9}, 9, "[11]=[9]+[9]-1.5"},
+      {"[3]=[1]*2", {3, 1}, 5, "[3]=[1]*2"},
+      {"", {}, 1, ""},
+      {"[a]=[2", {}, 1, "[a]=[2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormulaRows(c.formula), c.rows) << c.formula;
+    EXPECT_EQ(FormulaWithoutRow(c.formula, c.removed), c.after) << c.formula;
+  }
+}
+
 TEST(FieldGridRules, FlagCellsToggleAndTheDeriveFlagCycles) {
   EXPECT_EQ(ToggleTick(""), "√");
   EXPECT_EQ(ToggleTick("√"), "");

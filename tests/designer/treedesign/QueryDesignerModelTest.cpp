@@ -14,6 +14,7 @@
 #include "client/query/QueryTreeModel.h"
 #include "designer/shell/DesignState.h"
 #include "designer/treedesign/QueryDesignerModel.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/client/query/QueryFixture.h"
@@ -106,8 +107,8 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
   }
 
   // The summary of February in Tradedesk's tree query window, every category marked: name and
-  // quantity per row.
-  Lines RunInTradedesk(int32_t id, int kind = 8) {
+  // quantity per row (every column from the name on, with `allColumns`).
+  Lines RunInTradedesk(int32_t id, int kind = 8, bool allColumns = false) {
     client::theApp.CurrentModuleKind = kind;
     QueryTreeModel run{app_};
     run.m_nTableID = id;
@@ -119,8 +120,12 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
     EXPECT_TRUE(run.OnQuery());
     Lines rows;
     const auto& grid = run.SummaryGrid();
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-      rows.push_back(Trimmed(grid.Text(r, 2)) + "|" + Trimmed(grid.Text(r, 3)));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+      std::string row = Trimmed(grid.Text(r, 2));
+      for (int c = 3; c < (allColumns ? grid.Cols() : 4); ++c)
+        row += "|" + Trimmed(grid.Text(r, c));
+      rows.push_back(row);
+    }
     return rows;
   }
 };
@@ -149,7 +154,7 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   EXPECT_NE(std::find(run.begin(), run.end(), "合   计|7.00000000"), run.end())
       << ::testing::PrintToString(run);
 
-  // Modified: loaded as stored, one column renamed, stored again; the old definition goes.
+  // Modified: loaded as stored, one column renamed, rebuilt in place under its id.
   DesignMode = 1;
   CurTableID = id;
   QueryDesignerModel again(QueryDesignKind::TreeQuery);
@@ -164,14 +169,54 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   Fill(again, 1, 2, 2, "销售数量");
   again.OnConfirm();
   EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
-  const int32_t newId = IdOf("果汁销量");
-  EXPECT_GT(newId, id);
-  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(newId) + ":8"});
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(id) + ":8"});
   EXPECT_EQ(
       Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1 order by l_number",
-            {newId}),
+            {id}),
       (Lines{"名称", "销售数量"}));
-  EXPECT_EQ(RunInTradedesk(newId), run);
+  EXPECT_EQ(Query("select l_TreeID from ta_tablename where l_id = $1", {id}),
+            Lines{std::to_string(kProductTree)});
+  EXPECT_EQ(RunInTradedesk(id), run);
+}
+
+// The stock-cost query the set is delivered with, modified by the designer (a column's width):
+// it keeps its id, and with it the console's place and picture and the commands that read it;
+// its tree; the width, which the login's upgrade leaves alone; and it runs as before.
+TEST_F(QueryDesignerModelTest, TheStockCostQueryModifiedKeepsItsIdAndTheLoginKeepsTheChange) {
+  constexpr int32_t kCostQuery = 82;
+  const auto run = [&] { return RunInTradedesk(kCostQuery, 8, true); };
+  const Lines before = run();
+  const Lines kept = Query(
+      "select l_picture || '|' || l_number || '|' || l_TreeID from"
+      " ta_tablename where l_id = $1",
+      {kCostQuery});
+
+  DesignMode = 1;
+  CurTableID = kCostQuery;
+  QueryDesignerModel m(QueryDesignKind::TreeQuery);
+  ASSERT_EQ(m.Name(), "库存成本表");
+  ASSERT_EQ(m.HeadGrid.Text(2, 2), "期初数量");
+  m.OnNew();
+  Fill(m, 1, 2, 4, "120");
+  m.OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
+  EXPECT_EQ(IdsNamed("库存成本表"), Lines{std::to_string(kCostQuery) + ":8"});
+  EXPECT_EQ(Query("select l_picture || '|' || l_number || '|' || l_TreeID from ta_tablename"
+                  " where l_id = $1",
+                  {kCostQuery}),
+            kept);
+  const std::string width =
+      "select l_width from ta_tablestruct where L_tablenameID = $1"
+      " and L_FliedName = '期初数量'";
+  EXPECT_EQ(Query(width, {kCostQuery}), Lines{"120"});
+
+  // The next login's upgrade leaves a query the implementer changed as it is.
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->AddField(0), Variant::Int(1));
+  EXPECT_EQ(Query(width, {kCostQuery}), Lines{"120"});
+  EXPECT_EQ(run(), before);
+  EXPECT_FALSE(before.empty());
 }
 
 // The tree detail's double condition goes with the layout: a query opened for change shows the
@@ -198,12 +243,12 @@ TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
   std::unique_ptr<QueryDesignerModel> again = load(id);
   EXPECT_EQ(again->DoubleConditionFieldID, field);
   EXPECT_EQ(again->DoubleConditionSelected(), chosen);
-  // Confirmed again unchanged, the new definition keeps it and runs as before.
+  // Confirmed again unchanged, the rebuilt query keeps it and runs as before.
   again->OnNew();
   again->OnConfirm();
   ASSERT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
   const int32_t newId = IdOf("果汁销量");
-  ASSERT_GT(newId, id);
+  ASSERT_EQ(newId, id);
   EXPECT_EQ(load(newId)->DoubleConditionFieldID, field);
   EXPECT_EQ(RunInTradedesk(newId), run);
 
@@ -403,9 +448,9 @@ TEST_F(QueryDesignerModelTest, AModificationTheServerRefusesLeavesTheStoredQuery
   QueryDesignerModel again(QueryDesignKind::TreeQuery);
   again.OnNew();
   Fill(again, 1, 2, 2, "销售数量");
-  const std::string next = Query("select coalesce(max(l_id), 0) + 1 from ta_tablename").at(0);
-  Exec("create function p_" + next +
-       "(timestamp, timestamp, integer) returns integer language sql as 'select 1'");
+  // Something of the database's own stands on the query's procedure, which cannot go.
+  Exec("create view holds_query as select p_" + std::to_string(id) +
+       "(now()::timestamp, now()::timestamp, 0)");
   again.OnConfirm();
   const Lines texts = TakeTexts();
   ASSERT_FALSE(texts.empty());

@@ -174,16 +174,15 @@ TEST_F(QueryDesignerViewTest, AModifiedTreeQueryIsConfirmedAndItsOperatorsKeepIt
   test::GrabScreen(*window, "CreateTreeQuery_modify");
   test::PressButtonKey(Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(TakeTexts(), Lines{"修改树查询成功!"});
-  const int32_t fresh = IdOf("果汁销量", 8);
-  ASSERT_GT(fresh, old);
-  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(fresh) + ":8"});
+  // In place: the id, and the rights and alarm lists naming it, stay.
+  EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(old) + ":8"});
   EXPECT_EQ(Query("select l_Purview || ' ' || l_EmployeeWorn from TA_EnterEmployee"
                   " where l_Number = 9"),
-            Lines{",13," + std::to_string(fresh) + ", ;" + std::to_string(fresh) + ";"});
-  EXPECT_EQ(Query("select l_warn from ta_tablename where l_id = $1", {fresh}), Lines{"1"});
+            Lines{",13," + std::to_string(old) + ", ;" + std::to_string(old) + ";"});
+  EXPECT_EQ(Query("select l_warn from ta_tablename where l_id = $1", {old}), Lines{"1"});
   EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
                   " order by l_number",
-                  {fresh}),
+                  {old}),
             (Lines{"名称", "销售数量"}));
 }
 

@@ -25,18 +25,6 @@ const Lines kSystemGroup = {
     "恢复备份|5014|3|0",   "删除备份|5015|3|0",  "清除单据|5016|3|0",   "月末结账|10005|2|0",
     "批量审核|5017|3|0",   "结帐|5018|3|0",      "程序接口|10006|2|0"};
 
-// Cells of a "|"-joined row.
-std::vector<std::string> Cells(const std::string& row) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  for (size_t bar = row.find('|'); bar != std::string::npos; bar = row.find('|', start)) {
-    cells.push_back(row.substr(start, bar - start));
-    start = bar + 1;
-  }
-  cells.push_back(row.substr(start));
-  return cells;
-}
-
 TEST_F(ShowTitleRights, TheDeliveredRightsTree) {
   const Lines tree = GridLines(Titles()->NewTitle());
   ASSERT_GT(tree.size(), kSystemGroup.size() + 3);

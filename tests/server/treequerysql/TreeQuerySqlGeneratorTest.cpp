@@ -60,12 +60,20 @@ TEST(TreeQuerySqlGenerator, FormulaOtherThanArithmeticOnColumnsIsRefused) {
   }
 }
 
-TEST(TreeQuerySqlGenerator, DivisionAndConditionFieldAreFoundInTheGrids) {
+TEST(TreeQuerySqlGenerator, FormulasComputedOnTheItemsAndTheConditionFieldAreFoundInTheGrids) {
+  const struct {
+    const char* formula;
+    bool onItems;
+  } formulas[] = {{"[1]=[1]*2", false},   {"[3]=[1]+[2]", false}, {"[3]=[1]-[2]*2", true},
+                  {"[2]=[1]/3", true},    {"[3]=[1]*[2]", true},  {"[3]=2*[1]", false},
+                  {"[16]=[2]*[16]", true}};
+  for (const auto& f : formulas) {
+    TreeQueryDesign design;
+    design.head = {HeadRow("1", "a", "", "", "", "", "", ""),
+                   HeadRow("2", "b", "", "", "", f.formula, "", "")};
+    EXPECT_EQ(ComputesOnItems(design), f.onItems) << f.formula;
+  }
   TreeQueryDesign design;
-  design.head = {HeadRow("1", "a", "", "", "", "[1]=[1]*2", "", "")};
-  EXPECT_FALSE(HasDivision(design));
-  design.head.push_back(HeadRow("2", "b", "", "", "", "[2]=[1]/3", "", ""));
-  EXPECT_TRUE(HasDivision(design));
   design.items = {ItemRow("1", "15", ""), ItemRow("1", "15", "0", "163"), ItemRow("1", "15", "7"),
                   ItemRow("1", "15", "9")};
   EXPECT_EQ(ConditionField(design), 7);

@@ -314,13 +314,18 @@ TEST_F(TreeQueryDefinitionTest, AlterationRebuildsATreeQueryUnderItsId) {
   treequerysql::TreeQueryDesign first = StockDesign();
   first.treeDetailField = kPriceField;
   ASSERT_EQ(Create(queries, first, Texts(first)), Variant::Text(""));
+  // What the console and the alarms keep of it.
+  accountSet_.Exec("update ta_tablename set l_picture = 490, l_number = 77 where l_id = $1", {id});
   treequerysql::TreeQueryDesign second = Design({NameRow(1), NumberRow(2, "购入")}, {Purchases(2)});
   second.treeName = "产品";
   second.treeDetailField = -1;  // the field list's "no choice"
   EXPECT_EQ(Alter(queries, id, second, Texts(second)), Variant());
   EXPECT_FALSE(queries.Failed());
-  EXPECT_EQ(Query("select l_name, l_extern, l_TreeID from ta_tablename where l_id = $1", {id}),
-            Lines{Row("新", "新模块", "null")});
+  // The row stays: renamed, moved, its tree, picture, place, print options and alarm kept.
+  EXPECT_EQ(Query("select l_name, l_extern, l_TreeID, l_picture, l_number, IsDoublePrint,"
+                  " l_warn from ta_tablename where l_id = $1",
+                  {id}),
+            Lines{Row("新", "新模块", 8, 490, 77, "双", 1)});
   EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
                   " order by l_number",
                   {id}),

@@ -1,0 +1,463 @@
+// Designers' modifications in place: the definition keeps its id, its field ids and the rows
+// stored in it wherever they carry over; what they cannot carry is named before anything changes,
+// and what would break stock, orders, lookups or queries is refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "common/PackedGrid.h"
+#include "server/base/IShowTable.h"
+#include "server/bills/ICreateDD.h"
+#include "tests/support/DefinitionsFixture.h"
+
+namespace koval::test {
+namespace {
+
+// A stored field as a designer shows it, and the text row it sends for it.
+struct Field {
+  int32_t id = 0;  // 0: a new field
+  std::string name, type = "字符型", width = "80", align = "居左";
+  std::string total = "0", thousands = "0", tid, lid, formula, derive = "0", tree = "0";
+  std::string isNull = "允许为空", change = "跟着源改变", discount = "否";
+  std::string treeShow = "0";
+
+  std::string BodyRow() const {
+    return Cells({name, type, width, align, total, thousands, tid, lid, formula, derive, tree,
+                  isNull, change, discount});
+  }
+  std::string BasicRow() const { return Cells({name, type, width, align}); }
+  std::string TreeRow() const { return Cells({name, type, width, align, tid, lid, treeShow}); }
+  static std::string Cells(const std::vector<std::string>& cells) {
+    std::string row;
+    for (const std::string& cell : cells) row += cell + "\t";
+    return row + "\t;";
+  }
+};
+
+struct HeadField {
+  int32_t id = 0;
+  std::string state, station, name, control, tid, lid, isNull;
+  std::string Row() const {
+    return Field::Cells({state, station, name, control, tid, lid, isNull});
+  }
+};
+
+std::string TypeWord(const std::string& sql) {
+  if (sql == "int") return "整数型";
+  if (sql == "float") return "浮点型";
+  if (sql == "datetime") return "日期型";
+  return "字符型";
+}
+std::string AlignWord(const std::string& code) {
+  return code == "4" ? "居中" : code == "7" ? "居右" : "居左";
+}
+
+class ModifyDefinitionTest : public DefinitionsFixture {
+ protected:
+  // The fields of a table as a designer loads them.
+  std::vector<Field> Fields(int32_t table) {
+    std::vector<Field> fields;
+    for (const std::string& line :
+         Query("select l_id || '|' || L_FliedName || '|' || L_FliedDataType || '|' || l_width"
+               " || '|' || l_align || '|' || coalesce(l_istotal, 0) || '|' ||"
+               " coalesce(l_isbit, 0) || '|' || coalesce(l_tableSouceID, 0) || '|' ||"
+               " coalesce(l_FliedID, 0) || '|' || coalesce(l_Formula, '') || '|' ||"
+               " coalesce(l_isDerive, 0) || '|' || coalesce(L_Tree, 0) || '|' ||"
+               " coalesce(l_isnull, 0) || '|' || coalesce(l_isVar, 0) || '|' ||"
+               " coalesce(l_isdiscount, 0) || '|' || coalesce(l_isTreeShow, 0)"
+               " from ta_tablestruct where L_tablenameID = $1 order by l_number",
+               {table})) {
+      const std::vector<std::string> c = Cells(line);
+      Field f{.id = std::stoi(c[0]),
+              .name = c[1],
+              .type = TypeWord(c[2]),
+              .width = c[3],
+              .align = AlignWord(c[4]),
+              .total = c[5],
+              .thousands = c[6],
+              .tid = c[7] == "0" ? "" : c[7],
+              .lid = c[8] == "0" ? "" : c[8],
+              .formula = c[9],
+              .derive = c[10],
+              .tree = c[11],
+              .isNull = c[12] == "1" ? "不允许为空" : "允许为空",
+              .change = c[13] == "1" ? "不改变" : "跟着源改变",
+              .discount = c[14] == "1" ? "是" : "否",
+              .treeShow = c[15]};
+      fields.push_back(f);
+    }
+    return fields;
+  }
+  std::vector<HeadField> Head(int32_t bill) {
+    std::vector<HeadField> head;
+    for (const std::string& line :
+         Query("select l_id || '|' || l_State || '|' || l_Station || '|' || coalesce(l_Name, '')"
+               " || '|' || coalesce(l_property, '') || '|' || coalesce(l_tableSouceID, 0) || '|'"
+               " || coalesce(l_FliedID, 0) || '|' || coalesce(l_IsNull, 0)"
+               " from ta_billstruct where L_tablenameID = $1 order by l_number",
+               {bill})) {
+      const std::vector<std::string> c = Cells(line);
+      head.push_back({std::stoi(c[0]), c[1], c[2], c[3], c[4], c[5] == "0" ? "" : c[5],
+                      c[6] == "0" ? "" : c[6], c[7] == "1" ? "不允许为空" : "允许为空"});
+    }
+    return head;
+  }
+  static std::string Ids(const std::vector<int32_t>& ids) {
+    std::string text;
+    for (int32_t id : ids) text += S(id) + ",";
+    return text;
+  }
+  // The answer as lines: "1|refusal" or "2|what|rows".
+  static Lines Told(const Variant& answer) {
+    Lines lines;
+    if (auto grid = PackedGrid::FromVariant(answer))
+      for (int r = 0; r < grid->Rows(); ++r)
+        lines.push_back(grid->CellString(r, 0) == "1"
+                            ? "1|" + grid->CellString(r, 1)
+                            : "2|" + grid->CellString(r, 1) + "|" + grid->CellString(r, 2));
+    return lines;
+  }
+
+  // A bill type's modification, asked (apply 0) or made (apply 1); nullopt when the call failed.
+  std::optional<Lines> ModifyBill(int32_t bill, const std::string& name,
+                                  const std::vector<HeadField>& head,
+                                  const std::vector<Field>& body, int apply,
+                                  const std::string& module = "采购管理") {
+    std::string headText, bodyText;
+    std::vector<int32_t> headIds, bodyIds;
+    for (const HeadField& h : head) {
+      headText += h.Row();
+      headIds.push_back(h.id);
+    }
+    for (const Field& f : body) {
+      bodyText += f.BodyRow();
+      bodyIds.push_back(f.id);
+    }
+    auto creator = Creator();
+    const Variant answer =
+        creator->ModifyBill(bill, name, headText, 4, static_cast<int32_t>(body.size()), bodyText,
+                            module, Ids(headIds), Ids(bodyIds), apply);
+    if (creator.Failed()) return std::nullopt;
+    return Told(answer);
+  }
+  std::optional<Lines> ModifyTree(int32_t tree, const std::string& name, int32_t kind,
+                                  const std::vector<Field>& fields,
+                                  const std::vector<Field>& detail, int apply) {
+    std::string text, detailText;
+    std::vector<int32_t> ids, detailIds;
+    for (const Field& f : fields) {
+      text += f.BasicRow();
+      ids.push_back(f.id);
+    }
+    for (const Field& f : detail) {
+      detailText += f.TreeRow();
+      detailIds.push_back(f.id);
+    }
+    auto creator = Creator();
+    const Variant answer =
+        creator->ModifyTable(tree, name, text, kind, static_cast<int32_t>(fields.size()),
+                             detailText, "产品资料", Ids(ids), Ids(detailIds), apply);
+    if (creator.Failed()) return std::nullopt;
+    return Told(answer);
+  }
+
+  // A bill type of the test's own: 备注 (text), 数量, 单位 looked up in 计量单位, 空 (never
+  // filled); two bills stored with 备注, 数量 and 单位 filled.
+  int32_t DesignedBill(const std::string& name) {
+    const int32_t id = NextId("ta_tablename");
+    EXPECT_EQ(
+        Creator()->CreateNewBill(
+            name, "1\t1\t单号\t编辑框\t\t\t允许为空\t\t;", 4, 4,
+            Field{.name = "备注"}.BodyRow() + Field{.name = "数量", .type = "浮点型"}.BodyRow() +
+                Field{.name = "单位", .type = "整数型", .tid = "1", .lid = "1"}.BodyRow() +
+                Field{.name = "空", .type = "浮点型"}.BodyRow(),
+            "采购管理", "", ""),
+        Variant());
+    const std::vector<Field> f = Fields(id + 1);
+    for (int bill = 1; bill <= 2; ++bill) {
+      accountSet_.Exec(
+          "insert into ta_" + S(id) + " (l_billid, l_date, l_Aid) values ($1, now(), 0)", {bill});
+      accountSet_.Exec("insert into ta_" + S(id + 1) + " (l_id, l_billid, l_" + S(f[0].id) +
+                           ", l_" + S(f[1].id) + ", l_" + S(f[2].id) +
+                           ") values (1, $1, $2, 2.5, 1)",
+                       {bill, "x'" + S(bill)});
+    }
+    return id;
+  }
+};
+
+TEST_F(ModifyDefinitionTest, ADeliveredStockBillModifiedKeepsItsIdFieldsAndBills) {
+  // Two receipts stored.
+  const std::vector<Field> body = Fields(15);
+  ASSERT_EQ(body.size(), 5u);
+  for (int bill = 1; bill <= 2; ++bill) {
+    accountSet_.Exec("insert into ta_14 (l_billid, l_date, l_Aid, ll_2) values ($1, now(), 0, 1)",
+                     {bill});
+    accountSet_.Exec(
+        "insert into ta_15 (l_id, l_billid, l_88, l_72, l_75, l_3017, l_2017)"
+        " values (1, $1, 10001, 5 * $1, 1, 3, 15 * $1)",
+        {bill});
+  }
+  const Lines stored = Query("select l_billid, l_88, l_72, l_2017 from ta_15 order by l_billid");
+  std::vector<Field> changed = body;
+  changed[1].width = "120";                            // 数量 wider
+  changed[2].name = "辅助数量";                        // a caption
+  changed[4].align = "居中";                           // an alignment
+  changed[4].thousands = "1";                          // separators
+  changed.push_back({.name = "批号", .width = "60"});  // new columns
+  changed.push_back({.name = "产地", .width = "60"});
+  const std::vector<HeadField> head = Head(14);
+  ASSERT_EQ(ModifyBill(14, "采购入库单", head, changed, 0), Lines{});
+  ASSERT_EQ(ModifyBill(14, "采购入库单", head, changed, 1), Lines{});
+
+  EXPECT_EQ(Query("select l_id || ':' || l_type from ta_tablename where l_name = '采购入库单'"),
+            (Lines{"14:4", "15:5"}));
+  EXPECT_EQ(Query("select l_billid, l_88, l_72, l_2017 from ta_15 order by l_billid"), stored);
+  EXPECT_EQ(Query("select count(*) from ta_14"), Lines{"2"});
+  const std::vector<Field> now = Fields(15);
+  ASSERT_EQ(now.size(), 7u);
+  EXPECT_EQ(now[6].id, now[5].id + 1);
+  for (size_t i = 0; i < body.size(); ++i) EXPECT_EQ(now[i].id, body[i].id) << i;
+  EXPECT_EQ(now[1].width, "120");
+  EXPECT_EQ(now[2].name, "辅助数量");
+  EXPECT_EQ(now[4].align, "居中");
+  EXPECT_EQ(now[4].thousands, "1");
+  EXPECT_EQ(now[4].formula, body[4].formula);
+  EXPECT_EQ(now[5].name, "批号");
+  EXPECT_GT(now[5].id, 2886);
+  // The costing roles stay with their fields.
+  EXPECT_EQ(Query("select l_id || ':' || l_FliedProperty from ta_tablestruct where"
+                  " L_tablenameID = 15 and l_FliedProperty > 0 order by l_id"),
+            (Lines{"72:2", "88:1", "2017:4", "3017:3"}));
+  EXPECT_EQ(
+      Query("select l_cbpeoperty || '|' || l_FliedProperty from ta_tablename where l_id = 15"),
+      Lines{"1|1"});
+  const Lines columns = ColumnsOf("ta_15");
+  EXPECT_EQ(Lines(columns.end() - 2, columns.end()),
+            (Lines{"l_" + S(now[5].id) + " character varying(200)",
+                   "l_" + S(now[6].id) + " character varying(200)"}));
+  EXPECT_EQ(Relations("v", "ta_15"), Lines{"ta_15采购入库单明细"});
+  EXPECT_EQ(Query("select l_" + S(now[5].id) + "_批号 is null from ta_15采购入库单明细 limit 1"),
+            Lines{"t"});
+}
+
+TEST_F(ModifyDefinitionTest, WhatStoredRowsCannotTakeIsNamedAndDoneOnlyWhenApplied) {
+  struct Case {
+    const char* why;
+    std::function<void(std::vector<Field>&)> change;
+    Lines told;
+    // What the rows' first three columns hold afterwards, as text.
+    Lines after;
+  } cases[] = {
+      {"a field holding data removed", [](auto& f) { f.erase(f.begin()); }, {"2|备注|2"}, {}},
+      {"a text field made a number",
+       [](auto& f) { f[0].type = "整数型"; },
+       {"2|备注|2"},
+       {"null|2.5|1", "null|2.5|1"}},
+      {"a number made text keeps its values",
+       [](auto& f) { f[1].type = "字符型"; },
+       {},
+       {"x'1|2.5|1", "x'2|2.5|1"}},
+      {"a lookup into another table",
+       [](auto& f) {
+         f[2].tid = "72";
+         f[2].lid = "3013";
+       },
+       {"2|单位|2"},
+       {"x'1|2.5|null", "x'2|2.5|null"}},
+      {"the field shown of the same table",
+       [](auto& f) { f[2].lid = "2"; },
+       {},
+       {"x'1|2.5|1", "x'2|2.5|1"}},
+      {"a field holding nothing removed",
+       [](auto& f) { f.pop_back(); },
+       {},
+       {"x'1|2.5|1", "x'2|2.5|1"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "单据" + S(++n);
+    const int32_t id = DesignedBill(name);
+    const std::vector<Field> before = Fields(id + 1);
+    std::vector<Field> fields = before;
+    c.change(fields);
+    const std::vector<HeadField> head = Head(id);
+    EXPECT_EQ(ModifyBill(id, name, head, fields, 0), c.told) << c.why;
+    EXPECT_EQ(Fields(id + 1).size(), before.size()) << c.why << ": nothing changed when asked";
+    EXPECT_EQ(ModifyBill(id, name, head, fields, 1), c.told) << c.why;
+    EXPECT_EQ(Query("select count(*) from ta_" + S(id + 1)), Lines{"2"}) << c.why;
+    const std::vector<Field> now = Fields(id + 1);
+    if (c.after.empty()) {
+      EXPECT_EQ(now.size(), before.size() - 1) << c.why;
+      EXPECT_TRUE(Query("select 1 from information_schema.columns where table_name = $1"
+                        " and column_name = $2",
+                        {"ta_" + S(id + 1), "l_" + S(before[0].id)})
+                      .empty())
+          << c.why;
+      continue;
+    }
+    EXPECT_EQ(
+        Query("select coalesce(l_" + S(before[0].id) +
+              "::text, 'null') || '|' ||"
+              " coalesce(l_" +
+              S(before[1].id) +
+              "::text, 'null') || '|' ||"
+              " coalesce(l_" +
+              S(before[2].id) + "::text, 'null') from ta_" + S(id + 1) + " order by l_billid"),
+        c.after)
+        << c.why;
+  }
+}
+
+TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemovedNorRetyped) {
+  struct Case {
+    const char* why;
+    int32_t table;  // a bill's head id, or a tree
+    std::function<void(std::vector<Field>&)> change;
+    std::string refusal;
+  } cases[] = {
+      {"a stock bill's quantity removed", 14, [](auto& f) { f.erase(f.begin() + 1); },
+       "字段'数量'用于库存和成本计算,不能删除!"},
+      {"a stock bill's product made text", 14, [](auto& f) { f[0].type = "字符型"; },
+       "字段'产品'用于库存和成本计算,不能改变它的类型和数据来源!"},
+      {"a product's name removed", 8, [](auto& f) { f.erase(f.begin()); },
+       "字段'品名'是'采购入库单'的数据来源,不能删除!"},
+      {"a product's price removed", 8, [](auto& f) { f.erase(f.begin() + 11); },
+       "字段'价格'被'库存成本表'使用,不能删除!"},
+  };
+  for (const Case& c : cases) {
+    const bool bill = c.table != 8;
+    std::vector<Field> fields = Fields(c.table + 1);
+    c.change(fields);
+    const std::optional<Lines> told =
+        bill ? ModifyBill(c.table, "采购入库单", Head(c.table), fields, 0)
+             : ModifyTree(c.table, "产品资料", 2, Fields(c.table), fields, 0);
+    ASSERT_TRUE(told) << c.why;
+    EXPECT_NE(std::find(told->begin(), told->end(), "1|" + c.refusal), told->end())
+        << c.why << ": " << ::testing::PrintToString(*told);
+    // Applied anyway, the call fails and nothing changes.
+    const size_t before = Fields(c.table + 1).size();
+    messages_.Clear();
+    EXPECT_FALSE(bill ? ModifyBill(c.table, "采购入库单", Head(c.table), fields, 1)
+                      : ModifyTree(c.table, "产品资料", 2, Fields(c.table), fields, 1))
+        << c.why;
+    EXPECT_EQ(Fields(c.table + 1).size(), before) << c.why;
+  }
+}
+
+TEST_F(ModifyDefinitionTest, TheOrdersMadeOnABillFollowItsFields) {
+  accountSet_.Exec("insert into ta_52 (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  accountSet_.Exec(
+      "insert into ta_53 (l_id, l_billid, l_230, l_236, l_239) values (1, 1, 10001, 4, 2)");
+  std::vector<Field> fields = Fields(55);
+  ASSERT_EQ(fields[2].name, "辅数量");
+  fields.erase(fields.begin() + 2);
+  fields.push_back({.name = "批号"});
+  const std::vector<HeadField> head = Head(54);
+  EXPECT_EQ(ModifyBill(54, "销售发货单", head, fields, 0, "销售管理"),
+            Lines{"2|销售订单的辅数量|1"});
+  EXPECT_EQ(ModifyBill(54, "销售发货单", head, fields, 1, "销售管理"),
+            Lines{"2|销售订单的辅数量|1"});
+  const int32_t added = Fields(55).back().id;
+  for (const char* table : {"ta_55", "ta_53"}) {
+    const Lines columns = ColumnsOf(table);
+    EXPECT_NE(
+        std::find(columns.begin(), columns.end(), "l_" + S(added) + " character varying(200)"),
+        columns.end())
+        << table;
+    EXPECT_EQ(std::find(columns.begin(), columns.end(), "l_239 double precision"), columns.end())
+        << table;
+  }
+  EXPECT_EQ(Query("select l_230 || '|' || l_236 from ta_53"), Lines{"10001|4"});
+  EXPECT_EQ(Query("select l_id1 || '|' || l_id2 from ta_tablename where l_id = 52"),
+            Lines{"230|236"});
+}
+
+TEST_F(ModifyDefinitionTest, TreesKeepTheirNodesAndLoseTheirDetailOnlyWhenAsked) {
+  const int32_t tree = NextId("ta_tablename");
+  ASSERT_EQ(
+      Creator()->CreateNewTable("物料", Field{.name = "类别"}.BasicRow(), 2, 1,
+                                Field{.name = "物料名称", .treeShow = "1"}.TreeRow(), "产品资料"),
+      Variant());
+  const int32_t simple = NextId("ta_tablename");
+  ASSERT_EQ(
+      Creator()->CreateNewTable("片区", Field{.name = "名称"}.BasicRow(), 7, 1, "", "基础资料"),
+      Variant());
+  const int32_t list = NextId("ta_tablename");
+  ASSERT_EQ(
+      Creator()->CreateNewTable("等级", Field{.name = "名称"}.BasicRow(), 1, 1, "", "基础资料"),
+      Variant());
+  accountSet_.Exec("insert into ta_" + S(tree) + " (l_id, l_code) values (10000, '001')");
+  accountSet_.Exec("insert into ta_" + S(tree + 1) + " (l_id, l_firstid) values (10001, 10000)");
+  accountSet_.Exec("insert into ta_" + S(list) + " (l_id) values (1)");
+
+  // A tree with detail rows made a simple tree: its detail goes only when applied.
+  std::vector<Field> main = Fields(tree);
+  main[0].width = "40";
+  EXPECT_EQ(ModifyTree(tree, "物料", 7, main, {}, 0), Lines{"2|明细|1"});
+  EXPECT_EQ(Query("select count(*) from ta_" + S(tree + 1)), Lines{"1"});
+  EXPECT_EQ(ModifyTree(tree, "物料", 7, main, {}, 1), Lines{"2|明细|1"});
+  EXPECT_EQ(Query("select l_type || '|' || coalesce(l_tableDetail, 0) from ta_tablename"
+                  " where l_id = $1",
+                  {tree}),
+            Lines{"7|0"});
+  EXPECT_TRUE(ColumnsOf("ta_" + S(tree + 1)).empty());
+  EXPECT_EQ(Query("select count(*) from ta_" + S(tree)), Lines{"1"});
+  EXPECT_EQ(Fields(tree)[0].width, "40");
+
+  // A simple tree whose next id is taken cannot have detail.
+  EXPECT_EQ(ModifyTree(simple, "片区", 2, Fields(simple), {Field{.name = "名称"}}, 0),
+            Lines{"1|'片区'之后的编号已被'等级'占用,不能为它增加明细,请确认新建一棵带明细的树!"});
+
+  // A basic table renamed keeps its rows; its view follows the name.
+  std::vector<Field> grades = Fields(list);
+  grades.push_back({.name = "折扣", .type = "浮点型"});
+  ASSERT_EQ(ModifyTree(list, "客户等级", 1, grades, {}, 1), Lines{});
+  EXPECT_EQ(Query("select count(*) from ta_" + S(list)), Lines{"1"});
+  EXPECT_EQ(Relations("v", "ta_" + S(list)), Lines{"ta_" + S(list) + "客户等级"});
+  EXPECT_EQ(Query("select l_name from ta_tablename where l_id = $1", {list}), Lines{"客户等级"});
+}
+
+// What the client's windows are built from, as a stamp: it changes with the definition's fields,
+// those of its body and those of its source, and is empty once the definition is gone.
+TEST_F(ModifyDefinitionTest, TheStampFollowsWhatAWindowIsBuiltFrom) {
+  const auto stamp = [&](int32_t id) {
+    auto shower = com::CreateInstance<IShowTable>("Billcore.ShowTable");
+    const Variant answer = shower->DefinitionStamp(id);
+    EXPECT_FALSE(shower.Failed());
+    return answer.isString() ? answer.str() : std::string("not a text");
+  };
+  // The delivery (54), the sales order made on it (52), its query (88) and the receipt (14).
+  const std::map<int32_t, std::string> before = {
+      {54, stamp(54)}, {52, stamp(52)}, {88, stamp(88)}, {14, stamp(14)}};
+  for (const auto& [id, text] : before) EXPECT_EQ(text.size(), 32u) << id;
+  std::vector<Field> fields = Fields(55);
+  fields[1].width = "99";
+  ASSERT_EQ(ModifyBill(54, "销售发货单", Head(54), fields, 1, "销售管理"), Lines{});
+  for (int32_t id : {54, 52, 88}) EXPECT_NE(stamp(id), before.at(id)) << id;
+  EXPECT_EQ(stamp(14), before.at(14));
+  EXPECT_EQ(stamp(99999), "");
+}
+
+TEST_F(ModifyDefinitionTest, AnOrderGivenAnotherBillLosesItsOrdersOnlyWhenApplied) {
+  accountSet_.Exec("insert into ta_52 (l_billid, l_date, l_Aid) values (1, now(), 0)");
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 1, 0)), Lines{});
+  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 26, 163, 174, 0, 0)),
+            Lines{"2|订单|1"});
+  EXPECT_EQ(Query("select count(*) from ta_52"), Lines{"1"});
+  EXPECT_EQ(Told(orders->ModifyDD(52, "客户订单", "销售管理", 26, 163, 174, 0, 1)),
+            Lines{"2|订单|1"});
+  EXPECT_FALSE(orders.Failed());
+  EXPECT_EQ(Query("select count(*) from ta_52"), Lines{"0"});
+  EXPECT_EQ(Query("select l_name || '|' || l_sourcetableid || '|' || l_id1 || '|' || l_id2"
+                  " from ta_tablename where l_id in (52, 53) order by l_id"),
+            (Lines{"客户订单|26|163|174", "客户订单|26|163|174"}));
+  const Lines columns = ColumnsOf("ta_53");
+  EXPECT_NE(std::find(columns.begin(), columns.end(), "l_163 integer"), columns.end());
+  EXPECT_NE(std::find(columns.begin(), columns.end(), "l_215 integer"), columns.end());
+}
+
+}  // namespace
+}  // namespace koval::test
