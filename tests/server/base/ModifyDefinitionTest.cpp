@@ -323,15 +323,18 @@ TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemoved
        "字段'产品'用于库存和成本计算,不能改变它的类型和数据来源!"},
       {"a product's name removed", 8, [](auto& f) { f.erase(f.begin()); },
        "字段'品名'是'采购入库单'的数据来源,不能删除!"},
-      {"a product's price removed", 8, [](auto& f) { f.erase(f.begin() + 11); },
-       "字段'价格'被'库存成本表'使用,不能删除!"},
+      // The stock-cost query sums what month-end costing wrote into an issue's cost.
+      {"an issue's cost removed", 26, [](auto& f) { f.pop_back(); },
+       "字段'成本'被'库存成本表'使用,不能删除!"},
   };
   for (const Case& c : cases) {
     const bool bill = c.table != 8;
     std::vector<Field> fields = Fields(c.table + 1);
     c.change(fields);
+    const std::string billName =
+        bill ? Query("select l_name from ta_tablename where l_id = $1", {c.table}).at(0) : "";
     const std::optional<Lines> told =
-        bill ? ModifyBill(c.table, "采购入库单", Head(c.table), fields, 0)
+        bill ? ModifyBill(c.table, billName, Head(c.table), fields, 0)
              : ModifyTree(c.table, "产品资料", 2, Fields(c.table), fields, 0);
     ASSERT_TRUE(told) << c.why;
     EXPECT_NE(std::find(told->begin(), told->end(), "1|" + c.refusal), told->end())
@@ -339,7 +342,7 @@ TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemoved
     // Applied anyway, the call fails and nothing changes.
     const size_t before = Fields(c.table + 1).size();
     messages_.Clear();
-    EXPECT_FALSE(bill ? ModifyBill(c.table, "采购入库单", Head(c.table), fields, 1)
+    EXPECT_FALSE(bill ? ModifyBill(c.table, billName, Head(c.table), fields, 1)
                       : ModifyTree(c.table, "产品资料", 2, Fields(c.table), fields, 1))
         << c.why;
     EXPECT_EQ(Fields(c.table + 1).size(), before) << c.why;
