@@ -7,10 +7,12 @@
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
+#include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Split.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITOldFin.h"
 #include "standins/oldfin/AccessFile.h"
@@ -25,23 +27,6 @@ constexpr size_t kFolderFileLimit = 260;
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 3;
 constexpr int kDirectionColumn = 4;
-
-std::string RemoveCommas(std::string_view text) {
-  std::string plain;
-  for (char c : text)
-    if (c != ',') plain += c;
-  return plain;
-}
-
-std::vector<std::string> SplitTabs(std::string_view piece) {
-  std::vector<std::string> cells;
-  for (size_t tab = piece.find('\t'); tab != std::string_view::npos; tab = piece.find('\t')) {
-    cells.emplace_back(piece.substr(0, tab));
-    piece.remove_prefix(tab + 1);
-  }
-  cells.emplace_back(piece);
-  return cells;
-}
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& file, size_t limit) {
   std::ifstream in(file, std::ios::binary);
@@ -87,7 +72,7 @@ void CostVoucherModel::LoadLines() {
     for (Line& line : Lines) {
       const size_t end = rest.find(kRowEnd);
       if (end == std::string_view::npos) break;
-      const std::vector<std::string> cells = SplitTabs(rest.substr(0, end));
+      const std::vector<std::string> cells = text::SplitAt(rest.substr(0, end), '\t');
       for (size_t c = 0; c < cells.size() && c < line.size(); ++c) line[c] = cells[c];
       rest.remove_prefix(end + kRowEnd.size());
     }
@@ -174,7 +159,7 @@ std::string CostVoucherModel::VoucherText() const {
   for (const Line& line : Lines) {
     for (int c = 0; c < kColumns; ++c) {
       if (c > 0) content += '\t';
-      content += FieldText(c == kAmountColumn ? RemoveCommas(line[c]) : line[c]);
+      content += FieldText(c == kAmountColumn ? MyClass().RemoveCommas(line[c]) : line[c]);
     }
     content += kRowEnd;
   }
