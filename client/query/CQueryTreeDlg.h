@@ -5,6 +5,7 @@
 // controls to the model and shows the model again after each command.
 #include <QButtonGroup>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -81,7 +82,10 @@ class CQueryTreeDlg : public QueryWindow {
   void ShowModel();
   void ShowGrids();
   void ShowTree();
+  // The query's menu as the main view offers it over the window, then the grid's sorting (and
+  // the chart while the module allows it).
   void ShowGridMenu(ui::FlexGrid* view, const QPoint& at);
+  void OnGridMenu(QAction* chosen);
   void TakeWidths();
   int Sort(bool ascending);
   void Highlight(bool detail);
@@ -92,6 +96,10 @@ class CQueryTreeDlg : public QueryWindow {
   QSplitter* splitter_;
   QWidget* conditions_;
   std::vector<QTreeWidgetItem*> treeItems_;
+  QMenu* gridMenu_;
+  QAction* sortAscending_;
+  QAction* sortDescending_;
+  QAction* chart_;
 };
 
 }  // namespace koval::client

@@ -114,15 +114,25 @@ void CQueryTreeDlg::OnTreeRightMarkClicked(int item) {
 }
 
 void CQueryTreeDlg::ShowGridMenu(ui::FlexGrid* view, const QPoint& at) {
-  QMenu menu(this);
-  QAction* ascending = menu.addAction(QStringLiteral("升序排列(&S)"));
-  QAction* descending = menu.addAction(QStringLiteral("降序排列(&J)"));
-  QAction* chart =
-      theApp.ChartCompareFlag != 0 ? menu.addAction(QStringLiteral("图表对比(&P)")) : nullptr;
-  QAction* chosen = menu.exec(view->viewport()->mapToGlobal(at));
-  if (chosen == ascending) OnSortAscending();
-  if (chosen == descending) OnSortDescending();
-  if (chosen && chosen == chart) OnChartDisplay();
+  gridMenu_->clear();
+  if (QMenu* query = HostContextMenu()) {
+    gridMenu_->addActions(query->actions());
+    gridMenu_->addSeparator();
+  }
+  gridMenu_->addActions({sortAscending_, sortDescending_});
+  if (theApp.ChartCompareFlag != 0) gridMenu_->addAction(chart_);
+  gridMenu_->popup(view->viewport()->mapToGlobal(at));
+}
+
+void CQueryTreeDlg::OnGridMenu(QAction* chosen) {
+  if (chosen == sortAscending_)
+    OnSortAscending();
+  else if (chosen == sortDescending_)
+    OnSortDescending();
+  else if (chosen == chart_)
+    OnChartDisplay();
+  else if (const int command = chosen->data().toInt(); command != 0)
+    RunHostCommand(command);
 }
 
 int CQueryTreeDlg::Sort(bool ascending) {

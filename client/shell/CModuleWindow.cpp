@@ -17,14 +17,29 @@ std::map<SystemWindow, ModuleWindowMaker>& SystemMakers() {
   return makers;
 }
 
+CTradedeskView* HostingView(const QWidget& window) {
+  for (QWidget* holder = window.parentWidget(); holder; holder = holder->parentWidget())
+    if (auto* view = dynamic_cast<CTradedeskView*>(holder)) return view;
+  return nullptr;
+}
+
 }  // namespace
 
 void CModuleWindow::CommandStatesChanged() {
-  for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget())
-    if (auto* view = dynamic_cast<CTradedeskView*>(holder)) {
-      view->UpdateCommandStates();
-      return;
-    }
+  if (CTradedeskView* view = HostingView(*this)) view->UpdateCommandStates();
+}
+
+QMenu* CModuleWindow::HostContextMenu() {
+  CTradedeskView* view = HostingView(*this);
+  if (!view || view->CurrentWindow != this) return nullptr;
+  const int popup = view->ContextPopupNumber();
+  if (popup < 1 || popup > static_cast<int>(view->ContextMenu.size())) return nullptr;
+  view->UpdateCommandStates();
+  return view->ContextMenu[popup - 1];
+}
+
+void CModuleWindow::RunHostCommand(int commandId) {
+  if (CTradedeskView* view = HostingView(*this)) view->OnCommand(commandId);
 }
 
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker) {
