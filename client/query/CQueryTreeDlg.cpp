@@ -34,7 +34,6 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
       m_gridDetail(new ui::FlexGrid(this)),
       splitter_(new QSplitter(this)),
       conditions_(new QWidget(this)),
-      gridMenu_(new QMenu(this)),
       sortAscending_(new QAction(QStringLiteral("升序排列(&S)"), this)),
       sortDescending_(new QAction(QStringLiteral("降序排列(&J)"), this)),
       chart_(new QAction(QStringLiteral("图表对比(&P)"), this)) {
@@ -97,7 +96,9 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   sortAscending_->setData(query::command::kSortAscending);
   sortDescending_->setData(query::command::kSortDescending);
   chart_->setData(query::command::kChartCompare);
-  connect(gridMenu_, &QMenu::triggered, this, &CQueryTreeDlg::OnGridMenu);
+  connect(sortAscending_, &QAction::triggered, this, [this] { OnSortAscending(); });
+  connect(sortDescending_, &QAction::triggered, this, [this] { OnSortDescending(); });
+  connect(chart_, &QAction::triggered, this, [this] { OnChartDisplay(); });
   for (ui::FlexGrid* grid : {m_gridSummary, m_gridDetail}) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

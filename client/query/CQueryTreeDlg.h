@@ -3,9 +3,9 @@
 // buttons and the first head condition, the category tree on the left, the summary and detail
 // grids on the right, the painted title. What it does is QueryTreeModel's; this class hands the
 // controls to the model and shows the model again after each command.
+#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
-#include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -85,7 +85,6 @@ class CQueryTreeDlg : public QueryWindow {
   // The query's menu as the main view offers it over the window, then the grid's sorting (and
   // the chart while the module allows it).
   void ShowGridMenu(ui::FlexGrid* view, const QPoint& at);
-  void OnGridMenu(QAction* chosen);
   void TakeWidths();
   int Sort(bool ascending);
   void Highlight(bool detail);
@@ -96,7 +95,6 @@ class CQueryTreeDlg : public QueryWindow {
   QSplitter* splitter_;
   QWidget* conditions_;
   std::vector<QTreeWidgetItem*> treeItems_;
-  QMenu* gridMenu_;
   QAction* sortAscending_;
   QAction* sortDescending_;
   QAction* chart_;

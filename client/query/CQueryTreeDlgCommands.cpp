@@ -1,6 +1,6 @@
 // The tree query window's handlers: each hands the controls to the model, runs the model's
 // command and shows the model again; the dialogs the commands need are opened here.
-#include <QMenu>
+#include <QAction>
 
 #include "client/query/CKcMingXiDlg.h"
 #include "client/query/CMyPictureDlg.h"
@@ -114,25 +114,9 @@ void CQueryTreeDlg::OnTreeRightMarkClicked(int item) {
 }
 
 void CQueryTreeDlg::ShowGridMenu(ui::FlexGrid* view, const QPoint& at) {
-  gridMenu_->clear();
-  if (QMenu* query = HostContextMenu()) {
-    gridMenu_->addActions(query->actions());
-    gridMenu_->addSeparator();
-  }
-  gridMenu_->addActions({sortAscending_, sortDescending_});
-  if (theApp.ChartCompareFlag != 0) gridMenu_->addAction(chart_);
-  gridMenu_->popup(view->viewport()->mapToGlobal(at));
-}
-
-void CQueryTreeDlg::OnGridMenu(QAction* chosen) {
-  if (chosen == sortAscending_)
-    OnSortAscending();
-  else if (chosen == sortDescending_)
-    OnSortDescending();
-  else if (chosen == chart_)
-    OnChartDisplay();
-  else if (const int command = chosen->data().toInt(); command != 0)
-    RunHostCommand(command);
+  QList<QAction*> sorting{sortAscending_, sortDescending_};
+  if (theApp.ChartCompareFlag != 0) sorting.push_back(chart_);
+  PopUpHostMenu(view->viewport()->mapToGlobal(at), sorting);
 }
 
 int CQueryTreeDlg::Sort(bool ascending) {

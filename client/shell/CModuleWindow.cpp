@@ -1,5 +1,6 @@
 #include "client/shell/CModuleWindow.h"
 
+#include <QMenu>
 #include <map>
 
 #include "client/shell/CTradedeskView.h"
@@ -17,6 +18,22 @@ std::map<SystemWindow, ModuleWindowMaker>& SystemMakers() {
   return makers;
 }
 
+// The items of `from`, its submenus' too, as new actions of `to` with the same texts, command ids
+// and enabling.
+void CopyItems(const QMenu& from, QMenu& to) {
+  for (QAction* item : from.actions()) {
+    if (item->isSeparator()) {
+      to.addSeparator();
+    } else if (item->menu()) {
+      CopyItems(*item->menu(), *to.addMenu(item->text()));
+    } else {
+      QAction* copy = to.addAction(item->text());
+      copy->setData(item->data());
+      copy->setEnabled(item->isEnabled());
+    }
+  }
+}
+
 CTradedeskView* HostingView(const QWidget& window) {
   for (QWidget* holder = window.parentWidget(); holder; holder = holder->parentWidget())
     if (auto* view = dynamic_cast<CTradedeskView*>(holder)) return view;
@@ -29,17 +46,23 @@ void CModuleWindow::CommandStatesChanged() {
   if (CTradedeskView* view = HostingView(*this)) view->UpdateCommandStates();
 }
 
-QMenu* CModuleWindow::HostContextMenu() {
+void CModuleWindow::PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own) {
+  // The view's items are copied: an action shown in two menus is carried out by both.
+  auto* menu = new QMenu(this);
+  connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
   CTradedeskView* view = HostingView(*this);
-  if (!view || view->CurrentWindow != this) return nullptr;
-  const int popup = view->ContextPopupNumber();
-  if (popup < 1 || popup > static_cast<int>(view->ContextMenu.size())) return nullptr;
-  view->UpdateCommandStates();
-  return view->ContextMenu[popup - 1];
-}
-
-void CModuleWindow::RunHostCommand(int commandId) {
-  if (CTradedeskView* view = HostingView(*this)) view->OnCommand(commandId);
+  const int popup = view && view->CurrentWindow == this ? view->ContextPopupNumber() : 0;
+  if (popup >= 1 && popup <= static_cast<int>(view->ContextMenu.size())) {
+    view->UpdateCommandStates();
+    CopyItems(*view->ContextMenu[popup - 1], *menu);
+    if (!own.isEmpty()) menu->addSeparator();
+  }
+  menu->addActions(own);
+  connect(menu, &QMenu::triggered, this, [this, own](QAction* chosen) {
+    if (own.contains(chosen)) return;
+    if (CTradedeskView* host = HostingView(*this)) host->OnCommand(chosen->data().toInt());
+  });
+  menu->popup(globalPos);
 }
 
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker) {

@@ -7,6 +7,7 @@
 // module library and every module library builds on its own.
 #include <QWidget>
 
+class QAction;
 class QMenu;
 
 #include <functional>
@@ -51,12 +52,10 @@ class CModuleWindow : public QWidget {
   }
   // Called by a window whose answers above changed, so the main toolbar and menus follow.
   void CommandStatesChanged();
-  // The context menu the main view shows over this window, its commands enabled for it now, for
-  // a control of the window that offers it with items of its own; null when no view hosts the
-  // window or the view shows none over it.
-  QMenu* HostContextMenu();
-  // A command of that menu chosen in the control's menu: the view carries it out as its own.
-  void RunHostCommand(int commandId);
+  // The context menu of a control that has items of its own (`own`, which the control answers):
+  // the items of the menu the main view shows over this window (enabled as there, carried out by
+  // the view), then the control's. Shown at `globalPos` without waiting for the choice.
+  void PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own);
 
   // The save question's "Yes" on this window: false stops the command that asked.
   virtual bool SaveForQuestion() { return true; }
