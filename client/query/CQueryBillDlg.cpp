@@ -2,6 +2,8 @@
 // model. The command handlers are in CQueryBillDlgCommands.cpp.
 #include "client/query/CQueryBillDlg.h"
 
+#include <QTimer>
+
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
@@ -195,6 +197,12 @@ void CQueryBillDlg::ShowProductControls() {
 
 void CQueryBillDlg::ShowGrids() {
   m_grid->Show(&model_.List());
+  // The first screen shows before the run's totals are read; they follow at once.
+  if (model_.List().TotalsPending())
+    QTimer::singleShot(0, this, [this] {
+      model_.FetchRunTotals();
+      m_grid->Refresh();
+    });
   if (model_.SummaryShown()) {
     m_gridDetail->Show(&model_.SummaryRows());
     m_gridDetail->show();
