@@ -18,8 +18,11 @@ std::map<SystemWindow, ModuleWindowMaker>& SystemMakers() {
   return makers;
 }
 
+// Marks the copies of the view's items in a window's menu, which the view carries out.
+constexpr char kHostItem[] = "kovalHostItem";
+
 // The items of `from`, its submenus' too, as new actions of `to` with the same texts, command ids
-// and enabling.
+// and enabling. (An action shown in two menus is carried out by both.)
 void CopyItems(const QMenu& from, QMenu& to) {
   for (QAction* item : from.actions()) {
     if (item->isSeparator()) {
@@ -30,6 +33,7 @@ void CopyItems(const QMenu& from, QMenu& to) {
       QAction* copy = to.addAction(item->text());
       copy->setData(item->data());
       copy->setEnabled(item->isEnabled());
+      copy->setProperty(kHostItem, true);
     }
   }
 }
@@ -47,22 +51,26 @@ void CModuleWindow::CommandStatesChanged() {
 }
 
 void CModuleWindow::PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own) {
-  // The view's items are copied: an action shown in two menus is carried out by both.
-  auto* menu = new QMenu(this);
-  connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+  // One menu for the window's life, made again each time: a menu deleted once it hides could go
+  // while the command it carries out still runs (a dialog's own event loop deletes it).
+  if (!hostMenu_) {
+    hostMenu_ = new QMenu(this);
+    connect(hostMenu_, &QMenu::triggered, this, [this](QAction* chosen) {
+      if (!chosen->property(kHostItem).toBool()) return;
+      if (CTradedeskView* view = HostingView(*this)) view->OnCommand(chosen->data().toInt());
+    });
+  }
+  hostMenu_->clear();
+  for (QMenu* submenu : hostMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete submenu;
   CTradedeskView* view = HostingView(*this);
   const int popup = view && view->CurrentWindow == this ? view->ContextPopupNumber() : 0;
   if (popup >= 1 && popup <= static_cast<int>(view->ContextMenu.size())) {
     view->UpdateCommandStates();
-    CopyItems(*view->ContextMenu[popup - 1], *menu);
-    if (!own.isEmpty()) menu->addSeparator();
+    CopyItems(*view->ContextMenu[popup - 1], *hostMenu_);
+    if (!own.isEmpty()) hostMenu_->addSeparator();
   }
-  menu->addActions(own);
-  connect(menu, &QMenu::triggered, this, [this, own](QAction* chosen) {
-    if (own.contains(chosen)) return;
-    if (CTradedeskView* host = HostingView(*this)) host->OnCommand(chosen->data().toInt());
-  });
-  menu->popup(globalPos);
+  hostMenu_->addActions(own);
+  hostMenu_->popup(globalPos);
 }
 
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker) {

@@ -74,6 +74,9 @@ class CModuleWindow : public QWidget {
   // The window's main grid (control 1007), or null; the view reads the tree query's totals row
   // from it for the cost-to-voucher commands.
   virtual const ui::FlexGrid* MainGrid() const { return nullptr; }
+
+ private:
+  QMenu* hostMenu_ = nullptr;  // PopUpHostMenu's
 };
 
 using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;
