@@ -2,11 +2,10 @@
 // model. The command handlers are in CQueryBillDlgCommands.cpp.
 #include "client/query/CQueryBillDlg.h"
 
-#include <QTimer>
-
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "client/query/FocusWatch.h"
 #include "client/query/QueryViewCommands.h"
