@@ -4,6 +4,8 @@
 //   - the first screen: the model's query command (the right, the waiting program, the first
 //     page of lines laid out, the operation log) against the raw statement reading the same
 //     first lines by the same indexes (the plan of both is printed);
+//   - the totals row the window asks for once the first screen shows: the model's call for the
+//     whole period's totals against the raw statement reading them in one pass;
 //   - every line of the period: the model fetching page after page against one raw statement of
 //     the whole period read row by row;
 //   - the memory the model holds for the lines against the bytes of the rows it shows.
@@ -78,6 +80,20 @@ std::string FirstLines(int lines) {
          std::to_string(lines);
 }
 
+// The totals of the period's lines as one pass reads them: the bills, and the sums of each
+// totalled column's numbers and of their whole parts, summed per bill first.
+std::string Totals(const std::vector<std::string>& columns) {
+  std::string outer = "select count(*)", perBill = "select a.l_billid";
+  for (size_t k = 0; k < columns.size(); ++k) {
+    const std::string number = "coalesce(" + columns[k] + ", 0)::double precision";
+    const std::string n = std::to_string(k);
+    perBill += ", sum(" + number + ") as s" + n + ", sum(trunc(" + number + ")) as w" + n;
+    outer += ", sum(s" + n + "), sum(w" + n + ")";
+  }
+  return outer + " from (" + perBill + kSelect.substr(kSelect.find(" from ta_55 ")) +
+         " group by a.l_billid) as bills";
+}
+
 // The scans of a statement's plan, one line.
 std::string Scans(db::Connection& db, const std::string& sql) {
   std::string scans;
@@ -145,6 +161,12 @@ int main(int argc, char** argv) {
   client::AppSession session;
   client::query::QueryBillModel window(session);
   Open(window);
+  // The query's totalled columns, as the raw totals read them.
+  std::vector<std::string> totalled;
+  for (int c = 2; c < window.Columns().GridCols() - 1; ++c)
+    if (const auto* column = window.Columns().OfGridColumn(c); column && column->total == 1)
+      totalled.push_back("b.l_" + std::to_string(column->fieldId));
+  const std::string totals = Totals(totalled);
   int shown = 0;
   const auto [model, statement] = bench::InTurns(
       15,
@@ -160,6 +182,19 @@ int main(int argc, char** argv) {
       "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
       " (target at most 2)\n",
       model, statement, model / statement);
+  // The totals row after the first screen: the run's totals asked for, against one pass.
+  const int totalRounds = bills >= 1000000 ? 3 : 7;
+  const auto [modelTotals, rawTotals] = bench::InTurns(
+      totalRounds,
+      [&] {
+        if (!window.OnQuery()) Fail("the query was refused");
+        if (!window.FetchRunTotals()) Fail("the totals were refused");
+      },
+      [&] { ReadAll(raw, totals); });
+  std::printf(
+      "the totals row after the first screen (%zu columns, %s):\n  window model %.2f ms with its"
+      " first screen, raw statement %.2f ms (medians of %d rounds in turn)\n",
+      totalled.size(), Scans(raw, totals).c_str(), modelTotals, rawTotals, totalRounds);
   // What the query command is made of besides the first page: the service's page alone; the
   // waiting program started, left running while a page is read, and ended, beyond that time;
   // and the operation log written.
@@ -186,6 +221,8 @@ int main(int argc, char** argv) {
       waiting - service, logged, service);
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
+  bench::Figure("totals.model", modelTotals, "ms");
+  bench::Figure("totals.raw", rawTotals, "ms");
 
   // Every line: the model's pages against the one statement, side by side.
   const int rounds = bills >= 1000000 ? 2 : 3;

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/text/Trim.h"
+
 namespace koval {
 namespace {
 
@@ -94,6 +96,10 @@ std::string_view PackedGrid::Cell(int row, int column) const {
   int32_t offset = GetInt32(bytes_, entry);
   int32_t length = GetInt32(bytes_, entry + 4);
   return std::string_view(bytes_).substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+}
+
+int32_t PackedGrid::IntCell(int row, int column) const {
+  return text::LeadingInt(Cell(row, column));
 }
 
 bool PackedGrid::IsTight() const {

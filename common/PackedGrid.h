@@ -45,6 +45,9 @@ class PackedGrid {
   // The cell's text; empty for a cell outside the grid.
   std::string_view Cell(int row, int column) const;
   std::string CellString(int row, int column) const { return std::string(Cell(row, column)); }
+  // The cell's leading integer as the C library reads it (ids and flags come as their texts);
+  // 0 for a cell that starts with none or lies outside the grid.
+  int32_t IntCell(int row, int column) const;
 
   // True when the texts lie back to back right after the entries and fill the buffer, as this
   // system's writer leaves them: tells a grid from other bytes that happen to parse.

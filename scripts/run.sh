@@ -3,7 +3,8 @@
 # FilePath, Pelmarix/ConnectData.ini, Pelmarix/SysParameter/SysSet.DAT), starts the local database
 # server kept in the install folder when no other server is configured, registers the server
 # libraries and the finance program's stand-ins, creates the system database, the first account
-# set and its finance side when they are missing and calls the middle tier once.
+# set, its finance side and the older finance program's side when they are missing and calls the
+# middle tier once.
 #   KOVAL_INSTALL      the install folder (default /var/lib/koval as root, else ~/.local/share/koval)
 #   TOVRANE_REGISTRY   the registry file (default ~/.config/koval/registry.ini)
 set -euo pipefail
@@ -70,6 +71,10 @@ done
 # The finance program's side of account set 1 for this year: its directory entry and its finance
 # database, with the operator 会计 (no password).
 "$bin/makefinancedb"
+# The older finance program that cost to voucher writes into: its folder (oldfinance here), named
+# by its file in the system folder (the programs' own folder), with account set 1 and its ledger
+# of this year.
+"$bin/makeoldfin"
 # The template every new account set is made from, in Pelmarix/data.
 "$bin/maketemplatebackup"
 # The stocktaking terminal's empty dBase file, copied for every export.

@@ -156,6 +156,11 @@ void CBillDlg::CreateControls() {
   m_cellCombo->setEditable(true);
   m_cellCombo->setInsertPolicy(QComboBox::NoInsert);
   m_cellCombo->hide();
+  // The cell's editors stand for the grid: a right click on one offers the bill's menu, which the
+  // window passes on, not the editing menu of a text field.
+  for (QWidget* editor : {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
+                          static_cast<QWidget*>(m_cellCombo->lineEdit())})
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
   // A picture on 20 pixels, its name in the tip: the caption would not fit.
   m_btnProducts =
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);

@@ -1,19 +1,18 @@
 #include "client/finance/CostVoucherModel.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
+#include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Split.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITOldFin.h"
-#include "standins/oldfin/AccessFile.h"
+#include "standins/oldfin/OldFinProgram.h"
 
 namespace koval::client {
 namespace {
@@ -21,27 +20,9 @@ namespace {
 using ui::MessageIcon;
 
 constexpr std::string_view kRowEnd = "\t;";
-constexpr size_t kFolderFileLimit = 260;
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 3;
 constexpr int kDirectionColumn = 4;
-
-std::string RemoveCommas(std::string_view text) {
-  std::string plain;
-  for (char c : text)
-    if (c != ',') plain += c;
-  return plain;
-}
-
-std::vector<std::string> SplitTabs(std::string_view piece) {
-  std::vector<std::string> cells;
-  for (size_t tab = piece.find('\t'); tab != std::string_view::npos; tab = piece.find('\t')) {
-    cells.emplace_back(piece.substr(0, tab));
-    piece.remove_prefix(tab + 1);
-  }
-  cells.emplace_back(piece);
-  return cells;
-}
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& file, size_t limit) {
   std::ifstream in(file, std::ios::binary);
@@ -87,7 +68,7 @@ void CostVoucherModel::LoadLines() {
     for (Line& line : Lines) {
       const size_t end = rest.find(kRowEnd);
       if (end == std::string_view::npos) break;
-      const std::vector<std::string> cells = SplitTabs(rest.substr(0, end));
+      const std::vector<std::string> cells = text::SplitAt(rest.substr(0, end), '\t');
       for (size_t c = 0; c < cells.size() && c < line.size(); ++c) line[c] = cells[c];
       rest.remove_prefix(end + kRowEnd.size());
     }
@@ -101,35 +82,16 @@ void CostVoucherModel::LoadLines() {
 void CostVoucherModel::LoadFinanceAccountSets() {
   AccountSets.clear();
   SelectedAccountSet = -1;
-  const std::optional<std::string> named =
-      ReadWhole(system::SystemFolder() / "sqserver.txt", kFolderFileLimit);
-  if (!named) {
+  const std::optional<std::filesystem::path> folder = oldfin::ProgramFolder(system::SystemFolder());
+  if (!folder) {
     Prompt("请确认是否装有Oxwend财务2.0版本", MessageIcon::Warning);
     return;
   }
-  FinanceFolder = std::string(text::TrimRight(*named));
+  FinanceFolder = folder->string();
   if (FinanceFolder.empty()) return;
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::path(FinanceFolder) / "zwgl", ec))
-    FinanceFolder += "/zwgl";
   try {
-    const oldfin::AccessFile sets = oldfin::AccessFile::Open(
-        std::filesystem::path(FinanceFolder) / "system" / "zt.mdb", /*forWriting=*/false);
-    const oldfin::TableDef& zt = sets.Table("zt");
-    int name = -1, number = -1;
-    for (size_t c = 0; c < zt.columns.size(); ++c) {
-      if (text::EqualsNoCase(zt.columns[c].name, "ztName")) name = static_cast<int>(c);
-      if (text::EqualsNoCase(zt.columns[c].name, "ztNumber")) number = static_cast<int>(c);
-    }
-    if (name < 0 || number < 0) throw oldfin::AccessError("zt.mdb 的账套表不完整");
-    std::vector<oldfin::Row> rows = sets.Rows("zt");
-    std::stable_sort(rows.begin(), rows.end(), [number](const auto& a, const auto& b) {
-      return text::LeadingInt(a[number].value_or("")) < text::LeadingInt(b[number].value_or(""));
-    });
-    for (const oldfin::Row& row : rows) {
-      const std::string setNumber = row[number].value_or("");
-      AccountSets.push_back({setNumber, setNumber + " " + row[name].value_or("")});
-    }
+    for (const oldfin::AccountSet& set : oldfin::AccountSets(*folder))
+      AccountSets.push_back({set.number, set.number + " " + set.name});
   } catch (const oldfin::AccessError& e) {
     Prompt(e.what(), MessageIcon::Warning);
     return;
@@ -174,7 +136,7 @@ std::string CostVoucherModel::VoucherText() const {
   for (const Line& line : Lines) {
     for (int c = 0; c < kColumns; ++c) {
       if (c > 0) content += '\t';
-      content += FieldText(c == kAmountColumn ? RemoveCommas(line[c]) : line[c]);
+      content += FieldText(c == kAmountColumn ? MyClass().RemoveCommas(line[c]) : line[c]);
     }
     content += kRowEnd;
   }
@@ -183,10 +145,8 @@ std::string CostVoucherModel::VoucherText() const {
 
 std::filesystem::path CostVoucherModel::LedgerPath() const {
   const std::optional<Day> login = ParseDay(session_.LoginDate());
-  char year[16];
-  std::snprintf(year, sizeof year, "%04d", login ? login->year : 0);
-  return std::filesystem::path(FinanceFolder) / "Data" /
-         ("zt" + AccountSets[SelectedAccountSet].number) / year / "ly.mdb";
+  return oldfin::LedgerPath(FinanceFolder, AccountSets[SelectedAccountSet].number,
+                            login ? login->year : 0);
 }
 
 bool CostVoucherModel::OnTurnVoucher() {

@@ -3,8 +3,8 @@
 // cost (kind 0) or the sales cost (kind 1) of the working month as a two-line voucher of the
 // older, file-based finance program. The operator completes summary, subject code, direction,
 // operator and supervisor of each line; those entries are kept per kind in a settings file; the
-// finance program's account sets are read from its own files, and the voucher goes to the
-// middle tier's export service, which writes it into the chosen set's ledger.
+// finance program's account sets are asked of the program (standins/oldfin), and the voucher goes
+// to the middle tier's export service, which writes it into the chosen set's ledger.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -32,8 +32,8 @@ class CostVoucherModel {
   void OnInitDialog();
   // The two lines: the saved entries of the kind, the login date and the amount.
   void LoadLines();
-  // The finance program's folder (named by sqserver.txt in the system folder) and its account
-  // sets (system/zt.mdb, table zt).
+  // The finance program's folder, as its file in the system folder names it, and its account
+  // sets.
   void LoadFinanceAccountSets();
 
   // An entry of the operator: columns 1, 2, 5 and 6 take the text without blanks at both ends,

@@ -6,7 +6,6 @@
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/system/ComputerName.h"
-#include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
@@ -22,10 +21,6 @@ bool Create(DispatchDriver& driver, std::string_view progId, const char* failure
   if (driver.CreateDispatch(progId)) return true;
   if (*failure) Prompt(failure, MessageIcon::Error);
   return false;
-}
-
-int32_t IntCell(const PackedGrid& grid, int row, int column) {
-  return text::LeadingInt(grid.Cell(row, column));
 }
 
 std::optional<Day> DayOf(const std::string& text) {
@@ -130,20 +125,20 @@ void FinanceLogin::LoadAccountSets() {
     }
     for (int r = 0; r < sets->Rows() && sets->Columns() >= kAccountSetColumns; ++r) {
       FinanceAccountSetRecord record;
-      record.Code = IntCell(*sets, r, 0);
+      record.Code = sets->IntCell(r, 0);
       record.Name = sets->CellString(r, 1);
       record.Server = sets->CellString(r, 2);
       record.ServerUser = sets->CellString(r, 3);
       // Column 4, a database password, is not kept: no window needs one.
-      record.Number = IntCell(*sets, r, 5);
+      record.Number = sets->IntCell(r, 5);
       record.PeriodStart = sets->CellString(r, 6);
       record.PeriodEnd = sets->CellString(r, 7);
       record.DatabaseName = sets->CellString(r, 8);
       record.Currency = sets->CellString(r, 9);
-      record.Property = IntCell(*sets, r, 10);
+      record.Property = sets->IntCell(r, 10);
       record.Extra = sets->CellString(r, 11);
       record.TradeName = sets->CellString(r, 12);
-      record.Listed = IntCell(*sets, r, 13);
+      record.Listed = sets->IntCell(r, 13);
       if (record.Listed != 0) accountSets_.push_back(std::move(record));
     }
   }
@@ -193,7 +188,7 @@ void FinanceLogin::OnAccountSetChange() {
       operate.Failed() ? std::nullopt : PackedGrid::FromVariant(list);
   if (grid)
     for (int r = 0; r < grid->Rows(); ++r)
-      operators_.push_back({IntCell(*grid, r, 0), grid->CellString(r, 1)});
+      operators_.push_back({grid->IntCell(r, 0), grid->CellString(r, 1)});
 
   const std::optional<PackedGrid> last = LastLogin();
   if (last) {
@@ -249,7 +244,7 @@ void FinanceLogin::OnUserChange() {
     block_.rights = grid->CellString(r, 1);
     rightFrom_ = grid->CellString(r, 2);
     rightTo_ = grid->CellString(r, 3);
-    block_.managerId = IntCell(*grid, r, 4);
+    block_.managerId = grid->IntCell(r, 4);
     block_.managerName = grid->CellString(r, 5);
   }
 }

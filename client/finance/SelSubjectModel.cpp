@@ -5,7 +5,6 @@
 #include "client/shell/CGetSubject.h"
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
-#include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
@@ -45,17 +44,17 @@ void SelSubjectModel::BuildTree(const PackedGrid& answer) {
   std::array<SubjectNode*, kMaxLevels + 1> latest{};
   latest[0] = &root_;
   for (int r = 0; r < answer.Rows(); ++r) {
-    const int level = text::LeadingInt(answer.Cell(r, 0));
+    const int level = answer.IntCell(r, 0);
     if (level < 1 || level > kMaxLevels || !latest[level - 1]) continue;
     const std::string widths = answer.CellString(r, 11);
     std::string code;
     for (int k = 0; k < level; ++k) {
       const int width = k < static_cast<int>(widths.size()) ? widths[k] - '0' : 0;
-      code += CGetSubject::LevelPiece(text::LeadingInt(answer.Cell(r, 2 + k)), width);
+      code += CGetSubject::LevelPiece(answer.IntCell(r, 2 + k), width);
     }
     SubjectNode* parent = latest[level - 1];
     auto node = std::make_unique<SubjectNode>();
-    node->id = text::LeadingInt(answer.Cell(r, 1));
+    node->id = answer.IntCell(r, 1);
     node->text = code + " " + answer.CellString(r, 10);
     node->parent = parent;
     latest[level] = node.get();

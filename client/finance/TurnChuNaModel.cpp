@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
+#include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Split.h"
 #include "platform/text/Trim.h"
 #include "server/period/ITurnVoucher.h"
 
@@ -26,23 +28,6 @@ std::string Quoted(std::string_view text) {
     if (c == '\'') quoted += '\'';
   }
   return quoted + "'";
-}
-
-std::string WithoutCommas(std::string_view text) {
-  std::string plain;
-  for (char c : text)
-    if (c != ',') plain += c;
-  return plain;
-}
-
-std::vector<std::string> SplitTabs(std::string_view line) {
-  std::vector<std::string> cells;
-  for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t')) {
-    cells.emplace_back(line.substr(0, tab));
-    line.remove_prefix(tab + 1);
-  }
-  cells.emplace_back(line);
-  return cells;
 }
 
 }  // namespace
@@ -77,7 +62,7 @@ void TurnChuNaModel::LoadCashierBillTypes() {
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
-    billTypes_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 2)});
+    billTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 2)});
 }
 
 void TurnChuNaModel::LoadLines() {
@@ -85,7 +70,7 @@ void TurnChuNaModel::LoadLines() {
   grid_.clear();
   if (login_.FinanceConnected == 0) return;
   for (const std::string& text : Lines) {
-    std::vector<std::string> cells = SplitTabs(text);
+    std::vector<std::string> cells = text::SplitAt(text, '\t');
     cells.resize(8);
     grid_.push_back(
         {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], 0, 0});
@@ -135,7 +120,7 @@ std::string TurnChuNaModel::CashierLinesText() const {
     text += Quoted(line.billNumber) + "," + Quoted(line.summary) + "," + Quoted(line.party) + ",";
     text += std::to_string(line.subjectId) + ",";
     text += line.direction == kDebit ? "1," : "-1,";
-    text += WithoutCommas(line.amount) + ",";
+    text += MyClass().RemoveCommas(line.amount) + ",";
     text += date + "\t";
   }
   return text;

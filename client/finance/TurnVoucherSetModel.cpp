@@ -26,10 +26,6 @@ constexpr int32_t kNoMaker = -1;
 // Below this a side of the voucher sums to nothing.
 constexpr double kNothing = 0.01;
 
-int32_t IntCell(const PackedGrid& grid, int row, int column) {
-  return text::LeadingInt(grid.Cell(row, column));
-}
-
 std::string Trimmed(const std::string& text) {
   return std::string(text::Trim(text));
 }
@@ -68,7 +64,7 @@ void TurnVoucherSetModel::LoadBillTypes() {
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
-    billTypes_.push_back({IntCell(*grid, r, 0), grid->CellString(r, 1)});
+    billTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 1)});
   if (billTypes_.empty()) return;
   selectedBillType_ = 0;
   BillTableId = billTypes_[0].id;
@@ -88,7 +84,7 @@ void TurnVoucherSetModel::LoadVoucherTypes() {
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
-    voucherTypes_.push_back({IntCell(*grid, r, 0), grid->CellString(r, 2)});
+    voucherTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 2)});
 }
 
 void TurnVoucherSetModel::LoadTemplate() {
@@ -104,17 +100,17 @@ void TurnVoucherSetModel::LoadTemplate() {
     TemplateLine line;
     line.number = grid->CellString(r, 1);
     line.summary = grid->CellString(r, 4);
-    line.subjectId = IntCell(*grid, r, 5);
+    line.subjectId = grid->IntCell(r, 5);
     line.subjectCode = grid->CellString(r, 6);
     line.subjectName = grid->CellString(r, 7);
-    line.debitId = IntCell(*grid, r, 8);
+    line.debitId = grid->IntCell(r, 8);
     line.debitName = grid->CellString(r, 9);
-    line.creditId = IntCell(*grid, r, 10);
+    line.creditId = grid->IntCell(r, 10);
     line.creditName = grid->CellString(r, 11);
     lines_.push_back(std::move(line));
   }
   if (grid->Rows() == 0) return;
-  const int32_t voucherType = IntCell(*grid, 0, 2);
+  const int32_t voucherType = grid->IntCell(0, 2);
   for (size_t i = 0; i < voucherTypes_.size(); ++i)
     if (voucherTypes_[i].id == voucherType) selectedVoucherType_ = static_cast<int>(i);
 }
@@ -179,7 +175,7 @@ std::vector<ListItem> TurnVoucherSetModel::AmountFields() const {
   if (!grid) return {};
   std::vector<ListItem> fields{{0, ""}};
   for (int r = 0; r < grid->Rows(); ++r)
-    fields.push_back({IntCell(*grid, r, 0), grid->CellString(r, 1)});
+    fields.push_back({grid->IntCell(r, 0), grid->CellString(r, 1)});
   return fields;
 }
 
@@ -274,9 +270,9 @@ bool TurnVoucherSetModel::TemplateUnchanged(int32_t tableId) {
   for (int r = 0; same && r < stored->Rows(); ++r) {
     const TemplateLine& line = lines_[r];
     same = stored->CellString(r, 4) == FieldText(line.summary) &&
-           IntCell(*stored, r, 5) == line.subjectId &&
+           stored->IntCell(r, 5) == line.subjectId &&
            stored->CellString(r, 6) == FieldText(line.subjectCode) &&
-           IntCell(*stored, r, 8) == line.debitId && IntCell(*stored, r, 10) == line.creditId;
+           stored->IntCell(r, 8) == line.debitId && stored->IntCell(r, 10) == line.creditId;
   }
   if (!same) Prompt("转凭证设置已改变,请先保存设置!", MessageIcon::Warning);
   return same;

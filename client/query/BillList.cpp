@@ -1,6 +1,7 @@
 #include "client/query/BillList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,6 +55,8 @@ void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, b
   twoHeaderRows_ = twoHeaderRows;
   started_ = false;
   fetch_ = nullptr;
+  fetchTotals_ = nullptr;
+  runTotals_.reset();
   complete_ = true;
   failed_ = false;
   calls_ = 0;
@@ -66,10 +69,12 @@ void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, b
   billCount_ = 0;
 }
 
-void BillList::Start(const QDate& first, const QDate& last, PageFetch fetch) {
+void BillList::Start(const QDate& first, const QDate& last, PageFetch fetch, TotalsFetch totals) {
   layout_.SetRows(layout_.FixedRows());
   started_ = true;
   fetch_ = std::move(fetch);
+  fetchTotals_ = std::move(totals);
+  runTotals_.reset();
   after_.clear();
   complete_ = false;
   failed_ = false;
@@ -112,7 +117,42 @@ bool BillList::FetchPage(int wanted) {
     return false;
   }
   after_ = std::move(place);
-  if (got < lines) Finish();
+  if (got < lines)
+    Finish();
+  else if (runTotals_)
+    LayTotals(runTotals_->first, runTotals_->second);
+  return true;
+}
+
+bool BillList::FetchTotals() {
+  if (!TotalsPending()) return !failed_;
+  const int C = Cols();
+  std::string wanted;
+  std::vector<int> totalled;
+  for (int c = 2; c <= C - 2; ++c)
+    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->total == 1) {
+      totalled.push_back(c);
+      // Grid column c shows the answer's column c + 2.
+      wanted += (wanted.empty() ? "" : ",") + std::to_string(c + 2);
+    }
+  ++calls_;
+  const std::optional<Variant> answer = fetchTotals_ ? fetchTotals_(wanted) : std::nullopt;
+  const std::optional<PackedGrid> grid = answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
+  if (!grid || grid->Rows() != 1 || grid->Columns() != 1 + 2 * static_cast<int>(totalled.size())) {
+    // A failed call ends the run, as a failed page does.
+    failed_ = true;
+    complete_ = true;
+    return false;
+  }
+  std::vector<Sum> sums(C);
+  for (size_t k = 0; k < totalled.size(); ++k) {
+    Sum& sum = sums[totalled[k]];
+    sum.real = std::strtod(grid->CellString(0, 1 + 2 * static_cast<int>(k)).c_str(), nullptr);
+    sum.whole = std::llround(
+        std::strtod(grid->CellString(0, 2 + 2 * static_cast<int>(k)).c_str(), nullptr));
+  }
+  runTotals_.emplace(std::move(sums), grid->IntCell(0, 0));
+  LayTotals(runTotals_->first, runTotals_->second);
   return true;
 }
 
@@ -185,6 +225,11 @@ void BillList::AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t
 void BillList::Finish() {
   complete_ = true;
   if (!started_) return;
+  // Every line is in: the totals are the lines' own, the last bill counted too.
+  LayTotals(sums_, billCount_ + (!lines_.empty() && lines_.back().billId != 0 ? 1 : 0));
+}
+
+void BillList::LayTotals(const std::vector<Sum>& sums, int bills) {
   const int C = Cols();
   totals_.assign(C, std::string());
   if (!columns_.columns.empty()) {
@@ -192,15 +237,14 @@ void BillList::Finish() {
       totals_[1] = "合 计";
     else if (C > 2)
       totals_[2] = "合    计";
-    const int count = billCount_ + (!lines_.empty() && lines_.back().billId != 0 ? 1 : 0);
-    totals_[0] = "共" + std::to_string(count) + "张单据";
+    totals_[0] = "共" + std::to_string(bills) + "张单据";
   }
-  for (int c = 2; c <= C - 2; ++c) {
+  for (int c = 2; c <= C - 2 && c < static_cast<int>(sums.size()); ++c) {
     const ColumnEntry* column = columns_.OfGridColumn(c);
     if (!column || column->total != 1) continue;
     std::string text;
-    if (column->type == 2) text = std::to_string(sums_[c].whole);
-    if (column->type == 3) text = text::Printf("%.8f", sums_[c].real);
+    if (column->type == 2) text = std::to_string(sums[c].whole);
+    if (column->type == 3) text = text::Printf("%.8f", sums[c].real);
     if (column->separator == 1) text = FormatSeparated(text, *column, false);
     totals_[c] = text;
   }
@@ -219,7 +263,7 @@ void BillList::Finish() {
 
 int BillList::Rows() const {
   if (!started_) return layout_.Rows();
-  return FixedRows() + LineCount() + (complete_ && !failed_ ? 1 : 0);
+  return FixedRows() + LineCount() + (TotalsShown() ? 1 : 0);
 }
 
 std::string_view BillList::Text(int row, int col) const {
@@ -227,7 +271,7 @@ std::string_view BillList::Text(int row, int col) const {
   if (col < 0 || col >= Cols()) return {};
   const int line = row - FixedRows();
   if (line < LineCount()) return Field({lines_[line].text, lines_[line].size}, col);
-  if (line == LineCount() && complete_ && !failed_) return totals_[col];
+  if (line == LineCount() && TotalsShown()) return totals_[col];
   return {};
 }
 

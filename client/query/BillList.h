@@ -7,7 +7,10 @@
 // The lines are asked for a page at a time, each page starting after the last line of the one
 // before, and the pages are strung together in the order the service sorts (date first), so the
 // grid shows its first screen after one short call and fetches the rest as the operator
-// scrolls.
+// scrolls. The totals row follows the lines: the lines' own figures once every line is in, and
+// before that the whole run's, which one more call reads in a pass over the period when asked
+// (the window asks as soon as its first screen is shown, so that the screen does not wait for
+// it).
 //
 // A line's cells are kept as one text in blocks that never move, beside its bill number and
 // colour: a million lines take little more than the bytes they show.
@@ -37,12 +40,15 @@ class BillList : public GridRows {
   // The answer (IQueryBill::FillDataPage) for at most `lines` lines after the line `after`
   // names (empty: from the first); nullopt when the call did not complete.
   using PageFetch = std::function<std::optional<Variant>(const std::string& after, int lines)>;
+  // The answer (IQueryBill::FillDataTotals) for the run's answer columns `columns` (an integer
+  // list text); nullopt when the call did not complete.
+  using TotalsFetch = std::function<std::optional<Variant>(const std::string& columns)>;
 
   // The grid as built for the columns: the heading rows of `layout` (LayOutBillQueryGrid) and
   // its totals row with the label, before any run.
   void Reset(const BillQueryColumns& columns, const QueryGrid& layout, bool twoHeaderRows);
   // A new run over the days first to last; the lines go, none is fetched yet.
-  void Start(const QDate& first, const QDate& last, PageFetch fetch);
+  void Start(const QDate& first, const QDate& last, PageFetch fetch, TotalsFetch totals);
   // The widths the operator left on the grid on view.
   void SetColWidth(int col, int twips) { layout_.SetColWidth(col, twips); }
   void SetFixedCols(int cols) { layout_.SetFixedCols(cols); }
@@ -50,8 +56,13 @@ class BillList : public GridRows {
   bool CanFetchMore() const override { return fetch_ && !complete_; }
   int FetchMore(int rows) override;
   void FetchAll();
-  // Every line is in (the totals row with it), or the run stopped on a failed call.
+  // Every line is in, or the run stopped on a failed call.
   bool Complete() const { return complete_; }
+  // Lines are still to come and the whole run's totals have not been asked for.
+  bool TotalsPending() const { return started_ && !complete_ && !runTotals_; }
+  // Asks the service for the whole run's totals and bill count while they are pending; false
+  // when the call failed, which ends the run as a failed page does.
+  bool FetchTotals();
   // The run stopped because a call did not complete; the lines before it stay, without totals.
   bool Failed() const { return failed_; }
 
@@ -107,12 +118,16 @@ class BillList : public GridRows {
   std::string AddAnswer(const Variant& answer, int& lines);
   void AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour);
   void Finish();
+  // The totals row's texts from these sums and count, for its place after the lines so far.
+  void LayTotals(const std::vector<Sum>& sums, int bills);
+  bool TotalsShown() const { return !failed_ && (complete_ || runTotals_); }
 
   BillQueryColumns columns_;
   QueryGrid layout_;  // the heading rows (and, before a run, the totals row)
   bool twoHeaderRows_ = false;
   bool started_ = false;
   PageFetch fetch_;
+  TotalsFetch fetchTotals_;
   std::string after_;
   bool complete_ = true;
   bool failed_ = false;
@@ -124,9 +139,11 @@ class BillList : public GridRows {
   std::string joined_;             // a line's cells as they are joined
   int hiddenPerLine_ = 0;
   std::deque<int32_t> hidden_;  // hiddenPerLine_ values per line
-  std::vector<Sum> sums_;       // per grid column
+  std::vector<Sum> sums_;       // per grid column, of the lines so far
   int billCount_ = 0;
-  std::vector<std::string> totals_;  // the totals row once complete
+  // The whole run's sums and bill count as the service gave them with the first page.
+  std::optional<std::pair<std::vector<Sum>, int>> runTotals_;
+  std::vector<std::string> totals_;  // the totals row, once its figures are known
 };
 
 }  // namespace koval::client::query

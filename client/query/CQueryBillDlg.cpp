@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "client/query/FocusWatch.h"
 #include "client/query/QueryViewCommands.h"
@@ -195,6 +196,12 @@ void CQueryBillDlg::ShowProductControls() {
 
 void CQueryBillDlg::ShowGrids() {
   m_grid->Show(&model_.List());
+  // The first screen shows before the run's totals are read; they follow at once.
+  if (model_.List().TotalsPending())
+    QTimer::singleShot(0, this, [this] {
+      model_.FetchRunTotals();
+      m_grid->Refresh();
+    });
   if (model_.SummaryShown()) {
     m_gridDetail->Show(&model_.SummaryRows());
     m_gridDetail->show();

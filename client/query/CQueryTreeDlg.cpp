@@ -33,7 +33,10 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
       m_gridSummary(new ui::FlexGrid(this)),
       m_gridDetail(new ui::FlexGrid(this)),
       splitter_(new QSplitter(this)),
-      conditions_(new QWidget(this)) {
+      conditions_(new QWidget(this)),
+      sortAscending_(new QAction(QStringLiteral("升序排列(&S)"), this)),
+      sortDescending_(new QAction(QStringLiteral("降序排列(&J)"), this)),
+      chart_(new QAction(QStringLiteral("图表对比(&P)"), this)) {
   setAutoFillBackground(true);
   QPalette look = palette();
   look.setColor(QPalette::Window, kBackground);
@@ -90,6 +93,12 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
           [this](int, int) { OnSummaryGridClick(); });
   connect(m_gridDetail, &QTableWidget::cellClicked, this,
           [this](int, int) { OnDetailGridClick(); });
+  sortAscending_->setData(query::command::kSortAscending);
+  sortDescending_->setData(query::command::kSortDescending);
+  chart_->setData(query::command::kChartCompare);
+  connect(sortAscending_, &QAction::triggered, this, [this] { OnSortAscending(); });
+  connect(sortDescending_, &QAction::triggered, this, [this] { OnSortDescending(); });
+  connect(chart_, &QAction::triggered, this, [this] { OnChartDisplay(); });
   for (ui::FlexGrid* grid : {m_gridSummary, m_gridDetail}) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

@@ -3,6 +3,7 @@
 // buttons and the first head condition, the category tree on the left, the summary and detail
 // grids on the right, the painted title. What it does is QueryTreeModel's; this class hands the
 // controls to the model and shows the model again after each command.
+#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
@@ -81,6 +82,8 @@ class CQueryTreeDlg : public QueryWindow {
   void ShowModel();
   void ShowGrids();
   void ShowTree();
+  // The query's menu as the main view offers it over the window, then the grid's sorting (and
+  // the chart while the module allows it).
   void ShowGridMenu(ui::FlexGrid* view, const QPoint& at);
   void TakeWidths();
   int Sort(bool ascending);
@@ -92,6 +95,9 @@ class CQueryTreeDlg : public QueryWindow {
   QSplitter* splitter_;
   QWidget* conditions_;
   std::vector<QTreeWidgetItem*> treeItems_;
+  QAction* sortAscending_;
+  QAction* sortDescending_;
+  QAction* chart_;
 };
 
 }  // namespace koval::client

@@ -1,6 +1,6 @@
 // The tree query window's handlers: each hands the controls to the model, runs the model's
 // command and shows the model again; the dialogs the commands need are opened here.
-#include <QMenu>
+#include <QAction>
 
 #include "client/query/CKcMingXiDlg.h"
 #include "client/query/CMyPictureDlg.h"
@@ -114,15 +114,9 @@ void CQueryTreeDlg::OnTreeRightMarkClicked(int item) {
 }
 
 void CQueryTreeDlg::ShowGridMenu(ui::FlexGrid* view, const QPoint& at) {
-  QMenu menu(this);
-  QAction* ascending = menu.addAction(QStringLiteral("升序排列(&S)"));
-  QAction* descending = menu.addAction(QStringLiteral("降序排列(&J)"));
-  QAction* chart =
-      theApp.ChartCompareFlag != 0 ? menu.addAction(QStringLiteral("图表对比(&P)")) : nullptr;
-  QAction* chosen = menu.exec(view->viewport()->mapToGlobal(at));
-  if (chosen == ascending) OnSortAscending();
-  if (chosen == descending) OnSortDescending();
-  if (chosen && chosen == chart) OnChartDisplay();
+  QList<QAction*> sorting{sortAscending_, sortDescending_};
+  if (theApp.ChartCompareFlag != 0) sorting.push_back(chart_);
+  PopUpHostMenu(view->viewport()->mapToGlobal(at), sorting);
 }
 
 int CQueryTreeDlg::Sort(bool ascending) {

@@ -139,7 +139,7 @@ void QueryBillModel::StartRun() {
   const std::string filter = HeadFilter();
   const int32_t firstBill = text::LeadingInt(m_strNumberFrom);
   const int32_t lastBill = text::LeadingInt(m_strNumberTo);
-  // Every page of the run asks with the conditions the run started with.
+  // Every call of the run asks with the conditions the run started with.
   auto fetch = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
                 table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds](
                    const std::string& after, int lines) -> std::optional<Variant> {
@@ -150,7 +150,23 @@ void QueryBillModel::StartRun() {
     if (bills.Failed()) return std::nullopt;
     return answer;
   };
-  list_.Start(m_dtStart, m_dtEnd, fetch);
+  auto totals = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
+                 table = m_nSourceTableID, headIds = columns_.headIds,
+                 gridIds = columns_.gridIds](const std::string& columns) -> std::optional<Variant> {
+    auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
+    if (!bills) return std::nullopt;
+    Variant answer = bills->FillDataTotals(begin, end, recorder, firstBill, lastBill, table, filter,
+                                           headIds, gridIds, columns);
+    if (bills.Failed()) return std::nullopt;
+    return answer;
+  };
+  list_.Start(m_dtStart, m_dtEnd, fetch, totals);
+}
+
+bool QueryBillModel::FetchRunTotals() {
+  if (!list_.TotalsPending()) return !list_.Failed();
+  WaitingProgram waiting(session_.SoftPath(), "装载数据");
+  return list_.FetchTotals();
 }
 
 bool QueryBillModel::FetchEverything() {

@@ -83,6 +83,9 @@ class QueryBillModel {
   bool OnQuery();
   // The run: starts fetching the lines and fetches the first screen.
   void RunQuery();
+  // The whole run's totals row for a run longer than its first screen, which the window asks for
+  // once that screen is shown; false when the call failed.
+  bool FetchRunTotals();
   // The refresh command: the query right, the combo rows 1 to 4 refilled (their choice kept),
   // then the query.
   bool OnRefresh();

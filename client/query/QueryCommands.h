@@ -11,6 +11,10 @@ inline constexpr int kSetFixedColumns = 32923;
 inline constexpr int kCopyData = 32912;
 inline constexpr int kStockDetail = 31137;
 inline constexpr int kExtraFilter = 31138;
+// The tree query grids' own items.
+inline constexpr int kSortAscending = 32914;
+inline constexpr int kSortDescending = 32915;
+inline constexpr int kChartCompare = 32922;
 
 // What a query window does with a command it shares with the others.
 enum class Shared { None, Print, Preview, Refresh, Export, Query };

@@ -1,5 +1,6 @@
 #include "client/shell/CModuleWindow.h"
 
+#include <QMenu>
 #include <map>
 
 #include "client/shell/CTradedeskView.h"
@@ -17,14 +18,59 @@ std::map<SystemWindow, ModuleWindowMaker>& SystemMakers() {
   return makers;
 }
 
+// Marks the copies of the view's items in a window's menu, which the view carries out.
+constexpr char kHostItem[] = "kovalHostItem";
+
+// The items of `from`, its submenus' too, as new actions of `to` with the same texts, command ids
+// and enabling. (An action shown in two menus is carried out by both.)
+void CopyItems(const QMenu& from, QMenu& to) {
+  for (QAction* item : from.actions()) {
+    if (item->isSeparator()) {
+      to.addSeparator();
+    } else if (item->menu()) {
+      CopyItems(*item->menu(), *to.addMenu(item->text()));
+    } else {
+      QAction* copy = to.addAction(item->text());
+      copy->setData(item->data());
+      copy->setEnabled(item->isEnabled());
+      copy->setProperty(kHostItem, true);
+    }
+  }
+}
+
+CTradedeskView* HostingView(const QWidget& window) {
+  for (QWidget* holder = window.parentWidget(); holder; holder = holder->parentWidget())
+    if (auto* view = dynamic_cast<CTradedeskView*>(holder)) return view;
+  return nullptr;
+}
+
 }  // namespace
 
 void CModuleWindow::CommandStatesChanged() {
-  for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget())
-    if (auto* view = dynamic_cast<CTradedeskView*>(holder)) {
-      view->UpdateCommandStates();
-      return;
-    }
+  if (CTradedeskView* view = HostingView(*this)) view->UpdateCommandStates();
+}
+
+void CModuleWindow::PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own) {
+  // One menu for the window's life, made again each time: a menu deleted once it hides could go
+  // while the command it carries out still runs (a dialog's own event loop deletes it).
+  if (!hostMenu_) {
+    hostMenu_ = new QMenu(this);
+    connect(hostMenu_, &QMenu::triggered, this, [this](QAction* chosen) {
+      if (!chosen->property(kHostItem).toBool()) return;
+      if (CTradedeskView* view = HostingView(*this)) view->OnCommand(chosen->data().toInt());
+    });
+  }
+  hostMenu_->clear();
+  for (QMenu* submenu : hostMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete submenu;
+  CTradedeskView* view = HostingView(*this);
+  const int popup = view && view->CurrentWindow == this ? view->ContextPopupNumber() : 0;
+  if (popup >= 1 && popup <= static_cast<int>(view->ContextMenu.size())) {
+    view->UpdateCommandStates();
+    CopyItems(*view->ContextMenu[popup - 1], *hostMenu_);
+    if (!own.isEmpty()) hostMenu_->addSeparator();
+  }
+  hostMenu_->addActions(own);
+  hostMenu_->popup(globalPos);
 }
 
 void RegisterModuleWindow(int kind, ModuleWindowMaker maker) {

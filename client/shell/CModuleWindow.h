@@ -7,6 +7,9 @@
 // module library and every module library builds on its own.
 #include <QWidget>
 
+class QAction;
+class QMenu;
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +52,10 @@ class CModuleWindow : public QWidget {
   }
   // Called by a window whose answers above changed, so the main toolbar and menus follow.
   void CommandStatesChanged();
+  // The context menu of a control that has items of its own (`own`, which the control answers):
+  // the items of the menu the main view shows over this window (enabled as there, carried out by
+  // the view), then the control's. Shown at `globalPos` without waiting for the choice.
+  void PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own);
 
   // The save question's "Yes" on this window: false stops the command that asked.
   virtual bool SaveForQuestion() { return true; }
@@ -73,6 +80,9 @@ class CModuleWindow : public QWidget {
   // made again, and saves nothing in the shape it no longer has.
   ModuleRecord Module;
   std::string DefinitionStamp;
+
+ private:
+  QMenu* hostMenu_ = nullptr;  // PopUpHostMenu's
 };
 
 using ModuleWindowMaker = std::function<CModuleWindow*(QWidget* parent)>;

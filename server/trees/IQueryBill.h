@@ -33,6 +33,15 @@ class IQueryBill {
                                const std::string& HeadFilter, const std::string& HeadeID,
                                const std::string& GridID, const std::string& After,
                                int32_t Lines) = 0;
+  // The totals of what FillDataPage pages through, read in one pass over the period: PackedGrid
+  // of one row, the number of bills with a line, then for each column of FillData's answer that
+  // Columns lists (counted from 0, a list of integers) the sum of the numbers its cells show and
+  // the sum of their whole parts. A cell that shows no number counts 0. Empty on failure.
+  virtual Variant FillDataTotals(const std::string& BTime, const std::string& ETime,
+                                 const std::string& SName, int32_t BID, int32_t EID,
+                                 int32_t tableID, const std::string& HeadFilter,
+                                 const std::string& HeadeID, const std::string& GridID,
+                                 const std::string& Columns) = 0;
   // PackedGrid l_id, l_name, l_extern, l_sourcetableid and the source table's name of a
   // definition.
   virtual Variant QueryHead(int32_t tableID) = 0;
@@ -64,6 +73,7 @@ class IQueryBill {
             .Method("FillDataIDDW", 5, &IQueryBill::FillDataIDDW)
             .Method("DWKC_ShowDanJu", 6, &IQueryBill::DWKC_ShowDanJu)
             .Method("FillDataPage", 7, &IQueryBill::FillDataPage)
+            .Method("FillDataTotals", 8, &IQueryBill::FillDataTotals)
             .Build();
     return table;
   }

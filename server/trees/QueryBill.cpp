@@ -69,7 +69,16 @@ struct SelectLists {
   std::vector<std::string> display;  // detail fields
   std::vector<std::string> head;     // head fields
   std::vector<std::string> ids;      // the stored ids of the lookup detail fields
+  // Of the display and head fields, in their order (the statement reads every display field
+  // before the head fields): whether the field holds numbers itself (an int or float field that
+  // looks nothing up).
+  std::vector<bool> numeric;
 };
+
+bool HoldsNumbers(std::string_view dataType) {
+  const std::string_view word = text::Trim(dataType);
+  return text::EqualsNoCase(word, "int") || text::EqualsNoCase(word, "float");
+}
 
 // The chosen fields in one statement: the detail fields (an order's detail table has those of
 // its source bill's), each lookup with the source of the field it shows (a lookup whose shown
@@ -116,8 +125,10 @@ SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
     if (head) {
       lists.head.push_back(sourceTable == 0 ? own
                                             : LookedUp(own, dataType, sourceTable, sourceField));
+      lists.numeric.push_back(sourceTable == 0 && HoldsNumbers(dataType));
       continue;
     }
+    lists.numeric.push_back(sourceTable == 0 && HoldsNumbers(dataType));
     if (sourceTable == 0) {
       lists.display.push_back(own);
       continue;
@@ -138,13 +149,19 @@ SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
   return lists;
 }
 
+// The chosen fields of a list statement; a statement without any is refused.
+SelectLists ChosenFields(db::Connection& db, const BillRange& range, const std::string& headIds,
+                         const std::string& gridIds) {
+  SelectLists lists = ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds));
+  if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
+  return lists;
+}
+
 // The select list of the lines: the fixed columns, the chosen fields, the order columns.
 // Answers how many columns it selects.
 int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
                       const std::string& headIds, const std::string& gridIds, bool secondTag) {
-  const SelectLists lists =
-      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds));
-  if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
+  const SelectLists lists = ChosenFields(db, range, headIds, gridIds);
   s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
   for (const auto* list : {&lists.display, &lists.head, &lists.ids})
     for (const std::string& item : *list) s << ", " << item;
@@ -227,6 +244,50 @@ Variant ListPage(const BillRange& range, const std::string& headIds, const std::
   });
 }
 
+// The answer columns of a line that show the chosen fields start after the bill number, date,
+// serial and audit mark.
+constexpr int kFirstFieldColumn = 4;
+
+// The number a cell of the field shows, as the client reads it from the cell's text: a field of
+// numbers its number, anything else the number its text starts with (its thousands separators
+// taken out), 0 when it starts with none.
+std::string CellNumber(const std::string& field, bool numeric) {
+  if (numeric) return "coalesce(" + field + ", 0)::double precision";
+  return "coalesce(substring(replace(" + field +
+         "::text, ',', '') from '^\\s*([-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:[eE][-+]?[0-9]+)?)')"
+         "::double precision, 0)";
+}
+
+// One pass over the lines, summed per bill first: counting the bills by grouping costs far less
+// than counting distinct numbers, and lets the sums be added in parallel.
+Variant ListTotals(const BillRange& range, const std::string& headIds, const std::string& gridIds,
+                   const std::string& columns) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
+    const SelectLists lists = ChosenFields(db, range, headIds, gridIds);
+    std::vector<std::string> fields = lists.display;
+    fields.insert(fields.end(), lists.head.begin(), lists.head.end());
+    const std::vector<int32_t> wanted =
+        text::Trim(columns).empty() ? std::vector<int32_t>{} : server::ParseIntListText(columns);
+    std::string perBill = "select a.l_billid as bill";
+    std::string outer = "select count(*) filter (where coalesce(bill, 0) <> 0)";
+    for (size_t k = 0; k < wanted.size(); ++k) {
+      const int field = wanted[k] - kFirstFieldColumn;
+      if (field < 0 || field >= static_cast<int>(fields.size()))
+        throw db::Error("合计列不是查询的字段: " + std::to_string(wanted[k]));
+      const std::string number = CellNumber(fields[field], lists.numeric[field]);
+      const std::string n = std::to_string(k);
+      perBill += ", sum(" + number + ") as s" + n + ", sum(trunc(" + number + ")) as w" + n;
+      outer += ", coalesce(sum(s" + n + "), 0), coalesce(sum(w" + n + "), 0)";
+    }
+    Statement s;
+    s << outer << " from (" << perBill;
+    AppendBillsOf(s, range);
+    s << " group by a.l_billid) as bills";
+    db::Recordset rs = s.Run(db);
+    answer = GridFromRecordset(rs, rs.FieldCount(), CellRule::Billcore);
+  });
+}
+
 // The numbers of the bills with a matching line, once each.
 Variant ListBills(const BillRange& range) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
@@ -262,6 +323,14 @@ Variant QueryBill::FillDataPage(const std::string& BTime, const std::string& ETi
                                 int32_t Lines) {
   return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, After,
                   Lines);
+}
+
+Variant QueryBill::FillDataTotals(const std::string& BTime, const std::string& ETime,
+                                  const std::string& SName, int32_t BID, int32_t EID,
+                                  int32_t tableID, const std::string& HeadFilter,
+                                  const std::string& HeadeID, const std::string& GridID,
+                                  const std::string& Columns) {
+  return ListTotals({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, Columns);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,

@@ -17,6 +17,10 @@ class QueryBill final : public com::Component<IQueryBill> {
                        int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,
                        const std::string& HeadeID, const std::string& GridID,
                        const std::string& After, int32_t Lines) override;
+  Variant FillDataTotals(const std::string& BTime, const std::string& ETime,
+                         const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                         const std::string& HeadFilter, const std::string& HeadeID,
+                         const std::string& GridID, const std::string& Columns) override;
   Variant QueryHead(int32_t tableID) override;
   Variant FillDataDW(const std::string& BTime, const std::string& ETime, const std::string& SName,
                      int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,

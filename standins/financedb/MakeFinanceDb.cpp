@@ -23,21 +23,15 @@ int main(int argc, char** argv) {
   if (!install) return 1;
   const server::SystemSettings& settings = install->settings;
   const db::ServerLogin login{install->connectString, settings.user, settings.password};
+  const std::optional<std::string> name =
+      server::ReadAccountSetName("makefinancedb", *install, ztId);
+  if (!name) return 1;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   try {
-    db::Connection system;
-    system.Open(login.connectionString, login.user, login.password);
-    system.SetDefaultDatabase(server::SystemDatabaseName());
-    db::Recordset set =
-        system.Execute("select coalesce(l_ZtName, '') from TZ_ZtInfo where l_ZtID = $1", {ztId});
-    if (set.IsEOF()) {
-      std::fprintf(stderr, "makefinancedb: the system database has no account set %d\n", ztId);
-      return 1;
-    }
-    const financedb::FinanceAccountSet finance{ztId, set.Fields(0).AsText(), settings.service,
-                                               settings.user, local.tm_year + 1900};
+    const financedb::FinanceAccountSet finance{ztId, *name, settings.service, settings.user,
+                                               local.tm_year + 1900};
     const bool made = financedb::MakeFinanceAccountSet(login, finance);
     std::printf("finance database %s %s\n",
                 financedb::FinanceDatabaseName(finance.ztId, finance.year).c_str(),

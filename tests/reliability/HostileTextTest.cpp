@@ -224,6 +224,9 @@ const std::vector<Call> kCalls = {
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "", "100"}},
     {"Billcore.QueryBill.FillDataDW",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72"}},
+    // The columns totalled are numbers of the answer's columns.
+    {"Billcore.QueryBill.FillDataTotals",
+     {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "5"}},
     {"Billcore.QueryBill.FillDataID", {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'"}},
     {"Billcore.QueryBill.FillDataIDDW", {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'"}},
     {"Billcore.QueryBill.DWKC_ShowDanJu", {"0", "50004", "{}", "{}", "1"}},

@@ -23,6 +23,8 @@
 #include "client/query/CFilterDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
+#include "client/shell/CMycombobox.h"
+#include "client/shell/CMyedit.h"
 #include "client/shell/CommandIds.h"
 #include "client/widgets/CXPButton.h"
 #include "platform/com/Object.h"
@@ -174,6 +176,16 @@ class BillTransferTest : public BillViewTest {
   // A row of a picker's list or line grid as drawn, counted from 0.
   static void ClickRow(QAbstractItemView& grid, int row, int col = 1) {
     test::ClickItem(grid, grid.model()->index(row, col));
+  }
+
+  // 引入订单 from the window's menu: the first order of the picker ticked and taken.
+  void ImportFirstOrder() {
+    test::WhenModal<CSelectDingDanDlg>([](CSelectDingDanDlg& picker) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+      ClickRow(*picker.m_grid, 0);
+      test::Click(picker.m_btnOK);
+    });
+    Command("引入订单");
   }
 
   static std::vector<std::string> Listed(const SourcePickModel& picker) {
@@ -593,12 +605,7 @@ TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
   // 引入订单 from the window's menu: the order ticked in the picker and taken.
-  test::WhenModal<CSelectDingDanDlg>([](CSelectDingDanDlg& picker) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
-    ClickRow(*picker.m_grid, 0);
-    test::Click(picker.m_btnOK);
-  });
-  Command("引入订单");
+  ImportFirstOrder();
   ASSERT_EQ(dlg_->Model().DataRowCount(), 1) << ::testing::PrintToString(boxes_->Texts());
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
@@ -909,6 +916,61 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   test::ScrollToEnd(*dlg.m_grid, Qt::Vertical);
   EXPECT_EQ(frozen.verticalScrollBar()->value(), down->maximum());
   EXPECT_EQ(frozen.visualRect(product).top(), dlg.m_grid->visualRect(product).top());
+}
+
+// A right click anywhere on the grid of a bill taken from an order offers the bill's menu: a row
+// whose cell has no editor, a cell whose editor is open (a typed figure, a product's list), the
+// totals row, also while a row's editor is open, and the grid below its rows. Each time the menu
+// is left by Escape and the editor keeps what was typed.
+TEST_F(BillTransferTest, ARightClickAnywhereOnTheBillsGridOffersTheBillsMenu) {
+  SaveOrder({{"螺丝", "10", "2"}});
+  ASSERT_TRUE(OpenWindow());
+  QMenu* billMenu = desk_->View().ContextMenu[dlg_->ContextPopup() - 1];
+  Tool("新建");
+  // The new bill's first product cell is open with its list.
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  struct Place {
+    const char* what;
+    int openRow, openCol;  // a cell clicked first (its editor opens), 0 for none
+    int row, col;          // where the right click goes; row -1: the grid below its rows
+  };
+  const Place plain[] = {{"the product list open on a new bill", 0, 0, 1, kProduct}};
+  const Place taken[] = {
+      {"a product cell taken from the order", 0, 0, 1, kProduct},
+      {"an open quantity cell", 1, kQuantity, 1, kQuantity},
+      {"an open price cell", 1, kPrice, 1, kPrice},
+      {"the totals row", 0, 0, 2, kQuantity},
+      {"the totals row while a cell is open", 1, kQuantity, 2, kAmount},
+      {"below the rows", 0, 0, -1, kProduct},
+  };
+  auto rightClickAt = [&](const Place& place) {
+    SCOPED_TRACE(place.what);
+    if (place.openRow) {
+      ClickCell(place.openRow, place.openCol);
+      ASSERT_TRUE(dlg_->m_cellEdit->isVisible());
+      test::Type("7");
+    }
+    if (place.row < 0) {
+      const QRect last =
+          dlg_->m_Grid->visualItemRect(dlg_->m_Grid->item(dlg_->m_Grid->Rows() - 1, place.col));
+      test::RightClick(dlg_->m_Grid->viewport(), {last.center().x(), last.bottom() + 30});
+    } else {
+      test::RightClickCell(*dlg_->m_Grid, place.row, place.col);
+    }
+    QMenu* shown = test::OpenMenu();
+    EXPECT_EQ(shown, billMenu) << (shown ? shown->title().toStdString() : "no menu");
+    if (shown) test::Press(Qt::Key_Escape);
+    EXPECT_FALSE(test::OpenMenu());
+    if (place.openRow && place.row == place.openRow) {
+      EXPECT_TRUE(dlg_->m_cellEdit->isVisible());
+      EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "7");
+    }
+  };
+  for (const Place& place : plain) rightClickAt(place);
+  ImportFirstOrder();
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 1) << ::testing::PrintToString(boxes_->Texts());
+  for (const Place& place : taken) rightClickAt(place);
+  test::GrabScreen(*dlg_, "bill14_fromOrder_menu");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The cost-to-voucher dialog's model: the older finance program found through its own files, the
+// The cost-to-voucher dialog's model: the older finance program found where it says it is, the
 // entries of the two voucher lines kept per kind, and the voucher written into the ledger of the
 // chosen account set and the login's month.
 #include <cstdlib>
@@ -6,6 +6,7 @@
 
 #include "client/finance/CostVoucherModel.h"
 #include "standins/oldfin/OldFinLedger.h"
+#include "standins/oldfin/OldFinProgram.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -16,28 +17,17 @@ using oldfin::AccessFile;
 
 class CostVoucherModelTest : public FinanceTest {
  protected:
+  // The program set up as its installer does: two account sets, a ledger of the login year for
+  // the second only.
   CostVoucherModelTest() {
-    std::filesystem::create_directories(folder_ / "sys");
-    std::ofstream(folder_ / "sys" / "sqserver.txt") << (folder_ / "program").string() << "\r\n";
-    const std::filesystem::path program = folder_ / "program";
-    std::filesystem::create_directories(program / "system");
-    AccessFile::Create(program / "system" / "zt.mdb",
-                       {{"zt",
-                         {{"ztName", oldfin::ColumnType::Text, 50},
-                          {"ztNumber", oldfin::ColumnType::Text, 10},
-                          {"EnterpriseTag", oldfin::ColumnType::Integer}}}});
-    AccessFile sets = AccessFile::Open(program / "system" / "zt.mdb", /*forWriting=*/true);
-    sets.Insert("zt", {{"ztName", "分店"}, {"ztNumber", "2"}, {"EnterpriseTag", "1"}});
-    sets.Insert("zt", {{"ztName", "总店"}, {"ztNumber", "1"}, {"EnterpriseTag", "1"}});
-    sets.Commit();
-    std::filesystem::create_directories(Ledger("2").parent_path());
-    oldfin::CreateLedger(Ledger("2"));
+    oldfin::Install(folder_ / "sys", folder_ / "program", {"2", "分店"}, kYear);
+    oldfin::Install(folder_ / "sys", folder_ / "program", {"1", "总店"}, kYear + 1);
     setenv("KOVAL_SYSTEM_DIR", (folder_ / "sys").c_str(), 1);
   }
   ~CostVoucherModelTest() override { unsetenv("KOVAL_SYSTEM_DIR"); }
 
   std::filesystem::path Ledger(const std::string& set) const {
-    return folder_ / "program" / "Data" / ("zt" + set) / "2025" / "ly.mdb";
+    return oldfin::LedgerPath(folder_ / "program", set, kYear);
   }
   // Stock moved out of goods into the cost of sales.
   static void Fill(CostVoucherModel& model) {

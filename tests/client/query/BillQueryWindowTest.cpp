@@ -51,6 +51,13 @@ class BillQueryWindowTest : public query::QueryFixture {
   QComboBox* Partner(CQueryBillDlg& window) {
     return qobject_cast<QComboBox*>(test::FieldBeside(window, "购货单位:"));
   }
+  // A data row's cells as shown.
+  static Lines Row(const query::QueryTable& grid, int row) {
+    Lines cells;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+      cells.push_back(Trimmed(grid.model()->index(row, c).data().toString().toStdString()));
+    return cells;
+  }
   // The list's data rows (the totals row included) as shown: the first cells.
   static Lines FirstCells(const query::QueryTable& grid, int col) {
     Lines cells;
@@ -75,16 +82,19 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   EXPECT_EQ(partner, window->m_rows[0].combo);
   EXPECT_EQ(partner->itemText(0).toStdString(), "全部");
 
-  // More lines than the grid shows at once, fewer than the run has.
+  // More lines than the grid shows at once, fewer than the run has; the totals row of the whole
+  // run follows them already.
   model.firstScreenRows = 30;
   desk_->Command(QueryDesk::kQueryCommand);
   EXPECT_FALSE(model.List().Complete());
   const int firstScreen = window->m_grid->ShownRows();
-  EXPECT_EQ(firstScreen, model.List().LineCount());
+  EXPECT_EQ(firstScreen, model.List().LineCount() + 1);
+  EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共28张单据");
+  const Lines firstTotals = Row(*window->m_grid, firstScreen - 1);
   desk_->GrabAtBothSizes("CQueryBillDlg");
 
-  // Ctrl+End in the grid scrolls to the end, which asks for the next lines until the totals row
-  // arrives.
+  // Ctrl+End in the grid scrolls to the end, which asks for the next lines until the run is in;
+  // the totals row stays the same, after the last line.
   test::ClickItem(*window->m_grid, window->m_grid->model()->index(0, 2));
   for (int i = 0; i < 20 && !model.List().Complete(); ++i) {
     test::Press(Qt::Key_End, Qt::ControlModifier);
@@ -92,7 +102,7 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   }
   EXPECT_TRUE(model.List().Complete());
   EXPECT_EQ(window->m_grid->ShownRows(), 56 + 1);
-  EXPECT_EQ(window->m_grid->model()->index(56, 0).data().toString().toStdString(), "共28张单据");
+  EXPECT_EQ(Row(*window->m_grid, 56), firstTotals);
 
   // 乙公司 chosen in the combo and the combo left by Tab: the next query lists its bills only.
   test::ChooseInCombo(*partner, "乙公司");

@@ -141,16 +141,22 @@ TEST_F(QueryBillModelTest, ManyBillsComeAScreenAtATimeInTheOrderOfOneWholeRun) {
   const Lines whole = GridLines(model.List());
   ASSERT_EQ(whole.size(), 1u + 56u + 1u);
 
-  // A screen of ten rows: the run stops after the days that fill it, without totals, and the
-  // rest comes as the grid asks.
+  // A screen of ten rows: the run stops after the days that fill it, and the rest comes as the
+  // grid asks; the totals row the window asks for next follows the first screen, with the whole
+  // run's bill count and sums.
   model.firstScreenRows = 10;
   ASSERT_TRUE(model.OnQuery());
   const BillList& list = model.List();
   EXPECT_FALSE(list.Complete());
   EXPECT_GE(list.LineCount(), 10);
   EXPECT_LT(list.LineCount(), 56);
-  EXPECT_EQ(list.Rows(), list.FixedRows() + list.LineCount());
-  while (model.List().CanFetchMore()) model.List().FetchMore(10);
+  ASSERT_TRUE(model.FetchRunTotals());
+  EXPECT_EQ(list.Rows(), list.FixedRows() + list.LineCount() + 1);
+  EXPECT_EQ(GridLines(list).back(), whole.back());
+  while (model.List().CanFetchMore()) {
+    model.List().FetchMore(10);
+    EXPECT_EQ(GridLines(model.List()).back(), whole.back());
+  }
   EXPECT_EQ(GridLines(model.List()), whole);
   EXPECT_GT(model.List().Calls(), 2);
   EXPECT_EQ(Messages(), Lines{});

@@ -3,6 +3,8 @@
 // chart periods and labels, layout files and print jobs.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 
 #include "client/query/BillList.h"
@@ -148,6 +150,8 @@ class BillListTest : public ::testing::Test {
                                                "30.00000000", "乙公司", "121", "0", "0"}};
   // The pages the list asked for, in order: the place it asked after and the lines.
   std::vector<std::pair<std::string, int>> asked;
+  // The answer columns the list asked the totals of, each time it asked.
+  std::vector<std::string> totalsAsked;
 
   // Answers each page with the lines that follow the place, as the bill-list service does (a
   // place here is the number of lines before it); the call numbered `failing` (from 1) does not
@@ -167,13 +171,36 @@ class BillListTest : public ::testing::Test {
     };
   }
 
-  BillList Run(bool twoHeaderRows, int failing = 0) {
+  // Answers the totals of every line, as the bill-list service does: the bills, then the sum of
+  // each asked column's numbers and of their whole parts; does not complete when `fails`.
+  BillList::TotalsFetch Totals(bool fails = false) {
+    return [this, fails](const std::string& columns) -> std::optional<Variant> {
+      totalsAsked.push_back(columns);
+      if (fails) return std::nullopt;
+      std::set<std::string> bills;
+      for (const auto& line : lines) bills.insert(line[0]);
+      std::vector<std::string> row{std::to_string(bills.size())};
+      for (int column : {5, 6}) {
+        double sum = 0;
+        long long whole = 0;
+        for (const auto& line : lines) {
+          sum += std::stod(line[column]);
+          whole += static_cast<long long>(std::stod(line[column]));
+        }
+        row.push_back(std::to_string(sum));
+        row.push_back(std::to_string(whole));
+      }
+      return Grid(5, {row});
+    };
+  }
+
+  BillList Run(bool twoHeaderRows, int failing = 0, bool totalsFail = false) {
     const BillQueryColumns columns = BuildBillQueryColumns(gridHead, heads, std::nullopt);
     QueryGrid layout;
     LayOutBillQueryGrid(layout, columns, twoHeaderRows);
     BillList list;
     list.Reset(columns, layout, twoHeaderRows);
-    list.Start(QDate(2024, 2, 1), QDate(2024, 2, 29), Service(failing));
+    list.Start(QDate(2024, 2, 1), QDate(2024, 2, 29), Service(failing), Totals(totalsFail));
     return list;
   }
 };
@@ -251,24 +278,37 @@ TEST_F(BillListTest, LinesArrivePageByPageInTheServicesOrder) {
   BillList list = Run(false);
   EXPECT_EQ(list.Rows(), 1);
   EXPECT_TRUE(list.CanFetchMore());
-  // The first screen's worth, and no more.
+  // The first screen's worth, and no more; asked for, the whole run's totals follow it: the
+  // bills, the quantities and the amounts of all 58 lines.
+  const std::string totals = "共58张单据\t\t合    计\t58.00\t116.00\t";
   list.FetchMore(5);
   EXPECT_FALSE(list.Complete());
   EXPECT_EQ(list.LineCount(), 5);
-  EXPECT_EQ(list.Text(list.Rows() - 1, 0).find("共"), std::string_view::npos);
+  EXPECT_TRUE(list.TotalsPending());
+  EXPECT_EQ(list.Rows(), 1 + 5);
+  EXPECT_TRUE(list.FetchTotals());
+  EXPECT_FALSE(list.TotalsPending());
+  EXPECT_EQ(list.Rows(), 1 + 5 + 1);
+  EXPECT_EQ(GridLines(list, 1).back(), totals);
+  EXPECT_EQ(totalsAsked, std::vector<std::string>{"5,6"});
   list.FetchMore(20);
   EXPECT_EQ(list.LineCount(), 25);
+  EXPECT_EQ(GridLines(list, 1).back(), totals);
   list.FetchMore(500);
   ASSERT_TRUE(list.Complete());
   EXPECT_EQ(list.LineCount(), 58);
-  EXPECT_EQ(list.Text(list.Rows() - 1, 0), "共58张单据");
+  EXPECT_EQ(GridLines(list, 1).back(), totals);
   for (int r = 1; r <= 58; ++r) EXPECT_EQ(list.Text(r, 1), std::to_string(r)) << r;
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"", 5}, {"5", 20}, {"25", 500}}));
-  EXPECT_EQ(list.Calls(), 3);
+  // The totals were asked for once.
+  EXPECT_TRUE(list.FetchTotals());
+  EXPECT_EQ(totalsAsked.size(), 1u);
+  EXPECT_EQ(list.Calls(), 4);
 
   // A page that comes back full is followed by one more call, which finds the end.
   lines.resize(50);
   asked.clear();
+  totalsAsked.clear();
   BillList whole = Run(false);
   whole.FetchMore(50);
   EXPECT_FALSE(whole.Complete());
@@ -277,19 +317,33 @@ TEST_F(BillListTest, LinesArrivePageByPageInTheServicesOrder) {
   EXPECT_EQ(whole.LineCount(), 50);
   EXPECT_EQ(asked,
             (std::vector<std::pair<std::string, int>>{{"", 50}, {"50", BillList::kLargestPage}}));
+
+  // A run its first page holds whole totals its own lines and asks for nothing more.
+  lines.resize(3);
+  totalsAsked.clear();
+  BillList short_ = Run(false);
+  short_.FetchMore(50);
+  EXPECT_TRUE(short_.Complete());
+  EXPECT_FALSE(short_.TotalsPending());
+  EXPECT_TRUE(short_.FetchTotals());
+  EXPECT_EQ(GridLines(short_, 1).back(), "共3张单据\t\t合    计\t3.00\t6.00\t");
+  EXPECT_TRUE(totalsAsked.empty());
 }
 
 TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
   struct Case {
     const char* why;
     int failing;
+    bool totalsFail;
     int linesKept;
-  } cases[] = {{"the first page does not complete", 1, 0},
-               {"the second does not: the first page's line stays", 2, 1}};
+  } cases[] = {{"the first page does not complete", 1, false, 0},
+               {"the second does not: the first page's line stays", 2, false, 1},
+               {"the totals do not: the first page's line stays", 0, true, 1}};
   for (const Case& c : cases) {
     asked.clear();
-    BillList list = Run(false, c.failing);
+    BillList list = Run(false, c.failing, c.totalsFail);
     list.FetchMore(1);
+    EXPECT_EQ(list.FetchTotals(), c.failing != 1 && !c.totalsFail) << c.why;
     list.FetchAll();
     EXPECT_TRUE(list.Complete()) << c.why;
     EXPECT_TRUE(list.Failed()) << c.why;

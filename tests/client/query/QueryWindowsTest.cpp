@@ -4,11 +4,18 @@
 // boxes answered by their buttons. Each window is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <algorithm>
+#include <set>
+
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CAccountDetailDlg.h"
 #include "client/query/CFilterDlg.h"
 #include "client/query/CKcMingXiDlg.h"
+#include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
+#include "client/shell/CTradedeskView.h"
+#include "client/shell/CommandIds.h"
 #include "designer/treedesign/TreeQueryConfirm.h"
 #include "server/base/IAccountDetail.h"
 #include "tests/client/query/QueryDesk.h"
@@ -49,6 +56,21 @@ class QueryWindowsTest : public query::QueryFixture {
   static void ClickMark(QTreeWidget& tree, QTreeWidgetItem* item) {
     const QRect row = tree.visualItemRect(item);
     test::Click(tree.viewport(), {row.left() + 10, row.center().y()});
+  }
+  // A ledger of sales amounts by partner (the sales bill's head field 145), "销售账".
+  bool MakeSalesLedger() {
+    auto row = [](const std::string& name, const std::string& type, int width,
+                  const std::string& align, int thousands) {
+      return name + "\t" + type + "\t" + std::to_string(width) + "\t" + align + "\t0\t" +
+             std::to_string(thousands) + "\t0\t0\t\t0\t0\t;";
+    };
+    const std::string head =
+        row("年", "字符型", 40, "居中", 0) + row("月", "字符型", 30, "居中", 0) +
+        row("日", "字符型", 30, "居中", 0) + row("摘要", "字符型", 160, "居左", 0) +
+        row("借方", "浮点型", 90, "居右", 1) + row("余额", "浮点型", 90, "居右", 1);
+    auto ledgers = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
+    return ledgers && ledgers->CreateDetail("销售账", head, 10, 6, "1\t5\t1\t55\t247\t145\t;",
+                                            "查询报表", 145) == Variant();
   }
 };
 
@@ -164,20 +186,7 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
 // its combo and the combo left by Tab runs the book for that partner; a double click on one of
 // its lines opens the bill's card.
 TEST_F(QueryWindowsTest, AccountBookRunsForTheChosenPartnerAndOpensItsBills) {
-  auto row = [](const std::string& name, const std::string& type, int width,
-                const std::string& align, int thousands) {
-    return name + "\t" + type + "\t" + std::to_string(width) + "\t" + align + "\t0\t" +
-           std::to_string(thousands) + "\t0\t0\t\t0\t0\t;";
-  };
-  const std::string head =
-      row("年", "字符型", 40, "居中", 0) + row("月", "字符型", 30, "居中", 0) +
-      row("日", "字符型", 30, "居中", 0) + row("摘要", "字符型", 160, "居左", 0) +
-      row("借方", "浮点型", 90, "居右", 1) + row("余额", "浮点型", 90, "居右", 1);
-  auto ledgers = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
-  ASSERT_TRUE(ledgers);
-  ASSERT_EQ(
-      ledgers->CreateDetail("销售账", head, 10, 6, "1\t5\t1\t55\t247\t145\t;", "查询报表", 145),
-      Variant());
+  ASSERT_TRUE(MakeSalesLedger());
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
   const int32_t second = Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
   // The new module among the operator's rights.
@@ -215,6 +224,83 @@ TEST_F(QueryWindowsTest, AccountBookRunsForTheChosenPartnerAndOpensItsBills) {
   desk.Command(QueryDesk::kQueryCommand);
   EXPECT_EQ(window->Model().m_nConditionID, 7);
   EXPECT_EQ(RowOf(ledger, 6, "30.00"), -1);
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The command ids of a menu and its submenus.
+std::set<int> CommandsOf(const QMenu& menu) {
+  std::set<int> ids;
+  for (QAction* action : menu.actions()) {
+    if (action->menu()) ids.merge(CommandsOf(*action->menu()));
+    if (!action->isSeparator() && action->data().toInt() != 0) ids.insert(action->data().toInt());
+  }
+  return ids;
+}
+
+// A right click on a query window's grid offers the query's menu, the one the main view shows
+// over the window, with every command of it (the stock-cost query's two cost vouchers among
+// them); a tree query's grids add their sorting. Each menu is left by Escape.
+TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  ASSERT_TRUE(MakeSalesLedger());
+  LogInWithEveryRight("赵六");
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CTradedeskView& view = *desk.Frame().View();
+  struct Case {
+    const char* module;
+    std::set<int> own;  // the grid's own commands beside the query's
+  };
+  const std::set<int> sorting{command::kSortAscending, command::kSortDescending};
+  const Case cases[] = {{"销售明细查询", {}}, {"销售账", {}}, {"库存成本表", sorting}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    desk.Open<QWidget>("查询报表", c.module);
+    QWidget* window = view.CurrentWindow;
+    ASSERT_TRUE(window);
+    // The places a person right-clicks: a line of each grid the window shows.
+    std::vector<std::pair<QWidget*, QPoint>> places;
+    if (auto* bills = qobject_cast<CQueryBillDlg*>(window)) {
+      test::ReplaceText(*bills->m_dtStart, "2024-02-01");
+      test::ReplaceText(*bills->m_dtEnd, "2024-02-29");
+      desk.Command(QueryDesk::kQueryCommand);
+      ASSERT_GT(bills->m_grid->model()->rowCount(), 1);
+      places.push_back({bills->m_grid->viewport(),
+                        bills->m_grid->visualRect(bills->m_grid->model()->index(0, 2)).center()});
+    } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
+      TypePeriod(*window, "2024-02-01", "2024-02-29");
+      ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
+      desk.Command(QueryDesk::kQueryCommand);
+      ui::FlexGrid& summary = *tree->m_gridSummary;
+      ASSERT_GT(summary.Rows(), summary.FixedRows());
+      places.push_back({&summary, {}});
+    } else if (auto* book = qobject_cast<CAccountDetailDlg*>(window)) {
+      TypePeriod(*window, "2024-02-01", "2024-02-29");
+      test::Click(test::Button(*book, "明细"));
+      desk.Command(QueryDesk::kQueryCommand);
+      places.push_back({book->m_gridLedger, {}});
+    }
+    ASSERT_EQ(places.size(), 1u);
+    const int popup = view.ContextPopupNumber();
+    ASSERT_GE(popup, 1);
+    std::set<int> expected = CommandsOf(*view.ContextMenu[popup - 1]);
+    expected.insert(c.own.begin(), c.own.end());
+    for (auto [target, at] : places) {
+      if (auto* grid = qobject_cast<ui::FlexGrid*>(target))
+        test::RightClickCell(*grid, grid->FixedRows(), 2);
+      else
+        test::RightClick(target, at);
+      QMenu* menu = test::OpenMenu();
+      ASSERT_TRUE(menu) << "no menu";
+      const std::set<int> offered = CommandsOf(*menu);
+      EXPECT_TRUE(std::includes(offered.begin(), offered.end(), expected.begin(), expected.end()))
+          << ::testing::PrintToString(offered) << " lacks some of "
+          << ::testing::PrintToString(expected);
+      test::GrabScreen(*menu, std::string("QueryGridMenu_") + c.module);
+      test::Press(Qt::Key_Escape);
+      EXPECT_FALSE(test::OpenMenu());
+    }
+  }
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "server/trees/IQueryBill.h"
 #include "tests/support/Command.h"
@@ -318,6 +321,67 @@ TEST_F(QueryBillTest, DocumentsThatMovedAProductInAWarehouse) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected) << c.why;
   }
+}
+
+// The totals of a run are what its lines show, read as the bill query reads its cells: the bills
+// with a line, and for each asked column the sum of its cells' numbers and of their whole parts;
+// a number field's cell is its number, any other the number its text starts with.
+TEST_F(QueryBillTest, TotalsAreTheSumsOfWhatTheLinesShow) {
+  // A product whose name starts with a number: the name column sums it.
+  accountSet_.Exec("insert into ta_9 (l_id, l_firstid, l_20) values (131, 110, '1,234.5克装')");
+  Bill(6, "2024-02-07", 1, 0, "王五", 8, {{131, -2.75, -7.5}, {111, 0.3, 0.1}});
+  struct Case {
+    const char* why;
+    std::string filter, recorder;
+    int32_t first, last;
+  } cases[] = {{"every line", "", "", 0, 0},
+               {"a head and a detail condition", " and ll_1=8 and l_72 > 1", "", 0, 0},
+               {"a recorder and bill numbers", "", "张", 1, 3},
+               {"nothing", " and ll_1=99", "", 0, 0}};
+  // The answer columns of the product, quantity and amount (grid ids 88, 72, 2017).
+  const std::vector<int> columns{4, 5, 6};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Lines lines =
+        GridLines(Queries()->FillData("2024-02-01", "2024-02-29", c.recorder, c.first, c.last,
+                                      kPurchaseRows, c.filter, "", "88,72,2017"));
+    ASSERT_FALSE(lines.empty());
+    std::set<std::string> bills;
+    std::vector<double> sums(columns.size()), wholes(columns.size());
+    for (size_t r = 1; r < lines.size(); ++r) {
+      std::vector<std::string> cells;
+      for (size_t from = 0, bar;; from = bar + 1) {
+        bar = lines[r].find('|', from);
+        cells.push_back(lines[r].substr(from, bar - from));
+        if (bar == std::string::npos) break;
+      }
+      bills.insert(cells[0]);
+      for (size_t k = 0; k < columns.size(); ++k) {
+        std::string cell = cells[columns[k]];
+        std::erase(cell, ',');
+        sums[k] += std::atof(cell.c_str());
+        wholes[k] += static_cast<long long>(std::atof(cell.c_str()));
+      }
+    }
+    const Variant answer =
+        Queries()->FillDataTotals("2024-02-01", "2024-02-29", c.recorder, c.first, c.last,
+                                  kPurchaseRows, c.filter, "", "88,72,2017", "4,5,6");
+    const std::optional<PackedGrid> totals = PackedGrid::FromVariant(answer);
+    ASSERT_TRUE(totals) << (messages_.Count() ? messages_.Messages()[0].text : "");
+    ASSERT_EQ(totals->Rows(), 1);
+    ASSERT_EQ(totals->Columns(), 7);
+    EXPECT_EQ(totals->IntCell(0, 0), static_cast<int32_t>(bills.size()));
+    for (size_t k = 0; k < columns.size(); ++k) {
+      EXPECT_NEAR(std::atof(totals->CellString(0, 1 + 2 * k).c_str()), sums[k], 1e-9) << k;
+      EXPECT_EQ(std::atof(totals->CellString(0, 2 + 2 * k).c_str()), wholes[k]) << k;
+    }
+  }
+  // A column the answer has no field in is refused.
+  messages_.Clear();
+  EXPECT_EQ(Queries()->FillDataTotals("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, "", "",
+                                      "72", "5"),
+            Variant());
+  EXPECT_EQ(messages_.Count(), 1u);
 }
 
 TEST_F(QueryBillTest, MethodsAreReachableByName) {

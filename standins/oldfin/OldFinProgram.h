@@ -1,0 +1,49 @@
+#pragma once
+// The older finance program as the programs that hand it vouchers find it: a file in the system
+// folder (sqserver.txt) names the program's folder, whose subfolder "zwgl" is taken when it has
+// one; the folder keeps the list of the program's account sets (system/zt.mdb, table zt:
+// ztName, ztNumber, EnterpriseTag) and, per account set and year, the ledger the vouchers go
+// into (Data/zt<number>/<year>/ly.mdb, see OldFinLedger.h).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standins/oldfin/AccessFile.h"
+
+namespace koval::oldfin {
+
+struct AccountSet {
+  std::string number;
+  std::string name;
+};
+
+// The program's folder as the file in `systemFolder` names it; nullopt when there is no such
+// file (the program is not installed), an empty path when the file names none.
+std::optional<std::filesystem::path> ProgramFolder(const std::filesystem::path& systemFolder);
+
+// The account sets of the program in `folder`, in the order of their numbers. Throws AccessError
+// when the list cannot be read.
+std::vector<AccountSet> AccountSets(const std::filesystem::path& folder);
+
+// The ledger of an account set and a year.
+std::filesystem::path LedgerPath(const std::filesystem::path& folder, std::string_view number,
+                                 int year);
+
+// The program's folder Install worked in, and what it found missing and made.
+struct Installed {
+  std::filesystem::path folder;
+  bool folderFile = false;
+  bool accountSet = false;
+  bool ledger = false;
+};
+
+// Sets the program up as its own installer and its opening of a year do, keeping whatever is
+// there: the file in `systemFolder` naming `folder` (a program already named there keeps its
+// own folder), the account-set list with `set`, and the set's ledger of `year`. Throws
+// AccessError when a file cannot be made or read.
+Installed Install(const std::filesystem::path& systemFolder, const std::filesystem::path& folder,
+                  const AccountSet& set, int year);
+
+}  // namespace koval::oldfin

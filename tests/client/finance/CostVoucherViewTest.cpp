@@ -1,0 +1,173 @@
+// Cost to voucher as the operator reaches it on an installation the run command made: the month's
+// bills costed and settled, the stock-cost query shown, a right click on its grid, 销售成本转凭证
+// chosen; the dialog lists the older finance program's account set, shows the month's net sales
+// cost as the grid shows it, takes the operator's entries and writes the voucher into the set's
+// ledger of the login's month.
+#include <QTest>
+#include <cstdlib>
+
+#include "client/finance/CTurnVoucherDlg.h"
+#include "client/finance/SettleModel.h"
+#include "client/query/CQueryTreeDlg.h"
+#include "client/shell/CMycombobox.h"
+#include "client/shell/CMyedit.h"
+#include "client/shell/CTamselGrid.h"
+#include "client/shell/MyClass.h"
+#include "client/widgets/CXPButton.h"
+#include "standins/oldfin/OldFinLedger.h"
+#include "standins/oldfin/OldFinProgram.h"
+#include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/client/MainWindowHost.h"
+#include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::client {
+namespace {
+
+class CostVoucherViewTest : public FinanceTest {
+ protected:
+  static constexpr int32_t kStore = 1;
+  static constexpr int32_t kLamp = 50004;
+
+  // The older finance program's side of the set as the run command's makeoldfin makes it, with
+  // the system folder of the test's own. (The run command makes the ledger of this year; the
+  // test's sessions work in the fixture's year.)
+  CostVoucherViewTest() {
+    setenv("KOVAL_SYSTEM_DIR", system_.path().c_str(), 1);
+    int status = 0;
+    const std::string made =
+        test::RunCommand(std::string(KOVAL_MAKEOLDFIN) + " " + std::to_string(ZtId()) + " " +
+                             std::to_string(kYear) + " 2>&1",
+                         status);
+    EXPECT_EQ(status, 0) << made;
+  }
+  ~CostVoucherViewTest() override { unsetenv("KOVAL_SYSTEM_DIR"); }
+
+  // The lines of the ledger's month table: number, summary, subject, direction, amount.
+  Lines LedgerLines(int month) const {
+    const std::optional<std::filesystem::path> folder = oldfin::ProgramFolder(system_.path());
+    if (!folder) return {"no program"};
+    const oldfin::AccessFile ledger = oldfin::AccessFile::Open(
+        oldfin::LedgerPath(*folder, std::to_string(ZtId()), kYear), /*forWriting=*/false);
+    const oldfin::TableDef& table = ledger.Table(oldfin::MonthTable(month));
+    Lines lines;
+    for (const oldfin::Row& row : ledger.Rows(table.name)) {
+      std::string line;
+      for (size_t c = 0; c < row.size(); ++c)
+        for (const char* wanted :
+             {"warrantNumber", "brief", "subjectNumber", "loanTag", "naturalMoney"})
+          if (table.columns[c].name == wanted)
+            line += (line.empty() ? "" : "|") + row[c].value_or("NULL");
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  test::TempFolder system_;
+};
+
+TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLedger) {
+  // June: 10 lamps received at 14, 4 sold; the month costed and settled through the month-end
+  // window's model. The lamp's price is its cost too, so the query reads the same whether it
+  // values the month at prices or at the costs the month end stored: the 4 sold cost 56.
+  Exec("update ta_9 set l_1245 = 14 where l_id = $1", {kLamp});
+  Audit(bills::kPurchaseReceipt,
+        SaveBill(bills::kPurchaseReceipt, "2025-06-02", {{2, std::to_string(kStore)}},
+                 {{{88, std::to_string(kLamp)}, {72, "10"}, {3017, "14"}, {2017, "140"}}}));
+  Audit(bills::kSalesIssue,
+        SaveBill(bills::kSalesIssue, "2025-06-20", {{904, std::to_string(kStore)}},
+                 {{{163, std::to_string(kLamp)}, {174, "4"}}}));
+  SettleModel settle(app_);
+  settle.OnInitDialog();
+  for (int row : {0, 1, 2, 3, 4}) settle.OnClickMonthList(row);
+  ASSERT_TRUE(settle.OnSettle()) << ::testing::PrintToString(Texts());
+  ASSERT_EQ(Query("select l_cb from ta_27"), Lines{"56"});
+
+  const int clerk = client_.AddOperator("赵六", "secret", ",82,");
+  LogIn(kLoginDate, clerk, "secret");
+  test::MessageBoxes boxes;
+  test::MainWindowHost desk;
+  // (The view told as it started that the workstation has no cell-report library.)
+  boxes.Clear();
+  auto* query = desk.OpenModule<CQueryTreeDlg>("库存成本表");
+  ASSERT_TRUE(query);
+  test::ReplaceText(*test::FieldBeside(*query, "显示期间段:"), "2025-06-01");
+  test::ReplaceText(*test::FieldBeside(*query, "至"), "2025-06-30");
+  QTreeWidgetItem* root = query->m_tree->topLevelItem(0);
+  ASSERT_TRUE(root);
+  const QRect rootRow = query->m_tree->visualItemRect(root);
+  test::Click(query->m_tree->viewport(), {rootRow.left() + 10, rootRow.center().y()});
+  desk.ClickTool("显示查询");
+  ui::FlexGrid& grid = *query->m_gridSummary;
+  const int totals = grid.Rows() - 1;
+  ASSERT_GT(totals, grid.FixedRows());
+  // The net sales cost as the grid shows it: the sales cost less the cost of returns.
+  MyClass numbers;
+  auto shown = [&](int column) {
+    return std::atof(numbers.RemoveCommas(grid.TextMatrix(totals, column).toStdString()).c_str());
+  };
+  const std::string net = numbers.FormatDecimal(std::to_string(shown(14) - shown(16)), 2);
+  EXPECT_EQ(net, "56.00");
+
+  // What the operator does in the dialog; it is closed by Escape whatever was found.
+  auto enter = [&](CTurnVoucherDlg& dlg) {
+    EXPECT_EQ(dlg.windowTitle(), "销售成本转凭证");
+    ASSERT_EQ(dlg.AccountSetBox->count(), 1);
+    EXPECT_EQ(dlg.AccountSetBox->currentText().toStdString(), std::to_string(ZtId()) + " 测试账套");
+    for (int line : {1, 2}) {
+      EXPECT_EQ(dlg.Grid->TextMatrix(line, 0).toStdString(), kLoginDate);
+      EXPECT_EQ(dlg.Grid->TextMatrix(line, 3).trimmed().toStdString(), net);
+    }
+    const struct {
+      const char* summary;
+      const char* subject;
+      const char* direction;
+    } entries[] = {{"结转销售成本", "6401", "借"}, {"结转销售成本", "1405", "贷"}};
+    for (int line : {1, 2}) {
+      const auto& entry = entries[line - 1];
+      for (auto [column, text] : {std::pair{1, entry.summary}, std::pair{2, entry.subject},
+                                  std::pair{5, "张会计"}, std::pair{6, "王主管"}}) {
+        test::ClickCell(*dlg.Grid, line, column);
+        ASSERT_TRUE(dlg.TextEdit->isVisible()) << line << "," << column;
+        test::Type(QString::fromUtf8(text));
+      }
+      // The direction chosen in its list box's list by the keys.
+      test::ClickCell(*dlg.Grid, line, 4);
+      ASSERT_TRUE(dlg.DirectionBox->isVisible());
+      ASSERT_TRUE(test::OpenList(*dlg.DirectionBox));
+      test::Press(Qt::Key_Home);
+      for (int down = dlg.DirectionBox->findText(QString::fromUtf8(entry.direction)); down > 0;
+           --down)
+        test::Press(Qt::Key_Down);
+      test::Press(Qt::Key_Return);
+      EXPECT_EQ(dlg.DirectionBox->currentText().toStdString(), entry.direction);
+    }
+    test::ClickCell(*dlg.Grid, 1, 0);
+    test::GrabScreen(dlg, "CTurnVoucherDlg_salesCost");
+    test::Click(dlg.TurnButton);
+  };
+  bool ran = false;
+  test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+    ran = true;
+    test::AwaitActive(dlg);
+    enter(dlg);
+    // A box closed, the dialog takes the keys again, and Escape closes it.
+    test::GiveFocusBackTo(&dlg);
+    test::Press(Qt::Key_Escape);
+  });
+  test::RightClickCell(grid, totals, 2);
+  QMenu* menu = test::OpenMenu();
+  ASSERT_TRUE(menu);
+  test::ChooseInMenu(*menu, "销售成本转凭证");
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(boxes.Texts(), Lines{"转凭证成功!"});
+  EXPECT_EQ(LedgerLines(6),
+            (Lines{"1001|结转销售成本|6401|0|56.00", "1002|结转销售成本|1405|-1|56.00"}));
+}
+
+}  // namespace
+}  // namespace koval::client
