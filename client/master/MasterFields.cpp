@@ -1,7 +1,6 @@
 #include "client/master/MasterFields.h"
 
 #include "common/PackedGrid.h"
-#include "platform/text/Trim.h"
 
 namespace koval::client::master {
 namespace {
@@ -29,10 +28,6 @@ enum HeadColumn {
   kDecimals = 26,
 };
 
-int32_t Number(const PackedGrid& head, int row, int column) {
-  return text::LeadingInt(head.Cell(row, column));
-}
-
 }  // namespace
 
 int32_t TypeCodeOf(std::string_view typeText) {
@@ -46,27 +41,27 @@ FieldList FieldList::FromGridHead(const PackedGrid& head) {
   FieldList list;
   for (int r = 0; r < head.Rows(); ++r) {
     FieldDef field;
-    field.id = Number(head, r, kFieldId);
+    field.id = head.IntCell(r, kFieldId);
     field.caption = head.CellString(r, kCaption);
     field.typeCode = TypeCodeOf(head.Cell(r, kTypeText));
-    field.width = Number(head, r, kWidth);
-    field.align = Number(head, r, kAlign);
-    field.sourceTable = Number(head, r, kSourceTable);
-    field.sourceField = Number(head, r, kSourceField);
-    field.total = Number(head, r, kTotal);
-    field.format = Number(head, r, kFormat);
+    field.width = head.IntCell(r, kWidth);
+    field.align = head.IntCell(r, kAlign);
+    field.sourceTable = head.IntCell(r, kSourceTable);
+    field.sourceField = head.IntCell(r, kSourceField);
+    field.total = head.IntCell(r, kTotal);
+    field.format = head.IntCell(r, kFormat);
     field.formula = head.CellString(r, kFormula);
-    field.derive = Number(head, r, kDerive);
-    field.tree = Number(head, r, kTree);
-    field.var = Number(head, r, kVar);
+    field.derive = head.IntCell(r, kDerive);
+    field.tree = head.IntCell(r, kTree);
+    field.var = head.IntCell(r, kVar);
     field.group = head.CellString(r, kGroup);
-    field.alter = Number(head, r, kAlter);
-    field.decimals = Number(head, r, kDecimals);
+    field.alter = head.IntCell(r, kAlter);
+    field.decimals = head.IntCell(r, kDecimals);
     list.fields.push_back(std::move(field));
     // The single values are the same on every row; the last one stands.
     list.title = head.CellString(r, kTitle);
     list.tableName = head.CellString(r, kTableName);
-    list.declaredCount = Number(head, r, kFieldCount);
+    list.declaredCount = head.IntCell(r, kFieldCount);
   }
   return list;
 }

@@ -7,7 +7,6 @@
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/Trim.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/trees/ITree.h"
 
@@ -17,10 +16,6 @@ namespace {
 constexpr int kPlainColumns = 15;
 // The deepest item level: a detail row below a node of level 6.
 constexpr int kDeepestLevel = 7;
-
-int32_t IntCell(const PackedGrid& grid, int r, int c) {
-  return text::LeadingInt(grid.Cell(r, c));
-}
 
 // Columns of the 19-column detail form and of the 15-column node form.
 constexpr int kDisplay = 9;
@@ -98,16 +93,16 @@ void PickerModel::Load(PackedGrid answer, bool multi) {
   parents[1] = kRoot;
   for (int r = 0; r < count; ++r) {
     PickerRow row;
-    row.nodeId = IntCell(grid, r, 0);
-    row.level = IntCell(grid, r, 1);
-    row.detailId = IntCell(grid, r, 10);
+    row.nodeId = grid.IntCell(r, 0);
+    row.level = grid.IntCell(r, 1);
+    row.detailId = grid.IntCell(r, 10);
     bool detail = false;
     if (plainTree_) {
-      row.leaf = IntCell(grid, r, 12);
+      row.leaf = grid.IntCell(r, 12);
       detail = row.leaf != 0;
       rowIds_.push_back(row.nodeId);
     } else {
-      row.number = IntCell(grid, r, 15);
+      row.number = grid.IntCell(r, 15);
       detail = row.detailId != 0;
       rowIds_.push_back(detail ? row.detailId : row.nodeId);
     }
@@ -380,7 +375,7 @@ PickOutcome PickerModel::Composition(PickResult& out, std::vector<std::string>& 
   if (!components) return PickOutcome::NoAnswer;
   for (int r = 0; r < components->Rows(); ++r) {
     out.names.push_back(components->CellString(r, 0));
-    out.ids.push_back(text::LeadingInt(components->Cell(r, 1)));
+    out.ids.push_back(components->IntCell(r, 1));
     quantities.push_back(components->CellString(r, 2));
   }
   return PickOutcome::Accepted;

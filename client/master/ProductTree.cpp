@@ -6,7 +6,6 @@
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/Trim.h"
 
 namespace koval::client::master {
 namespace {
@@ -25,10 +24,6 @@ enum NodeColumn {
 // The columns of a detail row of FillGrid(detail, 3, …).
 constexpr int kDetailNumber = 2;
 constexpr int kFirstDetailField = 3;
-
-int32_t IntCell(const PackedGrid& grid, int r, int c) {
-  return text::LeadingInt(grid.Cell(r, c));
-}
 
 }  // namespace
 
@@ -67,13 +62,13 @@ bool FitsFieldTexts(std::string_view texts) {
 
 TreeNodeRecord NodeRecordOf(const PackedGrid& nodes, int r) {
   TreeNodeRecord node;
-  node.id = IntCell(nodes, r, kId);
-  node.grade = IntCell(nodes, r, kGrade);
+  node.id = nodes.IntCell(r, kId);
+  node.grade = nodes.IntCell(r, kGrade);
   for (int k = 0; k < TreeNodeRecord::kLevels; ++k)
-    node.levels[static_cast<size_t>(k)] = IntCell(nodes, r, kFirstLevel + k);
+    node.levels[static_cast<size_t>(k)] = nodes.IntCell(r, kFirstLevel + k);
   node.widths = nodes.CellString(r, kStruct);
-  node.isDetail = IntCell(nodes, r, kIsDetail);
-  node.category = IntCell(nodes, r, kType);
+  node.isDetail = nodes.IntCell(r, kIsDetail);
+  node.category = nodes.IntCell(r, kType);
   node.code = nodes.CellString(r, kCode);
   node.name = nodes.CellString(r, kFirstField);
   std::string texts = node.name;
@@ -101,7 +96,7 @@ std::string ShownDetailValue(std::string_view value, const FieldDef& field) {
 
 std::string DetailRowText(const PackedGrid& rows, int r, const std::vector<FieldDef>& fields,
                           bool reformat) {
-  std::string text = " \t" + NumberText(IntCell(rows, r, kDetailNumber));
+  std::string text = " \t" + NumberText(rows.IntCell(r, kDetailNumber));
   for (int c = kFirstDetailField; c < rows.Columns(); ++c) {
     const size_t k = static_cast<size_t>(c - kFirstDetailField);
     const std::string value = rows.CellString(r, c);

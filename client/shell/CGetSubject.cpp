@@ -4,16 +4,11 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
-#include "platform/text/Trim.h"
 
 namespace koval::client {
 namespace {
 
 constexpr int kMaxLevels = 6;
-
-int32_t IntCell(const PackedGrid& grid, int row, int column) {
-  return text::LeadingInt(grid.Cell(row, column));
-}
 
 }  // namespace
 
@@ -40,15 +35,15 @@ void CGetSubject::FillFrom(const PackedGrid& answer) {
   for (int r = 0; r < answer.Rows(); ++r) {
     SubjectRecord record;
     // A subject of more levels than a code can hold is refused, not cut to a wrong code.
-    const int32_t levels = IntCell(answer, r, 0);
+    const int32_t levels = answer.IntCell(r, 0);
     if (levels > kMaxLevels) continue;
     record.levelCount = std::max(levels, 0);
-    record.id = IntCell(answer, r, 1);
-    for (int k = 0; k < kMaxLevels; ++k) record.levelCodes[k] = IntCell(answer, r, 2 + k);
-    record.column8 = IntCell(answer, r, 8);
+    record.id = answer.IntCell(r, 1);
+    for (int k = 0; k < kMaxLevels; ++k) record.levelCodes[k] = answer.IntCell(r, 2 + k);
+    record.column8 = answer.IntCell(r, 8);
     record.name = answer.CellString(r, 10);
     record.levelWidths = answer.CellString(r, 11);
-    record.detail = IntCell(answer, r, 12);
+    record.detail = answer.IntCell(r, 12);
     for (int k = 0; k < record.levelCount; ++k) {
       const int width =
           k < static_cast<int>(record.levelWidths.size()) ? record.levelWidths[k] - '0' : 0;

@@ -5,7 +5,6 @@
 
 #include "client/shell/SystemItems.h"
 #include "client/widgets/ServerObject.h"
-#include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
 
@@ -23,10 +22,6 @@ bool IsTreeQuery(int32_t kind) {
 }
 // A menu separator follows every fifth row of a group's answer, counted over all its rows.
 constexpr int kRowsPerMenuBlock = 5;
-
-int32_t IntCell(const PackedGrid& rows, int row, int column) {
-  return text::LeadingInt(rows.Cell(row, column));
-}
 
 }  // namespace
 
@@ -50,17 +45,17 @@ bool RightsAllow(std::string_view rightsText, int32_t tableId) {
 ModuleRecord ModuleRecordOf(const PackedGrid& rows, int row, int32_t commandId) {
   ModuleRecord record;
   record.CommandId = commandId;
-  record.TableId = IntCell(rows, row, 0);
-  record.Kind = IntCell(rows, row, 2);
-  record.SourceTableId = IntCell(rows, row, 3);
+  record.TableId = rows.IntCell(row, 0);
+  record.Kind = rows.IntCell(row, 2);
+  record.SourceTableId = rows.IntCell(row, 3);
   record.Name = rows.CellString(row, 4);
-  record.DoubleGridHead = IntCell(rows, row, 5);
+  record.DoubleGridHead = rows.IntCell(row, 5);
   record.DoublePrint = rows.CellString(row, 6);
   record.DoublePrintData = rows.CellString(row, 7);
-  record.ShowBom = IntCell(rows, row, 9);
-  record.Warn = IntCell(rows, row, 11);
-  record.SelectDetail = IntCell(rows, row, 12);
-  record.ShowChart = IntCell(rows, row, 13);
+  record.ShowBom = rows.IntCell(row, 9);
+  record.Warn = rows.IntCell(row, 11);
+  record.SelectDetail = rows.IntCell(row, 12);
+  record.ShowChart = rows.IntCell(row, 13);
   return record;
 }
 
@@ -84,9 +79,9 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
     std::vector<int32_t> commands;
     if (std::optional<PackedGrid> rows = modulesOf(group)) {
       for (int r = 0; r < rows->Rows(); ++r) {
-        const int32_t tableId = IntCell(*rows, r, 0);
+        const int32_t tableId = rows->IntCell(r, 0);
         if (!RightsAllow(rightsText, tableId)) continue;
-        if (const int32_t picture = IntCell(*rows, r, 8); picture != 0) {
+        if (const int32_t picture = rows->IntCell(r, 8); picture != 0) {
           items.push_back(rows->CellString(r, 1));
           pictures.push_back(picture);
           commands.push_back(nextCommand);

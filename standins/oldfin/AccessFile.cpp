@@ -11,6 +11,7 @@
 
 #include "platform/text/ControlEscapes.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Split.h"
 #include "platform/text/Trim.h"
 
 namespace koval::oldfin {
@@ -21,16 +22,6 @@ constexpr std::string_view kNull = "\\N";
 
 [[noreturn]] void Fail(const std::string& what) {
   throw AccessError(what);
-}
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t start = 0;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
 }
 
 // Escapes the GBK bytes of a value; the escapes are ASCII, so GBK's second bytes pass through.
@@ -220,8 +211,8 @@ void AccessFile::Parse(const std::string& content) {
       continue;
     }
     if (line.empty()) continue;
-    const std::vector<std::string_view> fields = SplitTabs(line);
-    const Value name = Unescape(fields.size() > 1 ? fields[1] : kNull);
+    const std::vector<std::string> fields = text::SplitAt(line, '\t');
+    const Value name = Unescape(fields.size() > 1 ? std::string_view(fields[1]) : kNull);
     if (!name) Fail("a line without a table name");
     if (fields[0] == "T") {
       Stored& table = tables_[text::AsciiLower(*name)];
