@@ -99,6 +99,7 @@ void CTurnChuNaDlg::OnInitDialog() {
                     {"科目", 1500},
                     {"借贷", 600},
                     {"金额", 1500, ui::FlexGrid::Align::Right}});
+  FitListBoxColumn(*Grid, kDirectionColumn, *DirectionBox);
   WaitCursor cursor;
   model_.OnInitDialog();
   ShowAll();
@@ -141,6 +142,7 @@ void CTurnChuNaDlg::ShowLines() {
                       .arg(Q(line.number), Q(line.billType), Q(line.billNumber), Q(line.summary),
                            Q(line.party), Q(line.subject), Q(line.direction), Q(line.amount)));
   SetRowHeights(*Grid);
+  Grid->FitColumnsToTexts();
   Grid->SetRedraw(true);
   showing_ = false;
 }
@@ -254,6 +256,8 @@ void CTurnChuNaDlg::EndEdit() {
   Grid->SetTextMatrix(row, kPartyColumn, Q(shown.party));
   Grid->SetTextMatrix(row, kSubjectColumn, Q(shown.subject));
   Grid->SetTextMatrix(row, kDirectionColumn, Q(shown.direction));
+  for (int column : {kBillTypeColumn, kSummaryColumn, kPartyColumn, kSubjectColumn})
+    Grid->FitColumnToText(row, column);
 }
 
 void CTurnChuNaDlg::keyPressEvent(QKeyEvent* event) {

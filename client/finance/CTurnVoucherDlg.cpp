@@ -85,6 +85,7 @@ void CTurnVoucherDlg::OnInitDialog() {
                     {"借贷", 50 * 15},
                     {"用户", 60 * 15},
                     {"主管", 60 * 15}});
+  FitListBoxColumn(*Grid, kDirectionColumn, *DirectionBox);
   WaitCursor cursor;
   model_.OnInitDialog();
   AccountSetBox->clear();
@@ -102,6 +103,7 @@ void CTurnVoucherDlg::ShowLines() {
     Grid->AddItem(cells.join('\t'));
   }
   SetRowHeights(*Grid);
+  Grid->FitColumnsToTexts();
 }
 
 void CTurnVoucherDlg::OnSaveSettings() {
@@ -152,6 +154,7 @@ void CTurnVoucherDlg::EndEdit() {
   if (direction && column == kDirectionColumn)
     model_.SetCell(line, column, DirectionBox->currentText().toStdString());
   Grid->SetTextMatrix(line + 1, column, QString::fromStdString(model_.Lines[line][column]));
+  Grid->FitColumnToText(line + 1, column);
 }
 
 void CTurnVoucherDlg::keyPressEvent(QKeyEvent* event) {

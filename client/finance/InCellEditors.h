@@ -3,7 +3,9 @@
 // grid first: a hidden editor that held the focus would pass it on as a Tab does, and the grid
 // would take that for a move to the next cell. They pass Enter and the arrows to their window,
 // which moves the current cell (TakeGridKey).
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QWidget>
 #include <functional>
@@ -18,6 +20,15 @@ inline void HideInCellEditors(QWidget& grid, std::initializer_list<QWidget*> edi
   for (QWidget* editor : editors)
     if (editor->hasFocus()) grid.setFocus();
   for (QWidget* editor : editors) editor->hide();
+}
+
+// A list box that opens in the cells of `column` (its entries added) shows them whole: the column
+// is as wide as the box needs, and the list it opens as wide as its entries ask.
+inline void FitListBoxColumn(ui::FlexGrid& grid, int column, QComboBox& box) {
+  // The box takes the cell less its grid line.
+  const int needed = box.sizeHint().width() + 1;
+  if (grid.ColWidth(column) < needed) grid.SetColWidth(column, needed);
+  box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0));
 }
 
 // What a window does around a key of its grid.

@@ -19,6 +19,7 @@
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -72,9 +73,7 @@ class CostVoucherViewTest : public FinanceTest {
 
 TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLedger) {
   // June: 10 lamps received at 14, 4 sold; the month costed and settled through the month-end
-  // window's model. The lamp's price is its cost too, so the query reads the same whether it
-  // values the month at prices or at the costs the month end stored: the 4 sold cost 56.
-  Exec("update ta_9 set l_1245 = 14 where l_id = $1", {kLamp});
+  // window's model, which stores the 4 sold at their cost of 56.
   Audit(bills::kPurchaseReceipt,
         SaveBill(bills::kPurchaseReceipt, "2025-06-02", {{2, std::to_string(kStore)}},
                  {{{88, std::to_string(kLamp)}, {72, "10"}, {3017, "14"}, {2017, "140"}}}));
@@ -138,7 +137,11 @@ TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLed
       // The direction chosen in its list box's list by the keys.
       test::ClickCell(*dlg.Grid, line, 4);
       ASSERT_TRUE(dlg.DirectionBox->isVisible());
-      ASSERT_TRUE(test::OpenList(*dlg.DirectionBox));
+      // The list box and the list it opens are as wide as their entries need.
+      EXPECT_GE(dlg.DirectionBox->width(), dlg.DirectionBox->sizeHint().width());
+      QAbstractItemView* list = test::OpenList(*dlg.DirectionBox);
+      ASSERT_TRUE(list);
+      EXPECT_GE(list->width(), list->sizeHintForColumn(0));
       test::Press(Qt::Key_Home);
       for (int down = dlg.DirectionBox->findText(QString::fromUtf8(entry.direction)); down > 0;
            --down)
@@ -147,6 +150,7 @@ TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLed
       EXPECT_EQ(dlg.DirectionBox->currentText().toStdString(), entry.direction);
     }
     test::ClickCell(*dlg.Grid, 1, 0);
+    EXPECT_EQ(test::CutCells(*dlg.Grid), Lines{});
     test::GrabScreen(dlg, "CTurnVoucherDlg_salesCost");
     test::Click(dlg.TurnButton);
   };

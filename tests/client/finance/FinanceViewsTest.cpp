@@ -261,6 +261,8 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
   // Enter went on to the next cell, the direction's, and opened its list box there.
   EXPECT_EQ(dlg.Grid->Col(), 6);
   ASSERT_TRUE(dlg.DirectionBox->isVisible());
+  EXPECT_GE(dlg.DirectionBox->width(), dlg.DirectionBox->sizeHint().width());
+  EXPECT_EQ(test::CutCells(*dlg.Grid), Lines{});
   test::GrabScreen(dlg, "CTurnChuNaDlg");
   boxes_.Clear();
   // (Its frame reads 转出纳 too.)
