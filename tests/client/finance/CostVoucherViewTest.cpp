@@ -4,7 +4,6 @@
 // cost as the grid shows it, takes the operator's entries and writes the voucher into the set's
 // ledger of the login's month.
 #include <QTest>
-#include <cstdlib>
 
 #include "client/finance/CTurnVoucherDlg.h"
 #include "client/finance/SettleModel.h"
@@ -14,11 +13,8 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/CXPButton.h"
-#include "standins/oldfin/OldFinLedger.h"
-#include "standins/oldfin/OldFinProgram.h"
 #include "tests/client/finance/FinanceFixture.h"
-#include "tests/support/Command.h"
-#include "tests/support/TempFolder.h"
+#include "tests/client/finance/OldFinanceSide.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
@@ -34,41 +30,9 @@ class CostVoucherViewTest : public FinanceTest {
   static constexpr int32_t kStore = 1;
   static constexpr int32_t kLamp = 50004;
 
-  // The older finance program's side of the set as the run command's makeoldfin makes it, with
-  // the system folder of the test's own. (The run command makes the ledger of this year; the
-  // test's sessions work in the fixture's year.)
-  CostVoucherViewTest() {
-    setenv("KOVAL_SYSTEM_DIR", system_.path().c_str(), 1);
-    int status = 0;
-    const std::string made =
-        test::RunCommand(std::string(KOVAL_MAKEOLDFIN) + " " + std::to_string(ZtId()) + " " +
-                             std::to_string(kYear) + " 2>&1",
-                         status);
-    EXPECT_EQ(status, 0) << made;
-  }
-  ~CostVoucherViewTest() override { unsetenv("KOVAL_SYSTEM_DIR"); }
-
-  // The lines of the ledger's month table: number, summary, subject, direction, amount.
-  Lines LedgerLines(int month) const {
-    const std::optional<std::filesystem::path> folder = oldfin::ProgramFolder(system_.path());
-    if (!folder) return {"no program"};
-    const oldfin::AccessFile ledger = oldfin::AccessFile::Open(
-        oldfin::LedgerPath(*folder, std::to_string(ZtId()), kYear), /*forWriting=*/false);
-    const oldfin::TableDef& table = ledger.Table(oldfin::MonthTable(month));
-    Lines lines;
-    for (const oldfin::Row& row : ledger.Rows(table.name)) {
-      std::string line;
-      for (size_t c = 0; c < row.size(); ++c)
-        for (const char* wanted :
-             {"warrantNumber", "brief", "subjectNumber", "loanTag", "naturalMoney"})
-          if (table.columns[c].name == wanted)
-            line += (line.empty() ? "" : "|") + row[c].value_or("NULL");
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  test::TempFolder system_;
+  // The older finance program's side of the set as the run command's makeoldfin makes it. (The
+  // run command makes the ledger of this year; the test's sessions work in the fixture's year.)
+  test::OldFinanceSide oldFinance_{ZtId(), kYear};
 };
 
 TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLedger) {
@@ -121,34 +85,7 @@ TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLed
       EXPECT_EQ(dlg.Grid->TextMatrix(line, 0).toStdString(), kLoginDate);
       EXPECT_EQ(dlg.Grid->TextMatrix(line, 3).trimmed().toStdString(), net);
     }
-    const struct {
-      const char* summary;
-      const char* subject;
-      const char* direction;
-    } entries[] = {{"结转销售成本", "6401", "借"}, {"结转销售成本", "1405", "贷"}};
-    for (int line : {1, 2}) {
-      const auto& entry = entries[line - 1];
-      for (auto [column, text] : {std::pair{1, entry.summary}, std::pair{2, entry.subject},
-                                  std::pair{5, "张会计"}, std::pair{6, "王主管"}}) {
-        test::ClickCell(*dlg.Grid, line, column);
-        ASSERT_TRUE(dlg.TextEdit->isVisible()) << line << "," << column;
-        test::Type(QString::fromUtf8(text));
-      }
-      // The direction chosen in its list box's list by the keys.
-      test::ClickCell(*dlg.Grid, line, 4);
-      ASSERT_TRUE(dlg.DirectionBox->isVisible());
-      // The list box and the list it opens are as wide as their entries need.
-      EXPECT_GE(dlg.DirectionBox->width(), dlg.DirectionBox->sizeHint().width());
-      QAbstractItemView* list = test::OpenList(*dlg.DirectionBox);
-      ASSERT_TRUE(list);
-      EXPECT_GE(list->width(), list->sizeHintForColumn(0));
-      test::Press(Qt::Key_Home);
-      for (int down = dlg.DirectionBox->findText(QString::fromUtf8(entry.direction)); down > 0;
-           --down)
-        test::Press(Qt::Key_Down);
-      test::Press(Qt::Key_Return);
-      EXPECT_EQ(dlg.DirectionBox->currentText().toStdString(), entry.direction);
-    }
+    test::EnterCostVoucher(dlg, {{"结转销售成本", "6401", "借"}, {"结转销售成本", "1405", "贷"}});
     test::ClickCell(*dlg.Grid, 1, 0);
     EXPECT_EQ(test::CutCells(*dlg.Grid), Lines{});
     test::GrabScreen(dlg, "CTurnVoucherDlg_salesCost");
@@ -169,7 +106,7 @@ TEST_F(CostVoucherViewTest, TheMonthsNetSalesCostGoesFromTheQuerysGridIntoTheLed
   test::ChooseInMenu(*menu, "销售成本转凭证");
   EXPECT_TRUE(ran);
   EXPECT_EQ(boxes.Texts(), Lines{"转凭证成功!"});
-  EXPECT_EQ(LedgerLines(6),
+  EXPECT_EQ(oldFinance_.LedgerLines(6),
             (Lines{"1001|结转销售成本|6401|0|56.00", "1002|结转销售成本|1405|-1|56.00"}));
 }
 

@@ -12,29 +12,17 @@
 #include <array>
 #include <map>
 
-#include "client/admin/CPurviewDlg.h"
-#include "client/admin/CSetEmployeeDlg.h"
 #include "client/bill/CBillDlg.h"
 #include "client/bill/CShowBillDlg.h"
-#include "client/master/CCpDlg.h"
 #include "client/master/CPmcTreeDlg.h"
 #include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "client/query/QueryTable.h"
-#include "client/shell/CEnterDlg.h"
-#include "client/shell/CMainFrame.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CSplash.h"
 #include "client/shell/CTamselGrid.h"
-#include "client/shell/CTradedeskApp.h"
-#include "client/shell/CTradedeskView.h"
-#include "standins/financedb/FinanceAccountSet.h"
-#include "tests/client/admin/TickInput.h"
-#include "tests/support/FinanceDatabases.h"
-#include "tests/support/TestServer.h"
+#include "tests/client/journey/JourneyFixture.h"
 #include "tests/support/client/BillEntry.h"
-#include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
@@ -44,124 +32,26 @@
 namespace koval::client {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class JourneyTest : public ::testing::Test {
+class JourneyTest : public Journey {
  protected:
-  // The set's finance side for this year, as the run command's makefinancedb makes it.
-  JourneyTest() {
-    const test::TestServer& server = test::TestServer::Get();
-    const financedb::FinanceAccountSet finance{client_.accountSet().ztId(), "默认账套",
-                                               server.Address(), server.user,
-                                               test::ClientInstall::Today().year};
-    financedb::MakeFinanceAccountSet({server.ConnectionString(), server.user, server.password},
-                                     finance);
-  }
-
-  // Rows of a query on the account set, columns joined by "|".
-  Lines Query(const std::string& sql, const db::Params& params = {}) const {
-    Lines rows;
-    for (db::Recordset rs = client_.QueryAccountSet(sql, params); !rs.IsEOF(); rs.MoveNext()) {
-      std::string row;
-      for (int c = 0; c < rs.FieldCount(); ++c) row += (c ? "|" : "") + rs.Fields(c).AsText();
-      rows.push_back(row);
-    }
-    return rows;
-  }
-  std::string SessionUser() const {
-    db::Recordset rs = client_.QuerySystem(
-        "SELECT l_UserName FROM l_CurrUser WHERE l_ComputerName = $1", {client_.computerName()});
-    return rs.IsEOF() ? std::string() : rs.Fields(0).AsText();
-  }
-
-  CMainFrame& Frame() const { return *theApp.m_pMainWnd; }
-  QWidget* Displayed() const { return Frame().View()->CurrentWindow; }
-
-  // The login dialog, once it opens, answered as `user` with `password`.
-  static void LogInWhenAsked(const QString& user, const QString& password) {
-    test::WhenModal<CEnterDlg>([user, password](CEnterDlg& login) {
-      test::AwaitActive(login);
-      test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), user);
-      if (!password.isEmpty()) {
-        test::Click(test::FieldBeside(login, "用户密码"));
-        test::Type(password);
-      }
-      test::Click(test::Button(login, "确定"));
-    });
-  }
-  // 系统 → 登录, as `user`.
-  void LogInAgain(const QString& user) {
-    LogInWhenAsked(user, "");
-    test::AwaitActive(Frame());
-    QMenu* system = test::OpenMenuBarMenu(*Frame().menuBar(), "系统");
-    ASSERT_TRUE(system);
-    test::ChooseInMenu(*system, "登录(&E)...");
-    test::AwaitActive(Frame());
-  }
-
-  // Clicks the toolbar's button that reads `caption`.
-  void Tool(const QString& caption) {
-    test::Click(test::Button(Frame(), caption));
-    test::Settle();
-  }
-  // The bill on display saved by the toolbar's 保存, the question answered 是.
-  void Save() {
-    boxes_.Clear();
-    boxes_.Answer(QMessageBox::Yes);
-    Tool("保存");
-    EXPECT_EQ(boxes_.Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
-  }
-  static QString Cell(CBillDlg& bill, int row, const QString& heading) {
-    return test::BillCell(bill, row, heading);
-  }
   static void EnterRows(CBillDlg& bill, const std::vector<std::array<QString, 3>>& rows) {
     test::EnterBillRows(bill, rows);
   }
-
-  test::OwnFinanceDatabases finance_;
-  test::ClientInstall client_{test::ClientInstall::Directory::AsRunMakesIt};
-  test::MessageBoxes boxes_;
 };
 
 TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // The start-up: the super user logs in to the delivered set.
-  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
-    test::AwaitActive(login);
-    EXPECT_EQ(login.AccountSetBox->currentText(), "默认账套");
-    test::GrabScreen(login, "Journey-login");
-    test::ChooseInCombo(*test::FieldBeside(login, "登录用户"), "超级用户");
-    test::Click(test::Button(login, "确定"));
-  });
-  ASSERT_TRUE(theApp.InitInstance());
-  ASSERT_TRUE(theApp.m_pMainWnd);
-  test::AwaitActive(Frame());
-  if (CSplash::Window()) test::Click(CSplash::Window());
-  EXPECT_EQ(SessionUser(), "超级用户");
+  StartAsSuperUser();
   test::GrabScreen(Frame(), "Journey-superuser");
 
   // 权限设置 → 操作员设置: two operators.
-  test::Click(test::Button(Frame(), "权限设置"));
-  auto* rights = qobject_cast<CPurviewDlg*>(Displayed());
-  ASSERT_TRUE(rights);
-  test::WhenModal<CSetEmployeeDlg>([](CSetEmployeeDlg& operators) {
-    test::AwaitActive(operators);
-    test::Click(test::Button(operators, "增加"));
-    test::Type("张三");
-    test::Click(test::Button(operators, "增加"));
-    test::Type("李四");
-    test::GrabScreen(operators, "Journey-operators");
-    test::Click(test::Button(operators, "退出"));
-  });
-  test::Click(test::Button(*rights, "操作员设置"));
+  AddOperators({"张三", "李四"}, "Journey-operators");
   EXPECT_EQ(Query("SELECT l_Name FROM TA_EnterEmployee ORDER BY l_Number"),
             (Lines{"张三", "李四"}));
 
   // The clerk gets the purchase receipt, the sale, the sales query and the stock-cost query; the
   // second operator the purchase receipt.
-  struct Grant {
-    QString who;
-    std::vector<QStringList> modules;
-  } grants[] = {
+  GrantRights({
       {"张三",
        {{"基础资料", "往来单位"},
         {"基础资料", "仓库"},
@@ -171,15 +61,7 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
         {"查询报表", "销售明细查询"},
         {"查询报表", "库存成本表"}}},
       {"李四", {{"采购管理", "采购入库单"}}},
-  };
-  for (const Grant& grant : grants) {
-    test::ChooseInCombo(*rights->OperatorBox, grant.who);
-    test::Click(test::Button(*rights, "修改权限"));
-    for (const QStringList& module : grant.modules)
-      test::ClickTickBox(*rights->RightsTreeView,
-                         test::OpenTickPath(*rights->RightsTreeView, module));
-    test::Click(test::Button(*rights, "确    认"));
-  }
+  });
   test::GrabScreen(Frame(), "Journey-rights");
   // A new install has no operator yet, and the rights window says so as it opens.
   EXPECT_EQ(boxes_.Texts(), (Lines{"你还没有设置操作员，请设置操作员", "修改成功!", "修改成功!"}));
@@ -197,45 +79,17 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   test::GrabScreen(Frame(), "Journey-clerk");
 
   // A warehouse in 仓库: 增加记录 gives a row whose name is typed.
-  test::ChooseInMenuBar(*Frame().menuBar(), "基础资料", "仓库");
-  test::Click(test::Button(Frame(), "增加记录"));
-  test::Type("一号仓");
-  test::Press(Qt::Key_Tab);
-  test::GrabScreen(Frame(), "Journey-warehouse");
+  AddWarehouses({"一号仓"}, "Journey-warehouse");
   EXPECT_EQ(Query("SELECT * FROM ta_72"), Lines{"10000|一号仓"});
-  Tool("退出");
 
   // A supplier in 往来单位.
-  test::ChooseInMenuBar(*Frame().menuBar(), "基础资料", "往来单位");
-  auto* partners = qobject_cast<CCpDlg*>(Displayed());
-  ASSERT_TRUE(partners);
-  test::Click(test::Button(Frame(), "增加下级"));
-  test::ClickCell(*partners->m_grid, 1, 2);
-  test::Type("乙公司");
-  test::Press(Qt::Key_Tab);
-  test::GrabScreen(Frame(), "Journey-partners");
+  AddPartners({"乙公司"}, "Journey-partners");
   EXPECT_EQ(Query("SELECT l_id, l_code FROM ta_70"), Lines{"10000|001"});
-  Tool("退出");
 
   // Two products in 产品资料, under 产成品.
-  test::ChooseInMenuBar(*Frame().menuBar(), "产品资料", "产品资料");
-  auto* products = qobject_cast<CCpDlg*>(Displayed());
-  ASSERT_TRUE(products);
-  const QList<QTreeWidgetItem*> finished =
-      products->m_tree->findItems("001 产成品", Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(finished.size(), 1);
-  test::ClickItem(*products->m_tree, products->m_tree->indexFromItem(finished[0]));
-  test::Click(test::Button(Frame(), "明细"));
-  for (const QString& name : {QString("螺丝"), QString("螺母")}) {
-    test::Click(test::Button(Frame(), "增加明细"));
-    test::ClickCell(*products->m_grid, products->m_grid->Rows() - 1, 2);
-    test::Type(name);
-    test::Press(Qt::Key_Tab);
-  }
-  test::GrabScreen(Frame(), "Journey-products");
+  AddProducts({"螺丝", "螺母"}, "Journey-products");
   EXPECT_EQ(Query("SELECT l_20 FROM ta_9 WHERE l_firstid = 10000 ORDER BY l_number"),
             (Lines{"螺丝", "螺母"}));
-  Tool("退出");
 
   // The purchase receipt: 新建 opens the first row's product cell; 螺丝 from its list, 螺母 by
   // the 产品 button, quantities and prices typed, the supplier and warehouse chosen in the head.
