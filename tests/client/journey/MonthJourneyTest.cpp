@@ -5,9 +5,9 @@
 // warehouses, a purchase contract taken into an arrival, a sales order taken into a delivery,
 // another delivery and a transfer between the warehouses; the manager audits them all at once,
 // computes the month's costs and settles it, reads 库存成本表 (weighted averages worked out
-// here), posts the sales cost from the query's grid into the older finance program's ledger and
-// the month's deliveries as a voucher of the finance program with its operator 会计, and backs
-// the account set up.
+// here) and the bills behind one of its figures, posts the sales cost from the query's grid into
+// the older finance program's ledger and the month's deliveries as a voucher of the finance program
+// with its operator 会计, and backs the account set up.
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMenu>
@@ -27,6 +27,7 @@
 #include "client/finance/CTurnVoucherDlg.h"
 #include "client/finance/CTurnVoucherSetDlg.h"
 #include "client/finance/FinanceLoginBox.h"
+#include "client/query/CKcMingXiDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
@@ -119,20 +120,35 @@ class MonthJourneyTest : public Journey {
     return bill;
   }
 
+  // The column of the grid headed `heading`; -1 (the test fails) when there is none.
+  static int ColumnHeaded(ui::FlexGrid& grid, const QString& heading) {
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.TextMatrix(0, c).trimmed() == heading) return c;
+    ADD_FAILURE() << "no column " << heading.toStdString();
+    return -1;
+  }
+  // Every row of a grid as shown, its cells trimmed and joined by "|".
+  static Lines Shown(ui::FlexGrid& grid) {
+    Lines lines;
+    for (int r = 0; r < grid.Rows(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid.Cols(); ++c) cells << grid.TextMatrix(r, c).trimmed();
+      lines.push_back(cells.join('|').toStdString());
+    }
+    return lines;
+  }
+
   // The rows of the stock-cost query's detail grid, by product: the figures under `headings`.
   static std::map<std::string, std::vector<std::string>> Figures(ui::FlexGrid& grid,
                                                                  const QStringList& headings) {
-    std::map<QString, int> columns;
-    for (int c = 0; c < grid.Cols(); ++c) columns[grid.TextMatrix(0, c).trimmed()] = c;
+    const int nameColumn = ColumnHeaded(grid, "名称");
     std::map<std::string, std::vector<std::string>> figures;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-      const std::string name = grid.TextMatrix(r, columns["名称"]).trimmed().toStdString();
+    for (int r = grid.FixedRows(); r < grid.Rows() && nameColumn >= 0; ++r) {
+      const std::string name = grid.TextMatrix(r, nameColumn).trimmed().toStdString();
       if (name.empty()) continue;
-      for (const QString& heading : headings) {
-        EXPECT_TRUE(columns.count(heading)) << heading.toStdString();
-        figures[name].push_back(
-            grid.TextMatrix(r, columns[heading]).remove(',').trimmed().toStdString());
-      }
+      for (const QString& heading : headings)
+        if (const int c = ColumnHeaded(grid, heading); c >= 0)
+          figures[name].push_back(grid.TextMatrix(r, c).remove(',').trimmed().toStdString());
     }
     return figures;
   }
@@ -347,6 +363,23 @@ TEST_F(MonthJourneyTest, AShopsMonthIsCostedShownPostedAndBackedUp) {
   EXPECT_EQ(Figures(*stock->m_gridDetail, headings), expected);
   EXPECT_EQ(test::CutCells(*stock->m_gridDetail), Lines{});
   test::GrabScreen(Frame(), "Month-stock-cost");
+
+  // 更多 → 库存明细 on the right-click of a figure: the bills behind 螺丝's receipts, from both
+  // warehouses.
+  test::WhenModal<CKcMingXiDlg>([](CKcMingXiDlg& detail) {
+    test::AwaitActive(detail);
+    EXPECT_EQ(detail.windowTitle(), "采购入库数量");
+    EXPECT_EQ(Shown(*detail.m_grid), (Lines{"单号|主数量|辅数量", "采购入库单 1|10.00|",
+                                            "采购入库单 2|5.00|", "合 计|15.00|"}));
+    test::GrabScreen(detail, "Month-stock-detail");
+    test::Press(Qt::Key_Escape);
+  });
+  test::RightClickCell(*stock->m_gridDetail, 1, ColumnHeaded(*stock->m_gridDetail, "采购入库数量"));
+  QMenu* commands = test::OpenMenu();
+  ASSERT_TRUE(commands);
+  test::ChooseInMenu(*commands, "更多");
+  ASSERT_TRUE(test::OpenMenu());
+  test::ChooseInMenu(*test::OpenMenu(), "库存明细");
 
   // 销售成本转凭证 from a right click on the grid: the month's sales cost into the older
   // finance program's ledger of this month.
