@@ -73,11 +73,14 @@ class BomModel {
   int Row() const { return row_; }
   int Col() const { return col_; }
   void SetCurrentCell(int row, int col);
-  void GridScrolled() { editor_ = {}; }
+  void MoveTo(int row, int col) { SetCurrentCell(row, col); }
+  // Whether the cell gets an editor when it becomes current.
+  bool MayEdit(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
-  // The commits when an editor loses the focus, on the cell it was opened on: 0 when the edit was
-  // refused, 1 otherwise. The editor closes.
+  // The commits of the open editor, on the cell it was opened on: 0 when the edit was refused, 1
+  // otherwise. The editor closes, except after a refusal: it stays open with what was typed (a
+  // text that names no item is told).
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
   void Key(MasterKey key);
@@ -129,14 +132,13 @@ class BomModel {
   bool UnsavedChangesSettled();
   BomGrid Computations() { return BomGrid(grid_, fields_, headRows_); }
   void Reformat();
-  void MoveTo(int row, int col);
   void BeginEdit();
   // BomModelEdit.cpp
   bool TakeEditor(CellEditor& cell);
-  int CommitSerial(const CellEditor& cell, const std::string& typed);
-  int CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed);
-  int CommitReference(const CellEditor& cell, const FieldDef& field, const std::string& typed,
-                      int32_t chosenId);
+  Committed CommitSerial(const CellEditor& cell, const std::string& typed);
+  Committed CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed);
+  Committed CommitReference(const CellEditor& cell, const FieldDef& field, const std::string& typed,
+                            int32_t chosenId);
   // The derived columns of a row as the picked item fills them: (column, text, id) for each
   // derived column whose value is not empty; nullopt when the tree service failed.
   struct Derived {

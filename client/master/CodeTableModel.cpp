@@ -87,10 +87,6 @@ bool CodeTableModel::MayModifyRow(int row) const {
   return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row));
 }
 
-void CodeTableModel::MoveTo(int row, int col) {
-  SetCurrentCell(row, col);
-}
-
 void CodeTableModel::SetCurrentCell(int row, int col) {
   editor_ = {};
   row_ = row;
@@ -99,9 +95,12 @@ void CodeTableModel::SetCurrentCell(int row, int col) {
   BeginEdit();
 }
 
+bool CodeTableModel::MayEdit(int row, int col) const {
+  return row >= 1 && row < grid_.Rows() && col >= 2 && col < grid_.Cols() && MayModifyRow(row);
+}
+
 void CodeTableModel::BeginEdit() {
-  if (row_ < 1 || row_ >= grid_.Rows() || col_ < 2 || col_ >= grid_.Cols()) return;
-  if (!MayModifyRow(row_)) return;
+  if (!MayEdit(row_, col_)) return;
   editor_ = CellEditor{.kind = CellEditor::Kind::Edit,
                        .row = row_,
                        .col = col_,
@@ -118,6 +117,12 @@ int CodeTableModel::Commit(std::string typed) {
   // The row the editor was opened on must still stand where it stood.
   if (row >= grid_.Rows() || grid_.RowData(row) != cell.datum) return 0;
   if (cell.col == 1) return 1;
+  // A refused text stays in the editor, which stays open over its cell.
+  auto refused = [&] {
+    editor_ = cell;
+    editor_.text = typed;
+    return 0;
+  };
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(row, cell.col);
   if (text == old) return 0;
@@ -135,21 +140,21 @@ int CodeTableModel::Commit(std::string typed) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
         Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
-        return 0;
+        return refused();
       }
   }
-  if (!CheckCellType(field->typeCode, text)) return 0;
+  if (!CheckCellType(field->typeCode, text)) return refused();
   auto alter =
       CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
-  if (!alter) return 0;
+  if (!alter) return refused();
   const bool helpCode = IsHelpCodeCaption(field->caption);
   const Variant saved =
       alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, rowId, text, field->typeCode);
   // A failed call has been told by the server; the cell keeps its text.
-  if (alter.Failed()) return 0;
+  if (alter.Failed()) return refused();
   if (saved.asInt() == 0) {
     if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
-    return 0;
+    return refused();
   }
   grid_.SetText(row, cell.col, text);
   return 1;

@@ -34,10 +34,14 @@ class CodeTableModel {
   // The current cell moved (click, key or the model's own moves): the marker, and an editor over
   // the cell where the operator may edit it.
   void SetCurrentCell(int row, int col);
+  void MoveTo(int row, int col) { SetCurrentCell(row, col); }
+  // Whether the cell gets an editor when it becomes current.
+  bool MayEdit(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
-  // The commit when the editor loses the focus: 1 when saved or nothing was to be done, 0 when
-  // refused. It works on the cell the editor was opened on and closes the editor.
+  // The commit of the open editor: 1 when saved, 0 when there was nothing to save, the operator
+  // said No to the change, or it was refused. It works on the cell the editor was opened on and
+  // closes the editor, except after a refusal (told): the editor stays with the typed text.
   int Commit(std::string typed);
   void Key(MasterKey key);
 
@@ -69,7 +73,6 @@ class CodeTableModel {
   void BuildGridHead();
   void FillRows();
   void BeginEdit();
-  void MoveTo(int row, int col);
   // Editing a row is open to the operator with the modify right, or for a row he added.
   bool MayModifyRow(int row) const;
 

@@ -30,9 +30,7 @@ void SetRowHeights(ui::FlexGrid& grid, int twips);
 void SetRowHeight(ui::FlexGrid& grid, int row, int twips);
 void SetColWidth(ui::FlexGrid& grid, int col, int twips);
 
-
 // The cell's rectangle in the coordinates of `window`, where an in-place editor goes.
 QRect EditorRect(const ui::FlexGrid& grid, int row, int col, const QWidget& window);
-
 
 }  // namespace koval::client::master

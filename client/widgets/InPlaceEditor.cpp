@@ -203,7 +203,10 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
   if (button) {
     button_ = button;
     button->setParent(viewport);
-    button->setFocusPolicy(Qt::NoFocus);
+    // A click on it would hand the keyboard to the grid around it, which is a click on another
+    // cell: the list it serves keeps the keyboard instead.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFocusProxy(list_);
     button->hide();
   }
   // The editor keeps to its cell as columns and rows change their size.

@@ -128,13 +128,16 @@ TEST_F(BomModelTest, AHelpCodeTypedIntoATreeColumnFindsItsItem) {
   EXPECT_EQ(model.CommitChoice("lm", -1), 1);
   EXPECT_EQ(model.Grid().Text(1, 2), "螺母");
   EXPECT_EQ(model.LookupId(1, 2), 50006);
-  // A text no help code names is refused without a word, and with blanks around it too.
+  // A text no help code names is refused, with blanks around it too, and told: the editor stays
+  // open with the text.
   model.SetCurrentCell(1, 2);
   EXPECT_EQ(model.CommitChoice("nothing", -1), 0);
+  EXPECT_TRUE(model.Editor().Open());
+  EXPECT_EQ(model.Editor().text, "nothing");
   model.SetCurrentCell(1, 2);
   EXPECT_EQ(model.CommitChoice(" 螺丝", -1), 0);
   EXPECT_EQ(model.Grid().Text(1, 2), "螺母");
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), (Lines{"没有找到[nothing],请重新输入!", "没有找到[螺丝],请重新输入!"}));
 }
 
 TEST_F(BomModelTest, SerialsAreWholeNumbersUniqueAsNumbers) {

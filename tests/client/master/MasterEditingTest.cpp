@@ -1,0 +1,110 @@
+// What the master-data grids did with typed text before they shared one in-place editor, driven
+// as the operator met it: Tab from a product's name that opened nothing on the next column, a
+// refused name that vanished from the code table, a list of components too narrow to read.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "client/master/CBankDlg.h"
+#include "client/master/CBomDlg.h"
+#include "client/master/CCpDlg.h"
+#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CXPButton.h"
+#include "tests/client/master/ProductFixture.h"
+#include "tests/support/qt/MessageBoxes.h"
+
+namespace koval::client::master {
+namespace {
+
+constexpr int32_t kUnits = 1;
+constexpr int32_t kComposition = 173;
+
+// Where the open edit lies: the cell it covers, (0, 0) when it is hidden.
+std::pair<int, int> EditAt(const ui::FlexGrid& grid, const QWidget& edit) {
+  if (edit.isHidden()) return {0, 0};
+  const QPoint centre = grid.mapFromGlobal(edit.mapToGlobal(edit.rect().center()));
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.CellRect(r, c).contains(centre)) return {r, c};
+  return {0, 0};
+}
+
+int HeadingColumn(const ui::FlexGrid& grid, const QString& heading) {
+  for (int c = 0; c < grid.Cols(); ++c)
+    if (grid.TextMatrix(0, c) == heading) return c;
+  ADD_FAILURE() << "no column " << heading.toStdString();
+  return 0;
+}
+
+class MasterEditingTest : public ProductTest {
+ protected:
+  test::MessageBoxes boxes_;
+};
+
+// 品名, Tab, 规格: each text is stored in its own column.
+TEST_F(MasterEditingTest, TabFromAProductsNameOpensTheNextColumn) {
+  LogInWithAllRights({kProducts});
+  auto window = Open<CCpDlg>(2, kProducts);
+  const QList<QTreeWidgetItem*> node =
+      window->m_tree->findItems(QStringLiteral("005 称重产品"), Qt::MatchRecursive);
+  ASSERT_EQ(node.size(), 1);
+  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(node.front()));
+  test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(node.front()));
+  test::Click(window->m_btnDetail);
+  const int name = HeadingColumn(*window->m_grid, QStringLiteral("品名"));
+  ASSERT_EQ(window->m_grid->TextMatrix(0, name + 1), "规格");
+  Click(*window->m_grid, 2, name);
+  boxes_.Answer(QMessageBox::Yes);
+  boxes_.Answer(QMessageBox::Yes);
+  test::Type(QStringLiteral("螺钉"));
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(EditAt(*window->m_grid, *window->m_edit), std::pair(2, name + 1));
+  test::Type(QStringLiteral("M6"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Query("select l_20, l_21 from ta_9 where l_id = 50005"), (Lines{"螺钉|M6"}));
+}
+
+// A repeated name is told and stays in the editor over its cell, to be changed.
+TEST_F(MasterEditingTest, ARefusedCodeTableNameStaysInItsCell) {
+  theApp.CurrentModuleKind = 1;
+  LogInWithAllRights({kUnits});
+  auto window = Open<CBankDlg>(1, kUnits);
+  Click(*window->m_grid, 2, 2);
+  boxes_.Answer(QMessageBox::Yes);
+  test::Type(QStringLiteral("个"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_.Texts().back(), "重复,请重新输入!");
+  EXPECT_EQ(EditAt(*window->m_grid, *window->m_edit), std::pair(2, 2));
+  EXPECT_EQ(window->m_edit->text(), "个");
+  EXPECT_EQ(test::FocusWidget(), window->m_edit);
+}
+
+// The list of a component cell shows its entries whole, however narrow the cell.
+TEST_F(MasterEditingTest, AComponentsListIsAsWideAsItsEntries) {
+  theApp.CurrentModuleKind = 13;
+  const QString longest = QStringLiteral("美式六角法兰面螺栓套装");
+  Exec(
+      "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+      " (50007, 50000, 8, 3, $1)",
+      {longest.toStdString()});
+  Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50007, 9, 2)");
+  LogInWithAllRights({kComposition});
+  CBomDlg* window = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+  ASSERT_TRUE(window);
+  boxes_.Clear();
+  const QList<QTreeWidgetItem*> product = window->m_tree->findItems(
+      QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
+  ASSERT_EQ(product.size(), 1);
+  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+  test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+  test::Click(window->m_btnAdd);
+  ASSERT_FALSE(window->m_combo->isHidden());
+  QAbstractItemView* list = test::OpenList(*window->m_combo);
+  ASSERT_TRUE(list);
+  EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
+  EXPECT_TRUE(SaveScreen(*list->window(), "bill_of_materials_list"));
+  test::Press(Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace koval::client::master
