@@ -71,6 +71,27 @@ NavKey NavKeyOf(int qtKey) {
   }
 }
 
+NavKey NavKeyOf(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Enter:
+      return NavKey::Enter;
+    case EditorEvent::Right:
+      return NavKey::Right;
+    case EditorEvent::Left:
+      return NavKey::Left;
+    case EditorEvent::Up:
+      return NavKey::Up;
+    case EditorEvent::Down:
+      return NavKey::Down;
+    case EditorEvent::Home:
+      return NavKey::Home;
+    case EditorEvent::End:
+      return NavKey::End;
+    default:
+      return NavKey::Other;
+  }
+}
+
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {
   return EditorGridStep(key, row, col, rows, cols, 1, Then::AddRow);
 }
