@@ -349,19 +349,23 @@ void InPlaceEditor::SetItems(QComboBox& list, const std::vector<Item>& items) {
 }
 
 void InPlaceEditor::WidenList(QComboBox& list) {
-  // The open list shows its entries whole, however narrow the cell.
+  // The open list shows its entries whole, however narrow the cell: as wide as its widest entry
+  // draws, with the list's frame and scroll bar.
   QAbstractItemView* view = list.view();
   const QFontMetrics metrics(view->font());
-  int widest = 0;
+  int widest = -1, widestAdvance = 0;
   for (int i = 0; i < list.count(); ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(list.itemText(i)));
-  const QStyle* style = view->style();
-  const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
-                      2 * view->frameWidth() + 8;
+    if (const int advance = metrics.horizontalAdvance(list.itemText(i)); advance > widestAdvance) {
+      widest = i;
+      widestAdvance = advance;
+    }
+  if (widest < 0) return;
+  const QModelIndex entry = list.model()->index(widest, list.modelColumn(), list.rootModelIndex());
   const int scroll = list.count() > list.maxVisibleItems()
-                         ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                         ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
                          : 0;
-  view->setMinimumWidth(widest + margins + scroll);
+  view->setMinimumWidth(std::max(view->sizeHintForIndex(entry).width(), widestAdvance) +
+                        2 * view->frameWidth() + scroll + 4);
 }
 
 void InPlaceEditor::Place() {

@@ -15,11 +15,10 @@
 
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/ContextMenus.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -136,8 +135,18 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
 }
 
-// What is typed stays in the grid: a refused number is told once, the focus stays in the grid
-// when a cell without an editor is reached, Enter in 指定张 searches.
+// The cell an open editor covers: the one under its centre; (0, 0) when it is hidden.
+std::pair<int, int> OverCell(const ui::FlexGrid& grid, const QWidget& editor) {
+  if (!editor.isVisible()) return {0, 0};
+  const QPoint centre = grid.mapFromGlobal(editor.mapToGlobal(editor.rect().center()));
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.CellRect(r, c).contains(centre)) return {r, c};
+  return {0, 0};
+}
+
+// What is typed stays in the grid: a refused number is told once and stays in its cell, the focus
+// stays in the grid when a cell without an editor is reached, Enter in 指定张 searches.
 TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
@@ -147,7 +156,11 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
   EXPECT_EQ(Shown(1, kQuantity), "");
-  ClickCell(1, kQuantity);
+  // The refused text stays in its cell with the keyboard, to be typed over.
+  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "abc");
+  test::GrabScreen(*dlg_, "bill14_refused_number");
+  test::Press(Qt::Key_A, Qt::ControlModifier);
   test::Type("4");
   ClickCell(1, kPrice);
   test::Type("2");
@@ -166,6 +179,105 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Type("7");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
+}
+
+// Tab after a quantity keeps it and goes on to the price, as Enter does.
+TEST_F(BillViewTest, TabAfterAQuantityKeepsItAndOpensThePrice) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(Shown(1, kQuantity), "3.00");
+  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kSecond));
+  test::Press(Qt::Key_Tab);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kAmount), "6.00");
+}
+
+// The list the typed code opens shows its entries whole: code and name.
+TEST_F(BillViewTest, TheTypedCodesListIsAsWideAsItsEntries) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+      "VALUES (9004, 10000, 8, 9004, '六角法兰面自锁螺母')");
+  client_.QueryAccountSet(
+      "INSERT INTO ta_ID (l_id, l_tablenameid, l_type, l_name) VALUES (9004, 9, 2, 'LS')");
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::Type("LS");
+  QAbstractItemView* list = dlg_->m_cellCombo->view();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GE(list->viewport()->width(),
+            list->fontMetrics().horizontalAdvance("LS  六角法兰面自锁螺母"));
+  test::GrabScreen(*list->window(), "bill14_code_list");
+  test::Press(Qt::Key_Escape);
+}
+
+// A product's name or code that names nothing is told, and stays in the cell to be changed.
+TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::Type("Z9");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{"没有找到[Z9],请重新输入!"});
+  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellCombo), std::pair(1, kProduct));
+  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "Z9");
+  EXPECT_EQ(Shown(1, kProduct), "");
+}
+
+// Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
+// stored without it. A row with a figure and no product is still refused.
+TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  ClickCell(1, kPrice);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9001");
+}
+
+// The grids' one rule for leaving a cell, in a bill: Shift+Tab from the quantity reaches the
+// product's list; a quantity that is no number stays in the editor.
+TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  test::RunEditorKeys(
+      grid, dlg_->InPlace(),
+      {{"Enter", {1, kQuantity}, "3", test::Key(Qt::Key_Return), "3.00", {1, kSecond}},
+       {"Tab", {1, kQuantity}, "5", test::Key(Qt::Key_Tab), "5.00", {1, kSecond}},
+       {"Shift+Tab",
+        {1, kQuantity},
+        "6",
+        test::Key(Qt::Key_Tab, Qt::ShiftModifier),
+        "6.00",
+        {1, kProduct}},
+       {"Escape", {1, kQuantity}, "9", test::Key(Qt::Key_Escape), "6.00", {1, kQuantity}, "6.00"},
+       {"a click on another cell",
+        {1, kQuantity},
+        "7",
+        test::ClickOn(grid, 1, kPrice),
+        "7.00",
+        {1, kPrice}},
+       {"a refused quantity",
+        {1, kQuantity},
+        "abc",
+        test::Key(Qt::Key_Return),
+        "7.00",
+        {1, kQuantity},
+        "abc"}});
+  EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
 }
 
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.
