@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "client/bill/BillKeys.h"
 #include "client/bill/BillLayout.h"
 #include "client/bill/FinanceOpeners.h"
 #include "client/shell/CFlatDatetime1.h"
@@ -33,50 +34,6 @@ namespace {
 
 const QColor kBackground(240, 236, 240);
 constexpr const char* kStatusHint = "祝您使用愉快";
-
-BillKey KeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-      return BillKey::Up;
-    case Qt::Key_Down:
-      return BillKey::Down;
-    case Qt::Key_Left:
-      return BillKey::Left;
-    case Qt::Key_Right:
-      return BillKey::Right;
-    case Qt::Key_Home:
-      return BillKey::Home;
-    case Qt::Key_End:
-      return BillKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return BillKey::Enter;
-    default:
-      return BillKey::Other;
-  }
-}
-
-// The grid's step for a key the in-place editor hands on after its commit.
-BillKey KeyOf(EditorEvent event) {
-  switch (event) {
-    case EditorEvent::Up:
-      return BillKey::Up;
-    case EditorEvent::Down:
-      return BillKey::Down;
-    case EditorEvent::Left:
-      return BillKey::Left;
-    case EditorEvent::Right:
-      return BillKey::Right;
-    case EditorEvent::Home:
-      return BillKey::Home;
-    case EditorEvent::End:
-      return BillKey::End;
-    case EditorEvent::Enter:
-      return BillKey::Enter;
-    default:
-      return BillKey::Other;
-  }
-}
 
 }  // namespace
 
@@ -155,7 +112,7 @@ void CBillDlg::CreateControls() {
               [this](const InPlaceEditor::Typed&) {
                 return Run([&] { return m_model.CommitOpenEditor(); });
               },
-          .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(KeyOf(event)); }); },
+          .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(BillKeyOf(event)); }); },
           .editable = [this](int row, int col) { return m_model.CellEntry().Editable(row, col); },
           .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); }},
       m_btnProducts);
@@ -245,6 +202,10 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
   return CModuleWindow::eventFilter(watched, event);
 }
 
+bool CBillDlg::CommitOpenCell() {
+  return m_editor->Commit();
+}
+
 // --- Handlers ---
 
 bool CBillDlg::OnInitDialog() {
@@ -272,7 +233,7 @@ void CBillDlg::OnCellComboEditChange() {
   Run([&] { m_model.OnCellComboEditChange(); });
 }
 void CBillDlg::OnKeyDown(int key) {
-  Run([&] { m_model.OnKeyDown(KeyOf(key)); });
+  Run([&] { m_model.OnKeyDown(BillKeyOf(key)); });
 }
 bool CBillDlg::OnSave() {
   return Command([&] { return m_model.OnSave(); });

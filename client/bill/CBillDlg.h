@@ -156,9 +156,11 @@ class CBillDlg : public CModuleWindow {
   // Push and Sync; nothing runs when the cell's text was refused.
   template <class Fn>
   auto Command(Fn&& fn) {
-    if (!m_editor->Commit()) return decltype(fn())();
+    if (!CommitOpenCell()) return decltype(fn())();
     return Run(std::forward<Fn>(fn));
   }
+  // The open cell committed through the in-place editor; false when its text was refused.
+  bool CommitOpenCell();
   // Runs a model handler between Push and Sync.
   template <class Fn>
   auto Run(Fn&& fn) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "client/bill/CBillMoBanDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/ContextMenus.h"
@@ -278,6 +279,74 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
         {1, kQuantity},
         "abc"}});
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+}
+
+// The template list of a new receipt, as it opens when a new template is saved; a template of
+// the receipt is stored already.
+class TemplateListTest : public BillViewTest {
+ protected:
+  void WithTemplateList(std::function<void(CBillMoBanDlg&)> act) {
+    {
+      auto m = Open();
+      m->hooks.chooseTemplate = [](int32_t, int32_t&, int32_t&) { return false; };
+      Enter(*m, {{"螺丝", "1", "10"}});
+      m->OnSaveTemplate();
+    }
+    // The bill the template was taken from is left unsaved.
+    theApp.EditState = 0;
+    ASSERT_TRUE(OpenWindow());
+    Tool("新建");
+    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+    bool listed = false;
+    test::WhenModal<CBillMoBanDlg>([&](CBillMoBanDlg& list) {
+      test::AwaitActive(list);
+      listed = true;
+      act(list);
+      // What is left in a cell given up, the list closes.
+      test::Press(Qt::Key_Escape);
+      if (list.isVisible()) test::Click(test::Button(list, "退出"));
+    });
+    test::Click(dlg_->m_btnSaveTemplate);
+    EXPECT_TRUE(listed);
+  }
+};
+
+// In the template list, Tab from a name stores it and opens the accumulate column; a name another
+// template has is told and stays in its cell with the keyboard.
+TEST_F(TemplateListTest, ARefusedNameStaysInItsCell) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    test::ClickCell(*list.m_Grid, 1, 2);
+    test::Type("甲");
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(list.m_Grid->TextMatrix(1, 2).toStdString(), "甲");
+    EXPECT_EQ(OverCell(*list.m_Grid, *list.m_editor), std::pair(1, 3));
+    test::ClickCell(*list.m_Grid, 2, 2);
+    test::Type("甲");
+    test::Press(Qt::Key_Return);
+    EXPECT_EQ(OverCell(*list.m_Grid, *list.m_editor), std::pair(2, 2));
+    EXPECT_EQ(list.m_editor->text().toStdString(), "甲");
+    EXPECT_EQ(test::FocusWidget(), list.m_editor);
+    test::GrabScreen(list, "CBillMoBanDlg_refused");
+  });
+  EXPECT_EQ(boxes_->Texts(),
+            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
+}
+
+// The template list's grid follows the grids' one rule.
+TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    ASSERT_EQ(list.m_Grid->Rows(), 3);
+    test::RunEditorKeys(
+        *list.m_Grid, list.InPlace(),
+        {{"Enter", {1, 2}, "甲", test::Key(Qt::Key_Return), "甲", {1, 3}},
+         {"Tab", {1, 3}, "3", test::Key(Qt::Key_Tab), "3", {2, 2}},
+         {"Shift+Tab", {2, 2}, "乙", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "乙", {1, 3}},
+         {"Escape", {1, 3}, "9", test::Key(Qt::Key_Escape), "3", {1, 3}, "3"},
+         {"a click on another cell", {1, 3}, "4", test::ClickOn(*list.m_Grid, 2, 3), "4", {2, 3}},
+         {"a refused name", {2, 2}, "甲", test::Key(Qt::Key_Return), "乙", {2, 2}, "甲"}});
+  });
+  EXPECT_EQ(boxes_->Texts(),
+            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
 }
 
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.
