@@ -470,6 +470,10 @@ bool InPlaceEditor::Handle(EditorEvent event) {
 }
 
 void InPlaceEditor::Tab(const Spec& from, bool forward) {
+  if (owner_.tab) {
+    if (!owner_.tab(forward)) LeaveGrid(forward);
+    return;
+  }
   const int rows = grid_.Rows(), cols = grid_.Cols();
   int row = from.row, col = from.col;
   if (owner_.editable && owner_.moveTo) {

@@ -109,6 +109,9 @@ class InPlaceEditor : public QObject {
     // The cells Tab and Shift+Tab stop at, and the move there (the window opens its editor).
     std::function<bool(int row, int col)> editable;
     std::function<void(int row, int col)> moveTo;
+    // In place of the two above, a window that knows no more than its own moves: its step to the
+    // next (previous) cell that has an editor, opened; false when there is none.
+    std::function<bool(bool forward)> tab;
   };
 
   // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`

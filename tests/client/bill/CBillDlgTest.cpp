@@ -136,16 +136,6 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
 }
 
-// The cell an open editor covers: the one under its centre; (0, 0) when it is hidden.
-std::pair<int, int> OverCell(const ui::FlexGrid& grid, const QWidget& editor) {
-  if (!editor.isVisible()) return {0, 0};
-  const QPoint centre = grid.mapFromGlobal(editor.mapToGlobal(editor.rect().center()));
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c)
-      if (grid.CellRect(r, c).contains(centre)) return {r, c};
-  return {0, 0};
-}
-
 // What is typed stays in the grid: a refused number is told once and stays in its cell, the focus
 // stays in the grid when a cell without an editor is reached, Enter in 指定张 searches.
 TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
@@ -158,7 +148,7 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
   EXPECT_EQ(Shown(1, kQuantity), "");
   // The refused text stays in its cell with the keyboard, to be typed over.
-  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
   EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "abc");
   test::GrabScreen(*dlg_, "bill14_refused_number");
   test::Press(Qt::Key_A, Qt::ControlModifier);
@@ -191,7 +181,7 @@ TEST_F(BillViewTest, TabAfterAQuantityKeepsItAndOpensThePrice) {
   test::Type("3");
   test::Press(Qt::Key_Tab);
   EXPECT_EQ(Shown(1, kQuantity), "3.00");
-  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kSecond));
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kSecond));
   test::Press(Qt::Key_Tab);
   test::Type("2");
   test::Press(Qt::Key_Return);
@@ -223,7 +213,7 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   test::Type("Z9");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"没有找到[Z9],请重新输入!"});
-  EXPECT_EQ(OverCell(*dlg_->m_Grid, *dlg_->m_cellCombo), std::pair(1, kProduct));
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellCombo), std::pair(1, kProduct));
   EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "Z9");
   EXPECT_EQ(Shown(1, kProduct), "");
 }
@@ -319,11 +309,11 @@ TEST_F(TemplateListTest, ARefusedNameStaysInItsCell) {
     test::Type("甲");
     test::Press(Qt::Key_Tab);
     EXPECT_EQ(list.m_Grid->TextMatrix(1, 2).toStdString(), "甲");
-    EXPECT_EQ(OverCell(*list.m_Grid, *list.m_editor), std::pair(1, 3));
+    EXPECT_EQ(test::CellUnder(*list.m_Grid, *list.m_editor), std::pair(1, 3));
     test::ClickCell(*list.m_Grid, 2, 2);
     test::Type("甲");
     test::Press(Qt::Key_Return);
-    EXPECT_EQ(OverCell(*list.m_Grid, *list.m_editor), std::pair(2, 2));
+    EXPECT_EQ(test::CellUnder(*list.m_Grid, *list.m_editor), std::pair(2, 2));
     EXPECT_EQ(list.m_editor->text().toStdString(), "甲");
     EXPECT_EQ(test::FocusWidget(), list.m_editor);
     test::GrabScreen(list, "CBillMoBanDlg_refused");

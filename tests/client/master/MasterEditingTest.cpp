@@ -11,6 +11,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 
 namespace koval::client::master {
@@ -18,16 +19,6 @@ namespace {
 
 constexpr int32_t kUnits = 1;
 constexpr int32_t kComposition = 173;
-
-// Where the open edit lies: the cell it covers, (0, 0) when it is hidden.
-std::pair<int, int> EditAt(const ui::FlexGrid& grid, const QWidget& edit) {
-  if (edit.isHidden()) return {0, 0};
-  const QPoint centre = grid.mapFromGlobal(edit.mapToGlobal(edit.rect().center()));
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c)
-      if (grid.CellRect(r, c).contains(centre)) return {r, c};
-  return {0, 0};
-}
 
 int HeadingColumn(const ui::FlexGrid& grid, const QString& heading) {
   for (int c = 0; c < grid.Cols(); ++c)
@@ -58,7 +49,7 @@ TEST_F(MasterEditingTest, TabFromAProductsNameOpensTheNextColumn) {
   boxes_.Answer(QMessageBox::Yes);
   test::Type(QStringLiteral("螺钉"));
   test::Press(Qt::Key_Tab);
-  EXPECT_EQ(EditAt(*window->m_grid, *window->m_edit), std::pair(2, name + 1));
+  EXPECT_EQ(test::CellUnder(*window->m_grid, *window->m_edit), std::pair(2, name + 1));
   test::Type(QStringLiteral("M6"));
   test::Press(Qt::Key_Return);
   EXPECT_EQ(Query("select l_20, l_21 from ta_9 where l_id = 50005"), (Lines{"螺钉|M6"}));
@@ -74,7 +65,7 @@ TEST_F(MasterEditingTest, ARefusedCodeTableNameStaysInItsCell) {
   test::Type(QStringLiteral("个"));
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_.Texts().back(), "重复,请重新输入!");
-  EXPECT_EQ(EditAt(*window->m_grid, *window->m_edit), std::pair(2, 2));
+  EXPECT_EQ(test::CellUnder(*window->m_grid, *window->m_edit), std::pair(2, 2));
   EXPECT_EQ(window->m_edit->text(), "个");
   EXPECT_EQ(test::FocusWidget(), window->m_edit);
 }

@@ -9,7 +9,9 @@
 //       {"Escape", {1, 2}, "箱", test::Key(Qt::Key_Escape), "个", {1, 2}, "个"}});
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,6 +40,17 @@ inline std::function<void()> Key(Qt::Key key, Qt::KeyboardModifiers modifiers = 
 // The cell left by a click on another cell.
 inline std::function<void()> ClickOn(ui::FlexGrid& grid, int row, int col) {
   return [&grid, row, col] { ClickCell(grid, row, col); };
+}
+
+// The cell a control laid over the grid covers: the one under its centre; (0, 0) when it is
+// hidden.
+inline std::pair<int, int> CellUnder(const ui::FlexGrid& grid, const QWidget& control) {
+  if (!control.isVisible()) return {0, 0};
+  const QPoint centre = grid.mapFromGlobal(control.mapToGlobal(control.rect().center()));
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.CellRect(r, c).contains(centre)) return {r, c};
+  return {0, 0};
 }
 
 inline std::pair<int, int> OpenAt(const client::InPlaceEditor& editor) {
