@@ -97,7 +97,8 @@ class BomModel {
   // The products the operator picked (ids and names in the picker's order): the first into the
   // current cell, one new row for each further one.
   void AddProducts(const std::vector<int32_t>& ids, const std::vector<std::string>& names);
-  // 1 when saved, else 0.
+  // 1 when saved, else 0. The rows nobody filled are left out; a row with figures and no
+  // component is refused with its number.
   int Save();
   void DeleteBom();
   void Copy();
@@ -154,6 +155,9 @@ class BomModel {
   bool DeleteStoredComposition();
   // A data row before the totals row, numbered by its position: its row.
   int AppendDataRow();
+  // A row nobody filled: no text and no id in any field's cell (its serial aside).
+  bool Untouched(int row);
+  void DropUntouchedRows();
   void AddProductRow(int32_t itemId, const std::string& name);
   // The product of a tree node that carries one (a leaf with a detail id); 0 for others.
   int32_t ProductOf(int node) const;

@@ -48,6 +48,23 @@ int BomModel::AppendDataRow() {
   return row;
 }
 
+bool BomModel::Untouched(int row) {
+  for (int c = 2; c < grid_.Cols(); ++c)
+    if (!Trimmed(grid_.Text(row, c)).empty() || lookupIds_.Get(c, row) > 0) return false;
+  return true;
+}
+
+void BomModel::DropUntouchedRows() {
+  for (int r = TotalsRow() - 1; r >= FirstDataRow(); --r) {
+    if (!Untouched(r)) continue;
+    lookupIds_.RemoveRow(r, row_);
+    grid_.RemoveRow(r);
+    for (int below = r; below < TotalsRow(); ++below)
+      grid_.SetText(below, 1, std::to_string(LeadingNumber(grid_.Text(below, 1)) - 1));
+    if (row_ >= TotalsRow()) row_ = std::max(0, TotalsRow() - 1);
+  }
+}
+
 void BomModel::AddRow() {
   if (!RightsGate()) return;
   editor_ = {};
@@ -132,6 +149,17 @@ int BomModel::Save() {
   editor_ = {};
   if (itemId_ <= 0) {
     Prompt("没有要保存的物料组成!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  // A row nobody filled is no component; a row with figures and no component would be stored as
+  // component 0.
+  DropUntouchedRows();
+  for (int r = FirstDataRow(); r < TotalsRow(); ++r) {
+    if (lookupIds_.Get(2, r) > 0) continue;
+    const FieldDef* component = fields_.ForColumn(2);
+    Prompt("第" + std::to_string(r - FirstDataRow() + 1) + "行的" +
+               (component ? component->caption : std::string()) + "不允许为空,不能保存!",
+           ui::MessageIcon::Warning);
     return 0;
   }
   auto bom =

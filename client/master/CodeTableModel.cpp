@@ -51,6 +51,8 @@ void CodeTableModel::ReloadForTable(int32_t tableId) {
 void CodeTableModel::ForgetAddedRows() {
   newRowIds_.clear();
   ownRowIds_.clear();
+  // The window shown anew offers no row any more.
+  DropPendingRow();
 }
 
 void CodeTableModel::Refresh() {
@@ -84,7 +86,15 @@ void CodeTableModel::FillRows() {
 }
 
 bool CodeTableModel::MayModifyRow(int row) const {
-  return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row));
+  // The offered row is the operator's own until it is stored.
+  return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row)) ||
+         row == PendingRow();
+}
+
+int CodeTableModel::PendingRow() const {
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == 0) return r;
+  return 0;
 }
 
 void CodeTableModel::SetCurrentCell(int row, int col) {
@@ -129,7 +139,8 @@ int CodeTableModel::Commit(std::string typed) {
   const FieldDef* field = fields_.ForColumn(cell.col);
   if (!field) return 0;
   const int32_t rowId = RowId(row);
-  if (!Contains(newRowIds_, rowId)) {
+  const bool pending = rowId == 0;
+  if (!pending && !Contains(newRowIds_, rowId)) {
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -147,37 +158,57 @@ int CodeTableModel::Commit(std::string typed) {
   auto alter =
       CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return refused();
+  const int32_t stored = pending ? StoreRow(*alter) : rowId;
+  if (stored == 0) return refused();
   const bool helpCode = IsHelpCodeCaption(field->caption);
-  const Variant saved =
-      alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, rowId, text, field->typeCode);
+  const Variant saved = alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, stored,
+                                     text, field->typeCode);
   // A failed call has been told by the server; the cell keeps its text.
-  if (alter.Failed()) return refused();
-  if (saved.asInt() == 0) {
-    if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+  if (alter.Failed() || saved.asInt() == 0) {
+    if (!alter.Failed() && helpCode)
+      Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+    // The offered row goes back to being only offered: no empty row stays behind.
+    if (pending) alter->DeleteRow(tableId_, stored);
     return refused();
   }
+  if (pending) TakeStoredRow(row, stored);
   grid_.SetText(row, cell.col, text);
   return 1;
+}
+
+int32_t CodeTableModel::StoreRow(IAlterData& alter) {
+  const Variant added = alter.NewRow(tableId_, session_.CurrentModuleKind());
+  // The server has told why no row was added.
+  return added.isInt() && added.asInt() > 0 ? added.asInt() : 0;
+}
+
+void CodeTableModel::TakeStoredRow(int row, int32_t id) {
+  grid_.SetRowData(row, id);
+  newRowIds_.push_back(id);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
+  session_.WriteOperationLog(Fill("执行增加%s操作", title_));
 }
 
 void CodeTableModel::Add() {
   if (!RequireRight(session_, rights_.add)) return;
   editor_ = {};
-  auto alter =
-      CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
-  if (!alter) return;
-  const Variant added = alter->NewRow(tableId_, session_.CurrentModuleKind());
-  // The server has told why no row was added; no row appears for it.
-  if (alter.Failed() || !added.isInt() || added.asInt() <= 0) return;
-  alter = {};
-  const int32_t id = added.asInt();
+  // One row is offered at a time; it is stored with the first text typed into it.
+  if (const int pending = PendingRow(); pending > 0) {
+    MoveTo(pending, 2);
+    return;
+  }
   const int row = grid_.AddRow({});
-  grid_.SetRowData(row, id);
+  grid_.SetRowData(row, 0);
   grid_.SetText(row, 1, std::to_string(row));
-  newRowIds_.push_back(id);
-  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
   MoveTo(row, 2);
-  session_.WriteOperationLog(Fill("执行增加%s操作", title_));
+}
+
+void CodeTableModel::DropPendingRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return;
+  editor_ = {};
+  grid_.RemoveRow(pending);
+  if (row_ >= grid_.Rows()) MoveTo(grid_.Rows() > 1 ? grid_.Rows() - 1 : 0, 1);
 }
 
 void CodeTableModel::Delete() {
@@ -188,6 +219,11 @@ void CodeTableModel::Delete() {
   editor_ = {};
   if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows()) return;
   const int32_t rowId = RowId(row_);
+  // The offered row was never stored: it only goes.
+  if (rowId == 0) {
+    DropPendingRow();
+    return;
+  }
   {
     auto tree = CreateServerObject<ITree>("Billcore.Tree");
     if (!tree) return;
@@ -222,6 +258,7 @@ void CodeTableModel::Delete() {
 }
 
 void CodeTableModel::Print(int preview) {
+  DropPendingRow();
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   const int32_t zt = session_.ZtId();
@@ -242,6 +279,7 @@ bool CodeTableModel::MayExport() const {
 }
 
 bool CodeTableModel::ExportTo(const std::string& path) {
+  DropPendingRow();
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::LogThenTell);
 }
 

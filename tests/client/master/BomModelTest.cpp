@@ -261,9 +261,9 @@ TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {
   EXPECT_EQ(model.Grid().Text(3, 3), " 2.00");
   model.AddRow();
   EXPECT_EQ(model.Grid().Text(4, 1), "3");
-  model.Save();
-  EXPECT_EQ(Stored(50004),
-            (Lines{"1|8|50005|50005|50005|2.5|3", "2|8|50006|50006|50006|2|1", "3|8|0|0|0|0|0"}));
+  // The row added and left untouched is no component of the composition.
+  EXPECT_EQ(model.Save(), 1);
+  EXPECT_EQ(Stored(50004), (Lines{"1|8|50005|50005|50005|2.5|3", "2|8|50006|50006|50006|2|1"}));
 }
 
 TEST_F(BomModelTest, WithoutTheModifyRightNothingOpensAndNothingChanges) {

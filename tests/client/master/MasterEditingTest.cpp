@@ -9,6 +9,7 @@
 #include "client/master/CBomDlg.h"
 #include "client/master/CCpDlg.h"
 #include "client/shell/CTamselGrid.h"
+#include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/EditorKeys.h"
@@ -95,6 +96,59 @@ TEST_F(MasterEditingTest, AComponentsListIsAsWideAsItsEntries) {
   EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
   EXPECT_TRUE(SaveScreen(*list->window(), "bill_of_materials_list"));
   test::Press(Qt::Key_Escape);
+}
+
+// Enter on the last cell offers a row; it is stored once a name is typed into it, and Enter on it
+// while it is empty offers no second one. A refused name offers nothing either.
+TEST_F(MasterEditingTest, ACodeTableStoresNoRowNobodyFilled) {
+  theApp.CurrentModuleKind = 1;
+  LogInWithAllRights({kUnits});
+  auto window = Open<CBankDlg>(1, kUnits);
+  Click(*window->m_grid, 2, 2);
+  for (int enter = 0; enter < 3; ++enter) test::Press(Qt::Key_Return);
+  EXPECT_EQ(window->m_grid->Rows(), 4);
+  EXPECT_EQ(Query("select count(*) from ta_1"), Lines{"2"});
+  test::Type(QStringLiteral("个"));
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_.Texts(), (Lines{"重复,请重新输入!", "重复,请重新输入!"}));
+  EXPECT_EQ(Query("select count(*) from ta_1"), Lines{"2"});
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type(QStringLiteral("箱"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"个", "米", "箱"}));
+  EXPECT_EQ(window->m_grid->RowData(3), std::stoll(Query("select max(l_id) from ta_1").at(0)));
+  EXPECT_EQ(window->m_grid->Rows(), 5);
+  EXPECT_EQ(Query("select count(*) from ta_1"), Lines{"3"});
+}
+
+// A composition is saved without the rows nobody filled; a row with a figure and no component is
+// refused with its number, as a bill's row without its product is.
+TEST_F(MasterEditingTest, ACompositionStoresNoRowWithoutItsComponent) {
+  theApp.CurrentModuleKind = 13;
+  Exec(
+      "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694,"
+      " l_695) values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
+  LogInWithAllRights({kComposition});
+  CBomDlg* window = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+  ASSERT_TRUE(window);
+  boxes_.Clear();
+  const QList<QTreeWidgetItem*> product = window->m_tree->findItems(
+      QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
+  ASSERT_EQ(product.size(), 1);
+  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+  test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+  test::Click(window->m_btnAdd);
+  test::Click(window->m_btnSave);
+  EXPECT_EQ(boxes_.Texts(), Lines{"保存成功!"});
+  EXPECT_EQ(Query("select l_ID from ta_173 where l_Fatherid = 50004"), Lines{"50005"});
+  boxes_.Clear();
+  test::Click(window->m_btnAdd);
+  Click(*window->m_grid, 2, 3);
+  test::Type(QStringLiteral("2"));
+  test::Click(window->m_btnSave);
+  EXPECT_EQ(boxes_.Texts(), Lines{"第2行的子件不允许为空,不能保存!"});
+  EXPECT_EQ(Query("select l_ID from ta_173 where l_Fatherid = 50004"), Lines{"50005"});
 }
 
 }  // namespace
