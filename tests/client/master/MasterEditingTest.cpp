@@ -30,6 +30,23 @@ int HeadingColumn(const ui::FlexGrid& grid, const QString& heading) {
 
 class MasterEditingTest : public ProductTest {
  protected:
+  // The bill-of-materials window from the menu, showing the composition of 称重商品.
+  CBomDlg* OpenComposition() {
+    theApp.CurrentModuleKind = 13;
+    LogInWithAllRights({kComposition});
+    CBomDlg* window = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+    if (!window) return nullptr;
+    // The test's install has no cell-report library: the main view says so once, as it starts.
+    boxes_.Clear();
+    const QList<QTreeWidgetItem*> product = window->m_tree->findItems(
+        QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
+    EXPECT_EQ(product.size(), 1);
+    if (product.size() != 1) return nullptr;
+    test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+    test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(product.front()));
+    return window;
+  }
+
   test::MessageBoxes boxes_;
 };
 
@@ -73,22 +90,14 @@ TEST_F(MasterEditingTest, ARefusedCodeTableNameStaysInItsCell) {
 
 // The list of a component cell shows its entries whole, however narrow the cell.
 TEST_F(MasterEditingTest, AComponentsListIsAsWideAsItsEntries) {
-  theApp.CurrentModuleKind = 13;
   const QString longest = QStringLiteral("美式六角法兰面螺栓套装");
   Exec(
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
       " (50007, 50000, 8, 3, $1)",
       {longest.toStdString()});
   Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (50007, 9, 2)");
-  LogInWithAllRights({kComposition});
-  CBomDlg* window = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+  CBomDlg* window = OpenComposition();
   ASSERT_TRUE(window);
-  boxes_.Clear();
-  const QList<QTreeWidgetItem*> product = window->m_tree->findItems(
-      QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
-  ASSERT_EQ(product.size(), 1);
-  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(product.front()));
-  test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(product.front()));
   test::Click(window->m_btnAdd);
   ASSERT_FALSE(window->m_combo->isHidden());
   QAbstractItemView* list = test::OpenList(*window->m_combo);
@@ -125,19 +134,11 @@ TEST_F(MasterEditingTest, ACodeTableStoresNoRowNobodyFilled) {
 // A composition is saved without the rows nobody filled; a row with a figure and no component is
 // refused with its number, as a bill's row without its product is.
 TEST_F(MasterEditingTest, ACompositionStoresNoRowWithoutItsComponent) {
-  theApp.CurrentModuleKind = 13;
   Exec(
       "insert into ta_173 (l_number, l_TreeID, l_Fatherid, l_ID, l_chileid, l_690, l_694,"
       " l_695) values (1, 8, 50004, 50005, 50005, 50005, 2.5, 3)");
-  LogInWithAllRights({kComposition});
-  CBomDlg* window = OpenFromMenu<CBomDlg>(QStringLiteral("物料组成"));
+  CBomDlg* window = OpenComposition();
   ASSERT_TRUE(window);
-  boxes_.Clear();
-  const QList<QTreeWidgetItem*> product = window->m_tree->findItems(
-      QStringLiteral("005 称重商品"), Qt::MatchStartsWith | Qt::MatchRecursive);
-  ASSERT_EQ(product.size(), 1);
-  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(product.front()));
-  test::ClickItem(*window->m_tree, window->m_tree->indexFromItem(product.front()));
   test::Click(window->m_btnAdd);
   test::Click(window->m_btnSave);
   EXPECT_EQ(boxes_.Texts(), Lines{"保存成功!"});
