@@ -339,6 +339,29 @@ TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
             (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
 }
 
+// The keys the toolbar's tips promise run their commands from anywhere in the window, an open
+// cell included (which commits first); no Alt chord types its letter into a cell or a field.
+TEST_F(BillViewTest, ThePromisedAltKeysWorkFromAnOpenCellAndTypeNothing) {
+  ASSERT_TRUE(OpenWindow());
+  test::Press(Qt::Key_C, Qt::AltModifier);  // 新建
+  ASSERT_EQ(dlg_->m_editNumber->text().toStdString(), "0001");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  test::Press(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "3");
+  test::Press(Qt::Key_A, Qt::AltModifier);  // 增加记录, the quantity committed first
+  EXPECT_EQ(Shown(1, kQuantity), "3.00");
+  EXPECT_EQ(dlg_->Model().DataRowCount(), 2);
+  test::Click(&Head("指 定 张："));
+  test::Press(Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(&Head("指 定 张："))->text().toStdString(), "");
+  boxes_->Answer(QMessageBox::Yes);
+  test::Press(Qt::Key_S, Qt::AltModifier);  // 保存
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9001");
+}
+
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.
 TEST_F(BillViewTest, ARowWithoutItsProductAndAnEmptyReceiptAreRefused) {
   ASSERT_TRUE(OpenWindow());

@@ -114,6 +114,16 @@ TEST_F(DesignerWindowsTest, TabStoresAFieldsCellAndOpensTheNextOne) {
   test::Press(Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(DrawnLines(grid), Lines{"1|名称||12|"});
   EXPECT_EQ(test::CellUnder(grid, *test::FocusWidget()), std::pair(1, 3));
+  // No Alt chord types its letter into the cell; a button's marked letter is its key, the open
+  // cell committed first.
+  test::Press(Qt::Key_Tab);
+  test::Type("5");
+  test::Press(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(basic->CellEditor(1)->Current().text, "5");
+  boxes_.Answer(QMessageBox::Cancel);  // "您真的要放弃吗,…"
+  test::PressButtonKey(Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(TakeTexts().size(), 1u);
+  EXPECT_EQ(grid.TextMatrix(1, 4), "5");
   // And the rest of the grids' one rule.
   test::RunEditorKeys(
       grid, *basic->CellEditor(1),
