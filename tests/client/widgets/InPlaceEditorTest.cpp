@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -365,6 +366,29 @@ TEST_F(InPlaceEditorTest, TabFromTheLastCellAndShiftTabFromTheFirstLeaveTheGrid)
   EXPECT_EQ(sheet.texts[1][2], "甲");
   EXPECT_FALSE(sheet.editor->IsOpen());
   EXPECT_EQ(test::FocusWidget(), sheet.done);
+}
+
+// The editor keeps to its cell as the grid scrolls, and what was typed stays in it.
+TEST_F(InPlaceEditorTest, TheEditorScrollsWithItsCell) {
+  // Rows too high for all of them to be in view.
+  for (int r = 1; r < Sheet::kRows; ++r) sheet.grid->SetRowHeight(r, 90);
+  test::Settle();
+  sheet.editor->Show({});
+  sheet.Open(1, Sheet::kName);
+  test::Type(QStringLiteral("乙"));
+  const auto overCell = [this] {
+    const QRect cell = sheet.grid->CellRect(1, Sheet::kName);
+    return sheet.editor->Control()->geometry().translated(
+               sheet.grid->viewport()->geometry().topLeft()) == cell;
+  };
+  EXPECT_TRUE(overCell());
+  test::Wheel(sheet.grid->viewport(), -120);
+  ASSERT_GT(sheet.grid->verticalScrollBar()->value(), 0) << "the grid did not scroll";
+  EXPECT_TRUE(overCell());
+  EXPECT_EQ(At(), std::pair(1, 2));
+  test::Type(QStringLiteral("丙"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[1][2], "乙丙");
 }
 
 // Opening the list is no leaving; its entries show whole however narrow the cell.
