@@ -1,6 +1,7 @@
 #include "client/admin/GridKeyMoves.h"
 
 #include <Qt>
+#include <optional>
 
 namespace koval::client {
 namespace {
@@ -49,28 +50,6 @@ CellStep EditorGridStep(NavKey key, int row, int col, int rows, int cols, int fi
 
 }  // namespace
 
-NavKey NavKeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return NavKey::Enter;
-    case Qt::Key_Right:
-      return NavKey::Right;
-    case Qt::Key_Left:
-      return NavKey::Left;
-    case Qt::Key_Up:
-      return NavKey::Up;
-    case Qt::Key_Down:
-      return NavKey::Down;
-    case Qt::Key_Home:
-      return NavKey::Home;
-    case Qt::Key_End:
-      return NavKey::End;
-    default:
-      return NavKey::Other;
-  }
-}
-
 NavKey NavKeyOf(EditorEvent event) {
   switch (event) {
     case EditorEvent::Enter:
@@ -90,6 +69,11 @@ NavKey NavKeyOf(EditorEvent event) {
     default:
       return NavKey::Other;
   }
+}
+
+NavKey NavKeyOf(int qtKey) {
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? NavKeyOf(*event) : NavKey::Other;
 }
 
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {

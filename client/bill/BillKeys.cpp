@@ -2,28 +2,6 @@
 
 namespace koval::client {
 
-BillKey BillKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-      return BillKey::Up;
-    case Qt::Key_Down:
-      return BillKey::Down;
-    case Qt::Key_Left:
-      return BillKey::Left;
-    case Qt::Key_Right:
-      return BillKey::Right;
-    case Qt::Key_Home:
-      return BillKey::Home;
-    case Qt::Key_End:
-      return BillKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return BillKey::Enter;
-    default:
-      return BillKey::Other;
-  }
-}
-
 BillKey BillKeyOf(EditorEvent event) {
   switch (event) {
     case EditorEvent::Up:
@@ -43,6 +21,11 @@ BillKey BillKeyOf(EditorEvent event) {
     default:
       return BillKey::Other;
   }
+}
+
+BillKey BillKeyOf(int qtKey) {
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? BillKeyOf(*event) : BillKey::Other;
 }
 
 }  // namespace koval::client

@@ -71,25 +71,8 @@ std::optional<MasterKey> KeyOf(EditorEvent event) {
 }
 
 std::optional<MasterKey> KeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return MasterKey::Enter;
-    case Qt::Key_Up:
-      return MasterKey::Up;
-    case Qt::Key_Down:
-      return MasterKey::Down;
-    case Qt::Key_Left:
-      return MasterKey::Left;
-    case Qt::Key_Right:
-      return MasterKey::Right;
-    case Qt::Key_Home:
-      return MasterKey::Home;
-    case Qt::Key_End:
-      return MasterKey::End;
-    default:
-      return std::nullopt;
-  }
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? KeyOf(*event) : std::nullopt;
 }
 
 std::optional<std::string> ChooseExportFile(QWidget* parent) {
