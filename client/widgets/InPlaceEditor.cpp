@@ -263,8 +263,11 @@ InPlaceEditor::Typed InPlaceEditor::Current() const {
   const QComboBox* list = OpenList();
   if (!list) return typed;
   typed.text = list->currentText();
-  const int index = list->currentIndex();
-  if (index >= 0 && list->itemText(index) == typed.text) {
+  // A text typed as an entry reads is that entry, as one chosen in the list is.
+  int index = list->currentIndex();
+  if (index < 0 || list->itemText(index) != typed.text)
+    index = list->findText(typed.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index >= 0) {
     typed.index = index;
     typed.data = list->itemData(index).toInt();
   }
@@ -311,12 +314,13 @@ void InPlaceEditor::Show(const Spec& spec) {
   }
   if (button_) button_->setVisible(shown_.kind == Spec::Kind::List && spec.button);
   QComboBox* list = OpenList();
-  if (spec.dropDown && list && list->count() > 0 && !list->view()->isVisible()) {
+  if (spec.dropDown && list && list->count() > 0) {
     const QString text = list->currentText();
-    list->showPopup();
+    if (!list->view()->isVisible()) list->showPopup();
     // The best match is marked, so Enter chooses it; the text stays as typed.
-    list->view()->setCurrentIndex(
-        list->model()->index(0, list->modelColumn(), list->rootModelIndex()));
+    if (!list->view()->currentIndex().isValid())
+      list->view()->setCurrentIndex(
+          list->model()->index(0, list->modelColumn(), list->rootModelIndex()));
     if (list->isEditable() && list->currentText() != text) list->setEditText(text);
   }
 }

@@ -93,8 +93,8 @@ class InPlaceEditor : public QObject {
     bool dropDown = false;  // the list opens (a search found its entries)
     bool button = false;    // the window's picker button beside the list, at the cell's right end
   };
-  // What the operator has in the editor: the text, and the entry it is (its index and data),
-  // -1 for both when the text is no entry's.
+  // What the operator has in the editor: the text, and the entry it is (its index and data: the
+  // one chosen, or the one whose text was typed), -1 for both when the text is no entry's.
   struct Typed {
     QString text;
     int index = -1;

@@ -216,6 +216,14 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellCombo), std::pair(1, kProduct));
   EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "Z9");
   EXPECT_EQ(Shown(1, kProduct), "");
+  // Changed to a product's code, it is that product.
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("A01");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
+  EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
 // Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
