@@ -2,6 +2,7 @@
 // composition, saving, deleting, copying and pasting a composition, print, preview and export.
 // A command the storage service did not carry out leaves the grid as it was and logs nothing.
 #include "client/master/BomModel.h"
+#include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/shell/WaitingProgram.h"
@@ -12,8 +13,6 @@
 
 namespace koval::client::master {
 namespace {
-
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 
 void Told(const std::string& text) {
   ui::ShowMessage("提示!", text, ui::MessageIcon::Warning);

@@ -6,6 +6,7 @@
 
 #include "client/master/BomModel.h"
 #include "client/master/CellCheck.h"
+#include "client/master/MasterCalls.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -13,8 +14,6 @@
 
 namespace koval::client::master {
 namespace {
-
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 
 bool SerialCharacters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),

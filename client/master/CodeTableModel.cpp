@@ -14,24 +14,6 @@
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {
-namespace {
-
-// Most of this window's creation failures read without the mark.
-constexpr const char* kCreateFailed = "创建中间层组件失败";
-
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
-bool IsHelpCodeCaption(const std::string& caption) {
-  return caption == "助记符" || caption == "条形码";
-}
-
-}  // namespace
 
 void CodeTableModel::Open(int32_t tableId) {
   tableId_ = tableId;
@@ -160,7 +142,7 @@ int CodeTableModel::Commit(std::string typed) {
   if (!alter) return refused();
   const int32_t stored = pending ? StoreRow(*alter) : rowId;
   if (stored == 0) return refused();
-  const bool helpCode = IsHelpCodeCaption(field->caption);
+  const bool helpCode = field->IsHelpCode();
   const Variant saved = alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, stored,
                                      text, field->typeCode);
   // A failed call has been told by the server; the cell keeps its text.

@@ -21,14 +21,6 @@
 namespace koval::client::master {
 namespace {
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
 bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -37,10 +29,6 @@ bool AllDigits(std::string_view text) {
 bool ReadNewNode(const Variant& answer, int32_t& number, int32_t& id) {
   return answer.isString() && std::sscanf(answer.str().c_str(), "%d,%d", &number, &id) == 2 &&
          id > 0;
-}
-
-bool IsHelpCodeCaption(const std::string& caption) {
-  return caption == "助记符" || caption == "条形码";
 }
 
 // The new node as the server made it: the record it was made from, its own number and id, and
@@ -184,7 +172,7 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
   auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
   if (!alter) return Committed::Refused;
-  const bool helpCode = IsHelpCodeCaption(field.caption);
+  const bool helpCode = field.IsHelpCode();
   const Variant saved =
       alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa", field.id,
                    rowId, text, field.typeCode);
