@@ -30,7 +30,7 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
       AddButton(new CXPButton(QStringLiteral("增加(&A)"), this)),
       DeleteButton(new CXPButton(QStringLiteral("删除(&D)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
-      RefreshButton(new CXPButton(QStringLiteral("刷新(R)"), this)),
+      RefreshButton(new CXPButton(QStringLiteral("刷新(&R)"), this)),
       Frame(new QGroupBox(this)) {
   resize(520, 380);
   Frame->lower();

@@ -173,6 +173,10 @@ TEST_F(AdminViewsTest, TabGoesOnToTheNextNameAndAnUnnamedOperatorIsNeverStored) 
   EXPECT_TRUE(dlg.Editor->isVisible());
   EXPECT_EQ(std::pair(dlg.CurRow, dlg.CurCol), std::pair(2, SetEmployeeModel::kNameColumn));
   test::Click(test::Button(dlg, "增加"));
+  // The key its caption shows, 刷新(R), reads the operators again.
+  Exec("UPDATE TA_EnterEmployee SET l_Brief = '门店' WHERE l_Name = '赵六'");
+  test::PressButtonKey(Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(dlg.Grid->TextMatrix(2, SetEmployeeModel::kRemarkColumn), "门店");
   test::Click(test::Button(dlg, "退出"));
   EXPECT_EQ(Query("SELECT l_Name FROM TA_EnterEmployee ORDER BY l_Number"),
             (Lines{"王五", "赵六"}));
@@ -329,7 +333,7 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     test::Click(test::Button(info, "修改"));
     test::ReplaceText(*info.UnitEdit, "新公司");
     test::GrabScreen(info, "CZtAidSetDlg");
-    test::Click(test::Button(info, "确认修改(Q)"));
+    test::Click(test::Button(info, "确认修改"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
     test::Click(test::Button(info, "退出"));
   });
