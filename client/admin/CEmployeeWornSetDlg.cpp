@@ -23,7 +23,7 @@ CEmployeeWornSetDlg::CEmployeeWornSetDlg(int32_t operatorId, std::string operato
       SaveButton(new CXPButton(QStringLiteral("保存(&A)"), this)),
       AllButton(new CXPButton(QStringLiteral("全选(&D)"), this)),
       ClearButton(new CXPButton(QStringLiteral("清除(&D)"), this)),
-      RefreshButton(new CXPButton(QStringLiteral("刷新(R)"), this)),
+      RefreshButton(new CXPButton(QStringLiteral("刷新(&R)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
       Frame(new QGroupBox(this)),
       model_(session_, operatorId, std::move(operatorName)) {

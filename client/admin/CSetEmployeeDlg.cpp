@@ -2,14 +2,12 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QScrollBar>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/GridKeyMoves.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/EditorFocus.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
 namespace {
@@ -18,31 +16,42 @@ using ui::FlexGrid;
 
 constexpr int kTextLimit = 200;
 
+// The name and remark cells of the operators' rows have an editor; the number has none.
+bool Editable(const FlexGrid& grid, int row, int col) {
+  return row >= 1 && row < grid.Rows() &&
+         (col == SetEmployeeModel::kNameColumn || col == SetEmployeeModel::kRemarkColumn);
+}
+
 }  // namespace
 
 CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
     : AdminDialog(QStringLiteral("操作员设置"), parent),
       Grid(new CTamselGrid(this)),
-      Editor(new CMyedit(this)),
       AddButton(new CXPButton(QStringLiteral("增加(&A)"), this)),
       DeleteButton(new CXPButton(QStringLiteral("删除(&D)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
-      RefreshButton(new CXPButton(QStringLiteral("刷新(R)"), this)),
+      RefreshButton(new CXPButton(QStringLiteral("刷新(&R)"), this)),
       Frame(new QGroupBox(this)) {
   resize(520, 380);
   Frame->lower();
-  Editor->hide();
-  Editor->setMaxLength(kTextLimit);
-  Editor->installEventFilter(this);
+  editor_ = std::make_unique<InPlaceEditor>(
+      *Grid, InPlaceEditor::Owner{
+                 .commit = [this](const InPlaceEditor::Typed&) { return SaveEdit() == 1; },
+                 .go = [this](EditorEvent event) { Step(NavKeyOf(event)); },
+                 .editable = [this](int row, int col) { return Editable(*Grid, row, col); },
+                 .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); }});
+  Editor = editor_->Edit();
   connect(AddButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnAdd);
   connect(DeleteButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnDelete);
-  connect(ExitButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ExitButton, &QPushButton::clicked, this, [this] {
+    if (OnKillFocusEditor()) accept();
+  });
   connect(RefreshButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnRefresh);
   connect(Grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChange(); });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { OnCellChange(); });
-  connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, Editor, &QWidget::hide);
-  connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, Editor, &QWidget::hide);
 }
+
+CSetEmployeeDlg::~CSetEmployeeDlg() = default;
 
 void CSetEmployeeDlg::OnInitDialog() {
   SetClientToolTip(AddButton, QStringLiteral("增加"), QStringLiteral("增加一个新的操作员"));
@@ -69,7 +78,7 @@ void CSetEmployeeDlg::AddGridRow(const OperatorRow& op) {
 }
 
 void CSetEmployeeDlg::FillGrid() {
-  Editor->hide();
+  editor_->Show({});
   model_.FillGrid();
   Grid->SetRows(1);
   for (const OperatorRow& op : model_.Rows()) AddGridRow(op);
@@ -78,28 +87,23 @@ void CSetEmployeeDlg::FillGrid() {
 }
 
 void CSetEmployeeDlg::OnRefresh() {
-  FillGrid();
+  if (OnKillFocusEditor()) FillGrid();
 }
 
 void CSetEmployeeDlg::OnAdd() {
-  const std::optional<int> added = model_.Add();
-  if (!added) return;
-  AddGridRow(model_.Rows()[*added]);
-  Grid->SetCurrent(Grid->Rows() - 1, SetEmployeeModel::kNameColumn);
-}
-
-void CSetEmployeeDlg::OnOffer() {
+  if (!OnKillFocusEditor()) return;
   const int row = model_.Offer();
   if (row + 1 >= Grid->Rows()) AddGridRow(model_.Rows()[row]);
   Grid->SetCurrent(row + 1, SetEmployeeModel::kNameColumn);
+  ShowEditor();
 }
 
 void CSetEmployeeDlg::OnDelete() {
   const int dataRows = Grid->Rows() - 1;
-  if (dataRows < 1 || CurRow < 1) return;
+  if (dataRows < 1 || CurRow < 1 || !OnKillFocusEditor()) return;
   const int col = CurCol;
-  Editor->hide();
   if (!model_.Delete(CurRow - 1)) return;
+  editor_->Show({});
   const int next = RowAfterRemoval(CurRow, dataRows);
   RemoveGridRow(*Grid, CurRow);
   Grid->SetCurrent(next, col);
@@ -115,70 +119,68 @@ void CSetEmployeeDlg::OnCellChange() {
 }
 
 void CSetEmployeeDlg::ShowEditor() {
-  if (CurRow < 1 || CurRow >= Grid->Rows()) return;
-  if (CurCol != SetEmployeeModel::kNameColumn && CurCol != SetEmployeeModel::kRemarkColumn) return;
-  const QRect cell = Grid->CellRect(CurRow, CurCol);
-  Editor->setGeometry(QRect(Grid->mapTo(this, cell.topLeft()), cell.size()));
-  Editor->setText(Grid->TextMatrix(CurRow, CurCol));
-  Editor->show();
-  Editor->raise();
-  Editor->setFocus();
-  Editor->selectAll();
+  InPlaceEditor::Spec spec;
+  if (Editable(*Grid, CurRow, CurCol)) {
+    spec.kind = InPlaceEditor::Spec::Kind::Edit;
+    spec.row = CurRow;
+    spec.col = CurCol;
+    spec.text = Grid->TextMatrix(CurRow, CurCol);
+    spec.maxLength = kTextLimit;
+  }
+  editor_->Show(spec);
 }
 
-bool CSetEmployeeDlg::eventFilter(QObject* watched, QEvent* event) {
-  // Only leaving for another control stores: a message box over the dialog does not.
-  if (watched == Editor && event->type() == QEvent::FocusOut && Editor->isVisible() &&
-      LeftEditor(*Editor, static_cast<const QFocusEvent&>(*event)))
-    OnKillFocusEditor();
-  return QDialog::eventFilter(watched, event);
-}
-
-void CSetEmployeeDlg::OnKillFocusEditor() {
-  if (!SaveEdit()) Grid->setFocus();
-  Editor->hide();
+bool CSetEmployeeDlg::OnKillFocusEditor() {
+  return editor_->Commit();
 }
 
 int CSetEmployeeDlg::SaveEdit() {
-  if (CurRow < 1 || CurRow >= Grid->Rows()) return 0;
-  switch (model_.SaveEdit(CurRow - 1, CurCol, Editor->text().toStdString())) {
+  const InPlaceEditor::Spec cell = editor_->Shown();
+  if (cell.row < 1 || cell.row >= Grid->Rows()) return 0;
+  const int row = cell.row;
+  switch (model_.SaveEdit(row - 1, cell.col, editor_->Current().text.toStdString())) {
     case SetEmployeeModel::Edit::Stored: {
       // An offered row named here has become an operator: its number and id are the stored ones.
-      const OperatorRow& op = model_.Rows()[CurRow - 1];
-      Grid->SetTextMatrix(CurRow, 1, QString::number(op.number));
-      Grid->SetTextMatrix(CurRow, SetEmployeeModel::kNameColumn, QString::fromStdString(op.name));
-      Grid->SetTextMatrix(CurRow, SetEmployeeModel::kRemarkColumn,
-                          QString::fromStdString(op.brief));
-      Grid->SetRowData(CurRow, op.id);
+      const OperatorRow& op = model_.Rows()[row - 1];
+      Grid->SetTextMatrix(row, 1, QString::number(op.number));
+      Grid->SetTextMatrix(row, SetEmployeeModel::kNameColumn, QString::fromStdString(op.name));
+      Grid->SetTextMatrix(row, SetEmployeeModel::kRemarkColumn, QString::fromStdString(op.brief));
+      Grid->SetRowData(row, op.id);
+      editor_->Show({});
       return 1;
     }
     case SetEmployeeModel::Edit::Refused:
-      Grid->SetCurrent(CurRow, 1);
       return 0;
     case SetEmployeeModel::Edit::Unchanged:
-      return 0;
+      editor_->Show({});
+      // Nothing to store is no refusal: the cell is left as it is.
+      return 1;
   }
   return 0;
 }
 
-void CSetEmployeeDlg::OnKeyDown(int key) {
-  // An open editor saves before the cell moves.
-  Grid->setFocus();
-  if (Editor->isVisible()) OnKillFocusEditor();
+void CSetEmployeeDlg::Step(NavKey key) {
   ColCount = Grid->Cols();
   RowCount = Grid->Rows();
-  const CellStep step = OperatorGridStep(NavKeyOf(key), CurRow, CurCol, RowCount, ColCount);
+  const CellStep step = OperatorGridStep(key, CurRow, CurCol, RowCount, ColCount);
   if (step.moves) Grid->SetCurrent(step.row, step.col);
   switch (step.then) {
     case CellStep::Then::ShowEditor:
       ShowEditor();
       break;
     case CellStep::Then::AddRow:
-      OnOffer();
+      OnAdd();
       break;
     case CellStep::Then::Nothing:
       break;
   }
+}
+
+void CSetEmployeeDlg::OnKeyDown(int key) {
+  // An open editor stores before the cell moves; a refused text stays where it is.
+  if (!OnKillFocusEditor()) return;
+  Grid->setFocus();
+  Step(NavKeyOf(key));
 }
 
 void CSetEmployeeDlg::keyPressEvent(QKeyEvent* event) {

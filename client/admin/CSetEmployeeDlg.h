@@ -1,20 +1,24 @@
 #pragma once
 // The operators dialog (操作员设置): the view of SetEmployeeModel. The operators' grid is edited
-// in place: an editor over the name or remark cell stores its text when it loses the focus.
-// Enter on the last cell offers a row for the next operator, stored once it is named.
+// in place through the grids' one editor over the name and remark cells: leaving a cell stores
+// its text. 增加, and Enter on the last cell, offer a row for the next operator, stored once it is
+// named.
 #include <cstdint>
+#include <memory>
 
 #include "client/admin/AdminDialog.h"
+#include "client/admin/GridKeyMoves.h"
 #include "client/admin/SetEmployeeModel.h"
 
 #include "client/shell/CTamselGrid.h"
 
 class QGroupBox;
+class QLineEdit;
 
 namespace koval::client {
 
-class CMyedit;
 class CXPButton;
+class InPlaceEditor;
 
 class CSetEmployeeDlg : public AdminDialog {
   Q_OBJECT
@@ -22,21 +26,24 @@ class CSetEmployeeDlg : public AdminDialog {
  public:
   explicit CSetEmployeeDlg(QWidget* parent = nullptr);
 
+  ~CSetEmployeeDlg() override;
+
   void OnInitDialog() override;
   void FillGrid();
+  // 增加, and Enter on the last cell of the last row: the row for the next operator.
   void OnAdd();
-  // Enter on the last cell of the last row: the row for the next operator.
-  void OnOffer();
   void OnDelete();
   void OnCellChange();
   void ShowEditor();
-  void OnKillFocusEditor();
+  // The open editor's text stored (SaveEdit): false when it was refused (nothing else is done).
+  bool OnKillFocusEditor();
   // 1 when the edit was stored, 0 when it was refused or there was nothing to store.
   int SaveEdit();
   void OnKeyDown(int key);
   void OnRefresh();
 
   SetEmployeeModel& Model() { return model_; }
+  InPlaceEditor& CellEditor() { return *editor_; }
 
   int32_t CurRow = 0;
   int32_t CurCol = 0;
@@ -44,7 +51,7 @@ class CSetEmployeeDlg : public AdminDialog {
   int32_t ColCount = 0;
 
   CTamselGrid* Grid;         // 1007
-  CMyedit* Editor;           // 9003
+  QLineEdit* Editor;         // 9003, the in-place editor's edit
   CXPButton* AddButton;      // 1022 "增加(&A)"
   CXPButton* DeleteButton;   // 1006 "删除(&D)"
   CXPButton* ExitButton;     // 1050 "退出(&C)"
@@ -54,13 +61,16 @@ class CSetEmployeeDlg : public AdminDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AddGridRow(const OperatorRow& row);
+  // Where a key leads from the current cell.
+  void Step(NavKey key);
 
   AppSession session_;
   SetEmployeeModel model_{session_};
+  // After the model: it goes first, and no commit reaches a model that is gone.
+  std::unique_ptr<InPlaceEditor> editor_;
 };
 
 }  // namespace koval::client

@@ -19,7 +19,7 @@ CZtAidSetDlg::CZtAidSetDlg(ZtAidModel& model, QWidget* parent)
       NameEdit(new QLineEdit(this)),
       UnitEdit(new QLineEdit(this)),
       GiveUpButton(new CXPButton(QStringLiteral("放弃(&G)"), this)),
-      OkButton(new CXPButton(QStringLiteral("确认修改(Q)"), this)),
+      OkButton(new CXPButton(QStringLiteral("确认修改(&Q)"), this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)),
       ModifyButton(new CXPButton(QStringLiteral("修改(&A)"), this)),
       ShowHideButton(new QPushButton(this)),

@@ -1,6 +1,7 @@
 #include "client/admin/GridKeyMoves.h"
 
 #include <Qt>
+#include <optional>
 
 namespace koval::client {
 namespace {
@@ -49,26 +50,30 @@ CellStep EditorGridStep(NavKey key, int row, int col, int rows, int cols, int fi
 
 }  // namespace
 
-NavKey NavKeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+NavKey NavKeyOf(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Enter:
       return NavKey::Enter;
-    case Qt::Key_Right:
+    case EditorEvent::Right:
       return NavKey::Right;
-    case Qt::Key_Left:
+    case EditorEvent::Left:
       return NavKey::Left;
-    case Qt::Key_Up:
+    case EditorEvent::Up:
       return NavKey::Up;
-    case Qt::Key_Down:
+    case EditorEvent::Down:
       return NavKey::Down;
-    case Qt::Key_Home:
+    case EditorEvent::Home:
       return NavKey::Home;
-    case Qt::Key_End:
+    case EditorEvent::End:
       return NavKey::End;
     default:
       return NavKey::Other;
   }
+}
+
+NavKey NavKeyOf(int qtKey) {
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? NavKeyOf(*event) : NavKey::Other;
 }
 
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {

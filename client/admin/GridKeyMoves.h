@@ -2,10 +2,14 @@
 // Where the keys move the current cell in the administration and finance grids. The operators
 // grid and the finance grids keep an editor over the cell, so some keys only reopen it or add a
 // line at the end; the log grid just walks its cells.
+#include "client/widgets/InPlaceEditor.h"
+
 namespace koval::client {
 
 enum class NavKey { Enter, Right, Left, Up, Down, Home, End, Other };
 NavKey NavKeyOf(int qtKey);
+// The step of a key the in-place editor hands on after its commit.
+NavKey NavKeyOf(EditorEvent event);
 
 struct CellStep {
   enum class Then { Nothing, ShowEditor, AddRow };

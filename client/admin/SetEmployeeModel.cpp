@@ -38,17 +38,6 @@ void SetEmployeeModel::FillGrid() {
     for (int r = 0; r < grid->Rows(); ++r) rows_.push_back(RowOf(*grid, r));
 }
 
-std::optional<int> SetEmployeeModel::Add() {
-  auto employee = CreateStaffrights();
-  if (!employee) return std::nullopt;
-  const Variant answer = employee->NewEmployee(session_.HostID());
-  auto added = ListAnswer(answer, employee.Failed());
-  if (!added || added->Rows() < 1) return std::nullopt;
-  rows_.push_back(RowOf(*added, 0));
-  session_.WriteOperationLog("执行增加操作员操作");
-  return static_cast<int>(rows_.size()) - 1;
-}
-
 int SetEmployeeModel::Offer() {
   if (!rows_.empty() && rows_.back().id == 0) return static_cast<int>(rows_.size()) - 1;
   int32_t number = 0;

@@ -1,11 +1,10 @@
 #pragma once
 // What the operators dialog CSetEmployeeDlg computes and does, without widgets: the account
 // set's operators with their numbers, names and remarks; adding and deleting operators and
-// storing a changed name or remark at once. The row Enter offers after the last one becomes an
-// operator only when it is named, so no nameless operator is left behind. Passwords and rights
-// are not handled here.
+// storing a changed name or remark at once. The row 增加 and Enter offer after the last one
+// becomes an operator only when it is named, so no nameless operator is left behind (the login
+// list would show it as a blank user). Passwords and rights are not handled here.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,8 @@ class SetEmployeeModel {
   void FillGrid();
   const std::vector<OperatorRow>& Rows() const { return rows_; }
 
-  // 增加: a new operator with the next number and no name, at the end; its row, or nullopt
-  // when none was made.
-  std::optional<int> Add();
-  // Enter on the last cell: a row for the next operator at the end (the one offered already, when
-  // the last row is one), stored by SaveEdit once it is named; its row.
+  // 增加, and Enter on the last cell: a row for the next operator at the end (the one offered
+  // already, when the last row is one), stored by SaveEdit once it is named; its row.
   int Offer();
   // 删除 of a row, after the question; true when the operator is gone (an offered row goes
   // without one).

@@ -37,30 +37,41 @@ void BillCellEntry::CurrentCellChanged() {
 
 // --- The editor ---
 
-int BillCellEntry::Start() {
-  if (!window_.Modifiable()) return 0;
-  HideEditors();
+bool BillCellEntry::Refused(int row, int col) const {
   const BillGrid& grid = window_.Grid();
-  const int row = row_, col = col_;
-  if (row == grid.sheet.Rows() - 1) return 0;
-  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) return 0;
-  if (window_.Audit().audited || window_.OrderLinks().confirmed) return 0;
-  if (session_.TwoHeaderRows() && row < 2) return 0;
-  if (window_.OrderLinks().orderState >= 1) return 0;
+  if (row == grid.sheet.Rows() - 1) return true;
+  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) return true;
+  if (window_.Audit().audited || window_.OrderLinks().confirmed) return true;
+  if (session_.TwoHeaderRows() && row < 2) return true;
+  if (window_.OrderLinks().orderState >= 1) return true;
   if (col == 2) {
     const std::vector<std::string>& rowBills = window_.BodyRows().rowBills;
     const int index = row - grid.FirstDataRow();
     if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
         text::LeadingInt(rowBills[index]) > 0)
-      return 0;
+      return true;
   }
-  if (window_.m_controls.recorder != session_.UserName()) return 0;
+  if (window_.m_controls.recorder != session_.UserName()) return true;
   const BillColumn* column = grid.ColumnOf(col);
-  if (col > 1 && column && column->derive == 1 && !column->alter) return 0;
-  if (column && !column->formula.empty() && !column->alter) return 0;
+  if (col > 1 && column && column->derive == 1 && !column->alter) return true;
+  if (column && !column->formula.empty() && !column->alter) return true;
   // The month end writes a row's cost; nothing typed there would stay.
-  if (column && column->property == costingrole::kCost) return 0;
-  if (row == 0) return 0;
+  if (column && column->property == costingrole::kCost) return true;
+  return row == 0;
+}
+
+bool BillCellEntry::Editable(int row, int col) const {
+  return window_.Modifiable() && row > 0 && row < window_.Grid().sheet.Rows() && col >= 2 &&
+         window_.Grid().ColumnOf(col) && !Refused(row, col);
+}
+
+int BillCellEntry::Start() {
+  if (!window_.Modifiable()) return 0;
+  HideEditors();
+  const BillGrid& grid = window_.Grid();
+  const int row = row_, col = col_;
+  if (Refused(row, col)) return 0;
+  const BillColumn* column = grid.ColumnOf(col);
   if (col < 2 || !column) return 1;
 
   editor.row = row;
@@ -100,26 +111,35 @@ void BillCellEntry::FillFilteredCombo(int col) {
             editor.items);
 }
 
-void BillCellEntry::CommitOpenEditor() {
-  const CellEditor::Kind open = editor.kind;
-  if (open == CellEditor::Kind::Edit) EditLeft();
-  if (open == CellEditor::Kind::Combo) ComboLeft();
+bool BillCellEntry::CommitOpenEditor() {
+  switch (editor.kind) {
+    case CellEditor::Kind::Edit:
+      return EditLeft();
+    case CellEditor::Kind::Combo:
+      return ComboLeft();
+    case CellEditor::Kind::None:
+      break;
+  }
+  return true;
 }
 
-void BillCellEntry::EditLeft() {
-  if (editor.kind != CellEditor::Kind::Edit) return;
-  Commit();
+bool BillCellEntry::EditLeft() {
+  if (editor.kind != CellEditor::Kind::Edit) return true;
+  // A refused text stays in the editor, which stays open over its cell.
+  if (!Commit()) return false;
   editor.kind = CellEditor::Kind::None;
+  return true;
 }
 
-void BillCellEntry::ComboLeft() {
-  if (editor.kind != CellEditor::Kind::Combo) return;
-  Commit();
+bool BillCellEntry::ComboLeft() {
+  if (editor.kind != CellEditor::Kind::Combo) return true;
+  if (!Commit()) return false;
   // The combo commits once; the view hides it at the next cell.
   editor.kind = CellEditor::Kind::None;
   BillGrid& grid = window_.Grid();
   grid.StripeRow(grid.Row());
   grid.StripeRow(grid.sheet.Rows() - 1);
+  return true;
 }
 
 void BillCellEntry::ComboTextChanged() {
@@ -161,8 +181,7 @@ void BillCellEntry::KeyDown(BillKey key) {
   BillGrid& grid = window_.Grid();
   if (grid.Row() == grid.sheet.Rows() - 1 || grid.Col() < 1) return;
   // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
-  if (key == BillKey::Other) return;
-  CommitOpenEditor();
+  if (key == BillKey::Other || !CommitOpenEditor()) return;
   TakeCurrentCell();
   const int rows = grid.sheet.Rows(), cols = grid.sheet.Cols();
   const int R = row_, C = col_;

@@ -23,14 +23,17 @@ class BillCellEntry {
   void CurrentCellChanged();
   // The editor opened over the cell taken for entry; 0 where that cell may not be edited.
   int Start();
+  // Whether Start opens an editor over the cell (the cells Tab stops at).
+  bool Editable(int row, int col) const;
   // The lookup column's items into the combo.
   void FillFilteredCombo(int col);
   void HideEditors() { editor = CellEditor{}; }
-  // The open editor commits once, as when it loses the focus.
-  void CommitOpenEditor();
-  // The edit or the combo left.
-  void EditLeft();
-  void ComboLeft();
+  // The open editor commits once, as when it loses the focus; false when its text was refused
+  // (told): the editor stays open over its cell with what was typed.
+  bool CommitOpenEditor();
+  // The edit or the combo left: as CommitOpenEditor.
+  bool EditLeft();
+  bool ComboLeft();
   // The combo's text changed: the first column lists the items its mnemonic search finds.
   void ComboTextChanged();
   // 0, after telling the operator, when the text is no value of the column's type.
@@ -38,7 +41,8 @@ class BillCellEntry {
   void KeyDown(BillKey key);
   // Enter outside the search box: the next cell, or a new row after the last cell.
   void Enter();
-  // The cell being edited committed into its row; false when it was refused or failed.
+  // The cell being edited committed into its row; false when it was refused or failed (told; a
+  // typed text that names no item of a lookup column is told too).
   bool Commit();
 
   // 产品: the items chosen in the picker, the first into the cell being edited, the others into
@@ -69,6 +73,8 @@ class BillCellEntry {
   // A row appended above the total row for an item; its grid row.
   int AppendItemRow(int32_t id, const std::string& name);
   void TakeCurrentCell();
+  // Why a cell gets no editor: the bill, its row or its column may not be changed there.
+  bool Refused(int row, int col) const;
 
   BillWindowModel& window_;
   BillSession& session_;

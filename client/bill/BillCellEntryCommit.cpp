@@ -135,7 +135,12 @@ bool BillCellEntry::Commit() {
       }
     }
   }
-  if (chosen <= 0) return false;
+  if (chosen <= 0) {
+    // An emptied cell keeps its item; a text that names none is told and stays to be changed.
+    if (text.empty()) return endStep();
+    RefuseUnknown(text);
+    return false;
+  }
   grid.SetLookupId(row, col, chosen, 1);
 
   if (column->derive == 2) {

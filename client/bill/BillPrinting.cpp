@@ -38,8 +38,7 @@ void BillPrinting::Print(int preview) {
     return;
   }
   const std::string number = window_.m_controls.number;
-  if (number.empty() || number == "0000") return;
-  window_.CommitOpenEditor();
+  if (number.empty() || number == "0000" || !window_.CommitOpenEditor()) return;
   const int32_t state = session_.EditState();
   if (state == 1 || state == 3) {
     const ui::MessageResult answer =

@@ -18,8 +18,8 @@ bool BillRows::CommandRefused(bool adding) {
     Refuse("您没有操作此功能的权限!");
     return true;
   }
-  // What was typed into the open cell is kept, as when the cell is left.
-  window_.CommitOpenEditor();
+  // What was typed into the open cell is kept, as when the cell is left; refused, it stays there.
+  if (!window_.CommitOpenEditor()) return true;
   window_.HideCellEditors();
   const std::string what = adding ? "增加记录!" : "插入记录!";
   if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) {
@@ -98,9 +98,7 @@ int BillRows::InsertLookupRow(int row) {
   return 1;
 }
 
-int BillRows::RemoveLookupRow(int row) {
-  BillSourceLinks& links = window_.Transfers().links;
-  if (row < 1) return 0;
+void BillRows::RemoveRowLists(int row) {
   window_.Grid().lookupIds.RemoveRow(row, window_.GridRow());
   const int index = row - window_.FirstDataRow();
   const int padded = std::max(index + 1, window_.GridRow() - (session_.TwoHeaderRows() ? 1 : 0));
@@ -111,6 +109,50 @@ int BillRows::RemoveLookupRow(int row) {
   }
   window_.Discounts().RowRemoved(index);
   window_.Templates().RowRemoved(index);
+}
+
+bool BillRows::Untouched(int row) const {
+  BillGrid& grid = window_.Grid();
+  const int index = row - grid.FirstDataRow();
+  if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
+      text::LeadingInt(rowBills[index]) > 0)
+    return false;
+  for (int c = 2; c < grid.sheet.Cols(); ++c) {
+    const BillColumn* column = grid.ColumnOf(c);
+    if (column && column->discount) continue;
+    if (!text::Trim(grid.sheet.Text(row, c)).empty()) return false;
+    if (column && column->IsLookup() && grid.lookupIds.IdAt(c, row) > 0) return false;
+  }
+  return true;
+}
+
+bool BillRows::AllRowsUntouched() const {
+  const BillGrid& grid = window_.Grid();
+  for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
+    if (!Untouched(r)) return false;
+  return true;
+}
+
+void BillRows::DropUntouchedRows() {
+  BillGrid& grid = window_.Grid();
+  bool dropped = false;
+  for (int r = grid.sheet.Rows() - 2; r >= grid.FirstDataRow(); --r) {
+    if (!Untouched(r)) continue;
+    RemoveRowLists(r);
+    window_.Sheet().RemoveRow(r);
+    for (int below = r; below <= grid.sheet.Rows() - 2; ++below)
+      window_.SetCell(below, 1, std::to_string(text::LeadingInt(window_.Cell(below, 1)) - 1));
+    dropped = true;
+  }
+  if (!dropped) return;
+  window_.RefreshTotalsAndAmounts();
+  if (window_.GridRow() >= grid.sheet.Rows() - 1) window_.SetGridPosition(0, window_.GridCol());
+}
+
+int BillRows::RemoveLookupRow(int row) {
+  BillSourceLinks& links = window_.Transfers().links;
+  if (row < 1) return 0;
+  RemoveRowLists(row);
   // The source list follows the rows that are left; rows entered by hand name no source.
   links.bills.clear();
   std::string lastTaken;

@@ -25,6 +25,10 @@ class BillRows {
   // The per-row lists opened at grid row `row`, or closed there (the source list follows).
   int InsertLookupRow(int row);
   int RemoveLookupRow(int row);
+  // Whether every data row is one nobody filled (a bill without rows too), and those rows taken
+  // out before a save: an untouched row is no row of the bill.
+  bool AllRowsUntouched() const;
+  void DropUntouchedRows();
   // BillDel of the bill on screen, the orders it drew on given back, the window emptied and the
   // log written; false when the bill could not be deleted (it is then still shown).
   bool RemoveStoredBill();
@@ -36,6 +40,11 @@ class BillRows {
  private:
   // The refusals Add and Insert share; true when refused.
   bool CommandRefused(bool adding);
+  // The per-row lists closed at grid row `row` (the ids behind its cells, its source, discount
+  // and count), the source list as it was.
+  void RemoveRowLists(int row);
+  // No item, no id behind a cell, no source, and no text but the discounts a new row is given.
+  bool Untouched(int row) const;
   void DeleteOneRow();
   void DeleteWholeBill();
   // The bill deleted or never saved: the grid without rows, locked, no marks.

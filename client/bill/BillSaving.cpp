@@ -59,7 +59,7 @@ bool BillSaving::Save() {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
-  window_.CommitOpenEditor();
+  if (!window_.CommitOpenEditor()) return false;
   if (window_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
   window_.IsAudited();
   if (window_.Audit().audited) {
@@ -75,9 +75,15 @@ bool BillSaving::Save() {
     Refuse("录入人与当前用户不相同!不能保存! ");
     return false;
   }
-  // A row whose item was never chosen would be stored as a line of nothing.
+  // A row nobody filled is no row of the bill; one with figures but no item would be stored as a
+  // line of nothing.
+  if (window_.BodyRows().AllRowsUntouched()) {
+    Refuse("没有要保存的记录!");
+    return false;
+  }
+  window_.BodyRows().DropUntouchedRows();
   const std::vector<int> itemless = RowsWithoutItem();
-  if (window_.DataRowCount() == 0 || static_cast<int>(itemless.size()) == window_.DataRowCount()) {
+  if (static_cast<int>(itemless.size()) == window_.DataRowCount()) {
     Refuse("没有要保存的记录!");
     return false;
   }

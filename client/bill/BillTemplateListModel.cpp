@@ -59,7 +59,7 @@ void BillTemplateListModel::SetCell(int row, int col) {
 int BillTemplateListModel::PlaceEditor() {
   editorOpen = false;
   if (m_nCurRow == 0) return 0;
-  if (m_nCurCol == 2 || m_nCurCol == 3) {
+  if (Editable(m_nCurRow, m_nCurCol)) {
     editorOpen = true;
     editorText = Cell(m_nCurRow, m_nCurCol);
   }
@@ -74,9 +74,14 @@ int BillTemplateListModel::CommitCell() {
     for (int r = 1; r < Rows(); ++r) {
       if (r == m_nCurRow || entries[r - 1].name != text) continue;
       Prompt("已有此名称,请重新输入!", ui::MessageIcon::Warning);
-      SetCell(m_nCurRow, 1);
       return 0;
     }
+  }
+  // The accumulate column is a column's number (an empty one is stored as 0).
+  if (m_nCurCol == 3 &&
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    Prompt("请输入整数!", ui::MessageIcon::Warning);
+    return 0;
   }
   auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan, "创建中间层组件失败!");
   if (!templates) return 0;
@@ -89,14 +94,20 @@ int BillTemplateListModel::CommitCell() {
   return 1;
 }
 
-void BillTemplateListModel::OnEditorKillFocus() {
-  if (!editorOpen) return;
-  CommitCell();
+bool BillTemplateListModel::Editable(int row, int col) const {
+  return row >= 1 && row < Rows() && (col == 2 || col == 3);
+}
+
+bool BillTemplateListModel::OnEditorKillFocus() {
+  if (!editorOpen) return true;
+  // A refused text stays in the editor, which stays open over its cell.
+  if (CommitCell() == 0) return false;
   editorOpen = false;
+  return true;
 }
 
 void BillTemplateListModel::OnKeyDown(BillKey key) {
-  OnEditorKillFocus();
+  if (!OnEditorKillFocus()) return;
   const int r = m_nCurRow, c = m_nCurCol, R = Rows(), C = 4;
   switch (key) {
     case BillKey::Enter:
@@ -156,8 +167,7 @@ void BillTemplateListModel::OnDelete() {
 }
 
 bool BillTemplateListModel::OnConfirm() {
-  if (!HasTemplates() || m_nCurRow < 1) return false;
-  OnEditorKillFocus();
+  if (!HasTemplates() || m_nCurRow < 1 || !OnEditorKillFocus()) return false;
   const TemplateEntry& entry = entries[m_nCurRow - 1];
   m_nTemplateID = entry.id;
   m_nAccumulateCol = text::LeadingInt(entry.column);

@@ -28,9 +28,13 @@ class BillTemplateListModel {
   // editor opens over columns 2 and 3.
   void SetCell(int row, int col);
   int PlaceEditor();
-  // Stores the edited cell: 1 stored or nothing to store, 0 refused or failed.
+  // Whether PlaceEditor opens an editor over the cell.
+  bool Editable(int row, int col) const;
+  // Stores the edited cell: 1 stored or nothing to store, 0 refused or failed (told).
   int CommitCell();
-  void OnEditorKillFocus();
+  // The open editor's cell stored and the editor closed; false when refused (it stays open with
+  // what was typed).
+  bool OnEditorKillFocus();
   void OnKeyDown(BillKey key);
   void OnDelete();
   // True when the current template is chosen and the list closes with 确定.

@@ -70,7 +70,7 @@ void BillTemplates::Save() {
     Prompt("当前没有单据,不能保存模板!", ui::MessageIcon::Warning);
     return;
   }
-  window_.CommitOpenEditor();
+  if (!window_.CommitOpenEditor()) return;
   const std::string gridText = MakeTemplateGridText(window_.Sheet(), session_.TwoHeaderRows());
   const std::string idText = window_.Grid().lookupIds.TemplateIdText();
   if (templateId_ > 0) {

@@ -89,7 +89,6 @@ class BillWindowModel {
     if (m_grid.MoveTo(row, col)) OnGridRowColChange();
   }
   void OnGridRowColChange() { m_cellEntry.CurrentCellChanged(); }
-  void OnGridScroll() { HideCellEditors(); }
   void OnCellEditKillFocus() { m_cellEntry.EditLeft(); }
   void OnCellComboKillFocus() { m_cellEntry.ComboLeft(); }
   void OnCellComboEditChange() { m_cellEntry.ComboTextChanged(); }
@@ -101,7 +100,8 @@ class BillWindowModel {
     m_grid.SetLookupId(row, key, id, mode);
   }
   // The open cell editor commits once, as when it loses the focus.
-  void CommitOpenEditor() { m_cellEntry.CommitOpenEditor(); }
+  // False when the open editor's text was refused: the command that asked stops.
+  bool CommitOpenEditor() { return m_cellEntry.CommitOpenEditor(); }
   BillGrid& Grid() { return m_grid; }
   const BillGrid& Grid() const { return m_grid; }
   BillCellEntry& CellEntry() { return m_cellEntry; }

@@ -12,23 +12,21 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 
+#include "client/bill/BillKeys.h"
 #include "client/bill/BillLayout.h"
 #include "client/bill/FinanceOpeners.h"
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/EditorFocus.h"
+#include "client/widgets/InPlaceEditor.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -36,52 +34,6 @@ namespace {
 
 const QColor kBackground(240, 236, 240);
 constexpr const char* kStatusHint = "祝您使用愉快";
-
-BillKey KeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Up:
-      return BillKey::Up;
-    case Qt::Key_Down:
-      return BillKey::Down;
-    case Qt::Key_Left:
-      return BillKey::Left;
-    case Qt::Key_Right:
-      return BillKey::Right;
-    case Qt::Key_Home:
-      return BillKey::Home;
-    case Qt::Key_End:
-      return BillKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return BillKey::Enter;
-    default:
-      return BillKey::Other;
-  }
-}
-
-// Keys and input-method text that go on into the text of a combo whose list is open; the list
-// keeps its moving, choosing and closing keys.
-bool TypedIntoText(const QEvent& event) {
-  if (event.type() == QEvent::InputMethod) return true;
-  if (event.type() != QEvent::KeyPress) return false;
-  const auto& key = static_cast<const QKeyEvent&>(event);
-  if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-  switch (key.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_F4:
-      return false;
-    default:
-      return true;
-  }
-}
 
 }  // namespace
 
@@ -149,25 +101,23 @@ void CBillDlg::CreateControls() {
   // A hand-off whose finance window no library provides cannot be started.
   m_btnTurnVoucher->setEnabled(static_cast<bool>(RegisteredFinanceOpeners().turnVoucher));
 
-  m_cellEdit = new CMyedit(this);
-  m_cellEdit->setMaxLength(200);
-  m_cellEdit->hide();
-  m_cellCombo = new CMycombobox(this);
-  m_cellCombo->setEditable(true);
-  m_cellCombo->setInsertPolicy(QComboBox::NoInsert);
-  m_cellCombo->hide();
-  // The cell's editors stand for the grid: a right click on one offers the bill's menu, which the
-  // window passes on, not the editing menu of a text field.
-  for (QWidget* editor : {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
-                          static_cast<QWidget*>(m_cellCombo->lineEdit())})
-    editor->setContextMenuPolicy(Qt::NoContextMenu);
   // A picture on 20 pixels, its name in the tip: the caption would not fit.
   m_btnProducts =
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
   m_btnProducts->setToolTip(QString::fromUtf8("产品"));
-  // A click on it leaves the cell's combo open: the first picked product goes into it.
-  m_btnProducts->setFocusPolicy(Qt::NoFocus);
-  m_btnProducts->hide();
+  m_editor = std::make_unique<InPlaceEditor>(
+      *m_Grid,
+      InPlaceEditor::Owner{
+          .commit =
+              [this](const InPlaceEditor::Typed&) {
+                return Run([&] { return m_model.CommitOpenEditor(); });
+              },
+          .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(BillKeyOf(event)); }); },
+          .editable = [this](int row, int col) { return m_model.CellEntry().Editable(row, col); },
+          .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); }},
+      m_btnProducts);
+  m_cellEdit = m_editor->Edit();
+  m_cellCombo = m_editor->List();
 
   auto stamp = [this](const char* text) {
     auto* picture = new QLabel(QString::fromUtf8(text), this);
@@ -194,9 +144,8 @@ void CBillDlg::CreateControls() {
     slot.label->hide();
   }
   for (QWidget* watched :
-       {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo),
-        static_cast<QWidget*>(m_editTemplateCount), static_cast<QWidget*>(m_staticSource),
-        static_cast<QWidget*>(m_staticVoucher), static_cast<QWidget*>(m_cellCombo->view())})
+       {static_cast<QWidget*>(m_editTemplateCount), static_cast<QWidget*>(m_staticSource),
+        static_cast<QWidget*>(m_staticVoucher)})
     watched->installEventFilter(this);
 }
 
@@ -206,15 +155,11 @@ void CBillDlg::ConnectSignals() {
     if (m_syncing || row < 0 || col < 0) return;
     const int gridRow = row + m_Grid->FixedRows();
     const int gridCol = col + (m_Grid->FixedCols() > 0 ? 1 : 0);
-    // A click on the grid takes the focus from the open cell editor, which commits first.
+    // A click on the grid has committed the open cell as the editor lost the keyboard.
     Run([&] {
-      m_model.CommitOpenEditor();
-      m_model.SetGridCell(gridRow, gridCol);
+      if (m_model.CommitOpenEditor()) m_model.SetGridCell(gridRow, gridCol);
     });
   });
-  connect(m_Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
-  connect(m_Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { OnGridScroll(); });
   connect(m_Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnGridDblClick(); });
   // A click on the current cell whose editor has closed (its value committed, a save refused)
   // opens it again, as a click on another cell opens that one's.
@@ -223,8 +168,8 @@ void CBillDlg::ConnectSignals() {
       OnGridRowColChange();
   });
   // Only what the operator types searches; choosing an item of the list does not.
-  connect(m_cellCombo->lineEdit(), &QLineEdit::textEdited, this, [this] {
-    if (!m_syncing && m_cellCombo->isVisible()) OnCellComboEditChange();
+  connect(m_editor.get(), &InPlaceEditor::TextEdited, this, [this] {
+    if (!m_syncing) OnCellComboEditChange();
   });
   connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
   connect(m_btnSaveTemplate, &QPushButton::clicked, this, [this] { OnSaveTemplate(); });
@@ -240,8 +185,7 @@ void CBillDlg::ConnectSignals() {
   connect(m_btnProducts, &QPushButton::clicked, this, [this] { OnProducts(); });
 }
 
-// Leaving a cell editor for another control commits it; the template count multiplies when it is
-// left.
+// The source note and the voucher mark are links; the template count multiplies when it is left.
 bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
   // A click on the source note opens the card of the source bill.
   if (watched == m_staticSource && event->type() == QEvent::MouseButtonRelease) {
@@ -253,21 +197,13 @@ bool CBillDlg::eventFilter(QObject* watched, QEvent* event) {
     OnOpenVoucher();
     return true;
   }
-  // The list dropped down for a typed code takes the keyboard: the typing goes on in the combo's
-  // text, and the list keeps the keys that choose in it.
-  if (watched == m_cellCombo->view() && TypedIntoText(*event)) {
-    QCoreApplication::sendEvent(m_cellCombo->lineEdit(), event);
-    return true;
-  }
-  if (event->type() == QEvent::FocusOut && !m_syncing) {
-    const auto& focus = static_cast<const QFocusEvent&>(*event);
-    if (watched == m_cellEdit && m_cellEdit->isVisible() && LeftEditor(*m_cellEdit, focus))
-      OnCellEditKillFocus();
-    if (watched == m_cellCombo && m_cellCombo->isVisible() && LeftEditor(*m_cellCombo, focus))
-      OnCellComboKillFocus();
-    if (watched == m_editTemplateCount) OnTemplateCount();
-  }
+  if (event->type() == QEvent::FocusOut && !m_syncing && watched == m_editTemplateCount)
+    OnTemplateCount();
   return CModuleWindow::eventFilter(watched, event);
+}
+
+bool CBillDlg::CommitOpenCell() {
+  return m_editor->Commit();
 }
 
 // --- Handlers ---
@@ -293,136 +229,126 @@ void CBillDlg::OnHeadEditKillFocus(int slot) {
 void CBillDlg::OnGridRowColChange() {
   Run([&] { m_model.OnGridRowColChange(); });
 }
-void CBillDlg::OnGridScroll() {
-  if (m_syncing) return;
-  Run([&] { m_model.OnGridScroll(); });
-}
-void CBillDlg::OnCellEditKillFocus() {
-  Run([&] { m_model.OnCellEditKillFocus(); });
-}
-void CBillDlg::OnCellComboKillFocus() {
-  Run([&] { m_model.OnCellComboKillFocus(); });
-}
 void CBillDlg::OnCellComboEditChange() {
   Run([&] { m_model.OnCellComboEditChange(); });
 }
 void CBillDlg::OnKeyDown(int key) {
-  Run([&] { m_model.OnKeyDown(KeyOf(key)); });
+  Run([&] { m_model.OnKeyDown(BillKeyOf(key)); });
 }
 bool CBillDlg::OnSave() {
-  return Run([&] { return m_model.OnSave(); });
+  return Command([&] { return m_model.OnSave(); });
 }
 void CBillDlg::OnNew() {
-  Run([&] { m_model.OnNew(); });
+  Command([&] { m_model.OnNew(); });
 }
 void CBillDlg::OnFirst() {
-  Run([&] { m_model.OnFirst(); });
+  Command([&] { m_model.OnFirst(); });
 }
 void CBillDlg::OnPrevious() {
-  Run([&] { m_model.OnPrevious(); });
+  Command([&] { m_model.OnPrevious(); });
 }
 void CBillDlg::OnNext() {
-  Run([&] { m_model.OnNext(); });
+  Command([&] { m_model.OnNext(); });
 }
 void CBillDlg::OnLast() {
-  Run([&] { m_model.OnLast(); });
+  Command([&] { m_model.OnLast(); });
 }
 void CBillDlg::OnSearch() {
-  Run([&] { m_model.OnSearch(); });
+  Command([&] { m_model.OnSearch(); });
 }
 void CBillDlg::OnAdd() {
-  Run([&] { m_model.OnAdd(); });
+  Command([&] { m_model.OnAdd(); });
 }
 void CBillDlg::OnInsertRow() {
-  Run([&] { m_model.OnInsertRow(); });
+  Command([&] { m_model.OnInsertRow(); });
 }
 void CBillDlg::OnDelete() {
-  Run([&] { m_model.OnDelete(); });
+  Command([&] { m_model.OnDelete(); });
 }
 void CBillDlg::OnImportOrder() {
-  Run([&] { m_model.OnImportOrder(); });
+  Command([&] { m_model.OnImportOrder(); });
 }
 void CBillDlg::OnStopOrder() {
-  Run([&] { m_model.OnStopOrder(); });
+  Command([&] { m_model.OnStopOrder(); });
 }
 void CBillDlg::OnDeleteBill() {
-  Run([&] { m_model.OnDeleteBill(); });
+  Command([&] { m_model.OnDeleteBill(); });
 }
 void CBillDlg::OnScaleImport() {
-  Run([&] { m_model.OnScaleImport(); });
+  Command([&] { m_model.OnScaleImport(); });
 }
 void CBillDlg::OnImportStocktaking() {
-  Run([&] { m_model.OnImportStocktaking(); });
+  Command([&] { m_model.OnImportStocktaking(); });
 }
 void CBillDlg::OnImportDelivery() {
-  Run([&] { m_model.OnImportDelivery(); });
+  Command([&] { m_model.OnImportDelivery(); });
 }
 void CBillDlg::OnShowSourceBill() {
-  Run([&] { m_model.OnShowSourceBill(); });
+  Command([&] { m_model.OnShowSourceBill(); });
 }
 // Disabled while no finance window is provided: reached anyway, they do nothing.
 void CBillDlg::OnTurnVoucher() {
-  if (m_model.hooks.turnVoucher) Run([&] { m_model.OnTurnVoucher(); });
+  if (m_model.hooks.turnVoucher) Command([&] { m_model.OnTurnVoucher(); });
 }
 void CBillDlg::OnTurnCashier() {
-  if (m_model.hooks.turnCashier) Run([&] { m_model.OnTurnCashier(); });
+  if (m_model.hooks.turnCashier) Command([&] { m_model.OnTurnCashier(); });
 }
 void CBillDlg::OnUndoVoucher() {
-  Run([&] { m_model.OnUndoVoucher(); });
+  Command([&] { m_model.OnUndoVoucher(); });
 }
 void CBillDlg::OnOpenVoucher() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Run([&] { m_model.OnOpenVoucher(); });
+  Command([&] { m_model.OnOpenVoucher(); });
   QApplication::restoreOverrideCursor();
 }
 void CBillDlg::OnImportSourceBills() {
-  Run([&] { m_model.OnImportSourceBills(); });
+  Command([&] { m_model.OnImportSourceBills(); });
 }
 void CBillDlg::OnConfirm() {
-  Run([&] { m_model.OnConfirm(); });
+  Command([&] { m_model.OnConfirm(); });
 }
 void CBillDlg::OnAudit() {
-  Run([&] { m_model.OnAudit(); });
+  Command([&] { m_model.OnAudit(); });
 }
 void CBillDlg::OnBatchAudit() {
-  Run([&] { m_model.OnBatchAudit(); });
+  Command([&] { m_model.OnBatchAudit(); });
 }
 void CBillDlg::OnPrint(int preview) {
-  Run([&] { m_model.OnPrint(preview); });
+  Command([&] { m_model.OnPrint(preview); });
 }
 void CBillDlg::OnPreview() {
-  Run([&] { m_model.OnPreview(); });
+  Command([&] { m_model.OnPreview(); });
 }
 void CBillDlg::OnSelectTemplate() {
-  Run([&] { m_model.OnSelectTemplate(); });
+  Command([&] { m_model.OnSelectTemplate(); });
 }
 void CBillDlg::OnSaveTemplate() {
-  Run([&] { m_model.OnSaveTemplate(); });
+  Command([&] { m_model.OnSaveTemplate(); });
 }
 void CBillDlg::OnTemplateCount() {
   if (m_syncing) return;
   Run([&] { m_model.OnTemplateCount(); });
 }
 void CBillDlg::OnExport() {
-  Run([&] { m_model.OnExport(); });
+  Command([&] { m_model.OnExport(); });
 }
 void CBillDlg::OnRefreshCombos() {
-  Run([&] { m_model.OnRefreshCombos(); });
+  Command([&] { m_model.OnRefreshCombos(); });
 }
 void CBillDlg::OnProducts() {
   Run([&] { m_model.OnProducts(); });
 }
 void CBillDlg::OnDiscount(int mode) {
-  Run([&] { m_model.OnDiscount(mode); });
+  Command([&] { m_model.OnDiscount(mode); });
 }
 void CBillDlg::OnUnifyPrice() {
-  Run([&] { m_model.OnUnifyPrice(); });
+  Command([&] { m_model.OnUnifyPrice(); });
 }
 void CBillDlg::OnUnifyUnit() {
-  Run([&] { m_model.OnUnifyUnit(); });
+  Command([&] { m_model.OnUnifyUnit(); });
 }
 void CBillDlg::OnPasteData() {
-  Run([&] { m_model.OnPasteData(); });
+  Command([&] { m_model.OnPasteData(); });
 }
 
 void CBillDlg::closeEvent(QCloseEvent* event) {
@@ -433,15 +359,9 @@ void CBillDlg::closeEvent(QCloseEvent* event) {
 
 void CBillDlg::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  // The cell editors hand their moving keys on to the window (as keys of their own making, or
-  // unhandled): those move between cells, any other (a Shift on its way up from an editor) leaves
-  // the edit alone. Enter typed anywhere else in the window is the dialog's OK; Esc never closes
-  // it.
-  const QWidget* focus = QApplication::focusWidget();
-  const bool fromEditor = focus && (focus == m_cellEdit || focus == m_cellCombo);
-  if (fromEditor && KeyOf(key) != BillKey::Other) {
-    OnKeyDown(key);
-  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  // The open cell's editor keeps its own keys. Enter typed anywhere else in the window is the
+  // dialog's OK; Esc never closes it.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     OnOK();
   } else if (key != Qt::Key_Escape) {
     CModuleWindow::keyPressEvent(event);

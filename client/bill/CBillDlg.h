@@ -14,6 +14,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -22,9 +23,8 @@ namespace koval::client {
 class CFlatDatetime1;
 class CFlatEdit;
 class CMyStatic;
-class CMycombobox;
-class CMyedit;
 class CTamselGrid;
+class InPlaceEditor;
 
 class CBillDlg : public CModuleWindow {
   Q_OBJECT
@@ -34,6 +34,7 @@ class CBillDlg : public CModuleWindow {
   ~CBillDlg() override;
 
   BillWindowModel& Model() { return m_model; }
+  InPlaceEditor& InPlace() { return *m_editor; }
 
   // --- The main view's side ---
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
@@ -54,9 +55,6 @@ class CBillDlg : public CModuleWindow {
   void OnHeadComboKillFocus(int slot);
   void OnHeadEditKillFocus(int slot);
   void OnGridRowColChange();
-  void OnGridScroll();
-  void OnCellEditKillFocus();
-  void OnCellComboKillFocus();
   void OnCellComboEditChange();
   void OnKeyDown(int key);
   bool OnSave();
@@ -121,9 +119,9 @@ class CBillDlg : public CModuleWindow {
   QPushButton* m_btnLast = nullptr;          // 19000
   QPushButton* m_btnTurnVoucher = nullptr;   // 1112 转凭证(&V), hidden
   QPushButton* m_btnUndoVoucher = nullptr;   // 1117 反结转(&Q), hidden
-  CMyedit* m_cellEdit = nullptr;             // 1002
-  CMycombobox* m_cellCombo = nullptr;        // 1000
-  QPushButton* m_btnProducts = nullptr;      // 1016 产品
+  QLineEdit* m_cellEdit = nullptr;           // 1002, the in-place editor's edit
+  QComboBox* m_cellCombo = nullptr;          // 1000, and its list
+  QPushButton* m_btnProducts = nullptr;      // 1016 产品, beside the list
   QLabel* m_stampAudited = nullptr;          // 1046 已审核
   QLabel* m_stampStopped = nullptr;          // 1047 已停用
   QLabel* m_stampCarried = nullptr;          // 1048 已结转
@@ -154,6 +152,15 @@ class CBillDlg : public CModuleWindow {
   void SetHooks();
   // What the operator typed, handed to the model before a handler runs.
   void Push();
+  // A command of the window: the open cell committed first, then the model's handler between
+  // Push and Sync; nothing runs when the cell's text was refused.
+  template <class Fn>
+  auto Command(Fn&& fn) {
+    if (!CommitOpenCell()) return decltype(fn())();
+    return Run(std::forward<Fn>(fn));
+  }
+  // The open cell committed through the in-place editor; false when its text was refused.
+  bool CommitOpenCell();
   // Runs a model handler between Push and Sync.
   template <class Fn>
   auto Run(Fn&& fn) {
@@ -179,6 +186,8 @@ class CBillDlg : public CModuleWindow {
 
   AppBillSession m_session;
   BillWindowModel m_model;
+  // After the model: it goes first, and no commit reaches a model that is gone.
+  std::unique_ptr<InPlaceEditor> m_editor;
   bool m_initialised = false;
   bool m_syncing = false;
   bool m_destroying = false;

@@ -15,9 +15,8 @@
 #include "client/shell/CFlatDatetime1.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
+#include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
 namespace {
@@ -68,10 +67,10 @@ void CBillDlg::Push() {
     }
   }
   CellEditor& editor = m_model.CellEntry().editor;
-  if (editor.kind == CellEditor::Kind::Edit) editor.text = m_cellEdit->text().toStdString();
-  if (editor.kind == CellEditor::Kind::Combo) {
-    editor.text = m_cellCombo->currentText().toStdString();
-    editor.selected = m_cellCombo->currentIndex();
+  if (editor.kind != CellEditor::Kind::None && m_editor->IsOpen()) {
+    const InPlaceEditor::Typed typed = m_editor->Current();
+    editor.text = typed.text.toStdString();
+    if (editor.kind == CellEditor::Kind::Combo) editor.selected = typed.index;
   }
   BillControls& controls = m_model.m_controls;
   controls.search = m_editSearch->text().toStdString();
@@ -122,62 +121,20 @@ void CBillDlg::SyncGrid() {
 
 void CBillDlg::SyncEditor() {
   const CellEditor& editor = m_model.CellEntry().editor;
-  // An editor hidden with the focus would hand it on to the next control in the tab order (the
-  // head's first combo), where the next typed text would land: the grid keeps it.
-  const QWidget* focus = QApplication::focusWidget();
-  const QWidget* kept = editor.kind == CellEditor::Kind::Edit    ? static_cast<QWidget*>(m_cellEdit)
-                        : editor.kind == CellEditor::Kind::Combo ? m_cellCombo
-                                                                 : nullptr;
-  for (QWidget* shown : {static_cast<QWidget*>(m_cellEdit), static_cast<QWidget*>(m_cellCombo)})
-    if (shown != kept && shown->isVisible() && (shown == focus || shown->isAncestorOf(focus)))
-      m_Grid->setFocus();
-  if (editor.kind == CellEditor::Kind::None) {
-    m_cellEdit->hide();
-    m_cellCombo->hide();
-    m_btnProducts->hide();
-    return;
+  InPlaceEditor::Spec spec;
+  if (editor.kind != CellEditor::Kind::None) {
+    spec.kind = editor.kind == CellEditor::Kind::Edit ? InPlaceEditor::Spec::Kind::Edit
+                                                      : InPlaceEditor::Spec::Kind::List;
+    spec.row = editor.row;
+    spec.col = editor.col;
+    spec.text = Q(editor.text);
+    spec.maxLength = 200;
+    for (const ChoiceItem& item : editor.items) spec.items.push_back({Q(item.text), item.id});
+    spec.selected = editor.selected;
+    spec.dropDown = editor.dropDown;
+    spec.button = editor.productsButton;
   }
-  QRect rect = m_Grid->CellRect(editor.row, editor.col);
-  rect.moveTopLeft(m_Grid->mapTo(this, rect.topLeft()));
-  if (editor.kind == CellEditor::Kind::Edit) {
-    m_cellCombo->hide();
-    m_btnProducts->hide();
-    const bool placed = m_cellEdit->isVisible() && m_cellEdit->geometry() == rect;
-    m_cellEdit->setGeometry(rect);
-    if (!placed) {
-      m_cellEdit->setText(Q(editor.text));
-      m_cellEdit->show();
-      m_cellEdit->raise();
-      m_cellEdit->setFocus();
-      m_cellEdit->selectAll();
-    }
-    return;
-  }
-  m_cellEdit->hide();
-  if (editor.productsButton) rect.setWidth(rect.width() - 20);
-  const bool placed = m_cellCombo->isVisible() && m_cellCombo->geometry() == rect;
-  m_cellCombo->setGeometry(rect);
-  SetItems(*m_cellCombo, editor.items, editor.selected, editor.text);
-  if (!placed) {
-    m_cellCombo->show();
-    m_cellCombo->raise();
-    m_cellCombo->setFocus();
-    // What is typed into a newly placed combo replaces the cell's text, as in the edit.
-    m_cellCombo->lineEdit()->selectAll();
-  } else {
-    m_cellCombo->lineEdit()->setCursorPosition(static_cast<int>(m_cellCombo->currentText().size()));
-  }
-  if (editor.dropDown && m_cellCombo->isVisible()) {
-    m_cellCombo->showPopup();
-    // The best match is marked, so Enter chooses it; the text stays as typed.
-    m_cellCombo->view()->setCurrentIndex(
-        m_cellCombo->model()->index(0, m_cellCombo->modelColumn(), m_cellCombo->rootModelIndex()));
-  }
-  m_btnProducts->setVisible(editor.productsButton);
-  if (editor.productsButton) {
-    m_btnProducts->setGeometry(rect.right() + 1, rect.top(), 20, rect.height());
-    m_btnProducts->raise();
-  }
+  m_editor->Show(spec);
 }
 
 void CBillDlg::SyncHead() {

@@ -4,9 +4,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScrollBar>
 
-#include "client/shell/CMyedit.h"
+#include "client/bill/BillKeys.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
@@ -25,10 +24,19 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
   resize(452, 320);
   SetDialogBackground(*this, QColor(240, 236, 240));
   m_Grid = new ui::FlexGrid(this);
-  m_editor = new CMyedit(this);
-  m_editor->setMaxLength(200);
-  m_editor->hide();
-  m_editor->installEventFilter(this);
+  editor_ = std::make_unique<InPlaceEditor>(
+      *m_Grid,
+      InPlaceEditor::Owner{
+          .commit = [this](const InPlaceEditor::Typed&) { return OnEditorKillFocus(); },
+          .go =
+              [this](EditorEvent event) {
+                Push();
+                model_->OnKeyDown(BillKeyOf(event));
+                Sync();
+              },
+          .editable = [this](int row, int col) { return model_ && model_->Editable(row, col); },
+          .moveTo = [this](int row, int col) { SetCell(row, col); }});
+  m_editor = editor_->Edit();
   m_btnDelete = new CXPButton(QString::fromUtf8("删除(&D)"), this);
   m_btnConfirm = new CXPButton(QString::fromUtf8("确定(&O)"), this);
   m_btnExit = new CXPButton(QString::fromUtf8("退出(&C)"), this);
@@ -58,7 +66,6 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
     SetCell(row + 1, col + 1);
   });
   connect(m_Grid, &QTableWidget::cellClicked, this, [this] { OnGridRowColChange(); });
-  connect(m_Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
   connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(m_btnConfirm, &QPushButton::clicked, this, [this] { OnConfirm(); });
   connect(m_btnExit, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -83,8 +90,8 @@ bool CBillMoBanDlg::OnInitDialog() {
 }
 
 void CBillMoBanDlg::Push() {
-  if (model_ && model_->editorOpen && m_editor->isVisible())
-    model_->editorText = m_editor->text().toStdString();
+  if (model_ && model_->editorOpen && editor_->IsOpen())
+    model_->editorText = editor_->Current().text.toStdString();
 }
 
 void CBillMoBanDlg::Sync() {
@@ -100,17 +107,15 @@ void CBillMoBanDlg::Sync() {
     m_Grid->SetCurrent(m.m_nCurRow, m.m_nCurCol);
   else
     m_Grid->setCurrentCell(-1, -1);
+  InPlaceEditor::Spec spec;
   if (m.editorOpen) {
-    QRect rect = m_Grid->CellRect(m.m_nCurRow, m.m_nCurCol);
-    rect.moveTopLeft(m_Grid->mapTo(this, rect.topLeft()));
-    m_editor->setGeometry(rect);
-    m_editor->setText(QString::fromStdString(m.editorText));
-    m_editor->show();
-    m_editor->selectAll();
-    m_editor->setFocus();
-  } else {
-    m_editor->hide();
+    spec.kind = InPlaceEditor::Spec::Kind::Edit;
+    spec.row = m.m_nCurRow;
+    spec.col = m.m_nCurCol;
+    spec.text = QString::fromStdString(m.editorText);
+    spec.maxLength = 200;
   }
+  editor_->Show(spec);
   m_nTemplateID = m.m_nTemplateID;
   m_nAccumulateCol = m.m_nAccumulateCol;
   syncing_ = false;
@@ -119,8 +124,7 @@ void CBillMoBanDlg::Sync() {
 void CBillMoBanDlg::SetCell(int row, int col) {
   if (!model_) return;
   Push();
-  model_->OnEditorKillFocus();
-  model_->SetCell(row, col);
+  if (model_->OnEditorKillFocus()) model_->SetCell(row, col);
   Sync();
 }
 
@@ -131,51 +135,29 @@ void CBillMoBanDlg::OnGridRowColChange() {
   Sync();
 }
 
-void CBillMoBanDlg::OnGridScroll() {
-  if (!model_ || syncing_) return;
-  model_->editorOpen = false;
-  m_editor->hide();
-}
-
-void CBillMoBanDlg::OnEditorKillFocus() {
-  if (!model_) return;
+bool CBillMoBanDlg::OnEditorKillFocus() {
+  if (!model_) return true;
   Push();
-  model_->OnEditorKillFocus();
+  const bool taken = model_->OnEditorKillFocus();
   Sync();
-}
-
-bool CBillMoBanDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_editor && event->type() == QEvent::FocusOut && !syncing_ && model_ &&
-      model_->editorOpen)
-    OnEditorKillFocus();
-  return QDialog::eventFilter(watched, event);
+  return taken;
 }
 
 void CBillMoBanDlg::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if (!event->spontaneous()) {
-    OnKeyDown(key);
-  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  // Enter with the grid's keyboard moves on from its cell; the open cell keeps its own keys.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     OnOK();
-  } else {
-    QDialog::keyPressEvent(event);
+    event->accept();
     return;
   }
-  event->accept();
+  QDialog::keyPressEvent(event);
 }
 
 void CBillMoBanDlg::OnKeyDown(int key) {
-  if (!model_) return;
-  static const std::pair<int, BillKey> kKeys[] = {
-      {Qt::Key_Return, BillKey::Enter}, {Qt::Key_Enter, BillKey::Enter},
-      {Qt::Key_Right, BillKey::Right},  {Qt::Key_Left, BillKey::Left},
-      {Qt::Key_Up, BillKey::Up},        {Qt::Key_Down, BillKey::Down},
-      {Qt::Key_Home, BillKey::Home},    {Qt::Key_End, BillKey::End}};
-  BillKey billKey = BillKey::Other;
-  for (const auto& [qtKey, mapped] : kKeys)
-    if (qtKey == key) billKey = mapped;
+  if (!model_ || !editor_->Commit()) return;
   Push();
-  model_->OnKeyDown(billKey);
+  model_->OnKeyDown(BillKeyOf(key));
   Sync();
 }
 
@@ -184,14 +166,14 @@ void CBillMoBanDlg::OnOK() {
 }
 
 void CBillMoBanDlg::OnDelete() {
-  if (!model_) return;
+  if (!model_ || !editor_->Commit()) return;
   Push();
   model_->OnDelete();
   Sync();
 }
 
 void CBillMoBanDlg::OnConfirm() {
-  if (!model_) return;
+  if (!model_ || !editor_->Commit()) return;
   Push();
   const bool chosen = model_->OnConfirm();
   Sync();

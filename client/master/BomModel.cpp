@@ -20,7 +20,6 @@
 namespace koval::client::master {
 namespace {
 
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 // The root, six levels of nodes and the products below the last.
 constexpr size_t kTreeDepths = 9;
 
@@ -223,10 +222,6 @@ void BomModel::FillComponentGrid(int32_t itemId) {
   if (headRows_ == 2) Computations().PadOddRows();
 }
 
-void BomModel::MoveTo(int row, int col) {
-  SetCurrentCell(row, col);
-}
-
 void BomModel::SetCurrentCell(int row, int col) {
   editor_ = {};
   row_ = row;
@@ -235,14 +230,19 @@ void BomModel::SetCurrentCell(int row, int col) {
   if (row_ != TotalsRow()) BeginEdit();
 }
 
+bool BomModel::MayEdit(int row, int col) const {
+  if (!HoldsRight(session_, rights_.modify)) return false;
+  if (headRows_ == 2 && row <= 1) return false;
+  const FieldDef* field = fields_.ForColumn(col);
+  const bool formula = field && !field->formula.empty();
+  if (field && field->alter == 0 && (field->derive == 1 || formula)) return false;
+  return row > 0 && col > 0 && row < TotalsRow() && col < grid_.Cols();
+}
+
 void BomModel::BeginEdit() {
   editor_ = {};
-  if (!HoldsRight(session_, rights_.modify)) return;
-  if (headRows_ == 2 && row_ <= 1) return;
+  if (!MayEdit(row_, col_)) return;
   const FieldDef* field = fields_.ForColumn(col_);
-  const bool formula = field && !field->formula.empty();
-  if (field && field->alter == 0 && (field->derive == 1 || formula)) return;
-  if (row_ <= 0 || col_ <= 0 || row_ >= TotalsRow() || col_ >= grid_.Cols()) return;
   CellEditor editor{.kind = CellEditor::Kind::Edit,
                     .row = row_,
                     .col = col_,

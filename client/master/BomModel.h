@@ -73,11 +73,14 @@ class BomModel {
   int Row() const { return row_; }
   int Col() const { return col_; }
   void SetCurrentCell(int row, int col);
-  void GridScrolled() { editor_ = {}; }
+  void MoveTo(int row, int col) { SetCurrentCell(row, col); }
+  // Whether the cell gets an editor when it becomes current.
+  bool MayEdit(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
-  // The commits when an editor loses the focus, on the cell it was opened on: 0 when the edit was
-  // refused, 1 otherwise. The editor closes.
+  // The commits of the open editor, on the cell it was opened on: 0 when the edit was refused, 1
+  // otherwise. The editor closes, except after a refusal: it stays open with what was typed (a
+  // text that names no item is told).
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
   void Key(MasterKey key);
@@ -94,7 +97,8 @@ class BomModel {
   // The products the operator picked (ids and names in the picker's order): the first into the
   // current cell, one new row for each further one.
   void AddProducts(const std::vector<int32_t>& ids, const std::vector<std::string>& names);
-  // 1 when saved, else 0.
+  // 1 when saved, else 0. The rows nobody filled are left out; a row with figures and no
+  // component is refused with its number.
   int Save();
   void DeleteBom();
   void Copy();
@@ -129,14 +133,13 @@ class BomModel {
   bool UnsavedChangesSettled();
   BomGrid Computations() { return BomGrid(grid_, fields_, headRows_); }
   void Reformat();
-  void MoveTo(int row, int col);
   void BeginEdit();
   // BomModelEdit.cpp
   bool TakeEditor(CellEditor& cell);
-  int CommitSerial(const CellEditor& cell, const std::string& typed);
-  int CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed);
-  int CommitReference(const CellEditor& cell, const FieldDef& field, const std::string& typed,
-                      int32_t chosenId);
+  Committed CommitSerial(const CellEditor& cell, const std::string& typed);
+  Committed CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed);
+  Committed CommitReference(const CellEditor& cell, const FieldDef& field, const std::string& typed,
+                            int32_t chosenId);
   // The derived columns of a row as the picked item fills them: (column, text, id) for each
   // derived column whose value is not empty; nullopt when the tree service failed.
   struct Derived {
@@ -152,6 +155,9 @@ class BomModel {
   bool DeleteStoredComposition();
   // A data row before the totals row, numbered by its position: its row.
   int AppendDataRow();
+  // A row nobody filled: no text and no id in any field's cell (its serial aside).
+  bool Untouched(int row);
+  void DropUntouchedRows();
   void AddProductRow(int32_t itemId, const std::string& name);
   // The product of a tree node that carries one (a leaf with a detail id); 0 for others.
   int32_t ProductOf(int node) const;

@@ -2,6 +2,7 @@
 // composition, saving, deleting, copying and pasting a composition, print, preview and export.
 // A command the storage service did not carry out leaves the grid as it was and logs nothing.
 #include "client/master/BomModel.h"
+#include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/shell/WaitingProgram.h"
@@ -12,8 +13,6 @@
 
 namespace koval::client::master {
 namespace {
-
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 
 void Told(const std::string& text) {
   ui::ShowMessage("提示!", text, ui::MessageIcon::Warning);
@@ -46,6 +45,23 @@ int BomModel::AppendDataRow() {
   if (first && first->total == 1) grid_.SetText(row + 1, 1, "合 计");
   grid_.SetText(row, 1, std::to_string(row - (headRows_ - 1)));
   return row;
+}
+
+bool BomModel::Untouched(int row) {
+  for (int c = 2; c < grid_.Cols(); ++c)
+    if (!Trimmed(grid_.Text(row, c)).empty() || lookupIds_.Get(c, row) > 0) return false;
+  return true;
+}
+
+void BomModel::DropUntouchedRows() {
+  for (int r = TotalsRow() - 1; r >= FirstDataRow(); --r) {
+    if (!Untouched(r)) continue;
+    lookupIds_.RemoveRow(r, row_);
+    grid_.RemoveRow(r);
+    for (int below = r; below < TotalsRow(); ++below)
+      grid_.SetText(below, 1, std::to_string(LeadingNumber(grid_.Text(below, 1)) - 1));
+    if (row_ >= TotalsRow()) row_ = std::max(0, TotalsRow() - 1);
+  }
 }
 
 void BomModel::AddRow() {
@@ -132,6 +148,17 @@ int BomModel::Save() {
   editor_ = {};
   if (itemId_ <= 0) {
     Prompt("没有要保存的物料组成!", ui::MessageIcon::Warning);
+    return 0;
+  }
+  // A row nobody filled is no component; a row with figures and no component would be stored as
+  // component 0.
+  DropUntouchedRows();
+  for (int r = FirstDataRow(); r < TotalsRow(); ++r) {
+    if (lookupIds_.Get(2, r) > 0) continue;
+    const FieldDef* component = fields_.ForColumn(2);
+    Prompt("第" + std::to_string(r - FirstDataRow() + 1) + "行的" +
+               (component ? component->caption : std::string()) + "不允许为空,不能保存!",
+           ui::MessageIcon::Warning);
     return 0;
   }
   auto bom =

@@ -6,6 +6,7 @@
 
 #include "client/master/BomModel.h"
 #include "client/master/CellCheck.h"
+#include "client/master/MasterCalls.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -13,8 +14,6 @@
 
 namespace koval::client::master {
 namespace {
-
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 
 bool SerialCharacters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -36,13 +35,13 @@ int BomModel::CommitText(std::string typed) {
   CellEditor cell;
   if (!TakeEditor(cell)) return 0;
   const FieldDef* field = fields_.ForColumn(cell.col);
-  int done = 0;
+  Committed done = Committed::Declined;
   if (cell.col == 1)
     done = CommitSerial(cell, typed);
   else if (field && !field->IsLookup())
     done = CommitPlain(cell, *field, typed);
-  if (done == 1 && headRows_ == 2) Computations().PadOddRows();
-  return done;
+  if (done == Committed::Taken && headRows_ == 2) Computations().PadOddRows();
+  return EndCommit(done, cell, typed, -1, editor_);
 }
 
 int BomModel::CommitChoice(std::string typed, int32_t chosenId) {
@@ -50,39 +49,40 @@ int BomModel::CommitChoice(std::string typed, int32_t chosenId) {
   if (!TakeEditor(cell)) return 0;
   const FieldDef* field = fields_.ForColumn(cell.col);
   if (!field || !field->IsLookup()) return 0;
-  const int done = CommitReference(cell, *field, typed, chosenId);
-  if (done == 1 && headRows_ == 2) Computations().PadOddRows();
-  return done;
+  const Committed done = CommitReference(cell, *field, typed, chosenId);
+  if (done == Committed::Taken && headRows_ == 2) Computations().PadOddRows();
+  return EndCommit(done, cell, typed, chosenId, editor_);
 }
 
-int BomModel::CommitSerial(const CellEditor& cell, const std::string& typed) {
+Committed BomModel::CommitSerial(const CellEditor& cell, const std::string& typed) {
   const std::string text = Trimmed(typed);
-  if (text == Trimmed(grid_.Text(cell.row, 1))) return 1;
+  if (text == Trimmed(grid_.Text(cell.row, 1))) return Committed::Taken;
   const int32_t number = LeadingNumber(text);
-  if (number == 0) return 1;
+  if (number == 0) return Committed::Taken;
   if (!ReadsAsCurrency(text)) {
     Prompt("数据格式错误!", ui::MessageIcon::Warning);
-    return 0;
+    return Committed::Refused;
   }
   if (!SerialCharacters(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
-    return 0;
+    return Committed::Refused;
   }
   // Serials are numbers: "7" repeats " 7 " and "07" alike.
   for (int r = FirstDataRow(); r < TotalsRow(); ++r)
     if (r != cell.row && LeadingNumber(Trimmed(grid_.Text(r, 1))) == number) {
       Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
-      return 0;
+      return Committed::Refused;
     }
   grid_.SetText(cell.row, 1, text);
   session_.SetEditState(2);
-  return 1;
+  return Committed::Taken;
 }
 
-int BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field, const std::string& typed) {
+Committed BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field,
+                                const std::string& typed) {
   std::string text = Trimmed(typed);
-  if (text == grid_.Text(cell.row, cell.col)) return 1;
-  if (!CheckCellType(field.typeCode, text)) return 0;
+  if (text == grid_.Text(cell.row, cell.col)) return Committed::Taken;
+  if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
   BomGrid grid = Computations();
   if (field.format == 1) text = grid.Formatted(text, field);
   grid_.SetText(cell.row, cell.col, text);
@@ -91,7 +91,7 @@ int BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field, const s
       formulaOperands_.end())
     grid.EvaluateRowFormulas(cell.row, cell.col);
   session_.SetEditState(2);
-  return 1;
+  return Committed::Taken;
 }
 
 std::optional<std::vector<BomModel::Derived>> BomModel::DeriveFrom(int32_t itemId) {
@@ -122,40 +122,43 @@ void BomModel::ApplyDerived(int row, const std::vector<Derived>& derived) {
   }
 }
 
-int BomModel::CommitReference(const CellEditor& cell, const FieldDef& field,
-                              const std::string& typed, int32_t chosenId) {
+Committed BomModel::CommitReference(const CellEditor& cell, const FieldDef& field,
+                                    const std::string& typed, int32_t chosenId) {
   std::string text = Trimmed(typed);
   const bool key = field.derive == 2;
-  if (!key) {
-    if (text == grid_.Text(cell.row, cell.col)) return 1;
-    if (text != typed) return 0;
-  }
+  // Blanks around a typed text are no part of it: it is looked up without them.
+  if (!key && text == grid_.Text(cell.row, cell.col)) return Committed::Taken;
   int32_t id = chosenId;
   if (id == -1) {
     auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
-    if (!tree) return 0;
+    if (!tree) return Committed::Refused;
     const Variant found = tree->HelpCode(field.sourceTable, text);
-    if (tree.Failed()) return 0;
+    if (tree.Failed()) return Committed::Refused;
     if (field.tree != 0 && found.asInt() >= 1) {
       id = found.asInt();
       if (const int entry = cell.ChoiceOf(id); entry >= 0)
         text = cell.choices[static_cast<size_t>(entry)].second;
     }
   }
-  if (id < 1) return 0;
+  if (id < 1) {
+    // An emptied cell keeps its item; a text that names none is told.
+    if (text.empty()) return Committed::Declined;
+    RefuseUnknown(text);
+    return Committed::Refused;
+  }
   std::vector<Derived> derived;
   if (key) {
     std::optional<std::vector<Derived>> values = DeriveFrom(id);
-    if (!values) return 0;
+    if (!values) return Committed::Refused;
     derived = std::move(*values);
   } else if (!CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
-    return 0;
+    return Committed::Refused;
   }
   lookupIds_.Set(cell.row, cell.col, id, 1, 0);
   ApplyDerived(cell.row, derived);
   grid_.SetText(cell.row, cell.col, text);
   session_.SetEditState(2);
-  return 1;
+  return Committed::Taken;
 }
 
 void BomModel::DeleteRow() {

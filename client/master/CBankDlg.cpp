@@ -3,13 +3,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "client/master/MasterCommandIds.h"
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
 #include "client/master/MasterView.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
 #include "client/widgets/DialogLook.h"
@@ -19,34 +17,26 @@ namespace koval::client {
 using namespace master;
 
 CBankDlg::CBankDlg(QWidget* parent)
-    : CModuleWindow(parent),
-      m_grid(new CTamselGrid(this)),
-      m_edit(new CMyedit(this)),
-      m_frame(new QGroupBox(this)) {
+    : CModuleWindow(parent), m_grid(new CTamselGrid(this)), m_frame(new QGroupBox(this)) {
   SetDialogBackground(*this, kWindowBack);
   m_frame->lower();
-  m_edit->hide();
-  editors_ = new InPlaceEditors(*m_edit, nullptr,
-                                {.text =
-                                     [this](std::string typed) {
-                                       if (model_.Commit(std::move(typed)) == 0) m_grid->setFocus();
-                                     },
-                                 .shown = [this] { ShowModel(); }});
+  editor_ = std::make_unique<InPlaceEditor>(*m_grid, EditorOwner(
+                                                         model_,
+                                                         [this](const InPlaceEditor::Typed& typed) {
+                                                           model_.Commit(typed.text.toStdString());
+                                                         },
+                                                         [this] { ShowModel(); }));
+  m_edit = editor_->Edit();
   m_grid->SetRows(1);
   m_grid->SetCols(1);
   ConnectSignals();
 }
 
-CBankDlg::~CBankDlg() {
-  editors_->Detach();
-}
+CBankDlg::~CBankDlg() = default;
 
 void CBankDlg::ConnectSignals() {
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(); });
   connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnCellChanged(); });
-  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
-  connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { OnGridScroll(); });
 }
 
 void CBankDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
@@ -118,7 +108,7 @@ void CBankDlg::ShowModel() {
   m_grid->SetRedraw(false);
   ShowCells(model_.Grid(), *m_grid, model_.Row(), model_.Col());
   m_grid->SetRedraw(true);
-  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, nullptr, nullptr);
+  editor_->Show(SpecOf(model_.Editor()));
   update();
 }
 
@@ -134,7 +124,7 @@ void CBankDlg::ReloadForTable() {
 }
 
 void CBankDlg::OnRefresh() {
-  OnEditKillFocus();
+  if (!OnEditKillFocus()) return;
   WaitCursor wait;
   model_.Refresh();
   ShowModel();
@@ -142,44 +132,40 @@ void CBankDlg::OnRefresh() {
 
 void CBankDlg::OnCellChanged() {
   // An edit still open belongs to the cell that was current until now.
-  OnEditKillFocus();
+  if (!OnEditKillFocus()) {
+    ShowModel();
+    return;
+  }
   model_.SetCurrentCell(m_grid->Row(), m_grid->Col());
   ShowModel();
 }
 
-void CBankDlg::OnGridScroll() {
-  OnEditKillFocus();
-}
-
-void CBankDlg::OnEditKillFocus() {
-  editors_->Close();
+bool CBankDlg::OnEditKillFocus() {
+  return editor_->Commit();
 }
 
 void CBankDlg::OnAdd() {
-  OnEditKillFocus();
+  if (!OnEditKillFocus()) return;
   model_.Add();
   ShowModel();
 }
 
 void CBankDlg::OnDelete() {
-  OnEditKillFocus();
+  if (!OnEditKillFocus()) return;
   model_.Delete();
   ShowModel();
 }
 
 void CBankDlg::OnPrint(int preview) {
-  OnEditKillFocus();
-  model_.Print(preview);
+  if (OnEditKillFocus()) model_.Print(preview);
 }
 
 void CBankDlg::OnPreview(int) {
-  OnEditKillFocus();
-  model_.Preview();
+  if (OnEditKillFocus()) model_.Preview();
 }
 
 void CBankDlg::OnExport() {
-  OnEditKillFocus();
-  ExportThroughDialog(this, model_);
+  if (OnEditKillFocus()) ExportThroughDialog(this, model_);
 }
 
 void CBankDlg::OnOK() {
@@ -188,8 +174,7 @@ void CBankDlg::OnOK() {
 
 void CBankDlg::OnKeyDown(int key) {
   const std::optional<MasterKey> move = KeyOf(key);
-  if (!move) return;
-  OnEditKillFocus();
+  if (!move || !OnEditKillFocus()) return;
   m_grid->setFocus();
   model_.Key(*move);
   ShowModel();
@@ -206,7 +191,7 @@ void CBankDlg::resizeEvent(QResizeEvent* event) {
   const int h = height();
   m_grid->setGeometry(QRect(QPoint(20, 70), QPoint(w - 20 - 1, h - 20 - 1)));
   m_frame->setGeometry(QRect(QPoint(10, 55), QPoint(w - 10 - 1, h - 10 - 1)));
-  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, nullptr, nullptr);
+  editor_->Show(SpecOf(model_.Editor()));
 }
 
 void CBankDlg::paintEvent(QPaintEvent* event) {

@@ -4,20 +4,18 @@
 // the edit and the main view's commands to it. The window's own command buttons are hidden: the
 // main view's toolbar, menu and console drive it.
 #include <cstdint>
+#include <memory>
 
 #include "client/master/CodeTableModel.h"
 #include "client/shell/CModuleWindow.h"
 
 class QGroupBox;
+class QLineEdit;
 
 namespace koval::client {
 
-class CMyedit;
 class CTamselGrid;
-
-namespace master {
-class InPlaceEditors;
-}
+class InPlaceEditor;
 
 class CBankDlg : public CModuleWindow {
   Q_OBJECT
@@ -45,15 +43,16 @@ class CBankDlg : public CModuleWindow {
   void OnCancel() {}
   void OnKeyDown(int key);
   void OnCellChanged();
-  void OnGridScroll();
-  void OnEditKillFocus();
+  // The open editor committed before a command: false when refused (the command stops).
+  bool OnEditKillFocus();
 
   const master::CodeTableModel& Model() const { return model_; }
   master::CodeTableModel& Model() { return model_; }
+  InPlaceEditor& Editor() { return *editor_; }
 
   int32_t m_nTableID = 0;
   CTamselGrid* m_grid;
-  CMyedit* m_edit;
+  QLineEdit* m_edit;  // the in-place editor's edit
   QGroupBox* m_frame;
 
  protected:
@@ -69,7 +68,8 @@ class CBankDlg : public CModuleWindow {
 
   AppSession session_;
   master::CodeTableModel model_{session_};
-  master::InPlaceEditors* editors_;
+  // After the model: it goes first, and no commit reaches a model that is gone.
+  std::unique_ptr<InPlaceEditor> editor_;
   uint64_t shownHead_ = 0;
   bool initialised_ = false;
   int32_t initialisedTableId_ = 0;

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -14,8 +13,6 @@
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
 #include "client/master/MasterView.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/CommandIds.h"
@@ -44,9 +41,7 @@ CBomDlg::CBomDlg(QWidget* parent) : CModuleWindow(parent) {
   ConnectSignals();
 }
 
-CBomDlg::~CBomDlg() {
-  editors_->Detach();
-}
+CBomDlg::~CBomDlg() = default;
 
 void CBomDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);
@@ -64,23 +59,17 @@ void CBomDlg::CreateControls() {
   mirror_->SetPictures(
       {style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon)});
   m_grid = new CTamselGrid(this);
-  m_edit = new CMyedit(this);
-  m_edit->hide();
-  m_combo = new CMycombobox(this);
-  m_combo->setEditable(true);
-  m_combo->setInsertPolicy(QComboBox::NoInsert);
-  m_combo->hide();
-  editors_ = new InPlaceEditors(
-      *m_edit, m_combo,
-      {.text = [this](std::string typed) { model_.CommitText(std::move(typed)); },
-       .choice = [this](std::string typed,
-                        int32_t id) { model_.CommitChoice(std::move(typed), id); },
-       .shown = [this] { ShowModel(); }});
   m_btnProduct =
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
   m_btnProduct->setToolTip(QStringLiteral("产品"));
-  m_btnProduct->setFocusPolicy(Qt::NoFocus);
-  m_btnProduct->hide();
+  editor_ = std::make_unique<InPlaceEditor>(
+      *m_grid,
+      EditorOwner(
+          model_, [this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); },
+          [this] { ShowModel(); }),
+      m_btnProduct);
+  m_edit = editor_->Edit();
+  m_combo = editor_->List();
   int slot = 0;
   auto button = [this, &slot](const char* caption) {
     auto* b = new CXPButton(QString::fromUtf8(caption), this);
@@ -99,15 +88,14 @@ void CBomDlg::CreateControls() {
   m_btnRefresh->hide();
   m_tree->setGeometry(QRect(QPoint(kTreeLeft, kColumnTop), QPoint(kTreeRight - 1, 400)));
   m_grid->setGeometry(QRect(QPoint(kGridLeft, 70), QPoint(700, 400)));
-  splitter_ = new PaneSplitter(
-      *this,
-      {.tree = m_tree,
-       .buttons = {m_btnAdd, m_btnDelete, m_btnSave, m_btnDeleteBom, m_btnCopy, m_btnPaste,
-                   m_btnNumberUp, m_btnNumberDown},
-       .grid = m_grid,
-       .treeFrame = m_frameTree,
-       .gridFrame = m_frameGrid},
-      [this] { CloseEditors(); }, [this] { m_btnProduct->hide(); });
+  splitter_ = new PaneSplitter(*this,
+                               {.tree = m_tree,
+                                .buttons = {m_btnAdd, m_btnDelete, m_btnSave, m_btnDeleteBom,
+                                            m_btnCopy, m_btnPaste, m_btnNumberUp, m_btnNumberDown},
+                                .grid = m_grid,
+                                .treeFrame = m_frameTree,
+                                .gridFrame = m_frameGrid},
+                               [this] { CloseEditors(); });
 }
 
 void CBomDlg::ConnectSignals() {
@@ -115,9 +103,6 @@ void CBomDlg::ConnectSignals() {
   connect(m_tree, &QTreeWidget::itemClicked, this, [this] { OnTreeClick(); });
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(); });
   connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnGridClick(); });
-  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
-  connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { OnGridScroll(); });
   connect(m_btnAdd, &QPushButton::clicked, this, [this] { OnAddRow(); });
   connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDeleteRow(); });
   connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
@@ -247,19 +232,18 @@ void CBomDlg::ShowModel() {
       {m_btnCopy, Command::Copy},         {m_btnPaste, Command::Paste},
       {m_btnNumberUp, Command::NumberUp}, {m_btnNumberDown, Command::NumberDown}};
   for (const auto& [button, command] : buttons) button->setEnabled(model_.Enabled(command));
-  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, m_combo, m_btnProduct);
+  editor_->Show(SpecOf(model_.Editor()));
   update();
   showing_ = false;
 }
 
-void CBomDlg::CloseEditors() {
-  editors_->Close();
-  m_btnProduct->hide();
+bool CBomDlg::CloseEditors() {
+  return editor_->Commit();
 }
 
 template <class Command>
 void CBomDlg::Run(Command&& command) {
-  CloseEditors();
+  if (!CloseEditors()) return;
   command();
   ShowModel();
 }
@@ -285,8 +269,7 @@ void CBomDlg::OnRefresh() {
 void CBomDlg::OnTreeSelChanged() {
   if (showing_) return;
   const int node = mirror_->NodeOf(m_tree->currentItem());
-  CloseEditors();
-  const bool moved = node < 0 || model_.SelectNode(node);
+  const bool moved = node < 0 || (CloseEditors() && model_.SelectNode(node));
   ShowModel();
   // A kept selection (the operator cancelled the save question) shows the old node again; the
   // click that asked goes on to select the item it was on, so the tree is set back after it.
@@ -307,23 +290,8 @@ void CBomDlg::OnCellChanged() {
   if (showing_) return;
   const int row = m_grid->Row();
   const int col = m_grid->Col();
-  CloseEditors();
-  model_.SetCurrentCell(row, col);
+  if (CloseEditors()) model_.SetCurrentCell(row, col);
   ShowModel();
-}
-
-void CBomDlg::OnGridScroll() {
-  if (showing_) return;
-  CloseEditors();
-  model_.GridScrolled();
-}
-
-void CBomDlg::OnEditKillFocus() {
-  editors_->Close();
-}
-
-void CBomDlg::OnComboKillFocus() {
-  editors_->Close();
 }
 
 void CBomDlg::OnAddRow() {
@@ -343,7 +311,7 @@ void CBomDlg::OnNumberDown() {
 }
 
 void CBomDlg::OnProducts() {
-  CloseEditors();
+  // The first picked product goes into the open cell, as if chosen in its list.
   const std::optional<int32_t> source = model_.ProductSource();
   if (!source) return;
   CPmcTreeDlg picker(this);
@@ -358,7 +326,7 @@ void CBomDlg::OnProducts() {
 }
 
 int CBomDlg::OnSave() {
-  CloseEditors();
+  if (!CloseEditors()) return 0;
   const int saved = model_.Save();
   ShowModel();
   return saved;
@@ -385,8 +353,7 @@ void CBomDlg::OnPreview(int) {
 }
 
 void CBomDlg::OnExport() {
-  CloseEditors();
-  ExportThroughDialog(this, model_);
+  if (CloseEditors()) ExportThroughDialog(this, model_);
 }
 
 void CBomDlg::OnOK() {
@@ -395,8 +362,7 @@ void CBomDlg::OnOK() {
 
 void CBomDlg::OnKeyDown(int key) {
   const std::optional<MasterKey> move = KeyOf(key);
-  if (!move) return;
-  CloseEditors();
+  if (!move || !CloseEditors()) return;
   m_grid->setFocus();
   model_.Key(*move);
   ShowModel();

@@ -9,19 +9,19 @@
 #include "client/master/BomModel.h"
 #include "client/shell/CModuleWindow.h"
 
+class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
 namespace koval::client {
 
-class CMyedit;
-class CMycombobox;
 class CTamselGrid;
 class CXPButton;
+class InPlaceEditor;
 
 namespace master {
-class InPlaceEditors;
 class PaneSplitter;
 class TreeMirror;
 }  // namespace master
@@ -48,10 +48,7 @@ class CBomDlg : public CModuleWindow {
   void OnTreeSetFocus();
   void OnTreeClick();
   void OnCellChanged();
-  void OnGridScroll();
   void OnGridClick() {}
-  void OnEditKillFocus();
-  void OnComboKillFocus();
   void OnAddRow();
   void OnDeleteRow();
   void OnNumberUp();
@@ -71,6 +68,7 @@ class CBomDlg : public CModuleWindow {
 
   const master::BomModel& Model() const { return model_; }
   master::BomModel& Model() { return model_; }
+  InPlaceEditor& Editor() { return *editor_; }
   QTreeWidgetItem* ItemOf(int node) const;
 
   // Set by the main view.
@@ -80,9 +78,9 @@ class CBomDlg : public CModuleWindow {
 
   QTreeWidget* m_tree;
   CTamselGrid* m_grid;
-  CMyedit* m_edit;
-  CMycombobox* m_combo;
-  QPushButton* m_btnProduct;   // 1016 "产品"
+  QLineEdit* m_edit;           // the in-place editor's edit
+  QComboBox* m_combo;          // and its list
+  QPushButton* m_btnProduct;   // 1016 "产品", beside the list
   CXPButton* m_btnAdd;         // 1022
   CXPButton* m_btnDelete;      // 1006
   CXPButton* m_btnSave;        // 1030
@@ -108,14 +106,17 @@ class CBomDlg : public CModuleWindow {
   void SetTips();
   void ShowHead();
   void ShowModel();
-  void CloseEditors();
+  // Commits an open editor before anything else is done: false when it was refused (nothing else
+  // is done then).
+  bool CloseEditors();
   template <class Command>
   void Run(Command&& command);
 
   AppSession session_;
   master::BomModel model_{session_};
   std::unique_ptr<master::TreeMirror> mirror_;
-  master::InPlaceEditors* editors_;
+  // After the model: it goes first, and no commit reaches a model that is gone.
+  std::unique_ptr<InPlaceEditor> editor_;
   master::PaneSplitter* splitter_ = nullptr;
   uint64_t shownHead_ = 0;
   bool initialised_ = false;

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "client/master/CCpOptionDlg.h"
@@ -18,8 +17,6 @@
 #include "client/master/MasterView.h"
 #include "client/master/ProductTree.h"
 #include "client/query/CKeHuOptionDlg.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/CommandIds.h"
@@ -59,9 +56,7 @@ CCpDlg::CCpDlg(QWidget* parent) : CModuleWindow(parent) {
   ConnectSignals();
 }
 
-CCpDlg::~CCpDlg() {
-  editors_->Detach();
-}
+CCpDlg::~CCpDlg() = default;
 
 void CCpDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);
@@ -78,18 +73,13 @@ void CCpDlg::CreateControls() {
   m_grid = new CTamselGrid(this);
   m_grid->SetRows(1);
   m_grid->SetCols(1);
-  m_edit = new CMyedit(this);
-  m_edit->hide();
-  m_combo = new CMycombobox(this);
-  m_combo->setEditable(true);
-  m_combo->setInsertPolicy(QComboBox::NoInsert);
-  m_combo->hide();
-  editors_ = new InPlaceEditors(
-      *m_edit, m_combo,
-      {.text = [this](std::string typed) { model_.CommitText(std::move(typed)); },
-       .choice = [this](std::string typed,
-                        int32_t id) { model_.CommitChoice(std::move(typed), id); },
-       .shown = [this] { ShowModel(); }});
+  editor_ = std::make_unique<InPlaceEditor>(
+      *m_grid,
+      EditorOwner(
+          model_, [this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); },
+          [this] { ShowModel(); }));
+  m_edit = editor_->Edit();
+  m_combo = editor_->List();
   auto button = [this](const char* caption, QRect at) {
     auto* b = new CXPButton(QString::fromUtf8(caption), this);
     b->setGeometry(at);
@@ -148,9 +138,6 @@ void CCpDlg::ConnectSignals() {
   connect(m_tree, &QTreeWidget::itemClicked, this, [this] { OnTreeClick(); });
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { OnCellChanged(false); });
   connect(m_grid, &QTableWidget::cellClicked, this, [this] { OnCellChanged(true); });
-  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnGridScroll(); });
-  connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this] { OnGridScroll(); });
   connect(m_btnAddSibling, &QPushButton::clicked, this, [this] { OnAddSibling(); });
   connect(m_btnAddChild, &QPushButton::clicked, this, [this] { OnAddChild(); });
   connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -295,14 +282,14 @@ void CCpDlg::ShowModel() {
     const QSignalBlocker quiet(m_categories);
     if (QAbstractButton* radio = m_categories->button(model_.Category())) radio->setChecked(true);
   }
-  ShowEditor(model_.Editor(), *m_grid, *this, *m_edit, m_combo, nullptr);
+  editor_->Show(SpecOf(model_.Editor()));
   update();
   showing_ = false;
 }
 
 template <class Command>
 void CCpDlg::Run(Command&& command) {
-  CloseEditors();
+  if (!CloseEditors()) return;
   command();
   ShowModel();
 }
@@ -322,8 +309,11 @@ void CCpDlg::ReloadForTable() {
 void CCpDlg::OnTreeSelChanged() {
   if (showing_) return;
   const int node = mirror_->NodeOf(m_tree->currentItem());
-  // An open editor is committed for the node it was opened on.
-  CloseEditors();
+  // An open editor is committed for the node it was opened on; a refused one keeps its node.
+  if (!CloseEditors()) {
+    ShowModel();
+    return;
+  }
   if (node < 0) return;
   model_.SelectNode(node);
   ShowModel();
@@ -346,27 +336,12 @@ void CCpDlg::OnCellChanged(bool click) {
   const int row = m_grid->Row();
   const int col = m_grid->Col();
   // An editor still open belongs to the cell that was current until now.
-  CloseEditors();
-  model_.SetCurrentCell(row, col, click);
+  if (CloseEditors()) model_.SetCurrentCell(row, col, click);
   ShowModel();
 }
 
-void CCpDlg::OnGridScroll() {
-  if (showing_) return;
-  CloseEditors();
-  model_.GridScrolled();
-}
-
-void CCpDlg::CloseEditors() {
-  editors_->Close();
-}
-
-void CCpDlg::OnEditKillFocus() {
-  editors_->Close();
-}
-
-void CCpDlg::OnComboKillFocus() {
-  editors_->Close();
+bool CCpDlg::CloseEditors() {
+  return editor_->Commit();
 }
 
 void CCpDlg::OnDetail() {
@@ -422,7 +397,7 @@ void CCpDlg::OnRenumberDetails() {
 }
 
 void CCpDlg::OnLocate() {
-  CloseEditors();
+  if (!CloseEditors()) return;
   std::vector<std::string> names, texts;
   if (model_.LocateWith() == ProductModel::LocateDialog::Names) {
     CKeHuOptionDlg filter(this);
@@ -441,7 +416,7 @@ void CCpDlg::OnLocate() {
 }
 
 void CCpDlg::OnUploadDrawing() {
-  CloseEditors();
+  if (!CloseEditors()) return;
   QFileDialog open(this, QStringLiteral("上传AutoCAD文件"), QString(),
                    QStringLiteral("AutoCAD文件(*.dwg);;所有文件(*.*)"));
   open.setFileMode(QFileDialog::ExistingFile);
@@ -461,8 +436,7 @@ void CCpDlg::OnPreview(int) {
 }
 
 void CCpDlg::OnExport() {
-  CloseEditors();
-  ExportThroughDialog(this, model_);
+  if (CloseEditors()) ExportThroughDialog(this, model_);
 }
 
 void CCpDlg::OnOK() {
@@ -471,8 +445,7 @@ void CCpDlg::OnOK() {
 
 void CCpDlg::OnKeyDown(int key) {
   const std::optional<MasterKey> move = KeyOf(key);
-  if (!move) return;
-  CloseEditors();
+  if (!move || !CloseEditors()) return;
   m_grid->setFocus();
   model_.Key(*move);
   ShowModel();

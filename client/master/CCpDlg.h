@@ -11,19 +11,19 @@
 #include "client/shell/CModuleWindow.h"
 
 class QButtonGroup;
+class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
 
 namespace koval::client {
 
-class CMyedit;
-class CMycombobox;
 class CTamselGrid;
 class CXPButton;
+class InPlaceEditor;
 
 namespace master {
-class InPlaceEditors;
 class PaneSplitter;
 class TreeMirror;
 }  // namespace master
@@ -49,7 +49,6 @@ class CCpDlg : public CModuleWindow {
   void OnTreeKillFocus();
   void OnTreeClick();
   void OnCellChanged(bool click);
-  void OnGridScroll();
   void OnDetail();
   void OnExitDetail();
   void OnRefresh();
@@ -57,8 +56,6 @@ class CCpDlg : public CModuleWindow {
   void OnOK();
   void OnCancel() {}
   void OnCategoryChange(int clicked);
-  void OnEditKillFocus();
-  void OnComboKillFocus();
   void OnAddSibling();
   void OnAddChild();
   void OnAddDetail();
@@ -75,6 +72,7 @@ class CCpDlg : public CModuleWindow {
 
   const master::ProductModel& Model() const { return model_; }
   master::ProductModel& Model() { return model_; }
+  InPlaceEditor& Editor() { return *editor_; }
   // The tree item of a node of the model.
   QTreeWidgetItem* ItemOf(int node) const;
 
@@ -83,8 +81,8 @@ class CCpDlg : public CModuleWindow {
 
   QTreeWidget* m_tree;
   CTamselGrid* m_grid;
-  CMyedit* m_edit;
-  CMycombobox* m_combo;
+  QLineEdit* m_edit;             // the in-place editor's edit
+  QComboBox* m_combo;            // and its list
   CXPButton* m_btnAddSibling;    // 1022
   CXPButton* m_btnAddChild;      // 1005
   CXPButton* m_btnDelete;        // 1006
@@ -119,8 +117,9 @@ class CCpDlg : public CModuleWindow {
   void SetTips();
   // Every control as the model has it now.
   void ShowModel();
-  // Commits an open editor before anything else is done.
-  void CloseEditors();
+  // Commits an open editor before anything else is done: false when it was refused (nothing else
+  // is done then).
+  bool CloseEditors();
   // Runs a model command after committing the open editor, then shows the model.
   template <class Command>
   void Run(Command&& command);
@@ -128,7 +127,8 @@ class CCpDlg : public CModuleWindow {
   AppSession session_;
   master::ProductModel model_{session_};
   std::unique_ptr<master::TreeMirror> mirror_;
-  master::InPlaceEditors* editors_;
+  // After the model: it goes first, and no commit reaches a model that is gone.
+  std::unique_ptr<InPlaceEditor> editor_;
   master::PaneSplitter* splitter_ = nullptr;
   uint64_t shownHead_ = 0;
   bool initialised_ = false;

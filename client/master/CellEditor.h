@@ -25,6 +25,14 @@ struct CellEditor {
   bool productButton = false;
 
   bool Open() const { return kind != Kind::None; }
+  // The editor as it stays open after a refused commit: with what was typed, and the entry
+  // chosen in a list (-1 for a typed text).
+  CellEditor Refused(const std::string& typed, int32_t chosenId = -1) const {
+    CellEditor kept = *this;
+    kept.text = typed;
+    kept.selected = chosenId == -1 ? -1 : ChoiceOf(chosenId);
+    return kept;
+  }
   // The entry whose item id is `id`; -1 when there is none.
   int ChoiceOf(int32_t id) const {
     for (size_t i = 0; i < choices.size(); ++i)
@@ -32,6 +40,21 @@ struct CellEditor {
     return -1;
   }
 };
+
+// How the commit of a cell ended.
+enum class Committed {
+  Taken,     // saved, or there was nothing to save
+  Declined,  // the operator said No to the change: the cell keeps its text, the editor closes
+  Refused,   // told why: the editor stays open over its cell with what was typed
+};
+
+// The answer of a commit that ended `done` (1 taken, else 0), with `open` set to the editor after
+// it: `cell` with what was typed (and the entry of `chosenId`) after a refusal, none otherwise.
+inline int EndCommit(Committed done, const CellEditor& cell, const std::string& typed,
+                     int32_t chosenId, CellEditor& open) {
+  open = done == Committed::Refused ? cell.Refused(typed, chosenId) : CellEditor{};
+  return done == Committed::Taken ? 1 : 0;
+}
 
 // The keys the grid editors pass to their window.
 enum class MasterKey { Enter, Up, Down, Left, Right, Home, End };

@@ -14,24 +14,6 @@
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {
-namespace {
-
-// Most of this window's creation failures read without the mark.
-constexpr const char* kCreateFailed = "创建中间层组件失败";
-
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
-bool IsHelpCodeCaption(const std::string& caption) {
-  return caption == "助记符" || caption == "条形码";
-}
-
-}  // namespace
 
 void CodeTableModel::Open(int32_t tableId) {
   tableId_ = tableId;
@@ -51,6 +33,8 @@ void CodeTableModel::ReloadForTable(int32_t tableId) {
 void CodeTableModel::ForgetAddedRows() {
   newRowIds_.clear();
   ownRowIds_.clear();
+  // The window shown anew offers no row any more.
+  DropPendingRow();
 }
 
 void CodeTableModel::Refresh() {
@@ -84,11 +68,15 @@ void CodeTableModel::FillRows() {
 }
 
 bool CodeTableModel::MayModifyRow(int row) const {
-  return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row));
+  // The offered row is the operator's own until it is stored.
+  return HoldsRight(session_, rights_.modify) || Contains(ownRowIds_, RowId(row)) ||
+         row == PendingRow();
 }
 
-void CodeTableModel::MoveTo(int row, int col) {
-  SetCurrentCell(row, col);
+int CodeTableModel::PendingRow() const {
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == 0) return r;
+  return 0;
 }
 
 void CodeTableModel::SetCurrentCell(int row, int col) {
@@ -99,9 +87,12 @@ void CodeTableModel::SetCurrentCell(int row, int col) {
   BeginEdit();
 }
 
+bool CodeTableModel::MayEdit(int row, int col) const {
+  return row >= 1 && row < grid_.Rows() && col >= 2 && col < grid_.Cols() && MayModifyRow(row);
+}
+
 void CodeTableModel::BeginEdit() {
-  if (row_ < 1 || row_ >= grid_.Rows() || col_ < 2 || col_ >= grid_.Cols()) return;
-  if (!MayModifyRow(row_)) return;
+  if (!MayEdit(row_, col_)) return;
   editor_ = CellEditor{.kind = CellEditor::Kind::Edit,
                        .row = row_,
                        .col = col_,
@@ -118,13 +109,20 @@ int CodeTableModel::Commit(std::string typed) {
   // The row the editor was opened on must still stand where it stood.
   if (row >= grid_.Rows() || grid_.RowData(row) != cell.datum) return 0;
   if (cell.col == 1) return 1;
+  // A refused text stays in the editor, which stays open over its cell.
+  auto refused = [&] {
+    editor_ = cell;
+    editor_.text = typed;
+    return 0;
+  };
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(row, cell.col);
   if (text == old) return 0;
   const FieldDef* field = fields_.ForColumn(cell.col);
   if (!field) return 0;
   const int32_t rowId = RowId(row);
-  if (!Contains(newRowIds_, rowId)) {
+  const bool pending = rowId == 0;
+  if (!pending && !Contains(newRowIds_, rowId)) {
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -135,44 +133,64 @@ int CodeTableModel::Commit(std::string typed) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
         Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
-        return 0;
+        return refused();
       }
   }
-  if (!CheckCellType(field->typeCode, text)) return 0;
+  if (!CheckCellType(field->typeCode, text)) return refused();
   auto alter =
       CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
-  if (!alter) return 0;
-  const bool helpCode = IsHelpCodeCaption(field->caption);
-  const Variant saved =
-      alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, rowId, text, field->typeCode);
+  if (!alter) return refused();
+  const int32_t stored = pending ? StoreRow(*alter) : rowId;
+  if (stored == 0) return refused();
+  const bool helpCode = field->IsHelpCode();
+  const Variant saved = alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, stored,
+                                     text, field->typeCode);
   // A failed call has been told by the server; the cell keeps its text.
-  if (alter.Failed()) return 0;
-  if (saved.asInt() == 0) {
-    if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
-    return 0;
+  if (alter.Failed() || saved.asInt() == 0) {
+    if (!alter.Failed() && helpCode)
+      Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+    // The offered row goes back to being only offered: no empty row stays behind.
+    if (pending) alter->DeleteRow(tableId_, stored);
+    return refused();
   }
+  if (pending) TakeStoredRow(row, stored);
   grid_.SetText(row, cell.col, text);
   return 1;
+}
+
+int32_t CodeTableModel::StoreRow(IAlterData& alter) {
+  const Variant added = alter.NewRow(tableId_, session_.CurrentModuleKind());
+  // The server has told why no row was added.
+  return added.isInt() && added.asInt() > 0 ? added.asInt() : 0;
+}
+
+void CodeTableModel::TakeStoredRow(int row, int32_t id) {
+  grid_.SetRowData(row, id);
+  newRowIds_.push_back(id);
+  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
+  session_.WriteOperationLog(Fill("执行增加%s操作", title_));
 }
 
 void CodeTableModel::Add() {
   if (!RequireRight(session_, rights_.add)) return;
   editor_ = {};
-  auto alter =
-      CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
-  if (!alter) return;
-  const Variant added = alter->NewRow(tableId_, session_.CurrentModuleKind());
-  // The server has told why no row was added; no row appears for it.
-  if (alter.Failed() || !added.isInt() || added.asInt() <= 0) return;
-  alter = {};
-  const int32_t id = added.asInt();
+  // One row is offered at a time; it is stored with the first text typed into it.
+  if (const int pending = PendingRow(); pending > 0) {
+    MoveTo(pending, 2);
+    return;
+  }
   const int row = grid_.AddRow({});
-  grid_.SetRowData(row, id);
+  grid_.SetRowData(row, 0);
   grid_.SetText(row, 1, std::to_string(row));
-  newRowIds_.push_back(id);
-  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
   MoveTo(row, 2);
-  session_.WriteOperationLog(Fill("执行增加%s操作", title_));
+}
+
+void CodeTableModel::DropPendingRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return;
+  editor_ = {};
+  grid_.RemoveRow(pending);
+  if (row_ >= grid_.Rows()) MoveTo(grid_.Rows() > 1 ? grid_.Rows() - 1 : 0, 1);
 }
 
 void CodeTableModel::Delete() {
@@ -183,6 +201,11 @@ void CodeTableModel::Delete() {
   editor_ = {};
   if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows()) return;
   const int32_t rowId = RowId(row_);
+  // The offered row was never stored: it only goes.
+  if (rowId == 0) {
+    DropPendingRow();
+    return;
+  }
   {
     auto tree = CreateServerObject<ITree>("Billcore.Tree");
     if (!tree) return;
@@ -217,6 +240,7 @@ void CodeTableModel::Delete() {
 }
 
 void CodeTableModel::Print(int preview) {
+  DropPendingRow();
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   const int32_t zt = session_.ZtId();
@@ -237,6 +261,7 @@ bool CodeTableModel::MayExport() const {
 }
 
 bool CodeTableModel::ExportTo(const std::string& path) {
+  DropPendingRow();
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::LogThenTell);
 }
 

@@ -3,9 +3,11 @@
 // basic table as a grid whose every changed cell is saved at once, rows added and deleted one at
 // a time through the definition services, print, preview and export of the grid. The view shows
 // Grid() and Editor() and hands the operator's cell moves, keys, typed texts and commands here.
+// A row added (增加记录, Enter after the last cell) is only offered: it is stored with the first
+// text typed into it, so no row nobody filled reaches the table.
 //
 // Grid: row 0 the heads, column 0 the "★" of the current row, column 1 the sequence number, the
-// table's fields from column 2; every data row carries its row id.
+// table's fields from column 2; every data row carries its row id (0 on the offered row).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,10 @@
 #include "client/master/MasterRights.h"
 #include "client/shell/ClientSession.h"
 
+namespace koval {
+class IAlterData;
+}
+
 namespace koval::client::master {
 
 class CodeTableModel {
@@ -27,20 +33,26 @@ class CodeTableModel {
   void Open(int32_t tableId);
   // The window shows another table: head and rows again.
   void ReloadForTable(int32_t tableId);
-  // The view showed the kept window again for its module.
+  // The view showed the kept window again for its module: the rows added count as anybody's,
+  // and a row offered is offered no more.
   void ForgetAddedRows();
   void Refresh();
 
   // The current cell moved (click, key or the model's own moves): the marker, and an editor over
   // the cell where the operator may edit it.
   void SetCurrentCell(int row, int col);
+  void MoveTo(int row, int col) { SetCurrentCell(row, col); }
+  // Whether the cell gets an editor when it becomes current.
+  bool MayEdit(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
-  // The commit when the editor loses the focus: 1 when saved or nothing was to be done, 0 when
-  // refused. It works on the cell the editor was opened on and closes the editor.
+  // The commit of the open editor: 1 when saved, 0 when there was nothing to save, the operator
+  // said No to the change, or it was refused. It works on the cell the editor was opened on and
+  // closes the editor, except after a refusal (told): the editor stays with the typed text.
   int Commit(std::string typed);
   void Key(MasterKey key);
 
+  // 增加记录: the row for the next entry offered at the end (the one offered already, if any).
   void Add();
   void Delete();
   void Print(int preview);
@@ -69,9 +81,14 @@ class CodeTableModel {
   void BuildGridHead();
   void FillRows();
   void BeginEdit();
-  void MoveTo(int row, int col);
   // Editing a row is open to the operator with the modify right, or for a row he added.
   bool MayModifyRow(int row) const;
+  // The offered row, not stored yet; 0 when there is none.
+  int PendingRow() const;
+  void DropPendingRow();
+  // The offered row stored (IAlterData::NewRow): its id, 0 when the server made none.
+  int32_t StoreRow(IAlterData& alter);
+  void TakeStoredRow(int row, int32_t id);
 
   int32_t tableId_ = 0;
   std::string title_;

@@ -16,6 +16,9 @@ namespace koval::client::master {
 
 class TextGrid;
 
+// What most of these windows tell when a server object cannot be created (without the mark).
+inline constexpr const char* kCreateFailed = "创建中间层组件失败";
+
 std::optional<FieldList> LoadFieldList(int32_t tableId, const std::string& creationFailure);
 
 // IShowTable::FillGrid(tableId, tabletype, firstId).

@@ -42,6 +42,9 @@ struct FieldDef {
   int32_t decimals = 2;
 
   bool IsLookup() const { return sourceTable != 0; }
+  // A mnemonic or barcode column: its value is stored as the row's help code too, and must be
+  // no other row's.
+  bool IsHelpCode() const { return caption == "助记符" || caption == "条形码"; }
 };
 
 struct FieldList {

@@ -1,5 +1,7 @@
 #include "client/master/MasterRights.h"
 
+#include <algorithm>
+
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IShowTitle.h"
@@ -25,6 +27,14 @@ std::vector<int32_t> ReadFineRights(int32_t tableId, const std::vector<std::stri
     if (!titles.Failed() && id.isInt()) ids[i] = id.asInt();
   }
   return ids;
+}
+
+bool Contains(const std::vector<int32_t>& rows, int32_t id) {
+  return std::find(rows.begin(), rows.end(), id) != rows.end();
+}
+
+void RemoveFirst(std::vector<int32_t>& rows, int32_t id) {
+  if (auto it = std::find(rows.begin(), rows.end(), id); it != rows.end()) rows.erase(it);
 }
 
 }  // namespace koval::client::master

@@ -25,6 +25,12 @@ bool RequireRight(const ClientSession& session, int32_t rightId);
 // ("创建中间层组件失败!") and every id is kUnreadRight; a call that fails gives kUnreadRight.
 std::vector<int32_t> ReadFineRights(int32_t tableId, const std::vector<std::string>& names);
 
+// The rows a window keeps by their ids: those added in it (changed without a question) and the
+// operator's own (changed without the modify right).
+bool Contains(const std::vector<int32_t>& rows, int32_t id);
+// The first of that id taken out of the list.
+void RemoveFirst(std::vector<int32_t>& rows, int32_t id);
+
 // The four rights every master-data window reads.
 struct FineRights {
   int32_t add = 0;

@@ -1,23 +1,18 @@
 #include "client/master/MasterView.h"
 
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QTreeWidget>
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
 #include "client/master/ModelTree.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
-#include "client/shell/EditorFocus.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client::master {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 7;
-constexpr int kProductButtonWidth = 20;
 
 }  // namespace
 
@@ -41,73 +36,46 @@ void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col) {
     grid.SetCurrent(row, col);
 }
 
-void ShowEditor(const CellEditor& editor, ui::FlexGrid& grid, QWidget& window, CMyedit& edit,
-                CMycombobox* comboBox, QWidget* productButton) {
-  if (productButton) productButton->hide();
-  if (editor.kind != CellEditor::Kind::Edit) edit.hide();
-  if (comboBox && editor.kind != CellEditor::Kind::Combo) comboBox->hide();
-  if (!editor.Open() || (editor.kind == CellEditor::Kind::Combo && !comboBox)) return;
-  const QRect cell = EditorRect(grid, editor.row, editor.col, window);
-  const QString text = QString::fromStdString(editor.text);
-  if (editor.kind == CellEditor::Kind::Edit) {
-    const QSignalBlocker quiet(&edit);
-    edit.setGeometry(cell);
-    edit.setMaxLength(editor.maxLength > 0 ? editor.maxLength : 32767);
-    edit.setText(text);
-    edit.selectAll();
-    edit.show();
-    edit.raise();
-    edit.setFocus();
-    return;
-  }
-  CMycombobox& combo = *comboBox;
-  QRect box = cell;
-  if (editor.productButton) box.setWidth(std::max(0, box.width() - kProductButtonWidth));
-  {
-    const QSignalBlocker quiet(&combo);
-    combo.clear();
-    for (const auto& [id, choice] : editor.choices)
-      combo.addItem(QString::fromStdString(choice), id);
-    combo.setGeometry(box);
-    combo.setCurrentIndex(editor.selected);
-    combo.setEditText(text);
-  }
-  combo.show();
-  combo.raise();
-  combo.setFocus();
-  if (editor.productButton && productButton) {
-    productButton->setGeometry(box.x() + box.width(), cell.y(), kProductButtonWidth, cell.height());
-    productButton->show();
-    productButton->raise();
-  }
+InPlaceEditor::Spec SpecOf(const CellEditor& editor) {
+  InPlaceEditor::Spec spec;
+  if (!editor.Open()) return spec;
+  spec.kind = editor.kind == CellEditor::Kind::Edit ? InPlaceEditor::Spec::Kind::Edit
+                                                    : InPlaceEditor::Spec::Kind::List;
+  spec.row = editor.row;
+  spec.col = editor.col;
+  spec.text = QString::fromStdString(editor.text);
+  spec.maxLength = editor.maxLength;
+  for (const auto& [id, choice] : editor.choices)
+    spec.items.push_back({QString::fromStdString(choice), id});
+  spec.selected = editor.selected;
+  spec.button = editor.productButton;
+  return spec;
 }
 
-int32_t ChosenId(const CMycombobox& combo) {
-  const int index = combo.currentIndex();
-  if (index < 0 || combo.itemText(index) != combo.currentText()) return -1;
-  return combo.itemData(index).toInt();
-}
-
-std::optional<MasterKey> KeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+std::optional<MasterKey> KeyOf(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Enter:
       return MasterKey::Enter;
-    case Qt::Key_Up:
+    case EditorEvent::Up:
       return MasterKey::Up;
-    case Qt::Key_Down:
+    case EditorEvent::Down:
       return MasterKey::Down;
-    case Qt::Key_Left:
+    case EditorEvent::Left:
       return MasterKey::Left;
-    case Qt::Key_Right:
+    case EditorEvent::Right:
       return MasterKey::Right;
-    case Qt::Key_Home:
+    case EditorEvent::Home:
       return MasterKey::Home;
-    case Qt::Key_End:
+    case EditorEvent::End:
       return MasterKey::End;
     default:
       return std::nullopt;
   }
+}
+
+std::optional<MasterKey> KeyOf(int qtKey) {
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? KeyOf(*event) : std::nullopt;
 }
 
 std::optional<std::string> ChooseExportFile(QWidget* parent) {
@@ -120,51 +88,6 @@ std::optional<std::string> ChooseExportFile(QWidget* parent) {
   dialog.selectFile(QStringLiteral("*.xls"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
-}
-
-InPlaceEditors::InPlaceEditors(CMyedit& edit, CMycombobox* combo, Commits commits)
-    : QObject(&edit), edit_(edit), combo_(combo), commits_(std::move(commits)) {
-  edit_.installEventFilter(this);
-  if (combo_) combo_->installEventFilter(this);
-}
-
-void InPlaceEditors::Close() {
-  CommitEdit();
-  CommitCombo();
-}
-
-void InPlaceEditors::Detach() {
-  edit_.removeEventFilter(this);
-  if (combo_) combo_->removeEventFilter(this);
-}
-
-void InPlaceEditors::CommitEdit() {
-  if (edit_.isHidden() || committing_) return;
-  committing_ = true;
-  commits_.text(edit_.text().toStdString());
-  edit_.hide();
-  commits_.shown();
-  committing_ = false;
-}
-
-void InPlaceEditors::CommitCombo() {
-  if (!combo_ || combo_->isHidden() || committing_) return;
-  committing_ = true;
-  commits_.choice(combo_->currentText().toStdString(), ChosenId(*combo_));
-  combo_->hide();
-  commits_.shown();
-  committing_ = false;
-}
-
-bool InPlaceEditors::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Opening the combo's own list, a message box or a click on the picker button beside the
-    // cell takes the focus without ending the edit.
-    const auto& focus = static_cast<const QFocusEvent&>(*event);
-    if (watched == &edit_ && LeftEditor(edit_, focus)) CommitEdit();
-    if (watched == combo_ && LeftEditor(*combo_, focus)) CommitCombo();
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 QTreeWidgetItem* TreeMirror::Item(int node) const {

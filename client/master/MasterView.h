@@ -1,7 +1,7 @@
 #pragma once
 // How the master-data views bind their models: the model's grid copied into the grid control, its
-// tree mirrored into the tree control by handle, its cell editor placed over the cell, the keys
-// the editors pass on, and the save-file dialog of the export.
+// tree mirrored into the tree control by handle, its cell editor shown by the one in-place editor,
+// the keys, and the save-file dialog of the export.
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/master/CellEditor.h"
+#include "client/widgets/InPlaceEditor.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,11 +20,6 @@ class QWidget;
 namespace koval::ui {
 class FlexGrid;
 }
-
-namespace koval::client {
-class CMyedit;
-class CMycombobox;
-}  // namespace koval::client
 
 namespace koval::client::master {
 
@@ -35,51 +31,52 @@ class TextGrid;
 // without the control's change signal.
 void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col);
 
-// The editor the model opened, over its cell (the edit or the combo; the other is hidden), with
-// the focus; `productButton` at the right end of the cell when the model wants it. A window
-// without a combo or a picker button passes null.
-void ShowEditor(const CellEditor& editor, ui::FlexGrid& grid, QWidget& window, CMyedit& edit,
-                CMycombobox* combo, QWidget* productButton);
-// The item id of the combo entry the operator chose; -1 when the text is typed (it matches no
-// entry, even when an entry was chosen before).
-int32_t ChosenId(const CMycombobox& combo);
+// The editor the model opened, as the one in-place editor shows it.
+InPlaceEditor::Spec SpecOf(const CellEditor& editor);
+// The model's step for an editor's key; nullopt for the others.
+std::optional<MasterKey> KeyOf(EditorEvent event);
+
+// The typed text into the model's commit of an edit, or its commit of a list with the entry
+// chosen (-1 for a typed text).
+template <class Model>
+void CommitTextOrChoice(Model& model, const InPlaceEditor::Typed& typed) {
+  if (model.Editor().kind == CellEditor::Kind::Combo)
+    model.CommitChoice(typed.text.toStdString(), typed.data);
+  else
+    model.CommitText(typed.text.toStdString());
+}
+
+// What a master-data window lends its in-place editor: the model's commit of what was typed
+// (refused when the model keeps its editor open), its keys, and the cells it opens an editor on.
+// `show` shows the model again.
+template <class Model>
+InPlaceEditor::Owner EditorOwner(Model& model,
+                                 std::function<void(const InPlaceEditor::Typed&)> commit,
+                                 std::function<void()> show) {
+  return {.commit =
+              [&model, commit, show](const InPlaceEditor::Typed& typed) {
+                commit(typed);
+                show();
+                return !model.Editor().Open();
+              },
+          .go =
+              [&model, show](EditorEvent event) {
+                if (const std::optional<MasterKey> key = KeyOf(event)) model.Key(*key);
+                show();
+              },
+          .editable = [&model](int row, int col) { return model.MayEdit(row, col); },
+          .moveTo =
+              [&model, show](int row, int col) {
+                model.MoveTo(row, col);
+                show();
+              }};
+}
 
 // The model's key for a Qt key, nullopt for the others.
 std::optional<MasterKey> KeyOf(int qtKey);
 
 // The file the operator chooses in the export's save dialog; nullopt on Cancel.
 std::optional<std::string> ChooseExportFile(QWidget* parent);
-
-// The in-place editors of a window's grid: the edit, and the combo of lookup columns (null for a
-// window without one). When the open one loses the focus, or the window closes it before any
-// other step, its text goes to the model's commit and it is hidden; then the window shows its
-// model again.
-class InPlaceEditors : public QObject {
- public:
-  struct Commits {
-    std::function<void(std::string typed)> text;
-    std::function<void(std::string typed, int32_t chosenId)> choice;
-    std::function<void()> shown;  // after a commit: the window shows its model
-  };
-  InPlaceEditors(CMyedit& edit, CMycombobox* combo, Commits commits);
-  // Commits whichever editor is open.
-  void Close();
-  // Stops committing: a window being destroyed still hides its editors, but its model is gone.
-  void Detach();
-  bool Committing() const { return committing_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void CommitEdit();
-  void CommitCombo();
-
-  CMyedit& edit_;
-  CMycombobox* combo_;
-  Commits commits_;
-  bool committing_ = false;
-};
 
 // The export of a window's grid: the model's right check, the save dialog, the file.
 template <class Model>

@@ -321,10 +321,6 @@ void ProductModel::TreeLeft() {
   editArmed_ = true;
 }
 
-void ProductModel::MoveTo(int row, int col) {
-  SetCurrentCell(row, col, false);
-}
-
 void ProductModel::SetCurrentCell(int row, int col, bool click) {
   editor_ = {};
   if (click) editArmed_ = true;
@@ -345,9 +341,9 @@ int32_t ProductModel::RowKey(int row) const {
   return record ? record->id : 0;
 }
 
-bool ProductModel::CurrentRowIsOwn() const {
-  if (row_ < 1 || row_ >= grid_.Rows()) return false;
-  return std::find(ownRowIds_.begin(), ownRowIds_.end(), RowKey(row_)) != ownRowIds_.end();
+bool ProductModel::RowIsOwn(int row) const {
+  if (row < 1 || row >= grid_.Rows()) return false;
+  return std::find(ownRowIds_.begin(), ownRowIds_.end(), RowKey(row)) != ownRowIds_.end();
 }
 
 int32_t ProductModel::CategoryRight(int32_t category) const {
@@ -361,23 +357,26 @@ int32_t ProductModel::CategoryRight(int32_t category) const {
   }
 }
 
+bool ProductModel::MayEdit(int row, int col) const {
+  if (!HoldsRight(session_, rights_.modify) && !RowIsOwn(row)) return false;
+  if (kind_ == 2 && CategoryRight(category_) == 0) return false;
+  if (grid_.Rows() < 2 || row < 1 || row >= grid_.Rows() || !editArmed_) return false;
+  if (!HasNode() || col < 1 || col >= grid_.Cols()) return false;
+  return col != 1 || !located_;
+}
+
 bool ProductModel::BeginEdit() {
   editor_ = {};
-  if (!HoldsRight(session_, rights_.modify) && !CurrentRowIsOwn()) return false;
-  if (kind_ == 2 && CategoryRight(category_) == 0) return false;
-  if (grid_.Rows() < 2 || row_ < 1 || row_ >= grid_.Rows() || !editArmed_) return false;
-  if (!HasNode() || col_ < 1 || col_ >= grid_.Cols()) return false;
+  if (!MayEdit(row_, col_)) return false;
   CellEditor editor{.kind = CellEditor::Kind::Edit,
                     .row = row_,
                     .col = col_,
                     .datum = grid_.RowData(row_),
                     .text = grid_.Text(row_, col_)};
-  const FieldDef* field = fields_.ForColumn(col_);
-  if (col_ == 1) {
-    if (located_) return false;
-  } else if (!field || !field->IsLookup()) {
+  const FieldDef* field = col_ == 1 ? nullptr : fields_.ForColumn(col_);
+  if (col_ != 1 && (!field || !field->IsLookup())) {
     editor.maxLength = 200;
-  } else {
+  } else if (field) {
     editor.kind = CellEditor::Kind::Combo;
     editor.choices =
         LoadChoices(field->sourceTable, field->sourceField, std::string(kCreateServerFailed));

@@ -94,13 +94,15 @@ class ProductModel {
   int Col() const { return col_; }
   // A click on a cell (which arms editing) or any other move of the current cell.
   void SetCurrentCell(int row, int col, bool click);
-  void GridScrolled() { editor_ = {}; }
+  void MoveTo(int row, int col) { SetCurrentCell(row, col, false); }
+  // Whether the cell gets an editor when it becomes current.
+  bool MayEdit(int row, int col) const;
   const CellEditor& Editor() const { return editor_; }
   void CloseEditor() { editor_ = {}; }
-  // The commits when the editor loses the focus, on the cell it was opened on: the edit's text,
-  // or the combo's text with the id of the entry chosen (-1 when the text was typed). 1 when the
-  // edit was taken or nothing was to be done, 0 when it was refused or failed; a refusal
-  // disarms editing. The editor closes.
+  // The commits of the open editor, on the cell it was opened on: the edit's text, or the combo's
+  // text with the id of the entry chosen (-1 when the text was typed). 1 when the edit was taken
+  // or nothing was to be done, 0 when the operator said No to the change or it was refused or
+  // failed. The editor closes, except after a refusal (told): it stays open with what was typed.
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
   void Key(MasterKey key);
@@ -187,27 +189,27 @@ class ProductModel {
   void ShowDetailModeControls();
   void Show(Control control, bool shown);
   void Enable(Control control, bool enabled);
-  void MoveTo(int row, int col);
   bool BeginEdit();
   bool HasNode() const { return current_ > ModelTree::kRoot && tree_.Valid(current_); }
   TreeNodeRecord* Selected();
   TreeNodeRecord* Record(int node);
   int AddNode(int parent, TreeNodeRecord record);
-  bool CurrentRowIsOwn() const;
+  bool CurrentRowIsOwn() const { return RowIsOwn(row_); }
+  bool RowIsOwn(int row) const;
   int32_t RowKey(int row) const;
   int32_t CategoryRight(int32_t category) const;
   void EndLocatedList();
 
   // ProductModelEdit.cpp
   bool RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts);
-  bool ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
-                     const std::string& newText);
+  Committed ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
+                          const std::string& newText);
   // The cell of the open editor, when its row still shows what it showed then.
   bool TakeEditor(CellEditor& cell);
-  int CommitNumberInTree(const CellEditor& cell, const std::string& typed);
-  int CommitDetailNumber(const CellEditor& cell, const std::string& typed);
-  int CommitTypedCell(const CellEditor& cell, const std::string& typed);
-  int CommitLookupCell(const CellEditor& cell, const std::string& typed, int32_t chosenId);
+  Committed CommitNumberInTree(const CellEditor& cell, const std::string& typed);
+  Committed CommitDetailNumber(const CellEditor& cell, const std::string& typed);
+  Committed CommitTypedCell(const CellEditor& cell, const std::string& typed);
+  Committed CommitLookupCell(const CellEditor& cell, const std::string& typed, int32_t chosenId);
   void RecodeSubtree(int node, int32_t level, int32_t number, const std::string& structure,
                      std::string& codeList);
   void UpdateFieldTexts(int node, int row);

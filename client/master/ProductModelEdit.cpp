@@ -21,14 +21,6 @@
 namespace koval::client::master {
 namespace {
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
 bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -37,10 +29,6 @@ bool AllDigits(std::string_view text) {
 bool ReadNewNode(const Variant& answer, int32_t& number, int32_t& id) {
   return answer.isString() && std::sscanf(answer.str().c_str(), "%d,%d", &number, &id) == 2 &&
          id > 0;
-}
-
-bool IsHelpCodeCaption(const std::string& caption) {
-  return caption == "助记符" || caption == "条形码";
 }
 
 // The new node as the server made it: the record it was made from, its own number and id, and
@@ -74,13 +62,15 @@ void ProductModel::ReloadAfterFailure() {
   ReloadTree();
 }
 
-bool ProductModel::ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
-                                 const std::string& newText) {
-  if (Contains(newRowIds_, key)) return true;
+Committed ProductModel::ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
+                                      const std::string& newText) {
+  if (Contains(newRowIds_, key)) return Committed::Taken;
   const std::string question =
       ChangeQuestion(grid_.Text(row, 1), grid_.Text(row, 2), grid_.Text(0, col), oldText, newText);
   return Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) ==
-         ui::MessageResult::Yes;
+                 ui::MessageResult::Yes
+             ? Committed::Taken
+             : Committed::Declined;
 }
 
 bool ProductModel::TakeEditor(CellEditor& cell) {
@@ -93,63 +83,60 @@ bool ProductModel::TakeEditor(CellEditor& cell) {
 
 int ProductModel::CommitText(std::string typed) {
   CellEditor cell;
-  int done = 0;
-  if (TakeEditor(cell)) {
-    if (cell.col == 1)
-      done = detailMode_ ? CommitDetailNumber(cell, typed) : CommitNumberInTree(cell, typed);
-    else if (const FieldDef* field = fields_.ForColumn(cell.col); field && !field->IsLookup())
-      done = CommitTypedCell(cell, typed);
-  }
-  if (done == 0) editArmed_ = false;
-  return done;
+  if (!TakeEditor(cell)) return 0;
+  Committed done = Committed::Declined;
+  if (cell.col == 1)
+    done = detailMode_ ? CommitDetailNumber(cell, typed) : CommitNumberInTree(cell, typed);
+  else if (const FieldDef* field = fields_.ForColumn(cell.col); field && !field->IsLookup())
+    done = CommitTypedCell(cell, typed);
+  return EndCommit(done, cell, typed, -1, editor_);
 }
 
 int ProductModel::CommitChoice(std::string typed, int32_t chosenId) {
   CellEditor cell;
-  int done = 0;
-  if (TakeEditor(cell)) {
-    if (const FieldDef* field = fields_.ForColumn(cell.col); field && field->IsLookup())
-      done = CommitLookupCell(cell, typed, chosenId);
-  }
-  if (done == 0) editArmed_ = false;
-  return done;
+  if (!TakeEditor(cell)) return 0;
+  Committed done = Committed::Declined;
+  if (const FieldDef* field = fields_.ForColumn(cell.col); field && field->IsLookup())
+    done = CommitLookupCell(cell, typed, chosenId);
+  return EndCommit(done, cell, typed, chosenId, editor_);
 }
 
-int ProductModel::CommitNumberInTree(const CellEditor& cell, const std::string& typed) {
+Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::string& typed) {
   const std::string text = Trimmed(typed);
-  if (text.empty()) return 1;
+  if (text.empty()) return Committed::Taken;
   const int node = NodeOfRow(cell.row);
   TreeNodeRecord* record = Record(node);
-  if (!record) return 0;
+  if (!record) return Committed::Refused;
   const int32_t number = LeadingNumber(text);
   const std::string padded = PaddedNumber(number, LevelWidth(record->widths, record->grade));
-  if (padded == grid_.Text(cell.row, 1)) return 1;
+  if (padded == grid_.Text(cell.row, 1)) return Committed::Taken;
   if (!AllDigits(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
-    return 0;
+    return Committed::Refused;
   }
   for (int r = 1; r < grid_.Rows(); ++r)
     if (r != cell.row && LeadingNumber(grid_.Text(r, 1)) == number) {
       Prompt("编号重复!", ui::MessageIcon::Warning);
-      return 0;
+      return Committed::Refused;
     }
   auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return 0;
+  if (!tree) return Committed::Refused;
   TreeNodeRecord renumbered = *record;
   renumbered.editText = std::to_string(number);
   tree->AlterTree(tableId_, 2, renumbered.ToVariant());
-  if (tree.Failed()) return 0;
+  if (tree.Failed()) return Committed::Refused;
   // The numbers changed on the server; the codes follow, or the tree is read again.
   std::string codeList;
   RecodeSubtree(node, record->grade, number, record->widths, codeList);
   tree->AlterAllCode(tableId_, codeList);
   if (tree.Failed()) {
+    // The grid shows the tree read again: there is no cell left to keep an editor over.
     ReloadAfterFailure();
-    return 0;
+    return Committed::Declined;
   }
   grid_.SetText(cell.row, 1, padded);
   tree_.SortChildren(tree_.Parent(node));
-  return 1;
+  return Committed::Taken;
 }
 
 void ProductModel::RecodeSubtree(int node, int32_t level, int32_t number,
@@ -166,41 +153,43 @@ void ProductModel::RecodeSubtree(int node, int32_t level, int32_t number,
     RecodeSubtree(child, level, number, structure, codeList);
 }
 
-int ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
+Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
   const FieldDef& field = *fields_.ForColumn(cell.col);
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
-  if (text == old) return 1;
+  if (text == old) return Committed::Taken;
   const int32_t rowId = RowKey(cell.row);
-  if (!ConfirmChange(cell.row, cell.col, rowId, old, text)) return 0;
+  if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   if (!detailMode_ && cell.col == 2) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
         Prompt("重复,请重新输入!", ui::MessageIcon::Warning);
-        return 0;
+        return Committed::Refused;
       }
   }
-  if (!CheckCellType(field.typeCode, text)) return 0;
+  if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
   auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
-  if (!alter) return 0;
-  const bool helpCode = IsHelpCodeCaption(field.caption);
+  if (!alter) return Committed::Refused;
+  const bool helpCode = field.IsHelpCode();
   const Variant saved =
       alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa", field.id,
                    rowId, text, field.typeCode);
-  if (alter.Failed()) return 0;
+  if (alter.Failed()) return Committed::Refused;
   if (saved.asInt() == 0) {
     if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
-    return 0;
+    return Committed::Refused;
   }
   grid_.SetText(cell.row, cell.col, text);
-  if (detailMode_) return 1;
+  if (detailMode_) return Committed::Taken;
   const int node = NodeOfRow(cell.row);
   if (TreeNodeRecord* record = Record(node); record && cell.col == 2) {
     record->name = text;
     tree_.SetLabel(node, NodeLabel(BeforeFirstBlank(tree_.At(node).label), text));
   }
   UpdateFieldTexts(node, cell.row);
-  return 1;
+  return Committed::Taken;
 }
 
 void ProductModel::UpdateFieldTexts(int node, int row) {
@@ -214,21 +203,23 @@ void ProductModel::UpdateFieldTexts(int node, int row) {
   record->columns = texts;
 }
 
-int ProductModel::CommitLookupCell(const CellEditor& cell, const std::string& typed,
-                                   int32_t chosenId) {
+Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::string& typed,
+                                         int32_t chosenId) {
   const FieldDef& field = *fields_.ForColumn(cell.col);
   std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
-  if (text == old) return 1;
+  if (text == old) return Committed::Taken;
   const int32_t rowId = RowKey(cell.row);
-  if (!ConfirmChange(cell.row, cell.col, rowId, old, text)) return 0;
+  if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   int32_t chosen = chosenId;
   if (chosen == -1) {
     auto tree =
         CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
-    if (!tree) return 0;
+    if (!tree) return Committed::Refused;
     const Variant found = tree->HelpCodeNew(field.sourceTable, text, field.sourceField);
-    if (tree.Failed()) return 0;
+    if (tree.Failed()) return Committed::Refused;
     const std::string answer = found.isString() ? found.str() : std::string();
     if (!answer.empty()) {
       const size_t tab = answer.find('\t');
@@ -241,42 +232,48 @@ int ProductModel::CommitLookupCell(const CellEditor& cell, const std::string& ty
       }
     }
   }
+  if (chosen == -1 && !text.empty()) {
+    RefuseUnknown(Trimmed(typed));
+    return Committed::Refused;
+  }
   if (chosen != -1) {
     auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
-    if (!alter) return 0;
+    if (!alter) return Committed::Refused;
     const Variant saved = alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id,
                                        rowId, std::to_string(chosen), kIntegerCell);
     // A change the server did not take is not shown as made.
-    if (alter.Failed() || saved.asInt() == 0) return 0;
+    if (alter.Failed() || saved.asInt() == 0) return Committed::Refused;
     grid_.SetText(cell.row, cell.col, text);
   }
   if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);
-  return 1;
+  return Committed::Taken;
 }
 
-int ProductModel::CommitDetailNumber(const CellEditor& cell, const std::string& typed) {
+Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::string& typed) {
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, 1);
-  if (text == old) return 1;
+  if (text == old) return Committed::Taken;
   const int32_t detailId = static_cast<int32_t>(grid_.RowData(cell.row));
-  if (!ConfirmChange(cell.row, 1, detailId, old, text)) return 0;
+  if (const Committed asked = ConfirmChange(cell.row, 1, detailId, old, text);
+      asked != Committed::Taken)
+    return asked;
   // The number shown is the number stored: only digits are taken, as in tree mode.
   if (text.empty() || !AllDigits(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
-    return 0;
+    return Committed::Refused;
   }
   const TreeNodeRecord* record = Selected();
   auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return 0;
+  if (!tree) return Committed::Refused;
   const Variant set =
       tree->AlterTreeNumber(tableId_ + 1, detailId, LeadingNumber(text), record ? record->id : 0);
-  if (tree.Failed()) return 0;
+  if (tree.Failed()) return Committed::Refused;
   if (set.asInt() != 1) {
     Prompt("编号重复 !", ui::MessageIcon::Warning);
-    return 0;
+    return Committed::Refused;
   }
   grid_.SetText(cell.row, 1, text);
-  return 1;
+  return Committed::Taken;
 }
 
 void ProductModel::AddSibling() {

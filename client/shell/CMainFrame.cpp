@@ -15,6 +15,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/SessionRow.h"
+#include "client/widgets/AltKeys.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -75,7 +76,7 @@ void MakeOpaque(QWidget* widget) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : keys_(new AltKeys(*this)) {
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -185,6 +186,8 @@ void CMainFrame::CreateToolBars() {
       if (!action) action = AddCommand(button.command, label, tip);
       action->setIcon(style()->standardIcon(button.icon));
       action->setToolTip(tip);
+      // What the tip promises, the key does.
+      keys_->Promise(AltKeys::PromisedKey(tip), action);
       bar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, bar);

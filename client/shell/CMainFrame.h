@@ -17,6 +17,8 @@ class QToolBar;
 
 namespace koval::client {
 
+class AltKeys;
+
 class CTradedeskView;
 
 class CMainFrame : public QMainWindow {
@@ -70,6 +72,8 @@ class CMainFrame : public QMainWindow {
   void LoadBarState();
   void SaveBarState();
 
+  // The keys the tools' tips promise; a child of the frame.
+  AltKeys* keys_;
   std::map<int, QAction*> commands_;
   CTradedeskDoc document_;
   CTradedeskView* view_ = nullptr;

@@ -11,6 +11,12 @@ inline ui::MessageResult Prompt(const std::string& text, ui::MessageIcon icon,
   return ui::ShowMessage("提示", text, icon, buttons);
 }
 
+// A text typed into a lookup cell that names no item: the operator is told which, and the text
+// stays for him to change.
+inline void RefuseUnknown(const std::string& typed) {
+  Prompt("没有找到[" + typed + "],请重新输入!", ui::MessageIcon::Warning);
+}
+
 // Why a command did nothing.
 inline void Refuse(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::Warning) {
   Prompt(text, icon);

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <string_view>
 
+#include "client/widgets/AltKeys.h"
 #include "designer/shell/CCoolTabCtrl.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMyDlg.h"
@@ -69,6 +70,9 @@ bool Offered(int commandId, const char* navItem) {
 
 CMainFrame::CMainFrame() {
   setAttribute(Qt::WA_DeleteOnClose);
+  // No Alt chord types its letter into a field or cell of the designers; the buttons' marked
+  // letters (放   弃(&G)) are their keys.
+  new client::AltKeys(*this);
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,11 +1,9 @@
 #include "designer/shell/FieldDesignerView.h"
 
-#include <QAbstractItemView>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScrollBar>
 #include <QSignalBlocker>
+#include <optional>
 
 #include "client/shell/CTamselGrid.h"
 #include "designer/shell/DesignLook.h"
@@ -18,8 +16,26 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-bool SameEditor(const DesignEditor& a, const DesignEditor& b) {
-  return a.kind == b.kind && a.grid == b.grid && a.row == b.row && a.col == b.col;
+// The step of a key the in-place editor hands on after its commit.
+std::optional<GridKey> GridKeyOf(client::EditorEvent event) {
+  switch (event) {
+    case client::EditorEvent::Enter:
+      return GridKey::Enter;
+    case client::EditorEvent::End:
+      return GridKey::End;
+    case client::EditorEvent::Home:
+      return GridKey::Home;
+    case client::EditorEvent::Left:
+      return GridKey::Left;
+    case client::EditorEvent::Up:
+      return GridKey::Up;
+    case client::EditorEvent::Right:
+      return GridKey::Right;
+    case client::EditorEvent::Down:
+      return GridKey::Down;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -36,12 +52,6 @@ FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesig
   ModuleCombo->setEditable(true);
   nameLabel_ = new QLabel("表名称:", this);
   moduleLabel_ = new QLabel("所属模块名称:", this);
-  CellEdit = new client::CMyedit(this);
-  CellList = new client::CMycombobox(this);
-  for (QWidget* editor : {static_cast<QWidget*>(CellEdit), static_cast<QWidget*>(CellList)}) {
-    editor->hide();
-    editor->installEventFilter(this);
-  }
   inputs_ = {AbandonButton, ConfirmButton, NameEdit, ModuleCombo};
 
   connect(NewButton, &QPushButton::clicked, this, [this] { Act([this] { model_->OnNew(); }); });
@@ -58,19 +68,55 @@ FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesig
   });
 }
 
-FieldDesignerView::~FieldDesignerView() {
-  // The editors may lose the focus while the window goes; nothing is committed then.
-  showing_ = true;
-}
+FieldDesignerView::~FieldDesignerView() = default;
 
 FlexGrid* FieldDesignerView::GridControl(int index) const {
   return index >= 1 && index <= static_cast<int>(grids_.size()) ? grids_[index - 1] : nullptr;
+}
+
+client::InPlaceEditor* FieldDesignerView::CellEditor(int index) const {
+  return index >= 1 && index <= static_cast<int>(editors_.size()) ? editors_[index - 1].get()
+                                                                  : nullptr;
+}
+
+client::InPlaceEditor::Owner FieldDesignerView::EditorOwner() {
+  return {.commit =
+              [this](const client::InPlaceEditor::Typed& typed) {
+                model_->CommitEditor(typed.text.toStdString(), typed.index);
+                Show();
+                return true;
+              },
+          .go =
+              [this](client::EditorEvent event) {
+                if (const std::optional<GridKey> key = GridKeyOf(event)) model_->OnKeyDown(*key);
+                Show();
+              },
+          .tab = [this](bool forward) { return TabTo(forward); }};
+}
+
+// Tab walks the grid as Right does (Shift+Tab as Left), over the cells that open no editor.
+bool FieldDesignerView::TabTo(bool forward) {
+  if (model_->ActiveGrid < 1 || model_->ActiveGrid > model_->GridCount()) return false;
+  const DesignGrid& grid = model_->Grid(model_->ActiveGrid);
+  for (int steps = grid.Rows() * grid.Cols(); steps > 0; --steps) {
+    const int row = grid.Row(), col = grid.Col();
+    model_->OnKeyDown(forward ? GridKey::Right : GridKey::Left);
+    if (model_->Editor().Open()) {
+      Show();
+      return true;
+    }
+    if (grid.Row() == row && grid.Col() == col) break;
+  }
+  Show();
+  return false;
 }
 
 FlexGrid* FieldDesignerView::AddGrid(int index) {
   auto* grid = new client::CTamselGrid(this);
   grids_.resize(std::max<size_t>(grids_.size(), static_cast<size_t>(index)));
   grids_[index - 1] = grid;
+  editors_.resize(grids_.size());
+  editors_[index - 1] = std::make_unique<client::InPlaceEditor>(*grid, EditorOwner());
   LayOutGrid(*grid, model_->Grid(index));
   connect(grid, &QTableWidget::cellClicked, this, [this, index, grid](int row, int col) {
     const ModelCell cell = ModelCellOf(*grid, row, col);
@@ -81,13 +127,6 @@ FlexGrid* FieldDesignerView::AddGrid(int index) {
     const ModelCell cell = ModelCellOf(*grid, row, col);
     Act([=, this] { model_->OnCellChanged(index, cell.row, cell.col); });
   });
-  // Scrolling closes the editor without a commit.
-  for (QScrollBar* bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
-    connect(bar, &QScrollBar::valueChanged, this, [this] {
-      if (showing_) return;
-      model_->HideEditors();
-      Show();
-    });
   return grid;
 }
 
@@ -127,13 +166,8 @@ void FieldDesignerView::LoadDefinition() {
 }
 
 void FieldDesignerView::CommitOpenEditor() {
-  if (!shown_.Open()) return;
-  const DesignEditor open = std::exchange(shown_, {});
-  if (!SameEditor(open, model_->Editor())) return;
-  if (open.kind == DesignEditor::Kind::Edit)
-    model_->CommitEditor(CellEdit->text().toStdString(), -1);
-  else
-    model_->CommitEditor({}, CellList->currentIndex());
+  for (const std::unique_ptr<client::InPlaceEditor>& editor : editors_)
+    if (editor) editor->Commit();
 }
 
 void FieldDesignerView::Show() {
@@ -157,7 +191,7 @@ void FieldDesignerView::Show() {
       ModuleCombo->setFocus();
       break;
     case DesignFocus::Grid:
-      if (!shown_.Open())
+      if (!model_->Editor().Open())
         if (FlexGrid* grid = GridControl(model_->ActiveGrid)) grid->setFocus();
       break;
     case DesignFocus::None:
@@ -184,46 +218,22 @@ void FieldDesignerView::ShowModules() {
 
 void FieldDesignerView::ShowEditor() {
   const DesignEditor& editor = model_->Editor();
-  FlexGrid* grid = GridControl(editor.grid);
-  if (!editor.Open() || !grid) {
-    shown_ = {};
-    CellEdit->hide();
-    CellList->hide();
-    return;
-  }
-  const bool edit = editor.kind == DesignEditor::Kind::Edit;
-  QWidget* control = edit ? static_cast<QWidget*>(CellEdit) : CellList;
-  (edit ? static_cast<QWidget*>(CellList) : CellEdit)->hide();
-  if (!SameEditor(shown_, editor) || !control->isVisible()) {
-    if (edit) {
-      CellEdit->setMaxLength(editor.maxLength > 0 ? editor.maxLength : 32767);
-      CellEdit->setText(Q(editor.text));
-    } else {
-      CellList->clear();
-      for (const ListItem& item : editor.items) CellList->addItem(Q(item.text), item.data);
-      CellList->setCurrentIndex(editor.selected);
+  for (int g = 1; g <= static_cast<int>(editors_.size()); ++g) {
+    client::InPlaceEditor::Spec spec;
+    if (editor.Open() && editor.grid == g) {
+      const bool edit = editor.kind == DesignEditor::Kind::Edit;
+      spec.kind =
+          edit ? client::InPlaceEditor::Spec::Kind::Edit : client::InPlaceEditor::Spec::Kind::List;
+      spec.row = editor.row;
+      spec.col = editor.col;
+      spec.text = Q(editor.text);
+      spec.maxLength = editor.maxLength;
+      for (const ListItem& item : editor.items) spec.items.push_back({Q(item.text), item.data});
+      spec.selected = editor.selected;
+      spec.typed = false;
     }
-    PlaceOverCell(*control, *grid, editor.row, editor.col);
-    if (edit) CellEdit->selectAll();
-    shown_ = editor;
+    if (editors_[g - 1]) editors_[g - 1]->Show(spec);
   }
-  control->setFocus();
-}
-
-bool FieldDesignerView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !showing_ &&
-      (watched == CellEdit || watched == CellList)) {
-    // The list's own popup takes the focus as it opens (the first time twice, the second time
-    // for its list): choosing in it is no leaving.
-    const bool intoPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
-                           (watched == CellList && CellList->view()->window()->isVisible());
-    // Leaving an editor commits it, as moving away from a cell does.
-    if (!intoPopup) {
-      CommitOpenEditor();
-      Show();
-    }
-  }
-  return DesignWindow::eventFilter(watched, event);
 }
 
 void FieldDesignerView::keyPressEvent(QKeyEvent* event) {

@@ -1,16 +1,16 @@
 #pragma once
 // The widgets of the basic-table, tree-table and bill designers, bound to their model: the
-// buttons, the name and module inputs, the field grids and the one edit and one list that the
-// model opens over a cell. Every control hands what the implementer did to the model (an editor
-// that loses the focus commits first) and the window then shows the model again.
+// buttons, the name and module inputs, the field grids and the grids' one in-place editor, which
+// shows the edit or list the model opens over a cell. Every control hands what the implementer did
+// to the model (the open cell commits first) and the window then shows the model again.
 #include <QLineEdit>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/InPlaceEditor.h"
 #include "designer/shell/DesignGridView.h"
 #include "designer/shell/DesignWindow.h"
 #include "designer/shell/FieldDesignerModel.h"
@@ -37,12 +37,10 @@ class FieldDesignerView : public DesignWindow {
   client::CXPButton* ConfirmNewButton = nullptr;
   QLineEdit* NameEdit = nullptr;
   client::CMycombobox* ModuleCombo = nullptr;
-  // The in-place editors: an edit for typed cells, a list for choices.
-  client::CMyedit* CellEdit = nullptr;
-  client::CMycombobox* CellList = nullptr;
 
-  // The grid control of the model's grid `index` (1 or 2).
+  // The grid control of the model's grid `index` (1 or 2), and the in-place editor over it.
   FlexGrid* GridControl(int index) const;
+  client::InPlaceEditor* CellEditor(int index) const;
 
  protected:
   FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesignerModel> model);
@@ -57,30 +55,32 @@ class FieldDesignerView : public DesignWindow {
   // 确认新建's description when the designer has one.
   void SetButtonTips(const QString& newTip, const QString& createTitle, const QString& createTip,
                      const QString& confirmNewTip);
-  // The model's operation with the open editor committed first; then the window shows it again.
+  // The model's operation with the open cell committed first; then the window shows it again.
   template <class Operation>
   void Act(Operation&& operation) {
     CommitOpenEditor();
     operation();
     Show();
   }
-  // The open editor's text or choice into the model, once.
+  // The open cell's text or choice into the model, once.
   void CommitOpenEditor();
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowEditor();
   void ShowModules();
+  // The in-place editor's part: the open cell committed, the model's steps, and Tab's walk.
+  client::InPlaceEditor::Owner EditorOwner();
+  bool TabTo(bool forward);
 
   std::unique_ptr<FieldDesignerModel> model_;
   std::vector<FlexGrid*> grids_;
+  // After the model: they go first, and no commit reaches a model that is gone.
+  std::vector<std::unique_ptr<client::InPlaceEditor>> editors_;
   std::vector<QWidget*> inputs_;
   QLabel* nameLabel_ = nullptr;
   QLabel* moduleLabel_ = nullptr;
-  // The editor the controls show now (kind None: none).
-  DesignEditor shown_;
   bool showing_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include "tests/client/admin/AdminFixture.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
@@ -189,6 +190,69 @@ TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersAN
   EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name = '李四'"), Lines{"0"});
 }
 
+// Tab after a remark stores it and goes on to the next operator's name; 增加 stores nobody until
+// the new row is named.
+TEST_F(AdminViewsTest, TabGoesOnToTheNextNameAndAnUnnamedOperatorIsNeverStored) {
+  client_.AddOperator("赵六", "");
+  LogIn();
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  test::ClickCell(*dlg.Grid, 1, SetEmployeeModel::kRemarkColumn);
+  test::Type("仓管");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(Query("SELECT coalesce(l_Brief, '') FROM TA_EnterEmployee WHERE l_ID = $1", {clerk_}),
+            Lines{"仓管"});
+  EXPECT_TRUE(dlg.Editor->isVisible());
+  EXPECT_EQ(std::pair(dlg.CurRow, dlg.CurCol), std::pair(2, SetEmployeeModel::kNameColumn));
+  test::Click(test::Button(dlg, "增加"));
+  // The key its caption shows, 刷新(R), reads the operators again.
+  Exec("UPDATE TA_EnterEmployee SET l_Brief = '门店' WHERE l_Name = '赵六'");
+  test::PressButtonKey(Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(dlg.Grid->TextMatrix(2, SetEmployeeModel::kRemarkColumn), "门店");
+  test::Click(test::Button(dlg, "退出"));
+  EXPECT_EQ(Query("SELECT l_Name FROM TA_EnterEmployee ORDER BY l_Number"),
+            (Lines{"王五", "赵六"}));
+}
+
+// The grids' one rule for leaving a cell, in the operators' grid: a name another operator has is
+// refused and stays in the editor.
+TEST_F(AdminViewsTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  client_.AddOperator("赵六", "");
+  LogIn();
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  constexpr int kName = SetEmployeeModel::kNameColumn, kRemark = SetEmployeeModel::kRemarkColumn;
+  test::RunEditorKeys(
+      *dlg.Grid, dlg.CellEditor(),
+      {{"Enter", {1, kName}, "王六", test::Key(Qt::Key_Return), "王六", {1, kRemark}},
+       {"Tab", {1, kRemark}, "仓管", test::Key(Qt::Key_Tab), "仓管", {2, kName}},
+       {"Shift+Tab",
+        {2, kName},
+        "赵七",
+        test::Key(Qt::Key_Tab, Qt::ShiftModifier),
+        "赵七",
+        {1, kRemark}},
+       {"Escape", {1, kRemark}, "x", test::Key(Qt::Key_Escape), "仓管", {1, kRemark}, "仓管"},
+       {"a click on another cell",
+        {1, kRemark},
+        "门店",
+        test::ClickOn(*dlg.Grid, 2, kRemark),
+        "门店",
+        {2, kRemark}},
+       {"a refused name",
+        {2, kName},
+        "王六",
+        test::Key(Qt::Key_Return),
+        "赵七",
+        {2, kName},
+        "王六"}});
+  EXPECT_EQ(boxes_.Texts(), Lines{"已有此名称,请重新输入!"});
+  EXPECT_EQ(Query("SELECT l_Name || '|' || coalesce(l_Brief, '') FROM TA_EnterEmployee "
+                  "ORDER BY l_Number"),
+            (Lines{"王六|门店", "赵七|"}));
+  test::GrabScreen(dlg, "CSetEmployeeDlg_refused");
+}
+
 TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   Exec("UPDATE ta_tablename SET l_warn = CASE WHEN l_id IN (14, 26) THEN 1 ELSE 0 END");
   CEmployeeWornSetDlg dlg(clerk_, "王五");
@@ -301,7 +365,7 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     test::Click(test::Button(info, "修改"));
     test::ReplaceText(*info.UnitEdit, "新公司");
     test::GrabScreen(info, "CZtAidSetDlg");
-    test::Click(test::Button(info, "确认修改(Q)"));
+    test::Click(test::Button(info, "确认修改"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
     test::Click(test::Button(info, "退出"));
   });

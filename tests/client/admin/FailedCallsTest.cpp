@@ -58,7 +58,11 @@ TEST_F(FailedCallsTest, NoStoringActionSucceedsWithoutTheLogin) {
     std::function<bool()> run;
   } actions[] = {
       {"rights", [&] { return rights.SaveRights(); }},
-      {"add operator", [&] { return operators.Add().has_value(); }},
+      {"add operator",
+       [&] {
+         return operators.SaveEdit(operators.Offer(), SetEmployeeModel::kNameColumn, "孙八") ==
+                SetEmployeeModel::Edit::Stored;
+       }},
       {"rename operator",
        [&] {
          return operators.SaveEdit(0, SetEmployeeModel::kNameColumn, "赵六") ==

@@ -356,11 +356,10 @@ TEST_F(RightsAtLoginTest, AnOperatorSeesExactlyTheModulesGrantedAtTheNextLogin) 
   LogIn();
   SetEmployeeModel operators{app_};
   operators.FillGrid();
-  const std::optional<int> row = operators.Add();
-  ASSERT_TRUE(row);
-  ASSERT_EQ(operators.SaveEdit(*row, SetEmployeeModel::kNameColumn, "钱七"),
+  const int row = operators.Offer();
+  ASSERT_EQ(operators.SaveEdit(row, SetEmployeeModel::kNameColumn, "钱七"),
             SetEmployeeModel::Edit::Stored);
-  const int32_t id = operators.Rows()[*row].id;
+  const int32_t id = operators.Rows()[row].id;
 
   PurviewModel rights{app_};
   rights.OnInitDialog();

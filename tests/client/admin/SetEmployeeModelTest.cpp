@@ -33,17 +33,17 @@ TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
   EXPECT_FALSE(model.Delete(0));
   EXPECT_EQ(answers_.Questions(), 0);
 
-  ASSERT_EQ(model.Add(), 0);
+  ASSERT_EQ(model.Offer(), 0);
   EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kNameColumn, "  张三 "), Edit::Stored);
   EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kRemarkColumn, " 仓库 "), Edit::Stored);
   EXPECT_EQ(Stored(), Lines{"1|张三|仓库"});
   EXPECT_EQ(Shown(model), Lines{"1|张三|仓库"});
 
-  ASSERT_EQ(model.Add(), 1);
+  ASSERT_EQ(model.Offer(), 1);
   // Another operator's name is refused; the row and the table keep theirs.
   EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "张三"), Edit::Refused);
   EXPECT_EQ(answers_.Texts(), Lines{"已有此名称,请重新输入!"});
-  EXPECT_EQ(Stored(), (Lines{"1|张三|仓库", "2||"}));
+  EXPECT_EQ(Stored(), (Lines{"1|张三|仓库"}));
   EXPECT_EQ(model.SaveEdit(1, SetEmployeeModel::kNameColumn, "李四"), Edit::Stored);
   // The own name again stores nothing; an empty remark is stored; the number is never edited.
   EXPECT_EQ(model.SaveEdit(0, SetEmployeeModel::kNameColumn, "张三 "), Edit::Unchanged);

@@ -142,9 +142,16 @@ TEST_F(BillTemplateTest, TheTemplateListGuardsItsNamesAndColumns) {
   list.OnEditorKillFocus();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"已有此名称,请重新输入!"}));
   EXPECT_EQ(list.Cell(2, 2), "");
+  // A column that is no number stays in the editor, and 确定 stops there; an empty one is 0.
   list.SetCell(2, 3);
   list.editorText = "abc";
-  list.OnEditorKillFocus();
+  messages_.Clear();
+  EXPECT_FALSE(list.OnEditorKillFocus());
+  EXPECT_TRUE(list.editorOpen);
+  EXPECT_FALSE(list.OnConfirm());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"请输入整数!", "请输入整数!"}));
+  list.editorText = "";
+  EXPECT_TRUE(list.OnEditorKillFocus());
   messages_.Clear();
   EXPECT_FALSE(list.OnConfirm());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"模板的累加列不能为零,请修改!"}));
@@ -154,7 +161,7 @@ TEST_F(BillTemplateTest, TheTemplateListGuardsItsNamesAndColumns) {
   list.OnDelete();
   EXPECT_EQ(list.Rows(), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM Ta_SaveBillMoBan"), 1);
-  // The service keeps a column number: a text that is none is stored as 0.
+  // The service keeps a column number: an empty one is stored as 0.
   BillTemplateListModel reread(kReceipt, 0);
   reread.OnInitDialog();
   ASSERT_EQ(reread.Rows(), 2);

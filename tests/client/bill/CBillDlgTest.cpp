@@ -16,16 +16,16 @@
 #include <chrono>
 #include <thread>
 
+#include "client/bill/CBillMoBanDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/ContextMenus.h"
 #include "client/shell/WaitingProgram.h"
 #include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 
@@ -142,8 +142,8 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
 }
 
-// What is typed stays in the grid: a refused number is told once, the focus stays in the grid
-// when a cell without an editor is reached, Enter in 指定张 searches.
+// What is typed stays in the grid: a refused number is told once and stays in its cell, the focus
+// stays in the grid when a cell without an editor is reached, Enter in 指定张 searches.
 TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
@@ -153,7 +153,11 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
   EXPECT_EQ(Shown(1, kQuantity), "");
-  ClickCell(1, kQuantity);
+  // The refused text stays in its cell with the keyboard, to be typed over.
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "abc");
+  test::GrabScreen(*dlg_, "bill14_refused_number");
+  test::Press(Qt::Key_A, Qt::ControlModifier);
   test::Type("4");
   ClickCell(1, kPrice);
   test::Type("2");
@@ -229,6 +233,204 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 5"), 1);
+}
+
+// Tab after a quantity keeps it and goes on to the price, as Enter does.
+TEST_F(BillViewTest, TabAfterAQuantityKeepsItAndOpensThePrice) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(Shown(1, kQuantity), "3.00");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kSecond));
+  test::Press(Qt::Key_Tab);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kAmount), "6.00");
+}
+
+// The list the typed code opens shows its entries whole: code and name.
+TEST_F(BillViewTest, TheTypedCodesListIsAsWideAsItsEntries) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+      "VALUES (9004, 10000, 8, 9004, '六角法兰面自锁螺母')");
+  client_.QueryAccountSet(
+      "INSERT INTO ta_ID (l_id, l_tablenameid, l_type, l_name) VALUES (9004, 9, 2, 'LS')");
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::Type("LS");
+  QAbstractItemView* list = dlg_->m_cellCombo->view();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GE(list->viewport()->width(),
+            list->fontMetrics().horizontalAdvance("LS  六角法兰面自锁螺母"));
+  test::GrabScreen(*list->window(), "bill14_code_list");
+  test::Press(Qt::Key_Escape);
+}
+
+// A product's name or code that names nothing is told, and stays in the cell to be changed.
+TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::Type("Z9");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{"没有找到[Z9],请重新输入!"});
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellCombo), std::pair(1, kProduct));
+  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "Z9");
+  EXPECT_EQ(Shown(1, kProduct), "");
+  // Changed to a product's code, it is that product.
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("A01");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kProduct), "螺丝");
+  EXPECT_EQ(boxes_->Texts().size(), 1u);
+}
+
+// Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
+// stored without it. A row with a figure and no product is still refused.
+TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  ClickCell(1, kPrice);
+  test::Type("2");
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9001");
+}
+
+// The grids' one rule for leaving a cell, in a bill: Shift+Tab from the quantity reaches the
+// product's list; a quantity that is no number stays in the editor.
+TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ui::FlexGrid& grid = *dlg_->m_Grid;
+  test::RunEditorKeys(
+      grid, dlg_->InPlace(),
+      {{"Enter", {1, kQuantity}, "3", test::Key(Qt::Key_Return), "3.00", {1, kSecond}},
+       {"Tab", {1, kQuantity}, "5", test::Key(Qt::Key_Tab), "5.00", {1, kSecond}},
+       {"Shift+Tab",
+        {1, kQuantity},
+        "6",
+        test::Key(Qt::Key_Tab, Qt::ShiftModifier),
+        "6.00",
+        {1, kProduct}},
+       {"Escape", {1, kQuantity}, "9", test::Key(Qt::Key_Escape), "6.00", {1, kQuantity}, "6.00"},
+       {"a click on another cell",
+        {1, kQuantity},
+        "7",
+        test::ClickOn(grid, 1, kPrice),
+        "7.00",
+        {1, kPrice}},
+       {"a refused quantity",
+        {1, kQuantity},
+        "abc",
+        test::Key(Qt::Key_Return),
+        "7.00",
+        {1, kQuantity},
+        "abc"}});
+  EXPECT_EQ(boxes_->Texts(), Lines{"数据格式错误!"});
+}
+
+// The template list of a new receipt, as it opens when a new template is saved; a template of
+// the receipt is stored already.
+class TemplateListTest : public BillViewTest {
+ protected:
+  void WithTemplateList(std::function<void(CBillMoBanDlg&)> act) {
+    {
+      auto m = Open();
+      m->hooks.chooseTemplate = [](int32_t, int32_t&, int32_t&) { return false; };
+      Enter(*m, {{"螺丝", "1", "10"}});
+      m->OnSaveTemplate();
+    }
+    // The bill the template was taken from is left unsaved.
+    theApp.EditState = 0;
+    ASSERT_TRUE(OpenWindow());
+    Tool("新建");
+    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+    bool listed = false;
+    test::WhenModal<CBillMoBanDlg>([&](CBillMoBanDlg& list) {
+      test::AwaitActive(list);
+      listed = true;
+      act(list);
+      // What is left in a cell given up, the list closes.
+      test::Press(Qt::Key_Escape);
+      if (list.isVisible()) test::Click(test::Button(list, "退出"));
+    });
+    test::Click(dlg_->m_btnSaveTemplate);
+    EXPECT_TRUE(listed);
+  }
+};
+
+// In the template list, Tab from a name stores it and opens the accumulate column; a name another
+// template has is told and stays in its cell with the keyboard.
+TEST_F(TemplateListTest, ARefusedNameStaysInItsCell) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    test::ClickCell(*list.m_Grid, 1, 2);
+    test::Type("甲");
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(list.m_Grid->TextMatrix(1, 2).toStdString(), "甲");
+    EXPECT_EQ(test::CellUnder(*list.m_Grid, *list.m_editor), std::pair(1, 3));
+    test::ClickCell(*list.m_Grid, 2, 2);
+    test::Type("甲");
+    test::Press(Qt::Key_Return);
+    EXPECT_EQ(test::CellUnder(*list.m_Grid, *list.m_editor), std::pair(2, 2));
+    EXPECT_EQ(list.m_editor->text().toStdString(), "甲");
+    EXPECT_EQ(test::FocusWidget(), list.m_editor);
+    test::GrabScreen(list, "CBillMoBanDlg_refused");
+  });
+  EXPECT_EQ(boxes_->Texts(),
+            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
+}
+
+// The template list's grid follows the grids' one rule.
+TEST_F(TemplateListTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  WithTemplateList([](CBillMoBanDlg& list) {
+    ASSERT_EQ(list.m_Grid->Rows(), 3);
+    test::RunEditorKeys(
+        *list.m_Grid, list.InPlace(),
+        {{"Enter", {1, 2}, "甲", test::Key(Qt::Key_Return), "甲", {1, 3}},
+         {"Tab", {1, 3}, "3", test::Key(Qt::Key_Tab), "3", {2, 2}},
+         {"Shift+Tab", {2, 2}, "乙", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "乙", {1, 3}},
+         {"Escape", {1, 3}, "9", test::Key(Qt::Key_Escape), "3", {1, 3}, "3"},
+         {"a click on another cell", {1, 3}, "4", test::ClickOn(*list.m_Grid, 2, 3), "4", {2, 3}},
+         {"a refused name", {2, 2}, "甲", test::Key(Qt::Key_Return), "乙", {2, 2}, "甲"}});
+  });
+  EXPECT_EQ(boxes_->Texts(),
+            (Lines{"新增模板成功!请添加模板名称和累加列!", "已有此名称,请重新输入!"}));
+}
+
+// The keys the toolbar's tips promise run their commands from anywhere in the window, an open
+// cell included (which commits first); no Alt chord types its letter into a cell or a field.
+TEST_F(BillViewTest, ThePromisedAltKeysWorkFromAnOpenCellAndTypeNothing) {
+  ASSERT_TRUE(OpenWindow());
+  test::Press(Qt::Key_C, Qt::AltModifier);  // 新建
+  ASSERT_EQ(dlg_->m_editNumber->text().toStdString(), "0001");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  test::Press(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "3");
+  test::Press(Qt::Key_A, Qt::AltModifier);  // 增加记录, the quantity committed first
+  EXPECT_EQ(Shown(1, kQuantity), "3.00");
+  EXPECT_EQ(dlg_->Model().DataRowCount(), 2);
+  test::Click(&Head("指 定 张："));
+  test::Press(Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(&Head("指 定 张："))->text().toStdString(), "");
+  boxes_->Answer(QMessageBox::Yes);
+  test::Press(Qt::Key_S, Qt::AltModifier);  // 保存
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9001");
 }
 
 // A row whose product was never chosen, or a receipt of empty rows, is refused; nothing is stored.

@@ -128,13 +128,16 @@ TEST_F(BomModelTest, AHelpCodeTypedIntoATreeColumnFindsItsItem) {
   EXPECT_EQ(model.CommitChoice("lm", -1), 1);
   EXPECT_EQ(model.Grid().Text(1, 2), "螺母");
   EXPECT_EQ(model.LookupId(1, 2), 50006);
-  // A text no help code names is refused without a word, and with blanks around it too.
+  // A text no help code names is refused, with blanks around it too, and told: the editor stays
+  // open with the text.
   model.SetCurrentCell(1, 2);
   EXPECT_EQ(model.CommitChoice("nothing", -1), 0);
+  EXPECT_TRUE(model.Editor().Open());
+  EXPECT_EQ(model.Editor().text, "nothing");
   model.SetCurrentCell(1, 2);
   EXPECT_EQ(model.CommitChoice(" 螺丝", -1), 0);
   EXPECT_EQ(model.Grid().Text(1, 2), "螺母");
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), (Lines{"没有找到[nothing],请重新输入!", "没有找到[螺丝],请重新输入!"}));
 }
 
 TEST_F(BomModelTest, SerialsAreWholeNumbersUniqueAsNumbers) {
@@ -258,9 +261,9 @@ TEST_F(BomModelTest, WithTwoHeadRowsTheDataStartsAtRowTwoAndOddRowsArePadded) {
   EXPECT_EQ(model.Grid().Text(3, 3), " 2.00");
   model.AddRow();
   EXPECT_EQ(model.Grid().Text(4, 1), "3");
-  model.Save();
-  EXPECT_EQ(Stored(50004),
-            (Lines{"1|8|50005|50005|50005|2.5|3", "2|8|50006|50006|50006|2|1", "3|8|0|0|0|0|0"}));
+  // The row added and left untouched is no component of the composition.
+  EXPECT_EQ(model.Save(), 1);
+  EXPECT_EQ(Stored(50004), (Lines{"1|8|50005|50005|50005|2.5|3", "2|8|50006|50006|50006|2|1"}));
 }
 
 TEST_F(BomModelTest, WithoutTheModifyRightNothingOpensAndNothingChanges) {

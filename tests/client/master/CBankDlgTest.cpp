@@ -5,13 +5,13 @@
 #include <QTest>
 
 #include "client/master/CBankDlg.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
 #include "platform/text/Gbk.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
 
@@ -84,6 +84,28 @@ TEST_F(CBankDlgTest, TheMainViewsCommandsReachTheModel) {
   desk_->ClickTool(QStringLiteral("删除"));
   EXPECT_EQ(window->m_grid->Rows(), 3);
   EXPECT_EQ(boxes.Texts(), (Lines{"您真的要删除该项吗?"}));
+}
+
+// The grids' one rule for leaving a cell, in the code table: each changed cell of a stored row is
+// asked about first; Enter in the last column goes on to the next row's number, which has no
+// editor; a repeated name is refused and stays in the editor.
+TEST_F(CBankDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  auto window = Open<CBankDlg>(1, kUnits);
+  ui::FlexGrid& grid = *window->m_grid;
+  test::MessageBoxes boxes;
+  for (int asked = 0; asked < 6; ++asked) boxes.Answer(QMessageBox::Yes);
+  test::RunEditorKeys(
+      grid, window->Editor(),
+      {{"Enter", {1, 2}, "只", test::Key(Qt::Key_Return), "只", {0, 0}},
+       {"Tab", {1, 2}, "条", test::Key(Qt::Key_Tab), "条", {2, 2}},
+       {"Shift+Tab", {2, 2}, "尺", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "尺", {1, 2}},
+       {"Down", {1, 2}, "片", test::Key(Qt::Key_Down), "片", {2, 2}},
+       {"Escape", {2, 2}, "箱", test::Key(Qt::Key_Escape), "尺", {2, 2}, "尺"},
+       {"a click on another cell", {2, 2}, "码", test::ClickOn(grid, 1, 2), "码", {1, 2}},
+       {"a refused name", {2, 2}, "片", test::Key(Qt::Key_Return), "码", {2, 2}, "片"}});
+  EXPECT_EQ(boxes.Texts().back(), "重复,请重新输入!");
+  EXPECT_EQ(Query("select l_1 from ta_1 order by l_id"), (Lines{"片", "码"}));
+  EXPECT_TRUE(SaveScreen(*window, "code_table_refused"));
 }
 
 }  // namespace

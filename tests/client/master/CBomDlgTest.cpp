@@ -10,13 +10,12 @@
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyListCtrl.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CMytree.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -178,6 +177,22 @@ TEST_F(CBomDlgTest, ThePickerButtonOfATreeColumnPutsThePickedProductsIntoTheComp
   EXPECT_EQ(Shown(1, 2), "螺丝");
   EXPECT_EQ(Shown(2, 2), "螺母");
   EXPECT_EQ(window_->Model().LookupId(2, 2), 50006);
+}
+
+// The grids' one rule for leaving a cell, in a composition: Shift+Tab from 用量 reaches the
+// component's list; a quantity that is no number stays in the editor.
+TEST_F(CBomDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  ClickProduct("005 称重商品");
+  ui::FlexGrid& grid = *window_->m_grid;
+  test::RunEditorKeys(
+      grid, window_->Editor(),
+      {{"Enter", {1, 3}, "4", test::Key(Qt::Key_Return), "4.00", {1, 4}},
+       {"Tab", {1, 3}, "6", test::Key(Qt::Key_Tab), "6.00", {1, 4}},
+       {"Shift+Tab", {1, 3}, "7", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "7.00", {1, 2}},
+       {"Escape", {1, 3}, "9", test::Key(Qt::Key_Escape), "7.00", {1, 3}, "7.00"},
+       {"a click on another cell", {1, 3}, "8", test::ClickOn(grid, 1, 2), "8.00", {1, 2}},
+       {"a refused quantity", {1, 3}, "abc", test::Key(Qt::Key_Return), "8.00", {1, 3}, "abc"}});
+  EXPECT_EQ(boxes_.Texts(), (Lines{"数据格式错误!"}));
 }
 
 }  // namespace

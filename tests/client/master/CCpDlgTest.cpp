@@ -11,11 +11,10 @@
 #include "client/master/CCpDlg.h"
 #include "client/master/CCpOptionDlg.h"
 #include "client/master/MasterCommandIds.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -163,6 +162,36 @@ TEST_F(CCpDlgTest, TheCategoryRadiosAndTheRoutedScaleCommandsReachTheModel) {
   ASSERT_TRUE(window->HandleCommand(command::kScaleExport));
   EXPECT_EQ(boxes_.Texts(), (Lines{"选择类别不正确!"}));
   EXPECT_EQ(window->ContextPopup(), command::kPopupPrintOnly);
+}
+
+// The grids' one rule for leaving a cell, in a node's products: each change of a stored product is
+// asked about first; a price that is no number stays in the editor.
+TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
+  ui::FlexGrid& grid = *window->m_grid;
+  ASSERT_EQ(grid.TextMatrix(0, 3), "规格");
+  int price = 0;
+  for (int c = 0; c < grid.Cols(); ++c)
+    if (grid.TextMatrix(0, c) == "秤价格") price = c;
+  for (int asked = 0; asked < 5; ++asked) boxes_.Answer(QMessageBox::Yes);
+  test::RunEditorKeys(
+      grid, window->Editor(),
+      {{"Enter", {2, 2}, "螺钉", test::Key(Qt::Key_Return), "螺钉", {2, 3}},
+       {"Tab", {2, 3}, "M6", test::Key(Qt::Key_Tab), "M6", {2, 4}},
+       {"Shift+Tab", {2, 4}, "X1", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "X1", {2, 3}},
+       {"Escape", {2, 3}, "M8", test::Key(Qt::Key_Escape), "M6", {2, 3}, "M6"},
+       {"a click on another cell", {2, 3}, "M8", test::ClickOn(grid, 1, 2), "M8", {1, 2}},
+       {"a refused price",
+        {2, price},
+        "abc",
+        test::Key(Qt::Key_Return),
+        "1,234.50",
+        {2, price},
+        "abc"}});
+  EXPECT_EQ(boxes_.Texts().back(), "数据格式错误!");
+  EXPECT_EQ(Query("select l_20, l_21, l_22 from ta_9 where l_id = 50005"), (Lines{"螺钉|M8|X1"}));
 }
 
 }  // namespace

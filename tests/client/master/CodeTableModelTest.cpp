@@ -70,21 +70,29 @@ TEST_F(CodeTableModelTest, OpensWithTheHeadTheRowsAndTheModulesFineRights) {
   EXPECT_NE(model.Rights().add, 0);
 }
 
-TEST_F(CodeTableModelTest, ARowAddedHereIsEditedWithoutAQuestion) {
+// A row added is only offered; the first text typed into it stores it, with no question.
+TEST_F(CodeTableModelTest, ARowAddedHereIsStoredWithItsFirstTextWithoutAQuestion) {
   LogInWithAllRights({kUnits});
   CodeTableModel model{app_};
   model.Open(kUnits);
   model.Add();
   ASSERT_EQ(model.Grid().Rows(), 5);
-  const int32_t id = model.RowId(4);
-  EXPECT_EQ(Unit(id), "null");
-  EXPECT_EQ(Query("select l_type from ta_ID where l_id = $1 and l_tablenameid = 1", {id}),
-            (Lines{"1"}));
+  EXPECT_EQ(model.RowId(4), 0);
   EXPECT_EQ(model.Row(), 4);
   EXPECT_EQ(model.Col(), 2);
   EXPECT_TRUE(model.Editor().Open());
+  // Added again, it is the same row; left empty, it stores nothing.
+  model.Add();
+  EXPECT_EQ(model.Grid().Rows(), 5);
+  EXPECT_EQ(model.Commit(""), 0);
+  EXPECT_EQ(Query("select count(*) from ta_1"), (Lines{"3"}));
+  EXPECT_TRUE(Logged().empty());
+  model.SetCurrentCell(4, 2);
   EXPECT_EQ(model.Commit("  吨 "), 1);
+  const int32_t id = model.RowId(4);
   EXPECT_EQ(Unit(id), "吨");
+  EXPECT_EQ(Query("select l_type from ta_ID where l_id = $1 and l_tablenameid = 1", {id}),
+            (Lines{"1"}));
   EXPECT_EQ(Rows(model).back(), "4|吨");
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Logged(), (Lines{"执行增加计量单位操作"}));
@@ -133,14 +141,13 @@ TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   for (const FieldDef& field : model.Fields().fields) types.push_back(field.typeCode);
   EXPECT_EQ(types, (std::vector<int32_t>{1, 1, 2, 4}));
   model.Add();
-  model.Add();
-  const int32_t first = model.RowId(1);
-  const int32_t second = model.RowId(2);
   Type(model, 1, 4, "1.5");
   Type(model, 1, 5, "2001-13-01");
   Type(model, 1, 4, "12");
+  const int32_t first = model.RowId(1);
   Type(model, 1, 5, "2001-02-03");
   Type(model, 1, 3, "KH");
+  model.Add();
   Type(model, 2, 3, "KH");
   // A quote is a character like any other: it is saved as typed.
   Type(model, 1, 2, "O'Neil");
@@ -150,10 +157,9 @@ TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
                           ", l_" + fields[3] + "::date from ta_" + std::to_string(table) +
                           " where l_id = $1";
   EXPECT_EQ(Query(row, {first}), (Lines{"O'Neil|KH|12|2001-02-03"}));
-  EXPECT_EQ(Query("select coalesce(l_" + fields[1] + ", 'null') from ta_" + std::to_string(table) +
-                      " where l_id = $1",
-                  {second}),
-            (Lines{"null"}));
+  // The offered row whose help code was refused is offered still: no empty row was left stored.
+  EXPECT_EQ(model.RowId(2), 0);
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table)), (Lines{"1"}));
   EXPECT_EQ(
       Query("select l_name from ta_ID where l_id = $1 and l_tablenameid = $2", {first, table}),
       (Lines{"KH"}));
@@ -195,9 +201,9 @@ TEST_F(CodeTableModelTest, WithoutTheModifyRightOnlyTheOperatorsOwnRowsOpen) {
   EXPECT_EQ(Shown(), (Lines{"您没有操作此功能的权限!"}));
   EXPECT_EQ(Unit(20000), "米");
   model.Add();
+  Type(model, 4, 2, "袋");
   const int32_t own = model.RowId(4);
   EXPECT_EQ(model.OwnRowIds(), (std::vector<int32_t>{own}));
-  Type(model, 4, 2, "袋");
   EXPECT_EQ(Unit(own), "袋");
   messages_.SetAnswer(ui::MessageResult::Yes);
   model.SetCurrentCell(4, 2);
@@ -206,6 +212,7 @@ TEST_F(CodeTableModelTest, WithoutTheModifyRightOnlyTheOperatorsOwnRowsOpen) {
   EXPECT_TRUE(model.OwnRowIds().empty());
   // Shown again for its module, the rows added before count as anybody's.
   model.Add();
+  Type(model, 4, 2, "包");
   model.ForgetAddedRows();
   EXPECT_TRUE(model.NewRowIds().empty());
   model.SetCurrentCell(4, 2);
@@ -308,7 +315,8 @@ TEST_F(CodeTableModelTest, EachWindowWorksInItsOwnSession) {
   EXPECT_EQ(viewerWindow.Grid().Rows(), 4);
   keeperWindow.Add();
   ASSERT_EQ(keeperWindow.Grid().Rows(), 5);
-  EXPECT_EQ(Unit(keeperWindow.RowId(4)), "null");
+  EXPECT_EQ(keeperWindow.Commit("吨"), 1);
+  EXPECT_EQ(Unit(keeperWindow.RowId(4)), "吨");
   EXPECT_EQ(keeper.log, (Lines{"执行增加计量单位操作"}));
   EXPECT_EQ(viewer.log, Lines{});
   EXPECT_EQ(Logged(), Lines{});

@@ -89,9 +89,12 @@ TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
                                   "-005 称重产品", "-007 原材料", "--007001 钢材"}));
   EXPECT_EQ(model.Grid().Text(2, 1), "007");
   EXPECT_TRUE(Shown().empty());
-  // A refused commit disarms editing until the next click.
+  // A refused commit keeps the editor open over its cell with what was typed.
   Type(model, 2, 1, "x");
-  EXPECT_FALSE(model.EditArmed());
+  EXPECT_EQ(Shown(), (Lines{"请输入整数!"}));
+  EXPECT_TRUE(model.EditArmed());
+  EXPECT_EQ(model.Editor().row, 2);
+  EXPECT_EQ(model.Editor().text, "x");
 }
 
 TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) {
@@ -201,7 +204,8 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   EXPECT_EQ(Cell(model, 3, "主单位"), "个");
   Type(model, 3, unit, "nothing");
   EXPECT_EQ(Cell(model, 3, "主单位"), "个");
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), (Lines{"没有找到[nothing],请重新输入!"}));
+  EXPECT_EQ(model.Editor().text, "nothing");
 
   // Numbers: one taken by another product is refused, letters are no number; up and down move
   // the rest.

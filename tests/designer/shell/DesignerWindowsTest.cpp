@@ -16,6 +16,7 @@
 #include "designer/shell/Dialog1.h"
 #include "designer/shell/FormulaDlg.h"
 #include "tests/designer/shell/FormsmithFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -91,6 +92,46 @@ TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) 
   EXPECT_EQ(grid.Rows(), 1);
   EXPECT_TRUE(basic->NewButton->isEnabled());
   EXPECT_EQ(EditInProgress, 0);
+}
+
+// Tab in a field grid stores the cell and opens the next one's editor, as Enter does; Escape gives
+// back what the cell held, and the cell stays open.
+TEST_F(DesignerWindowsTest, TabStoresAFieldsCellAndOpensTheNextOne) {
+  Start();
+  auto* basic = Current<CreateJBTable>();
+  ASSERT_TRUE(basic);
+  ui::FlexGrid& grid = *basic->FieldGrid;
+  test::Click(basic->NewButton);
+  test::Click(basic->AddButton);
+  FillCell(grid, 1, 2, "名称");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(grid.TextMatrix(1, 2), "名称");
+  EXPECT_EQ(test::CellUnder(grid, *test::FocusWidget()), std::pair(1, 3));
+  test::Press(Qt::Key_Tab);
+  test::Type("20");
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(test::CellUnder(grid, *test::FocusWidget()), std::pair(1, 4));
+  test::Type("12");
+  test::Press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(DrawnLines(grid), Lines{"1|名称||12|"});
+  EXPECT_EQ(test::CellUnder(grid, *test::FocusWidget()), std::pair(1, 3));
+  // No Alt chord types its letter into the cell; a button's marked letter is its key, the open
+  // cell committed first.
+  test::Press(Qt::Key_Tab);
+  test::Type("5");
+  test::Press(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(basic->CellEditor(1)->Current().text, "5");
+  boxes_.Answer(QMessageBox::Cancel);  // "您真的要放弃吗,…"
+  test::PressButtonKey(Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(TakeTexts().size(), 1u);
+  EXPECT_EQ(grid.TextMatrix(1, 4), "5");
+  // And the rest of the grids' one rule.
+  test::RunEditorKeys(
+      grid, *basic->CellEditor(1),
+      {{"Enter", {1, 2}, "编号", test::Key(Qt::Key_Return), "编号", {1, 3}},
+       {"Tab", {1, 4}, "20", test::Key(Qt::Key_Tab), "20", {1, 5}},
+       {"Up", {1, 4}, "30", test::Key(Qt::Key_Up), "30", {1, 4}},
+       {"a click on another cell", {1, 4}, "40", test::ClickOn(grid, 1, 2), "40", {1, 2}}});
 }
 
 TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {

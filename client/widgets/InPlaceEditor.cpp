@@ -1,0 +1,597 @@
+#include "client/widgets/InPlaceEditor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "platform/ui/qt/FlexGrid.h"
+
+namespace koval::client {
+namespace {
+
+// The picker button beside a list, at the cell's right end.
+constexpr int kButtonWidth = 20;
+
+struct EditorRule {
+  EditorEvent event;
+  EditorOutcome outcome;
+};
+
+constexpr EditorRule kRules[] = {
+    {EditorEvent::Enter, EditorOutcome::CommitThenGo},
+    {EditorEvent::Tab, EditorOutcome::CommitThenGo},
+    {EditorEvent::Backtab, EditorOutcome::CommitThenGo},
+    {EditorEvent::Up, EditorOutcome::CommitThenGo},
+    {EditorEvent::Down, EditorOutcome::CommitThenGo},
+    {EditorEvent::Left, EditorOutcome::CommitThenGo},
+    {EditorEvent::Right, EditorOutcome::CommitThenGo},
+    {EditorEvent::Home, EditorOutcome::CommitThenGo},
+    {EditorEvent::End, EditorOutcome::CommitThenGo},
+    {EditorEvent::ClickElsewhere, EditorOutcome::CommitThenGo},
+    {EditorEvent::Escape, EditorOutcome::Revert},
+    {EditorEvent::PopupOpened, EditorOutcome::Keep},
+    {EditorEvent::WindowDeactivated, EditorOutcome::Keep},
+};
+
+// Keys and input-method text that go on into the text of a list whose entries are open: the
+// entries keep their moving, choosing and closing keys.
+bool TypedIntoText(const QEvent& event) {
+  if (event.type() == QEvent::InputMethod) return true;
+  if (event.type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_F4:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The flag that marks the editor running its window's calls, set for a scope.
+class Busy {
+ public:
+  explicit Busy(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~Busy() { flag_ = was_; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
+EditorOutcome OutcomeOf(EditorEvent event) {
+  for (const EditorRule& rule : kRules)
+    if (rule.event == event) return rule.outcome;
+  return EditorOutcome::Keep;
+}
+
+std::optional<EditorEvent> KeyEventOf(int key, Qt::KeyboardModifiers modifiers, int length,
+                                      int start, int end) {
+  const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+  if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return EditorEvent::Enter;
+    case Qt::Key_Tab:
+      return held & Qt::ShiftModifier ? EditorEvent::Backtab : EditorEvent::Tab;
+    case Qt::Key_Backtab:
+      return EditorEvent::Backtab;
+    case Qt::Key_Escape:
+      return EditorEvent::Escape;
+    default:
+      break;
+  }
+  if (held & Qt::ShiftModifier) return std::nullopt;
+  const bool whole = start == 0 && end == length;
+  switch (key) {
+    case Qt::Key_Up:
+      return EditorEvent::Up;
+    case Qt::Key_Down:
+      return EditorEvent::Down;
+    case Qt::Key_Left:
+      return start == 0 ? std::optional(EditorEvent::Left) : std::nullopt;
+    case Qt::Key_Right:
+      return end == length ? std::optional(EditorEvent::Right) : std::nullopt;
+    case Qt::Key_Home:
+      return whole ? std::optional(EditorEvent::Home) : std::nullopt;
+    case Qt::Key_End:
+      return whole ? std::optional(EditorEvent::End) : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// After a refused commit that a click began, the click itself goes nowhere: the press on its way
+// to the clicked cell or button and the release that ends it. Watches the application only that
+// long.
+class InPlaceEditor::ClickGuard : public QObject {
+ public:
+  explicit ClickGuard(QObject* parent) : QObject(parent) {}
+  ~ClickGuard() override { Disarm(); }
+  ClickGuard(const ClickGuard&) = delete;
+  ClickGuard& operator=(const ClickGuard&) = delete;
+
+  void DropClickIn(QWidget* window) {
+    window_ = window;
+    pressing_ = true;
+    if (!armed_) qApp->installEventFilter(this);
+    armed_ = true;
+    // A press still on its way comes before the events posted now.
+    QTimer::singleShot(0, this, [this] {
+      pressing_ = false;
+      if (!releasing_) Disarm();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (!widget || !window_ || widget->window() != window_) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (!pressing_) return false;
+        releasing_ = true;
+        return true;
+      case QEvent::MouseButtonRelease:
+        if (!releasing_) return false;
+        releasing_ = false;
+        if (!pressing_) Disarm();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void Disarm() {
+    if (armed_) qApp->removeEventFilter(this);
+    armed_ = false;
+    pressing_ = releasing_ = false;
+  }
+
+  QPointer<QWidget> window_;
+  bool armed_ = false;
+  bool pressing_ = false;
+  bool releasing_ = false;
+};
+
+InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
+    : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
+  QWidget* viewport = grid_.viewport();
+  edit_ = new QLineEdit(viewport);
+  list_ = new QComboBox(viewport);
+  list_->setEditable(true);
+  list_->setInsertPolicy(QComboBox::NoInsert);
+  // Typed text is looked up by the window's commit, not completed to an entry on the way.
+  list_->setCompleter(nullptr);
+  choice_ = new QComboBox(viewport);
+  for (QWidget* control : {static_cast<QWidget*>(edit_.data()), static_cast<QWidget*>(list_.data()),
+                           static_cast<QWidget*>(choice_.data())}) {
+    control->hide();
+    Watch(control);
+  }
+  Watch(list_->lineEdit());
+  list_->view()->installEventFilter(this);
+  connect(list_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!busy_ && shown_.kind == Spec::Kind::List && shown_.typed) emit TextEdited(text);
+  });
+  if (button) {
+    button_ = button;
+    button->setParent(viewport);
+    // A click on it would hand the keyboard to the grid around it, which is a click on another
+    // cell: the list it serves keeps the keyboard instead.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFocusProxy(list_);
+    button->hide();
+  }
+  // The editor keeps to its cell as columns and rows change their size.
+  for (QHeaderView* header : {grid_.horizontalHeader(), grid_.verticalHeader()})
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+      if (IsOpen()) Place();
+    });
+}
+
+InPlaceEditor::~InPlaceEditor() {
+  dying_ = true;
+  delete edit_.data();
+  delete list_.data();
+  delete choice_.data();
+}
+
+void InPlaceEditor::Watch(QWidget* control) {
+  control->installEventFilter(this);
+}
+
+bool InPlaceEditor::Owns(const QObject* object) const {
+  for (const QWidget* control :
+       {static_cast<const QWidget*>(edit_.data()), static_cast<const QWidget*>(list_.data()),
+        static_cast<const QWidget*>(choice_.data())})
+    if (control &&
+        (object == control || control->isAncestorOf(qobject_cast<const QWidget*>(object))))
+      return true;
+  return false;
+}
+
+QWidget* InPlaceEditor::Control() const {
+  switch (shown_.kind) {
+    case Spec::Kind::Edit:
+      return edit_;
+    case Spec::Kind::List:
+      return shown_.typed ? static_cast<QWidget*>(list_) : choice_;
+    case Spec::Kind::None:
+      break;
+  }
+  return nullptr;
+}
+
+QComboBox* InPlaceEditor::OpenList() const {
+  if (shown_.kind != Spec::Kind::List) return nullptr;
+  return shown_.typed ? list_.data() : choice_.data();
+}
+
+InPlaceEditor::Typed InPlaceEditor::Current() const {
+  Typed typed;
+  if (shown_.kind == Spec::Kind::Edit && edit_) {
+    typed.text = edit_->text();
+    return typed;
+  }
+  const QComboBox* list = OpenList();
+  if (!list) return typed;
+  typed.text = list->currentText();
+  // A text typed as an entry reads is that entry, as one chosen in the list is.
+  int index = list->currentIndex();
+  if (index < 0 || list->itemText(index) != typed.text)
+    index = list->findText(typed.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index >= 0) {
+    typed.index = index;
+    typed.data = list->itemData(index).toInt();
+  }
+  return typed;
+}
+
+void InPlaceEditor::Show(const Spec& spec) {
+  if (dying_) return;
+  const Busy busy(busy_);
+  if (spec.kind == Spec::Kind::None) {
+    Hide();
+    return;
+  }
+  QWidget* before = Control();
+  const bool same = IsOpen() && !stale_ && spec.kind == shown_.kind && spec.typed == shown_.typed &&
+                    spec.row == shown_.row && spec.col == shown_.col && before &&
+                    !before->isHidden();
+  if (!same) {
+    Hide();
+    Fill(spec);
+    shown_ = spec;
+    opened_ = Current();
+  } else if (QComboBox* list = OpenList(); list && ItemsDiffer(*list, spec.items)) {
+    // New entries (a search's) under what the operator is typing: the text stays as it is.
+    const QString text = list->currentText();
+    SetItems(*list, spec.items);
+    list->setCurrentIndex(spec.selected);
+    if (list->isEditable() && list->currentText() != text) {
+      list->setEditText(text);
+      list->lineEdit()->setCursorPosition(static_cast<int>(text.size()));
+    }
+    WidenList(*list);
+    shown_.items = spec.items;
+  }
+  stale_ = false;
+  Place();
+  QWidget* control = Control();
+  if (!same) {
+    control->show();
+    control->raise();
+    control->setFocus(Qt::OtherFocusReason);
+    if (shown_.kind == Spec::Kind::Edit) edit_->selectAll();
+    if (shown_.kind == Spec::Kind::List && shown_.typed) list_->lineEdit()->selectAll();
+  }
+  if (button_) button_->setVisible(shown_.kind == Spec::Kind::List && spec.button);
+  QComboBox* list = OpenList();
+  if (spec.dropDown && list && list->count() > 0) {
+    const QString text = list->currentText();
+    if (!list->view()->isVisible()) list->showPopup();
+    // The best match is marked, so Enter chooses it; the text stays as typed.
+    if (!list->view()->currentIndex().isValid())
+      list->view()->setCurrentIndex(
+          list->model()->index(0, list->modelColumn(), list->rootModelIndex()));
+    if (list->isEditable() && list->currentText() != text) list->setEditText(text);
+  }
+}
+
+bool InPlaceEditor::ItemsDiffer(const QComboBox& list, const std::vector<Item>& items) {
+  if (list.count() != static_cast<int>(items.size())) return true;
+  for (int i = 0; i < list.count(); ++i)
+    if (list.itemText(i) != items[static_cast<size_t>(i)].text ||
+        list.itemData(i).toInt() != items[static_cast<size_t>(i)].data)
+      return true;
+  return false;
+}
+
+void InPlaceEditor::Fill(const Spec& spec) {
+  if (spec.kind == Spec::Kind::Edit) {
+    edit_->setMaxLength(spec.maxLength > 0 ? spec.maxLength : 32767);
+    edit_->setText(spec.text);
+    return;
+  }
+  QComboBox& list = spec.typed ? *list_ : *choice_;
+  if (ItemsDiffer(list, spec.items)) SetItems(list, spec.items);
+  list.setCurrentIndex(spec.selected);
+  if (spec.typed && list.currentText() != spec.text) list.setEditText(spec.text);
+  WidenList(list);
+}
+
+void InPlaceEditor::SetItems(QComboBox& list, const std::vector<Item>& items) {
+  list.clear();
+  for (const Item& item : items) list.addItem(item.text, item.data);
+}
+
+void InPlaceEditor::WidenList(QComboBox& list) {
+  // The open list shows its entries whole, however narrow the cell: as wide as its widest entry
+  // draws, with the list's frame and scroll bar.
+  QAbstractItemView* view = list.view();
+  const QFontMetrics metrics(view->font());
+  int widest = -1, widestAdvance = 0;
+  for (int i = 0; i < list.count(); ++i)
+    if (const int advance = metrics.horizontalAdvance(list.itemText(i)); advance > widestAdvance) {
+      widest = i;
+      widestAdvance = advance;
+    }
+  if (widest < 0) return;
+  const QModelIndex entry = list.model()->index(widest, list.modelColumn(), list.rootModelIndex());
+  const int scroll = list.count() > list.maxVisibleItems()
+                         ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                         : 0;
+  view->setMinimumWidth(std::max(view->sizeHintForIndex(entry).width(), widestAdvance) +
+                        2 * view->frameWidth() + scroll + 4);
+}
+
+void InPlaceEditor::Place() {
+  QWidget* control = Control();
+  if (!control) return;
+  QRect cell = grid_.CellRect(shown_.row, shown_.col);
+  cell.translate(-grid_.viewport()->geometry().topLeft());
+  QRect rect = cell;
+  const bool button = button_ && shown_.kind == Spec::Kind::List && shown_.button;
+  if (button) rect.setWidth(std::max(0, rect.width() - kButtonWidth));
+  control->setGeometry(rect);
+  if (button) {
+    button_->setGeometry(rect.x() + rect.width(), cell.y(), kButtonWidth, cell.height());
+    button_->raise();
+  }
+}
+
+void InPlaceEditor::Hide() {
+  const Busy busy(busy_);
+  // A hidden editor with the keyboard would hand it to the next control of the window, where the
+  // next text would land: the grid keeps it.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && Owns(focus)) grid_.setFocus(Qt::OtherFocusReason);
+  for (QComboBox* list : {list_.data(), choice_.data()})
+    if (list) {
+      list->hidePopup();
+      list->hide();
+    }
+  if (edit_) edit_->hide();
+  if (button_) button_->hide();
+  shown_ = {};
+}
+
+bool InPlaceEditor::Commit() {
+  if (!IsOpen() || busy_) return true;
+  return CommitOpen();
+}
+
+bool InPlaceEditor::CommitOpen() {
+  const Spec opened = shown_;
+  const Typed typed = Current();
+  bool taken = false;
+  {
+    const Busy busy(busy_);
+    taken = owner_.commit(typed);
+  }
+  if (taken) {
+    // What the window shows next over this cell is what its model now holds.
+    stale_ = true;
+    return true;
+  }
+  if (QWidget* control = Control();
+      control && !control->isHidden() && shown_.row == opened.row && shown_.col == opened.col) {
+    const Busy busy(busy_);
+    control->setFocus(Qt::OtherFocusReason);
+    if (shown_.kind == Spec::Kind::Edit) edit_->deselect();
+  }
+  return false;
+}
+
+void InPlaceEditor::Revert() {
+  const Busy busy(busy_);
+  if (shown_.kind == Spec::Kind::Edit) {
+    edit_->setText(opened_.text);
+    edit_->selectAll();
+    return;
+  }
+  QComboBox* list = OpenList();
+  if (!list) return;
+  list->setCurrentIndex(shown_.selected);
+  if (list->isEditable()) {
+    list->setEditText(opened_.text);
+    list->lineEdit()->selectAll();
+  }
+}
+
+bool InPlaceEditor::Handle(EditorEvent event) {
+  switch (OutcomeOf(event)) {
+    case EditorOutcome::Keep:
+      return true;
+    case EditorOutcome::Revert:
+      Revert();
+      return true;
+    case EditorOutcome::CommitThenGo:
+      break;
+  }
+  const Spec opened = shown_;
+  if (!CommitOpen()) return false;
+  const Busy busy(busy_);
+  switch (event) {
+    case EditorEvent::ClickElsewhere:
+      break;
+    case EditorEvent::Tab:
+    case EditorEvent::Backtab:
+      Tab(opened, event == EditorEvent::Tab);
+      break;
+    default:
+      if (owner_.go) owner_.go(event);
+      break;
+  }
+  return true;
+}
+
+void InPlaceEditor::Tab(const Spec& from, bool forward) {
+  if (owner_.tab) {
+    if (!owner_.tab(forward)) LeaveGrid(forward);
+    return;
+  }
+  const int rows = grid_.Rows(), cols = grid_.Cols();
+  int row = from.row, col = from.col;
+  if (owner_.editable && owner_.moveTo) {
+    for (;;) {
+      col += forward ? 1 : -1;
+      if (col >= cols) {
+        col = 0;
+        ++row;
+      } else if (col < 0) {
+        col = cols - 1;
+        --row;
+      }
+      if (row < 0 || row >= rows) break;
+      if (owner_.editable(row, col)) {
+        owner_.moveTo(row, col);
+        return;
+      }
+    }
+  }
+  LeaveGrid(forward);
+}
+
+void InPlaceEditor::LeaveGrid(bool forward) {
+  Hide();
+  // The next control of the window in its tab order, as Tab from the grid would reach it.
+  QWidget* next = &grid_;
+  for (;;) {
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    if (!next || next == &grid_) break;
+    if (grid_.isAncestorOf(next) || next->focusProxy() || !next->isVisible() ||
+        !next->isEnabled() || (next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+      continue;
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return;
+  }
+  grid_.setFocus(Qt::OtherFocusReason);
+}
+
+bool InPlaceEditor::KeyPressed(QKeyEvent& key) {
+  int length = 0, start = 0, end = 0;
+  const QLineEdit* line = shown_.kind == Spec::Kind::Edit          ? edit_.data()
+                          : OpenList() && OpenList()->isEditable() ? OpenList()->lineEdit()
+                                                                   : nullptr;
+  if (line) {
+    length = static_cast<int>(line->text().size());
+    start = end = line->cursorPosition();
+    if (line->hasSelectedText()) {
+      start = line->selectionStart();
+      end = start + static_cast<int>(line->selectedText().size());
+    }
+  }
+  const std::optional<EditorEvent> event =
+      KeyEventOf(key.key(), key.modifiers(), length, start, end);
+  if (!event) return false;
+  // Escape with nothing changed is the window's own (a dialog closes).
+  if (*event == EditorEvent::Escape && Current().text == opened_.text &&
+      Current().index == opened_.index)
+    return false;
+  Handle(*event);
+  return true;
+}
+
+void InPlaceEditor::FocusLost(const QFocusEvent& focus) {
+  QWidget* control = Control();
+  if (busy_ || dying_ || !control) return;
+  if (focus.reason() == Qt::PopupFocusReason) {
+    Handle(EditorEvent::PopupOpened);
+    return;
+  }
+  // Qt names the widget that takes the focus before it tells the one that loses it.
+  QWidget* now = QApplication::focusWidget();
+  if (focus.reason() == Qt::ActiveWindowFocusReason || !now || now->window() != control->window()) {
+    Handle(EditorEvent::WindowDeactivated);
+    return;
+  }
+  if (Owns(now)) return;
+  // A click on the window's background hands the focus to a window around the editor: the edit
+  // goes on. The grid is no background: a click there is on another cell.
+  if (now != &grid_ && now->isAncestorOf(control)) return;
+  const bool byMouse = focus.reason() == Qt::MouseFocusReason;
+  QPointer<QWidget> window = control->window();
+  if (!Handle(EditorEvent::ClickElsewhere) && byMouse && window) guard_->DropClickIn(window);
+}
+
+bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (dying_ || !IsOpen()) return QObject::eventFilter(watched, event);
+  QComboBox* list = OpenList();
+  // The entries dropped down for a typed text take the keyboard: the typing goes on in the text,
+  // and the entries keep the keys that choose among them.
+  if (list && list->isEditable() && watched == list->view() && TypedIntoText(*event)) {
+    QCoreApplication::sendEvent(list->lineEdit(), event);
+    return true;
+  }
+  if (!Owns(watched)) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (!busy_ && KeyPressed(static_cast<QKeyEvent&>(*event))) return true;
+      break;
+    case QEvent::FocusOut:
+      FocusLost(static_cast<const QFocusEvent&>(*event));
+      break;
+    case QEvent::ContextMenu: {
+      // The grid's own menu, as on a cell without an editor.
+      const auto& asked = static_cast<const QContextMenuEvent&>(*event);
+      QContextMenuEvent forwarded(asked.reason(),
+                                  grid_.viewport()->mapFromGlobal(asked.globalPos()),
+                                  asked.globalPos(), asked.modifiers());
+      QCoreApplication::sendEvent(grid_.viewport(), &forwarded);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace koval::client

@@ -1,0 +1,191 @@
+#pragma once
+// The one in-place editor of every grid: an edit, or a list to choose from (or type into), laid
+// over a cell of a FlexGrid, and the one rule of what each way of leaving it does with what was
+// typed. The window shows what its model has open (Show) and lends the editor its model's
+// commit and moves (Owner); the editor decides, by the table below, when to commit and where to
+// go, so no grid has rules of its own for Enter, Tab, Escape or a click elsewhere.
+//
+//   event                                   outcome
+//   Enter, Up, Down; Left, Right, Home, End  commit; taken: the grid's own step for the key
+//     where they would leave the text
+//   Tab, Shift+Tab                          commit; taken: the next (previous) cell that has an
+//                                           editor, or out of the grid when there is none
+//   a click on another cell or control      commit; taken: the click acts
+//   Escape                                  the text as it was when the editor opened; when
+//                                           nothing was changed, the window's own Escape
+//   its own list, a menu, a message box or  nothing: the edit goes on where it was
+//     dialog opening; the window losing
+//     the keyboard
+//
+// A refused commit (its window has told the operator why) moves nothing: the editor stays over
+// its cell with the text as typed and the keyboard, and the key's step or the click is dropped.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QFocusEvent;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace koval::ui {
+class FlexGrid;
+}
+
+namespace koval::client {
+
+enum class EditorEvent {
+  Enter,
+  Tab,
+  Backtab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  Escape,
+  ClickElsewhere,
+  PopupOpened,
+  WindowDeactivated,
+};
+
+enum class EditorOutcome {
+  CommitThenGo,  // commit; where it was taken, the event's step
+  Revert,        // the opening text back, nothing committed
+  Keep,          // nothing changes
+};
+
+// The rule: what each event does with an open editor.
+EditorOutcome OutcomeOf(EditorEvent event);
+
+// The event a key pressed in the editor stands for; nullopt for a key that edits the text.
+// `length` is the text's length and [start, end) its selection (start == end: the caret); a list
+// that cannot be typed into counts as a text wholly selected. Keys held with Ctrl or Alt, and
+// arrows with Shift (they select), edit.
+std::optional<EditorEvent> KeyEventOf(int key, Qt::KeyboardModifiers modifiers, int length,
+                                      int start, int end);
+
+class InPlaceEditor : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Item {
+    QString text;
+    int data = 0;
+  };
+  // What the window's model has open over a cell.
+  struct Spec {
+    enum class Kind { None, Edit, List };
+    Kind kind = Kind::None;
+    int row = 0;
+    int col = 0;
+    QString text;
+    int maxLength = 0;  // the edit's; 0: no limit
+    std::vector<Item> items;
+    int selected = -1;
+    bool typed = true;      // the list takes typed text too
+    bool dropDown = false;  // the list opens (a search found its entries)
+    bool button = false;    // the window's picker button beside the list, at the cell's right end
+  };
+  // What the operator has in the editor: the text, and the entry it is (its index and data: the
+  // one chosen, or the one whose text was typed), -1 for both when the text is no entry's.
+  struct Typed {
+    QString text;
+    int index = -1;
+    int data = -1;
+  };
+  struct Owner {
+    // The typed text into the cell the editor was opened on; false when refused (the operator
+    // has been told why). The window shows its model again before it answers.
+    std::function<bool(const Typed&)> commit;
+    // The grid's own step for Enter, Up, Down, Left, Right, Home or End after a taken commit.
+    std::function<void(EditorEvent)> go;
+    // The cells Tab and Shift+Tab stop at, and the move there (the window opens its editor).
+    std::function<bool(int row, int col)> editable;
+    std::function<void(int row, int col)> moveTo;
+    // In place of the two above, a window that knows no more than its own moves: its step to the
+    // next (previous) cell that has an editor, opened; false when there is none.
+    std::function<bool(bool forward)> tab;
+  };
+
+  // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`
+  // (may be null) is the window's picker button, which the editor places beside its list.
+  InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button = nullptr);
+  ~InPlaceEditor() override;
+  InPlaceEditor(const InPlaceEditor&) = delete;
+  InPlaceEditor& operator=(const InPlaceEditor&) = delete;
+
+  // Mirrors the window's model: opens the editor over a new cell with its text and the
+  // keyboard, keeps what is typed while the same cell stays open, hides it for None.
+  void Show(const Spec& spec);
+  // The open editor committed, as a command of the window does before it runs: false when
+  // refused (the command does not go on). True when nothing is open.
+  bool Commit();
+  bool IsOpen() const { return shown_.kind != Spec::Kind::None; }
+  const Spec& Shown() const { return shown_; }
+  Typed Current() const;
+
+  // The control open now (null when none is), and the three it is one of: the edit, the list
+  // that takes typed text, and the list only chosen from.
+  QWidget* Control() const;
+  QLineEdit* Edit() const { return edit_; }
+  QComboBox* List() const { return list_; }
+  QComboBox* Choice() const { return choice_; }
+
+ signals:
+  // The operator changed the text of a list that takes typed text (a search may follow).
+  void TextEdited(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class ClickGuard;
+
+  bool Owns(const QObject* object) const;
+  // The list open now; null when none is.
+  QComboBox* OpenList() const;
+  bool KeyPressed(QKeyEvent& key);
+  void FocusLost(const QFocusEvent& focus);
+  // The rule's outcome of `event`; false when its commit was refused.
+  bool Handle(EditorEvent event);
+  // The commit of the open editor; on a refusal the editor keeps the keyboard and false is
+  // answered.
+  bool CommitOpen();
+  void Revert();
+  void Tab(const Spec& from, bool forward);
+  void LeaveGrid(bool forward);
+  void Hide();
+  void Place();
+  void Fill(const Spec& spec);
+  static bool ItemsDiffer(const QComboBox& list, const std::vector<Item>& items);
+  static void SetItems(QComboBox& list, const std::vector<Item>& items);
+  static void WidenList(QComboBox& list);
+  void Watch(QWidget* control);
+
+  ui::FlexGrid& grid_;
+  Owner owner_;
+  QPointer<QLineEdit> edit_;
+  QPointer<QComboBox> list_;
+  QPointer<QComboBox> choice_;
+  QPointer<QWidget> button_;
+  ClickGuard* guard_ = nullptr;
+  Spec shown_;
+  // What the editor held as it opened, which Escape brings back.
+  Typed opened_;
+  // A commit was taken: the next Show fills the editor from the model again, even on the same
+  // cell.
+  bool stale_ = false;
+  // Set while the editor itself runs the window's calls or changes its controls: the focus
+  // moves that brings are no leaving.
+  bool busy_ = false;
+  bool dying_ = false;
+};
+
+}  // namespace koval::client

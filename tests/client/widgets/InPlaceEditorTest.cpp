@@ -1,0 +1,414 @@
+// The grids' one in-place editor as a person meets it: the rule of what each key, click, menu
+// and window change does with what was typed, once for the editor over a small sheet of its own.
+// Every grid of the client and the designer runs the same table in its own tests.
+#include "client/widgets/InPlaceEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+
+#include "platform/ui/MessageHook.h"
+#include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/client/Screens.h"
+#include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::client {
+namespace {
+
+using Kind = InPlaceEditor::Spec::Kind;
+
+// --- The rule, without widgets ---
+
+TEST(EditorRuleTest, ArrowsLeaveTheTextOnlyAtItsEnds) {
+  using E = EditorEvent;
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int length, start, end;
+    std::optional<E> event;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, {}, 3, 1, 1, E::Enter},
+      {Qt::Key_Enter, Qt::KeypadModifier, 3, 1, 1, E::Enter},
+      {Qt::Key_Tab, {}, 3, 1, 1, E::Tab},
+      {Qt::Key_Tab, Qt::ShiftModifier, 3, 1, 1, E::Backtab},
+      {Qt::Key_Backtab, Qt::ShiftModifier, 3, 1, 1, E::Backtab},
+      {Qt::Key_Escape, {}, 3, 0, 3, E::Escape},
+      {Qt::Key_Up, {}, 3, 1, 1, E::Up},
+      {Qt::Key_Down, {}, 3, 1, 1, E::Down},
+      // The text wholly selected, as an editor opens: every arrow leaves.
+      {Qt::Key_Left, {}, 3, 0, 3, E::Left},
+      {Qt::Key_Right, {}, 3, 0, 3, E::Right},
+      {Qt::Key_Home, {}, 3, 0, 3, E::Home},
+      {Qt::Key_End, {}, 3, 0, 3, E::End},
+      // Inside the text they move the caret.
+      {Qt::Key_Left, {}, 3, 3, 3, std::nullopt},
+      {Qt::Key_Right, {}, 3, 0, 0, std::nullopt},
+      {Qt::Key_Home, {}, 3, 3, 3, std::nullopt},
+      {Qt::Key_End, {}, 3, 0, 0, std::nullopt},
+      {Qt::Key_Left, {}, 3, 0, 0, E::Left},
+      {Qt::Key_Right, {}, 3, 3, 3, E::Right},
+      // A list only chosen from counts as its text wholly selected.
+      {Qt::Key_Left, {}, 0, 0, 0, E::Left},
+      {Qt::Key_Home, {}, 0, 0, 0, E::Home},
+      // Shift selects, Ctrl and Alt edit or belong to the window's keys.
+      {Qt::Key_Left, Qt::ShiftModifier, 3, 0, 0, std::nullopt},
+      {Qt::Key_Right, Qt::ControlModifier, 3, 3, 3, std::nullopt},
+      {Qt::Key_Return, Qt::AltModifier, 3, 3, 3, std::nullopt},
+      {Qt::Key_S, Qt::AltModifier, 3, 3, 3, std::nullopt},
+      {Qt::Key_A, {}, 3, 3, 3, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyEventOf(c.key, c.modifiers, c.length, c.start, c.end), c.event)
+        << c.key << " " << c.modifiers << " " << c.start << "-" << c.end;
+}
+
+// --- The editor over a grid ---
+
+// A sheet of three rows with a name (column 2), an amount that must read as a number (3) and a
+// kind chosen from a list (4), in a dialog with a button after the grid; cells commit into the
+// sheet at once. Enter and the arrows step as the windows' grids do.
+class Sheet : public QDialog {
+ public:
+  static constexpr int kRows = 4, kCols = 5;
+  static constexpr int kName = 2, kAmount = 3, kKind = 4;
+
+  Sheet() {
+    setWindowTitle(QStringLiteral("表"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid);
+    layout->addWidget(done);
+    grid->SetRows(kRows);
+    grid->SetCols(kCols);
+    const char* heads[kCols] = {"", "序号", "名称", "数量", "类别"};
+    for (int c = 0; c < kCols; ++c) grid->SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
+    grid->SetColWidth(kKind, 50);
+    for (int r = 1; r < kRows; ++r) {
+      texts[r] = {"", QString::number(r), QStringLiteral("名%1").arg(r), QString::number(r * 10),
+                  kinds[0].text};
+      for (int c = 0; c < kCols; ++c) grid->SetTextMatrix(r, c, texts[r][c]);
+    }
+    connect(done, &QPushButton::clicked, this, [this] { ++doneClicks; });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+      if (!moving && row >= 0) Open(row + 1, col + 1);
+    });
+    editor = std::make_unique<InPlaceEditor>(
+        *grid, InPlaceEditor::Owner{
+                   .commit = [this](const InPlaceEditor::Typed& typed) { return Commit(typed); },
+                   .go = [this](EditorEvent event) { Go(event); },
+                   .editable = [](int row, int col) { return row >= 1 && col >= kName; },
+                   .moveTo = [this](int row, int col) { Open(row, col); }});
+  }
+
+  void Open(int row, int col) {
+    moving = true;
+    grid->SetCurrent(row, col);
+    moving = false;
+    InPlaceEditor::Spec spec;
+    if (row >= 1 && col >= kName) {
+      spec.kind = col == kKind ? Kind::List : Kind::Edit;
+      spec.row = row;
+      spec.col = col;
+      spec.text = texts[row][col];
+      if (col == kKind) {
+        spec.items.assign(kinds.begin(), kinds.end());
+        spec.typed = false;
+        for (size_t i = 0; i < kinds.size(); ++i)
+          if (kinds[i].text == spec.text) spec.selected = static_cast<int>(i);
+      }
+    }
+    editor->Show(spec);
+  }
+
+  bool Commit(const InPlaceEditor::Typed& typed) {
+    const InPlaceEditor::Spec cell = editor->Shown();
+    if (cell.col == kAmount && !typed.text.isEmpty()) {
+      bool number = false;
+      typed.text.toDouble(&number);
+      if (!number) {
+        ui::ShowMessage("提示", "数据格式错误!", ui::MessageIcon::Warning);
+        return false;
+      }
+    }
+    texts[cell.row][cell.col] = typed.text;
+    grid->SetTextMatrix(cell.row, cell.col, typed.text);
+    editor->Show({});
+    return true;
+  }
+
+  void Go(EditorEvent event) {
+    const int r = grid->Row(), c = grid->Col();
+    switch (event) {
+      case EditorEvent::Enter:
+      case EditorEvent::Right:
+        if (c < kCols - 1)
+          Open(r, c + 1);
+        else if (r < kRows - 1)
+          Open(r + 1, kName);
+        else
+          Open(r, c);
+        break;
+      case EditorEvent::Left:
+        Open(r, std::max(kName, c - 1));
+        break;
+      case EditorEvent::Up:
+        Open(std::max(1, r - 1), c);
+        break;
+      case EditorEvent::Down:
+        Open(std::min(kRows - 1, r + 1), c);
+        break;
+      case EditorEvent::Home:
+        Open(r, kName);
+        break;
+      case EditorEvent::End:
+        Open(r, kCols - 1);
+        break;
+      default:
+        break;
+    }
+  }
+
+  ui::FlexGrid* grid = new ui::FlexGrid;
+  QPushButton* done = new QPushButton(QStringLiteral("完成"));
+  std::unique_ptr<InPlaceEditor> editor;
+  std::array<std::array<QString, kCols>, kRows> texts;
+  const std::vector<InPlaceEditor::Item> kinds = {{QStringLiteral("原料"), 1},
+                                                  {QStringLiteral("外购半成品及配件"), 2}};
+  int doneClicks = 0;
+  bool moving = false;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu menu;
+    menu.addAction(QStringLiteral("刷新"));
+    QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+    menu.exec(event->globalPos());
+    ++menus;
+  }
+
+ public:
+  int menus = 0;
+};
+
+class InPlaceEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ShowOnDesktop(sheet, {420, 260});
+    sheet.Open(1, Sheet::kName);
+  }
+  // Where the editor is open now: (row, col), or (0, 0) when closed.
+  std::pair<int, int> At() const {
+    const InPlaceEditor::Spec& shown = sheet.editor->Shown();
+    return sheet.editor->IsOpen() ? std::pair(shown.row, shown.col) : std::pair(0, 0);
+  }
+  QString Typed() const { return sheet.editor->Current().text; }
+
+  Sheet sheet;
+};
+
+// Each key after a typed name: the name is in the sheet, and the editor where the key leads.
+TEST_F(InPlaceEditorTest, EveryKeyThatLeavesTheCellCommitsWhatWasTypedAndGoesOn) {
+  struct Case {
+    const char* name;
+    std::pair<int, int> from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::pair<int, int> to;
+  };
+  const Case cases[] = {
+      {"Enter", {1, 2}, Qt::Key_Return, {}, {1, 3}},
+      {"Tab", {1, 2}, Qt::Key_Tab, {}, {1, 3}},
+      {"Tab wraps to the next row", {1, 4}, Qt::Key_Tab, {}, {2, 2}},
+      {"Shift+Tab", {2, 2}, Qt::Key_Tab, Qt::ShiftModifier, {1, 4}},
+      {"Down", {1, 2}, Qt::Key_Down, {}, {2, 2}},
+      {"Up", {2, 3}, Qt::Key_Up, {}, {1, 3}},
+      {"Right at the text's end", {2, 2}, Qt::Key_Right, {}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.editor->Show({});
+    sheet.Open(c.from.first, c.from.second);
+    const bool list = c.from.second == Sheet::kKind;
+    if (list)
+      test::ChooseInCombo(*sheet.editor->Choice(), 1);
+    else
+      test::Type(QStringLiteral("77"));
+    test::Press(c.key, c.modifiers);
+    EXPECT_EQ(sheet.texts[c.from.first][c.from.second],
+              list ? QStringLiteral("外购半成品及配件") : QStringLiteral("77"));
+    EXPECT_EQ(At(), c.to);
+    EXPECT_TRUE(sheet.editor->Control()->hasFocus());
+  }
+}
+
+// Left and Home inside the text move the caret; at its start they leave the cell.
+TEST_F(InPlaceEditorTest, ArrowsInsideTheTextEditIt) {
+  test::Type(QStringLiteral("ab"));
+  test::Press(Qt::Key_Left);
+  test::Type(QStringLiteral("x"));
+  EXPECT_EQ(At(), std::pair(1, 2));
+  EXPECT_EQ(Typed(), "axb");
+  test::Press(Qt::Key_Home);
+  test::Press(Qt::Key_Left);
+  EXPECT_EQ(sheet.texts[1][2], "axb");
+  EXPECT_EQ(At(), std::pair(1, 2));
+}
+
+TEST_F(InPlaceEditorTest, EscapeBringsBackTheCellsTextAndOnlyThenClosesTheDialog) {
+  test::Type(QStringLiteral("乙"));
+  test::Press(Qt::Key_Escape);
+  EXPECT_EQ(Typed(), "名1");
+  EXPECT_EQ(sheet.texts[1][2], "名1");
+  EXPECT_EQ(At(), std::pair(1, 2));
+  EXPECT_TRUE(sheet.isVisible());
+  test::Press(Qt::Key_Escape);
+  EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(InPlaceEditorTest, AClickOnAnotherCellOrControlCommitsFirst) {
+  test::Type(QStringLiteral("乙"));
+  test::ClickCell(*sheet.grid, 3, Sheet::kAmount);
+  EXPECT_EQ(sheet.texts[1][2], "乙");
+  EXPECT_EQ(At(), std::pair(3, 3));
+  test::Type(QStringLiteral("5"));
+  test::Click(sheet.done);
+  EXPECT_EQ(sheet.texts[3][3], "5");
+  EXPECT_EQ(sheet.doneClicks, 1);
+  EXPECT_FALSE(sheet.editor->IsOpen());
+}
+
+// A menu, a message box or another window over the sheet interrupts the edit and nothing more.
+TEST_F(InPlaceEditorTest, MenusBoxesAndOtherWindowsLeaveTheEditGoingOn) {
+  test::Type(QStringLiteral("乙"));
+  test::RightClick(sheet.editor->Control());
+  EXPECT_EQ(sheet.menus, 1) << "the grid's menu, as on a cell without an editor";
+  {
+    test::MessageBoxes boxes;
+    ui::ShowMessage("提示", "请稍候", ui::MessageIcon::Information);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请稍候"});
+  }
+  QDialog other;
+  other.setWindowTitle(QStringLiteral("另一个窗口"));
+  test::ShowOnDesktop(other, {200, 100});
+  other.close();
+  test::GiveFocusBackTo(&sheet);
+  EXPECT_EQ(sheet.texts[1][2], "名1");
+  EXPECT_EQ(At(), std::pair(1, 2));
+  EXPECT_EQ(Typed(), "乙");
+  test::Type(QStringLiteral("丙"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[1][2], "乙丙");
+}
+
+// A refused value: told once, and whatever asked to leave the cell is dropped; the text stays
+// as typed, with the keyboard.
+TEST_F(InPlaceEditorTest, ARefusedValueKeepsTheEditorOnItsCellWithTheText) {
+  struct Case {
+    const char* name;
+    std::function<void(Sheet&)> leave;
+  };
+  const Case cases[] = {
+      {"Enter", [](Sheet&) { test::Press(Qt::Key_Return); }},
+      {"Tab", [](Sheet&) { test::Press(Qt::Key_Tab); }},
+      {"Shift+Tab", [](Sheet&) { test::Press(Qt::Key_Tab, Qt::ShiftModifier); }},
+      {"Down", [](Sheet&) { test::Press(Qt::Key_Down); }},
+      {"a click on another cell", [](Sheet& s) { test::ClickCell(*s.grid, 3, Sheet::kName); }},
+      {"a click on a button", [](Sheet& s) { test::Click(s.done); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.editor->Show({});
+    sheet.Open(2, Sheet::kAmount);
+    test::MessageBoxes boxes;
+    test::Type(QStringLiteral("12a"));
+    c.leave(sheet);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"数据格式错误!"});
+    EXPECT_EQ(At(), std::pair(2, 3));
+    EXPECT_EQ(Typed(), "12a");
+    EXPECT_EQ(sheet.texts[2][3], "20");
+    EXPECT_EQ(sheet.doneClicks, 0);
+    EXPECT_EQ(test::FocusWidget(), sheet.editor->Control());
+    // The next keys go on in the text.
+    test::Press(Qt::Key_Backspace);
+    EXPECT_EQ(Typed(), "12");
+  }
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[2][3], "12");
+}
+
+TEST_F(InPlaceEditorTest, TabFromTheLastCellAndShiftTabFromTheFirstLeaveTheGrid) {
+  sheet.Open(3, Sheet::kAmount);
+  test::Type(QStringLiteral("9"));
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(At(), std::pair(3, 4));
+  test::ChooseInCombo(*sheet.editor->Choice(), 1);
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(sheet.texts[3][3], "9");
+  EXPECT_EQ(sheet.texts[3][4], "外购半成品及配件");
+  EXPECT_FALSE(sheet.editor->IsOpen());
+  EXPECT_EQ(test::FocusWidget(), sheet.done);
+
+  sheet.Open(1, Sheet::kName);
+  test::Type(QStringLiteral("甲"));
+  test::Press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(sheet.texts[1][2], "甲");
+  EXPECT_FALSE(sheet.editor->IsOpen());
+  EXPECT_EQ(test::FocusWidget(), sheet.done);
+}
+
+// The editor keeps to its cell as the grid scrolls, and what was typed stays in it.
+TEST_F(InPlaceEditorTest, TheEditorScrollsWithItsCell) {
+  // Rows too high for all of them to be in view.
+  for (int r = 1; r < Sheet::kRows; ++r) sheet.grid->SetRowHeight(r, 90);
+  test::Settle();
+  sheet.editor->Show({});
+  sheet.Open(1, Sheet::kName);
+  test::Type(QStringLiteral("乙"));
+  const auto overCell = [this] {
+    const QRect cell = sheet.grid->CellRect(1, Sheet::kName);
+    return sheet.editor->Control()->geometry().translated(
+               sheet.grid->viewport()->geometry().topLeft()) == cell;
+  };
+  EXPECT_TRUE(overCell());
+  test::Wheel(sheet.grid->viewport(), -120);
+  ASSERT_GT(sheet.grid->verticalScrollBar()->value(), 0) << "the grid did not scroll";
+  EXPECT_TRUE(overCell());
+  EXPECT_EQ(At(), std::pair(1, 2));
+  test::Type(QStringLiteral("丙"));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[1][2], "乙丙");
+}
+
+// Opening the list is no leaving; its entries show whole however narrow the cell.
+TEST_F(InPlaceEditorTest, TheListOpensAsWideAsItsEntriesAndChoosingInItLeavesTheCellOpen) {
+  sheet.Open(1, Sheet::kKind);
+  QComboBox* list = sheet.editor->Choice();
+  ASSERT_LT(list->width(), 60);
+  QAbstractItemView* entries = test::OpenList(*list);
+  ASSERT_TRUE(entries);
+  const int widest = entries->fontMetrics().horizontalAdvance(QStringLiteral("外购半成品及配件"));
+  EXPECT_GE(entries->viewport()->width(), widest);
+  test::GrabScreen(sheet, "in_place_list");
+  test::GrabScreen(*entries->window(), "in_place_list_open");
+  test::Press(Qt::Key_Escape);
+  test::ChooseInCombo(*list, 1);
+  EXPECT_EQ(sheet.texts[1][4], "原料");
+  EXPECT_EQ(At(), std::pair(1, 4));
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(sheet.texts[1][4], "外购半成品及配件");
+}
+
+}  // namespace
+}  // namespace koval::client

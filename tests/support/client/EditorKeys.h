@@ -1,0 +1,81 @@
+#pragma once
+// The in-place editor's rule as each grid's test runs it: a cell clicked, a text typed into its
+// editor, the cell left by a key or a click, and then the cell's text and where the editor is.
+// The rule itself is client/widgets/InPlaceEditor's; every grid that uses it runs this table with
+// its own cells, texts and steps.
+//
+//   test::RunEditorKeys(*window->m_grid, window->Editor(), {
+//       {"Enter", {1, 2}, "箱", test::Key(Qt::Key_Return), "箱", {1, 3}},
+//       {"Escape", {1, 2}, "箱", test::Key(Qt::Key_Escape), "个", {1, 2}, "个"}});
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/widgets/InPlaceEditor.h"
+#include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/qt/UserInput.h"
+
+namespace koval::test {
+
+struct EditorKeyCase {
+  std::string name;
+  std::pair<int, int> from;  // the cell clicked (unless its editor is open), its text typed over
+  QString typed;             // typed over the cell's text
+  std::function<void()> leave;
+  QString shown;             // the cell's text afterwards, blanks around it left out
+  std::pair<int, int> to;    // where the editor is open afterwards; (0, 0): none is
+  QString kept = QString();  // the editor's text afterwards; null: not looked at
+};
+
+// The cell left by a key.
+inline std::function<void()> Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  return [key, modifiers] { Press(key, modifiers); };
+}
+// The cell left by a click on another cell.
+inline std::function<void()> ClickOn(ui::FlexGrid& grid, int row, int col) {
+  return [&grid, row, col] { ClickCell(grid, row, col); };
+}
+
+// The cell a control laid over the grid covers: the one under its centre; (0, 0) when it is
+// hidden.
+inline std::pair<int, int> CellUnder(const ui::FlexGrid& grid, const QWidget& control) {
+  if (!control.isVisible()) return {0, 0};
+  const QPoint centre = grid.mapFromGlobal(control.mapToGlobal(control.rect().center()));
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c)
+      if (grid.CellRect(r, c).contains(centre)) return {r, c};
+  return {0, 0};
+}
+
+inline std::pair<int, int> OpenAt(const client::InPlaceEditor& editor) {
+  if (!editor.IsOpen()) return {0, 0};
+  return {editor.Shown().row, editor.Shown().col};
+}
+
+inline void RunEditorKeys(ui::FlexGrid& grid, client::InPlaceEditor& editor,
+                          const std::vector<EditorKeyCase>& cases) {
+  for (const EditorKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A click on the cell whose editor is open already would only place the caret in its text.
+    if (OpenAt(editor) != c.from) ClickCell(grid, c.from.first, c.from.second);
+    ASSERT_EQ(OpenAt(editor), c.from) << "no editor opened over the clicked cell";
+    Type(c.typed);
+    c.leave();
+    EXPECT_EQ(grid.TextMatrix(c.from.first, c.from.second).trimmed(), c.shown);
+    EXPECT_EQ(OpenAt(editor), c.to);
+    if (!c.kept.isNull()) {
+      EXPECT_EQ(editor.Current().text, c.kept);
+    }
+    if (editor.IsOpen()) {
+      EXPECT_EQ(FocusWidget(), editor.Control()) << "the editor lost the keys";
+    }
+  }
+}
+
+}  // namespace koval::test
