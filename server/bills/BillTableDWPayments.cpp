@@ -118,6 +118,7 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                                   const std::string& OrderStrBillID,
                                   const std::string& StrNumberID) {
   return server::AnswerIfCommitted(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
     const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
     billtable::SaveSteps steps;
     steps.orderDate = false;
@@ -138,8 +139,8 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                     Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
                 {bill});
     };
-    answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData, OrderStrBillID,
-                                              StrNumberID, steps));
+    answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData, HeadData,
+                                              OrderStrBillID, StrNumberID, steps));
   });
 }
 
