@@ -226,7 +226,7 @@ void AccountSetBuilder::Build() {
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
   // Last: the definitions above are written before their writes change it.
-  server::MakeDefinitionStamp(db_);
+  server::MakeDefinitionStamp(db_, server::FirstStamp::NewSet);
 }
 
 void AccountSetBuilder::SeedDefinitions() {

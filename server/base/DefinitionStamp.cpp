@@ -10,8 +10,8 @@ constexpr std::string_view kDefinitionTables[] = {"ta_tablename", "ta_tablestruc
                                                   "ta_billstruct"};
 
 // A new random value, once per transaction (the row's version is the transaction's own after the
-// first write): a restored backup or a set made again never meets a process with the value it
-// kept something under, as a counter would.
+// first write): a backup restored over a set never meets a process with a value it kept
+// something of the set under, as a counter's values would.
 constexpr std::string_view kStampFunction = R"(
 create or replace function ta_definitionstamp_change() returns trigger language plpgsql as $$
 begin
@@ -32,7 +32,7 @@ DefinitionStamp StampOf(const db::Field& field) {
   return stamp;
 }
 
-void MakeDefinitionStamp(db::Connection& db) {
+void MakeDefinitionStamp(db::Connection& db, FirstStamp first) {
   std::string tables;
   for (std::string_view table : kDefinitionTables)
     tables += (tables.empty() ? "array[" : ", ") + ("to_regclass('" + std::string(table) + "')");
@@ -49,9 +49,9 @@ void MakeDefinitionStamp(db::Connection& db) {
                          .AsText() == "t";
   if (whole) return;
   db.Execute("create table if not exists ta_DefinitionStamp (l_stamp bigint not null)");
-  db.Execute(
-      "insert into ta_DefinitionStamp (l_stamp) select (random() * 9e18)::bigint"
-      " where not exists (select 1 from ta_DefinitionStamp)");
+  db.Execute(std::string("insert into ta_DefinitionStamp (l_stamp) select ") +
+             (first == FirstStamp::NewSet ? "0" : "(random() * 9e18)::bigint") +
+             " where not exists (select 1 from ta_DefinitionStamp)");
   db.Execute(kStampFunction);
   for (std::string_view table : kDefinitionTables) {
     const std::string name(table);

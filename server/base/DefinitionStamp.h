@@ -28,9 +28,14 @@ inline constexpr std::string_view kDefinitionStampSql =
 // The stamp a statement selected (NULL: none).
 DefinitionStamp StampOf(const db::Field& field);
 
+// Where a stamp starts. A new set starts at 0, so two sets made alike are alike to the byte; a set
+// that gains it later starts at a random value, since a process may have kept definitions of
+// another set that stood under its name (a backup restored over it) at 0.
+enum class FirstStamp { NewSet, OlderSet };
+
 // Makes the stamp table, its row, its function and its triggers where they are missing; asks the
 // catalogue first, so a set that has them is not locked.
-void MakeDefinitionStamp(db::Connection& db);
+void MakeDefinitionStamp(db::Connection& db, FirstStamp first);
 
 // What the calls of this process keep of an account set's definitions, per database and key,
 // each value with the stamp it was read under. Any thread may use it.

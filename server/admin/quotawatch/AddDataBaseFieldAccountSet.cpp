@@ -188,7 +188,7 @@ void EveryRun(SchemaChanges& schema, db::Connection& db) {
   DefinitionIndexes(schema, db);
   StockProcedures(db);
   delivered::BringDeliveredSetAlong(db);
-  server::MakeDefinitionStamp(db);
+  server::MakeDefinitionStamp(db, server::FirstStamp::OlderSet);
 }
 
 }  // namespace
