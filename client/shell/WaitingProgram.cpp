@@ -4,7 +4,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "client/shell/CTradedeskApp.h"
 
@@ -12,29 +19,139 @@ extern char** environ;
 
 namespace koval::client {
 
+struct WaitingProgram::Start {
+  std::mutex mutex;
+  std::string program;
+  std::string argument;
+  Clock::time_point due;
+  pid_t pid = -1;
+  bool ended = false;
+};
+
+namespace {
+
+using PendingStart = WaitingProgram::Start;
+
+std::atomic<int> startsSoFar{0};
+
+// Starts the waiting programs whose moment has come, on a thread of its own: the command they
+// wait for holds the thread that asked. The thread lasts as long as the process, and with it the
+// programs it started (a waiting program ends with the thread that started it).
+class WaitingStarter {
+ public:
+  static WaitingStarter& Get() {
+    static WaitingStarter starter;
+    return starter;
+  }
+
+  void Add(std::shared_ptr<PendingStart> start) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      pending_.push_back(std::move(start));
+    }
+    wake_.notify_one();
+  }
+
+  ~WaitingStarter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  WaitingStarter() = default;
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      if (pending_.empty()) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto first =
+          std::min_element(pending_.begin(), pending_.end(),
+                           [](const auto& a, const auto& b) { return a->due < b->due; });
+      if (WaitingProgram::Clock::now() < (*first)->due) {
+        wake_.wait_until(lock, (*first)->due);
+        continue;
+      }
+      std::shared_ptr<PendingStart> start = std::move(*first);
+      pending_.erase(first);
+      lock.unlock();
+      Launch(*start);
+      lock.lock();
+    }
+  }
+
+  // Under the start's own lock: one that ended meanwhile is never started, and an end that comes
+  // while it starts waits for the program, to end it.
+  static void Launch(PendingStart& start) {
+    std::lock_guard lock(start.mutex);
+    if (start.ended) return;
+    char* argv[] = {start.program.data(), start.argument.data(), nullptr};
+    pid_t pid = -1;
+    // Whether it could be started is not looked at: the work goes on without it.
+    if (posix_spawn(&pid, start.program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+    start.pid = pid;
+    ++startsSoFar;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::shared_ptr<PendingStart>> pending_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
 WaitingProgram::WaitingProgram(std::string_view text) : WaitingProgram(theApp.SoftPath, text) {}
 
-WaitingProgram::WaitingProgram(const std::string& installFolder, std::string_view text) {
-  // Whether it could be started is not looked at: the work goes on without it.
-  std::string program = ProgramPath(installFolder);
-  std::string argument = "*" + std::string(text);
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) pid_ = pid;
+WaitingProgram::WaitingProgram(const std::string& installFolder, std::string_view text)
+    : start_(std::make_shared<Start>()) {
+  start_->program = ProgramPath(installFolder);
+  start_->argument = "*" + std::string(text);
+  start_->due = Clock::now() + kShowAfter;
+  WaitingStarter::Get().Add(start_);
 }
 
 WaitingProgram::~WaitingProgram() {
   End();
 }
 
+bool WaitingProgram::started() const {
+  return pid() > 0;
+}
+
+pid_t WaitingProgram::pid() const {
+  if (!start_) return -1;
+  std::lock_guard lock(start_->mutex);
+  return start_->pid;
+}
+
 void WaitingProgram::End() {
-  if (pid_ <= 0) return;
-  // Ended outright, as the original terminated it, and reaped so no zombie stays behind.
-  kill(pid_, SIGKILL);
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  if (!start_) return;
+  pid_t pid = -1;
+  {
+    std::lock_guard lock(start_->mutex);
+    start_->ended = true;
+    pid = std::exchange(start_->pid, -1);
   }
-  pid_ = -1;
+  start_.reset();
+  if (pid <= 0) return;
+  // Ended outright, as the original terminated it, and reaped so no zombie stays behind.
+  kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int WaitingProgram::Starts() {
+  return startsSoFar;
 }
 
 std::string WaitingProgram::ProgramPath(const std::string& installFolder) {

@@ -1,15 +1,18 @@
 #pragma once
 // The waiting program around a long server call: started with "*" and the text to show
-// ("*装载数据", "*结账", "*建立账套") before the call, ended when the object goes out of scope, on
-// every way out of the caller, and before any message is shown meanwhile: its window stays on
-// top, and a message box under it could not be answered.
+// ("*装载数据", "*结账", "*建立账套") once the call has run for a moment (kShowAfter), so a call
+// that ends sooner shows no window at all; ended when the object goes out of scope, on every way
+// out of the caller, and before any message is shown meanwhile: its window stays on top, and a
+// message box under it could not be answered. Once ended it never appears.
 //
 //   {
 //     WaitingProgram waiting("装载数据");
 //     answer = query->FillData(...);
-//   }                                   // the waiting program is gone here
+//   }                                   // the waiting program is gone here, or never came
 #include <sys/types.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,10 @@ namespace koval::client {
 
 class WaitingProgram {
  public:
+  using Clock = std::chrono::steady_clock;
+  // How long a call runs before its waiting window appears.
+  static constexpr std::chrono::milliseconds kShowAfter{400};
+
   // "<install folder>/Pelmarix/等待", the install folder being theApp's SoftPath.
   explicit WaitingProgram(std::string_view text);
   WaitingProgram(const std::string& installFolder, std::string_view text);
@@ -26,16 +33,21 @@ class WaitingProgram {
   WaitingProgram(const WaitingProgram&) = delete;
   WaitingProgram& operator=(const WaitingProgram&) = delete;
 
-  // Ends the program now (the destructor then has nothing left to do). A program that could not
-  // be started, or has ended already, is no error.
+  // Ends the program now, or keeps it from appearing (the destructor then has nothing left to
+  // do). A program that could not be started, or has ended already, is no error.
   void End();
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  // Whether the program runs now: its moment came and it could be started.
+  bool started() const;
+  pid_t pid() const;
 
   static std::string ProgramPath(const std::string& installFolder);
+  // How many waiting programs this process has started so far.
+  static int Starts();
+
+  struct Start;
 
  private:
-  pid_t pid_ = -1;
+  std::shared_ptr<Start> start_;
   ui::BeforeMessages endBeforeMessages_{[this] { End(); }};
 };
 
