@@ -63,6 +63,19 @@ class DefinitionCache {
     return found->second.second;
   }
 
+  // The value last kept for the key, with the stamp it was read under, whatever the stamp is now:
+  // for a call that learns the stamp only from the statement it runs with the value.
+  struct Kept {
+    int64_t stamp = 0;
+    std::shared_ptr<const Value> value;
+  };
+  std::optional<Kept> Latest(const db::Connection& db, const Key& key) const {
+    std::lock_guard lock(mutex_);
+    auto found = kept_.find({db.Place(), key});
+    if (found == kept_.end()) return std::nullopt;
+    return Kept{found->second.first, found->second.second};
+  }
+
   void Keep(const db::Connection& db, const Key& key, DefinitionStamp stamp,
             std::shared_ptr<const Value> value) {
     if (!stamp) return;

@@ -3,6 +3,10 @@
 #include "server/trees/QueryBill.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/CellText.h"
@@ -10,6 +14,7 @@
 #include "common/PackedGrid.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -88,14 +93,21 @@ constexpr std::string_view kChosenFields =
     " from owner, ta_billstruct as h where h.l_tablenameid = owner.id - 1 and h.l_id = any($3)"
     " order by 1, 2";
 
+// The chosen fields, and the definition stamp they were read under (none when no field was
+// found).
 SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
                              const std::vector<int32_t>& gridIds,
-                             const std::vector<int32_t>& headIds) {
+                             const std::vector<int32_t>& headIds,
+                             server::DefinitionStamp* stamp = nullptr) {
+  static const std::string sql = "select f.*, " + std::string(server::kDefinitionStampSql) +
+                                 " from (" + std::string(kChosenFields) + ") as f order by 1, 2";
   SelectLists lists;
+  if (stamp) stamp->reset();
   for (db::Recordset rs =
-           db.Execute(kChosenFields, {detailTable, db::Param::IntArray(gridIds),
-                                      db::Param::IntArray(headIds), server::kind::kOrderDetail});
+           db.Execute(sql, {detailTable, db::Param::IntArray(gridIds), db::Param::IntArray(headIds),
+                            server::kind::kOrderDetail});
        !rs.IsEOF(); rs.MoveNext()) {
+    if (stamp) *stamp = server::StampOf(rs.Fields(10));
     const bool head = rs.Fields(0).AsInt() == 1;
     const std::string own =
         (head ? "a." : "b.") + server::SqlName(text::TrimRight(rs.Fields(2).AsText()));
@@ -126,10 +138,7 @@ SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
 
 // The select list of the lines: the fixed columns, the chosen fields, the order columns.
 // Answers how many columns it selects.
-int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
-                      const std::string& headIds, const std::string& gridIds, bool secondTag) {
-  const SelectLists lists =
-      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds));
+int AppendLineColumns(Statement& s, const SelectLists& lists, bool secondTag) {
   if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
   s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
   for (const auto* list : {&lists.display, &lists.head, &lists.ids})
@@ -145,7 +154,9 @@ Variant ListLines(const BillRange& range, const std::string& headIds, const std:
                   bool secondTag) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     Statement s;
-    AppendLineColumns(db, s, range, headIds, gridIds, secondTag);
+    AppendLineColumns(s,
+                      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds)),
+                      secondTag);
     AppendBillsOf(s, range);
     s << " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
     db::Recordset rs = s.Run(db);
@@ -177,39 +188,74 @@ std::vector<std::string> ReadPlace(const std::string& after) {
   return parts;
 }
 
+// The chosen fields of a query (detail table, grid ids, head ids), kept between its pages and
+// runs while the definitions stand.
+using FieldsKey = std::tuple<int32_t, std::string, std::string>;
+
+server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
+  static server::DefinitionCache<FieldsKey, SelectLists> fields;
+  return fields;
+}
+
+// A page of lines by the fields `lists`: false, and no answer, when its lines were read under
+// another definition stamp than `stamp` (a page without lines stands whatever the fields).
+bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& range,
+              const std::string& after, int32_t lines, server::DefinitionStamp stamp,
+              Variant& answer) {
+  Statement s;
+  const int columns = AppendLineColumns(s, lists, false);
+  s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, " << kPageLine
+    << ", " << server::kDefinitionStampSql;
+  AppendBillsOf(s, range);
+  if (!text::Trim(after).empty()) {
+    const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
+    const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
+                             s.Bind(text::LeadingInt(place[1])) + ", " +
+                             s.Bind(text::LeadingInt(place[2])) + ")";
+    s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
+      << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
+      << s.Bind(place[4]) << "::tid))";
+  }
+  s << " order by " << kPageHead << ", " << kPageLine << " limit "
+    << s.Bind(std::max<int32_t>(lines, 1));
+  db::Recordset rs = s.Run(db);
+  if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + kPlaceParts)) != stamp)
+    return false;
+  PackedGridWriter writer(columns + 1);
+  const int total = rs.RowCount();
+  std::string scratch;
+  for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+    for (int c = 0; c < columns; ++c)
+      writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
+    std::string place;
+    if (row + 1 == total)
+      for (int c = columns; c < columns + kPlaceParts; ++c)
+        place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
+    writer.AddCell(place);
+  }
+  answer = writer.Finish();
+  return true;
+}
+
+// One round trip while the fields of the query are kept: the page's statement reads the
+// definition stamp beside its lines, and only lines read under another stamp than the kept
+// fields' (or a statement those fields no longer fit) send it back to read the fields again.
 Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
                  const std::string& after, int32_t lines) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
-    Statement s;
-    const int columns = AppendLineColumns(db, s, range, headIds, gridIds, false);
-    s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
-      << kPageLine;
-    AppendBillsOf(s, range);
-    if (!text::Trim(after).empty()) {
-      const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
-      const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
-                               s.Bind(text::LeadingInt(place[1])) + ", " +
-                               s.Bind(text::LeadingInt(place[2])) + ")";
-      s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
-        << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
-        << s.Bind(place[4]) << "::tid))";
+    const FieldsKey key{range.detailTable, gridIds, headIds};
+    if (const auto kept = KeptFields().Latest(db, key)) {
+      try {
+        if (ReadPage(db, *kept->value, range, after, lines, kept->stamp, answer)) return;
+      } catch (const db::Error&) {
+        // Fields changed since: the statement may name a column that is gone.
+      }
     }
-    s << " order by " << kPageHead << ", " << kPageLine << " limit "
-      << s.Bind(std::max<int32_t>(lines, 1));
-    db::Recordset rs = s.Run(db);
-    PackedGridWriter writer(columns + 1);
-    const int total = rs.RowCount();
-    std::string scratch;
-    for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
-      for (int c = 0; c < columns; ++c)
-        writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
-      std::string place;
-      if (row + 1 == total)
-        for (int c = columns; c < columns + kPlaceParts; ++c)
-          place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
-      writer.AddCell(place);
-    }
-    answer = writer.Finish();
+    server::DefinitionStamp stamp;
+    auto lists = std::make_shared<const SelectLists>(
+        ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds), &stamp));
+    KeptFields().Keep(db, key, stamp, lists);
+    ReadPage(db, *lists, range, after, lines, std::nullopt, answer);
   });
 }
 

@@ -108,6 +108,42 @@ TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
       (Lines{"columns 9", "1|2024-02-01|0|0|12.50000000|送货上门|5|0|0"}));
 }
 
+// The pages of a query keep its fields between calls; what another workstation changes of them
+// serves the very next page: a field made to show another field of its source, a field removed.
+TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
+  accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
+  const auto page = [&] {
+    return GridLines(Queries()->FillDataPage("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows,
+                                             "", "", "88,2017", "", 10));
+  };
+  const std::string last = "|2024-02-05 00:00:00;1;1;2;";
+  struct Case {
+    const char* change;
+    const char* sql;
+    Lines lines;
+  } cases[] = {
+      {"none",
+       "",
+       {"columns 10", "1|2024-02-05|1|1|橙汁|5.00000000|111|0|2|",
+        "1|2024-02-05|1|1|苹果汁|4.00000000|112|0|2" + last}},
+      {"the product shows its unit",
+       "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
+       {"columns 10", "1|2024-02-05|1|1|瓶|5.00000000|111|0|2|",
+        "1|2024-02-05|1|1||4.00000000|112|0|2" + last}},
+      {"the amount removed",
+       "delete from ta_tablestruct where l_id = 2017",
+       {"columns 9", "1|2024-02-05|1|1|瓶|111|0|2|", "1|2024-02-05|1|1||112|0|2" + last}},
+  };
+  for (const Case& c : cases) {
+    if (*c.sql) accountSet_.Exec(c.sql);
+    const Lines lines = page();
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.change;
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]) << c.change;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
   // Sales orders (52, rows 53) of the sales deliveries (54, rows 55: product 230, quantity 236).
   accountSet_.Exec("insert into ta_52 (l_billid, l_date) values (1, '2024-02-01')");
