@@ -2,8 +2,8 @@
 // by one set-based statement into the delivered account set), through the window's model
 // against the raw SQL of the same query, side by side in alternating rounds:
 //   - the first screen: the model's query command (the right, the waiting program, the first
-//     page of lines laid out, the operation log) against the raw statement reading the same
-//     first lines by the same indexes (the plan of both is printed);
+//     page of lines laid out with the operation log's line) against the raw statement reading
+//     the same first lines by the same indexes (the plan of both is printed);
 //   - every line of the period: the model fetching page after page against one raw statement of
 //     the whole period read row by row;
 //   - the memory the model holds for the lines against the bytes of the rows it shows.
@@ -160,9 +160,10 @@ int main(int argc, char** argv) {
       "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
       " (target at most 2)\n",
       model, statement, model / statement);
-  // What the query command is made of besides the first page: the service's page alone; the
-  // waiting program started, left running while a page is read, and ended, beyond that time;
-  // and the operation log written.
+  // What the query command is made of: the service's page alone; the waiting program around a
+  // page's time, beyond that time (it comes up only once a call has run for a moment); and the
+  // operation log written in a call of its own, which the command no longer makes (the first
+  // page's statement writes the line).
   const double service = bench::Median([&] {
     std::vector<double> times;
     for (int round = 0; round < 15; ++round)
@@ -181,9 +182,9 @@ int main(int argc, char** argv) {
       },
       [] { client::theApp.WriteOperationLog("执行查询销售明细查询操作", 1); });
   std::printf(
-      "  of the model's: the waiting program %.2f ms, the operation log %.2f ms; the service's"
-      " page alone %.2f ms (medians of 15)\n",
-      waiting - service, logged, service);
+      "  the service's page alone %.2f ms; the waiting program around it %.2f ms; the operation"
+      " log in a call of its own, no longer made, %.2f ms (medians of 15)\n",
+      service, waiting - service, logged);
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
 

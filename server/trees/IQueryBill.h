@@ -33,6 +33,14 @@ class IQueryBill {
                                const std::string& HeadFilter, const std::string& HeadeID,
                                const std::string& GridID, const std::string& After,
                                int32_t Lines) = 0;
+  // FillDataPage's first page of a run, the line of the run in the operation log written by the
+  // same statement: operator OperatorID did Operate on computer ComputerName (flag 1, stamped
+  // with the workstation's time), as ILoc.AddToLog writes it. A call that fails writes no line.
+  virtual Variant FillFirstPage(const std::string& BTime, const std::string& ETime,
+                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                                const std::string& HeadFilter, const std::string& HeadeID,
+                                const std::string& GridID, int32_t Lines, int32_t OperatorID,
+                                const std::string& Operate, const std::string& ComputerName) = 0;
   // PackedGrid l_id, l_name, l_extern, l_sourcetableid and the source table's name of a
   // definition.
   virtual Variant QueryHead(int32_t tableID) = 0;
@@ -64,6 +72,7 @@ class IQueryBill {
             .Method("FillDataIDDW", 5, &IQueryBill::FillDataIDDW)
             .Method("DWKC_ShowDanJu", 6, &IQueryBill::DWKC_ShowDanJu)
             .Method("FillDataPage", 7, &IQueryBill::FillDataPage)
+            .Method("FillFirstPage", 8, &IQueryBill::FillFirstPage)
             .Build();
     return table;
   }

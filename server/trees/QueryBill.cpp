@@ -18,6 +18,7 @@
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/base/OperationLog.h"
 #include "server/base/ShowTableSql.h"
 #include "server/trees/QueryBillFilter.h"
 
@@ -201,8 +202,12 @@ server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
 // another definition stamp than `stamp` (a page without lines stands whatever the fields).
 bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& range,
               const std::string& after, int32_t lines, server::DefinitionStamp stamp,
-              Variant& answer) {
+              const server::OperationLogLine* logged, Variant& answer) {
   Statement s;
+  if (logged)
+    s << "with logged as ("
+      << server::OperationLogInsert(*logged, [&](db::Param value) { return s.Bind(value); })
+      << ") ";
   const int columns = AppendLineColumns(s, lists, false);
   s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, " << kPageLine
     << ", " << server::kDefinitionStampSql;
@@ -239,14 +244,19 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
 
 // One round trip while the fields of the query are kept: the page's statement reads the
 // definition stamp beside its lines, and only lines read under another stamp than the kept
-// fields' (or a statement those fields no longer fit) send it back to read the fields again.
+// fields' (or a statement those fields no longer fit) send it back to read the fields again. A
+// log line goes with the first statement that completes, once.
 Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
-                 const std::string& after, int32_t lines) {
+                 const std::string& after, int32_t lines,
+                 const server::OperationLogLine* logged = nullptr) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     const FieldsKey key{range.detailTable, gridIds, headIds};
     if (const auto kept = KeptFields().Latest(db, key)) {
       try {
-        if (ReadPage(db, *kept->value, range, after, lines, kept->stamp, answer)) return;
+        const bool stands =
+            ReadPage(db, *kept->value, range, after, lines, kept->stamp, logged, answer);
+        logged = nullptr;
+        if (stands) return;
       } catch (const db::Error&) {
         // Fields changed since: the statement may name a column that is gone.
       }
@@ -255,7 +265,7 @@ Variant ListPage(const BillRange& range, const std::string& headIds, const std::
     auto lists = std::make_shared<const SelectLists>(
         ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds), &stamp));
     KeptFields().Keep(db, key, stamp, lists);
-    ReadPage(db, *lists, range, after, lines, std::nullopt, answer);
+    ReadPage(db, *lists, range, after, lines, std::nullopt, logged, answer);
   });
 }
 
@@ -294,6 +304,17 @@ Variant QueryBill::FillDataPage(const std::string& BTime, const std::string& ETi
                                 int32_t Lines) {
   return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, After,
                   Lines);
+}
+
+Variant QueryBill::FillFirstPage(const std::string& BTime, const std::string& ETime,
+                                 const std::string& SName, int32_t BID, int32_t EID,
+                                 int32_t tableID, const std::string& HeadFilter,
+                                 const std::string& HeadeID, const std::string& GridID,
+                                 int32_t Lines, int32_t OperatorID, const std::string& Operate,
+                                 const std::string& ComputerName) {
+  const server::OperationLogLine line{OperatorID, Operate, ComputerName};
+  return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, "", Lines,
+                  &line);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,

@@ -144,6 +144,41 @@ TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// The first page of a run writes the run's line of the operation log in its own statement: one
+// line a call, also where the fields it kept changed meanwhile and the page is read again, and
+// none where the call fails.
+TEST_F(QueryBillTest, TheFirstPageWritesTheLogLineOnce) {
+  struct Case {
+    const char* what;
+    const char* change;
+    int32_t table;
+    const char* firstCell;  // of the page's first line
+    size_t lines;
+  } cases[] = {
+      {"fields read", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields kept", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields changed elsewhere", "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
+       kPurchaseRows, "1|2024-02-05|1|1||", 1},
+      {"a table without the fields", "", 99999, "", 0},
+  };
+  for (const Case& c : cases) {
+    if (*c.change) accountSet_.Exec(c.change);
+    accountSet_.Exec("delete from TA_Log");
+    const Lines page =
+        GridLines(Queries()->FillFirstPage("2024-02-05", "2024-02-05", "", 0, 0, c.table, "", "",
+                                           "88", 10, 3, "执行查询采购明细查询操作", "前台一"));
+    if (c.lines) {
+      ASSERT_GE(page.size(), 2u) << c.what;
+      EXPECT_EQ(page[1].substr(0, std::string(c.firstCell).size()), c.firstCell) << c.what;
+    }
+    EXPECT_EQ(Query("select l_EmployeeID, l_Operate, l_ComputerName, l_Flag,"
+                    " l_Date is not null from TA_Log"),
+              Lines(c.lines, Row(3, "执行查询采购明细查询操作", "前台一", 1, "t")))
+        << c.what;
+  }
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
 TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
   // Sales orders (52, rows 53) of the sales deliveries (54, rows 55: product 230, quantity 236).
   accountSet_.Exec("insert into ta_52 (l_billid, l_date) values (1, '2024-02-01')");
