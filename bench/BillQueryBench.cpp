@@ -13,6 +13,7 @@
 #include <QDate>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
 
-  // Every line: the model's pages against the one statement, side by side.
+  // Every line: the model's calls against the one statement, side by side.
   const int rounds = bills >= 1000000 ? 2 : 3;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
@@ -206,15 +208,51 @@ int main(int argc, char** argv) {
   const double all = bench::Median(models), rawAll = bench::Median(raws);
   const client::query::BillList& list = window.List();
   if (list.LineCount() != lines) Fail("the model and the raw statement read different lines");
+  const int calls = list.Calls();
   keptBytes = static_cast<long long>(list.HeldBytes());
   for (int row = list.FixedRows(); row < list.Rows(); ++row)
     for (int col = 0; col < list.Cols(); ++col) shownBytes += list.Text(row, col).size();
+
+  // The service's calls alone, as the model makes them (the first screen, then every line that
+  // follows); and the model laying out the same answers once more, without the calls.
+  std::vector<Variant> answers;
+  const auto serviceCalls = [&] {
+    answers.clear();
+    auto bills = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+    std::string after;
+    for (const int asked : {screen, client::query::BillList::kEveryLine}) {
+      answers.push_back(bills->FillDataPage("2023-01-01", "2024-12-31", "", 0, 0, 55, "",
+                                            window.Columns().headIds, window.Columns().gridIds,
+                                            after, asked));
+      const auto grid = PackedGrid::FromVariant(answers.back());
+      if (!grid || grid->Rows() < asked) return;
+      after = grid->CellString(grid->Rows() - 1, grid->Columns() - 1);
+    }
+  };
+  std::vector<double> services, layouts;
+  for (int round = 0; round < rounds; ++round) {
+    services.push_back(bench::MillisOf(serviceCalls));
+    window.BuildGrid();
+    size_t next = 0;
+    layouts.push_back(bench::MillisOf([&] {
+      window.List().Start(
+          kFirstDay, kFirstDay.addDays(kDays - 1),
+          [&](const std::string&, int) -> std::optional<Variant> { return answers.at(next++); });
+      window.List().FetchMore(screen);
+      window.List().FetchAll();
+    }));
+    if (window.List().LineCount() != lines) Fail("the answers laid out again are not every line");
+  }
   std::printf("every line of the period (%lld lines, %s):\n", static_cast<long long>(lines),
               Scans(raw, kWhole).c_str());
   std::printf(
       "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
       " ratio %.2f (target at most 1.5)\n",
-      all, list.Calls(), rawAll, rounds, all / rawAll);
+      all, calls, rawAll, rounds, all / rawAll);
+  std::printf(
+      "  of the model's: the service's calls alone %.0f ms, laying out their answers %.0f ms"
+      " (medians of %d)\n",
+      bench::Median(services), bench::Median(layouts), rounds);
   std::printf(
       "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
       " %.2fx (target at most 2); peak resident %.1f MB\n",

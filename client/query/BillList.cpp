@@ -94,25 +94,24 @@ int BillList::FetchMore(int rows) {
 }
 
 void BillList::FetchAll() {
-  while (!complete_ && FetchPage(kLargestPage)) {
-  }
+  if (!complete_) FetchPage(kEveryLine);
 }
 
 bool BillList::FetchPage(int wanted) {
-  const int lines = std::clamp(wanted, 1, kLargestPage);
+  const int lines = wanted == kEveryLine ? kEveryLine : std::clamp(wanted, 1, kLargestPage);
   ++calls_;
   const std::optional<Variant> answer = fetch_(after_, lines);
   int got = 0;
   std::string place;
   if (answer && answer->isString()) place = AddAnswer(*answer, got);
-  if (!answer || !answer->isString() || (got == lines && place.empty())) {
+  if (!answer || !answer->isString() || (lines != kEveryLine && got == lines && place.empty())) {
     // A failed call ends the run: what came before it stays, and no totals are made up.
     failed_ = true;
     complete_ = true;
     return false;
   }
   after_ = std::move(place);
-  if (got < lines) Finish();
+  if (lines == kEveryLine || got < lines) Finish();
   return true;
 }
 

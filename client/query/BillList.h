@@ -31,11 +31,15 @@ namespace koval::client::query {
 class BillList : public GridRows {
  public:
   static constexpr int kRowValueLists = 30;
-  // The most lines one call asks for.
+  // The most lines one call asks for while the grid is scrolled.
   static constexpr int kLargestPage = 20000;
+  // What a call asks for when every line is wanted: all that follow, in one statement, which the
+  // database plans for the whole rest instead of reading it in steps by index.
+  static constexpr int kEveryLine = 0;
 
   // The answer (IQueryBill::FillDataPage) for at most `lines` lines after the line `after`
-  // names (empty: from the first); nullopt when the call did not complete.
+  // names (empty: from the first), or for all of them (kEveryLine); nullopt when the call did not
+  // complete.
   using PageFetch = std::function<std::optional<Variant>(const std::string& after, int lines)>;
 
   // The grid as built for the columns: the heading rows of `layout` (LayOutBillQueryGrid) and

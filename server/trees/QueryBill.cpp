@@ -221,8 +221,8 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
       << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
       << s.Bind(place[4]) << "::tid))";
   }
-  s << " order by " << kPageHead << ", " << kPageLine << " limit "
-    << s.Bind(std::max<int32_t>(lines, 1));
+  s << " order by " << kPageHead << ", " << kPageLine;
+  if (lines > 0) s << " limit " << s.Bind(lines);
   db::Recordset rs = s.Run(db);
   if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + kPlaceParts)) != stamp)
     return false;

@@ -189,9 +189,10 @@ TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
       (Lines{"columns 9", "1|2024-02-01|0|0|绿茶|4.00000000|121|0|0"}));
 }
 
-// Pages strung together are the whole answer, whatever their size: also where a page ends inside
-// a bill, between lines that tie in the order (one line number twice), on lines without a line
-// number, bills without a serial of their date (first) and a bill dated later in the same day.
+// Pages strung together are the whole answer, whatever their size (0: every line that follows):
+// also where a page ends inside a bill, between lines that tie in the order (one line number
+// twice), on lines without a line number, bills without a serial of their date (first) and a bill
+// dated later in the same day.
 TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
   Bill(6, "2024-02-03 10:30", 0, 0, "王五", 8, {});
   Bill(7, "2024-02-03", 0, 0, "王五", 8, {});
@@ -212,7 +213,7 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
     const Lines whole = GridLines(Queries()->FillData("2024-02-01", "2024-02-29", c.recorder, 0, 0,
                                                       kPurchaseRows, c.filter, "1", "88,72"));
     ASSERT_GT(whole.size(), 2u) << c.why;
-    for (int size : {1, 2, 3, 100}) {
+    for (int size : {1, 2, 3, 100, 0}) {
       Lines strung{whole.front()};
       std::string after;
       for (int calls = 0; calls < 20; ++calls) {
@@ -227,7 +228,7 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
           EXPECT_EQ(bar + 1 == page[r].size(), r + 1 < page.size()) << page[r];
           after = page[r].substr(bar + 1);
         }
-        if (static_cast<int>(page.size()) - 1 < size) break;
+        if (size == 0 || static_cast<int>(page.size()) - 1 < size) break;
       }
       EXPECT_EQ(strung, whole) << c.why << ", pages of " << size;
     }
