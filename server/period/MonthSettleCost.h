@@ -10,6 +10,8 @@
 // and the amounts the production and repricing steps compute are kept as they are. A count whose
 // magnitude is at most 0.00000001 is no stock: no unit cost is computed from it.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,6 +99,8 @@ class CostRun {
   std::vector<Entry> ReadEntries(std::string_view sql);
   void AppendTransfers(std::vector<Entry>& entries);
   Roles ReadRoles(int32_t table, Group group);
+  // The fields of the detail table that carry a costing role, in field order: field id and role.
+  const std::vector<std::pair<int32_t, int32_t>>& FieldRoles(int32_t table);
   int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
   int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
 
@@ -109,12 +113,18 @@ class CostRun {
                        int32_t headWarehouse);
   // The month's movements: a work table of the month's transaction, made at its first use.
   const char* Movements();
+  // Whether the detail table has rows in the month, asked once a run. The writing steps pass a
+  // table without any over: their statements would scan it to change nothing, and a set has
+  // scores of such tables.
+  bool MonthHasRows(int32_t table);
   SlotNames Names(const Entry& entry, const Roles& roles) const;
 
   db::Connection& db_;
   CostingMode mode_;
   CostMonth month_;
   bool movementsMade_ = false;
+  std::map<int32_t, bool> tablesWithRows_;
+  std::optional<std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>>> fieldRoles_;
 };
 
 }  // namespace koval::period
