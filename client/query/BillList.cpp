@@ -123,14 +123,15 @@ std::string BillList::AddAnswer(const Variant& answer, int& lines) {
   const int N = rows->Columns() - 1;
   const int C = Cols();
   hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
-  std::vector<std::string> cells;
+  // The cells' texts are written over from line to line: a line costs no allocation of its own.
+  std::vector<std::string> cells(C);
   for (int r = 0; r < rows->Rows(); ++r) {
-    cells.assign(C, std::string());
+    for (std::string& cell : cells) cell.clear();
     const std::string_view mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
     const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
-    if (C > 0) cells[0] = " " + rows->CellString(r, 1) + " " + std::string(mark);
+    if (C > 0) cells[0].append(" ").append(rows->Cell(r, 1)).append(" ").append(mark);
     if (C > 1) cells[1] = std::to_string(billId);
-    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2] = rows->CellString(r, c);
+    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2].assign(rows->Cell(r, c));
     for (int n = 0; n < hiddenPerLine_; ++n)
       hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
     const uint32_t colour =

@@ -27,7 +27,8 @@ class IQueryBill {
   // As FillData, a page at a time: at most Lines lines, those that follow the line After names
   // in FillData's order (empty: from the first); Lines 0 (or less) asks for every line that
   // follows. The answer has one more column, the place of its last line, filled on the last row
-  // only: the After of the next page. Fewer lines than Lines: the period has no more.
+  // only: the After of the next page (empty when every line was asked for). Fewer lines than
+  // Lines: the period has no more.
   virtual Variant FillDataPage(const std::string& BTime, const std::string& ETime,
                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
                                const std::string& HeadFilter, const std::string& HeadeID,

@@ -209,8 +209,12 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
       << server::OperationLogInsert(*logged, [&](db::Param value) { return s.Bind(value); })
       << ") ";
   const int columns = AppendLineColumns(s, lists, false);
-  s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, " << kPageLine
-    << ", " << server::kDefinitionStampSql;
+  // Every line that follows leaves no page after it: its place is not read.
+  const int placeParts = lines > 0 ? kPlaceParts : 0;
+  if (placeParts)
+    s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
+      << kPageLine;
+  s << ", " << server::kDefinitionStampSql;
   AppendBillsOf(s, range);
   if (!text::Trim(after).empty()) {
     const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
@@ -224,7 +228,7 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
   s << " order by " << kPageHead << ", " << kPageLine;
   if (lines > 0) s << " limit " << s.Bind(lines);
   db::Recordset rs = s.Run(db);
-  if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + kPlaceParts)) != stamp)
+  if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + placeParts)) != stamp)
     return false;
   PackedGridWriter writer(columns + 1);
   const int total = rs.RowCount();
@@ -234,7 +238,7 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
       writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
     std::string place;
     if (row + 1 == total)
-      for (int c = columns; c < columns + kPlaceParts; ++c)
+      for (int c = columns; c < columns + placeParts; ++c)
         place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
     writer.AddCell(place);
   }

@@ -224,8 +224,8 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
         for (size_t r = 1; r < page.size(); ++r) {
           const size_t bar = page[r].rfind('|');
           strung.push_back(page[r].substr(0, bar));
-          // The place is given on the last line only.
-          EXPECT_EQ(bar + 1 == page[r].size(), r + 1 < page.size()) << page[r];
+          // The place is given on the last line only, and not where no page follows.
+          EXPECT_EQ(bar + 1 == page[r].size(), size == 0 || r + 1 < page.size()) << page[r];
           after = page[r].substr(bar + 1);
         }
         if (size == 0 || static_cast<int>(page.size()) - 1 < size) break;
