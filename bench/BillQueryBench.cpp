@@ -206,6 +206,9 @@ int main(int argc, char** argv) {
     raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
   }
   const double all = bench::Median(models), rawAll = bench::Median(raws);
+  // The peak of the model's and the raw statement's runs, before the breakdown below holds
+  // answers of its own.
+  const long long peak = bench::PeakResidentBytes();
   const client::query::BillList& list = window.List();
   if (list.LineCount() != lines) Fail("the model and the raw statement read different lines");
   const int calls = list.Calls();
@@ -257,7 +260,7 @@ int main(int argc, char** argv) {
       "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
       " %.2fx (target at most 2); peak resident %.1f MB\n",
       held / 1e6, keptBytes / 1e6, shownBytes / 1e6, static_cast<double>(held) / shownBytes,
-      bench::PeakResidentBytes() / 1e6);
+      peak / 1e6);
   bench::Figure("every-line.model", all, "ms");
   bench::Figure("every-line.raw", rawAll, "ms");
   bench::Figure("every-line.held", held / 1e6, "MB");

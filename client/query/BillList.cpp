@@ -100,11 +100,12 @@ void BillList::FetchAll() {
 bool BillList::FetchPage(int wanted) {
   const int lines = wanted == kEveryLine ? kEveryLine : std::clamp(wanted, 1, kLargestPage);
   ++calls_;
-  const std::optional<Variant> answer = fetch_(after_, lines);
+  std::optional<Variant> answer = fetch_(after_, lines);
+  const bool read = answer && answer->isString();
   int got = 0;
   std::string place;
-  if (answer && answer->isString()) place = AddAnswer(*answer, got);
-  if (!answer || !answer->isString() || (lines != kEveryLine && got == lines && place.empty())) {
+  if (read) place = AddAnswer(std::move(*answer), got);
+  if (!read || (lines != kEveryLine && got == lines && place.empty())) {
     // A failed call ends the run: what came before it stays, and no totals are made up.
     failed_ = true;
     complete_ = true;
@@ -115,8 +116,8 @@ bool BillList::FetchPage(int wanted) {
   return true;
 }
 
-std::string BillList::AddAnswer(const Variant& answer, int& lines) {
-  auto rows = PackedGrid::FromVariant(answer);
+std::string BillList::AddAnswer(Variant&& answer, int& lines) {
+  auto rows = PackedGrid::FromVariant(std::move(answer));
   lines = 0;
   if (!rows || rows->Columns() < 1) return {};
   // The last column is the page's place; the others are FillData's.

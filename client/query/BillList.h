@@ -108,7 +108,7 @@ class BillList : public GridRows {
   int FirstDataRow() const { return layout_.FixedRows(); }
   bool FetchPage(int wanted);
   // Answers the place of the answer's last line (its last column), empty when it has none.
-  std::string AddAnswer(const Variant& answer, int& lines);
+  std::string AddAnswer(Variant&& answer, int& lines);
   void AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour);
   void Finish();
 

@@ -242,6 +242,8 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
         place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
     writer.AddCell(place);
   }
+  // The rows go before the answer is made: a period of a million lines holds them both else.
+  rs.Close();
   answer = writer.Finish();
   return true;
 }
