@@ -279,6 +279,7 @@ void CostRun::RecordReceipts() {
       "   and coalesce(l_FliedProperty, 0) in (1, -1)"
       " order by l_id");
   for (const Entry& entry : entries) {
+    if (!MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::Inbound);
     const std::string amount = "a." + Column(roles.amount);
     if (roles.warehouse != 0) {
@@ -329,6 +330,8 @@ void CostRun::CostIssues() {
       " order by l_id");
   AppendTransfers(entries);
   for (const Entry& entry : entries) {
+    // Per warehouse, a table without a warehouse is refused whether the month has rows or not.
+    if (mode_ == CostingMode::PerProduct && !MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::Outbound);
     if (roles.warehouse != 0) {
       WriteCost(entry, roles, "l_cb", kRowWarehouse, false);
@@ -354,6 +357,7 @@ void CostRun::ValueCostedTables(bool withTransfers) {
       " order by l_id");
   if (withTransfers) AppendTransfers(entries);
   for (const Entry& entry : entries) {
+    if (!MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::CostValued);
     const std::string amount = Column(roles.amount);
     if (roles.warehouse != 0) {

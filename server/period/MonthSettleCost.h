@@ -113,9 +113,9 @@ class CostRun {
                        int32_t headWarehouse);
   // The month's movements: a work table of the month's transaction, made at its first use.
   const char* Movements();
-  // Whether the detail table has rows in the month, asked once a run. The writing steps pass a
-  // table without any over: their statements would scan it to change nothing, and a set has
-  // scores of such tables.
+  // Whether the detail table has rows in the month, asked once a run. The steps pass a table
+  // without any over, its reads too: their statements would scan it to change nothing, and a set
+  // has scores of such tables.
   bool MonthHasRows(int32_t table);
   SlotNames Names(const Entry& entry, const Roles& roles) const;
 
