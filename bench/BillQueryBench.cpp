@@ -2,8 +2,8 @@
 // by one set-based statement into the delivered account set), through the window's model
 // against the raw SQL of the same query, side by side in alternating rounds:
 //   - the first screen: the model's query command (the right, the waiting program, the first
-//     page of lines laid out, the operation log) against the raw statement reading the same
-//     first lines by the same indexes (the plan of both is printed);
+//     page of lines laid out with the operation log's line) against the raw statement reading
+//     the same first lines by the same indexes (the plan of both is printed);
 //   - the totals row the window asks for once the first screen shows: the model's call for the
 //     whole period's totals against the raw statement reading them in one pass;
 //   - every line of the period: the model fetching page after page against one raw statement of
@@ -15,6 +15,7 @@
 #include <QDate>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/WaitingProgram.h"
+#include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
@@ -195,9 +197,10 @@ int main(int argc, char** argv) {
       "the totals row after the first screen (%zu columns, %s):\n  window model %.2f ms with its"
       " first screen, raw statement %.2f ms (medians of %d rounds in turn)\n",
       totalled.size(), Scans(raw, totals).c_str(), modelTotals, rawTotals, totalRounds);
-  // What the query command is made of besides the first page: the service's page alone; the
-  // waiting program started, left running while a page is read, and ended, beyond that time;
-  // and the operation log written.
+  // What the query command is made of: the service's page alone; the waiting program around a
+  // page's time, beyond that time (it comes up only once a call has run for a moment); and the
+  // operation log written in a call of its own, which the command no longer makes (the first
+  // page's statement writes the line).
   const double service = bench::Median([&] {
     std::vector<double> times;
     for (int round = 0; round < 15; ++round)
@@ -216,15 +219,15 @@ int main(int argc, char** argv) {
       },
       [] { client::theApp.WriteOperationLog("执行查询销售明细查询操作", 1); });
   std::printf(
-      "  of the model's: the waiting program %.2f ms, the operation log %.2f ms; the service's"
-      " page alone %.2f ms (medians of 15)\n",
-      waiting - service, logged, service);
+      "  the service's page alone %.2f ms; the waiting program around it %.2f ms; the operation"
+      " log in a call of its own, no longer made, %.2f ms (medians of 15)\n",
+      service, waiting - service, logged);
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
   bench::Figure("totals.model", modelTotals, "ms");
   bench::Figure("totals.raw", rawTotals, "ms");
 
-  // Every line: the model's pages against the one statement, side by side.
+  // Every line: the model's calls against the one statement, side by side.
   const int rounds = bills >= 1000000 ? 2 : 3;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
@@ -240,22 +243,62 @@ int main(int argc, char** argv) {
     raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
   }
   const double all = bench::Median(models), rawAll = bench::Median(raws);
+  // The peak of the model's and the raw statement's runs, before the breakdown below holds
+  // answers of its own.
+  const long long peak = bench::PeakResidentBytes();
   const client::query::BillList& list = window.List();
   if (list.LineCount() != lines) Fail("the model and the raw statement read different lines");
+  const int calls = list.Calls();
   keptBytes = static_cast<long long>(list.HeldBytes());
   for (int row = list.FixedRows(); row < list.Rows(); ++row)
     for (int col = 0; col < list.Cols(); ++col) shownBytes += list.Text(row, col).size();
+
+  // The service's calls alone, as the model makes them (the first screen, then every line that
+  // follows); and the model laying out the same answers once more, without the calls.
+  std::vector<Variant> answers;
+  const auto serviceCalls = [&] {
+    answers.clear();
+    auto bills = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
+    std::string after;
+    for (const int asked : {screen, client::query::BillList::kEveryLine}) {
+      answers.push_back(bills->FillDataPage("2023-01-01", "2024-12-31", "", 0, 0, 55, "",
+                                            window.Columns().headIds, window.Columns().gridIds,
+                                            after, asked));
+      const auto grid = PackedGrid::FromVariant(answers.back());
+      if (!grid || grid->Rows() < asked) return;
+      after = grid->CellString(grid->Rows() - 1, grid->Columns() - 1);
+    }
+  };
+  std::vector<double> services, layouts;
+  for (int round = 0; round < rounds; ++round) {
+    services.push_back(bench::MillisOf(serviceCalls));
+    window.BuildGrid();
+    size_t next = 0;
+    layouts.push_back(bench::MillisOf([&] {
+      window.List().Start(
+          kFirstDay, kFirstDay.addDays(kDays - 1),
+          [&](const std::string&, int) -> std::optional<Variant> { return answers.at(next++); },
+          {});
+      window.List().FetchMore(screen);
+      window.List().FetchAll();
+    }));
+    if (window.List().LineCount() != lines) Fail("the answers laid out again are not every line");
+  }
   std::printf("every line of the period (%lld lines, %s):\n", static_cast<long long>(lines),
               Scans(raw, kWhole).c_str());
   std::printf(
       "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
       " ratio %.2f (target at most 1.5)\n",
-      all, list.Calls(), rawAll, rounds, all / rawAll);
+      all, calls, rawAll, rounds, all / rawAll);
+  std::printf(
+      "  of the model's: the service's calls alone %.0f ms, laying out their answers %.0f ms"
+      " (medians of %d)\n",
+      bench::Median(services), bench::Median(layouts), rounds);
   std::printf(
       "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
       " %.2fx (target at most 2); peak resident %.1f MB\n",
       held / 1e6, keptBytes / 1e6, shownBytes / 1e6, static_cast<double>(held) / shownBytes,
-      bench::PeakResidentBytes() / 1e6);
+      peak / 1e6);
   bench::Figure("every-line.model", all, "ms");
   bench::Figure("every-line.raw", rawAll, "ms");
   bench::Figure("every-line.held", held / 1e6, "MB");

@@ -38,6 +38,21 @@ std::string RealText(double value) {
 }  // namespace
 
 std::string DateText(const db::DateTime& date) {
+  // printf's "%4d-%02d-%02d", by hand for the dates of every day (a line of a query has one).
+  if (date.year >= 1000 && date.year <= 9999 && date.month >= 0 && date.month <= 99 &&
+      date.day >= 0 && date.day <= 99) {
+    char text[10];
+    const auto digits = [&text](int at, int value, int count) {
+      for (int i = count - 1; i >= 0; --i, value /= 10)
+        text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    digits(0, date.year, 4);
+    text[4] = '-';
+    digits(5, date.month, 2);
+    text[7] = '-';
+    digits(8, date.day, 2);
+    return std::string(text, sizeof text);
+  }
   return Format("%4d-%02d-%02d", date.year, date.month, date.day);
 }
 

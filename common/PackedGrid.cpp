@@ -90,6 +90,11 @@ std::optional<PackedGrid> PackedGrid::FromVariant(const Variant& answer) {
   return Parse(answer.str());
 }
 
+std::optional<PackedGrid> PackedGrid::FromVariant(Variant&& answer) {
+  if (!answer.isString()) return std::nullopt;
+  return Parse(std::move(answer).TakeStr());
+}
+
 std::string_view PackedGrid::Cell(int row, int column) const {
   if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
   size_t entry = 8 + 8 * (static_cast<size_t>(row) * columns_ + column);

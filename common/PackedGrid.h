@@ -39,6 +39,8 @@ class PackedGrid {
   static std::optional<PackedGrid> Parse(std::string bytes);
   // nullopt also when the Variant is not a string (an empty answer of a failed reader).
   static std::optional<PackedGrid> FromVariant(const Variant& answer);
+  // The same, taking the answer's bytes instead of copying them.
+  static std::optional<PackedGrid> FromVariant(Variant&& answer);
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

@@ -131,7 +131,7 @@ std::optional<AllAuditModel::Tally> AllAuditModel::Counts(int32_t tableId, const
   if (!bills) return std::nullopt;
   const std::string login = session_.LoginDate();
   // A batch may take a while, or wait a few seconds for bills another workstation holds.
-  const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
+  const WaitingProgram waiting(session_.SoftPath(), "审核单据");
   auto answer = server_.Ask(bills, [&](IBillTable& b) {
     return audit
                ? b.AllAudit(tableId, first, last, low, high, makerText, session_.UserName(), login)

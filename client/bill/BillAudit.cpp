@@ -78,7 +78,7 @@ int BillAudit::SetAudited() {
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   const std::string auditor = session_.UserName();
-  const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
+  const WaitingProgram waiting(session_.SoftPath(), "审核单据");
   return window_.Server().Ask(bills,
                               [&](IBillTable& b) {
                                 return b.SetAid(window_.m_nTableID, window_.NumberShown(), auditor);
@@ -92,7 +92,7 @@ int BillAudit::ClearAudited() {
   if (!bills) return 0;
   std::optional<Variant> cleared;
   {
-    const WaitingIfLong waiting(session_.SoftPath(), "审核单据");
+    const WaitingProgram waiting(session_.SoftPath(), "审核单据");
     cleared = window_.Server().Ask(bills, [&](IBillTable& b) {
       return b.CanelAid(window_.m_nTableID, window_.NumberShown());
     });

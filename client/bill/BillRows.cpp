@@ -258,7 +258,7 @@ bool BillRows::RemoveStoredBill() {
   // transaction.
   std::optional<Variant> deleted;
   {
-    const WaitingIfLong waiting(session_.SoftPath(), "删除单据");
+    const WaitingProgram waiting(session_.SoftPath(), "删除单据");
     deleted = window_.Server().Ask(
         bills, [&](IBillTable& b) { return b.BillDel(window_.m_nTableID, window_.NumberShown()); });
   }

@@ -177,7 +177,7 @@ bool BillSaving::Store() {
   // seconds at most for a bill another workstation holds; the waiting window shows meanwhile.
   std::optional<int32_t> number;
   {
-    const WaitingIfLong waiting(session_.SoftPath(), "保存单据");
+    const WaitingProgram waiting(session_.SoftPath(), "保存单据");
     number = window_.Server().AskInt(bills, [&](IBillTable& b) {
       return b.SaveBillData(window_.m_nTableID, record.ToVariant(), grid, head,
                             severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);

@@ -99,25 +99,25 @@ int BillList::FetchMore(int rows) {
 }
 
 void BillList::FetchAll() {
-  while (!complete_ && FetchPage(kLargestPage)) {
-  }
+  if (!complete_) FetchPage(kEveryLine);
 }
 
 bool BillList::FetchPage(int wanted) {
-  const int lines = std::clamp(wanted, 1, kLargestPage);
+  const int lines = wanted == kEveryLine ? kEveryLine : std::clamp(wanted, 1, kLargestPage);
   ++calls_;
-  const std::optional<Variant> answer = fetch_(after_, lines);
+  std::optional<Variant> answer = fetch_(after_, lines);
+  const bool read = answer && answer->isString();
   int got = 0;
   std::string place;
-  if (answer && answer->isString()) place = AddAnswer(*answer, got);
-  if (!answer || !answer->isString() || (got == lines && place.empty())) {
+  if (read) place = AddAnswer(std::move(*answer), got);
+  if (!read || (lines != kEveryLine && got == lines && place.empty())) {
     // A failed call ends the run: what came before it stays, and no totals are made up.
     failed_ = true;
     complete_ = true;
     return false;
   }
   after_ = std::move(place);
-  if (got < lines)
+  if (lines == kEveryLine || got < lines)
     Finish();
   else if (runTotals_)
     LayTotals(runTotals_->first, runTotals_->second);
@@ -156,22 +156,23 @@ bool BillList::FetchTotals() {
   return true;
 }
 
-std::string BillList::AddAnswer(const Variant& answer, int& lines) {
-  auto rows = PackedGrid::FromVariant(answer);
+std::string BillList::AddAnswer(Variant&& answer, int& lines) {
+  auto rows = PackedGrid::FromVariant(std::move(answer));
   lines = 0;
   if (!rows || rows->Columns() < 1) return {};
   // The last column is the page's place; the others are FillData's.
   const int N = rows->Columns() - 1;
   const int C = Cols();
   hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
-  std::vector<std::string> cells;
+  // The cells' texts are written over from line to line: a line costs no allocation of its own.
+  std::vector<std::string> cells(C);
   for (int r = 0; r < rows->Rows(); ++r) {
-    cells.assign(C, std::string());
+    for (std::string& cell : cells) cell.clear();
     const std::string_view mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
     const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
-    if (C > 0) cells[0] = " " + rows->CellString(r, 1) + " " + std::string(mark);
+    if (C > 0) cells[0].append(" ").append(rows->Cell(r, 1)).append(" ").append(mark);
     if (C > 1) cells[1] = std::to_string(billId);
-    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2] = rows->CellString(r, c);
+    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2].assign(rows->Cell(r, c));
     for (int n = 0; n < hiddenPerLine_; ++n)
       hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
     const uint32_t colour =

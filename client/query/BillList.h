@@ -34,11 +34,15 @@ namespace koval::client::query {
 class BillList : public GridRows {
  public:
   static constexpr int kRowValueLists = 30;
-  // The most lines one call asks for.
+  // The most lines one call asks for while the grid is scrolled.
   static constexpr int kLargestPage = 20000;
+  // What a call asks for when every line is wanted: all that follow, in one statement, which the
+  // database plans for the whole rest instead of reading it in steps by index.
+  static constexpr int kEveryLine = 0;
 
   // The answer (IQueryBill::FillDataPage) for at most `lines` lines after the line `after`
-  // names (empty: from the first); nullopt when the call did not complete.
+  // names (empty: from the first), or for all of them (kEveryLine); nullopt when the call did not
+  // complete.
   using PageFetch = std::function<std::optional<Variant>(const std::string& after, int lines)>;
   // The answer (IQueryBill::FillDataTotals) for the run's answer columns `columns` (an integer
   // list text); nullopt when the call did not complete.
@@ -115,7 +119,7 @@ class BillList : public GridRows {
   int FirstDataRow() const { return layout_.FixedRows(); }
   bool FetchPage(int wanted);
   // Answers the place of the answer's last line (its last column), empty when it has none.
-  std::string AddAnswer(const Variant& answer, int& lines);
+  std::string AddAnswer(Variant&& answer, int& lines);
   void AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour);
   void Finish();
   // The totals row's texts from these sums and count, for its place after the lines so far.

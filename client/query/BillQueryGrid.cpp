@@ -27,8 +27,7 @@ int FirstDataRow(bool twoHeaderRows) {
 }  // namespace
 
 double CellNumber(std::string_view cell, bool separated) {
-  std::string text(cell);
-  if (separated) text = MyClass().RemoveCommas(text);
+  const std::string text = separated ? MyClass().RemoveCommas(cell) : std::string(cell);
   return std::atof(text.c_str());
 }
 

@@ -122,32 +122,42 @@ bool QueryBillModel::OnQuery() {
     Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
     return false;
   }
-  RunQuery();
+  const std::string operate = "执行查询" + m_strTitle + "操作";
+  const bool logged = RunQuery(session_.LogLineForServer(operate));
   summaryShown_ = false;
-  session_.WriteOperationLog("执行查询" + m_strTitle + "操作");
+  if (!logged) session_.WriteOperationLog(operate);
   return true;
 }
 
-void QueryBillModel::RunQuery() {
+bool QueryBillModel::RunQuery(const std::optional<OperationLogLine>& logged) {
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
-  StartRun();
+  auto written = std::make_shared<bool>(false);
+  StartRun(logged, written);
   list_.FetchMore(firstScreenRows);
+  return *written;
 }
 
-void QueryBillModel::StartRun() {
+void QueryBillModel::StartRun(const std::optional<OperationLogLine>& logged,
+                              std::shared_ptr<bool> written) {
   const std::string begin = DateText(m_dtStart), end = DateText(m_dtEnd);
   const std::string filter = HeadFilter();
   const int32_t firstBill = text::LeadingInt(m_strNumberFrom);
   const int32_t lastBill = text::LeadingInt(m_strNumberTo);
   // Every call of the run asks with the conditions the run started with.
   auto fetch = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
-                table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds](
-                   const std::string& after, int lines) -> std::optional<Variant> {
+                table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds,
+                logged, written](const std::string& after, int lines) -> std::optional<Variant> {
     auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
     if (!bills) return std::nullopt;
-    Variant answer = bills->FillDataPage(begin, end, recorder, firstBill, lastBill, table, filter,
-                                         headIds, gridIds, after, lines);
+    const bool logging = logged && after.empty() && !*written;
+    Variant answer = logging
+                         ? bills->FillFirstPage(begin, end, recorder, firstBill, lastBill, table,
+                                                filter, headIds, gridIds, lines, logged->operatorId,
+                                                logged->operate, logged->computerName)
+                         : bills->FillDataPage(begin, end, recorder, firstBill, lastBill, table,
+                                               filter, headIds, gridIds, after, lines);
     if (bills.Failed()) return std::nullopt;
+    if (logging) *written = true;
     return answer;
   };
   auto totals = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,

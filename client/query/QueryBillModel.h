@@ -7,6 +7,7 @@
 #include <QDate>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ class QueryBillModel {
   // The query command: the query right, the dates, the run, the operation log. False when it
   // was refused (the operator has been told why).
   bool OnQuery();
-  // The run: starts fetching the lines and fetches the first screen.
-  void RunQuery();
+  // The run: starts fetching the lines and fetches the first screen. The first page's call
+  // writes `logged` too; answers whether it did.
+  bool RunQuery(const std::optional<OperationLogLine>& logged = std::nullopt);
   // The whole run's totals row for a run longer than its first screen, which the window asks for
   // once that screen is shown; false when the call failed.
   bool FetchRunTotals();
@@ -154,7 +156,8 @@ class QueryBillModel {
   void ReadRights();
   Click BillCardOf(int32_t billId, BillCard& card) const;
   void LoadHeadFields();
-  void StartRun();
+  // The fetch of the run's pages; the first writes `logged`, and sets *written once it did.
+  void StartRun(const std::optional<OperationLogLine>& logged, std::shared_ptr<bool> written);
   bool FetchEverything();
   bool CanPrint(int preview, const char* action);
 

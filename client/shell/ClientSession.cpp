@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/shell/CTradedeskApp.h"
+#include "platform/system/ComputerName.h"
 
 namespace koval::client {
 
@@ -92,6 +93,12 @@ void AppSession::SetCopiedRows(const std::string& rows, const std::vector<std::s
 
 void AppSession::WriteOperationLog(const std::string& text) {
   theApp.WriteOperationLog(text, 1);
+}
+
+// As the client's own log writes it: only for a session of an operator.
+std::optional<OperationLogLine> AppSession::LogLineForServer(const std::string& text) const {
+  if (theApp.SessionProperty != 1) return std::nullopt;
+  return OperationLogLine{theApp.OperatorId(), text, sys::ComputerName().substr(0, 255)};
 }
 
 bool LocalSession::HoldsRight(int32_t rightId) const {

@@ -12,6 +12,13 @@
 
 namespace koval::client {
 
+// A line of the operation log that a server call writes with its own work: who did what, where.
+struct OperationLogLine {
+  int32_t operatorId = 0;
+  std::string operate;
+  std::string computerName;
+};
+
 // The account set's database server and the login the session holds for it.
 struct AccountSetServer {
   std::string server;
@@ -53,6 +60,12 @@ class ClientSession {
   virtual void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) = 0;
   // One line of the operation log (flag 1).
   virtual void WriteOperationLog(const std::string& text) = 0;
+  // The line for `text` (flag 1) for a server call to write along with its own work, so the
+  // command pays no call of its own for it; nothing where the session writes its lines itself,
+  // or writes none: the caller then calls WriteOperationLog.
+  virtual std::optional<OperationLogLine> LogLineForServer(const std::string& text) const {
+    return std::nullopt;
+  }
 
   // What the administration and master-data windows read.
   // The logged-in operator's id (kNoOperator without a session; 0 is the super user).
@@ -85,6 +98,7 @@ class AppSession : public ClientSession {
   std::vector<std::string> CopiedRowIds() const override;
   void SetCopiedRows(const std::string& rows, const std::vector<std::string>& ids) override;
   void WriteOperationLog(const std::string& text) override;
+  std::optional<OperationLogLine> LogLineForServer(const std::string& text) const override;
 
   // What the administration and master-data windows read.
   int32_t OperatorId() const override;

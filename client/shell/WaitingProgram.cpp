@@ -4,8 +4,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "client/shell/CTradedeskApp.h"
 
@@ -13,30 +19,131 @@ extern char** environ;
 
 namespace koval::client {
 
+struct WaitingProgram::Start {
+  std::mutex mutex;
+  std::string program;
+  std::string argument;
+  Clock::time_point due;
+  pid_t pid = -1;
+  bool ended = false;
+};
+
+namespace {
+
+using PendingStart = WaitingProgram::Start;
+
+std::atomic<int> startsSoFar{0};
+
+// Starts the waiting programs whose moment has come, on a thread of its own: the command they
+// wait for holds the thread that asked. The thread lasts as long as the process, and with it the
+// programs it started (a waiting program ends with the thread that started it).
+class WaitingStarter {
+ public:
+  static WaitingStarter& Get() {
+    static WaitingStarter starter;
+    return starter;
+  }
+
+  void Add(std::shared_ptr<PendingStart> start) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      pending_.push_back(std::move(start));
+    }
+    wake_.notify_one();
+  }
+
+  ~WaitingStarter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  WaitingStarter() = default;
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      if (pending_.empty()) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto first =
+          std::min_element(pending_.begin(), pending_.end(),
+                           [](const auto& a, const auto& b) { return a->due < b->due; });
+      if (WaitingProgram::Clock::now() < (*first)->due) {
+        wake_.wait_until(lock, (*first)->due);
+        continue;
+      }
+      std::shared_ptr<PendingStart> start = std::move(*first);
+      pending_.erase(first);
+      lock.unlock();
+      Launch(*start);
+      lock.lock();
+    }
+  }
+
+  // Under the start's own lock: one that ended meanwhile is never started, and an end that comes
+  // while it starts waits for the program, to end it.
+  static void Launch(PendingStart& start) {
+    std::lock_guard lock(start.mutex);
+    if (start.ended) return;
+    char* argv[] = {start.program.data(), start.argument.data(), nullptr};
+    pid_t pid = -1;
+    // Whether it could be started is not looked at: the work goes on without it.
+    if (posix_spawn(&pid, start.program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+    start.pid = pid;
+    ++startsSoFar;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::shared_ptr<PendingStart>> pending_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
 WaitingProgram::WaitingProgram(std::string_view text) : WaitingProgram(theApp.SoftPath, text) {}
 
-// Whether it could be started is not looked at: the work goes on without it.
 WaitingProgram::WaitingProgram(const std::string& installFolder, std::string_view text)
-    : pid_(Start(installFolder, text)) {}
+    : start_(std::make_shared<Start>()) {
+  start_->program = ProgramPath(installFolder);
+  start_->argument = "*" + std::string(text);
+  start_->due = Clock::now() + kShowAfter;
+  WaitingStarter::Get().Add(start_);
+}
 
 WaitingProgram::~WaitingProgram() {
   End();
 }
 
+bool WaitingProgram::started() const {
+  return pid() > 0;
+}
+
+pid_t WaitingProgram::pid() const {
+  std::lock_guard endLock(endMutex_);
+  if (!start_) return -1;
+  std::lock_guard lock(start_->mutex);
+  return start_->pid;
+}
+
 void WaitingProgram::End() {
-  std::lock_guard lock(endMutex_);
-  Stop(std::exchange(pid_, -1));
-}
-
-pid_t WaitingProgram::Start(const std::string& installFolder, std::string_view text) {
-  std::string program = ProgramPath(installFolder);
-  std::string argument = "*" + std::string(text);
-  char* argv[] = {program.data(), argument.data(), nullptr};
+  std::lock_guard endLock(endMutex_);
+  if (!start_) return;
   pid_t pid = -1;
-  return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
-}
-
-void WaitingProgram::Stop(pid_t pid) {
+  {
+    std::lock_guard lock(start_->mutex);
+    start_->ended = true;
+    pid = std::exchange(start_->pid, -1);
+  }
+  start_.reset();
   if (pid <= 0) return;
   // Ended outright, as the original terminated it, and reaped so no zombie stays behind.
   kill(pid, SIGKILL);
@@ -45,28 +152,8 @@ void WaitingProgram::Stop(pid_t pid) {
   }
 }
 
-WaitingIfLong::WaitingIfLong(std::string installFolder, std::string text,
-                             std::chrono::milliseconds after)
-    : starter_([this, folder = std::move(installFolder), text = std::move(text), after] {
-        std::unique_lock lock(mutex_);
-        if (ended_.wait_for(lock, after, [this] { return ending_; })) return;
-        pid_ = WaitingProgram::Start(folder, text);
-      }) {}
-
-WaitingIfLong::~WaitingIfLong() {
-  End();
-}
-
-void WaitingIfLong::End() {
-  std::lock_guard endLock(endMutex_);
-  {
-    std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  ended_.notify_all();
-  if (starter_.joinable()) starter_.join();
-  std::lock_guard lock(mutex_);
-  WaitingProgram::Stop(std::exchange(pid_, -1));
+int WaitingProgram::Starts() {
+  return startsSoFar;
 }
 
 std::string WaitingProgram::ProgramPath(const std::string& installFolder) {

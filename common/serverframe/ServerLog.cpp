@@ -13,15 +13,6 @@
 namespace koval::server {
 namespace {
 
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
 // A line of the log holds one failure: breaks and tabs in the text become blanks.
 std::string OneLine(std::string_view text) {
   std::string line(text);
@@ -43,13 +34,23 @@ bool Append(const std::filesystem::path& file, const std::string& line) {
 
 }  // namespace
 
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 std::filesystem::path ServerLogPath(const std::filesystem::path& installFolder) {
   return installFolder / "Pelmarix" / "Log" / "server.log";
 }
 
 void LogServerError(std::string_view database, const db::Error& error) {
-  const std::string line = Now() + "\t" + sys::ComputerName() + "\t" + std::string(database) +
-                           "\t" + error.sqlState() + "\t" + OneLine(error.what()) + "\n";
+  const std::string line = LocalTimeText() + "\t" + sys::ComputerName() + "\t" +
+                           std::string(database) + "\t" + error.sqlState() + "\t" +
+                           OneLine(error.what()) + "\n";
   ConnectData helper;
   helper.GetInstallPath();
   if (!helper.InstallPath().empty() && Append(ServerLogPath(helper.InstallPath()), line)) return;

@@ -5,6 +5,7 @@
 // the database, the SQLSTATE and the text. Without an install folder the line goes to standard
 // error.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/db/Error.h"
@@ -12,6 +13,10 @@
 namespace koval::server {
 
 void LogServerError(std::string_view database, const db::Error& error);
+
+// The workstation's local time to the second ("YYYY-MM-DD hh:mm:ss"), as the logs stamp their
+// lines.
+std::string LocalTimeText();
 
 // The log file of an install folder.
 std::filesystem::path ServerLogPath(const std::filesystem::path& installFolder);

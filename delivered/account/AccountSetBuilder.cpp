@@ -9,6 +9,7 @@
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/DeliveredQueries.h"
 #include "server/billset/ProfileRows.h"
@@ -130,6 +131,8 @@ void AccountSetBuilder::Build() {
   CreateTilter();
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
+  // Last: the definitions above are written before their writes change it.
+  server::MakeDefinitionStamp(db_, server::FirstStamp::NewSet);
 }
 
 void AccountSetBuilder::SeedDefinitions() {

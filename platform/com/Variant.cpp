@@ -57,6 +57,14 @@ const std::string& Variant::str() const {
   return empty;
 }
 
+std::string Variant::TakeStr() && {
+  std::string taken;
+  if (auto* t = std::get_if<TextValue>(&value_)) taken = std::move(t->value);
+  if (auto* b = std::get_if<BytesValue>(&value_)) taken = std::move(b->value);
+  value_ = std::monostate();
+  return taken;
+}
+
 const std::vector<int32_t>& Variant::intList() const {
   static const std::vector<int32_t> empty;
   auto* list = std::get_if<std::vector<int32_t>>(&value_);

@@ -38,6 +38,9 @@ class Variant {
   double asDouble() const;
   // The text or the raw bytes of a string VARIANT.
   const std::string& str() const;
+  // The same, taken out of the Variant (which is left empty): a large answer read once is not
+  // copied.
+  std::string TakeStr() &&;
   const std::vector<int32_t>& intList() const;
   const std::vector<uint8_t>& byteArray() const;
 

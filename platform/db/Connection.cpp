@@ -78,6 +78,10 @@ const std::string& Connection::DefaultDatabase() const {
   return session_ ? session_->database() : none;
 }
 
+std::string Connection::Place() const {
+  return login_.endpoint.host + " " + login_.endpoint.port + " " + DefaultDatabase();
+}
+
 void Connection::RequireOpen() const {
   if (!session_) throw Error("对象关闭时，不允许操作。");
 }

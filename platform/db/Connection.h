@@ -41,6 +41,9 @@ class Connection {
   // Database names are kept in lower case, as the databases were created.
   void SetDefaultDatabase(std::string_view name);
   const std::string& DefaultDatabase() const;
+  // The server and database the connection is on ("host port database"): what a process keeps
+  // read from a database is kept under it.
+  std::string Place() const;
 
   // Statements without parameters may hold several commands; the last one's rows are answered.
   Recordset Execute(std::string_view sql, const Params& params = {},

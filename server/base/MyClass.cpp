@@ -1,5 +1,7 @@
 #include "server/base/MyClass.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,16 @@ namespace {
 
 constexpr double kZero = 1e-9;
 
-// The C library's text-to-number reading: leading blanks, then as much as makes a number.
+// The C library's text-to-number reading: leading blanks, then as much as makes a number. A
+// number's text is short: it is read from a copy on the stack.
 double ToNumber(std::string_view text) {
-  std::string s(text);
+  char buffer[64];
+  if (text.size() < sizeof buffer) {
+    std::copy(text.begin(), text.end(), buffer);
+    buffer[text.size()] = '\0';
+    return std::strtod(buffer, nullptr);
+  }
+  const std::string s(text);
   return std::strtod(s.c_str(), nullptr);
 }
 
@@ -29,8 +38,15 @@ std::string InsertSeparators(std::string text, size_t point) {
   return text;
 }
 
+// printf's "%15.*f" without its leading blanks; the conversion is printf's own, without the cost
+// of a format (a query of a million lines formats millions of amounts).
 std::string Fixed(double value, int decimals) {
   char buffer[400];
+  if (std::isfinite(value)) {
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error == std::errc()) return std::string(buffer, end);
+  }
   std::snprintf(buffer, sizeof buffer, "%15.*f", decimals, value);
   return std::string(text::TrimLeft(buffer));
 }
@@ -95,10 +111,8 @@ std::string MyClass::FormatWhole(std::string_view number) const {
 }
 
 std::string MyClass::RemoveCommas(std::string_view text) const {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != ',') out += c;
+  std::string out(text);
+  out.erase(std::remove(out.begin(), out.end(), ','), out.end());
   return out;
 }
 

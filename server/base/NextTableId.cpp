@@ -8,10 +8,24 @@
 
 namespace koval::server {
 
-void LockTableIds(db::Connection& db, std::string_view table) {
+namespace {
+
+constexpr std::string_view kLock = "select pg_advisory_xact_lock(hashtextextended($1, 0))";
+
+std::string LockKey(db::Connection& db, std::string_view table) {
   if (!db.InTransaction()) throw db::Error("取号须在事务中进行: " + std::string(table));
-  db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))",
-             {"koval.ids." + text::AsciiLower(table)});
+  return "koval.ids." + text::AsciiLower(table);
+}
+
+}  // namespace
+
+void LockTableIds(db::Connection& db, std::string_view table) {
+  db.Execute(kLock, {LockKey(db, table)});
+}
+
+DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table) {
+  static const std::string sql = std::string(kLock) + ", " + std::string(kDefinitionStampSql);
+  return StampOf(db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table)}).Fields(1));
 }
 
 namespace {

@@ -7,12 +7,17 @@
 #include <string_view>
 
 #include "platform/db/Connection.h"
+#include "server/base/DefinitionStamp.h"
 
 namespace koval::server {
 
 // Every writer of such ids of `table` takes this lock first. Throws db::Error outside a
 // transaction, where the lock would end with the statement.
 void LockTableIds(db::Connection& db, std::string_view table);
+
+// LockTableIds by a statement that also reads the definition stamp: a writer that keeps what it
+// read of the definitions learns from the lock it takes anyway whether that still stands.
+DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table);
 
 // LockTableIds, then the largest l_id of the table plus one (1 for an empty table). Of the
 // definition table (ta_tablename) the ids a deleted definition held count as taken too: no

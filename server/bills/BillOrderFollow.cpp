@@ -89,6 +89,12 @@ std::optional<BillSource> SourceOfBills(db::Connection& db, int32_t billTable) {
                     .checked = rs.Fields(3).AsInt() == 1};
 }
 
+std::optional<BillSource> SourceOfBills(db::Connection& db, int32_t billTable,
+                                        server::DefinitionStamp stamp) {
+  static server::DefinitionCache<int32_t, std::optional<BillSource>> sources;
+  return *sources.Get(db, billTable, stamp, [&] { return SourceOfBills(db, billTable); });
+}
+
 std::vector<int32_t> OrdersNamedBy(db::Connection& db, int32_t billTable, int32_t bill) {
   std::vector<int32_t> orders;
   for (db::Recordset rs = db.Execute("select distinct l_ddbillid from " + Table(billTable + 1) +

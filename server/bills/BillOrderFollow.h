@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/bills/CreateDDFulfilment.h"
 
 namespace koval::fulfilment {
@@ -25,6 +26,9 @@ struct BillSource {
   bool checked = false;
 };
 std::optional<BillSource> SourceOfBills(db::Connection& db, int32_t billTable);
+// The same, kept between saves of the type while the definition stamp stands.
+std::optional<BillSource> SourceOfBills(db::Connection& db, int32_t billTable,
+                                        server::DefinitionStamp stamp);
 
 // The orders the stored rows of a bill name (l_ddbillid), each once, in number order.
 std::vector<int32_t> OrdersNamedBy(db::Connection& db, int32_t billTable, int32_t bill);

@@ -121,6 +121,7 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
   return server::frame::AnswerIfCompleted(
       writing,
       [&](db::Connection& db, Variant& answer) {
+        const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
         const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
         billtable::SaveSteps steps;
         steps.orderDate = false;
@@ -143,8 +144,8 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                         Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
                     {bill});
         };
-        answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData,
-                                                  OrderStrBillID, StrNumberID, steps));
+        answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData,
+                                                  HeadData, OrderStrBillID, StrNumberID, steps));
       },
       Variant::Int(0));
 }

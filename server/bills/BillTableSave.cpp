@@ -1,8 +1,10 @@
 // Saving a bill: its head row and body rows, written from the values the bill window sends. The
 // values are read out of HeadData and GridData and bound one by one; the columns come from the
-// bill type's definitions. Numbering a new bill, or removing the saved bill before it is written
-// again, happens in the save's one transaction under the table's id lock, so two workstations
-// never draw one number and a failed save leaves the saved bill as it was.
+// bill type's definitions, kept between saves while the definition stamp read with the type's id
+// lock stands. Numbering a new bill, or removing the saved bill before it is written again,
+// happens in the save's one transaction under that lock, so two workstations never draw one
+// number and a failed save leaves the saved bill as it was.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/ColumnRoom.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillOrderFollow.h"
 #include "server/bills/BillTable.h"
@@ -119,9 +122,10 @@ struct SaveLayout {
   ColumnKinds bodyKinds;
 };
 
-// One statement, which the server session keeps planned: a save's time is made of its round
-// trips and of the statements the server plans. A bill type whose head table does not exist is
-// refused here, before its values are counted against no fields.
+// One statement, which the server session keeps planned, and only when the definitions changed
+// since the last save of the type in this process: a save's time is made of its round trips and
+// of the statements the server plans. A bill type whose head table does not exist is refused
+// here, before its values are counted against no fields.
 SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
   static const std::string sql =
       "with o as (select " + billtable::DefinitionOwnerSql("$1::int") +
@@ -166,6 +170,11 @@ SaveLayout ReadLayout(db::Connection& db, int32_t tableID) {
   }
   if (layout.headKinds.empty()) throw db::Error("单据类型不存在: " + std::to_string(tableID));
   return layout;
+}
+
+server::DefinitionCache<int32_t, SaveLayout>& KeptLayouts() {
+  static server::DefinitionCache<int32_t, SaveLayout> layouts;
+  return layouts;
 }
 
 // The values of one row bound to their columns, each converted as the column's kind wants it;
@@ -299,23 +308,25 @@ std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveR
 
 }  // namespace
 
-int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, const Variant& para,
-                            const std::string& GridData, const std::string& HeadData,
-                            const std::string& StrBillID, const std::string& StrNumberID,
-                            const SaveSteps& steps) {
+server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tableID) {
+  return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID));
+}
+
+int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
+                            const Variant& para, const std::string& GridData,
+                            const std::string& HeadData, const std::string& StrBillID,
+                            const std::string& StrNumberID, const SaveSteps& steps) {
   const BillSaveRecord record = ReadRecord(para);
-  const SaveLayout layout = ReadLayout(db, tableID);
+  const std::shared_ptr<const SaveLayout> kept =
+      KeptLayouts().Get(db, tableID, stamp, [&] { return ReadLayout(db, tableID); });
+  const SaveLayout& layout = *kept;
   const BillDataRow head = ReadHead(HeadData, layout.head.size());
   const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
   RequireRecordDates(record, steps);
-  // Every value is looked at before anything is written or locked; the number is bound once drawn.
+  // Every value is looked at before anything is written; the number is bound once drawn.
   RowInsert headInsert = HeadInsert(tableID, 0, record, layout, head, steps);
   std::vector<RowInsert> rowInserts = RowInserts(tableID, 0, record, layout, rows, links, steps);
-  // Every save of the bill type waits for the one before it, so numbering and the removal and
-  // re-insert of a bill never interleave with another workstation's. Everything read above is
-  // read before the lock, so a save holds it only while it writes.
-  server::LockTableIds(db, server::DataTableName(tableID));
 
   const bool isNew = record.IsNew == 1;
   const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
@@ -340,8 +351,10 @@ Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std:
                                 const std::string& HeadData, const std::string& StrBillID,
                                 const std::string& StrNumberID) {
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
     billtable::SaveSteps steps;
-    const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
+    const std::optional<fulfilment::BillSource> source =
+        fulfilment::SourceOfBills(db, tableID, stamp);
     const BillSaveRecord record = ReadRecord(para);
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
@@ -353,12 +366,13 @@ Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std:
         fulfilment::FollowSave(c, *source, bill, orders);
       };
     }
-    db.Execute("savepoint bill_save");
     try {
-      answer = Variant::Int(billtable::SaveBill(db, tableID, para, GridData, HeadData, StrBillID,
-                                                StrNumberID, steps));
+      answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData, HeadData,
+                                                StrBillID, StrNumberID, steps));
     } catch (const fulfilment::OrderExceeded& exceeded) {
-      db.Execute("rollback to savepoint bill_save");
+      // Nothing of the save stays; the frame ends the empty transaction begun in its place.
+      db.RollbackTrans();
+      db.BeginTrans();
       answer = Variant::Int(-exceeded.row);
     }
   });

@@ -9,6 +9,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
+#include "server/base/DefinitionStamp.h"
 
 namespace koval::billtable {
 
@@ -28,10 +29,16 @@ struct SaveSteps {
   std::function<void(db::Connection&, int32_t bill)> afterRows;
 };
 
-// The save inside the caller's transaction: the bill's number, or 0 when a saved bill's number
-// is 0 or less (nothing is changed then). A malformed text or record throws db::Error.
-int32_t SaveBill(db::Connection& db, int32_t tableID, const Variant& para,
-                 const std::string& GridData, const std::string& HeadData,
+// The bill type's id lock, the first statement of every save: saves of one type wait for each
+// other, so numbering and the removal and re-insert of a bill never interleave with another
+// workstation's. Answers the definition stamp read with it.
+server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
+
+// The save inside the caller's transaction, under LockBillType's lock and with its stamp: the
+// bill's number, or 0 when a saved bill's number is 0 or less (nothing is changed then). A
+// malformed text or record throws db::Error.
+int32_t SaveBill(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
+                 const Variant& para, const std::string& GridData, const std::string& HeadData,
                  const std::string& StrBillID, const std::string& StrNumberID,
                  const SaveSteps& steps);
 

@@ -243,10 +243,10 @@ Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& 
         SettlementLock lock(db);
         period::CheckOrder(periods, SettledPeriods(db), host.startDate, period::Direction::Settle,
                            run.orderMessage);
+        const CostingMode mode = GetCostType();
         if (run.whole) db.BeginTrans();
         for (const Period& period : periods) {
           const CostMonth month = period::CostMonthOf(period, host.startDate);
-          const CostingMode mode = GetCostType();
           if (!run.whole) db.BeginTrans();
           // The opening period has no rows to reprice. In a whole run a failed
           // repricing fails the run like any other step.

@@ -98,17 +98,27 @@ const std::vector<int32_t>& CostRun::TransferTables() {
   return *transferTables_;
 }
 
+// The fields of every detail table that carry a role, read by one statement for the run.
+const std::vector<std::pair<int32_t, int32_t>>& CostRun::FieldRoles(int32_t table) {
+  if (!fieldRoles_) {
+    fieldRoles_.emplace();
+    for (db::Recordset rs =
+             db_.Execute("select l_tablenameid, l_id, l_FliedProperty from ta_tablestruct"
+                         " where l_FliedProperty > 0 order by l_tablenameid, l_number");
+         !rs.IsEOF(); rs.MoveNext())
+      (*fieldRoles_)[rs.Fields(0).AsInt()].emplace_back(rs.Fields(1).AsInt(), rs.Fields(2).AsInt());
+  }
+  static const std::vector<std::pair<int32_t, int32_t>> none;
+  const auto found = fieldRoles_->find(table);
+  return found == fieldRoles_->end() ? none : found->second;
+}
+
 // Where several fields carry one role, the last in field order wins. Receipts take their
 // warehouse from a receiving-warehouse field only; issues and cost-valued rows from either.
 CostRun::Roles CostRun::ReadRoles(int32_t table, Group group) {
   Roles roles;
-  for (db::Recordset rs =
-           db_.Execute("select l_id, l_FliedProperty from ta_tablestruct"
-                       " where l_tablenameid = $1 and l_FliedProperty > 0 order by l_number",
-                       {table});
-       !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t field = rs.Fields(0).AsInt();
-    switch (rs.Fields(1).AsInt()) {
+  for (const auto& [field, role] : FieldRoles(table)) {
+    switch (role) {
       case kProductRole:
         roles.product = field;
         break;
@@ -184,6 +194,8 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles,
     throw db::Error(server::DataTableName(entry.table) +
                     " 的单据没有仓库字段, 不能按仓库核算成本!");
 
+  if (!MonthHasRows(entry.table)) return;
+
   const bool byWarehouse = mode_ == CostingMode::PerWarehouse && !warehouse.empty();
   names.push_back({"averages", byWarehouse ? "cost_a"
                                            : "(select distinct on (l_CPID) l_CPID, l_dj"
@@ -219,6 +231,17 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles,
   db_.Execute(FillSlots(kWithout, names), MonthParams());
 }
 
+bool CostRun::MonthHasRows(int32_t table) {
+  const auto [known, added] = tablesWithRows_.try_emplace(table, false);
+  if (added)
+    known->second = db_.Execute("select exists (select 1 from " + Table(table) +
+                                    " where l_date >= $1::timestamp and l_date < $2::timestamp)",
+                                MonthParams())
+                        .Fields(0)
+                        .AsText() == "t";
+  return known->second;
+}
+
 // The month's movements are folded into its balance rows at its end and nothing else reads them:
 // they are kept in a work table of the transaction, which writes no log and leaves nothing to
 // delete, instead of in the cost table.
@@ -238,6 +261,7 @@ const char* CostRun::Movements() {
 // those sums and dates are read of them.
 void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                               int32_t headWarehouse) {
+  if (!MonthHasRows(entry.table)) return;
   SlotNames names = Names(entry, roles);
   names.push_back({"money", std::string(money)});
   const bool fromHead = headWarehouse != kRowWarehouse;
@@ -274,6 +298,7 @@ void CostRun::RecordReceipts() {
       "   and coalesce(l_FliedProperty, 0) in (1, -1)"
       " order by l_id");
   for (const Entry& entry : entries) {
+    if (!MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::Inbound);
     const std::string amount = "a." + Column(roles.amount);
     if (roles.warehouse != 0) {
@@ -354,6 +379,8 @@ void CostRun::CostIssues() {
       "   and coalesce(l_FliedProperty, 0) in (1, -1)"
       " order by l_id");
   for (const Entry& entry : entries) {
+    // Per warehouse, a table without a warehouse is refused whether the month has rows or not.
+    if (mode_ == CostingMode::PerProduct && !MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::Outbound);
     std::vector<std::string> targets{"l_cb"};
     if (roles.cost != 0) targets.push_back(Column(roles.cost));
@@ -380,6 +407,7 @@ void CostRun::ValueCostedTables() {
       " where l_type in (5, 12) and l_FliedProperty in (2, -2)"
       " order by l_id");
   for (const Entry& entry : entries) {
+    if (!MonthHasRows(entry.table)) continue;
     const Roles roles = ReadRoles(entry.table, Group::CostValued);
     const std::string amount = Column(roles.amount);
     if (roles.warehouse != 0) {

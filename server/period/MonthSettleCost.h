@@ -10,6 +10,7 @@
 // and the amounts the production and repricing steps compute are kept as they are. A count whose
 // magnitude is at most 0.00000001 is no stock: no unit cost is computed from it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,8 @@ class CostRun {
   // transfers left out, so a transfer does not change the average of the warehouse it leaves.
   void Averages(bool withoutTransferIssues);
   Roles ReadRoles(int32_t table, Group group);
+  // The fields of the detail table that carry a costing role, in field order: field id and role.
+  const std::vector<std::pair<int32_t, int32_t>>& FieldRoles(int32_t table);
   int32_t HeadWarehouse(int32_t head, std::string_view roleCondition);
   int32_t HeadWarehouseForIssue(int32_t head, int32_t sign);
 
@@ -122,6 +125,10 @@ class CostRun {
                        int32_t headWarehouse);
   // The month's movements: a work table of the month's transaction, made at its first use.
   const char* Movements();
+  // Whether the detail table has rows in the month, asked once a run. The steps pass a table
+  // without any over, its reads too: their statements would scan it to change nothing, and a set
+  // has scores of such tables.
+  bool MonthHasRows(int32_t table);
   SlotNames Names(const Entry& entry, const Roles& roles) const;
 
   db::Connection& db_;
@@ -129,6 +136,8 @@ class CostRun {
   CostMonth month_;
   bool movementsMade_ = false;
   std::optional<std::vector<int32_t>> transferTables_;
+  std::map<int32_t, bool> tablesWithRows_;
+  std::optional<std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>>> fieldRoles_;
 };
 
 }  // namespace koval::period

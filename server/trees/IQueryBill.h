@@ -25,8 +25,9 @@ class IQueryBill {
                            const std::string& HeadFilter, const std::string& HeadeID,
                            const std::string& GridID) = 0;
   // As FillData, a page at a time: at most Lines lines, those that follow the line After names
-  // in FillData's order (empty: from the first). The answer has one more column, the place of
-  // its last line, filled on the last row only: the After of the next page. Fewer lines than
+  // in FillData's order (empty: from the first); Lines 0 (or less) asks for every line that
+  // follows. The answer has one more column, the place of its last line, filled on the last row
+  // only: the After of the next page (empty when every line was asked for). Fewer lines than
   // Lines: the period has no more.
   virtual Variant FillDataPage(const std::string& BTime, const std::string& ETime,
                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
@@ -42,6 +43,14 @@ class IQueryBill {
                                  int32_t tableID, const std::string& HeadFilter,
                                  const std::string& HeadeID, const std::string& GridID,
                                  const std::string& Columns) = 0;
+  // FillDataPage's first page of a run, the line of the run in the operation log written by the
+  // same statement: operator OperatorID did Operate on computer ComputerName (flag 1, stamped
+  // with the workstation's time), as ILoc.AddToLog writes it. A call that fails writes no line.
+  virtual Variant FillFirstPage(const std::string& BTime, const std::string& ETime,
+                                const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                                const std::string& HeadFilter, const std::string& HeadeID,
+                                const std::string& GridID, int32_t Lines, int32_t OperatorID,
+                                const std::string& Operate, const std::string& ComputerName) = 0;
   // PackedGrid l_id, l_name, l_extern, l_sourcetableid and the source table's name of a
   // definition.
   virtual Variant QueryHead(int32_t tableID) = 0;
@@ -74,6 +83,7 @@ class IQueryBill {
             .Method("DWKC_ShowDanJu", 6, &IQueryBill::DWKC_ShowDanJu)
             .Method("FillDataPage", 7, &IQueryBill::FillDataPage)
             .Method("FillDataTotals", 8, &IQueryBill::FillDataTotals)
+            .Method("FillFirstPage", 9, &IQueryBill::FillFirstPage)
             .Build();
     return table;
   }

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <set>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/CellText.h"
@@ -11,9 +15,11 @@
 #include "common/PackedGrid.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/base/OperationLog.h"
 #include "server/base/ShowTableSql.h"
 #include "server/trees/QueryBillFilter.h"
 
@@ -107,15 +113,22 @@ void RequireFound(const std::vector<int32_t>& asked, const std::set<int32_t>& fo
       throw db::Error("查询的" + std::string(part) + "字段不存在: " + std::to_string(id));
 }
 
+// The chosen fields, and the definition stamp they were read under (none when no field was
+// found).
 SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
                              const std::vector<int32_t>& gridIds,
-                             const std::vector<int32_t>& headIds) {
+                             const std::vector<int32_t>& headIds,
+                             server::DefinitionStamp* stamp = nullptr) {
+  static const std::string sql = "select f.*, " + std::string(server::kDefinitionStampSql) +
+                                 " from (" + std::string(kChosenFields) + ") as f order by 1, 2";
   SelectLists lists;
   std::set<int32_t> foundGrid, foundHead;
+  if (stamp) stamp->reset();
   for (db::Recordset rs =
-           db.Execute(kChosenFields, {detailTable, db::Param::IntArray(gridIds),
-                                      db::Param::IntArray(headIds), server::kind::kOrderDetail});
+           db.Execute(sql, {detailTable, db::Param::IntArray(gridIds), db::Param::IntArray(headIds),
+                            server::kind::kOrderDetail});
        !rs.IsEOF(); rs.MoveNext()) {
+    if (stamp) *stamp = server::StampOf(rs.Fields(10));
     const bool head = rs.Fields(0).AsInt() == 1;
     (head ? foundHead : foundGrid).insert(rs.Fields(6).AsInt());
     const std::string own =
@@ -159,9 +172,8 @@ SelectLists ChosenFields(db::Connection& db, const BillRange& range, const std::
 
 // The select list of the lines: the fixed columns, the chosen fields, the order columns.
 // Answers how many columns it selects.
-int AppendLineColumns(db::Connection& db, Statement& s, const BillRange& range,
-                      const std::string& headIds, const std::string& gridIds, bool secondTag) {
-  const SelectLists lists = ChosenFields(db, range, headIds, gridIds);
+int AppendLineColumns(Statement& s, const SelectLists& lists, bool secondTag) {
+  if (lists.display.empty() && lists.head.empty()) throw db::Error("没有要查询的字段!");
   s << "select a.l_billid, a.l_date, coalesce(a.l_BillDateID, 0), coalesce(a.l_aid, 0)";
   for (const auto* list : {&lists.display, &lists.head, &lists.ids})
     for (const std::string& item : *list) s << ", " << item;
@@ -176,7 +188,9 @@ Variant ListLines(const BillRange& range, const std::string& headIds, const std:
                   bool secondTag) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
     Statement s;
-    AppendLineColumns(db, s, range, headIds, gridIds, secondTag);
+    AppendLineColumns(s,
+                      ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds)),
+                      secondTag);
     AppendBillsOf(s, range);
     s << " order by a.l_date, a.l_BillDateID nulls first, b.l_billid, b.l_id";
     db::Recordset rs = s.Run(db);
@@ -208,39 +222,89 @@ std::vector<std::string> ReadPlace(const std::string& after) {
   return parts;
 }
 
-Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
-                 const std::string& after, int32_t lines) {
-  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
-    Statement s;
-    const int columns = AppendLineColumns(db, s, range, headIds, gridIds, false);
+// The chosen fields of a query (detail table, grid ids, head ids), kept between its pages and
+// runs while the definitions stand.
+using FieldsKey = std::tuple<int32_t, std::string, std::string>;
+
+server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
+  static server::DefinitionCache<FieldsKey, SelectLists> fields;
+  return fields;
+}
+
+// A page of lines by the fields `lists`: false, and no answer, when its lines were read under
+// another definition stamp than `stamp` (a page without lines stands whatever the fields).
+bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& range,
+              const std::string& after, int32_t lines, server::DefinitionStamp stamp,
+              const server::OperationLogLine* logged, Variant& answer) {
+  Statement s;
+  if (logged)
+    s << "with logged as ("
+      << server::OperationLogInsert(*logged, [&](db::Param value) { return s.Bind(value); })
+      << ") ";
+  const int columns = AppendLineColumns(s, lists, false);
+  // Every line that follows leaves no page after it: its place is not read.
+  const int placeParts = lines > 0 ? kPlaceParts : 0;
+  if (placeParts)
     s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
       << kPageLine;
-    AppendBillsOf(s, range);
-    if (!text::Trim(after).empty()) {
-      const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
-      const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
-                               s.Bind(text::LeadingInt(place[1])) + ", " +
-                               s.Bind(text::LeadingInt(place[2])) + ")";
-      s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
-        << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
-        << s.Bind(place[4]) << "::tid))";
+  s << ", " << server::kDefinitionStampSql;
+  AppendBillsOf(s, range);
+  if (!text::Trim(after).empty()) {
+    const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
+    const std::string head = "(" + s.Bind(place[0]) + "::timestamp, " +
+                             s.Bind(text::LeadingInt(place[1])) + ", " +
+                             s.Bind(text::LeadingInt(place[2])) + ")";
+    s << " and (" << kPageHead << ") >= " << head << " and ((" << kPageHead << ") > " << head
+      << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
+      << s.Bind(place[4]) << "::tid))";
+  }
+  s << " order by " << kPageHead << ", " << kPageLine;
+  if (lines > 0) s << " limit " << s.Bind(lines);
+  db::Recordset rs = s.Run(db);
+  if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + placeParts)) != stamp)
+    return false;
+  PackedGridWriter writer(columns + 1);
+  const int total = rs.RowCount();
+  std::string scratch;
+  for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+    for (int c = 0; c < columns; ++c)
+      writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
+    std::string place;
+    if (row + 1 == total)
+      for (int c = columns; c < columns + placeParts; ++c)
+        place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
+    writer.AddCell(place);
+  }
+  // The rows go before the answer is made: a period of a million lines holds them both else.
+  rs.Close();
+  answer = writer.Finish();
+  return true;
+}
+
+// One round trip while the fields of the query are kept: the page's statement reads the
+// definition stamp beside its lines, and only lines read under another stamp than the kept
+// fields' (or a statement those fields no longer fit) send it back to read the fields again. A
+// log line goes with the first statement that completes, once.
+Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,
+                 const std::string& after, int32_t lines,
+                 const server::OperationLogLine* logged = nullptr) {
+  return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
+    const FieldsKey key{range.detailTable, gridIds, headIds};
+    if (const auto kept = KeptFields().Latest(db, key)) {
+      try {
+        const bool stands =
+            ReadPage(db, *kept->value, range, after, lines, kept->stamp, logged, answer);
+        logged = nullptr;
+        if (stands) return;
+      } catch (const db::Error&) {
+        // Fields changed since: the statement may name a column that is gone.
+      }
     }
-    s << " order by " << kPageHead << ", " << kPageLine << " limit "
-      << s.Bind(std::max<int32_t>(lines, 1));
-    db::Recordset rs = s.Run(db);
-    PackedGridWriter writer(columns + 1);
-    const int total = rs.RowCount();
-    std::string scratch;
-    for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
-      for (int c = 0; c < columns; ++c)
-        writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
-      std::string place;
-      if (row + 1 == total)
-        for (int c = columns; c < columns + kPlaceParts; ++c)
-          place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
-      writer.AddCell(place);
-    }
-    answer = writer.Finish();
+    server::DefinitionStamp stamp;
+    auto lists = std::make_shared<const SelectLists>(
+        ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds), &stamp));
+    KeptFields().Keep(db, key, stamp, lists);
+    ReadPage(db, *lists, range, after, lines, std::nullopt, logged, answer);
   });
 }
 
@@ -331,6 +395,17 @@ Variant QueryBill::FillDataTotals(const std::string& BTime, const std::string& E
                                   const std::string& HeadeID, const std::string& GridID,
                                   const std::string& Columns) {
   return ListTotals({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, Columns);
+}
+
+Variant QueryBill::FillFirstPage(const std::string& BTime, const std::string& ETime,
+                                 const std::string& SName, int32_t BID, int32_t EID,
+                                 int32_t tableID, const std::string& HeadFilter,
+                                 const std::string& HeadeID, const std::string& GridID,
+                                 int32_t Lines, int32_t OperatorID, const std::string& Operate,
+                                 const std::string& ComputerName) {
+  const server::OperationLogLine line{OperatorID, Operate, ComputerName};
+  return ListPage({BTime, ETime, SName, BID, EID, tableID, HeadFilter}, HeadeID, GridID, "", Lines,
+                  &line);
 }
 
 Variant QueryBill::FillDataID(const std::string& BTime, const std::string& ETime,

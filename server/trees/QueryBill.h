@@ -21,6 +21,11 @@ class QueryBill final : public com::Component<IQueryBill> {
                          const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
                          const std::string& HeadFilter, const std::string& HeadeID,
                          const std::string& GridID, const std::string& Columns) override;
+  Variant FillFirstPage(const std::string& BTime, const std::string& ETime,
+                        const std::string& SName, int32_t BID, int32_t EID, int32_t tableID,
+                        const std::string& HeadFilter, const std::string& HeadeID,
+                        const std::string& GridID, int32_t Lines, int32_t OperatorID,
+                        const std::string& Operate, const std::string& ComputerName) override;
   Variant QueryHead(int32_t tableID) override;
   Variant FillDataDW(const std::string& BTime, const std::string& ETime, const std::string& SName,
                      int32_t BID, int32_t EID, int32_t tableID, const std::string& HeadFilter,

@@ -48,6 +48,21 @@ TEST(PackedGrid, ReadsBackWhatWasWritten) {
   EXPECT_TRUE(grid->IsTight());
 }
 
+// An answer read where it is kept stays whole; one handed over is taken, not copied.
+TEST(PackedGrid, AnAnswerHandedOverIsTakenAndAKeptOneStays) {
+  PackedGridWriter w(2);
+  for (const char* text : {"甲", "1", "乙", "2"}) w.AddCell(text);
+  Variant answer = w.Finish();
+  const auto read = PackedGrid::FromVariant(answer);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(answer, w.Finish());
+  const auto taken = PackedGrid::FromVariant(std::move(answer));
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(answer.isEmpty());  // NOLINT(bugprone-use-after-move): taken on purpose
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(taken->Cell(r, c), read->Cell(r, c));
+}
+
 TEST(PackedGrid, AnEmptyResultIsAValidGrid) {
   auto grid = PackedGrid::FromVariant(PackedGridWriter(5).Finish());
   ASSERT_TRUE(grid);

@@ -222,6 +222,9 @@ const std::vector<Call> kCalls = {
     // The place a page follows is read as a date and numbers, refused whole when it is none.
     {"Billcore.QueryBill.FillDataPage",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "", "100"}},
+    // The log line is bound as the log service binds it.
+    {"Billcore.QueryBill.FillFirstPage",
+     {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72", "100", "1", "{}", "{}"}},
     {"Billcore.QueryBill.FillDataDW",
      {"{}", "{}", "{}", "0", "0", "15", "and a.al_67 = '{''}'", "2", "72"}},
     // The columns totalled are numbers of the answer's columns.

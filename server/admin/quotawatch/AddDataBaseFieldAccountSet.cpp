@@ -3,13 +3,15 @@
 // every login and give bill tables defined since the last login the columns the bill storage
 // reads and writes. Every run also brings the indexes of the generated tables, and the stock
 // procedures with the indexes they read through, to what a new account set is made with, and
-// the delivered bill set's definitions along where that loses nothing stored.
+// the delivered bill set's definitions along where that loses nothing stored, and gives the set
+// the definition stamp the servers keep definitions by.
 #include <functional>
 
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/DeliveredSetUpgrade.h"
 #include "server/billset/StockProcedures.h"
@@ -186,6 +188,7 @@ void EveryRun(SchemaChanges& schema, db::Connection& db) {
   DefinitionIndexes(schema, db);
   StockProcedures(db);
   delivered::BringDeliveredSetAlong(db);
+  server::MakeDefinitionStamp(db, server::FirstStamp::OlderSet);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "server/admin/rightsdesk/Loc.h"
 
-#include <ctime>
-
 #include "platform/ui/MessageHook.h"
 #include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "server/admin/staffrights/AdminFrame.h"
 #include "server/base/IntListText.h"
+#include "server/base/OperationLog.h"
 
 namespace koval::rightsdesk {
 namespace {
@@ -18,16 +17,6 @@ constexpr int kDeleteTimeoutSeconds = 100000;
 // The log's cells: integers "%d", texts without trailing blanks, dates as stored.
 Variant Grid(std::string_view sql, const db::Params& params, int columns) {
   return admin::GridOfAccountSet(sql, params, columns, CellRule::GatehouseTrimRight);
-}
-
-// The workstation's local time to the second, as the log stamps its lines.
-std::string LocalTimeText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
 }
 
 // A condition's flag as the statement reads it: on only when exactly 1.
@@ -60,10 +49,13 @@ Variant Loc::AddToOperatorCombo(int32_t HostID) {
 
 Variant Loc::AddToLog(int32_t HostID, int32_t OperatorID, const std::string& Operate,
                       const std::string& ComputerName, int32_t Flag) {
-  return admin::ExecuteOnAccountSet(
-      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
-      "VALUES ($1, $2, $3::timestamp, $4, $5)",
-      {OperatorID, Operate, LocalTimeText(), ComputerName, Flag});
+  db::Params params;
+  const std::string sql =
+      server::OperationLogInsert({OperatorID, Operate, ComputerName, Flag}, [&](db::Param value) {
+        params.push_back(std::move(value));
+        return "$" + std::to_string(params.size());
+      });
+  return admin::ExecuteOnAccountSet(sql, params);
 }
 
 Variant Loc::DeleteLog(int32_t HostID, int32_t LogID) {

@@ -4,10 +4,17 @@
 // message boxes answered by their buttons. Each state is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTest>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "client/bill/CShowBillDlg.h"
 #include "client/query/CQueryBillDlg.h"
@@ -16,6 +23,7 @@
 #include "client/query/OtherWindows.h"
 #include "client/shell/WaitingProgram.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Connection.h"
 #include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -303,6 +311,64 @@ TEST_F(BillQueryWindowTest, AFailedQueryIsToldAfterTheWaitingWindowHasGone) {
   EXPECT_FALSE(waitingUp);
   ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath("Billcore"), &whyNot), 0)
       << whyNot;
+}
+
+// The waiting window comes up over a query that runs for a moment, not over one that is done at
+// once: a query held by another workstation's lock on the bill lines shows it until the lock is
+// let go, and it is gone once the lines are shown; a query that meets no lock shows none.
+TEST_F(BillQueryWindowTest, OnlyAQueryThatRunsForAMomentShowsTheWaitingWindow) {
+  Sale("2024-03-04", "张三", 7, {{111, 2, 2.5}});
+  // The waiting program of the install, behind a script that notes each start in a file first.
+  test::TempFolder folder;
+  const std::filesystem::path started = folder.path() / "started";
+  const std::filesystem::path program = WaitingProgram::ProgramPath(theApp.SoftPath);
+  const std::filesystem::path real = std::filesystem::read_symlink(program);
+  std::filesystem::remove(program);
+  std::ofstream(program) << "#!/bin/sh\necho $$ \"$@\" >> '" << started.string() << "'\nexec '"
+                         << real.string() << "' \"$@\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  test::MessageBoxes boxes;
+  CQueryBillDlg* window = OpenSalesQuery("2024-03-01", "2024-03-31");
+  ASSERT_TRUE(window);
+
+  struct Case {
+    const char* what;
+    bool held;
+  } cases[] = {{"a query done at once", false}, {"a query held by a lock", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(started);
+    const int before = WaitingProgram::Starts();
+    db::Connection holder;
+    std::thread release;
+    if (c.held) {
+      client_.accountSet().Open(holder);
+      holder.BeginTrans();
+      holder.Execute("lock table ta_55 in access exclusive mode");
+      // The lock goes once the waiting program has come up (or after a minute, to fail).
+      release = std::thread([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while ((WaitingProgram::Starts() == before || !std::filesystem::exists(started)) &&
+               std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        holder.RollbackTrans();
+      });
+    }
+    desk_->Command(QueryDesk::kQueryCommand);
+    if (release.joinable()) release.join();
+    EXPECT_EQ(FirstCells(*window->m_grid, 0).back(), "共1张单据");
+    EXPECT_EQ(WaitingProgram::Starts() - before, c.held ? 1 : 0);
+    if (!c.held) continue;
+    // One start, with the query's text, and that program is gone: not even a zombie is left.
+    std::istringstream line(test::FileBytes(started));
+    pid_t pid = 0;
+    std::string text, more;
+    line >> pid >> text;
+    EXPECT_EQ(text, "*装载数据");
+    EXPECT_FALSE(line >> more) << more;
+    EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH);
+  }
+  EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
 TEST(QueryOtherWindows, EveryWindowTheQueriesOpenIsInstalledInTheProgram) {

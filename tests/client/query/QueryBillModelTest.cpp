@@ -13,6 +13,7 @@
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "common/TabRowText.h"
+#include "platform/system/ComputerName.h"
 #include "server/base/ICreateTable.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/PrintEngine.h"
@@ -398,6 +399,35 @@ TEST_F(QueryBillModelTest, RefusedRightsAndReversedDatesRunNothing) {
     EXPECT_FALSE(model.OnQuery()) << c.why;
     EXPECT_EQ(Messages(), Lines{c.message}) << c.why;
     EXPECT_FALSE(model.List().CanFetchMore()) << c.why;
+  }
+}
+
+// The client's session writes the query's line of the operation log with the first page's call;
+// where that call fails, on its own: each query command leaves one line, the operator's, on this
+// computer.
+TEST_F(QueryBillModelTest, EachQueryLeavesOneLineInTheOperationLog) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
+  QueryBillModel model{app_};
+  Open(model, kSalesQuery, 55, "销售明细查询");
+  model.m_dtEnd = QDate(2024, 2, 29);
+  struct Case {
+    const char* what;
+    int32_t source;
+    Lines messages;
+  } cases[] = {{"lines found", 55, {}},
+               {"a table without the query's fields", 99999, {"没有要查询的字段!"}}};
+  for (const Case& c : cases) {
+    const std::string before = Query("select coalesce(max(l_id), 0) from TA_Log").at(0);
+    model.m_nSourceTableID = c.source;
+    ASSERT_TRUE(model.OnQuery()) << c.what;
+    EXPECT_EQ(Query("select l_EmployeeID, l_Operate, l_ComputerName, l_Flag from TA_Log"
+                    " where l_id > $1 order by l_id",
+                    {std::stoi(before)}),
+              Lines{std::to_string(theApp.OperatorId()) + "|执行查询销售明细查询操作|" +
+                    sys::ComputerName() + "|1"})
+        << c.what;
+    EXPECT_EQ(Messages(), c.messages) << c.what;
+    messages_.Clear();
   }
 }
 

@@ -154,15 +154,15 @@ class BillListTest : public ::testing::Test {
   std::vector<std::string> totalsAsked;
 
   // Answers each page with the lines that follow the place, as the bill-list service does (a
-  // place here is the number of lines before it); the call numbered `failing` (from 1) does not
-  // complete.
+  // place here is the number of lines before it; a count of 0 asks for all of them); the call
+  // numbered `failing` (from 1) does not complete.
   BillList::PageFetch Service(int failing = 0) {
     return [this, failing](const std::string& after, int count) -> std::optional<Variant> {
       asked.emplace_back(after, count);
       if (static_cast<int>(asked.size()) == failing) return std::nullopt;
       std::vector<std::vector<std::string>> rows;
       const size_t from = after.empty() ? 0 : std::stoul(after);
-      for (size_t i = from; i < lines.size() && rows.size() < static_cast<size_t>(count); ++i) {
+      for (size_t i = from; i < lines.size() && (count <= 0 || rows.size() < size_t(count)); ++i) {
         rows.push_back(lines[i]);
         rows.back().push_back("");
       }
@@ -305,7 +305,7 @@ TEST_F(BillListTest, LinesArrivePageByPageInTheServicesOrder) {
   EXPECT_EQ(totalsAsked.size(), 1u);
   EXPECT_EQ(list.Calls(), 4);
 
-  // A page that comes back full is followed by one more call, which finds the end.
+  // Every line wanted after a page that came back full: one more call asks for all that follow.
   lines.resize(50);
   asked.clear();
   totalsAsked.clear();
@@ -316,7 +316,7 @@ TEST_F(BillListTest, LinesArrivePageByPageInTheServicesOrder) {
   EXPECT_TRUE(whole.Complete());
   EXPECT_EQ(whole.LineCount(), 50);
   EXPECT_EQ(asked,
-            (std::vector<std::pair<std::string, int>>{{"", 50}, {"50", BillList::kLargestPage}}));
+            (std::vector<std::pair<std::string, int>>{{"", 50}, {"50", BillList::kEveryLine}}));
 
   // A run its first page holds whole totals its own lines and asks for nothing more.
   lines.resize(3);

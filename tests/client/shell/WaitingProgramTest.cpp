@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/support/client/ClientInstall.h"
@@ -34,12 +36,35 @@ bool Gone(pid_t pid) {
   return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Whether the program came up while its caller went on working; asked again until it has, for
+// at most half a minute.
+bool Appears(const WaitingProgram& waiting) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!waiting.started() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return waiting.started();
+}
+
+// Lets the moment a program would appear at go by, and some more.
+void PastItsMoment() {
+  std::this_thread::sleep_for(2 * WaitingProgram::kShowAfter);
+}
+
+// A call that ends before its moment has come shows nothing; one still running then shows the
+// program.
+TEST(WaitingProgram, AppearsOnlyOnceItsCallHasRunForAMoment) {
+  test::ClientInstall client;
+  WaitingProgram waiting("装载数据");
+  EXPECT_FALSE(waiting.started());
+  EXPECT_TRUE(Appears(waiting));
+}
+
 TEST(WaitingProgram, RunsWithItsTextUntilItsScopeEnds) {
   test::ClientInstall client;
   pid_t pid = -1;
   {
     WaitingProgram waiting("装载数据");
-    ASSERT_TRUE(waiting.started());
+    ASSERT_TRUE(Appears(waiting));
     pid = waiting.pid();
     EXPECT_FALSE(Gone(pid));
     const std::string line = CommandLineOf(pid);
@@ -52,6 +77,7 @@ TEST(WaitingProgram, RunsWithItsTextUntilItsScopeEnds) {
 TEST(WaitingProgram, EndingItEarlyLeavesNothingForTheScope) {
   test::ClientInstall client;
   WaitingProgram waiting(theApp.SoftPath, "结账");
+  ASSERT_TRUE(Appears(waiting));
   const pid_t pid = waiting.pid();
   ASSERT_GT(pid, 0);
   waiting.End();
@@ -65,6 +91,7 @@ TEST(WaitingProgram, EndingItEarlyLeavesNothingForTheScope) {
 TEST(WaitingProgram, EndsBeforeAnyMessageIsShown) {
   test::ClientInstall client;
   WaitingProgram waiting("装载数据");
+  ASSERT_TRUE(Appears(waiting));
   const pid_t pid = waiting.pid();
   ASSERT_GT(pid, 0);
   test::MessageBoxes boxes;
@@ -76,8 +103,21 @@ TEST(WaitingProgram, EndsBeforeAnyMessageIsShown) {
   EXPECT_FALSE(waiting.started());
 }
 
+// A message shown before the program's moment has come keeps it away for good: no window comes up
+// over the box, nor after it.
+TEST(WaitingProgram, AMessageBeforeItsMomentKeepsItAway) {
+  test::ClientInstall client;
+  WaitingProgram waiting("装载数据");
+  test::MessageBoxes boxes;
+  ui::ShowMessage("提示", "没有要保存的记录!", ui::MessageIcon::Warning);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"没有要保存的记录!"});
+  PastItsMoment();
+  EXPECT_FALSE(waiting.started());
+}
+
 TEST(WaitingProgram, AMissingProgramIsNoError) {
   WaitingProgram waiting("/nonexistent-install", "建立账套");
+  PastItsMoment();
   EXPECT_FALSE(waiting.started());
 }
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "common/BinaryRecord.h"
+#include "server/bills/ICreateDD.h"
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/Command.h"
 
@@ -63,7 +64,8 @@ TEST_F(BillTableSave, ANewBillIsNumberedAndStoredWhole) {
 
 TEST_F(BillTableSave, ASavedBillIsWrittenAgainUnderItsNumber) {
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1 + kRow2, kHead), Variant::Int(1));
-  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2))
+      << (messages_.Count() ? messages_.Messages()[0].text : "");
   Bills()->SetAid(bill_.id, 1, "李四");
   Bills()->SetCheckUNAID(bill_.id, 1, 0);
   const std::string before = Query("select l_id from ta_" + S(bill_.id) + " where l_billid = 1")[0];
@@ -204,6 +206,49 @@ TEST_F(BillTableSave, TwoWorkstationsNeverDrawOneNumber) {
   ASSERT_TRUE(waits());
   other.CommitTrans();
   EXPECT_EQ(save.get(), Variant::Int(2));
+}
+
+// A save keeps its bill type's fields between calls; another workstation's change of them (here
+// the head's first and third control trading places, as a modification in place does) serves the
+// very next save.
+TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
+  const auto firstAndThird = [&](int32_t bill) {
+    return Query("select ll_" + S(bill_.head[0]) + ", ll_" + S(bill_.head[2]) + " from ta_" +
+                 S(bill_.id) + " where l_billid = " + S(bill));
+  };
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(1));
+  EXPECT_EQ(firstAndThird(1), Lines{Row(1, kProduct)});
+  accountSet_.Exec(
+      "update ta_billstruct as a set l_number = b.l_number from ta_billstruct as b"
+      " where (a.l_id, b.l_id) in (($1, $2), ($2, $1))",
+      {bill_.head[0], bill_.head[2]});
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
+  EXPECT_EQ(firstAndThird(2), Lines{Row(kProduct, 1)});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Whether the bill type's order table checks what a bill takes is kept between saves too: turned
+// on elsewhere, it refuses the next save that takes more than the order holds.
+TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  ASSERT_TRUE(orders);
+  ASSERT_EQ(orders->CreateDD("领料订单", "库存管理", 11, bill_.id, bill_.body[0], bill_.body[1], 0),
+            Variant());
+  const int32_t order = orders->CheckDD(bill_.id).asInt();
+  ASSERT_GT(order, 0);
+  accountSet_.Exec("insert into ta_" + S(order) + " (l_billid, l_date) values (1, '2024-03-01')");
+  accountSet_.Exec("insert into ta_" + S(order + 1) + " (l_billid, l_id, l_" + S(bill_.body[0]) +
+                       ", l_" + S(bill_.body[1]) + ") values (1, 1, $1, 2)",
+                   {kProduct});
+  // 2.5 taken of the order's 2.
+  BillSaveRecord record = Record(0, true);
+  record.DDBillID = 1;
+  ASSERT_EQ(Save(bill_.id, record, kRow1, kHead, "1,", "1,"), Variant::Int(1));
+  accountSet_.Exec("delete from ta_" + S(bill_.id) + "; delete from ta_" + S(bill_.id + 1));
+  accountSet_.Exec("update ta_tablename set l_IsCheckDDTag = 1 where l_id = $1", {order});
+  EXPECT_EQ(Save(bill_.id, record, kRow1, kHead, "1,", "1,"), Variant::Int(-1));
+  EXPECT_EQ(Query("select count(*) from ta_" + S(bill_.id + 1)), Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 TEST_F(BillTableSave, CalledThroughMtcall) {

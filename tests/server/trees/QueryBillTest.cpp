@@ -113,6 +113,77 @@ TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
       (Lines{"columns 9", "1|2024-02-01|0|0|12.50000000|送货上门|5|0|0"}));
 }
 
+// The pages of a query keep its fields between calls; what another workstation changes of them
+// serves the very next page: a field made to show another field of its source, a field removed.
+TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
+  accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
+  const auto page = [&] {
+    return GridLines(Queries()->FillDataPage("2024-02-05", "2024-02-05", "", 0, 0, kPurchaseRows,
+                                             "", "", "88,2017", "", 10));
+  };
+  const std::string last = "|2024-02-05 00:00:00;1;1;2;";
+  struct Case {
+    const char* change;
+    const char* sql;
+    Lines lines;
+  } cases[] = {
+      {"none",
+       "",
+       {"columns 10", "1|2024-02-05|1|1|橙汁|5.00000000|111|0|2|",
+        "1|2024-02-05|1|1|苹果汁|4.00000000|112|0|2" + last}},
+      {"the product shows its unit",
+       "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
+       {"columns 10", "1|2024-02-05|1|1|瓶|5.00000000|111|0|2|",
+        "1|2024-02-05|1|1||4.00000000|112|0|2" + last}},
+      {"the amount removed",
+       "delete from ta_tablestruct where l_id = 2017",
+       {"columns 9", "1|2024-02-05|1|1|瓶|111|0|2|", "1|2024-02-05|1|1||112|0|2" + last}},
+  };
+  for (const Case& c : cases) {
+    if (*c.sql) accountSet_.Exec(c.sql);
+    const Lines lines = page();
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.change;
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]) << c.change;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// The first page of a run writes the run's line of the operation log in its own statement: one
+// line a call, also where the fields it kept changed meanwhile and the page is read again, and
+// none where the call fails.
+TEST_F(QueryBillTest, TheFirstPageWritesTheLogLineOnce) {
+  struct Case {
+    const char* what;
+    const char* change;
+    int32_t table;
+    const char* firstCell;  // of the page's first line
+    size_t lines;
+  } cases[] = {
+      {"fields read", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields kept", "", kPurchaseRows, "1|2024-02-05|1|1|橙汁|", 1},
+      {"fields changed elsewhere", "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
+       kPurchaseRows, "1|2024-02-05|1|1||", 1},
+      {"a table without the fields", "", 99999, "", 0},
+  };
+  for (const Case& c : cases) {
+    if (*c.change) accountSet_.Exec(c.change);
+    accountSet_.Exec("delete from TA_Log");
+    const Lines page =
+        GridLines(Queries()->FillFirstPage("2024-02-05", "2024-02-05", "", 0, 0, c.table, "", "",
+                                           "88", 10, 3, "执行查询采购明细查询操作", "前台一"));
+    if (c.lines) {
+      ASSERT_GE(page.size(), 2u) << c.what;
+      EXPECT_EQ(page[1].substr(0, std::string(c.firstCell).size()), c.firstCell) << c.what;
+    }
+    EXPECT_EQ(Query("select l_EmployeeID, l_Operate, l_ComputerName, l_Flag,"
+                    " l_Date is not null from TA_Log"),
+              Lines(c.lines, Row(3, "执行查询采购明细查询操作", "前台一", 1, "t")))
+        << c.what;
+  }
+  EXPECT_EQ(messages_.Count(), 1u);
+}
+
 TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
   // Sales orders (52, rows 53) of the sales deliveries (54, rows 55: product 230, quantity 236).
   accountSet_.Exec("insert into ta_52 (l_billid, l_date) values (1, '2024-02-01')");
@@ -123,9 +194,10 @@ TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
       (Lines{"columns 9", "1|2024-02-01|0|0|绿茶|4.00000000|121|0|0"}));
 }
 
-// Pages strung together are the whole answer, whatever their size: also where a page ends inside
-// a bill, between lines that tie in the order (one line number twice), on lines without a line
-// number, bills without a serial of their date (first) and a bill dated later in the same day.
+// Pages strung together are the whole answer, whatever their size (0: every line that follows):
+// also where a page ends inside a bill, between lines that tie in the order (one line number
+// twice), on lines without a line number, bills without a serial of their date (first) and a bill
+// dated later in the same day.
 TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
   Bill(6, "2024-02-03 10:30", 0, 0, "王五", 8, {});
   Bill(7, "2024-02-03", 0, 0, "王五", 8, {});
@@ -146,7 +218,7 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
     const Lines whole = GridLines(Queries()->FillData("2024-02-01", "2024-02-29", c.recorder, 0, 0,
                                                       kPurchaseRows, c.filter, "1", "88,72"));
     ASSERT_GT(whole.size(), 2u) << c.why;
-    for (int size : {1, 2, 3, 100}) {
+    for (int size : {1, 2, 3, 100, 0}) {
       Lines strung{whole.front()};
       std::string after;
       for (int calls = 0; calls < 20; ++calls) {
@@ -157,11 +229,11 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
         for (size_t r = 1; r < page.size(); ++r) {
           const size_t bar = page[r].rfind('|');
           strung.push_back(page[r].substr(0, bar));
-          // The place is given on the last line only.
-          EXPECT_EQ(bar + 1 == page[r].size(), r + 1 < page.size()) << page[r];
+          // The place is given on the last line only, and not where no page follows.
+          EXPECT_EQ(bar + 1 == page[r].size(), size == 0 || r + 1 < page.size()) << page[r];
           after = page[r].substr(bar + 1);
         }
-        if (static_cast<int>(page.size()) - 1 < size) break;
+        if (size == 0 || static_cast<int>(page.size()) - 1 < size) break;
       }
       EXPECT_EQ(strung, whole) << c.why << ", pages of " << size;
     }

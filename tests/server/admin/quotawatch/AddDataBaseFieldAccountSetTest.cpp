@@ -222,6 +222,28 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A set made before the definition stamp gains it at the next login: the table with its row, and
+// the triggers that change it on every write of a definition table.
+TEST_F(AddFieldTest, AnOlderSetGainsTheDefinitionStamp) {
+  const auto stamp = [&] { return Query("select l_stamp from ta_DefinitionStamp"); };
+  const Lines triggers = Query(
+      "select tgrelid::regclass || ' ' || tgname from pg_trigger"
+      " where tgname like 'ta_definitionstamp%' order by 1");
+  ASSERT_EQ(triggers.size(), 6u);
+  Exec("drop table ta_DefinitionStamp; drop function ta_definitionstamp_change() cascade");
+  ASSERT_FALSE(TableExists("ta_definitionstamp"));
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query("select tgrelid::regclass || ' ' || tgname from pg_trigger"
+                  " where tgname like 'ta_definitionstamp%' order by 1"),
+            triggers);
+  const Lines before = stamp();
+  ASSERT_EQ(before.size(), 1u);
+  Exec("update ta_tablestruct set l_number = l_number where l_id = 88");
+  EXPECT_NE(stamp(), before);
+  EXPECT_EQ(stamp().size(), 1u);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
   const int32_t bill = CreateBill("盘点单", true);
   // A bill without body has no detail table, and the upgrade passes its place over.
