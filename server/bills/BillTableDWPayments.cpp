@@ -144,8 +144,8 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                         Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
                     {bill});
         };
-        answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData,
-                                                  HeadData, OrderStrBillID, StrNumberID, steps));
+        answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData, HeadData,
+                                                  OrderStrBillID, StrNumberID, steps));
       },
       Variant::Int(0));
 }

@@ -3,9 +3,9 @@
 #include "server/trees/QueryBill.h"
 
 #include <algorithm>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -415,7 +415,7 @@ TEST_F(QueryBillModelTest, EachQueryLeavesOneLineInTheOperationLog) {
     int32_t source;
     Lines messages;
   } cases[] = {{"lines found", 55, {}},
-               {"a table without the query's fields", 99999, {"没有要查询的字段!"}}};
+               {"a table without the query's fields", 99999, {"查询的表头字段不存在: 145"}}};
   for (const Case& c : cases) {
     const std::string before = Query("select coalesce(max(l_id), 0) from TA_Log").at(0);
     model.m_nSourceTableID = c.source;

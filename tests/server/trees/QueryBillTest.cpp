@@ -126,27 +126,35 @@ TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
     const char* change;
     const char* sql;
     Lines lines;
+    Lines told;
   } cases[] = {
       {"none",
        "",
        {"columns 10", "1|2024-02-05|1|1|橙汁|5.00000000|111|0|2|",
-        "1|2024-02-05|1|1|苹果汁|4.00000000|112|0|2" + last}},
+        "1|2024-02-05|1|1|苹果汁|4.00000000|112|0|2" + last},
+       {}},
       {"the product shows its unit",
        "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
        {"columns 10", "1|2024-02-05|1|1|瓶|5.00000000|111|0|2|",
-        "1|2024-02-05|1|1||4.00000000|112|0|2" + last}},
+        "1|2024-02-05|1|1||4.00000000|112|0|2" + last},
+       {}},
+      // A field the query still asks for is gone: refused, not read from what was kept.
       {"the amount removed",
        "delete from ta_tablestruct where l_id = 2017",
-       {"columns 9", "1|2024-02-05|1|1|瓶|111|0|2|", "1|2024-02-05|1|1||112|0|2" + last}},
+       {"not a grid"},
+       {"查询的明细字段不存在: 2017"}},
   };
   for (const Case& c : cases) {
     if (*c.sql) accountSet_.Exec(c.sql);
+    messages_.Clear();
     const Lines lines = page();
     ASSERT_EQ(lines.size(), c.lines.size()) << c.change;
     for (size_t i = 0; i < lines.size(); ++i)
       EXPECT_EQ(lines[i].substr(0, c.lines[i].size()), c.lines[i]) << c.change;
+    Lines told;
+    for (const ui::Message& message : messages_.Messages()) told.push_back(message.text);
+    EXPECT_EQ(told, c.told) << c.change;
   }
-  EXPECT_EQ(messages_.Count(), 0u);
 }
 
 // The first page of a run writes the run's line of the operation log in its own statement: one
