@@ -23,7 +23,8 @@ void CBillDlg::resizeEvent(QResizeEvent* event) {
 
 void CBillDlg::OnSize() {
   const bool second = m_model.Head().SecondRowFields() != 0;
-  const BillLayout l = BillLayout::Compute(width(), height(), second);
+  const BillLayout l =
+      BillLayout::Compute(width(), height(), second, m_datePicker->minimumSizeHint().width());
   m_picture1119->setGeometry(l.picture1119);
   for (QLabel* stamp : {m_stampAudited, m_stampStopped, m_stampCarried, m_stampAllocated}) {
     stamp->adjustSize();

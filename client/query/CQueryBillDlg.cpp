@@ -252,10 +252,22 @@ void CQueryBillDlg::OnSize() {
       {m_edtRecorder, 64 * u + 55, 71 * u + 55, 67, 90},
       {m_lblProduct, 71 * u + 65, 80 * u + 65, 72, 87},
       {m_edtProduct, 80 * u + 70, W - 35, 67, 90},
-      {m_btnProduct, W - 37, W - 17, 67, 88},
+      {m_btnProduct, W - 35, W - 17, 67, 88},
   };
-  for (const Place& p : period)
-    p.widget->setGeometry(p.left, p.top, std::max(0, p.right - p.left), p.bottom - p.top);
+  // In a window too narrow for those shares (the designer's preview) a date field takes the room
+  // a whole date needs; what follows on the line moves along, the product field giving it up.
+  int shift = 0;
+  for (const Place& p : period) {
+    const bool anchored = p.widget == m_edtProduct || p.widget == m_btnProduct;
+    const int left = p.left + (p.widget == m_btnProduct ? 0 : shift);
+    int right = p.right + (anchored ? 0 : shift);
+    if (p.widget == m_dtStart || p.widget == m_dtEnd) {
+      const int short_ = std::max(0, p.widget->minimumSizeHint().width() - (right - left));
+      right += short_;
+      shift += short_;
+    }
+    p.widget->setGeometry(left, p.top, std::max(0, right - left), p.bottom - p.top);
+  }
 
   const int p2 = 2 * (q / 5);
   for (int k = 0; k < static_cast<int>(m_rows.size()); ++k) {

@@ -19,6 +19,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -35,7 +36,7 @@ class DialogCatcher : public QObject {
       poll_.stop();
       caught_ = true;
       test::AwaitActive(*dialog);
-      test::GrabScreen(*dialog, name_);
+      test::GrabFitting(*dialog, name_);
       test::Press(Qt::Key_Escape);
     });
     poll_.start(0);
@@ -95,6 +96,7 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     QWidget* window = desk_->View().CurrentWindow.data();
     if (!window || window == before) continue;
     desk_->GrabAtBothSizes(name);
+    EXPECT_EQ(test::UnseenOnSmallScreen(desk_->Frame()), std::vector<std::string>{});
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
     desk_->ClickTool(QStringLiteral("退出"));

@@ -16,11 +16,9 @@
 
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskView.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::test {
-
-// The smallest screen the windows are laid out for.
-inline constexpr QSize kSmallestScreen{1024, 768};
 
 class MainWindowHost {
  public:
