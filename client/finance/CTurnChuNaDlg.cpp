@@ -141,6 +141,8 @@ void CTurnChuNaDlg::ShowLines() {
                       .arg(Q(line.number), Q(line.billType), Q(line.billNumber), Q(line.summary),
                            Q(line.party), Q(line.subject), Q(line.direction), Q(line.amount)));
   SetRowHeights(*Grid);
+  // A subject reads whole ("银行存款\工商银行"), as every name does.
+  Grid->FitColumnsToTexts();
   Grid->SetRedraw(true);
   showing_ = false;
 }
@@ -254,6 +256,7 @@ void CTurnChuNaDlg::EndEdit() {
   Grid->SetTextMatrix(row, kPartyColumn, Q(shown.party));
   Grid->SetTextMatrix(row, kSubjectColumn, Q(shown.subject));
   Grid->SetTextMatrix(row, kDirectionColumn, Q(shown.direction));
+  Grid->FitColumnsToTexts();
 }
 
 void CTurnChuNaDlg::keyPressEvent(QKeyEvent* event) {

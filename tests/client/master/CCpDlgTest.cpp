@@ -19,6 +19,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client::master {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
     EXPECT_EQ(filter.m_arrNames, (Lines{"品名", "助记符"}));
     EXPECT_TRUE(filter.ConditionEdits[1]->isHidden());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+    test::GrabFitting(filter, "CCpOptionDlg");
     test::Click(filter.ConditionEdits[0]);
     test::Type("螺");
     test::Click(filter.OkButton);

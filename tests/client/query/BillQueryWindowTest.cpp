@@ -24,6 +24,7 @@
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -183,7 +184,7 @@ TEST_F(BillQueryWindowTest, ADoubleClickOnALineOpensItsBillCard) {
     test::ShowOnDesktop(card);
     shown = card.m_model.m_nBillID;
     title = card.windowTitle().toStdString();
-    test::GrabScreen(card, "CShowBillDlg_from_query");
+    test::GrabFitting(card, "CShowBillDlg_from_query");
     test::Press(Qt::Key_Escape);
   });
   test::DoubleClickItem(*window->m_grid, window->m_grid->model()->index(1, 3));
@@ -260,7 +261,7 @@ TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) 
   int32_t fixed = 0;
   test::WhenModal<CSetFixColDlg>([&](CSetFixColDlg& dialog) {
     test::ShowOnDesktop(dialog);
-    test::GrabScreen(dialog, "CSetFixColDlg");
+    test::GrabFitting(dialog, "CSetFixColDlg");
     for (const char* typed : {"0", "99"}) {
       test::ReplaceText(*dialog.FixColEdit, typed);
       test::Click(test::Button(dialog, "确定(&O)"));

@@ -25,6 +25,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -117,7 +118,7 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
     for (int r = 1; r < dialog.m_grid->Rows(); ++r)
       detail.push_back(Trimmed(dialog.m_grid->TextMatrix(r, 0).toStdString()) + "|" +
                        Trimmed(dialog.m_grid->TextMatrix(r, 1).toStdString()));
-    test::GrabScreen(dialog, "CKcMingXiDlg_sales");
+    test::GrabFitting(dialog, "CKcMingXiDlg_sales");
     test::Click(dialog.ExitButton);
   });
   test::RightClick(window, window->mapFromGlobal(window->m_gridDetail->mapToGlobal(QPoint(0, 0))) -
@@ -324,7 +325,7 @@ TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
     test::ChooseInCombo(*partner, "乙公司");
     test::Press(Qt::Key_Tab);
     chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
-    test::GrabScreen(shown, "CFilterDlg");
+    test::GrabFitting(shown, "CFilterDlg");
     test::Click(test::Button(shown, "确定(&O)"));
   });
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);

@@ -37,6 +37,11 @@ QString DrawnCaption(const QString& caption) {
   return text;
 }
 
+// The text a label draws: with a buddy, its caption's mnemonic marks become underlines.
+QString LabelText(const QLabel& label) {
+  return label.buddy() ? DrawnCaption(label.text()) : label.text();
+}
+
 int Widest(const QFontMetrics& metrics, const QString& text) {
   int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n')))
@@ -99,7 +104,7 @@ QRect Drawn(const QWidget& widget, const QWidget& window) {
   int text = -1;
   if (auto* label = qobject_cast<const QLabel*>(&widget)) {
     if (label->text().isEmpty() || label->wordWrap()) return all;
-    text = Widest(label->fontMetrics(), label->text()) + 2 * label->margin();
+    text = Widest(label->fontMetrics(), LabelText(*label)) + 2 * label->margin();
     const Qt::Alignment align =
         QStyle::visualAlignment(label->layoutDirection(), label->alignment());
     if (text >= all.width()) return all;
@@ -145,7 +150,7 @@ TextRoom RoomOf(const QWidget& widget) {
     const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(),
                                                         -label->margin(), -label->margin());
     r.room = inside.width() - indent;
-    r.width = Widest(fm, label->text());
+    r.width = Widest(fm, LabelText(*label));
     const int lines = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
     r.height = inside.height();
     // The ink of a line of Chinese lies within the font's ascent.
@@ -206,6 +211,12 @@ TextRoom RoomOf(const QWidget& widget) {
     return r;
   }
   return r;
+}
+
+// Whether `editor` stands within the grid or list `view`, over one of its cells.
+bool EditsACell(const QWidget& editor, const QWidget& view, const QWidget& window) {
+  return qobject_cast<const QAbstractItemView*>(&view) &&
+         InWindow(view, window).contains(InWindow(editor, window));
 }
 
 // Whether a person fills in or reads a value in the widget: an edit, a list, a date, a view, a
@@ -304,7 +315,9 @@ std::vector<std::string> UnseenOnSmallScreen(const QWidget& window) {
   for (size_t a = 0; a < controls.size(); ++a)
     for (size_t b = a + 1; b < controls.size(); ++b)
       if (controls[a]->parentWidget() == controls[b]->parentWidget() &&
-          Drawn(*controls[a], window).intersects(Drawn(*controls[b], window)))
+          Drawn(*controls[a], window).intersects(Drawn(*controls[b], window)) &&
+          !EditsACell(*controls[a], *controls[b], window) &&
+          !EditsACell(*controls[b], *controls[a], window))
         tell(Named(*controls[a]) + QStringLiteral(" lies over ") + Named(*controls[b]));
   return unseen;
 }
