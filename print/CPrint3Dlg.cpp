@@ -214,7 +214,8 @@ bool CPrint3Dlg::MarkBillPrinted() {
 
 void CPrint3Dlg::LayOutButtonBar() {
   const int right = m_pPrintWnd ? m_pPrintWnd->geometry().right() : width() - 3;
-  Control(kButtonFrame)->setGeometry(2, 0, right, 40);
+  // From x 2 to the right edge of the page view: its raised border shows on both sides.
+  Control(kButtonFrame)->setGeometry(2, 0, right - 2, 40);
   const auto places = PrintDialogModel::ButtonBar(right);
   for (int k = 0; k < PrintDialogModel::kButtonCount; ++k) {
     const Rect& r = places[k];

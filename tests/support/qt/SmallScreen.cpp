@@ -229,8 +229,8 @@ bool HoldsAValue(const QWidget& widget) {
          qobject_cast<const QAbstractScrollArea*>(&widget);
 }
 
-// A label that names a field ("日期:") with no field after it on its line or under it: the next
-// control to its right is another label, or there is none.
+// A label that names a field ("日期:") with no field after it on its line (the next control to
+// its right is another label, or there is none) nor just under it.
 std::vector<QString> LabelsWithoutFields(const QWidget& window,
                                          const std::vector<const QWidget*>& controls) {
   std::vector<QString> alone;
@@ -252,10 +252,10 @@ std::vector<QString> LabelsWithoutFields(const QWidget& window,
         next = other;
       }
       under = under || (HoldsAValue(*other) && place.top() >= at.bottom() - 2 &&
-                        place.top() - at.bottom() < 30 && place.left() <= at.right() &&
+                        place.top() - at.bottom() < 16 && place.left() <= at.right() &&
                         place.right() >= at.left());
     }
-    if (next ? !HoldsAValue(*next) : !under) alone.push_back(Named(*label));
+    if (!under && !(next && HoldsAValue(*next))) alone.push_back(Named(*label));
   }
   return alone;
 }
