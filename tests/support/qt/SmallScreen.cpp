@@ -219,26 +219,30 @@ bool EditsACell(const QWidget& editor, const QWidget& view, const QWidget& windo
          InWindow(view, window).contains(InWindow(editor, window));
 }
 
+// A caption that names a field after it ("日期:").
+bool NamesAField(const QLabel& label) {
+  const QString text = label.text().trimmed();
+  return text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A));
+}
+
 // Whether a person fills in or reads a value in the widget: an edit, a list, a date, a view, a
-// framed value.
+// value written in a label.
 bool HoldsAValue(const QWidget& widget) {
-  if (auto* label = qobject_cast<const QLabel*>(&widget))
-    return label->frameShape() != QFrame::NoFrame;
+  if (auto* label = qobject_cast<const QLabel*>(&widget)) return !NamesAField(*label);
   return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QComboBox*>(&widget) ||
          qobject_cast<const QAbstractSpinBox*>(&widget) ||
          qobject_cast<const QAbstractScrollArea*>(&widget);
 }
 
 // A label that names a field ("日期:") with no field after it on its line (the next control to
-// its right is another label, or there is none) nor just under it.
+// its right names another field, or there is none) nor just under it.
 std::vector<QString> LabelsWithoutFields(const QWidget& window,
                                          const std::vector<const QWidget*>& controls) {
   std::vector<QString> alone;
   for (const QWidget* widget : controls) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     if (!label) continue;
-    const QString text = label->text().trimmed();
-    if (!(text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))) continue;
+    if (!NamesAField(*label)) continue;
     const QRect at = Drawn(*label, window);
     const QWidget* next = nullptr;
     int nearest = std::numeric_limits<int>::max();
