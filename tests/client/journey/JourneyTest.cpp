@@ -309,6 +309,8 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // A preview of the query, shown and closed.
   test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
     test::AwaitActive(preview);
+    // The preview lays its page out once it is on screen.
+    test::Settle();
     test::GrabScreen(preview, "Journey-preview");
     boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
     test::Click(test::Button(preview, "退出打印"));

@@ -112,6 +112,11 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
     EXPECT_TRUE(filter.ConditionEdits[1]->isHidden());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
     test::GrabFitting(filter, "CCpOptionDlg");
+    // The mnemonic field follows the one condition shown, on its line.
+    EXPECT_EQ(test::FieldBeside(filter, "助记符："), filter.MnemonicEdit);
+    EXPECT_EQ(filter.MnemonicLabel->geometry().center().y(),
+              filter.ConditionLabels[0]->geometry().center().y());
+    EXPECT_GT(filter.MnemonicLabel->x(), filter.ConditionEdits[0]->geometry().right());
     test::Click(filter.ConditionEdits[0]);
     test::Type("螺");
     test::Click(filter.OkButton);
