@@ -2,6 +2,7 @@
 // model. The command handlers are in CQueryBillDlgCommands.cpp.
 #include "client/query/CQueryBillDlg.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
@@ -152,6 +153,9 @@ void CQueryBillDlg::CreateConditionRows() {
     if (!conditions.Shown(k) || (k >= 4 && !late)) continue;
     query::ConditionRow& row = m_rows[k];
     if (!query::CreateConditionControls(row, conditions, k, this)) continue;
+    // The window places its condition fields itself: a list that sized itself to its entries
+    // after each fill would leave the place it is given (78 pixels where 161 were laid out).
+    if (row.combo) row.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QWidget* w : {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.edit),
                        static_cast<QWidget*>(row.combo), static_cast<QWidget*>(row.button)})
       if (w) w->show();

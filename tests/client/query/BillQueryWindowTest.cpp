@@ -82,6 +82,11 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   ASSERT_TRUE(partner);
   EXPECT_EQ(partner, window->m_rows[0].combo);
   EXPECT_EQ(partner->itemText(0).toStdString(), "全部");
+  // The combo stands where the window places it, also a moment after its list was filled (a
+  // list sizes itself to its entries some 20 ms after a fill unless told not to).
+  const QRect placed = partner->geometry();
+  QTest::qWait(100);
+  EXPECT_EQ(partner->geometry(), placed);
 
   // More lines than the grid shows at once, fewer than the run has; the totals row of the whole
   // run follows them already.
