@@ -140,9 +140,7 @@ void CTurnChuNaDlg::ShowLines() {
     Grid->AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
                       .arg(Q(line.number), Q(line.billType), Q(line.billNumber), Q(line.summary),
                            Q(line.party), Q(line.subject), Q(line.direction), Q(line.amount)));
-  SetRowHeights(*Grid);
-  // A subject reads whole ("银行存款\工商银行"), as every name does.
-  Grid->FitColumnsToTexts();
+  ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
 }

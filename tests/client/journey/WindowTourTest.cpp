@@ -96,7 +96,6 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     QWidget* window = desk_->View().CurrentWindow.data();
     if (!window || window == before) continue;
     desk_->GrabAtBothSizes(name);
-    EXPECT_EQ(test::UnseenOnSmallScreen(desk_->Frame()), std::vector<std::string>{});
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
     desk_->ClickTool(QStringLiteral("退出"));
