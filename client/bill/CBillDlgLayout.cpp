@@ -48,11 +48,12 @@ void CBillDlg::OnSize() {
   m_editAuditor->setGeometry(l.auditorEdit);
   m_labelRecorder->setGeometry(l.recorderLabel);
   m_editRecorder->setGeometry(l.recorderEdit);
-  // The source note is the longest of the lines ("注：本张单据由 0012 号采购合同单转入").
+  // The source note is the longest of the lines ("注：本张单据由 0012 号采购合同单转入"). They
+  // stand in the head's free band above its first row: below it the head's fields leave no room.
   int x = l.gridFrame.left() + 10;
   for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher}) {
     const int width = status == m_staticSource ? 290 : 190;
-    status->setGeometry(x, l.gridFrame.top() - 18, width, 18);
+    status->setGeometry(x, l.headFrame.top() + 4, width, 18);
     x += width + 10;
   }
   // A head control is made at the first layout of the shown window; it follows every later one

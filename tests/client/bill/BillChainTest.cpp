@@ -496,6 +496,8 @@ TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhat
                   {arrival, contract}),
             2);
   test::GrabScreen(*dlg_, "bill20_from_contract");
+  // The note of the source stands clear of the head's fields.
+  EXPECT_EQ(test::UnseenOnSmallScreen(desk_->Frame()), std::vector<std::string>{});
 
   const std::string carded = SourceCardTitle();
   EXPECT_EQ(carded.rfind("采购合同", 0), 0u) << carded;
