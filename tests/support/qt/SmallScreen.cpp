@@ -17,6 +17,7 @@
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -323,6 +324,21 @@ std::vector<std::string> UnseenOnSmallScreen(const QWidget& window) {
           !EditsACell(*controls[a], *controls[b], window) &&
           !EditsACell(*controls[b], *controls[a], window))
         tell(Named(*controls[a]) + QStringLiteral(" lies over ") + Named(*controls[b]));
+  // Controls over the title of a group box (the title drawn in the box's top edge).
+  for (const QGroupBox* group : window.findChildren<QGroupBox*>()) {
+    if (!group->isVisibleTo(&window) || group->title().isEmpty()) continue;
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        group->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group)
+            .translated(group->mapTo(&window, QPoint(0, 0)));
+    for (const QWidget* control : controls)
+      if (!control->isAncestorOf(group) && Drawn(*control, window).intersects(title))
+        tell(Named(*control) + QStringLiteral(" lies over the title of ") + Named(*group));
+  }
   return unseen;
 }
 
