@@ -141,8 +141,7 @@ void CTurnChuNaDlg::ShowLines() {
     Grid->AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
                       .arg(Q(line.number), Q(line.billType), Q(line.billNumber), Q(line.summary),
                            Q(line.party), Q(line.subject), Q(line.direction), Q(line.amount)));
-  SetRowHeights(*Grid);
-  Grid->FitColumnsToTexts();
+  ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
 }

@@ -161,7 +161,7 @@ void CTurnVoucherSetDlg::ShowLines() {
     Grid->AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
                       .arg(Q(line.number), Q(line.summary), Q(line.subjectCode),
                            Q(line.subjectName), Q(line.debitName), Q(line.creditName)));
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
 }
