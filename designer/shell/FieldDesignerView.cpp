@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "client/shell/CTamselGrid.h"
+#include "client/widgets/WindowEnd.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/DesignState.h"
 
@@ -60,7 +61,7 @@ FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesig
 
 FieldDesignerView::~FieldDesignerView() {
   // The editors may lose the focus while the window goes; nothing is committed then.
-  showing_ = true;
+  client::DisconnectControls(*this);
 }
 
 FlexGrid* FieldDesignerView::GridControl(int index) const {
