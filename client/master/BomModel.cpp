@@ -20,7 +20,6 @@
 namespace koval::client::master {
 namespace {
 
-constexpr const char* kCreateFailed = "创建中间层组件失败";
 // The root, six levels of nodes and the products below the last.
 constexpr size_t kTreeDepths = 9;
 

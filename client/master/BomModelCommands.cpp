@@ -13,8 +13,6 @@
 namespace koval::client::master {
 namespace {
 
-constexpr const char* kCreateFailed = "创建中间层组件失败";
-
 void Told(const std::string& text) {
   ui::ShowMessage("提示!", text, ui::MessageIcon::Warning);
 }

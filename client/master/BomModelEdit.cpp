@@ -14,8 +14,6 @@
 namespace koval::client::master {
 namespace {
 
-constexpr const char* kCreateFailed = "创建中间层组件失败";
-
 bool SerialCharacters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return (c >= '0' && c <= '9') || c == '-'; });

@@ -6,6 +6,7 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
+#include "client/master/RowIds.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -15,17 +16,6 @@
 
 namespace koval::client::master {
 namespace {
-
-// Most of this window's creation failures read without the mark.
-constexpr const char* kCreateFailed = "创建中间层组件失败";
-
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
 
 bool IsHelpCodeCaption(const std::string& caption) {
   return caption == "助记符" || caption == "条形码";

@@ -1,11 +1,15 @@
 #pragma once
 // Small text helpers of the master-data windows: the log and message formats with one %s, the
-// numbers of tree levels and detail rows, and trimming as the windows' edits trim.
+// numbers of tree levels and detail rows, trimming as the windows' edits trim, and their wording
+// of a creation failure.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace koval::client::master {
+
+// A creation failure as most master-data windows word it, without the mark.
+inline constexpr const char* kCreateFailed = "创建中间层组件失败";
 
 // The format with its one "%s" replaced by the text.
 std::string Fill(std::string_view format, std::string_view text);

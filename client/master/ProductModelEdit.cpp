@@ -11,6 +11,7 @@
 #include "client/master/MasterText.h"
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
+#include "client/master/RowIds.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IAlterData.h"
@@ -20,14 +21,6 @@
 
 namespace koval::client::master {
 namespace {
-
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void RemoveFirst(std::vector<int32_t>& list, int32_t value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
 
 bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -224,8 +217,7 @@ int ProductModel::CommitLookupCell(const CellEditor& cell, const std::string& ty
   if (!ConfirmChange(cell.row, cell.col, rowId, old, text)) return 0;
   int32_t chosen = chosenId;
   if (chosen == -1) {
-    auto tree =
-        CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
+    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
     if (!tree) return 0;
     const Variant found = tree->HelpCodeNew(field.sourceTable, text, field.sourceField);
     if (tree.Failed()) return 0;
