@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The build-time benchmark: a clean build of this checkout without ccache, then the whole test
-# suite, then the test command's sanitizer step (its own clean build and run), everything (the
-# database server too) held to two cores, printing the wall and CPU time of each. It takes long,
-# so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES chooses other cores ("0-3").
+# The build-time benchmark: what the test command does, timed step by step from clean builds
+# without ccache, everything (the database server too) held to two cores: the build, the tests but
+# the widget and model tests, the sanitizer build of those and their run; printing the wall and
+# CPU time of each. It takes long, so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES
+# chooses other cores ("0-3").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=${KOVAL_BUILDTIME_CORES:-0,1}
@@ -31,9 +32,9 @@ source "$root/scripts/xvfb.sh"
 xvfb_start "$jobs" "$build/displays.json"
 export QT_QPA_PLATFORM=offscreen
 figures=$( { time ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$build/displays.json" \
-  >"$build/test.log" || true; } 2>&1 | tail -1)
+  -LE widget >"$build/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
-report "tests" $figures
+report "other tests" $figures
 grep -E "tests passed|tests failed" "$build/test.log"
 
 source "$root/scripts/build.sh"
@@ -47,5 +48,5 @@ report "sanitizer build" $figures
 figures=$( { time KOVAL_BUILD_BIN=$sanitized/bin ctest --test-dir "$sanitized" -j "$jobs" \
   --resource-spec-file "$build/displays.json" >"$sanitized/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
-report "sanitizer tests" $figures
+report "widget tests" $figures
 grep -E "tests passed|tests failed" "$sanitized/test.log"

@@ -100,6 +100,7 @@ TEST_F(OrderLocateTest, TheLocateDialogGoingWhileItsPartnerListHasTheKeysTakesNo
     test::Press(Qt::Key_Tab);
     test::Click(partner);
     ASSERT_EQ(test::FocusWidget(), partner);
+    test::GrabScreen(locate, "CFilterDlg_partner_typed");
     chosen = locate.Model().Conditions().ChosenId(0);
   }
   EXPECT_EQ(chosen, 702);

@@ -254,6 +254,7 @@ TEST_F(ReloginTest, ARefusedReloginThenCancelLeavesTheSessionWithItsOwnRow) {
     ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Quotawatch")), 0);
     test::Click(login.OkButton);
     EXPECT_TRUE(login.isVisible());
+    test::GrabScreen(login, "CEnterDlg_refused_relogin");
     test::Click(test::Button(login, "取消"));
   });
   Relogin();

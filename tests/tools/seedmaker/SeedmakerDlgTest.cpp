@@ -114,6 +114,7 @@ TEST_F(SeedmakerDlgTest, KeepingTheDataStartsFromTheInstallationsLogin) {
     test::ShowOnDesktop(dialog);
     EXPECT_EQ(dialog.UserEdit->text().toStdString(), server_.user);
     EXPECT_EQ(dialog.PasswordEdit->text(), "");
+    test::GrabScreen(dialog, "SeedmakerDlg_installation");
     if (c.typedUser) test::ReplaceText(*dialog.UserEdit, QString::fromUtf8(c.typedUser));
     if (c.typedPassword) {
       test::Click(dialog.PasswordEdit);
