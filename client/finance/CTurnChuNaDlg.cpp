@@ -18,6 +18,7 @@
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
 namespace {
@@ -86,6 +87,10 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
   connect(TurnButton, &QPushButton::clicked, this, &CTurnChuNaDlg::OnTurnCashier);
   connect(InsertButton, &QPushButton::clicked, this, &CTurnChuNaDlg::OnInsertCashier);
   OnInitDialog();
+}
+
+CTurnChuNaDlg::~CTurnChuNaDlg() {
+  DisconnectControls(*this);
 }
 
 void CTurnChuNaDlg::OnInitDialog() {

@@ -16,6 +16,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
 namespace {
@@ -92,6 +93,10 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
   connect(TurnButton, &QPushButton::clicked, this, &CTurnVoucherSetDlg::OnTurnVoucher);
   connect(InsertButton, &QPushButton::clicked, this, &CTurnVoucherSetDlg::OnInsertVoucher);
   OnInitDialog();
+}
+
+CTurnVoucherSetDlg::~CTurnVoucherSetDlg() {
+  DisconnectControls(*this);
 }
 
 void CTurnVoucherSetDlg::OnInitDialog() {

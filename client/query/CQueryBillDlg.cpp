@@ -61,7 +61,7 @@ CQueryBillDlg::CQueryBillDlg(QWidget* parent)
     w->hide();
 
   connect(m_btnProduct, &QPushButton::clicked, this, &CQueryBillDlg::OnProductLookup);
-  query::OnFocusLost(m_edtProduct, [this] { OnProductEditKillFocus(); });
+  productWatch_ = query::FocusWatch(m_edtProduct, [this] { OnProductEditKillFocus(); });
   connect(m_grid, &query::QueryTable::CellDoubleClicked, this, &CQueryBillDlg::OnGridDblClick);
   connect(m_gridDetail, &query::QueryTable::CellDoubleClicked, this,
           &CQueryBillDlg::OnSummaryGridDblClick);
@@ -159,8 +159,8 @@ void CQueryBillDlg::CreateConditionRows() {
     for (QWidget* w : {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.edit),
                        static_cast<QWidget*>(row.combo), static_cast<QWidget*>(row.button)})
       if (w) w->show();
-    if (row.edit) query::OnFocusLost(row.edit, [this, k] { OnHeadEditKillFocus(k); });
-    if (row.combo) query::OnFocusLost(row.combo, [this, k] { OnHeadComboKillFocus(k); });
+    if (row.edit) row.watch = query::FocusWatch(row.edit, [this, k] { OnHeadEditKillFocus(k); });
+    if (row.combo) row.watch = query::FocusWatch(row.combo, [this, k] { OnHeadComboKillFocus(k); });
     if (row.button)
       connect(row.button, &QPushButton::clicked, this, [this, k] { OnHeadLookup(k); });
   }
