@@ -5,7 +5,6 @@
 // the editor of the cell they reach, Tab and Shift+Tab stop at the cells of the columns that have
 // an editor, and the same keys step alike when the window gets them while the grid itself has the
 // keyboard (a cell without an editor is current).
-#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
