@@ -224,9 +224,6 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
   // Typed text is looked up by the window's commit, not completed to an entry on the way.
   list_->setCompleter(nullptr);
   choice_ = new QComboBox(viewport);
-  // Its size follows the entries it holds now (one list serves cells of several kinds), so a
-  // window can make a column as wide as its list.
-  choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (QWidget* control : {static_cast<QWidget*>(edit_.data()), static_cast<QWidget*>(list_.data()),
                            static_cast<QWidget*>(choice_.data())}) {
     control->hide();
