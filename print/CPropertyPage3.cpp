@@ -1,23 +1,20 @@
 #include "print/CPropertyPage3.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
-#include "print/CMyedit.h"
 #include "print/DialogLook.h"
-#include "print/Mycombobox.h"
 #include "print/NoteFile.h"
 #include "print/NoteGridRules.h"
 #include "print/TipMarkup.h"
@@ -37,6 +34,17 @@ constexpr GridColumn kColumns[] = {
 constexpr int kRowTwips = 300;
 constexpr int kMaxNoteLength = 250;
 constexpr const char* kMarker = "★";
+constexpr int kPositionCol = 3;
+constexpr int kShowCol = 4;
+
+using client::EditorEvent;
+using client::InPlaceEditor;
+
+std::vector<InPlaceEditor::Item> ItemsOf(std::initializer_list<const char*> texts) {
+  std::vector<InPlaceEditor::Item> items;
+  for (const char* text : texts) items.push_back({QString::fromUtf8(text)});
+  return items;
+}
 
 struct ButtonText {
   int id;
@@ -64,21 +72,26 @@ CPropertyPage3::CPropertyPage3(const PrintJob& job) : job_(job) {
   ConnectControls();
 }
 
+CPropertyPage3::~CPropertyPage3() = default;
+
 void CPropertyPage3::BuildControls() {
   grid_ = new ui::FlexGrid(this);
-  textEditor_ = new CMyedit(this);
-  positionEditor_ = new Mycombobox(this);
-  positionEditor_->addItems(
-      {QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右")});
-  showEditor_ = new Mycombobox(this);
-  showEditor_->addItems({QStringLiteral("显示"), QStringLiteral("不显示")});
-  for (QWidget* editor : std::initializer_list<QWidget*>{textEditor_, positionEditor_, showEditor_})
-    editor->hide();
+  editor_ = std::make_unique<InPlaceEditor>(
+      *grid_,
+      InPlaceEditor::Owner{
+          .commit = [this](const InPlaceEditor::Typed& typed) { return CloseEditor(typed); },
+          .go = [this](EditorEvent event) { Step(client::QtKeyOf(event)); },
+          .editable =
+              [this](int row, int col) {
+                return row >= 1 && row < grid_->Rows() && col >= NoteGridRules::kTextCol &&
+                       col <= NoteGridRules::kLastCol;
+              },
+          .moveTo = [this](int row, int col) { grid_->SetCurrent(row, col); }});
   importList_ = new QComboBox(this);
   controls_ = {{kGrid, grid_},
-               {kTextEditor, textEditor_},
-               {kPositionEditor, positionEditor_},
-               {kShowEditor, showEditor_},
+               {kTextEditor, editor_->Edit()},
+               {kPositionEditor, editor_->Choice()},
+               {kShowEditor, editor_->Choice()},
                {kImportList, importList_}};
   auto* layout = new QGridLayout(this);
   layout->addWidget(grid_, 0, 0, 4, 1);
@@ -111,10 +124,6 @@ void CPropertyPage3::ConnectControls() {
     connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
   connect(grid_, &QTableWidget::cellClicked, this, [this] { OnSelectCell(); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { OnSelectCell(); });
-  for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
-    connect(bar, &QScrollBar::valueChanged, this, [this] { HideEditors(); });
-  for (QWidget* editor : std::initializer_list<QWidget*>{textEditor_, positionEditor_, showEditor_})
-    editor->installEventFilter(this);
 }
 
 QWidget* CPropertyPage3::Control(int id) const {
@@ -188,6 +197,7 @@ void CPropertyPage3::ListNoteFiles() {
 }
 
 void CPropertyPage3::LoadNotes(const fs::path& file) {
+  editor_->Show({});
   const QSignalBlocker quiet(grid_);
   grid_->SetRows(1);
   std::optional<std::vector<NoteLine>> notes = NoteFile::Read(file);
@@ -216,71 +226,30 @@ void CPropertyPage3::OnSelectCell() {
 void CPropertyPage3::OpenEditor() {
   const int row = grid_->Row();
   const int col = grid_->Col();
-  if (row < 1) return;
-  QWidget* editor = col == 2   ? static_cast<QWidget*>(textEditor_)
-                    : col == 3 ? static_cast<QWidget*>(positionEditor_)
-                    : col == 4 ? static_cast<QWidget*>(showEditor_)
-                               : nullptr;
-  if (!editor) return;
-  editRow_ = row;
-  editCol_ = col;
-  const QRect cell = grid_->CellRect(row, col);
-  const QRect place = QRect(grid_->mapTo(this, cell.topLeft()), cell.size()).adjusted(3, 3, -2, -2);
-  const QString text = grid_->TextMatrix(row, col);
-  editor->setGeometry(place);
-  if (editor == textEditor_) {
-    textEditor_->setMaxLength(kMaxNoteLength);
-    textEditor_->setText(text);
-  } else {
-    auto* list = static_cast<QComboBox*>(editor);
-    list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
-  }
-  editor->show();
-  editor->raise();
-  editor->setFocus();
-  if (editor == textEditor_) textEditor_->selectAll();
+  InPlaceEditor::Spec spec;
+  if (row >= 1 && col == NoteGridRules::kTextCol)
+    spec = InPlaceEditor::EditSpec(row, col, grid_->TextMatrix(row, col), kMaxNoteLength);
+  if (row >= 1 && (col == kPositionCol || col == kShowCol))
+    spec = InPlaceEditor::ChoiceSpec(
+        row, col,
+        col == kPositionCol ? ItemsOf({"居左", "居中", "居右"}) : ItemsOf({"显示", "不显示"}),
+        grid_->TextMatrix(row, col));
+  editor_->Show(spec);
 }
 
-void CPropertyPage3::CloseEditor(QWidget* editor) {
-  if (grid_->Rows() > 1 && editRow_ > 0 && editRow_ < grid_->Rows() && editCol_ > 0) {
-    const QString current = grid_->TextMatrix(editRow_, editCol_);
-    if (editor == textEditor_ && editCol_ == 2 && textEditor_->text() != current)
-      grid_->SetTextMatrix(editRow_, editCol_, textEditor_->text());
-    auto* list = qobject_cast<QComboBox*>(editor);
-    if (list && editCol_ >= 3 && list->currentIndex() >= 0)
-      grid_->SetTextMatrix(editRow_, editCol_, list->currentText());
-  }
-  editor->hide();
+bool CPropertyPage3::CloseEditor(const InPlaceEditor::Typed& typed) {
+  const InPlaceEditor::Spec cell = editor_->Shown();
+  editor_->Show({});
+  if (cell.row < 1 || cell.row >= grid_->Rows()) return true;
+  // A list with nothing chosen (a text that is no entry) leaves the cell as it was.
+  if (cell.kind == InPlaceEditor::Spec::Kind::Edit || typed.index >= 0)
+    grid_->SetTextMatrix(cell.row, cell.col, typed.text);
+  return true;
 }
 
-void CPropertyPage3::HideEditors() {
-  for (QWidget* editor : std::initializer_list<QWidget*>{textEditor_, positionEditor_, showEditor_})
-    editor->hide();
-}
-
-bool CPropertyPage3::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    auto* editor = static_cast<QWidget*>(watched);
-    // Opening the drop-down list of an editor is no leaving of it: the list, as it opens, takes
-    // the focus a second time.
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    auto* list = qobject_cast<QComboBox*>(editor);
-    const bool ownList = list && QApplication::activePopupWidget() &&
-                         QApplication::activePopupWidget() == list->view()->window();
-    if (editor->isVisible() && !ownList && reason != Qt::PopupFocusReason &&
-        reason != Qt::ActiveWindowFocusReason)
-      CloseEditor(editor);
-  }
-  return SheetPage::eventFilter(watched, event);
-}
-
-void CPropertyPage3::keyPressEvent(QKeyEvent* event) {
-  for (QWidget* editor : std::initializer_list<QWidget*>{textEditor_, positionEditor_, showEditor_})
-    if (editor->isVisible()) CloseEditor(editor);
-  grid_->setFocus();
+void CPropertyPage3::Step(int key) {
   const GridCell at{grid_->Row(), grid_->Col()};
-  const NoteGridRules::KeyResult result = NoteGridRules::OnKey(event->key(), at, grid_->Rows());
-  event->accept();
+  const NoteGridRules::KeyResult result = NoteGridRules::OnKey(key, at, grid_->Rows());
   switch (result.action) {
     case NoteGridRules::KeyAction::AddRow:
       OnAdd();
@@ -293,6 +262,21 @@ void CPropertyPage3::keyPressEvent(QKeyEvent* event) {
       if (GridCell{grid_->Row(), grid_->Col()} == at) OnSelectCell();
       return;
   }
+}
+
+void CPropertyPage3::keyPressEvent(QKeyEvent* event) {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool inGrid = focus == grid_ || grid_->isAncestorOf(focus);
+  const std::optional<EditorEvent> step =
+      client::KeyEventOf(event->key(), event->modifiers(), 0, 0, 0);
+  const int key = step ? client::QtKeyOf(*step) : 0;
+  // Keys from elsewhere, and Tab and Escape, go their own way (Escape closes the sheet).
+  if (!inGrid || key == 0) {
+    SheetPage::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (editor_->Commit()) Step(key);
 }
 
 void CPropertyPage3::OnAdd() {
@@ -309,7 +293,7 @@ void CPropertyPage3::OnAdd() {
 }
 
 void CPropertyPage3::OnDelete() {
-  HideEditors();
+  editor_->Show({});
   const int rows = grid_->Rows();
   const int current = grid_->Row();
   const std::optional<int> next = NoteGridRules::RowAfterDelete(current, rows);
@@ -334,6 +318,7 @@ void CPropertyPage3::OnDelete() {
 }
 
 void CPropertyPage3::OnSave() {
+  if (!editor_->Commit()) return;
   std::vector<std::vector<std::string>> rows;
   std::vector<NoteLine> notes;
   for (int row = 1; row < grid_->Rows(); ++row) {

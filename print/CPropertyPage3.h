@@ -3,11 +3,14 @@
 // print title, lines that the drawers print at the bottom of a page, each with a position and a
 // show flag. The page works on the title's note file directly (NoteFile.h): it loads it when it
 // opens, saves it with its own button and can bring in the notes of another title; the sheet's
-// OK and Cancel do not touch the notes.
+// OK and Cancel do not touch the notes. The grid is edited in place through the client's one
+// grid editor: the text typed, the position and the show flag chosen from lists.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "client/widgets/InPlaceEditor.h"
 #include "print/PrintJob.h"
 #include "print/SheetPage.h"
 
@@ -19,9 +22,6 @@ class FlexGrid;
 }
 
 namespace koval::pressroom {
-
-class CMyedit;
-class Mycombobox;
 
 class CPropertyPage3 : public SheetPage {
   Q_OBJECT
@@ -40,16 +40,20 @@ class CPropertyPage3 : public SheetPage {
   };
 
   explicit CPropertyPage3(const PrintJob& job);
+  ~CPropertyPage3() override;
 
   void OnInitDialog() override;
   bool UpdateData(bool save) override { return true; }
 
+  // kTextEditor is the grid editor's edit, kPositionEditor and kShowEditor both its list.
   QWidget* Control(int id) const;
   ui::FlexGrid& Grid() const { return *grid_; }
+  client::InPlaceEditor& Editor() const { return *editor_; }
 
   void OnSelectCell();
   void OpenEditor();
-  void CloseEditor(QWidget* editor);
+  // The open editor's text or choice into its cell; nothing is refused here.
+  bool CloseEditor(const client::InPlaceEditor::Typed& typed);
   void OnAdd();
   void OnDelete();
   void OnSave();
@@ -58,8 +62,8 @@ class CPropertyPage3 : public SheetPage {
   std::string m_strInstallPath;
 
  protected:
+  // Enter and the arrows while the grid has the keyboard move the current cell.
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -67,7 +71,8 @@ class CPropertyPage3 : public SheetPage {
   void LayOutGrid();
   void ListNoteFiles();
   void LoadNotes(const std::filesystem::path& file);
-  void HideEditors();
+  // Where a key leads from the current cell.
+  void Step(int key);
   void CreateNoteFolder() const;
   std::filesystem::path NoteFolder() const;
   void SetRowHeight(int row);
@@ -75,12 +80,8 @@ class CPropertyPage3 : public SheetPage {
   const PrintJob& job_;
   std::map<int, QWidget*> controls_;
   ui::FlexGrid* grid_ = nullptr;
-  CMyedit* textEditor_ = nullptr;
-  Mycombobox* positionEditor_ = nullptr;
-  Mycombobox* showEditor_ = nullptr;
+  std::unique_ptr<client::InPlaceEditor> editor_;
   QComboBox* importList_ = nullptr;
-  int editRow_ = 0;
-  int editCol_ = 0;
 };
 
 }  // namespace koval::pressroom

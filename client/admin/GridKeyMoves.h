@@ -22,8 +22,8 @@ struct CellStep {
 // The operators grid: data rows 1 to rows − 1, editable columns 1 to cols − 1.
 CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols);
 
-// The finance windows' grids (voucher template, turn-to-cashier, cost to voucher), whose in-cell
-// editors pass Enter and the arrows to the window: data rows 1 to rows − 1, columns 0 to
+// The finance windows' grids (voucher template, turn-to-cashier, cost to voucher), whose in-place
+// editor hands Enter and the arrows on after its commit: data rows 1 to rows − 1, columns 0 to
 // cols − 1; Enter in the last cell adds a line where `enterAddsLine`, else does nothing.
 CellStep EditGridStep(NavKey key, int row, int col, int rows, int cols, bool enterAddsLine);
 

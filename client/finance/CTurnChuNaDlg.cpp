@@ -4,16 +4,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
 #include "client/finance/DialogGround.h"
+#include "client/finance/FinanceGridEditor.h"
 #include "client/finance/FinanceLoginBox.h"
-#include "client/finance/InCellEditors.h"
-#include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
@@ -28,12 +27,18 @@ constexpr int kSummaryColumn = 3;
 constexpr int kPartyColumn = 4;
 constexpr int kSubjectColumn = 5;
 constexpr int kDirectionColumn = 6;
-constexpr int kSubjectButtonWidth = 20;
+constexpr int kTextLimit = 200;
 // The subject chooser's mode for a cashier line.
 constexpr int32_t kCashierSubjects = 2;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// The line number, the bill number and the amount have no editor.
+bool IsEdited(int column) {
+  return column == kBillTypeColumn || column == kSummaryColumn || column == kPartyColumn ||
+         column == kSubjectColumn || column == kDirectionColumn;
 }
 
 }  // namespace
@@ -44,18 +49,20 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
       CashierGroup(new QGroupBox(QStringLiteral("转出纳"), this)),
       ChequeDateEdit(new DateField(this)),
       Grid(new CTamselGrid(this)),
-      BillTypeBox(new CMycombobox(Grid)),
-      DirectionBox(new CMycombobox(Grid)),
-      TextEdit(new CMyedit(Grid)),
       SubjectButton(new CXPButton(QStringLiteral("…"), Grid)),
       TurnButton(new CXPButton(QStringLiteral("转出纳(&A)"), this)),
       InsertButton(new CXPButton(QStringLiteral("插入出纳(&I)"), this)) {
   setWindowTitle(QStringLiteral("转出纳录入"));
   SetDialogGround(*this);
-  DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});
-  for (QWidget* inCell : {static_cast<QWidget*>(BillTypeBox), static_cast<QWidget*>(DirectionBox),
-                          static_cast<QWidget*>(TextEdit), static_cast<QWidget*>(SubjectButton)})
-    inCell->hide();
+  cells_ = std::make_unique<FinanceGridEditor>(
+      *Grid,
+      FinanceGridEditor::Window{
+          .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
+          .edited = IsEdited,
+          .open = [this] { BeginEdit(); }},
+      SubjectButton);
+  TextEdit = CellEditor().Edit();
+  BillTypeBox = DirectionBox = CellEditor().Choice();
 
   auto* date = new QFormLayout;
   date->addRow(QStringLiteral("支票日期调整:"), ChequeDateEdit);
@@ -80,9 +87,6 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
     if (!showing_) BeginEdit();
   });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { BeginEdit(); });
-  connect(TextEdit, &QLineEdit::editingFinished, this, &CTurnChuNaDlg::EndEdit);
-  connect(BillTypeBox, &QComboBox::activated, this, &CTurnChuNaDlg::EndEdit);
-  connect(DirectionBox, &QComboBox::activated, this, &CTurnChuNaDlg::EndEdit);
   connect(SubjectButton, &QPushButton::clicked, this, &CTurnChuNaDlg::OnChooseSubject);
   connect(TurnButton, &QPushButton::clicked, this, &CTurnChuNaDlg::OnTurnCashier);
   connect(InsertButton, &QPushButton::clicked, this, &CTurnChuNaDlg::OnInsertCashier);
@@ -91,6 +95,10 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
 
 CTurnChuNaDlg::~CTurnChuNaDlg() {
   DisconnectControls(*this);
+}
+
+InPlaceEditor& CTurnChuNaDlg::CellEditor() {
+  return cells_->Editor();
 }
 
 void CTurnChuNaDlg::OnInitDialog() {
@@ -104,7 +112,7 @@ void CTurnChuNaDlg::OnInitDialog() {
                     {"科目", 1500},
                     {"借贷", 600},
                     {"金额", 1500, ui::FlexGrid::Align::Right}});
-  FitListBoxColumn(*Grid, kDirectionColumn, *DirectionBox);
+  cells_->FitListColumn(kDirectionColumn, DirectionItems());
   WaitCursor cursor;
   model_.OnInitDialog();
   ShowAll();
@@ -130,16 +138,13 @@ void CTurnChuNaDlg::ShowAll() {
   LoginBox->ShowLogin();
   const Day& day = model_.ChequeDate;
   if (day.year > 0) ChequeDateEdit->setDate(QDate(day.year, day.month, day.day));
-  BillTypeBox->clear();
-  for (const ListItem& type : model_.CashierBillTypes())
-    BillTypeBox->addItem(Q(type.name), type.id);
   ShowLines();
   ShowEnabled();
 }
 
 void CTurnChuNaDlg::ShowLines() {
   showing_ = true;
-  EndEdit();
+  CellEditor().Show({});
   Grid->SetRedraw(false);
   Grid->SetRows(1);
   for (const CashierGridLine& line : model_.GridLines())
@@ -149,6 +154,21 @@ void CTurnChuNaDlg::ShowLines() {
   ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
+}
+
+void CTurnChuNaDlg::ShowLine(int line) {
+  if (line < 0 || line >= static_cast<int>(model_.GridLines().size())) return;
+  const CashierGridLine& shown = model_.GridLines()[line];
+  const int row = line + 1;
+  const std::pair<int, const std::string&> cells[] = {{kBillTypeColumn, shown.billType},
+                                                      {kSummaryColumn, shown.summary},
+                                                      {kPartyColumn, shown.party},
+                                                      {kSubjectColumn, shown.subject},
+                                                      {kDirectionColumn, shown.direction}};
+  for (const auto& [column, text] : cells) {
+    Grid->SetTextMatrix(row, column, Q(text));
+    Grid->FitColumnToText(row, column);
+  }
 }
 
 void CTurnChuNaDlg::ShowEnabled() {
@@ -163,7 +183,7 @@ int CTurnChuNaDlg::CurrentLine() const {
 }
 
 void CTurnChuNaDlg::Post(bool insert) {
-  EndEdit();
+  if (!cells_->Commit()) return;
   WaitCursor cursor;
   const bool posted = insert ? model_.OnInsertCashier() : model_.OnTurnCashier();
   cursor.End();
@@ -181,95 +201,79 @@ void CTurnChuNaDlg::OnInsertCashier() {
 }
 
 void CTurnChuNaDlg::OnChooseSubject() {
-  const int line = editLine_;
-  // The chooser's pick stands for whatever code was being typed.
-  TextEdit->clear();
-  EndEdit();
+  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const int line = cell.row - 1;
   CSelSubjectDlg chooser(kCashierSubjects, this);
+  // Cancelled, the code being typed stays in its cell's editor.
   if (chooser.DoModal() != QDialog::Accepted || line < 0) return;
+  // The chooser's pick stands for whatever code was being typed; the next column goes on.
   model_.SetSubject(line, chooser.Model().ChosenId);
-  ShowLines();
+  CellEditor().Show({});
+  ShowLine(line);
+  Grid->SetCurrent(cell.row, kSubjectColumn + 1);
+  BeginEdit();
 }
 
 void CTurnChuNaDlg::BeginEdit() {
-  EndEdit();
   const int line = CurrentLine();
+  const int row = Grid->Row();
   const int column = Grid->Col();
-  if (line < 0) return;
-  const QRect cell = Grid->CellRect(Grid->Row(), column).adjusted(0, 0, -1, -1);
-  const CashierGridLine& current = model_.GridLines()[line];
-  editLine_ = line;
-  editColumn_ = column;
-  switch (column) {
-    case kBillTypeColumn:
-      BillTypeBox->setCurrentIndex(BillTypeBox->findText(Q(current.billType)));
-      BillTypeBox->setGeometry(cell);
-      BillTypeBox->show();
-      BillTypeBox->setFocus();
-      return;
-    case kSummaryColumn:
-    case kPartyColumn:
-    case kSubjectColumn:
-      TextEdit->setText(column == kSummaryColumn ? Q(current.summary)
-                        : column == kPartyColumn ? Q(current.party)
-                                                 : Q(model_.SubjectCodeOf(line)));
-      TextEdit->setGeometry(column == kSubjectColumn ? cell.adjusted(0, 0, -kSubjectButtonWidth, 0)
-                                                     : cell);
-      TextEdit->selectAll();
-      TextEdit->show();
-      TextEdit->setFocus();
-      if (column == kSubjectColumn) {
-        SubjectButton->setGeometry(cell.right() - kSubjectButtonWidth, cell.top(),
-                                   kSubjectButtonWidth, cell.height());
-        SubjectButton->show();
-      }
-      return;
-    case kDirectionColumn:
-      DirectionBox->setCurrentIndex(DirectionBox->findText(Q(current.direction)));
-      DirectionBox->setGeometry(cell);
-      DirectionBox->show();
-      DirectionBox->setFocus();
-      return;
-    default:
-      editLine_ = editColumn_ = -1;
+  InPlaceEditor::Spec spec;
+  if (line >= 0) {
+    const CashierGridLine& current = model_.GridLines()[line];
+    switch (column) {
+      case kBillTypeColumn:
+        spec = InPlaceEditor::ChoiceSpec(row, column, ItemsOf(model_.CashierBillTypes()),
+                                         Q(current.billType));
+        break;
+      case kSummaryColumn:
+      case kPartyColumn:
+        spec = InPlaceEditor::EditSpec(
+            row, column, Q(column == kSummaryColumn ? current.summary : current.party), kTextLimit);
+        break;
+      case kSubjectColumn:
+        spec = InPlaceEditor::EditSpec(row, column, Q(model_.SubjectCodeOf(line)), kTextLimit);
+        spec.button = true;
+        break;
+      case kDirectionColumn:
+        spec = InPlaceEditor::ChoiceSpec(row, column, DirectionItems(), Q(current.direction));
+        break;
+      default:
+        break;
+    }
   }
+  CellEditor().Show(spec);
 }
 
-void CTurnChuNaDlg::EndEdit() {
-  const int line = editLine_;
-  const int column = editColumn_;
-  const bool text = TextEdit->isVisible();
-  // A code that names no detail subject keeps the editor open and the line's subject.
-  if (text && column == kSubjectColumn && !TextEdit->text().trimmed().isEmpty() &&
-      !model_.SetSubjectCode(line, TextEdit->text().toStdString()))
-    return;
-  editLine_ = editColumn_ = -1;
-  const bool billType = BillTypeBox->isVisible();
-  const bool direction = DirectionBox->isVisible();
-  HideInCellEditors(*Grid, {BillTypeBox, DirectionBox, TextEdit, SubjectButton});
-  if (line < 0 || line >= static_cast<int>(model_.GridLines().size())) return;
-  if (billType && column == kBillTypeColumn) model_.SetBillType(line, BillTypeBox->currentIndex());
-  if (direction && column == kDirectionColumn)
-    model_.SetDirection(line, DirectionBox->currentText().toStdString());
-  if (text && (column == kSummaryColumn || column == kPartyColumn))
-    model_.SetText(line, column, TextEdit->text().toStdString());
-  const CashierGridLine& shown = model_.GridLines()[line];
-  const int row = line + 1;
-  Grid->SetTextMatrix(row, kBillTypeColumn, Q(shown.billType));
-  Grid->SetTextMatrix(row, kSummaryColumn, Q(shown.summary));
-  Grid->SetTextMatrix(row, kPartyColumn, Q(shown.party));
-  Grid->SetTextMatrix(row, kSubjectColumn, Q(shown.subject));
-  Grid->SetTextMatrix(row, kDirectionColumn, Q(shown.direction));
-  for (int column : {kBillTypeColumn, kSummaryColumn, kPartyColumn, kSubjectColumn})
-    Grid->FitColumnToText(row, column);
+bool CTurnChuNaDlg::EndEdit(const InPlaceEditor::Typed& typed) {
+  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const int line = cell.row - 1;
+  const std::string text = typed.text.toStdString();
+  switch (cell.col) {
+    case kBillTypeColumn:
+      if (typed.index >= 0) model_.SetBillType(line, typed.index);
+      break;
+    case kSummaryColumn:
+    case kPartyColumn:
+      model_.SetText(line, cell.col, text);
+      break;
+    case kSubjectColumn:
+      // An empty code leaves the line's subject as it was.
+      if (!typed.text.trimmed().isEmpty() && !model_.SetSubjectCode(line, text)) return false;
+      break;
+    case kDirectionColumn:
+      if (typed.index >= 0) model_.SetDirection(line, text);
+      break;
+    default:
+      break;
+  }
+  CellEditor().Show({});
+  ShowLine(line);
+  return true;
 }
 
 void CTurnChuNaDlg::keyPressEvent(QKeyEvent* event) {
-  if (TakeGridKey(*event, *Grid,
-                  {[this] { EndEdit(); },
-                   [this] { return TextEdit->isVisible(); },
-                   [this] { BeginEdit(); },
-                   {}})) {
+  if (cells_->TakeKey(*event)) {
     event->accept();
     return;
   }

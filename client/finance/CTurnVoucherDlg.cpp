@@ -2,14 +2,14 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
 #include "client/finance/DialogGround.h"
-#include "client/finance/InCellEditors.h"
+#include "client/finance/FinanceGridEditor.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/CXPButton.h"
@@ -35,6 +35,10 @@ bool IsTextColumn(int column) {
   return false;
 }
 
+bool IsEdited(int column) {
+  return IsTextColumn(column) || column == kDirectionColumn;
+}
+
 }  // namespace
 
 CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std::string& amount,
@@ -42,16 +46,18 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
     : QDialog(parent),
       AccountSetBox(new CMycombobox(this)),
       Grid(new CTamselGrid(this)),
-      TextEdit(new CMyedit(Grid)),
-      DirectionBox(new CMycombobox(Grid)),
       SaveButton(new CXPButton(QStringLiteral("保存设置(&S)"), this)),
       TurnButton(new CXPButton(QStringLiteral("转凭证(&T)"), this)),
       model_(session_, kind, amount) {
   setWindowTitle(QString::fromStdString(caption));
   SetDialogGround(*this);
-  DirectionBox->addItems({QStringLiteral("借"), QStringLiteral("贷")});
-  TextEdit->hide();
-  DirectionBox->hide();
+  cells_ = std::make_unique<FinanceGridEditor>(
+      *Grid, FinanceGridEditor::Window{
+                 .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
+                 .edited = IsEdited,
+                 .open = [this] { BeginEdit(); }});
+  TextEdit = CellEditor().Edit();
+  DirectionBox = CellEditor().Choice();
   auto* sets = new QFormLayout;
   sets->addRow(QStringLiteral("财务账套选择:"), AccountSetBox);
   auto* buttons = new QHBoxLayout;
@@ -66,14 +72,17 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
   connect(AccountSetBox, &QComboBox::currentIndexChanged, this,
           [this](int index) { model_.SelectedAccountSet = index; });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { BeginEdit(); });
-  connect(TextEdit, &QLineEdit::editingFinished, this, &CTurnVoucherDlg::EndEdit);
-  connect(DirectionBox, &QComboBox::activated, this, &CTurnVoucherDlg::EndEdit);
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this] { BeginEdit(); });
   connect(SaveButton, &QPushButton::clicked, this, &CTurnVoucherDlg::OnSaveSettings);
   connect(TurnButton, &QPushButton::clicked, this, &CTurnVoucherDlg::OnTurnVoucher);
 }
 
 CTurnVoucherDlg::~CTurnVoucherDlg() {
   DisconnectControls(*this);
+}
+
+InPlaceEditor& CTurnVoucherDlg::CellEditor() {
+  return cells_->Editor();
 }
 
 int CTurnVoucherDlg::DoModal() {
@@ -90,7 +99,7 @@ void CTurnVoucherDlg::OnInitDialog() {
                     {"借贷", 50 * 15},
                     {"用户", 60 * 15},
                     {"主管", 60 * 15}});
-  FitListBoxColumn(*Grid, kDirectionColumn, *DirectionBox);
+  cells_->FitListColumn(kDirectionColumn, DirectionItems());
   WaitCursor cursor;
   model_.OnInitDialog();
   AccountSetBox->clear();
@@ -101,6 +110,7 @@ void CTurnVoucherDlg::OnInitDialog() {
 }
 
 void CTurnVoucherDlg::ShowLines() {
+  CellEditor().Show({});
   Grid->SetRows(1);
   for (const CostVoucherModel::Line& line : model_.Lines) {
     QStringList cells;
@@ -112,59 +122,45 @@ void CTurnVoucherDlg::ShowLines() {
 }
 
 void CTurnVoucherDlg::OnSaveSettings() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   model_.OnSaveSettings();
 }
 
 void CTurnVoucherDlg::OnTurnVoucher() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   WaitCursor cursor;
   model_.OnTurnVoucher();
 }
 
 void CTurnVoucherDlg::BeginEdit() {
-  EndEdit();
   const int row = Grid->Row();
   const int column = Grid->Col();
-  if (row < 1 || row > static_cast<int>(model_.Lines.size())) return;
-  const QRect cell = Grid->CellRect(row, column).adjusted(0, 0, -1, -1);
-  const QString text = QString::fromStdString(model_.Lines[row - 1][column]);
-  if (IsTextColumn(column)) {
-    TextEdit->setGeometry(cell);
-    TextEdit->setText(text);
-    TextEdit->selectAll();
-    TextEdit->show();
-    TextEdit->setFocus();
-  } else if (column == kDirectionColumn) {
-    DirectionBox->setCurrentIndex(DirectionBox->findText(text));
-    DirectionBox->setGeometry(cell);
-    DirectionBox->show();
-    DirectionBox->setFocus();
-  } else {
-    return;
+  InPlaceEditor::Spec spec;
+  if (row >= 1 && row <= static_cast<int>(model_.Lines.size())) {
+    const QString text = QString::fromStdString(model_.Lines[row - 1][column]);
+    if (IsTextColumn(column))
+      spec = InPlaceEditor::EditSpec(row, column, text);
+    else if (column == kDirectionColumn)
+      spec = InPlaceEditor::ChoiceSpec(row, column, DirectionItems(), text);
   }
-  editLine_ = row - 1;
-  editColumn_ = column;
+  CellEditor().Show(spec);
 }
 
-void CTurnVoucherDlg::EndEdit() {
-  const int line = editLine_;
-  const int column = editColumn_;
-  editLine_ = editColumn_ = -1;
-  const bool text = TextEdit->isVisible();
-  const bool direction = DirectionBox->isVisible();
-  HideInCellEditors(*Grid, {TextEdit, DirectionBox});
-  if (line < 0) return;
-  if (text && IsTextColumn(column)) model_.SetCell(line, column, TextEdit->text().toStdString());
-  if (direction && column == kDirectionColumn)
-    model_.SetCell(line, column, DirectionBox->currentText().toStdString());
-  Grid->SetTextMatrix(line + 1, column, QString::fromStdString(model_.Lines[line][column]));
-  Grid->FitColumnToText(line + 1, column);
+bool CTurnVoucherDlg::EndEdit(const InPlaceEditor::Typed& typed) {
+  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const int line = cell.row - 1;
+  // A direction list with nothing chosen leaves the cell as it was.
+  if (cell.kind == InPlaceEditor::Spec::Kind::Edit || typed.index >= 0)
+    model_.SetCell(line, cell.col, typed.text.toStdString());
+  CellEditor().Show({});
+  if (line < 0 || line >= static_cast<int>(model_.Lines.size())) return true;
+  Grid->SetTextMatrix(cell.row, cell.col, QString::fromStdString(model_.Lines[line][cell.col]));
+  Grid->FitColumnToText(cell.row, cell.col);
+  return true;
 }
 
 void CTurnVoucherDlg::keyPressEvent(QKeyEvent* event) {
-  if (TakeGridKey(*event, *Grid,
-                  {[this] { EndEdit(); }, [] { return false; }, [this] { BeginEdit(); }, {}})) {
+  if (cells_->TakeKey(*event)) {
     event->accept();
     return;
   }

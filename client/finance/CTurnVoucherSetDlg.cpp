@@ -3,16 +3,17 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/WaitCursor.h"
 #include "client/finance/CSelSubjectDlg.h"
 #include "client/finance/DialogGround.h"
+#include "client/finance/FinanceGridEditor.h"
 #include "client/finance/FinanceLoginBox.h"
-#include "client/finance/InCellEditors.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CMyedit.h"
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
@@ -25,13 +26,18 @@ constexpr int kSummaryColumn = 1;
 constexpr int kSubjectColumn = 2;
 constexpr int kDebitColumn = 4;
 constexpr int kCreditColumn = 5;
-constexpr int kSubjectButtonWidth = 20;
 constexpr int kSummaryLimit = 200;
 // The subject chooser's mode for a template line.
 constexpr int32_t kTemplateSubjects = 1;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// The subject's name (column 3) and the line number have no editor.
+bool IsEdited(int column) {
+  return column == kSummaryColumn || column == kSubjectColumn || column == kDebitColumn ||
+         column == kCreditColumn;
 }
 
 }  // namespace
@@ -43,8 +49,6 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
       BillTypeBox(new CMycombobox(this)),
       VoucherTypeBox(new CMycombobox(this)),
       Grid(new CTamselGrid(this)),
-      SummaryEdit(new CMyedit(Grid)),
-      AmountBox(new CMycombobox(Grid)),
       SubjectButton(new CXPButton(QStringLiteral("…"), Grid)),
       AddLineButton(new CXPButton(QStringLiteral("增加分录(&A)"), this)),
       DeleteLineButton(new CXPButton(QStringLiteral("删除分录(&D)"), this)),
@@ -53,10 +57,16 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
       InsertButton(new CXPButton(QStringLiteral("插入凭证(&I)"), this)) {
   setWindowTitle(QStringLiteral("转凭证"));
   SetDialogGround(*this);
-  SummaryEdit->setMaxLength(kSummaryLimit);
-  for (QWidget* inCell : {static_cast<QWidget*>(SummaryEdit), static_cast<QWidget*>(AmountBox),
-                          static_cast<QWidget*>(SubjectButton)})
-    inCell->hide();
+  cells_ = std::make_unique<FinanceGridEditor>(
+      *Grid,
+      FinanceGridEditor::Window{
+          .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
+          .edited = IsEdited,
+          .open = [this] { BeginEdit(); },
+          .addLine = [this] { OnAddLine(); }},
+      SubjectButton);
+  SummaryEdit = CellEditor().Edit();
+  AmountBox = CellEditor().Choice();
 
   auto* choices = new QFormLayout;
   choices->addRow(QStringLiteral("选 择 单 据："), BillTypeBox);
@@ -84,8 +94,6 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
     if (!showing_) BeginEdit();
   });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { BeginEdit(); });
-  connect(SummaryEdit, &QLineEdit::editingFinished, this, &CTurnVoucherSetDlg::EndEdit);
-  connect(AmountBox, &QComboBox::activated, this, &CTurnVoucherSetDlg::EndEdit);
   connect(SubjectButton, &QPushButton::clicked, this, &CTurnVoucherSetDlg::OnChooseSubject);
   connect(AddLineButton, &QPushButton::clicked, this, &CTurnVoucherSetDlg::OnAddLine);
   connect(DeleteLineButton, &QPushButton::clicked, this, &CTurnVoucherSetDlg::OnDeleteLine);
@@ -97,6 +105,10 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
 
 CTurnVoucherSetDlg::~CTurnVoucherSetDlg() {
   DisconnectControls(*this);
+}
+
+InPlaceEditor& CTurnVoucherSetDlg::CellEditor() {
+  return cells_->Editor();
 }
 
 void CTurnVoucherSetDlg::OnInitDialog() {
@@ -159,7 +171,7 @@ void CTurnVoucherSetDlg::ShowChoices() {
 
 void CTurnVoucherSetDlg::ShowLines() {
   showing_ = true;
-  EndEdit();
+  CellEditor().Show({});
   Grid->SetRedraw(false);
   Grid->SetRows(1);
   for (const TemplateLine& line : model_.Lines())
@@ -169,6 +181,18 @@ void CTurnVoucherSetDlg::ShowLines() {
   ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
+}
+
+void CTurnVoucherSetDlg::ShowLine(int line) {
+  if (line < 0 || line >= static_cast<int>(model_.Lines().size())) return;
+  const TemplateLine& shown = model_.Lines()[line];
+  const int row = line + 1;
+  const QString texts[] = {Q(shown.number),      Q(shown.summary),   Q(shown.subjectCode),
+                           Q(shown.subjectName), Q(shown.debitName), Q(shown.creditName)};
+  for (int column = 0; column < static_cast<int>(std::size(texts)); ++column) {
+    Grid->SetTextMatrix(row, column, texts[column]);
+    Grid->FitColumnToText(row, column);
+  }
 }
 
 void CTurnVoucherSetDlg::ShowEnabled() {
@@ -193,7 +217,7 @@ void CTurnVoucherSetDlg::OnBillTypeChange() {
 }
 
 void CTurnVoucherSetDlg::OnAddLine() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   const int line = model_.OnAddLine();
   ShowLines();
   Grid->SetCurrent(line + 1, kSummaryColumn);
@@ -202,7 +226,7 @@ void CTurnVoucherSetDlg::OnAddLine() {
 
 void CTurnVoucherSetDlg::OnDeleteLine() {
   const int line = CurrentLine();
-  EndEdit();
+  if (!cells_->Commit()) return;
   model_.OnDeleteLine(line);
   ShowLines();
 }
@@ -214,91 +238,79 @@ void CTurnVoucherSetDlg::FocusRefused() {
 }
 
 void CTurnVoucherSetDlg::OnSaveSettings() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   WaitCursor cursor;
   if (!model_.OnSaveSettings()) FocusRefused();
 }
 
 void CTurnVoucherSetDlg::OnTurnVoucher() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   WaitCursor cursor;
   model_.OnTurnVoucher();
 }
 
 void CTurnVoucherSetDlg::OnInsertVoucher() {
-  EndEdit();
+  if (!cells_->Commit()) return;
   WaitCursor cursor;
   model_.OnInsertVoucher();
 }
 
 void CTurnVoucherSetDlg::OnChooseSubject() {
-  const int line = editLine_;
+  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const int line = cell.row - 1;
   CSelSubjectDlg chooser(kTemplateSubjects, this);
   if (chooser.DoModal() != QDialog::Accepted || line < 0) return;
   const SelSubjectModel& chosen = chooser.Model();
   model_.SetSubject(line, chosen.ChosenId, chosen.ChosenCode, chosen.ChosenPath);
-  ShowLines();
+  ShowLine(line);
+  // The subject's cell goes on with its picker.
+  CellEditor().Show({});
+  Grid->SetCurrent(cell.row, kSubjectColumn);
+  BeginEdit();
 }
 
 void CTurnVoucherSetDlg::BeginEdit() {
-  EndEdit();
   const int line = CurrentLine();
+  const int row = Grid->Row();
   const int column = Grid->Col();
-  if (line < 0) return;
-  const QRect cell = Grid->CellRect(Grid->Row(), column).adjusted(0, 0, -1, -1);
-  editLine_ = line;
-  editColumn_ = column;
-  if (column == kSummaryColumn) {
-    SummaryEdit->setGeometry(cell);
-    SummaryEdit->setText(Q(model_.Lines()[line].summary));
-    SummaryEdit->selectAll();
-    SummaryEdit->show();
-    SummaryEdit->setFocus();
-  } else if (column == kSubjectColumn) {
-    SubjectButton->setGeometry(cell.right() - kSubjectButtonWidth, cell.top(), kSubjectButtonWidth,
-                               cell.height());
-    SubjectButton->show();
-  } else if (column == kDebitColumn || column == kCreditColumn) {
-    WaitCursor cursor;
-    AmountBox->clear();
-    const std::string current =
-        column == kDebitColumn ? model_.Lines()[line].debitName : model_.Lines()[line].creditName;
-    for (const ListItem& field : model_.AmountFields()) {
-      AmountBox->addItem(Q(field.name), field.id);
-      if (field.name == current) AmountBox->setCurrentIndex(AmountBox->count() - 1);
+  const InPlaceEditor::Spec& open = CellEditor().Shown();
+  // The editor open on the cell already goes on as it is (the amount columns' fields are read
+  // from the server as the editor opens).
+  if (CellEditor().IsOpen() && open.row == row && open.col == column) return;
+  InPlaceEditor::Spec spec;
+  if (line >= 0) {
+    const TemplateLine& current = model_.Lines()[line];
+    if (column == kSummaryColumn) {
+      spec = InPlaceEditor::EditSpec(row, column, Q(current.summary), kSummaryLimit);
+    } else if (column == kSubjectColumn) {
+      spec.kind = InPlaceEditor::Spec::Kind::Button;
+      spec.row = row;
+      spec.col = column;
+    } else if (column == kDebitColumn || column == kCreditColumn) {
+      WaitCursor cursor;
+      spec = InPlaceEditor::ChoiceSpec(
+          row, column, ItemsOf(model_.AmountFields()),
+          Q(column == kDebitColumn ? current.debitName : current.creditName));
     }
-    AmountBox->setGeometry(cell);
-    AmountBox->show();
-    AmountBox->setFocus();
-  } else {
-    editLine_ = editColumn_ = -1;
   }
+  CellEditor().Show(spec);
 }
 
-void CTurnVoucherSetDlg::EndEdit() {
-  const int line = editLine_;
-  const int column = editColumn_;
-  editLine_ = editColumn_ = -1;
-  const bool summary = SummaryEdit->isVisible();
-  const bool amount = AmountBox->isVisible();
-  HideInCellEditors(*Grid, {SummaryEdit, AmountBox, SubjectButton});
-  if (line < 0 || line >= static_cast<int>(model_.Lines().size())) return;
-  if (summary && column == kSummaryColumn) {
-    model_.SetSummary(line, SummaryEdit->text().toStdString());
-    Grid->SetTextMatrix(line + 1, column, Q(model_.Lines()[line].summary));
-  }
-  if (amount && (column == kDebitColumn || column == kCreditColumn) &&
-      AmountBox->currentIndex() >= 0) {
-    const ListItem field{AmountBox->currentData().toInt(), AmountBox->currentText().toStdString()};
-    model_.SetAmountColumn(line, column == kDebitColumn, field);
-    Grid->SetTextMatrix(line + 1, column, Q(field.name));
-  }
+bool CTurnVoucherSetDlg::EndEdit(const InPlaceEditor::Typed& typed) {
+  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const int line = cell.row - 1;
+  if (cell.col == kSummaryColumn) model_.SetSummary(line, typed.text.toStdString());
+  // An amount list with nothing chosen leaves the line as it was.
+  if ((cell.col == kDebitColumn || cell.col == kCreditColumn) && typed.index >= 0)
+    model_.SetAmountColumn(line, cell.col == kDebitColumn,
+                           ListItem{typed.data, typed.text.toStdString()});
+  CellEditor().Show({});
+  ShowLine(line);
+  return true;
 }
 
 void CTurnVoucherSetDlg::keyPressEvent(QKeyEvent* event) {
-  if (TakeGridKey(*event, *Grid,
-                  {[this] { EndEdit(); }, [] { return false; }, [this] { BeginEdit(); },
-                   [this] { OnAddLine(); }})) {
+  if (cells_->TakeKey(*event)) {
     event->accept();
     return;
   }

@@ -1,5 +1,6 @@
 #include "client/finance/TurnChuNaModel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
@@ -92,10 +93,20 @@ void TurnChuNaModel::SetText(int line, int column, const std::string& text) {
 
 bool TurnChuNaModel::SetSubjectCode(int line, const std::string& code) {
   if (!ValidLine(line)) return true;
-  const int32_t id = subjects_.IdByCode(std::string(text::Trim(code)));
-  if (id == 0) return false;
-  SetSubject(line, id);
-  return true;
+  const std::string typed(text::Trim(code));
+  const int32_t id = subjects_.IdByCode(typed);
+  if (id != 0) {
+    SetSubject(line, id);
+    return true;
+  }
+  // A code of the chart that is no detail subject has subjects under it to choose from.
+  const std::vector<SubjectRecord>& chart = subjects_.Subjects();
+  if (std::any_of(chart.begin(), chart.end(),
+                  [&typed](const SubjectRecord& s) { return s.code == typed; }))
+    Refuse("请选择明细科目");
+  else
+    RefuseUnknown(typed);
+  return false;
 }
 
 void TurnChuNaModel::SetSubject(int line, int32_t subjectId) {

@@ -43,7 +43,7 @@ class TurnChuNaModel : public FinanceLoginHooks {
   // Columns 3 (summary) and 4 (counter-party).
   void SetText(int line, int column, const std::string& text);
   // A typed subject code: false, and the line's subject as it was, unless it is the code of a
-  // detail subject.
+  // detail subject; the operator is told why.
   bool SetSubjectCode(int line, const std::string& code);
   void SetSubject(int line, int32_t subjectId);
   void SetDirection(int line, const std::string& direction);

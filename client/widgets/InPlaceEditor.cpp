@@ -88,6 +88,27 @@ EditorOutcome OutcomeOf(EditorEvent event) {
   return EditorOutcome::Keep;
 }
 
+int QtKeyOf(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Enter:
+      return Qt::Key_Return;
+    case EditorEvent::Up:
+      return Qt::Key_Up;
+    case EditorEvent::Down:
+      return Qt::Key_Down;
+    case EditorEvent::Left:
+      return Qt::Key_Left;
+    case EditorEvent::Right:
+      return Qt::Key_Right;
+    case EditorEvent::Home:
+      return Qt::Key_Home;
+    case EditorEvent::End:
+      return Qt::Key_End;
+    default:
+      return 0;
+  }
+}
+
 std::optional<EditorEvent> KeyEventOf(int key, Qt::KeyboardModifiers modifiers, int length,
                                       int start, int end) {
   const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
@@ -180,6 +201,19 @@ class InPlaceEditor::ClickGuard : public QObject {
   bool releasing_ = false;
 };
 
+InPlaceEditor::Spec InPlaceEditor::EditSpec(int row, int col, const QString& text, int maxLength) {
+  return {.kind = Spec::Kind::Edit, .row = row, .col = col, .text = text, .maxLength = maxLength};
+}
+
+InPlaceEditor::Spec InPlaceEditor::ChoiceSpec(int row, int col, std::vector<Item> items,
+                                              const QString& text) {
+  Spec spec{.kind = Spec::Kind::List, .row = row, .col = col, .text = text, .typed = false};
+  for (size_t i = 0; i < items.size() && spec.selected < 0; ++i)
+    if (items[i].text == text) spec.selected = static_cast<int>(i);
+  spec.items = std::move(items);
+  return spec;
+}
+
 InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
   QWidget* viewport = grid_.viewport();
@@ -203,11 +237,11 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
   if (button) {
     button_ = button;
     button->setParent(viewport);
-    // A click on it would hand the keyboard to the grid around it, which is a click on another
-    // cell: the list it serves keeps the keyboard instead.
+    // A click on it beside an edit or list would hand the keyboard to the grid around it, which is
+    // a click on another cell: the control it serves keeps the keyboard instead (Show).
     button->setFocusPolicy(Qt::ClickFocus);
-    button->setFocusProxy(list_);
     button->hide();
+    Watch(button);
   }
   // The editor keeps to its cell as columns and rows change their size.
   for (QHeaderView* header : {grid_.horizontalHeader(), grid_.verticalHeader()})
@@ -230,7 +264,7 @@ void InPlaceEditor::Watch(QWidget* control) {
 bool InPlaceEditor::Owns(const QObject* object) const {
   for (const QWidget* control :
        {static_cast<const QWidget*>(edit_.data()), static_cast<const QWidget*>(list_.data()),
-        static_cast<const QWidget*>(choice_.data())})
+        static_cast<const QWidget*>(choice_.data()), static_cast<const QWidget*>(button_.data())})
     if (control &&
         (object == control || control->isAncestorOf(qobject_cast<const QWidget*>(object))))
       return true;
@@ -243,6 +277,8 @@ QWidget* InPlaceEditor::Control() const {
       return edit_;
     case Spec::Kind::List:
       return shown_.typed ? static_cast<QWidget*>(list_) : choice_;
+    case Spec::Kind::Button:
+      return button_;
     case Spec::Kind::None:
       break;
   }
@@ -305,6 +341,14 @@ void InPlaceEditor::Show(const Spec& spec) {
   stale_ = false;
   Place();
   QWidget* control = Control();
+  if (!control) return;
+  if (button_) {
+    // The picker beside a control hands the keyboard a click gives it to that control; alone, it
+    // takes the keyboard itself.
+    const bool beside = shown_.kind != Spec::Kind::Button && spec.button;
+    button_->setFocusProxy(beside ? control : nullptr);
+    button_->setVisible(beside || shown_.kind == Spec::Kind::Button);
+  }
   if (!same) {
     control->show();
     control->raise();
@@ -312,7 +356,6 @@ void InPlaceEditor::Show(const Spec& spec) {
     if (shown_.kind == Spec::Kind::Edit) edit_->selectAll();
     if (shown_.kind == Spec::Kind::List && shown_.typed) list_->lineEdit()->selectAll();
   }
-  if (button_) button_->setVisible(shown_.kind == Spec::Kind::List && spec.button);
   QComboBox* list = OpenList();
   if (spec.dropDown && list && list->count() > 0) {
     const QString text = list->currentText();
@@ -335,6 +378,7 @@ bool InPlaceEditor::ItemsDiffer(const QComboBox& list, const std::vector<Item>& 
 }
 
 void InPlaceEditor::Fill(const Spec& spec) {
+  if (spec.kind == Spec::Kind::Button) return;
   if (spec.kind == Spec::Kind::Edit) {
     edit_->setMaxLength(spec.maxLength > 0 ? spec.maxLength : 32767);
     edit_->setText(spec.text);
@@ -377,8 +421,14 @@ void InPlaceEditor::Place() {
   if (!control) return;
   QRect cell = grid_.CellRect(shown_.row, shown_.col);
   cell.translate(-grid_.viewport()->geometry().topLeft());
+  if (shown_.kind == Spec::Kind::Button) {
+    control->setGeometry(cell.x() + std::max(0, cell.width() - kButtonWidth), cell.y(),
+                         std::min(kButtonWidth, cell.width()), cell.height());
+    control->raise();
+    return;
+  }
   QRect rect = cell;
-  const bool button = button_ && shown_.kind == Spec::Kind::List && shown_.button;
+  const bool button = button_ && shown_.button;
   if (button) rect.setWidth(std::max(0, rect.width() - kButtonWidth));
   control->setGeometry(rect);
   if (button) {

@@ -19,6 +19,8 @@
 //
 // A refused commit (its window has told the operator why) moves nothing: the editor stays over
 // its cell with the text as typed and the keyboard, and the key's step or the click is dropped.
+// A cell filled only by the window's picker has the picker button alone for its editor: it takes
+// the keyboard and leaves by the same rule, and Space presses it.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -64,6 +66,10 @@ enum class EditorOutcome {
 // The rule: what each event does with an open editor.
 EditorOutcome OutcomeOf(EditorEvent event);
 
+// The key of a step event (Enter, an arrow, Home, End): what a window whose grid steps by Qt's
+// keys takes after a commit; 0 for the other events.
+int QtKeyOf(EditorEvent event);
+
 // The event a key pressed in the editor stands for; nullopt for a key that edits the text.
 // `length` is the text's length and [start, end) its selection (start == end: the caret); a list
 // that cannot be typed into counts as a text wholly selected. Keys held with Ctrl or Alt, and
@@ -81,7 +87,7 @@ class InPlaceEditor : public QObject {
   };
   // What the window's model has open over a cell.
   struct Spec {
-    enum class Kind { None, Edit, List };
+    enum class Kind { None, Edit, List, Button };
     Kind kind = Kind::None;
     int row = 0;
     int col = 0;
@@ -91,7 +97,8 @@ class InPlaceEditor : public QObject {
     int selected = -1;
     bool typed = true;      // the list takes typed text too
     bool dropDown = false;  // the list opens (a search found its entries)
-    bool button = false;    // the window's picker button beside the list, at the cell's right end
+    // The window's picker button beside the edit or list, at the cell's right end.
+    bool button = false;
   };
   // What the operator has in the editor: the text, and the entry it is (its index and data: the
   // one chosen, or the one whose text was typed), -1 for both when the text is no entry's.
@@ -114,8 +121,15 @@ class InPlaceEditor : public QObject {
     std::function<bool(bool forward)> tab;
   };
 
+  // The editors a window opens most: an edit of `text` (at most `maxLength` characters; 0: no
+  // limit), and a list only chosen from with the entry that reads `text` chosen (none when no
+  // entry reads it).
+  static Spec EditSpec(int row, int col, const QString& text, int maxLength = 0);
+  static Spec ChoiceSpec(int row, int col, std::vector<Item> items, const QString& text);
+
   // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`
-  // (may be null) is the window's picker button, which the editor places beside its list.
+  // (may be null) is the window's picker button, which the editor places beside its edit or list,
+  // or alone for a Button cell.
   InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button = nullptr);
   ~InPlaceEditor() override;
   InPlaceEditor(const InPlaceEditor&) = delete;
@@ -131,8 +145,8 @@ class InPlaceEditor : public QObject {
   const Spec& Shown() const { return shown_; }
   Typed Current() const;
 
-  // The control open now (null when none is), and the three it is one of: the edit, the list
-  // that takes typed text, and the list only chosen from.
+  // The control open now (null when none is), and the three it is one of besides the picker
+  // button: the edit, the list that takes typed text, and the list only chosen from.
   QWidget* Control() const;
   QLineEdit* Edit() const { return edit_; }
   QComboBox* List() const { return list_; }

@@ -17,6 +17,8 @@
 #include "print/NoteFile.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/client/EditorKeys.h"
+#include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -192,6 +194,39 @@ TEST_F(NotesPage, CellEditorsFollowTheKeys) {
   EXPECT_EQ(Grid().Row(), 4);
   EXPECT_EQ(Grid().Col(), 2);
   EXPECT_TRUE(text->isVisible());
+}
+
+// The notes grid leaves a cell by the grids' one rule (tests/support/client/EditorKeys.h): Tab
+// keeps what was typed and opens the next cell that has an editor, Escape gives back what the
+// cell held and, with nothing changed, is the sheet's own.
+TEST_F(NotesPage, TheCellsFollowTheGridsOneRule) {
+  WriteNotes("销售单", sales);
+  Open();
+  input::RunEditorKeys(
+      Grid(), page.Editor(),
+      {{"Tab", {1, 2}, "当面点清", input::Key(Qt::Key_Tab), "当面点清", {1, 3}},
+       {"Tab from a list", {1, 3}, "", input::Key(Qt::Key_Tab), "居左", {1, 4}},
+       {"Tab on to the next note", {1, 4}, "", input::Key(Qt::Key_Tab), "显示", {2, 2}},
+       {"Shift+Tab",
+        {2, 2},
+        "七日内退换",
+        input::Key(Qt::Key_Tab, Qt::ShiftModifier),
+        "七日内退换",
+        {1, 4}},
+       {"Escape", {2, 2}, "乙", input::Key(Qt::Key_Escape), "七日内退换", {2, 2}, "七日内退换"},
+       {"a click on another cell",
+        {2, 2},
+        "质量问题",
+        input::ClickOn(Grid(), 3, 3),
+        "质量问题",
+        {3, 3}}});
+  ChooseInList(*static_cast<QComboBox*>(Editor(CPropertyPage3::kPositionEditor)), "居中");
+  input::Press(Qt::Key_Tab);
+  EXPECT_EQ(Grid().TextMatrix(3, 3), "居中");
+  EXPECT_EQ(input::OpenAt(page.Editor()), std::pair(3, 4));
+  input::GrabScreen(host, "NotesPage_keys");
+  input::Press(Qt::Key_Escape);
+  EXPECT_FALSE(host.isVisible());
 }
 
 TEST_F(NotesPage, AListTextThatIsNoItemOpensWithoutSelection) {

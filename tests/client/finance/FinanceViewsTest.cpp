@@ -31,6 +31,7 @@
 #include "platform/ipc/NamedMutex.h"
 #include "server/period/IMonthSettle.h"
 #include "tests/client/finance/FinanceFixture.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
@@ -55,6 +56,18 @@ void ConnectThroughBox(FinanceLoginBox& box) {
   test::Type("zhang123");
   // (Its frame reads 连接财务系统 too.)
   test::Click(box.ConnectButton);
+}
+
+// The subject chooser answered with the bank account 100201 (under 1002 银行存款).
+void ChooseTheBankAccount(CSelSubjectDlg& chooser) {
+  test::AwaitActive(chooser);
+  QList<QTreeWidgetItem*> bank =
+      chooser.Tree->findItems("1002 银行存款", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(bank.size(), 1);
+  test::OpenBranch(*chooser.Tree, chooser.Tree->indexFromItem(bank[0]));
+  ASSERT_EQ(bank[0]->childCount(), 1);
+  test::ClickItem(*chooser.Tree, chooser.Tree->indexFromItem(bank[0]->child(0)));
+  test::Click(chooser.OkButton);
 }
 
 class FinanceViewsTest : public FinanceTest {
@@ -156,6 +169,8 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   const int amount = dlg.AmountBox->findData(2017);
   ASSERT_GE(amount, 0);
   test::ChooseInCombo(*dlg.AmountBox, dlg.AmountBox->itemText(amount));
+  // The entry chosen is the cell's once the cell is left.
+  test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.Model().Lines().at(0).debitId, 2017);
   test::ClickCell(*dlg.Grid, 1, 2);
   EXPECT_TRUE(dlg.SubjectButton->isVisible());
@@ -401,6 +416,147 @@ TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDi
   EXPECT_TRUE(ran);
   delete frame;
   theApp.RunMutex.reset();
+}
+
+// The finance grids leave a cell by the grids' one rule (tests/support/client/EditorKeys.h): Tab
+// keeps what was typed and opens the next cell that has an editor, Escape gives back what the
+// cell held, and a list's entry is the cell's once the cell is left.
+TEST_F(FinanceViewsTest, TheCostVouchersCellsFollowTheGridsOneRule) {
+  bool ran = false;
+  test::WhenModal<CTurnVoucherDlg>([&](CTurnVoucherDlg& dlg) {
+    ran = true;
+    test::AwaitActive(dlg);
+    ui::FlexGrid& grid = *dlg.Grid;
+    test::RunEditorKeys(
+        grid, dlg.CellEditor(),
+        {{"Tab", {1, 1}, "结转成本", test::Key(Qt::Key_Tab), "结转成本", {1, 2}},
+         {"Tab past the amount", {1, 2}, "6401", test::Key(Qt::Key_Tab), "6401", {1, 4}},
+         {"Shift+Tab",
+          {1, 5},
+          "张会计",
+          test::Key(Qt::Key_Tab, Qt::ShiftModifier),
+          "张会计",
+          {1, 4}},
+         {"Tab on to the next line", {1, 6}, "王主管", test::Key(Qt::Key_Tab), "王主管", {2, 1}},
+         {"Enter", {2, 1}, "结转成本", test::Key(Qt::Key_Return), "结转成本", {2, 2}},
+         {"Escape", {2, 2}, "1405", test::Key(Qt::Key_Escape), "", {2, 2}, ""},
+         {"a click on another cell", {2, 2}, "1405", test::ClickOn(grid, 1, 4), "1405", {1, 4}}});
+    test::ChooseInCombo(*dlg.DirectionBox, "借");
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(grid.TextMatrix(1, 4), "借");
+    EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 5));
+    const CostVoucherModel::Line& line = dlg.Model().Lines.at(0);
+    EXPECT_EQ(Lines(line.begin() + 1, line.end()),
+              (Lines{"结转成本", "6401", "1,234.00", "借", "张会计", "王主管"}));
+    EXPECT_EQ(dlg.Model().Lines.at(1)[2], "1405");
+    test::GrabFitting(dlg, "CTurnVoucherDlg_keys");
+    // Nothing changed in the open cell: Escape is the dialog's.
+    test::Press(Qt::Key_Escape);
+  });
+  ASSERT_TRUE(RunCostVoucherDialog({0, "库存成本转凭证", "1,234.00"}, nullptr));
+  EXPECT_TRUE(ran);
+}
+
+// The subject's cell is its chooser's button alone, which takes the keys as any cell's editor
+// does; Space opens the chooser and the subject chosen stays in view with the button.
+TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  test::Click(test::Button(dlg, "增加分录"));
+  test::Click(test::Button(dlg, "增加分录"));
+  ASSERT_EQ(dlg.Grid->Rows(), 3);
+  ui::FlexGrid& grid = *dlg.Grid;
+  test::RunEditorKeys(
+      grid, dlg.CellEditor(),
+      {{"Tab", {1, 1}, "采购入库", test::Key(Qt::Key_Tab), "采购入库", {1, 2}},
+       {"Tab past the subject's name", {1, 2}, "", test::Key(Qt::Key_Tab), "", {1, 4}},
+       {"Shift+Tab", {1, 4}, "", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "", {1, 2}},
+       {"Escape", {1, 1}, "乙", test::Key(Qt::Key_Escape), "采购入库", {1, 1}, "采购入库"},
+       {"Enter", {1, 1}, "采购商品", test::Key(Qt::Key_Return), "采购商品", {1, 2}},
+       {"Tab on to the next line", {1, 5}, "", test::Key(Qt::Key_Tab), "", {2, 1}}});
+  EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购商品");
+
+  test::ClickCell(grid, 1, 2);
+  ASSERT_EQ(test::FocusWidget(), dlg.SubjectButton);
+  test::WhenModal<CSelSubjectDlg>(ChooseTheBankAccount);
+  test::Press(Qt::Key_Space);
+  EXPECT_EQ(grid.TextMatrix(1, 2), "100201");
+  EXPECT_EQ(dlg.Model().Lines().at(0).subjectCode, "100201");
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  EXPECT_EQ(test::FocusWidget(), dlg.SubjectButton);
+
+  test::Press(Qt::Key_Tab);
+  const int amount = dlg.AmountBox->findData(2017);
+  ASSERT_GE(amount, 0);
+  test::ChooseInCombo(*dlg.AmountBox, amount);
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(dlg.Model().Lines().at(0).debitId, 2017);
+  EXPECT_EQ(grid.TextMatrix(1, 4), dlg.AmountBox->itemText(amount));
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 5));
+  EXPECT_EQ(test::CutCells(grid), Lines{});
+  test::GrabFitting(dlg, "CTurnVoucherSetDlg_keys");
+}
+
+// A code that names no detail subject is refused with the reason, and the editor keeps it with
+// the keyboard whatever asked to leave; the chooser's button beside the code, cancelled, leaves
+// the code being typed as it was, and its choice goes on to the direction.
+TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode) {
+  CTurnChuNaDlg dlg;
+  dlg.HandOver(bills::kSalesIssue, 1, "销售出库单",
+               {"1\t\tNO-1\t货款\t\t\t\t1,250.50", "2\t\tNO-2\t运费\t\t\t\t30"});
+  test::ShowOnDesktop(dlg, {860, 520});
+  ConnectThroughBox(*dlg.LoginBox);
+  ui::FlexGrid& grid = *dlg.Grid;
+  boxes_.Clear();
+  test::RunEditorKeys(
+      grid, dlg.CellEditor(),
+      {{"Tab", {1, 3}, "货款收回", test::Key(Qt::Key_Tab), "货款收回", {1, 4}},
+       {"Shift+Tab", {1, 4}, "甲公司", test::Key(Qt::Key_Tab, Qt::ShiftModifier), "甲公司", {1, 3}},
+       {"Escape", {1, 3}, "乙", test::Key(Qt::Key_Escape), "货款收回", {1, 3}, "货款收回"},
+       {"Tab to the subject", {1, 4}, "乙公司", test::Key(Qt::Key_Tab), "乙公司", {1, 5}},
+       {"a code with subjects under it",
+        {1, 5},
+        "1002",
+        test::Key(Qt::Key_Tab),
+        "",
+        {1, 5},
+        "1002"},
+       {"a code no subject has", {1, 5}, "9", test::Key(Qt::Key_Return), "", {1, 5}, "10029"},
+       {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"}});
+  EXPECT_EQ(boxes_.Texts(), (Lines{"请选择明细科目", "没有找到[10029],请重新输入!",
+                                   "没有找到[10029],请重新输入!"}));
+  EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 0);
+  test::ReplaceText(*dlg.TextEdit, "100201");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 3);
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 6));
+  test::ChooseInCombo(*dlg.DirectionBox, "贷");
+  test::Press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(grid.TextMatrix(1, 6), "贷");
+  EXPECT_EQ(dlg.Model().GridLines().at(0).direction, "贷");
+  EXPECT_EQ(dlg.CellEditor().Current().text, "100201");
+
+  test::ClickCell(grid, 2, 5);
+  test::Type("6401");
+  ASSERT_TRUE(dlg.SubjectButton->isVisible());
+  test::WhenModal<CSelSubjectDlg>([](CSelSubjectDlg& chooser) {
+    test::AwaitActive(chooser);
+    test::Click(chooser.CancelButton);
+  });
+  test::Click(dlg.SubjectButton);
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(2, 5));
+  EXPECT_EQ(dlg.CellEditor().Current().text, "6401");
+  EXPECT_EQ(test::FocusWidget(), dlg.TextEdit);
+  test::WhenModal<CSelSubjectDlg>(ChooseTheBankAccount);
+  test::Click(dlg.SubjectButton);
+  EXPECT_EQ(dlg.Model().GridLines().at(1).subjectId, 3);
+  EXPECT_EQ(grid.TextMatrix(2, 5), grid.TextMatrix(1, 5));
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(2, 6));
+  EXPECT_EQ(test::CutCells(grid), Lines{});
+  test::GrabFitting(dlg, "CTurnChuNaDlg_keys");
 }
 
 }  // namespace

@@ -74,10 +74,13 @@ TEST_F(TurnChuNaModelTest, TheLinesShowOnlyOnceConnected) {
   EXPECT_EQ(model_.GridLines()[0].billNumber, "NO-1");
   EXPECT_EQ(model_.GridLines()[0].amount, "1,250.50");
   EXPECT_EQ(model_.CashierBillTypes()[1].name, "转账支票");
-  // Only a detail subject may take a line; the line keeps its subject otherwise.
+  // Only a detail subject may take a line; the line keeps its subject otherwise, and the
+  // operator is told why.
+  messages_.Clear();
   EXPECT_FALSE(model_.SetSubjectCode(0, "1002"));
-  EXPECT_FALSE(model_.SetSubjectCode(0, "9999"));
+  EXPECT_FALSE(model_.SetSubjectCode(0, " 9999 "));
   EXPECT_EQ(model_.GridLines()[0].subjectId, 0);
+  EXPECT_EQ(Texts(), (Lines{"请选择明细科目", "没有找到[9999],请重新输入!"}));
   EXPECT_TRUE(model_.SetSubjectCode(0, "100201"));
   EXPECT_EQ(model_.GridLines()[0].subjectId, kBank);
   EXPECT_EQ(model_.SubjectCodeOf(0), "100201");

@@ -79,7 +79,8 @@ TEST(EditorRuleTest, ArrowsLeaveTheTextOnlyAtItsEnds) {
 
 // A sheet of three rows with a name (column 2), an amount that must read as a number (3) and a
 // kind chosen from a list (4), in a dialog with a button after the grid; cells commit into the
-// sheet at once. Enter and the arrows step as the windows' grids do.
+// sheet at once. Enter and the arrows step as the windows' grids do. With `pickers`, the name has
+// the window's picker beside it and the number (1) is a cell the picker alone fills.
 class Sheet : public QDialog {
  public:
   static constexpr int kRows = 4, kCols = 5;
@@ -101,15 +102,21 @@ class Sheet : public QDialog {
       for (int c = 0; c < kCols; ++c) grid->SetTextMatrix(r, c, texts[r][c]);
     }
     connect(done, &QPushButton::clicked, this, [this] { ++doneClicks; });
+    connect(picker, &QPushButton::clicked, this, [this] { ++picks; });
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
       if (!moving && row >= 0) Open(row + 1, col + 1);
     });
     editor = std::make_unique<InPlaceEditor>(
-        *grid, InPlaceEditor::Owner{
-                   .commit = [this](const InPlaceEditor::Typed& typed) { return Commit(typed); },
-                   .go = [this](EditorEvent event) { Go(event); },
-                   .editable = [](int row, int col) { return row >= 1 && col >= kName; },
-                   .moveTo = [this](int row, int col) { Open(row, col); }});
+        *grid,
+        InPlaceEditor::Owner{
+            .commit = [this](const InPlaceEditor::Typed& typed) { return Commit(typed); },
+            .go = [this](EditorEvent event) { Go(event); },
+            .editable =
+                [this](int row, int col) {
+                  return row >= 1 && (col >= kName || (pickers && col == 1));
+                },
+            .moveTo = [this](int row, int col) { Open(row, col); }},
+        picker);
   }
 
   void Open(int row, int col) {
@@ -117,6 +124,11 @@ class Sheet : public QDialog {
     grid->SetCurrent(row, col);
     moving = false;
     InPlaceEditor::Spec spec;
+    if (row >= 1 && pickers && col == 1) {
+      spec.kind = Kind::Button;
+      spec.row = row;
+      spec.col = col;
+    }
     if (row >= 1 && col >= kName) {
       spec.kind = col == kKind ? Kind::List : Kind::Edit;
       spec.row = row;
@@ -128,12 +140,17 @@ class Sheet : public QDialog {
         for (size_t i = 0; i < kinds.size(); ++i)
           if (kinds[i].text == spec.text) spec.selected = static_cast<int>(i);
       }
+      spec.button = pickers && col == kName;
     }
     editor->Show(spec);
   }
 
   bool Commit(const InPlaceEditor::Typed& typed) {
     const InPlaceEditor::Spec cell = editor->Shown();
+    if (cell.kind == Kind::Button) {
+      editor->Show({});
+      return true;
+    }
     if (cell.col == kAmount && !typed.text.isEmpty()) {
       bool number = false;
       typed.text.toDouble(&number);
@@ -182,11 +199,14 @@ class Sheet : public QDialog {
 
   ui::FlexGrid* grid = new ui::FlexGrid;
   QPushButton* done = new QPushButton(QStringLiteral("完成"));
+  QPushButton* picker = new QPushButton(QStringLiteral("…"));
   std::unique_ptr<InPlaceEditor> editor;
   std::array<std::array<QString, kCols>, kRows> texts;
   const std::vector<InPlaceEditor::Item> kinds = {{QStringLiteral("原料"), 1},
                                                   {QStringLiteral("外购半成品及配件"), 2}};
   int doneClicks = 0;
+  int picks = 0;
+  bool pickers = false;
   bool moving = false;
 
  protected:
@@ -408,6 +428,45 @@ TEST_F(InPlaceEditorTest, TheListOpensAsWideAsItsEntriesAndChoosingInItLeavesThe
   EXPECT_EQ(At(), std::pair(1, 4));
   test::Press(Qt::Key_Return);
   EXPECT_EQ(sheet.texts[1][4], "外购半成品及配件");
+}
+
+// The window's picker beside a text takes clicks without ending the edit; a cell only the picker
+// fills has the picker alone, which takes the keyboard and leaves by the same rule (Space picks).
+TEST_F(InPlaceEditorTest, APickerBesideTheTextOrAloneKeepsToTheRule) {
+  sheet.pickers = true;
+  sheet.editor->Show({});
+  sheet.Open(2, Sheet::kName);
+  QPushButton* picker = sheet.picker;
+  ASSERT_TRUE(picker->isVisible());
+  const QRect cell = sheet.grid->CellRect(2, Sheet::kName);
+  const QRect edit =
+      sheet.editor->Control()->geometry().translated(sheet.grid->viewport()->geometry().topLeft());
+  const QRect button = picker->geometry().translated(sheet.grid->viewport()->geometry().topLeft());
+  EXPECT_EQ(edit.united(button), cell) << "the text and the picker share the cell";
+  EXPECT_FALSE(edit.intersects(button));
+  test::Type(QStringLiteral("乙"));
+  test::Click(picker);
+  EXPECT_EQ(sheet.picks, 1);
+  EXPECT_EQ(At(), std::pair(2, 2));
+  EXPECT_EQ(Typed(), "乙");
+  EXPECT_EQ(test::FocusWidget(), sheet.editor->Control());
+
+  test::Press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(sheet.texts[2][2], "乙");
+  EXPECT_EQ(At(), std::pair(2, 1));
+  EXPECT_EQ(test::FocusWidget(), picker);
+  EXPECT_TRUE(sheet.grid->CellRect(2, 1).contains(
+      picker->geometry().translated(sheet.grid->viewport()->geometry().topLeft())));
+  test::Press(Qt::Key_Space);
+  EXPECT_EQ(sheet.picks, 2);
+  EXPECT_EQ(sheet.texts[2][1], "2");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(At(), std::pair(2, 2));
+  EXPECT_EQ(test::FocusWidget(), sheet.editor->Control());
+  test::Press(Qt::Key_Tab, Qt::ShiftModifier);
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(At(), std::pair(2, 2));
+  EXPECT_EQ(sheet.texts[2][1], "2");
 }
 
 }  // namespace
