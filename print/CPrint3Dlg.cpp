@@ -150,6 +150,9 @@ bool CPrint3Dlg::OnInitDialog() {
   m_pPrintWnd->Create(rect().adjusted(3, 50, -3, -20), this, CPrintWnd::kControlId);
   m_pPrintWnd->installEventFilter(this);
   m_pPrintWnd->viewport()->installEventFilter(this);
+  // The hint on show tells the pages and the paper as they are now, also when the pointer stood
+  // on the page before the pages were laid out.
+  connect(m_pPrintWnd, &CPrintWnd::LaidOut, this, [this] { OnStatusText(statusControl_); });
   connect(m_pPrintWnd, &CPrintWnd::WholePageToggled, this, [this](bool wholePage) {
     static_cast<QPushButton*>(Control(kWholePage))
         ->setText(wholePage ? QStringLiteral("原样显示(&F)") : QStringLiteral("预览整页(&F)"));
@@ -214,7 +217,8 @@ bool CPrint3Dlg::MarkBillPrinted() {
 
 void CPrint3Dlg::LayOutButtonBar() {
   const int right = m_pPrintWnd ? m_pPrintWnd->geometry().right() : width() - 3;
-  Control(kButtonFrame)->setGeometry(2, 0, right, 40);
+  // From x 2 to the right edge of the page view: its raised border shows on both sides.
+  Control(kButtonFrame)->setGeometry(2, 0, right - 2, 40);
   const auto places = PrintDialogModel::ButtonBar(right);
   for (int k = 0; k < PrintDialogModel::kButtonCount; ++k) {
     const Rect& r = places[k];
@@ -307,6 +311,7 @@ bool CPrint3Dlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CPrint3Dlg::OnStatusText(int controlId) {
+  statusControl_ = controlId;
   if (m_pPrintWnd)
     zoom_->setCurrentIndex(zoom_->findText(QString::number(m_pPrintWnd->m_nZoom) + "%"));
   std::string pageLine;

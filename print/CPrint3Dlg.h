@@ -116,6 +116,8 @@ class CPrint3Dlg : public QDialog {
   std::map<int, QWidget*> controls_;
   QComboBox* zoom_ = nullptr;
   CColorStatic* status_ = nullptr;
+  // The control whose hint the status line shows.
+  int statusControl_ = 0;
 };
 
 }  // namespace koval::pressroom

@@ -100,6 +100,7 @@ void CPrintWnd::UpdateLayout() {
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
   viewport()->update();
+  emit LaidOut();
 }
 
 bool CPrintWnd::PlacePage() {

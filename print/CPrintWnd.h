@@ -82,6 +82,9 @@ class CPrintWnd : public QAbstractScrollArea {
 
  signals:
   void WholePageToggled(bool wholePage);
+  // The pages are laid out anew (the first start, another paper, zoom or setup): their count and
+  // the paper may have changed.
+  void LaidOut();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,29 @@
-# Sourced by the commands: koval_build installs what is missing and builds into $build.
+# Sourced by the commands: koval_build installs what is missing and builds into $build (extra
+# arguments go to CMake).
 koval_build() {
   local root=$1 build=$2
+  shift 2
   "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check "$@" >/dev/null
   cmake --build "$build"
+}
+
+# The sanitizer build: the widget and model tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer (CMakeLists.txt, KOVAL_SANITIZE), in a folder of their own.
+koval_sanitize_args=(-DKOVAL_SANITIZE=ON -DKOVAL_BUILD_BENCH=OFF)
+koval_build_sanitized() {
+  koval_sanitizer_options
+  koval_build "$1" "$2" "${koval_sanitize_args[@]}"
+}
+
+# How the sanitized programs (the tests, the programs they start, and each test program's listing
+# of its cases at build time) meet a fault: the first one ends the program with its report. Leaks
+# are not looked for: a leak neither ends a program nor spoils what it works on, and those found
+# are the libraries' own allocations kept to the program's end (the session bus connection Qt
+# opens, a result libpqxx keeps as a notification receiver goes at exit), which the quick stack
+# walk of every allocation cannot tell apart from ours; the thorough walk and the check at each
+# program's end would more than double the run.
+koval_sanitizer_options() {
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 }

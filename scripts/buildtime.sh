@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The build-time benchmark: a clean build of this checkout without ccache, then the whole test
-# suite, everything (the database server too) held to two cores, printing the wall and CPU time of
-# each. It takes long, so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES chooses other
-# cores ("0-3").
+# The build-time benchmark: what the test command does, timed step by step from clean builds
+# without ccache, everything (the database server too) held to two cores: the build, the tests but
+# the widget and model tests, the sanitizer build of those and their run; printing the wall and
+# CPU time of each. It takes long, so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES
+# chooses other cores ("0-3").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=${KOVAL_BUILDTIME_CORES:-0,1}
@@ -15,7 +16,7 @@ koval_at_exit 'rm -rf "$build"'
 
 report() {
   awk -v what="$1" -v wall="$2" -v user="$3" -v sys="$4" -v cores="$cores" 'BEGIN {
-    printf "%-12s %6.1f min wall, %6.1f CPU-min (user and system) on cores %s\n", what,
+    printf "%-16s %6.1f min wall, %6.1f CPU-min (user and system) on cores %s\n", what,
            wall / 60, (user + sys) / 60, cores }'
 }
 TIMEFORMAT='%R %U %S'
@@ -31,7 +32,21 @@ source "$root/scripts/xvfb.sh"
 xvfb_start "$jobs" "$build/displays.json"
 export QT_QPA_PLATFORM=offscreen
 figures=$( { time ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$build/displays.json" \
-  >"$build/test.log" || true; } 2>&1 | tail -1)
+  -LE widget >"$build/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
-report "tests" $figures
+report "other tests" $figures
 grep -E "tests passed|tests failed" "$build/test.log"
+
+source "$root/scripts/build.sh"
+koval_sanitizer_options
+sanitized=$build/sanitize
+cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Check -DCCACHE_PROGRAM= \
+  "${koval_sanitize_args[@]}" >/dev/null
+figures=$( { time cmake --build "$sanitized" -j "$jobs" >"$sanitized/build.log"; } 2>&1 | tail -1)
+# shellcheck disable=SC2086
+report "sanitizer build" $figures
+figures=$( { time KOVAL_BUILD_BIN=$sanitized/bin ctest --test-dir "$sanitized" -j "$jobs" \
+  --resource-spec-file "$build/displays.json" >"$sanitized/test.log" || true; } 2>&1 | tail -1)
+# shellcheck disable=SC2086
+report "widget tests" $figures
+grep -E "tests passed|tests failed" "$sanitized/test.log"

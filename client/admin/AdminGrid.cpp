@@ -22,6 +22,11 @@ void SetRowHeights(ui::FlexGrid& grid) {
   for (int row = 0; row < grid.Rows(); ++row) grid.SetRowHeight(row, Twips(300));
 }
 
+void ShowFilledRows(ui::FlexGrid& grid) {
+  SetRowHeights(grid);
+  grid.FitColumnsToTexts();
+}
+
 void MoveMarker(ui::FlexGrid& grid, int row) {
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
     grid.SetTextMatrix(r, 0, QStringLiteral(" "));

@@ -27,6 +27,9 @@ struct GridColumn {
 void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns);
 // Every row 300 twips high.
 void SetRowHeights(ui::FlexGrid& grid);
+// The rows just filled shown: 300 twips high, every column as wide as its texts need (a backup's
+// path, a subject's name is never cut).
+void ShowFilledRows(ui::FlexGrid& grid);
 // " " in column 0 of every row, then "★" in the given row unless it is the heading.
 void MoveMarker(ui::FlexGrid& grid, int row);
 

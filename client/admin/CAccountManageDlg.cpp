@@ -91,7 +91,7 @@ void CAccountManageDlg::ShowRows() {
                   row);
     Grid->SetRowData(row, set.ztId);
   }
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   if (Grid->Rows() > 1) Grid->SetCurrent(1, 1);
   OnCurrentRowChange();
 }

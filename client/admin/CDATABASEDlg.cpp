@@ -94,7 +94,7 @@ void CDATABASEDlg::ShowRows() {
         row);
     Grid->SetRowData(row, backup.id);
   }
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   Grid->setCurrentCell(-1, -1);
 }
 

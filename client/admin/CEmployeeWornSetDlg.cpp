@@ -61,7 +61,7 @@ void CEmployeeWornSetDlg::FillGrid() {
                   row);
     Grid->SetRowData(row, module.id);
   }
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   if (Grid->Rows() > 1) Grid->SetCurrent(1, 1);
   ShowTicks();
 }

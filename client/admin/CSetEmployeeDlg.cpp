@@ -82,7 +82,7 @@ void CSetEmployeeDlg::FillGrid() {
   model_.FillGrid();
   Grid->SetRows(1);
   for (const OperatorRow& op : model_.Rows()) AddGridRow(op);
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   if (Grid->Rows() > 1) Grid->SetCurrent(1, 1);
 }
 

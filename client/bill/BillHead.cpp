@@ -77,9 +77,12 @@ void BillHead::MakeControls() {
     HeadSlotState& slot = values_.controls[k];
     slot.labelShown = false;
     if ((k >= 4 && !second) || !field.enabled) continue;
+    // A kind that makes no control (日期, 数字) shows no caption either: a caption with nothing
+    // beside it offers a field the window does not have.
+    if (!(field.IsEdit() || field.IsCombo())) continue;
     slot.label = field.name + ":";
     slot.labelShown = true;
-    if (slot.made || !(field.IsEdit() || field.IsCombo())) continue;
+    if (slot.made) continue;
     slot.made = true;
     slot.isEdit = field.IsEdit();
     slot.lookupButton = field.IsEdit() && field.sourceTable != 0;
@@ -116,7 +119,8 @@ void BillHead::Lookup(int k) {
   request.m_nShowTableID = window_.m_nTableID;
   ItemPickResult result;
   if (!window_.hooks.pickItems(request, result)) return;
-  if (values_.controls[k].made && values_.controls[k].isEdit) values_.controls[k].text = result.m_strName;
+  if (values_.controls[k].made && values_.controls[k].isEdit)
+    values_.controls[k].text = result.m_strName;
   values_.ids[k] = result.m_nID;
   values_.texts[k] = result.m_strName;
   window_.MarkChanged();

@@ -2,7 +2,7 @@
 
 namespace koval::client {
 
-BillLayout BillLayout::Compute(int W, int H, bool secondRow) {
+BillLayout BillLayout::Compute(int W, int H, bool secondRow, int dateWidth) {
   BillLayout l;
   const int q = (W - 185) / 4, u = q / 5, p = W / 4, v = p / 5, R = W - 10;
   l.picture1119 = Ltrb(W - 200, 0, W, 50);
@@ -34,6 +34,11 @@ BillLayout BillLayout::Compute(int W, int H, bool secondRow) {
   l.datePicker = Ltrb(2 * u + 15, 75, q + 10, 98);
   l.numberLabel = Ltrb(q + 15, 79, q + 2 * u + 10, 95);
   l.numberEdit = Ltrb(q + 2 * u + 15, 75, 2 * q + 10, 98);
+  if (const int short_ = dateWidth - l.datePicker.width(); short_ > 0) {
+    l.datePicker.setRight(l.datePicker.right() + short_);
+    l.numberLabel.translate(short_, 0);
+    l.numberEdit.setLeft(l.numberEdit.left() + short_);
+  }
   for (int k = 0; k < 2; ++k) {
     const int left = (2 + k) * q;
     l.slotLabel[k] = Ltrb(left + 15, 79, left + 2 * u + 10, 95);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/BillTemplateText.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -93,49 +94,13 @@ std::string MakeExportText(const GridTexts& grid, const std::string& billName,
   return text;
 }
 
-namespace {
-
-// A template cell may not end its row or its cell: ";", TAB and the backslash itself are written
-// after a backslash.
-std::string EscapedCell(std::string_view cell) {
-  std::string text;
-  for (char c : cell) {
-    if (c == '\\' || c == ';' || c == '\t') text += '\\';
-    text += c == '\t' ? 't' : c;
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string MakeTemplateGridText(const GridTexts& grid, bool twoHeaderRows) {
-  std::string text;
+  TemplateRows rows;
   for (int r = twoHeaderRows ? 2 : 1; r < grid.Rows(); ++r) {
-    for (int c = 1; c < grid.Cols(); ++c) text += "\t" + EscapedCell(text::Trim(grid.Text(r, c)));
-    text += ";";
+    std::vector<std::string>& cells = rows.emplace_back(1);
+    for (int c = 1; c < grid.Cols(); ++c) cells.emplace_back(text::Trim(grid.Text(r, c)));
   }
-  return text;
-}
-
-std::vector<std::vector<std::string>> ReadTemplateGridText(std::string_view text) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> cells(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\\' && i + 1 < text.size()) {
-      const char next = text[++i];
-      cells.back() += next == 't' ? '\t' : next;
-    } else if (c == '\t') {
-      cells.emplace_back();
-    } else if (c == ';') {
-      rows.push_back(std::move(cells));
-      cells.assign(1, std::string());
-    } else {
-      cells.back() += c;
-    }
-  }
-  // A tail without ";" is no row.
-  return rows;
+  return WriteTemplateRows(rows);
 }
 
 }  // namespace koval::client

@@ -52,12 +52,8 @@ std::string DailyNumberText(int dailyNumber);
 std::string MakeExportText(const GridTexts& grid, const std::string& billName,
                            const BillHeadTexts& head);
 
-// The rows of a template: every row from the first data row to the total row, each its cells
-// trimmed (column 0 empty) joined by TAB and closed by ";"; a "\", ";" or TAB inside a cell is
-// written after a "\" (TAB as "\t"), so no cell can end its row or shift the columns.
+// The rows of a template (common/BillTemplateText): every row from the first data row to the
+// total row, each its cells trimmed.
 std::string MakeTemplateGridText(const GridTexts& grid, bool twoHeaderRows);
-// The rows of a stored template, each the TAB-separated pieces of one entry, escapes read back;
-// a tail without ";" is dropped.
-std::vector<std::vector<std::string>> ReadTemplateGridText(std::string_view text);
 
 }  // namespace koval::client

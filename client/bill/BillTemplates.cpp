@@ -6,6 +6,7 @@
 #include "client/bill/CellInput.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/ISaveBillMoBan.h"
@@ -53,7 +54,7 @@ void BillTemplates::Apply() {
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r) {
-    for (std::vector<std::string>& cells : ReadTemplateGridText(grid->Cell(r, 5)))
+    for (std::vector<std::string>& cells : ReadTemplateRows(grid->Cell(r, 5)))
       window_.Sheet().AppendRow(std::move(cells));
     window_.ClearBillData();
     window_.Grid().lookupIds.ReadTemplateIdText(grid->Cell(r, 4));

@@ -27,6 +27,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/InPlaceEditor.h"
+#include "client/widgets/WindowEnd.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {
@@ -47,7 +48,8 @@ CBillDlg::CBillDlg(QWidget* parent) : CModuleWindow(parent), m_model(m_session) 
 }
 
 CBillDlg::~CBillDlg() {
-  m_destroying = true;
+  // While the window goes, its controls still report focus changes: nothing of it runs then.
+  DisconnectControls(*this);
 }
 
 void CBillDlg::CreateControls() {

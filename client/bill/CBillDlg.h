@@ -164,8 +164,6 @@ class CBillDlg : public CModuleWindow {
   // Runs a model handler between Push and Sync.
   template <class Fn>
   auto Run(Fn&& fn) {
-    // While the window goes, its controls still report focus changes: nothing runs then.
-    if (m_destroying) return decltype(fn())();
     Push();
     if constexpr (std::is_void_v<decltype(fn())>) {
       fn();
@@ -190,7 +188,6 @@ class CBillDlg : public CModuleWindow {
   std::unique_ptr<InPlaceEditor> m_editor;
   bool m_initialised = false;
   bool m_syncing = false;
-  bool m_destroying = false;
   uint64_t m_shownLayout = ~0ULL;
   QFont m_fontHead;
   QGroupBox* m_frameGrid = nullptr;

@@ -23,7 +23,8 @@ void CBillDlg::resizeEvent(QResizeEvent* event) {
 
 void CBillDlg::OnSize() {
   const bool second = m_model.Head().SecondRowFields() != 0;
-  const BillLayout l = BillLayout::Compute(width(), height(), second);
+  const BillLayout l =
+      BillLayout::Compute(width(), height(), second, m_datePicker->minimumSizeHint().width());
   m_picture1119->setGeometry(l.picture1119);
   for (QLabel* stamp : {m_stampAudited, m_stampStopped, m_stampCarried, m_stampAllocated}) {
     stamp->adjustSize();
@@ -47,11 +48,12 @@ void CBillDlg::OnSize() {
   m_editAuditor->setGeometry(l.auditorEdit);
   m_labelRecorder->setGeometry(l.recorderLabel);
   m_editRecorder->setGeometry(l.recorderEdit);
-  // The source note is the longest of the lines ("注：本张单据由 0012 号采购合同单转入").
+  // The source note is the longest of the lines ("注：本张单据由 0012 号采购合同单转入"). They
+  // stand in the head's free band above its first row: below it the head's fields leave no room.
   int x = l.gridFrame.left() + 10;
   for (QWidget* status : {m_staticSource, m_staticStatus, m_staticPrinted, m_staticVoucher}) {
     const int width = status == m_staticSource ? 290 : 190;
-    status->setGeometry(x, l.gridFrame.top() - 18, width, 18);
+    status->setGeometry(x, l.headFrame.top() + 4, width, 18);
     x += width + 10;
   }
   // A head control is made at the first layout of the shown window; it follows every later one

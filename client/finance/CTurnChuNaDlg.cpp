@@ -18,6 +18,7 @@
 #include "client/shell/ClientToolTip.h"
 #include "client/shell/DateField.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
 namespace {
@@ -88,6 +89,10 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
   OnInitDialog();
 }
 
+CTurnChuNaDlg::~CTurnChuNaDlg() {
+  DisconnectControls(*this);
+}
+
 void CTurnChuNaDlg::OnInitDialog() {
   SetClientToolTip(TurnButton, QStringLiteral("转出纳"), QStringLiteral("转出纳"));
   SetClientToolTip(InsertButton, QStringLiteral("插入出纳"), QStringLiteral("插入出纳"));
@@ -141,8 +146,7 @@ void CTurnChuNaDlg::ShowLines() {
     Grid->AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
                       .arg(Q(line.number), Q(line.billType), Q(line.billNumber), Q(line.summary),
                            Q(line.party), Q(line.subject), Q(line.direction), Q(line.amount)));
-  SetRowHeights(*Grid);
-  Grid->FitColumnsToTexts();
+  ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
 }

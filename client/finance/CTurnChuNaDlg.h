@@ -20,8 +20,13 @@ class FinanceLoginBox;
 class CTurnChuNaDlg : public QDialog {
   Q_OBJECT
 
+  // Before the controls: the finance login group is made on the model's login.
+  AppSession session_;
+  TurnChuNaModel model_{session_};
+
  public:
   explicit CTurnChuNaDlg(QWidget* parent = nullptr);
+  ~CTurnChuNaDlg() override;
 
   // The bill window's hand-over: the bill and its lines (one CashierRowLine per body row).
   void HandOver(int32_t tableId, int32_t billId, const std::string& billName,
@@ -59,8 +64,6 @@ class CTurnChuNaDlg : public QDialog {
   void Post(bool insert);
   int CurrentLine() const;
 
-  AppSession session_;
-  TurnChuNaModel model_{session_};
   bool showing_ = false;
   int editLine_ = -1;
   int editColumn_ = -1;

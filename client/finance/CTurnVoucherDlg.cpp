@@ -13,6 +13,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/CostVoucherDialog.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
 namespace {
@@ -69,6 +70,10 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
   connect(DirectionBox, &QComboBox::activated, this, &CTurnVoucherDlg::EndEdit);
   connect(SaveButton, &QPushButton::clicked, this, &CTurnVoucherDlg::OnSaveSettings);
   connect(TurnButton, &QPushButton::clicked, this, &CTurnVoucherDlg::OnTurnVoucher);
+}
+
+CTurnVoucherDlg::~CTurnVoucherDlg() {
+  DisconnectControls(*this);
 }
 
 int CTurnVoucherDlg::DoModal() {

@@ -19,6 +19,7 @@ class CTurnVoucherDlg : public QDialog {
  public:
   CTurnVoucherDlg(int kind, const std::string& caption, const std::string& amount,
                   QWidget* parent = nullptr);
+  ~CTurnVoucherDlg() override;
 
   int DoModal();
   void OnInitDialog();

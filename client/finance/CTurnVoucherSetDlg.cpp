@@ -16,6 +16,7 @@
 #include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WindowEnd.h"
 
 namespace koval::client {
 namespace {
@@ -94,6 +95,10 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
   OnInitDialog();
 }
 
+CTurnVoucherSetDlg::~CTurnVoucherSetDlg() {
+  DisconnectControls(*this);
+}
+
 void CTurnVoucherSetDlg::OnInitDialog() {
   const std::pair<CXPButton*, const char*> tips[] = {{SaveButton, "保存设置"},
                                                      {AddLineButton, "增加分录"},
@@ -161,7 +166,7 @@ void CTurnVoucherSetDlg::ShowLines() {
     Grid->AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
                       .arg(Q(line.number), Q(line.summary), Q(line.subjectCode),
                            Q(line.subjectName), Q(line.debitName), Q(line.creditName)));
-  SetRowHeights(*Grid);
+  ShowFilledRows(*Grid);
   Grid->SetRedraw(true);
   showing_ = false;
 }

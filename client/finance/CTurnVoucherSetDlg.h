@@ -20,8 +20,13 @@ class FinanceLoginBox;
 class CTurnVoucherSetDlg : public QDialog {
   Q_OBJECT
 
+  // Before the controls: the finance login group is made on the model's login.
+  AppSession session_;
+  TurnVoucherSetModel model_{session_};
+
  public:
   explicit CTurnVoucherSetDlg(QWidget* parent = nullptr);
+  ~CTurnVoucherSetDlg() override;
 
   // The month-end window's opening: every bill type, the first chosen.
   void OpenForBillTypes();
@@ -68,8 +73,6 @@ class CTurnVoucherSetDlg : public QDialog {
   void FocusRefused();
   int CurrentLine() const;
 
-  AppSession session_;
-  TurnVoucherSetModel model_{session_};
   bool showing_ = false;
   int editLine_ = -1;
   int editColumn_ = -1;

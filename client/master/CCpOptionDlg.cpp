@@ -25,8 +25,7 @@ CCpOptionDlg::CCpOptionDlg(QWidget* parent)
     layout->addWidget(ConditionLabels[k], k / 2, (k % 2) * 2);
     layout->addWidget(ConditionEdits[k], k / 2, (k % 2) * 2 + 1);
   }
-  layout->addWidget(MnemonicLabel, 2, 2);
-  layout->addWidget(MnemonicEdit, 2, 3);
+  PlaceMnemonic(kPositions);
   layout->addWidget(OkButton, 0, 4);
   layout->addWidget(CancelButton, 1, 4);
   OkButton->setDefault(true);
@@ -52,6 +51,17 @@ void CCpOptionDlg::LoadConditionLabels() {
     ConditionLabels[k]->setVisible(shown);
     ConditionEdits[k]->setVisible(shown);
   }
+  PlaceMnemonic(model_.Shown());
+}
+
+void CCpOptionDlg::PlaceMnemonic(int position) {
+  // It follows the conditions shown, not the place of the last possible one: with one condition
+  // it stands on that condition's line.
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->removeWidget(MnemonicLabel);
+  grid->removeWidget(MnemonicEdit);
+  grid->addWidget(MnemonicLabel, position / 2, (position % 2) * 2);
+  grid->addWidget(MnemonicEdit, position / 2, (position % 2) * 2 + 1);
 }
 
 void CCpOptionDlg::OnOK() {

@@ -43,6 +43,9 @@ class CCpOptionDlg : public QDialog {
   CXPButton* CancelButton;
 
  private:
+  // The mnemonic field at the place of condition `position` (0 to kPositions).
+  void PlaceMnemonic(int position);
+
   master::ProductFilterModel model_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/master/MasterCalls.h"
 #include "client/master/MasterText.h"
 #include "client/master/ProductFilterModel.h"
 #include "client/widgets/ServerObject.h"
@@ -365,8 +366,8 @@ PickOutcome PickerModel::Composition(PickResult& out, std::vector<std::string>& 
   CollectChecked(ids, names);
   if (ids.empty()) return PickOutcome::NothingTicked;
   if (ids.size() > 1) return PickOutcome::MoreThanOne;
-  auto bom = CreateServerObject<ICreateBOM>("Billcore.CreateBOM",
-                                            CreationFailure::Text("创建中间层组件失败"));
+  auto bom =
+      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return PickOutcome::NoObject;
   const Variant answer = bom->FillBillBom(request_.bomTableId, ids.front());
   if (bom.Failed()) return PickOutcome::NoAnswer;

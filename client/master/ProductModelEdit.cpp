@@ -11,6 +11,7 @@
 #include "client/master/MasterText.h"
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
+#include "client/master/MasterRights.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IAlterData.h"
@@ -215,8 +216,7 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     return asked;
   int32_t chosen = chosenId;
   if (chosen == -1) {
-    auto tree =
-        CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
+    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
     if (!tree) return Committed::Refused;
     const Variant found = tree->HelpCodeNew(field.sourceTable, text, field.sourceField);
     if (tree.Failed()) return Committed::Refused;

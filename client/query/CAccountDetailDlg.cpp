@@ -116,11 +116,12 @@ void CAccountDetailDlg::CreateConditionControls() {
       w->show();
     }
   if (m_condition.edit)
-    query::OnFocusLost(m_condition.edit, [this] { OnConditionEditKillFocus(); });
+    m_condition.watch = query::FocusWatch(m_condition.edit, [this] { OnConditionEditKillFocus(); });
   if (m_condition.button)
     connect(m_condition.button, &QPushButton::clicked, this, &CAccountDetailDlg::OnPickCondition);
   if (m_condition.combo)
-    query::OnFocusLost(m_condition.combo, [this] { OnConditionComboKillFocus(); });
+    m_condition.watch =
+        query::FocusWatch(m_condition.combo, [this] { OnConditionComboKillFocus(); });
 }
 
 void CAccountDetailDlg::ReadControls() {

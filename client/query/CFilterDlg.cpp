@@ -96,7 +96,7 @@ void CFilterDlg::CreateConditionRows() {
     rowsBox->addWidget(row.label, 3 + k, 0);
     if (row.edit) {
       rowsBox->addWidget(row.edit, 3 + k, 1);
-      query::OnFocusLost(row.edit, [this, k] { OnConditionEditKillFocus(k); });
+      row.watch = query::FocusWatch(row.edit, [this, k] { OnConditionEditKillFocus(k); });
     }
     if (row.button) {
       rowsBox->addWidget(row.button, 3 + k, 2);
@@ -104,7 +104,7 @@ void CFilterDlg::CreateConditionRows() {
     }
     if (row.combo) {
       rowsBox->addWidget(row.combo, 3 + k, 1);
-      query::OnFocusLost(row.combo, [this, k] { OnConditionComboKillFocus(k); });
+      row.watch = query::FocusWatch(row.combo, [this, k] { OnConditionComboKillFocus(k); });
     }
   }
 }

@@ -2,6 +2,7 @@
 // model. The command handlers are in CQueryBillDlgCommands.cpp.
 #include "client/query/CQueryBillDlg.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,7 +61,7 @@ CQueryBillDlg::CQueryBillDlg(QWidget* parent)
     w->hide();
 
   connect(m_btnProduct, &QPushButton::clicked, this, &CQueryBillDlg::OnProductLookup);
-  query::OnFocusLost(m_edtProduct, [this] { OnProductEditKillFocus(); });
+  productWatch_ = query::FocusWatch(m_edtProduct, [this] { OnProductEditKillFocus(); });
   connect(m_grid, &query::QueryTable::CellDoubleClicked, this, &CQueryBillDlg::OnGridDblClick);
   connect(m_gridDetail, &query::QueryTable::CellDoubleClicked, this,
           &CQueryBillDlg::OnSummaryGridDblClick);
@@ -152,11 +153,14 @@ void CQueryBillDlg::CreateConditionRows() {
     if (!conditions.Shown(k) || (k >= 4 && !late)) continue;
     query::ConditionRow& row = m_rows[k];
     if (!query::CreateConditionControls(row, conditions, k, this)) continue;
+    // The window places its condition fields itself: a list that sized itself to its entries
+    // after each fill would leave the place it is given (78 pixels where 161 were laid out).
+    if (row.combo) row.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (QWidget* w : {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.edit),
                        static_cast<QWidget*>(row.combo), static_cast<QWidget*>(row.button)})
       if (w) w->show();
-    if (row.edit) query::OnFocusLost(row.edit, [this, k] { OnHeadEditKillFocus(k); });
-    if (row.combo) query::OnFocusLost(row.combo, [this, k] { OnHeadComboKillFocus(k); });
+    if (row.edit) row.watch = query::FocusWatch(row.edit, [this, k] { OnHeadEditKillFocus(k); });
+    if (row.combo) row.watch = query::FocusWatch(row.combo, [this, k] { OnHeadComboKillFocus(k); });
     if (row.button)
       connect(row.button, &QPushButton::clicked, this, [this, k] { OnHeadLookup(k); });
   }
@@ -252,10 +256,22 @@ void CQueryBillDlg::OnSize() {
       {m_edtRecorder, 64 * u + 55, 71 * u + 55, 67, 90},
       {m_lblProduct, 71 * u + 65, 80 * u + 65, 72, 87},
       {m_edtProduct, 80 * u + 70, W - 35, 67, 90},
-      {m_btnProduct, W - 37, W - 17, 67, 88},
+      {m_btnProduct, W - 35, W - 17, 67, 88},
   };
-  for (const Place& p : period)
-    p.widget->setGeometry(p.left, p.top, std::max(0, p.right - p.left), p.bottom - p.top);
+  // In a window too narrow for those shares (the designer's preview) a date field takes the room
+  // a whole date needs; what follows on the line moves along, the product field giving it up.
+  int shift = 0;
+  for (const Place& p : period) {
+    const bool anchored = p.widget == m_edtProduct || p.widget == m_btnProduct;
+    const int left = p.left + (p.widget == m_btnProduct ? 0 : shift);
+    int right = p.right + (anchored ? 0 : shift);
+    if (p.widget == m_dtStart || p.widget == m_dtEnd) {
+      const int short_ = std::max(0, p.widget->minimumSizeHint().width() - (right - left));
+      right += short_;
+      shift += short_;
+    }
+    p.widget->setGeometry(left, p.top, std::max(0, right - left), p.bottom - p.top);
+  }
 
   const int p2 = 2 * (q / 5);
   for (int k = 0; k < static_cast<int>(m_rows.size()); ++k) {

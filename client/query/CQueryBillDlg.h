@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/query/ConditionControls.h"
+#include "client/query/FocusWatch.h"
 #include "client/query/QueryBillModel.h"
 #include "client/query/QueryTable.h"
 #include "client/query/QueryWindow.h"
@@ -81,6 +82,7 @@ class CQueryBillDlg : public QueryWindow {
   query::QueryBillModel model_{session_};
   bool initialised_ = false;
   std::array<QLabel*, 5> periodLabels_{};
+  query::FocusWatch productWatch_;
 };
 
 }  // namespace koval::client

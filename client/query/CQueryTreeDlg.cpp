@@ -190,10 +190,12 @@ void CQueryTreeDlg::CreateHeadControls() {
   for (QWidget* w : {static_cast<QWidget*>(m_head.label), static_cast<QWidget*>(m_head.edit),
                      static_cast<QWidget*>(m_head.combo), static_cast<QWidget*>(m_head.button)})
     if (w) line->insertWidget(line->count() - 1, w);
-  if (m_head.edit) query::OnFocusLost(m_head.edit, [this] { OnFirstHeadEditKillFocus(); });
+  if (m_head.edit)
+    m_head.watch = query::FocusWatch(m_head.edit, [this] { OnFirstHeadEditKillFocus(); });
   if (m_head.button)
     connect(m_head.button, &QPushButton::clicked, this, &CQueryTreeDlg::OnHeadLookup);
-  if (m_head.combo) query::OnFocusLost(m_head.combo, [this] { OnHeadComboKillFocus(); });
+  if (m_head.combo)
+    m_head.watch = query::FocusWatch(m_head.combo, [this] { OnHeadComboKillFocus(); });
 }
 
 void CQueryTreeDlg::ReadControls() {

@@ -18,6 +18,7 @@ std::string ConditionRow::Text() const {
 }
 
 void ConditionRow::Destroy() {
+  watch = {};
   for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit),
                      static_cast<QWidget*>(combo), static_cast<QWidget*>(button)})
     delete w;

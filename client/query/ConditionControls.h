@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "client/query/FocusWatch.h"
 #include "client/query/HeadConditions.h"
 #include "client/shell/CFlatEdit.h"
 
@@ -19,11 +20,14 @@ struct ConditionRow {
   CFlatEdit* edit = nullptr;
   QComboBox* combo = nullptr;
   QPushButton* button = nullptr;
+  // The window's handler of the edit or combo losing the keys.
+  FocusWatch watch;
 
   // The text of whichever control the row has ("" for none).
   std::string Text() const;
   bool HasControl() const { return edit || combo; }
-  // Deletes the controls (a window reused for another definition builds its rows anew).
+  // Deletes the controls, their watch first (a window reused for another definition builds its
+  // rows anew).
   void Destroy();
 };
 

@@ -2,14 +2,22 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QObject>
+#include <QWidget>
 
 namespace koval::client::query {
-namespace {
 
-class FocusWatch : public QObject {
+class FocusWatch::Filter : public QObject {
  public:
-  FocusWatch(QObject* owner, std::function<void()> handler)
-      : QObject(owner), handler_(std::move(handler)) {}
+  Filter(QWidget* control, std::function<void()> handler)
+      : control_(control), handler_(std::move(handler)) {
+    // An editable combo box keeps the keyboard focus itself and hands its focus events to its
+    // line edit directly, past any filter on the line edit: the combo is the control to watch.
+    control->installEventFilter(this);
+  }
+  ~Filter() override {
+    if (control_) control_->removeEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -20,15 +28,17 @@ class FocusWatch : public QObject {
   }
 
  private:
+  QPointer<QWidget> control_;
   std::function<void()> handler_;
 };
 
-}  // namespace
+FocusWatch::FocusWatch() = default;
 
-void OnFocusLost(QWidget* control, std::function<void()> handler) {
-  // An editable combo box keeps the keyboard focus itself and hands its focus events to its line
-  // edit directly, past any filter on the line edit: the combo is the control to watch.
-  control->installEventFilter(new FocusWatch(control, std::move(handler)));
-}
+FocusWatch::FocusWatch(QWidget* control, std::function<void()> handler)
+    : filter_(std::make_unique<Filter>(control, std::move(handler))) {}
+
+FocusWatch::~FocusWatch() = default;
+FocusWatch::FocusWatch(FocusWatch&&) noexcept = default;
+FocusWatch& FocusWatch::operator=(FocusWatch&&) noexcept = default;
 
 }  // namespace koval::client::query

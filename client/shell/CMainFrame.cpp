@@ -317,7 +317,7 @@ void CMainFrame::OnDestroy() {
   clock_.stop();
   SaveBarState();
   // The session row goes with the window.
-  RemoveSessionRow(sys::ComputerName());
+  theApp.WorkstationRow.End();
   theApp.SessionHostInfo.reset();
   for (QPointer<QMenu>& menu : theApp.ModuleMenus) delete menu.data();
   theApp.ModuleMenus.clear();

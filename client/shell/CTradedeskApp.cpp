@@ -114,7 +114,7 @@ bool CTradedeskApp::EndStartup() {
 }
 
 bool CTradedeskApp::EndLoggedInStartup() {
-  RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+  WorkstationRow.End(RemovalFailure::Silent);
   SessionHostInfo.reset();
   return EndStartup();
 }
@@ -190,6 +190,7 @@ int CTradedeskApp::ExitInstance() {
   RunMutex.reset();
   DesignerProbe.reset();
   EnterMapping.reset();
+  WorkstationRow.Forget();
   ConsoleGroupNames.clear();
   ConsoleGroupItems.clear();
   ConsoleGroupPictures.clear();
@@ -350,7 +351,7 @@ int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
   // Without its log the client may not go on; it ends at once, saving and asking nothing, but
   // the login ends with it: other programs must not take the workstation as still logged in.
   if (!loc) {
-    RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+    WorkstationRow.End(RemovalFailure::Silent);
     RunMutex.reset();
     std::_Exit(EXIT_FAILURE);
   }

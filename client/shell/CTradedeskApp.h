@@ -13,6 +13,7 @@
 
 #include "client/shell/ModuleCatalog.h"
 #include "client/shell/ModuleRecord.h"
+#include "client/shell/SessionRow.h"
 #include "client/widgets/ServerObject.h"
 #include "common/HostInfoRecord.h"
 #include "platform/com/Variant.h"
@@ -130,6 +131,8 @@ class CTradedeskApp {
   // "ERP-3.0-ENTER", which publishes the login to the other programs of the workstation; it
   // lives as long as the client keeps it.
   std::unique_ptr<ipc::SharedMapping> EnterMapping;
+  // This workstation's session row: the one place that stores and removes it.
+  SessionRow WorkstationRow;
 
   std::vector<std::string> ConsoleGroupNames;               // "系统设置" first
   std::vector<std::vector<std::string>> ConsoleGroupItems;  // 15 groups

@@ -170,6 +170,15 @@ class CTradedeskView : public QWidget {
   // Ends the program on the operator's word; false when it goes on.
   bool ConfirmExit(bool askSaveQuestion);
   void DeleteSessionWindows();
+  // The login dialog for a re-login; true when a login was stored.
+  bool RunLogin();
+  // The session's windows go (shown or hidden, the cell report too).
+  void EndSessionWindows();
+  // The session in force has ended (its row gone while the login dialog was up): its windows,
+  // row, rights, menus and console go.
+  void EndSession();
+  // After a login: the new session read, the main window and console made for it.
+  void ReadNewSession();
   // A re-login that failed after the new login: no rights, menus or console remain (the
   // operator has been told why); the "系统" menu's login is the way on.
   void DropSession();

@@ -12,18 +12,51 @@
 #include "client/shell/SessionReload.h"
 #include "client/shell/SessionRow.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/Prompt.h"
 #include "platform/system/ComputerName.h"
 
 namespace koval::client {
+namespace {
+
+// A session whose row has gone while the login dialog was up.
+constexpr const char* kSessionEnded = "当前登录已经结束,请重新登录!";
+
+}  // namespace
 
 void CTradedeskView::OnRelogin() {
   setFocus();
   if (!SaveQuestion(true)) return;
-  {
-    CEnterDlg enter(this);
-    enter.ReloginFlag = 1;
-    if (enter.exec() != QDialog::Accepted) return;
+  if (!RunLogin()) {
+    // A refused login gave the session its row back. One whose row could not come back, or went
+    // with new server settings, has ended: the operator is told and logs in again.
+    if (!theApp.WorkstationRow.SessionLost()) return;
+    Prompt(kSessionEnded, ui::MessageIcon::Warning);
+    EndSession();
+    if (!RunLogin()) return;
   }
+  ReadNewSession();
+}
+
+bool CTradedeskView::RunLogin() {
+  CEnterDlg enter(this);
+  enter.ReloginFlag = 1;
+  return enter.exec() == QDialog::Accepted;
+}
+
+void CTradedeskView::EndSessionWindows() {
+  HideDisplayedWindow();
+  DestroyCellReport();
+  DeleteSessionWindows();
+  SetCurrentWindow(nullptr);
+}
+
+void CTradedeskView::EndSession() {
+  EndSessionWindows();
+  theApp.WorkstationRow.End(RemovalFailure::Silent);
+  DropSession();
+}
+
+void CTradedeskView::ReadNewSession() {
   // What the login dialog covered is drawn again before the reading starts, which turns the
   // drawing off until it is done: a message of a failed step must not stand over its picture.
   if (QWidget* frame = window()) frame->repaint();
@@ -31,10 +64,7 @@ void CTradedeskView::OnRelogin() {
   bool read = false;
   {
     try {
-      HideDisplayedWindow();
-      DestroyCellReport();
-      DeleteSessionWindows();
-      SetCurrentWindow(nullptr);
+      EndSessionWindows();
       setUpdatesEnabled(false);
       RemoveModuleMenus();
       DeleteConsoleButtons();
@@ -58,7 +88,7 @@ void CTradedeskView::OnRelogin() {
   setUpdatesEnabled(true);
   // Neither login's rights, menus, console nor session row remain after a failed step.
   if (!read) {
-    RemoveSessionRow(sys::ComputerName(), RemovalFailure::Silent);
+    theApp.WorkstationRow.End(RemovalFailure::Silent);
     return DropSession();
   }
   if (auto* frame = qobject_cast<CMainFrame*>(window())) {

@@ -16,7 +16,6 @@
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "server/period/IMonthSettle.h"
 #include "server/session/ICLoginInfo.h"
-#include "server/session/ICNewInfo.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {
@@ -200,9 +199,12 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
     RemoveSession();
     return LoginResult::Refused;
   }
-  if (UpgradeAccountSet()) return LoginResult::Accepted;
-  RemoveSession();
-  return LoginResult::Refused;
+  if (!UpgradeAccountSet()) {
+    RemoveSession();
+    return LoginResult::Refused;
+  }
+  theApp.WorkstationRow.Confirm();
+  return LoginResult::Accepted;
 }
 
 bool EnterModel::DesignerAllowsLogin() {
@@ -288,14 +290,14 @@ void EnterModel::RememberLogin() {
 }
 
 bool EnterModel::StoreSession() {
-  auto old = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
-  if (!old) return false;
-  // An earlier row that cannot be removed would stand beside the new one: no session then.
-  old->DelInfo(computerName_);
-  if (old.Failed()) return false;
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
-  if (!info) return false;
-  if (info->AddInfo(block_.ToVariant()) == Variant::Int(1) && !info.Failed()) return true;
+  switch (theApp.WorkstationRow.Store(block_)) {
+    case SessionRow::Stored::Yes:
+      return true;
+    case SessionRow::Stored::OldRowStays:
+      return false;
+    case SessionRow::Stored::NotWritten:
+      break;
+  }
   if (block_.userId == 0)
     ui::ShowMessage("错误", "写入数据失败", MessageIcon::Warning);
   else
@@ -304,7 +306,8 @@ bool EnterModel::StoreSession() {
 }
 
 void EnterModel::RemoveSession() {
-  RemoveSessionRow(computerName_);
+  // A re-login's refusal gives the session in force its own row back.
+  theApp.WorkstationRow.Withdraw();
 }
 
 void EnterModel::PublishSession() {

@@ -1,17 +1,103 @@
 #include "client/shell/SessionRow.h"
 
+#include <optional>
+
 #include "client/widgets/ServerObject.h"
+#include "platform/system/ComputerName.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
 
 namespace koval::client {
+namespace {
 
-void RemoveSessionRow(const std::string& computerName, RemovalFailure failure) {
-  ui::MessageHandler previous;
-  if (failure == RemovalFailure::Silent)
-    previous = ui::SetMessageHandler([](const ui::Message&) { return ui::MessageResult::Ok; });
-  if (auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo")) info->DelInfo(computerName);
-  if (failure == RemovalFailure::Silent) ui::SetMessageHandler(previous);
+// While it lives, messages are answered unseen.
+class Unseen {
+ public:
+  Unseen()
+      : previous_(ui::SetMessageHandler([](const ui::Message&) { return ui::MessageResult::Ok; })) {
+  }
+  ~Unseen() { ui::SetMessageHandler(std::move(previous_)); }
+  Unseen(const Unseen&) = delete;
+  Unseen& operator=(const Unseen&) = delete;
+
+ private:
+  ui::MessageHandler previous_;
+};
+
+enum class Removal { NoGatehouse, Failed, Done };
+
+Removal RemoveRow(const std::string& computerName, RemovalFailure failure) {
+  std::optional<Unseen> unseen;
+  if (failure == RemovalFailure::Silent) unseen.emplace();
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!info) return Removal::NoGatehouse;
+  info->DelInfo(computerName);
+  return info.Failed() ? Removal::Failed : Removal::Done;
+}
+
+bool AddRow(const GlobalInfoBlock& block) {
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  return info && info->AddInfo(block.ToVariant()) == Variant::Int(1) && !info.Failed();
+}
+
+}  // namespace
+
+SessionRow::Stored SessionRow::Store(const GlobalInfoBlock& login) {
+  stored_.reset();
+  // An earlier row that cannot be removed would stand beside the new one: no new row then, and
+  // the session in force keeps its own.
+  if (RemoveRow(login.computerName, RemovalFailure::Told) != Removal::Done)
+    return Stored::OldRowStays;
+  if (AddRow(login)) {
+    stored_ = login;
+    return Stored::Yes;
+  }
+  PutBack();
+  return Stored::NotWritten;
+}
+
+void SessionRow::Confirm() {
+  if (!stored_) return;
+  inForce_ = std::move(stored_);
+  stored_.reset();
+  lost_ = false;
+}
+
+void SessionRow::Withdraw() {
+  if (!stored_) return;
+  const std::string computerName = stored_->computerName;
+  stored_.reset();
+  if (RemoveRow(computerName, RemovalFailure::Told) != Removal::Done && inForce_) {
+    // The refused login's row still stands where the session's should.
+    lost_ = true;
+    return;
+  }
+  PutBack();
+}
+
+void SessionRow::PutBack() {
+  // A session whose row is already gone (new server settings) has ended.
+  if (!inForce_ || lost_) return;
+  lost_ = !AddRow(*inForce_);
+}
+
+void SessionRow::End(RemovalFailure failure) {
+  RemoveRow(inForce_ ? inForce_->computerName : sys::ComputerName(), failure);
+  Forget();
+}
+
+bool SessionRow::Lose() {
+  const Removal removal =
+      RemoveRow(inForce_ ? inForce_->computerName : sys::ComputerName(), RemovalFailure::Told);
+  if (removal == Removal::NoGatehouse) return false;
+  if (inForce_) lost_ = true;
+  return true;
+}
+
+void SessionRow::Forget() {
+  inForce_.reset();
+  stored_.reset();
+  lost_ = false;
 }
 
 }  // namespace koval::client

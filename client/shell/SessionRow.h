@@ -1,8 +1,18 @@
 #pragma once
-// This workstation's session row in the system database: other programs on the computer (the
-// design platform, the automation libraries) take it as the operator's login, so it must go
-// whenever the login it stands for has ended, however the client ends.
+// This workstation's session row in the system database, and the one place in the client that
+// stores and removes it. Other programs on the computer (the design platform, the automation
+// libraries) take the row as the operator's login, and every middle-tier call reads it as its
+// host record: the row must stand for the session the client works in, and go whenever that
+// session ends, however the client ends.
+//
+// A login stores its row in place of the session's (Store); once the login holds, its row is
+// the session's (Confirm). A login refused after its row was stored takes it back, and the
+// session that was in force gets its own row again (Withdraw): a refused re-login leaves the
+// session whole.
+#include <optional>
 #include <string>
+
+#include "common/GlobalInfoBlock.h"
 
 namespace koval::client {
 
@@ -11,9 +21,42 @@ enum class RemovalFailure {
   Silent,  // an end the operator has just been told of: a second message has nothing to add
 };
 
-// Removes the row of `computerName`. A row that cannot be removed is replaced by the
-// workstation's next login anyway.
-void RemoveSessionRow(const std::string& computerName,
-                      RemovalFailure failure = RemovalFailure::Told);
+class SessionRow {
+ public:
+  enum class Stored {
+    Yes,
+    OldRowStays,  // this computer's row could not be removed (Gatehouse has told why)
+    NotWritten,   // the login's row could not be written; the session in force has its own back
+  };
+  // The login's row in place of this computer's.
+  Stored Store(const GlobalInfoBlock& login);
+  // The stored login holds: its row is the session's from now on.
+  void Confirm();
+  // The stored login was refused after all: its row goes, and the session in force, when there
+  // is one, gets its own row back.
+  void Withdraw();
+  // The session ends: its row goes. A row that cannot be removed is replaced by the
+  // workstation's next login anyway.
+  void End(RemovalFailure failure = RemovalFailure::Told);
+  // The row goes while the session stays in the client (new server settings before a login):
+  // the session has ended for the middle tier, and the client is to see that. A row on a server
+  // that does not answer (the reason for new settings) is replaced by the next login. False when
+  // Gatehouse cannot be created (the operator has been told).
+  bool Lose();
+  // Whether the client works in a session whose row is gone: a refused login could not put it
+  // back, or new server settings took it.
+  bool SessionLost() const { return inForce_ && lost_; }
+  // Everything forgotten, the database untouched (the program's end, after the main window's
+  // end removed the row).
+  void Forget();
+
+ private:
+  // The session's own row, stored again (lost when it cannot be).
+  void PutBack();
+
+  std::optional<GlobalInfoBlock> inForce_;  // the session the client works in
+  std::optional<GlobalInfoBlock> stored_;   // a login's row, not yet confirmed
+  bool lost_ = false;                       // the session's row is gone
+};
 
 }  // namespace koval::client

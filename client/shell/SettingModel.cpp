@@ -1,5 +1,6 @@
 #include "client/shell/SettingModel.h"
 
+#include "client/shell/CTradedeskApp.h"
 #include "client/shell/SchemaUpgrade.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -37,11 +38,8 @@ SettingModel::SaveResult SettingModel::Save(const Values& values) const {
   }
   if (!CheckServer(values)) return SaveResult::Refused;
 
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
-  if (!info) return SaveResult::Refused;
-  // The row of the old settings goes when their server answers; when it does not (the reason to
-  // change the settings) the next login replaces the row.
-  info->DelInfo(computerName_);
+  // The row of the old settings goes, and with it a session the client may be working in.
+  if (!theApp.WorkstationRow.Lose()) return SaveResult::Refused;
 
   if (!server::WriteSystemSettings(
           installFolder_,

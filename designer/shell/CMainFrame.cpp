@@ -143,7 +143,7 @@ void CMainFrame::CreateMenus() {
   // The view is offered the create commands; the frame keeps the rest.
   for (const auto& item : kCreate)
     connect(CommandAction(item.id), &QAction::triggered, view_,
-            [this, id = item.id] { view_->OnCommand(id); });
+            [view = view_, id = item.id] { view->OnCommand(id); });
   connect(CommandAction(command::kExit), &QAction::triggered, this, &CMainFrame::OnAppExit);
   connect(workspace, &QAction::triggered, this, &CMainFrame::OnShowWorkspace);
   connect(CommandAction(command::kAbout), &QAction::triggered, this, [] { theApp.OnAppAbout(); });
@@ -174,8 +174,9 @@ void CMainFrame::CreateBars() {
 
   QAction* workspace = CommandAction(command::kShowWorkspace);
   workspace->setChecked(true);
-  connect(LeftBar, &QDockWidget::visibilityChanged, workspace,
-          [this, workspace] { workspace->setChecked(LeftBar->isVisible()); });
+  // The frame's own members are gone when the bar hides as the frame closes: the bar tells the
+  // item what it needs.
+  connect(LeftBar, &QDockWidget::visibilityChanged, workspace, &QAction::setChecked);
 }
 
 void CMainFrame::CreatePages() {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "designer/shell/DesignLook.h"
+#include "designer/shell/FrameTitle.h"
 
 namespace koval::designer {
 namespace {
@@ -44,11 +45,11 @@ void CreateTreeTable::resizeEvent(QResizeEvent* event) {
   LayOutHeader({NewButton, AddButton, DeleteButton, AddDetailButton, DeleteDetailButton,
                 AbandonButton, ConfirmButton});
   const QRect client = rect();
-  MainGrid->setGeometry(client.adjusted(15, 100, -15, -290));
+  MainFrame->setGeometry(client.adjusted(10, 85, -10, -280));
+  MainGrid->setGeometry(BelowFrameTitle(*MainFrame, client.adjusted(15, 100, -15, -290)));
   const QRect main = MainGrid->geometry();
   DetailGrid->setGeometry(
       QRect(QPoint(main.left(), main.bottom() + 30), QPoint(main.right(), client.bottom() - 15)));
-  MainFrame->setGeometry(client.adjusted(10, 85, -10, -280));
   DetailFrame->setGeometry(DetailGrid->geometry().adjusted(-5, -20, 5, 10));
 }
 

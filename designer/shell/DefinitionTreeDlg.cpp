@@ -6,6 +6,7 @@
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignMessages.h"
+#include "designer/shell/FrameTitle.h"
 
 namespace koval::designer {
 
@@ -47,8 +48,8 @@ void DefinitionTreeDlg::OnTreeDblClk() {
 void DefinitionTreeDlg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QRect client = rect();
-  Tree->setGeometry(client.adjusted(10, 20, -10, -10));
   Frame->setGeometry(client.adjusted(5, 5, -5, -5));
+  Tree->setGeometry(BelowFrameTitle(*Frame, client.adjusted(10, 20, -10, -10)));
 }
 
 }  // namespace koval::designer

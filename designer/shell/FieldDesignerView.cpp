@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "client/shell/CTamselGrid.h"
+#include "client/widgets/WindowEnd.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/DesignState.h"
 
@@ -68,7 +69,10 @@ FieldDesignerView::FieldDesignerView(QWidget* parent, std::unique_ptr<FieldDesig
   });
 }
 
-FieldDesignerView::~FieldDesignerView() = default;
+FieldDesignerView::~FieldDesignerView() {
+  // The editors may lose the focus while the window goes; nothing is committed then.
+  client::DisconnectControls(*this);
+}
 
 FlexGrid* FieldDesignerView::GridControl(int index) const {
   return index >= 1 && index <= static_cast<int>(grids_.size()) ? grids_[index - 1] : nullptr;

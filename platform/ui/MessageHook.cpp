@@ -86,36 +86,70 @@ BeforeMessages::~BeforeMessages() {
   Befores().acts.erase(key_);
 }
 
-MessageRecorder::MessageRecorder(MessageResult answer) : answer_(answer) {
-  previous_ = SetMessageHandler([this](const Message& message) {
-    std::lock_guard lock(mutex_);
-    messages_.push_back(message);
-    return answer_;
-  });
+struct MessageRecorder::Record {
+  mutable std::mutex mutex;
+  std::vector<Message> messages;
+  MessageResult answer = MessageResult::Ok;
+};
+
+namespace {
+
+// A recorder's handler: it records while the recorder lives and passes messages on after, to the
+// handler the recorder replaced.
+struct RecordingHandler {
+  std::weak_ptr<const void> recorder;
+  std::function<MessageResult(const Message&)> record;
+  std::shared_ptr<MessageHandler> replaced;
+
+  MessageResult operator()(const Message& message) const {
+    if (!recorder.expired()) return record(message);
+    if (*replaced) return (*replaced)(message);
+    return DefaultAnswer(message.buttons);
+  }
+};
+
+}  // namespace
+
+MessageRecorder::MessageRecorder(MessageResult answer) : record_(std::make_shared<Record>()) {
+  record_->answer = answer;
+  auto replaced = std::make_shared<MessageHandler>();
+  previous_ = SetMessageHandler(
+      RecordingHandler{record_,
+                       [record = std::weak_ptr<Record>(record_)](const Message& message) {
+                         const std::shared_ptr<Record> live = record.lock();
+                         if (!live) return MessageResult::Ok;
+                         std::lock_guard lock(live->mutex);
+                         live->messages.push_back(message);
+                         return live->answer;
+                       },
+                       replaced});
+  *replaced = previous_;
 }
 
 MessageRecorder::~MessageRecorder() {
-  SetMessageHandler(std::move(previous_));
+  std::lock_guard lock(HandlerMutex());
+  const auto* current = CurrentHandler().target<RecordingHandler>();
+  if (current && current->recorder.lock() == record_) CurrentHandler() = std::move(previous_);
 }
 
 std::vector<Message> MessageRecorder::Messages() const {
-  std::lock_guard lock(mutex_);
-  return messages_;
+  std::lock_guard lock(record_->mutex);
+  return record_->messages;
 }
 
 size_t MessageRecorder::Count() const {
-  std::lock_guard lock(mutex_);
-  return messages_.size();
+  std::lock_guard lock(record_->mutex);
+  return record_->messages.size();
 }
 
 void MessageRecorder::Clear() {
-  std::lock_guard lock(mutex_);
-  messages_.clear();
+  std::lock_guard lock(record_->mutex);
+  record_->messages.clear();
 }
 
 void MessageRecorder::SetAnswer(MessageResult answer) {
-  std::lock_guard lock(mutex_);
-  answer_ = answer;
+  std::lock_guard lock(record_->mutex);
+  record_->answer = answer;
 }
 
 }  // namespace koval::ui

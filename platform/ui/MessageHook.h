@@ -3,6 +3,7 @@
 // workstation"). Qt programs install a handler that shows a real box; tests install a recorder;
 // with neither, the text goes to standard error.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class BeforeMessages {
   int key_;
 };
 
-// Records every message shown while it lives and answers with a preset result.
+// Records every message shown while it lives and answers with a preset result. Its end puts the
+// handler it replaced back. A recorder that ends while a handler installed after it is in place
+// leaves that one be, and its own handler, which that one may put back, passes messages on to the
+// handler it had replaced: no handler ever reaches a recorder that has ended.
 class MessageRecorder {
  public:
   explicit MessageRecorder(MessageResult answer = MessageResult::Ok);
@@ -58,9 +62,8 @@ class MessageRecorder {
   void SetAnswer(MessageResult answer);
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<Message> messages_;
-  MessageResult answer_;
+  struct Record;
+  std::shared_ptr<Record> record_;
   MessageHandler previous_;
 };
 

@@ -1,9 +1,10 @@
 // Modifications in place: a designer's changed definition is written over the stored one, which
 // keeps its id, its field ids and the rows stored in its tables. What everything else names it
 // by (rights, console, alarms, templates, orders and queries made on it, costing roles, column
-// widths) therefore stays as it is. A change the stored rows cannot take (a field removed, its
-// values emptied by a new lookup or a new kind of value) is counted first and made only when the
-// caller applies it; a change that would break what depends on a field is refused.
+// widths) therefore stays as it is; a template's cells move with their fields. A change the stored
+// rows cannot take (a field removed, its values emptied by a new lookup or a new kind of value) is
+// counted first and made only when the caller applies it; a change that would break what depends on
+// a field is refused.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillTemplateColumns.h"
 #include "server/base/DefinitionColumns.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
@@ -474,6 +476,7 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
   if (!apply) return report;
   Throw(report);
 
+  const std::vector<TemplateColumn> templateColumns = TemplateColumnsOf(db_, body);
   Rename(db_, {id, body}, request.name, request.module);
   const std::vector<int32_t> headIds = FieldIdsOf(head, [&] { return ids_.BillField(); });
   for (size_t r = 0; r < request.head.size(); ++r) {
@@ -491,6 +494,7 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
     WriteTableField(row, kept);
   }
   FinishFields(db_, rows, bodyIds);
+  MoveBillTemplates(db_, id, templateColumns);
 
   ReshapeOne(id, 0, bill->name, tables[0].DroppedColumns(), tables[0].ClearedColumns());
   ReshapeOne(body, 0, detailView, tables[1].DroppedColumns(), tables[1].ClearedColumns());

@@ -25,6 +25,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
@@ -384,7 +385,7 @@ TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) 
   EXPECT_EQ(ReadPdf(PdfFile()).Pages(), previewed);
 }
 
-// The print dialog's own dialogs within a screen of 1024 × 768: each is no larger than it
+// The print dialog's own dialogs within a screen of 1024 × 768: each shows whole on it
 // (pictures <name>_1024x768.png in screens/, the preview laid out at that size), and the printing
 // window shows while the pages print.
 TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
@@ -392,9 +393,7 @@ TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
   std::vector<std::string> shown;
   auto fits = [&shown](QWidget& window, const std::string& name) {
     input::Settle();
-    EXPECT_LE(window.frameGeometry().width(), 1024) << name;
-    EXPECT_LE(window.frameGeometry().height(), 768) << name;
-    input::GrabScreen(window, name + "_1024x768");
+    input::GrabFitting(window, name);
     shown.push_back(name);
   };
   RunPreview([&](CPrint3Dlg& dialog) {

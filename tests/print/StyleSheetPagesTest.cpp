@@ -19,6 +19,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::pressroom::test {
@@ -68,7 +69,8 @@ TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
   });
 }
 
-// Each page of the sheet as the operator sees it, kept in screens/print-style-sheet-<n>.png.
+// Each page of the sheet as the operator sees it, kept in screens/print-style-sheet-<n>.png, and
+// whole on a screen of 1024 × 768.
 TEST_F(StyleSheetPages, EveryPageOfTheSheetAsShown) {
   FillPurchaseBill(job);
   EditSheet(
@@ -78,6 +80,7 @@ TEST_F(StyleSheetPages, EveryPageOfTheSheetAsShown) {
           EXPECT_EQ(sheet.Tabs()->currentIndex(), index);
           const QImage image = SaveScreen(sheet, "print-style-sheet-" + std::to_string(index + 1));
           EXPECT_EQ(image.size(), sheet.size());
+          EXPECT_EQ(input::UnseenOnSmallScreen(sheet), std::vector<std::string>{}) << index;
         }
         return false;
       },

@@ -18,6 +18,7 @@ namespace {
 
 // No creation password is built into the tool: it is the database login's password, typed again.
 constexpr const char* kCreationPasswordHint = "建库密码即上面的 SQL Server 密码,请再输入一次";
+constexpr const char* kPasswordKept = "不输入则保留原密码";
 
 QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -93,6 +94,8 @@ SeedmakerDlg::SeedmakerDlg(QWidget* parent)
   ServerEdit->setText(QString::fromStdString(model_.Server));
   UserEdit->setText(QString::fromStdString(model_.User));
   FolderEdit->setText(QString::fromStdString(model_.Folder));
+  // The installation's password is kept, not shown.
+  if (model_.KeepsPassword()) PasswordEdit->setPlaceholderText(QString::fromUtf8(kPasswordKept));
 }
 
 void SeedmakerDlg::Take() {

@@ -37,18 +37,26 @@ void SeedmakerModel::OnInitDialog() {
     return;
   }
   installFolder_ = CutOneSeparator(softPath.str());
-  // The server this installation already uses, which may carry a port; else this computer.
+  Folder = installFolder_ + "/Pelmarix/data";
+  // The server and the login this installation already uses (the server may carry a port), so
+  // that keeping the data unchanged changes nothing; without a file, this computer and "sa".
   const std::optional<server::SystemSettings> current = server::ReadSystemSettings(installFolder_);
   Server = current && !current->service.empty() ? current->service : sys::ComputerName();
-  User = "sa";
-  Folder = installFolder_ + "/Pelmarix/data";
+  User = current && !current->user.empty() ? current->user : "sa";
+  if (!current) return;
+  if (!current->server.empty()) kind_ = current->server;
+  keptPassword_ = current->password;
+}
+
+const std::string& SeedmakerModel::LoginPassword() const {
+  return Password.empty() ? keptPassword_ : Password;
 }
 
 bool SeedmakerModel::WriteSettings() const {
   // Without an install folder there is no settings file to write.
   if (installFolder_.empty()) return false;
   return server::WriteSystemSettings(installFolder_,
-                                     server::SystemSettings{"SQLSERVER", Server, User, Password});
+                                     server::SystemSettings{kind_, Server, User, LoginPassword()});
 }
 
 SeedmakerModel::Next SeedmakerModel::KeepData() {
@@ -62,7 +70,7 @@ SeedmakerModel::Next SeedmakerModel::KeepData() {
 
 SeedmakerModel::Next SeedmakerModel::CreateData() {
   // The database login's password, typed a second time: no password is built into the tool.
-  if (CreationPassword != Password) {
+  if (CreationPassword != LoginPassword()) {
     Tell("您输入的建库密码不正确,不能建立数据库!请与系统管理员或软件供应商联系!",
          MessageIcon::Warning);
     return Next::FocusCreationPassword;

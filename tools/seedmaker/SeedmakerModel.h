@@ -11,8 +11,9 @@ namespace koval::seedmaker {
 
 class SeedmakerModel {
  public:
-  // Start-up: the install folder from Sitecard, then the fields' first values. Without Sitecard
-  // the operator is told and the fields stay empty.
+  // Start-up: the install folder from Sitecard, then the fields' first values: the server and
+  // the login the installation's SysSet.DAT holds (user "sa" without one), its password kept
+  // rather than shown. Without Sitecard the operator is told and the fields stay empty.
   void OnInitDialog();
 
   // What the dialog does after a button.
@@ -23,7 +24,8 @@ class SeedmakerModel {
     FocusCreationPassword,  // stays, with the focus on the creation password
     StartRebuild,           // the rebuild is to run once the button's handler returned
   };
-  // "保留数据": SysSet.DAT with the server and the login typed, then the dialog closes.
+  // "保留数据": SysSet.DAT with the server and the login typed, then the dialog closes. Pressed
+  // with the fields as they started, it writes what the file held.
   Next KeepData();
   // "创建数据": the creation password and the question.
   Next CreateData();
@@ -38,16 +40,20 @@ class SeedmakerModel {
   Next Finish(RebuildEnd end);
 
   const std::string& InstallFolder() const { return installFolder_; }
+  // Whether the installation's file held a password, which an empty password field keeps.
+  bool KeepsPassword() const { return !keptPassword_.empty(); }
 
   std::string Server;            // 1006, hidden: the database server
   std::string User;              // 1002
-  std::string Password;          // 1003
+  std::string Password;          // 1003: a new password; empty keeps the installation's
   std::string Folder;            // 1007
   std::string CreationPassword;  // 1009
   // What the rebuild makes and replaces (tests point it at databases of their own).
   SeedTarget Target = SeedTarget::Installation();
 
  private:
+  // The password of the login: the one typed, else the installation's.
+  const std::string& LoginPassword() const;
   // SysSet.DAT with the server field's server and the login typed; false when it cannot be
   // written.
   bool WriteSettings() const;
@@ -56,6 +62,9 @@ class SeedmakerModel {
   RebuildEnd RebuildDatabases();
 
   std::string installFolder_;
+  // What the installation's file held beside the fields: its first line's value and the password.
+  std::string kind_ = "SQLSERVER";
+  std::string keptPassword_;
 };
 
 }  // namespace koval::seedmaker

@@ -17,6 +17,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::gridbook {
 namespace {
@@ -79,8 +80,12 @@ TEST_F(ShowCellDllTest, TheWindowShowsWhatTheModelHoldsAndStoresWhatTheSheetHold
   // What the operator types and the date chosen are what is stored.
   Window().Cell->SetCellText(0, 2, 1, "数量10");
   Window().DateEdit->setDate(QDate(2024, 3, 5));
-  Window().resize(900, 520);
+  // As Tradedesk's view holds it on a screen of 1600 × 1000 and of 1024 × 768.
+  Window().resize(1600, 890);
   test::GrabScreen(Window(), "CellReportDlg");
+  Window().resize(1024, 660);
+  test::GrabScreen(Window(), "CellReportDlg_1024x768");
+  EXPECT_EQ(test::UnseenOnSmallScreen(Window()), std::vector<std::string>{});
   ASSERT_TRUE(Command(5));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
   EXPECT_EQ(Documents(), std::vector<std::string>{"1|2024-03-05|5|模板内容"});

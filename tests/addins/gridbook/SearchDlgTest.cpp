@@ -6,6 +6,7 @@
 #include "client/widgets/CXPButton.h"
 #include "tests/addins/gridbook/GridbookFixture.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::gridbook {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(SearchDlgTest, TheListShowsTheTablesDocumentsAndGivesTheChosenNumber) {
   EXPECT_EQ(Rows(*list.List), (std::vector<std::string>{"1|2024-01-02|张三", "3|2024-02-03|李四"}));
 
   list.show();
-  test::GrabScreen(list, "SearchDlg");
+  test::GrabFitting(list, "SearchDlg");
   QTest::mouseClick(list.OkButton, Qt::LeftButton);
   EXPECT_EQ(Texts(), std::vector<std::string>{"请选择一个条目!"});
   EXPECT_TRUE(list.isVisible());

@@ -34,6 +34,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -92,7 +93,7 @@ TEST_F(AdminViewsTest, TheRightsWindowTicksWhereTheBoxIsAndStoresTheTicks) {
     test::AwaitActive(operators);
     test::Click(test::Button(operators, "增加"));
     test::Type("赵六");
-    test::GrabScreen(operators, "CSetEmployeeDlg");
+    test::GrabFitting(operators, "CSetEmployeeDlg");
     test::Click(test::Button(operators, "退出"));
   });
   test::Click(test::Button(*dlg, "操作员设置"));
@@ -137,7 +138,7 @@ TEST_F(AdminViewsTest, TheOperatorsGridRefusesANameLongerThanAnOperatorsMayBe) {
   test::Type("一二三四五六七八九十甲");
   test::ClickCell(*dlg.Grid, 2, SetEmployeeModel::kRemarkColumn);
   EXPECT_EQ(boxes_.Texts(), Lines{"操作员名称最长20个字节(10个汉字): 一二三四五六七八九十甲"});
-  test::GrabScreen(dlg, "CSetEmployeeDlg_name_too_long");
+  test::GrabFitting(dlg, "CSetEmployeeDlg_name_too_long");
   EXPECT_EQ(Query("SELECT count(*) FROM TA_EnterEmployee WHERE l_Name LIKE '一二%'"), Lines{"0"});
 }
 
@@ -181,7 +182,7 @@ TEST_F(AdminViewsTest, TheOperatorsGridEditsInPlaceAndEnterOnTheLastCellOffersAN
                   "TA_EnterEmployee ORDER BY l_Number"),
             (Lines{"1|王五|", "2|张三|仓库", "3|李四|门店"}));
   EXPECT_EQ(boxes_.Texts(), Lines{});
-  test::GrabScreen(dlg, "CSetEmployeeDlg_offered");
+  test::GrabFitting(dlg, "CSetEmployeeDlg_offered");
   // Deleting the last row makes the row above current.
   boxes_.Answer(QMessageBox::Ok);
   test::Click(test::Button(dlg, "删除"));
@@ -264,7 +265,7 @@ TEST_F(AdminViewsTest, TheAlarmGridTicksOnADoubleClickInItsTickColumn) {
   EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "");
   test::DoubleClickCell(*dlg.Grid, 2, 2);
   EXPECT_EQ(dlg.Grid->TextMatrix(2, 2), "√");
-  test::GrabScreen(dlg, "CEmployeeWornSetDlg");
+  test::GrabFitting(dlg, "CEmployeeWornSetDlg");
   test::Click(test::Button(dlg, "保存"));
   EXPECT_EQ(Query("SELECT l_EmployeeWorn FROM TA_EnterEmployee WHERE l_ID = $1", {clerk_}),
             Lines{";26;"});
@@ -286,7 +287,7 @@ TEST_F(AdminViewsTest, TheConsoleSettingsGiveTheSelectedModuleTheSelectedPicture
   test::ClickItem(*dlg.GalleryList, dlg.GalleryList->model()->index(5, 0));
   test::Click(test::Button(dlg, "更改"));
   EXPECT_EQ(dlg.Model().Layout().CurrentPictures[0], 484);
-  test::GrabScreen(dlg, "CMainControlSetDlg");
+  test::GrabFitting(dlg, "CMainControlSetDlg");
   // Enter leaves at once: nothing is asked and nothing stored.
   test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -329,7 +330,7 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
     test::Type("审核");
     EXPECT_TRUE(test::WholeDateShows(*options.ExecFromEdit));
     EXPECT_TRUE(test::WholeDateShows(*options.ExecToEdit));
-    test::GrabScreen(options, "CSearchOptionDlg");
+    test::GrabFitting(options, "CSearchOptionDlg");
     test::Click(test::Button(options, "确定"));
   });
   test::Click(test::Button(*dlg, "条件"));
@@ -364,7 +365,7 @@ TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRo
     EXPECT_TRUE(info.LogCheck->isChecked());
     test::Click(test::Button(info, "修改"));
     test::ReplaceText(*info.UnitEdit, "新公司");
-    test::GrabScreen(info, "CZtAidSetDlg");
+    test::GrabFitting(info, "CZtAidSetDlg");
     test::Click(test::Button(info, "确认修改"));
     EXPECT_FALSE(info.UnitEdit->isEnabled());
     test::Click(test::Button(info, "退出"));
@@ -421,7 +422,7 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     });
     test::Click(path.BrowseButton);
     EXPECT_EQ(path.PathEdit->text(), file);
-    test::GrabScreen(path, "CDATABEIFENDlg");
+    test::GrabFitting(path, "CDATABEIFENDlg");
     test::Click(test::Button(path, "确定"));
   });
   test::Click(test::Button(*dlg, "创建备份"));
@@ -447,7 +448,7 @@ TEST_F(AdminViewsTest, TheBackupPanelListsANewBackupAndOpensTheClearingCondition
     EXPECT_TRUE(test::WholeDateShows(*conditions.FromDate));
     EXPECT_TRUE(test::WholeDateShows(*conditions.ToDate));
     EXPECT_TRUE(conditions.NumberBox->isEnabled());
-    test::GrabScreen(conditions, "CDelBillFilterDlg");
+    test::GrabFitting(conditions, "CDelBillFilterDlg");
     test::Click(test::Button(conditions, "取   消"));
   });
   boxes_.Clear();

@@ -15,6 +15,7 @@
 #include "tests/support/TableHold.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
 namespace {
@@ -441,7 +442,7 @@ void PickInDialog(int32_t source, std::vector<std::string>* listed, const std::s
                         (state == QColor(100, 230, 255) ? " partly taken" : ""));
       if (number.toInt() == source) row = r;
     }
-    test::GrabScreen(picker, screen);
+    test::GrabFitting(picker, screen);
     if (row < 0) {
       test::Click(picker.m_btnExit);
       return;
@@ -495,6 +496,8 @@ TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhat
                   {arrival, contract}),
             2);
   test::GrabScreen(*dlg_, "bill20_from_contract");
+  // The note of the source stands clear of the head's fields.
+  EXPECT_EQ(test::UnseenOnSmallScreen(desk_->Frame()), std::vector<std::string>{});
 
   const std::string carded = SourceCardTitle();
   EXPECT_EQ(carded.rfind("采购合同", 0), 0u) << carded;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,18 @@ class BillModelTest : public ::testing::Test {
         "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {kReceipt});
     for (; !rights.IsEOF(); rights.MoveNext())
       text += std::to_string(rights.Fields(0).AsInt()) + ",";
+    return text;
+  }
+
+  // The rights text of an operator holding these modules and every fine right of each.
+  std::string ModuleRights(std::initializer_list<int32_t> modules) const {
+    std::string text = ",";
+    for (int32_t module : modules) {
+      text += std::to_string(module) + ",";
+      db::Recordset fine = client_.QueryAccountSet(
+          "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = $1", {module});
+      for (; !fine.IsEOF(); fine.MoveNext()) text += std::to_string(fine.Fields(0).AsInt()) + ",";
+    }
     return text;
   }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/bill/BillSheetTexts.h"
+#include "common/BillTemplateText.h"
 
 namespace koval::client {
 namespace {
@@ -81,7 +82,7 @@ TEST(BillSheetTextsTest, TheExportHasTheHeadTheGridAndTheTail) {
 TEST(BillSheetTextsTest, TemplateRowsAreTrimmedAndReadBack) {
   const std::string text = MakeTemplateGridText(OneRowBill(), false);
   EXPECT_EQ(text, "\t1\t苹果\t2.00;\t合 计\t\t2.00;");
-  const auto rows = ReadTemplateGridText(text + "\tno end");
+  const auto rows = ReadTemplateRows(text + "\tno end");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"", "1", "苹果", "2.00"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"", "合 计", "", "2.00"}));
@@ -92,7 +93,7 @@ TEST(BillSheetTextsTest, ACellCannotEndItsTemplateRowOrShiftItsColumns) {
       {{"", "序号", "备注", "数量"}, {"", "1", "a;b\\tc\tx", "2"}, {"", "合 计", "", "2"}});
   const std::string text = MakeTemplateGridText(grid, false);
   EXPECT_EQ(text, "\t1\ta\\;b\\\\tc\\tx\t2;\t合 计\t\t2;");
-  const auto rows = ReadTemplateGridText(text);
+  const auto rows = ReadTemplateRows(text);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"", "1", "a;b\\tc\tx", "2"}));
 }

@@ -33,6 +33,7 @@
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
 namespace {
@@ -414,7 +415,7 @@ TEST_F(BillTransferTest, UnderTwoHeadingRowsTheLinePickerJoinsCaptionsAndKeepsEq
   ClickRow(*dlg.m_lineGrid, 3, 2);
   EXPECT_TRUE(dlg.m_model.lines[1].marked);
   EXPECT_EQ(dlg.m_lineGrid->item(3, 1)->background().color(), QColor(210, 230, 255));
-  test::GrabScreen(dlg, "CSelectDingDanDetailDlg_twoHeadingRows");
+  test::GrabFitting(dlg, "CSelectDingDanDetailDlg_twoHeadingRows");
 }
 
 TEST_F(BillTransferTest, AnImportOfOneOrderAfterOneOfSeveralLeavesTheOthersUntouched) {
@@ -491,7 +492,7 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   EXPECT_EQ(bills.m_grid->item(0, 1)->text().toInt(), b);
   ClickRow(*bills.m_grid, 0);
   EXPECT_EQ(bills.m_grid->item(0, 1)->background().color(), QColor(210, 230, 255));
-  test::GrabScreen(bills, "CSelectDingDanDlg");
+  test::GrabFitting(bills, "CSelectDingDanDlg");
   test::Click(bills.m_btnOK);
   EXPECT_EQ(bills.result(), QDialog::Accepted);
   EXPECT_EQ(bills.m_result.bills, std::vector<int32_t>{b});
@@ -508,7 +509,7 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"请选择单据明细!"});
   ClickRow(*lines.m_lineGrid, 1, 2);
   EXPECT_EQ(lines.m_lineGrid->item(1, 1)->background().color(), QColor(210, 230, 255));
-  test::GrabScreen(lines, "CSelectDingDanDetailDlg");
+  test::GrabFitting(lines, "CSelectDingDanDetailDlg");
   test::Click(lines.m_btnImportLines);
   EXPECT_EQ(lines.result(), QDialog::Accepted);
   ASSERT_EQ(lines.m_result.lines.size(), 1u);
@@ -530,7 +531,7 @@ TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoic
   ASSERT_EQ(located.m_grid->rowCount(), 1);
   EXPECT_EQ(located.m_grid->item(0, 1)->text().toInt(), b);
   EXPECT_EQ(located.m_lineGrid->rowCount(), 0);
-  test::GrabScreen(located, "CSelectDingDanDetailDlg_located");
+  test::GrabFitting(located, "CSelectDingDanDetailDlg_located");
 }
 
 TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndUnmarked) {
@@ -754,7 +755,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   EXPECT_EQ(dlg.m_title->text().toStdString(), card.m_strTitle);
   EXPECT_TRUE(dlg.m_sourceNote->isVisible());
   EXPECT_FALSE(dlg.m_btnNext->isVisible());
-  test::GrabScreen(dlg, "CShowBillDlg");
+  test::GrabFitting(dlg, "CShowBillDlg");
 }
 
 TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
@@ -833,7 +834,7 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   EXPECT_EQ(dlg.m_grid->item(4, 0)->text().toStdString(), "★");
   dlg.m_model.MarkCurrentRow(0);
   for (int r = 0; r < dlg.m_model.sheet.Rows(); ++r) EXPECT_EQ(dlg.m_model.sheet.Text(r, 0), "");
-  test::GrabScreen(dlg, "CShowBillDlg_twoHeadingRows");
+  test::GrabFitting(dlg, "CShowBillDlg_twoHeadingRows");
 }
 
 TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScrolls) {
@@ -903,7 +904,7 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   EXPECT_EQ(dlg.m_grid->currentRow(), 4);
   EXPECT_EQ(dlg.m_grid->currentColumn(), 2);
   EXPECT_EQ(sideways->value(), sideways->maximum());
-  test::GrabScreen(dlg, "CShowBillDlg_scrolledSideways");
+  test::GrabFitting(dlg, "CShowBillDlg_scrolledSideways");
   // The first column after the frozen ones, reached from there by the arrow key, comes out from
   // under them.
   test::Press(Qt::Key_Right);

@@ -28,6 +28,7 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -281,7 +282,7 @@ TEST_F(VoucherViewTest, TheHandOffCommandsOpenTheFinanceWindowsOnce) {
     // The operator comes back to the bill window.
     test::ShowOnDesktop(desk_->Frame());
   }
-  test::GrabScreen(*voucherWindow, "bill26_turnvoucher");
+  test::GrabFitting(*voucherWindow, "bill26_turnvoucher");
 
   boxes_->Clear();
   MoreItem(command::kTurnCashier, true);
@@ -292,7 +293,7 @@ TEST_F(VoucherViewTest, TheHandOffCommandsOpenTheFinanceWindowsOnce) {
   EXPECT_EQ(cashier->Model().BillName, "销售出库单");
   ASSERT_EQ(cashier->Model().Lines.size(), 1u);
   EXPECT_EQ(cashier->Model().Lines[0].rfind("1\t\t" + BillNumberText(second) + "\t", 0), 0u);
-  test::GrabScreen(*cashier, "bill26_turncashier");
+  test::GrabFitting(*cashier, "bill26_turncashier");
   test::ShowOnDesktop(desk_->Frame());
 
   // A bill in a voucher says so; a click on the note asks the finance program to show it, which

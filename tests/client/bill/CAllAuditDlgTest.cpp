@@ -12,6 +12,7 @@
 #include "tests/client/bill/BillModelFixture.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -157,13 +158,13 @@ TEST_F(BillModelTest, TheBatchAuditDialogsShowTheirModels) {
   test::Click(batch.m_checkAllBillTypes);
   EXPECT_TRUE(batch.m_checkAllBillTypes->isChecked());
   EXPECT_FALSE(batch.m_spinFirst->isEnabled());
-  test::GrabScreen(batch, "CAllAuditDlg");
+  test::GrabFitting(batch, "CAllAuditDlg");
   CAuditStateDlg state(&batch);
   state.m_nTableID = kReceipt;
   test::ShowOnDesktop(state);
   test::Click(state.m_btnAll);
   EXPECT_EQ(state.m_list->topLevelItemCount(), 0);
-  test::GrabScreen(state, "CAuditStateDlg");
+  test::GrabFitting(state, "CAuditStateDlg");
 }
 
 }  // namespace

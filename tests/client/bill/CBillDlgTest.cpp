@@ -21,13 +21,16 @@
 #include "client/shell/CMyStatic.h"
 #include "client/shell/ContextMenus.h"
 #include "client/shell/WaitingProgram.h"
+#include "client/widgets/CXPButton.h"
 #include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/client/EditorKeys.h"
+#include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
 namespace {
@@ -176,6 +179,26 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   test::Type("7");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
+}
+
+// 保存模板 keeps the bill's rows as a template and opens the template list on it, to be named.
+TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("4");
+  ClickCell(1, kPrice);
+  int listed = -1;
+  test::WhenModal<CBillMoBanDlg>([&](CBillMoBanDlg& list) {
+    test::AwaitActive(list);
+    listed = list.m_Grid->Rows() - list.m_Grid->FixedRows();
+    test::GrabFitting(list, "CBillMoBanDlg");
+    test::Click(list.m_btnExit);
+  });
+  test::Click(dlg_->m_btnSaveTemplate);
+  EXPECT_EQ(boxes_->Texts(), Lines{"新增模板成功!请添加模板名称和累加列!"});
+  EXPECT_EQ(listed, 1);
 }
 
 // Another workstation holds the saved receipt's rows while the operator saves it again: the save

@@ -36,6 +36,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -158,7 +159,7 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   EXPECT_EQ(dlg.Model().Lines().at(0).debitId, 2017);
   test::ClickCell(*dlg.Grid, 1, 2);
   EXPECT_TRUE(dlg.SubjectButton->isVisible());
-  test::GrabScreen(dlg, "CTurnVoucherSetDlg");
+  test::GrabFitting(dlg, "CTurnVoucherSetDlg");
 
   // Saving without a subject is refused at the subject's cell.
   boxes_.Clear();
@@ -220,7 +221,7 @@ TEST_F(FinanceViewsTest, TheSubjectChooserTakesOnlyADetailSubject) {
     test::Click(chooser.Tree->viewport(),
                 QPoint(row.left() - chooser.Tree->indentation() / 2, row.center().y()));
     EXPECT_TRUE(bank[0]->isExpanded());
-    test::GrabScreen(chooser, "CSelSubjectDlg");
+    test::GrabFitting(chooser, "CSelSubjectDlg");
     test::ClickItem(*chooser.Tree, chooser.Tree->indexFromItem(bank[0]));
     test::Click(test::Button(chooser, "确定"));
     EXPECT_TRUE(chooser.isVisible());
@@ -263,7 +264,7 @@ TEST_F(FinanceViewsTest, TheCashierWindowShowsTheHandedOverLinesOnceConnected) {
   ASSERT_TRUE(dlg.DirectionBox->isVisible());
   EXPECT_GE(dlg.DirectionBox->width(), dlg.DirectionBox->sizeHint().width());
   EXPECT_EQ(test::CutCells(*dlg.Grid), Lines{});
-  test::GrabScreen(dlg, "CTurnChuNaDlg");
+  test::GrabFitting(dlg, "CTurnChuNaDlg");
   boxes_.Clear();
   // (Its frame reads 转出纳 too.)
   test::Click(dlg.TurnButton);
@@ -286,7 +287,7 @@ TEST_F(FinanceViewsTest, TheCostCommandsRunTheCostToVoucherDialog) {
     test::Type(" 结转成本 ");
     test::Press(Qt::Key_Return);
     EXPECT_EQ(dlg.Grid->TextMatrix(1, 1), "结转成本");
-    test::GrabScreen(dlg, "CTurnVoucherDlg");
+    test::GrabFitting(dlg, "CTurnVoucherDlg");
     // A voucher with blank entries is not written.
     test::Click(test::Button(dlg, "转凭证"));
     test::Press(Qt::Key_Escape);
@@ -381,7 +382,7 @@ TEST_F(FinanceViewsTest, ARightClickInTheStockCostQueryReachesTheCostToVoucherDi
     ran = true;
     EXPECT_EQ(dlg.windowTitle(), "库存成本转凭证");
     EXPECT_EQ(dlg.Grid->TextMatrix(1, 3).trimmed(), totals);
-    test::GrabScreen(dlg, "CTurnVoucherDlg_fromTheCostQuery");
+    test::GrabFitting(dlg, "CTurnVoucherDlg_fromTheCostQuery");
     QTest::keyClick(&dlg, Qt::Key_Escape);
   });
   // A right click on the window's title band, where neither its tree nor its grid is.

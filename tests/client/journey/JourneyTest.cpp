@@ -5,6 +5,8 @@
 // the database checked after each.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -163,7 +165,16 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // A preview of the query, shown and closed.
   test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
     test::AwaitActive(preview);
+    // The preview lays its page out once it is on screen; the status line under the pointer
+    // then tells its pages and paper.
+    test::Settle();
     test::GrabScreen(preview, "Journey-preview");
+    QString status;
+    for (const QLabel* label : preview.findChildren<QLabel*>())
+      if (label->text().contains(QStringLiteral("打印纸尺寸"))) status = label->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("210 mm * 297 mm")) &&
+                !status.contains(QStringLiteral("共 0 页")))
+        << status.toStdString();
     boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
     test::Click(test::Button(preview, "退出打印"));
   });

@@ -1,7 +1,8 @@
 // Every window of the client's menus as an operator who may use them all opens it, on a screen of
 // 1600 × 1000 and on one of 1024 × 768: a picture of each in screens/ (tour-<menu>-<entry>.png and
-// tour-<menu>-<entry>_1024x768.png; a dialog the entry opens, tour-<menu>-<entry>.png), and what
-// each window's grids show is painted whole.
+// tour-<menu>-<entry>_1024x768.png; a dialog the entry opens, tour-<menu>-<entry>_1024x768.png),
+// nothing of it lost on the small screen (UnseenOnSmallScreen), and what each window's grids show
+// painted whole.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -19,13 +20,14 @@
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
 
-// While it lives, a dialog (not a message box) that a menu entry runs is grabbed into screens/
-// and closed by Escape, as an operator looks at it and leaves it.
+// While it lives, a dialog (not a message box) that a menu entry runs is checked to fit the small
+// screen, grabbed into screens/ and closed by Escape, as an operator looks at it and leaves it.
 class DialogCatcher : public QObject {
  public:
   explicit DialogCatcher(std::string name) : name_(std::move(name)) {
@@ -35,7 +37,7 @@ class DialogCatcher : public QObject {
       poll_.stop();
       caught_ = true;
       test::AwaitActive(*dialog);
-      test::GrabScreen(*dialog, name_);
+      test::GrabFitting(*dialog, name_);
       test::Press(Qt::Key_Escape);
     });
     poll_.start(0);

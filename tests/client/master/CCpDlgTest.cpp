@@ -18,6 +18,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client::master {
 namespace {
@@ -109,6 +110,12 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
     EXPECT_EQ(filter.m_arrNames, (Lines{"品名", "助记符"}));
     EXPECT_TRUE(filter.ConditionEdits[1]->isHidden());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&filter));
+    test::GrabFitting(filter, "CCpOptionDlg");
+    // The mnemonic field follows the one condition shown, on its line.
+    EXPECT_EQ(test::FieldBeside(filter, "助记符："), filter.MnemonicEdit);
+    EXPECT_EQ(filter.MnemonicLabel->geometry().center().y(),
+              filter.ConditionLabels[0]->geometry().center().y());
+    EXPECT_GT(filter.MnemonicLabel->x(), filter.ConditionEdits[0]->geometry().right());
     test::Click(filter.ConditionEdits[0]);
     test::Type("螺");
     test::Click(filter.OkButton);

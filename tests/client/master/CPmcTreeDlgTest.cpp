@@ -18,6 +18,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client::master {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   EXPECT_EQ(picker.m_list->columnCount(), 3);
   EXPECT_EQ(picker.m_list->headerItem()->text(2), "库    存");
   EXPECT_EQ(picker.m_list->GetItemCount(), 0);
-  EXPECT_TRUE(SaveScreen(picker, "product_picker"));
+  test::GrabFitting(picker, "product_picker");
 }
 
 TEST_F(CPmcTreeDlgTest, ASingleChoiceFromTheTreeWantsADetailInTheBillWindows) {
@@ -171,7 +172,7 @@ TEST_F(CPmcTreeDlgTest, NamesThatDifferAtTheirEndsShowWholeInTheListAndTheTree) 
   Open(picker, "002 原材料");
   Open(picker, "002001 钢材");
   EXPECT_EQ(test::CutItems(*picker.m_tree), Lines{});
-  EXPECT_TRUE(SaveScreen(picker, "product_picker_names"));
+  test::GrabFitting(picker, "product_picker_names");
 }
 
 TEST_F(CPmcTreeDlgTest, TheListShowsAPageAndTheNextOneAsItIsScrolled) {

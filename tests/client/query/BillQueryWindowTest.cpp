@@ -32,6 +32,7 @@
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -89,6 +90,11 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   ASSERT_TRUE(partner);
   EXPECT_EQ(partner, window->m_rows[0].combo);
   EXPECT_EQ(partner->itemText(0).toStdString(), "全部");
+  // The combo stands where the window places it, also a moment after its list was filled (a
+  // list sizes itself to its entries some 20 ms after a fill unless told not to).
+  const QRect placed = partner->geometry();
+  QTest::qWait(100);
+  EXPECT_EQ(partner->geometry(), placed);
 
   // More lines than the grid shows at once, fewer than the run has; the totals row of the whole
   // run follows them already.
@@ -191,7 +197,7 @@ TEST_F(BillQueryWindowTest, ADoubleClickOnALineOpensItsBillCard) {
     test::ShowOnDesktop(card);
     shown = card.m_model.m_nBillID;
     title = card.windowTitle().toStdString();
-    test::GrabScreen(card, "CShowBillDlg_from_query");
+    test::GrabFitting(card, "CShowBillDlg_from_query");
     test::Press(Qt::Key_Escape);
   });
   test::DoubleClickItem(*window->m_grid, window->m_grid->model()->index(1, 3));
@@ -268,7 +274,7 @@ TEST_F(BillQueryWindowTest, TheFixedColumnDialogChecksTheRangeAndWritesTheFile) 
   int32_t fixed = 0;
   test::WhenModal<CSetFixColDlg>([&](CSetFixColDlg& dialog) {
     test::ShowOnDesktop(dialog);
-    test::GrabScreen(dialog, "CSetFixColDlg");
+    test::GrabFitting(dialog, "CSetFixColDlg");
     for (const char* typed : {"0", "99"}) {
       test::ReplaceText(*dialog.FixColEdit, typed);
       test::Click(test::Button(dialog, "确定(&O)"));

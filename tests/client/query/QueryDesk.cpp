@@ -6,6 +6,7 @@
 #include "platform/com/CreateObject.h"
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client::query {
@@ -58,6 +59,7 @@ void QueryDesk::GrabAtBothSizes(const std::string& name) {
                                                              std::to_string(size.height());
     test::GrabScreen(*frame_, name + suffix);
   }
+  EXPECT_EQ(test::UnseenOnSmallScreen(*frame_), std::vector<std::string>{}) << name;
 }
 
 }  // namespace koval::client::query

@@ -45,7 +45,7 @@ class QueryDesk {
   // Clicks the toolbar button that reads `caption`.
   void Command(const std::string& caption);
   // The main window grabbed into screens/<name>.png at the smallest screen and at the larger one
-  // (<name>_1600x1000.png); it is left at the smallest.
+  // (<name>_1600x1000.png), nothing of it lost on the smallest; it is left at the smallest.
   void GrabAtBothSizes(const std::string& name);
 
  private:

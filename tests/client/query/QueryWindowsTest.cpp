@@ -12,6 +12,7 @@
 #include "client/query/CAccountDetailDlg.h"
 #include "client/query/CFilterDlg.h"
 #include "client/query/CKcMingXiDlg.h"
+#include "client/query/CMyPictureDlg.h"
 #include "client/query/CQueryBillDlg.h"
 #include "client/query/CQueryTreeDlg.h"
 #include "client/shell/CTradedeskView.h"
@@ -25,6 +26,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -117,7 +119,7 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
     for (int r = 1; r < dialog.m_grid->Rows(); ++r)
       detail.push_back(Trimmed(dialog.m_grid->TextMatrix(r, 0).toStdString()) + "|" +
                        Trimmed(dialog.m_grid->TextMatrix(r, 1).toStdString()));
-    test::GrabScreen(dialog, "CKcMingXiDlg_sales");
+    test::GrabFitting(dialog, "CKcMingXiDlg_sales");
     test::Click(dialog.ExitButton);
   });
   test::RightClick(window, window->mapFromGlobal(window->m_gridDetail->mapToGlobal(QPoint(0, 0))) -
@@ -154,6 +156,11 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
                 .Fields(0)
                 .AsInt(),
             8);
+  // The query offers a chart of 销量 (a bar chart).
+  client_.accountSet().Exec("update ta_tablename set l_ShowTB = 1 where l_id = $1", {id});
+  client_.accountSet().Exec(
+      "update ta_tablestruct set l_TBtype = 1 where L_tablenameID = $1 and L_FliedName = '销量'",
+      {id});
   Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}});
   Sale("2024-02-06", "李四", 8, {{112, 5, 4}});
   LogInWithEveryRight("赵六");
@@ -174,6 +181,23 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
   test::Press(Qt::Key_Tab);
   EXPECT_EQ(total(), "5.00");
   desk.GrabAtBothSizes("CQueryTreeDlg_partner");
+
+  // 图表对比 on the 销量 column's menu: the chart dialog, empty (a designed query has no chart
+  // of its own) and saying so.
+  bool charted = false;
+  test::WhenModal<CMyPictureDlg>([&](CMyPictureDlg& chart) {
+    test::AwaitActive(chart);
+    charted = true;
+    test::GrabFitting(chart, "CMyPictureDlg");
+    test::Click(chart.ExitButton);
+  });
+  test::ClickCell(summary, summary.Rows() - 1, 3);
+  test::RightClickCell(summary, summary.Rows() - 1, 3);
+  ASSERT_TRUE(test::OpenMenu());
+  test::ChooseInMenu(*test::OpenMenu(), "图表对比");
+  EXPECT_TRUE(charted);
+  EXPECT_EQ(boxes.Texts(), Lines{"查询期间没有数据!"});
+  boxes.Clear();
 
   test::ChooseInCombo(*partner, "全部");
   ASSERT_EQ(test::FocusWidget(), partner);
@@ -324,7 +348,7 @@ TEST_F(QueryWindowsTest, LocateDialogHandsBackTheBillsItFound) {
     test::ChooseInCombo(*partner, "乙公司");
     test::Press(Qt::Key_Tab);
     chosenBeforeOk = shown.Model().Conditions().ChosenId(0);
-    test::GrabScreen(shown, "CFilterDlg");
+    test::GrabFitting(shown, "CFilterDlg");
     test::Click(test::Button(shown, "确定(&O)"));
   });
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);

@@ -18,6 +18,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -43,6 +44,7 @@ TEST_F(SmallDialogsTest, TheDiscountDialogChecksTheRateItApplies) {
   discount.m_dRate = 90;
   EXPECT_EQ(RunDialog<CDisCountDlg>(discount,
                                     [&](CDisCountDlg& d) {
+                                      test::GrabFitting(d, "CDisCountDlg");
                                       test::ReplaceText(*d.RateEdit, "九十");
                                       test::Click(test::Button(d, "全单(&O)"));
                                       EXPECT_TRUE(d.isVisible()) << "a rate that is no number";
@@ -78,6 +80,7 @@ TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
   CFuJiaFilterDlg amounts;
   EXPECT_EQ(RunDialog<CFuJiaFilterDlg>(amounts,
                                        [&](CFuJiaFilterDlg& d) {
+                                         test::GrabFitting(d, "CFuJiaFilterDlg");
                                          // An empty from amount, then from above to.
                                          test::ReplaceText(*d.ToEdit, "10");
                                          test::Click(test::Button(d, "确定(&O)"));
@@ -99,6 +102,7 @@ TEST_F(SmallDialogsTest, TheAmountAndNameDialogsCheckWhatWasTyped) {
   names.m_strNameCaption = "客户名称";
   EXPECT_EQ(RunDialog<CKeHuOptionDlg>(names,
                                       [&](CKeHuOptionDlg& d) {
+                                        test::GrabFitting(d, "CKeHuOptionDlg");
                                         // Neither name nor mnemonic, then a mnemonic alone.
                                         test::Click(test::Button(d, "确定(&O)"));
                                         EXPECT_TRUE(d.isVisible());
@@ -128,6 +132,7 @@ TEST_F(SmallDialogsTest, ADeliveryBillComesInOnlyWhenStoredAndAudited) {
     CFenPeiDlg dialog;
     dialog.m_nQuestion = 1;
     const int result = RunDialog<CFenPeiDlg>(dialog, [&](CFenPeiDlg& d) {
+      test::GrabFitting(d, "CFenPeiDlg");
       test::ReplaceText(*d.BillEdit, QString::number(c.number));
       test::Click(test::Button(d, "确  定(&O)"));
       // A refused number keeps the dialog; the operator leaves it.
@@ -178,7 +183,7 @@ TEST_F(SmallDialogsTest, ColumnFilterWritesTheCheckedColumnsAfterTheOperatorConf
   EXPECT_EQ(RunDialog<CSearchFilterDlg>(*first,
                                         [&](CSearchFilterDlg& d) {
                                           EXPECT_TRUE(d.Checked(0) && d.Checked(1) && d.Checked(2));
-                                          test::GrabScreen(d, "CSearchFilterDlg");
+                                          test::GrabFitting(d, "CSearchFilterDlg");
                                           test::Click(test::Button(d, "清除(&L)"));
                                           test::ClickItem(*d.m_list,
                                                           d.m_list->model()->index(1, 0));

@@ -18,6 +18,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -262,7 +263,7 @@ TEST_F(StartAlarmsTest, OnlyTreeQueriesRaiseAlarmsAtLogin) {
   int pages = 0;
   test::WhenModal<CWarnDlg>([&](CWarnDlg& warn) {
     pages = warn.Tabs->count();
-    test::GrabScreen(warn, "StartAlarmsOnlyTreeQueries");
+    test::GrabFitting(warn, "StartAlarmsOnlyTreeQueries");
     test::AwaitActive(warn);
     test::Press(Qt::Key_Escape);
   });
@@ -382,7 +383,7 @@ TEST_F(StartAlarmsTest, TheWindowBlinksAndEnterDoesNotCloseIt) {
   EXPECT_EQ(warn.Pages[1]->Model().FixedRows(), 2);
   EXPECT_EQ(theApp.TwoHeaderRows, 1);  // the last table's flag stays
   test::ShowOnDesktop(warn);
-  test::GrabScreen(warn, "CWarnDlg");
+  test::GrabFitting(warn, "CWarnDlg");
   test::ChooseTab(*warn.Tabs, "库存成本表二");
   EXPECT_FALSE(warn.Pages[0]->isVisible());
   EXPECT_TRUE(warn.Pages[1]->isVisible());

@@ -12,6 +12,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -40,7 +41,7 @@ TEST_F(CEnterDlgTest, TheDialogOffersTheSetsAndUsersWithTheLastLoginChosen) {
   EXPECT_EQ(dialog.LoginDateEdit->date(), QDate(2026, 9, 30));
   EXPECT_EQ(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.PasswordEdit->maxLength(), 10);
-  test::GrabScreen(dialog, "CEnterDlg");
+  test::GrabFitting(dialog, "CEnterDlg");
 
   test::Click(test::Button(dialog, "全部弹出"));
   EXPECT_EQ(Items(*dialog.AccountSetBox), (QStringList{"默认账套", test::ClientInstall::kZtName}));
@@ -98,7 +99,7 @@ TEST_F(CEnterDlgTest, ThePasswordOfTheChosenUserIsChangedFromTheDialog) {
       test::Click(test::FieldBeside(change, label));
       test::Type(text);
     }
-    test::GrabScreen(change, "CAlterPasswordDlg");
+    test::GrabFitting(change, "CAlterPasswordDlg");
     test::Click(test::Button(change, "确认"));
   });
   test::Click(dialog.ChangePasswordButton);

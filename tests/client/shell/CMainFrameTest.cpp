@@ -24,6 +24,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -242,6 +243,8 @@ TEST_F(CMainFrameTest, AClickWhileTheSplashShowsOnlyHidesIt) {
   CSplash::EnableSplash(true);
   CSplash::ShowSplash(frame_);
   ASSERT_TRUE(CSplash::Window());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(CSplash::Window()));
+  test::GrabFitting(*CSplash::Window(), "CSplash");
 
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 0);

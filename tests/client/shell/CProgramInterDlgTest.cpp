@@ -16,6 +16,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -88,7 +89,7 @@ TEST_F(CProgramInterDlgTest, TheProgramsLieInTheInstallFolder) {
   // A program that is not there starts nothing and says nothing.
   CProgramInterDlg dialog;
   test::ShowOnDesktop(dialog);
-  test::GrabScreen(dialog, "CProgramInterDlg");
+  test::GrabFitting(dialog, "CProgramInterDlg");
   boxes_.Clear();
   test::Click(test::Button(dialog, "条码称通讯程序"));
   test::Click(test::Button(dialog, "收银称执行程序"));

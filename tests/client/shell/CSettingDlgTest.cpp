@@ -18,6 +18,7 @@
 #include "tests/support/client/ClientInstall.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -64,7 +65,7 @@ TEST_F(CSettingDlgTest, SavingWritesTheFileForItsOwnerAndEndsTheSession) {
 
   CSettingDlg dialog;
   test::ShowOnDesktop(dialog);
-  test::GrabScreen(dialog, "CSettingDlg");
+  test::GrabFitting(dialog, "CSettingDlg");
   test::Click(test::Button(dialog, "确定"));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());

@@ -14,6 +14,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -640,6 +641,9 @@ TEST_F(ConsoleViewTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024
 TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBannerTextInItsBand) {
   // On a larger screen: the two panels, no picture, no banner text.
   test::AwaitActive(*frame_);
+  frame_->setGeometry(0, 0, 1600, 1000);
+  test::Settle();
+  test::GrabScreen(*frame_, "Tradedesk-home");
   const QImage large = view_->grab().toImage();
   EXPECT_EQ(large.pixelColor(100, view_->height() - 5), kPanel);
   EXPECT_EQ(large.pixelColor(view_->width() - 5, view_->height() - 5), kArea);
@@ -653,6 +657,7 @@ TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBanne
   const QImage home = view_->grab().toImage();
   EXPECT_EQ(home.pixelColor(view_->width() - 5, view_->height() - 5), kArea);
   test::GrabScreen(*frame_, "Tradedesk-home_1024x768");
+  EXPECT_EQ(test::UnseenOnSmallScreen(*frame_), std::vector<std::string>{});
 
   // The text starts again at the band's right end and moves on with the timer.
   view_->BannerTextX = 620;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "client/shell/CEnterDlg.h"
+#include "client/shell/CSettingDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/SessionReload.h"
 #include "platform/com/CreateObject.h"
@@ -81,6 +82,17 @@ class ReloginTest : public ConsoleTest {
     return double(same) / (double(left.width()) * left.height());
   }
   void Relogin() { ChooseSystem("登录(&E)..."); }
+  // The operators of this workstation's session rows.
+  Lines SessionRowUsers() const {
+    Lines users;
+    for (db::Recordset rows = client_.QuerySystem(
+             "SELECT l_UserName FROM l_CurrUser WHERE l_ComputerName = $1 ORDER BY 1",
+             {client_.computerName()});
+         !rows.IsEOF(); rows.MoveNext())
+      users.push_back(rows.Fields(0).AsText());
+    return users;
+  }
+  static constexpr char kSessionEnded[] = "当前登录已经结束,请重新登录!";
 
   int other_ = 0;
   test::MessageBoxes boxes_;
@@ -230,6 +242,101 @@ TEST_F(ReloginTest, AFailedReadingOfTheNewSessionRemovesItsRowAndTellsWhyOverAFr
   ASSERT_FALSE(underTheReason.isNull());
   EXPECT_LT(SamePixels(dialogOnScreen, underTheReason), 0.5)
       << "the login dialog's picture still stands where the dialog was";
+}
+
+// A re-login refused after its row was stored (the account set's upgrade service is missing),
+// then 取消: the session in force goes on whole, its own row back for the middle tier.
+TEST_F(ReloginTest, ARefusedReloginThenCancelLeavesTheSessionWithItsOwnRow) {
+  test::WhenModal<CEnterDlg>([](CEnterDlg& login) {
+    test::AwaitActive(login);
+    test::ChooseInCombo(*login.UserBox, "李四");
+    test::Click(login.PasswordEdit);
+    test::Type("other");
+    ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Quotawatch")), 0);
+    test::Click(login.OkButton);
+    EXPECT_TRUE(login.isVisible());
+    test::GrabScreen(login, "CEnterDlg_refused_relogin");
+    test::Click(test::Button(login, "取消"));
+  });
+  Relogin();
+  EXPECT_EQ(boxes_.Texts(), Lines{"创建中间层组件失败"});
+  EXPECT_EQ(SessionRowUsers(), Lines{"王五"});
+  ASSERT_TRUE(theApp.HasSession());
+  EXPECT_EQ(theApp.SessionHostInfo->userId, clerk_);
+  // The middle tier serves the session from its row.
+  ASSERT_TRUE(theApp.ReadSessionRights(client_.computerName()));
+  EXPECT_EQ(theApp.SessionRightsText, kClerkRights);
+}
+
+// A session whose row goes while the login dialog is up (it cannot come back after a refused
+// login, Gatehouse being gone as the refusal is told; or new server settings were saved): 取消
+// tells the operator that the login has ended and opens the login again; cancelled once more, no
+// session and no row remain.
+TEST_F(ReloginTest, ASessionWhoseRowWentEndsAndTheLoginOpensAgain) {
+  struct Case {
+    const char* how;
+    std::function<void(CEnterDlg&)> inTheDialog;
+    Lines texts;
+  };
+  const Case cases[] = {
+      {"new server settings",
+       [](CEnterDlg& login) {
+         test::WhenModal<CSettingDlg>([](CSettingDlg& setting) {
+           test::AwaitActive(setting);
+           test::Click(test::Button(setting, "确定"));
+         });
+         test::Click(login.SettingsButton);
+       },
+       {kSessionEnded}},
+      {"refused, its row not back",
+       [](CEnterDlg& login) {
+         test::ChooseInCombo(*login.UserBox, "李四");
+         test::Click(login.PasswordEdit);
+         test::Type("other");
+         ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Quotawatch")), 0);
+         test::Click(login.OkButton);
+       },
+       {"创建中间层组件失败", "创建中间层组件失败!", kSessionEnded}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(client_.LogIn(clerk_, "secret"));
+    ASSERT_EQ(SessionRowUsers(), Lines{"王五"});
+    boxes_.Clear();
+    bool loginAgain = false, gatehouseGone = false;
+    boxes_.WhileShown([&](const test::MessageBoxes::Box& box) {
+      if (box.text == "创建中间层组件失败") {
+        ASSERT_EQ(com::UnregisterServerLibrary(test::TempInstall::LibraryPath("Gatehouse")), 0);
+        gatehouseGone = true;
+      }
+      if (box.text != kSessionEnded) return;
+      std::string whyNot;
+      if (gatehouseGone) {
+        ASSERT_EQ(com::RegisterServerLibrary(test::TempInstall::LibraryPath("Gatehouse"), &whyNot),
+                  0)
+            << whyNot;
+      }
+      test::WhenModal<CEnterDlg>([&](CEnterDlg& login) {
+        test::AwaitActive(login);
+        loginAgain = true;
+        test::Click(test::Button(login, "取消"));
+      });
+    });
+    test::WhenModal<CEnterDlg>([&](CEnterDlg& login) {
+      test::AwaitActive(login);
+      c.inTheDialog(login);
+      EXPECT_TRUE(login.isVisible());
+      test::Click(test::Button(login, "取消"));
+    });
+    Relogin();
+    EXPECT_EQ(boxes_.Texts(), c.texts);
+    EXPECT_TRUE(loginAgain);
+    EXPECT_FALSE(theApp.HasSession());
+    EXPECT_EQ(SessionRowUsers(), Lines{});
+    EXPECT_EQ(MenuBarTitles(), Lines{"系统"});
+    EXPECT_EQ(frame_->windowTitle().toStdString(), "Koval运行平台");
+    test::GrabScreen(*frame_, "relogin_session_ended");
+  }
 }
 
 // The re-login's reading of the new session, without the view: the model the view binds.

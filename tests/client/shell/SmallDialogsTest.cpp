@@ -11,6 +11,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
 namespace {
@@ -50,7 +51,7 @@ TEST(CAppInfoDlg, TheRegisteredNamesComeFromTheWindowsKeyElseFromTheNtKey) {
     EXPECT_EQ(about.OrganizationText->text(), "北方商贸有限公司");
     EXPECT_EQ(about.OwnerText->text(), "张三");
     about.show();
-    test::GrabScreen(about, "CAppInfoDlg");
+    test::GrabFitting(about, "CAppInfoDlg");
   }
   // Once the first key is there, it alone is read.
   ASSERT_TRUE(registry::SetValue(windows, "RegisteredOwner", "李四"));

@@ -384,8 +384,8 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
 }
 
 // Every designer the navigation tree offers, in the frame on a screen of 1600 × 1000 and of
-// 1024 × 768: pictures in screens/ (formsmith-tour-<item>.png and _1024x768.png), and the
-// designer's grids paint their texts whole.
+// 1024 × 768: pictures in screens/ (formsmith-tour-<item>.png and _1024x768.png), the designer's
+// grids painting their texts whole; and the left bar's other pages, 修改表 and 预览视图.
 TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
   CMainFrame& frame = Start({1600, 1000});
   QTreeWidgetItem* root = frame.NavTree->topLevelItem(0);
@@ -397,18 +397,12 @@ TEST_F(DesignerWindowsTest, EveryDesignerAtBothScreenSizes) {
   for (const QString& item : items) {
     SCOPED_TRACE(item.toStdString());
     Navigate(item);
-    DesignWindow* window = Current();
-    ASSERT_TRUE(window);
-    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
-      frame.resize(size);
-      test::Settle();
-      const std::string name = "formsmith-tour-" + item.toStdString();
-      test::GrabScreen(frame, size.width() == 1024 ? name + "_1024x768" : name);
-      for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
-        if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), Lines{});
-    }
-    frame.resize(1600, 1000);
-    test::Settle();
+    ASSERT_TRUE(Current());
+    GrabAtBothSizes("formsmith-tour-" + item.toStdString());
+  }
+  for (const char* page : {"修改表", "预览视图"}) {
+    ShowPage(QString::fromUtf8(page));
+    GrabAtBothSizes(std::string("formsmith-tour-") + page);
   }
 }
 

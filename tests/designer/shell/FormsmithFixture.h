@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@
 #include "designer/shell/DefinitionTreeDlg.h"
 #include "designer/shell/FormulaDlg.h"
 #include "tests/designer/shell/DesignerFixture.h"
+#include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
+#include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::designer {
@@ -177,6 +181,26 @@ class FormsmithTest : public DesignerTest, protected FormsmithHand {
     frame_ = theApp.m_pMainWnd;
     test::ShowOnDesktop(*frame_, size);
     return *frame_;
+  }
+
+  // The frame as on a screen of 1600 × 1000 and on one of 1024 × 768, grabbed into
+  // screens/<name>.png and <name>_1024x768.png: the grids of the window it shows paint their
+  // texts whole at both sizes, and nothing of it is lost on the small screen. `open` opens the
+  // window anew at each size (a preview keeps the size it opened at). The frame is left at the
+  // larger size.
+  void GrabAtBothSizes(const std::string& name, const std::function<void()>& open = {}) {
+    for (const QSize size : {QSize(1600, 1000), test::kSmallestScreen}) {
+      frame_->resize(size);
+      test::Settle();
+      if (open) open();
+      test::GrabScreen(*frame_, size == test::kSmallestScreen ? name + "_1024x768" : name);
+      if (QWidget* window = Current())
+        for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
+          if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), Lines{}) << name;
+    }
+    EXPECT_EQ(test::UnseenOnSmallScreen(*frame_), Lines{}) << name;
+    frame_->resize(1600, 1000);
+    test::Settle();
   }
 
   // The texts of the message boxes shown so far, and a fresh start for the next step.

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageHook.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::designer {
@@ -156,7 +157,7 @@ TEST_F(FormulaDlgWindow, TheKeypadAndTheFieldListComposeAFormulaThatIsCheckedOnS
   test::DoubleClickCell(*dialog_->FieldGrid, 3, 1);
   Key("*");
   Key("[");
-  test::GrabScreen(*dialog_, "formsmith_formula");
+  test::GrabFitting(*dialog_, "formsmith_formula");
   test::Click(dialog_->OkButton);
   EXPECT_TRUE(dialog_->isVisible());
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{std::string(kFormulaRefusal)});

@@ -64,12 +64,14 @@ TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
   ASSERT_TRUE(bank);
   EXPECT_EQ(bank->Model().TableId(), 1);
   EXPECT_EQ(DesignMode, 2);
-  test::GrabScreen(*frame_, "formsmith_preview_basic_table");
+  GrabAtBothSizes("formsmith_preview_basic_table",
+                  [&] { Preview<client::CBankDlg>("基础资料", "计量单位"); });
 
   auto* tree = Preview<client::CCpDlg>("产品资料", "产品资料");
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->Model().TableId(), 8);
-  test::GrabScreen(*frame_, "formsmith_preview_tree");
+  GrabAtBothSizes("formsmith_preview_tree",
+                  [&] { Preview<client::CCpDlg>("产品资料", "产品资料"); });
   // A simple tree has the same window.
   auto* simple = Preview<client::CCpDlg>("基础资料", "往来单位");
   ASSERT_TRUE(simple);
@@ -88,12 +90,14 @@ TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
       EXPECT_TRUE(qobject_cast<QComboBox*>(test::FieldBeside(*bill, label->text())));
     }
   EXPECT_EQ(labels, 1);
-  test::GrabScreen(*frame_, "formsmith_preview_bill");
+  GrabAtBothSizes("formsmith_preview_bill",
+                  [&] { Preview<client::CBillDlg>("销售管理", "销售发货单"); });
 
   auto* queryTree = Preview<client::CQueryTreeDlg>("查询报表", "库存成本表");
   ASSERT_TRUE(queryTree);
   EXPECT_EQ(queryTree->Model().m_nTableID, 82);
-  test::GrabScreen(*frame_, "formsmith_preview_tree_query");
+  GrabAtBothSizes("formsmith_preview_tree_query",
+                  [&] { Preview<client::CQueryTreeDlg>("查询报表", "库存成本表"); });
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
@@ -102,7 +106,8 @@ TEST_F(PreviewWindowTest, TheReusedBillQueryPreviewIsToldTheNextQuery) {
   auto* first = Preview<client::CQueryBillDlg>("查询报表", "销售明细查询");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Model().m_nSourceTableID, 55);
-  test::GrabScreen(*frame_, "formsmith_preview_bill_query");
+  GrabAtBothSizes("formsmith_preview_bill_query",
+                  [&] { Preview<client::CQueryBillDlg>("查询报表", "销售明细查询"); });
   auto* second = Preview<client::CQueryBillDlg>("查询报表", "退货明细查询");
   EXPECT_EQ(second, first);
   EXPECT_EQ(first->Model().m_nQueryTableID, 89);

@@ -13,6 +13,7 @@
 #include "tests/designer/treedesign/QueryDesignInput.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::designer {
 namespace {
@@ -48,19 +49,24 @@ class QueryDesignerViewTest : public FormsmithTest {
   }
 };
 
+// Each designer as the navigation tree opens it, on a screen of 1600 × 1000 and of 1024 × 768
+// (formsmith-tour-<item>.png and _1024x768.png in screens/).
 TEST_F(QueryDesignerViewTest, TheNavigationTreeShowsEachDesigner) {
-  Start({1100, 700});
+  Start({1600, 1000});
   for (DesignSlot slot : {DesignSlot::TreeQueryDesigner, DesignSlot::EasyTreeQueryDesigner,
                           DesignSlot::DetailDesigner})
     EXPECT_TRUE(HasDesignWindow(slot));
   QueryDesignerView* tree = Designer("创建树查询");
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->Model().Kind, QueryDesignKind::TreeQuery);
+  GrabAtBothSizes("formsmith-tour-创建树查询");
   QueryDesignerView* easy = Designer("创建不带明细的树的查询");
   ASSERT_TRUE(easy);
   EXPECT_EQ(easy->Model().Kind, QueryDesignKind::EasyTreeQuery);
+  GrabAtBothSizes("formsmith-tour-创建不带明细的树的查询");
   QueryDesignerView* ledger = Designer("创建明细账");
   ASSERT_TRUE(ledger);
+  GrabAtBothSizes("formsmith-tour-创建明细账");
   EXPECT_EQ(ledger->Model().Kind, QueryDesignKind::Ledger);
   EXPECT_FALSE(ledger->TreeCombo->isVisible());
   EXPECT_EQ(ledger->HeadGrid->rowCount(), 7);  // the caption row is the grid's header
@@ -98,7 +104,7 @@ TEST_F(QueryDesignerViewTest, ATreeQueryIsDesignedByMouseWithAFormulaAndComputed
     test::Click(test::Button(editor, "="));
     test::DoubleClickCell(*editor.FieldGrid, 2, 1);
     for (const char* key : {"*", "2"}) test::Click(test::Button(editor, key));
-    test::GrabScreen(editor, "CreateTreeQuery_FormulaDlg");
+    test::GrabFitting(editor, "CreateTreeQuery_FormulaDlg");
     test::Click(editor.OkButton);
     // A refusal keeps it open: it goes, so the test goes on to tell.
     if (editor.isVisible()) test::Click(editor.CancelButton);

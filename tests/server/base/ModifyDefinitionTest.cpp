@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/ICreateDD.h"
@@ -308,6 +309,48 @@ TEST_F(ModifyDefinitionTest, WhatStoredRowsCannotTakeIsNamedAndDoneOnlyWhenAppli
         c.after)
         << c.why;
   }
+}
+
+// A bill's templates hold cells and lookup ids by the grid's columns: a modification moves them
+// with their fields, and drops those of a field removed or looking values up elsewhere.
+TEST_F(ModifyDefinitionTest, ABillsTemplatesFollowItsFields) {
+  const int32_t id = DesignedBill("模板单");
+  const std::vector<Field> body = Fields(id + 1);  // 备注, 数量, 单位 (a lookup), 空
+  // The grid: a marker, the row number, then the fields; the accumulate column is 数量.
+  accountSet_.Exec(
+      "insert into Ta_SaveBillMoBan (l_tableID, l_Name, l_col, l_gridText, l_headText)"
+      " values ($1, '常用', 3, $2, '7,8,;')",
+      {id, WriteTemplateRows({{"", "1", "急", "2.5", "个", ""},
+                              {"", "2", "", "4", "箱", ""},
+                              {"", "合 计", "", "6.5", "", ""}})});
+  const auto stored = [&] {
+    const Lines row = Query(
+        "select l_col || '|' || l_headText || '|' || l_gridText from Ta_SaveBillMoBan"
+        " where l_tableID = $1",
+        {id});
+    return row.empty() ? std::pair(std::string(), TemplateRows())
+                       : std::pair(row[0].substr(0, row[0].rfind('|')),
+                                   ReadTemplateRows(row[0].substr(row[0].rfind('|') + 1)));
+  };
+
+  // 单位 first, a new lookup column after it, 空 (never filled) removed.
+  std::vector<Field> fields = {
+      body[2], {.name = "类别", .type = "整数型", .tid = "1", .lid = "1"}, body[0], body[1]};
+  ASSERT_EQ(ModifyBill(id, "模板单", Head(id), fields, 1), Lines{});
+  EXPECT_EQ(stored(),
+            std::pair(std::string("5|7,8,;;"), TemplateRows{{"", "1", "个", "", "急", "2.5"},
+                                                            {"", "2", "箱", "", "", "4"},
+                                                            {"", "合 计", "", "", "", "6.5"}}));
+
+  // 单位 looking values up in another table, 数量 (the accumulate column) removed.
+  fields = Fields(id + 1);
+  fields[0].tid = "72";
+  fields[0].lid = "3013";
+  fields.pop_back();
+  ASSERT_EQ(ModifyBill(id, "模板单", Head(id), fields, 1), (Lines{"2|数量|2", "2|单位|2"}));
+  EXPECT_EQ(stored(), std::pair(std::string("0|;;"), TemplateRows{{"", "1", "", "", "急"},
+                                                                  {"", "2", "", "", ""},
+                                                                  {"", "合 计", "", "", ""}}));
 }
 
 TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemovedNorRetyped) {

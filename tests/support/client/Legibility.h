@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -56,6 +57,12 @@ inline bool WholeTextShows(const QAbstractItemView& view, const QModelIndex& ind
   option.fontMetrics = view.fontMetrics();
   const int small = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
   option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(small, small);
+  // A list of pictures draws each item's text under its picture.
+  if (const auto* list = qobject_cast<const QListView*>(&view);
+      list && list->viewMode() == QListView::IconMode) {
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+  }
   const QSize wanted = view.itemDelegateForIndex(index)->sizeHint(option, index);
   return wanted.width() <= view.visualRect(index).width();
 }

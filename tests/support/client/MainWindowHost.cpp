@@ -6,6 +6,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
@@ -74,6 +75,7 @@ void MainWindowHost::GrabAtBothSizes(const std::string& name) {
   GrabScreen(*frame_, name);
   Resize(kSmallestScreen);
   GrabScreen(*frame_, name + "_1024x768");
+  EXPECT_EQ(UnseenOnSmallScreen(*frame_), std::vector<std::string>{}) << name;
 }
 
 }  // namespace koval::test

@@ -16,11 +16,9 @@
 
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskView.h"
+#include "tests/support/qt/SmallScreen.h"
 
 namespace koval::test {
-
-// The smallest screen the windows are laid out for.
-inline constexpr QSize kSmallestScreen{1024, 768};
 
 class MainWindowHost {
  public:
@@ -50,7 +48,8 @@ class MainWindowHost {
   // The frame as on a screen of that size, maximised.
   void Resize(QSize screen);
   // The frame grabbed into screens/<name>.png as on a screen of 1600 × 1000 and into
-  // screens/<name>_1024x768.png as on the 1024 × 768 one; it is left at the latter.
+  // screens/<name>_1024x768.png as on the 1024 × 768 one, where nothing of it may be lost
+  // (UnseenOnSmallScreen); it is left at the latter.
   void GrabAtBothSizes(const std::string& name);
 
  private:

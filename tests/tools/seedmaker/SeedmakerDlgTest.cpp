@@ -12,6 +12,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/UserInput.h"
 #include "tests/tools/seedmaker/SeedmakerFixture.h"
 
 namespace koval::seedmaker {
@@ -36,8 +37,9 @@ TEST_F(SeedmakerDlgTest, TheFieldsShowWhatTheModelStartsWith) {
   dialog.show();
   EXPECT_EQ(dialog.ServerEdit->text().toStdString(), dialog.Model().Server);
   EXPECT_TRUE(dialog.ServerEdit->isHidden());
-  EXPECT_EQ(dialog.UserEdit->text(), "sa");
+  EXPECT_EQ(dialog.UserEdit->text().toStdString(), server_.user);
   EXPECT_EQ(dialog.PasswordEdit->text(), "");
+  EXPECT_EQ(dialog.PasswordEdit->placeholderText(), "不输入则保留原密码");
   EXPECT_EQ(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.CreationPasswordEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.FolderEdit->text().toStdString(), dialog.Model().Folder);
@@ -85,6 +87,52 @@ TEST_F(SeedmakerDlgTest, KeepingTheDataTakesTheFields) {
   EXPECT_EQ(written->password, "typed");
 }
 
+// The form starts from the installation's settings file: 保留数据 pressed without a change writes
+// the login the file held; a new user or password typed replaces only that, and an untouched
+// password field keeps the password the file held.
+TEST_F(SeedmakerDlgTest, KeepingTheDataStartsFromTheInstallationsLogin) {
+  const std::string before = test::FileBytes(SettingsFile());
+  ASSERT_FALSE(before.empty());
+  struct Case {
+    const char* typedUser;       // null: the field as the form shows it
+    const char* typedPassword;   // null: nothing typed
+    std::string user, password;  // SysSet.DAT afterwards
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, server_.user, server_.password},
+      {"koval2", nullptr, "koval2", server_.password},
+      {nullptr, "typed", server_.user, "typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typedUser ? c.typedUser : "-") + "/" +
+                 (c.typedPassword ? c.typedPassword : "-"));
+    ASSERT_TRUE(server::WriteSystemSettings(
+        install_.folder().string(),
+        server::SystemSettings{"SQLSERVER", server_.Address(), server_.user, server_.password}));
+    SeedmakerDlg dialog;
+    dialog.Model().Target = own_.target;
+    test::ShowOnDesktop(dialog);
+    EXPECT_EQ(dialog.UserEdit->text().toStdString(), server_.user);
+    EXPECT_EQ(dialog.PasswordEdit->text(), "");
+    test::GrabScreen(dialog, "SeedmakerDlg_installation");
+    if (c.typedUser) test::ReplaceText(*dialog.UserEdit, QString::fromUtf8(c.typedUser));
+    if (c.typedPassword) {
+      test::Click(dialog.PasswordEdit);
+      test::Type(QString::fromUtf8(c.typedPassword));
+    }
+    test::Click(test::Button(dialog, "保留数据(&R)"));
+    EXPECT_FALSE(dialog.isVisible());
+    const std::optional<server::SystemSettings> written =
+        server::ReadSystemSettings(install_.folder().string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->service, server_.Address());
+    EXPECT_EQ(written->user, c.user);
+    EXPECT_EQ(written->password, c.password);
+    if (!c.typedUser && !c.typedPassword) EXPECT_EQ(test::FileBytes(SettingsFile()), before);
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
 // Escape and the window's close box leave the installation as it was: no settings file is
 // written with the login the fields happen to hold.
 TEST_F(SeedmakerDlgTest, ClosingTheWindowWritesNothing) {
@@ -103,8 +151,8 @@ TEST_F(SeedmakerDlgTest, ClosingTheWindowWritesNothing) {
     dialog->Model().Target = own_.target;
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    // The fields as the tool fills them: user "sa", no password.
-    EXPECT_EQ(dialog->UserEdit->text(), "sa");
+    // The fields as the tool fills them: the installation's user, no password shown.
+    EXPECT_EQ(dialog->UserEdit->text().toStdString(), server_.user);
     closeWindow(*dialog);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

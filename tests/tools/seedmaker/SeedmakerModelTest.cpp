@@ -8,6 +8,7 @@
 #include "common/serverframe/ConnectData.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/session/IEnter.h"
 #include "tests/print/ScopedEnvironment.h"
@@ -46,12 +47,21 @@ class SeedmakerModelTest : public SeedmakerFixture {
 TEST_F(SeedmakerModelTest, TheFieldsStartFromTheInstallation) {
   model_.OnInitDialog();
   EXPECT_EQ(model_.InstallFolder(), install_.folder().string());
-  // The server this installation already uses.
+  // The server and the login this installation already uses; its password is kept, not shown.
   EXPECT_EQ(model_.Server, server_.Address());
-  EXPECT_EQ(model_.User, "sa");
+  EXPECT_EQ(model_.User, server_.user);
   EXPECT_EQ(model_.Password, "");
+  EXPECT_TRUE(model_.KeepsPassword());
   EXPECT_EQ(model_.Folder, install_.folder().string() + "/Pelmarix/data");
   EXPECT_TRUE(Texts().empty());
+
+  // An installation without the file: this computer and "sa", no password.
+  std::filesystem::remove(SettingsFile());
+  SeedmakerModel fresh;
+  fresh.OnInitDialog();
+  EXPECT_EQ(fresh.Server, sys::ComputerName());
+  EXPECT_EQ(fresh.User, "sa");
+  EXPECT_FALSE(fresh.KeepsPassword());
 }
 
 TEST_F(SeedmakerModelTest, WithoutSitecardTheFieldsStayEmpty) {
