@@ -86,6 +86,11 @@ inline long long StatusBytes(const std::string& field) {
 inline long long PeakResidentBytes() {
   return StatusBytes("VmHWM:");
 }
+// Starts the peak resident size (VmHWM) over from the resident size now, so that the peak of one
+// step can be read apart from the steps before it.
+inline void RestartPeakResident() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 inline long long ResidentBytes() {
   return StatusBytes("VmRSS:");
 }

@@ -13,6 +13,7 @@
 //   bench_bill_query [bills]        (1000000 when not given)
 #include <QApplication>
 #include <QDate>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -232,20 +233,32 @@ int main(int argc, char** argv) {
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
   std::vector<double> models, raws;
+  // The peak of this process so far, and how far each side's runs raise the resident size above
+  // where it stood when they began (memory freed earlier and kept by the allocator stays
+  // resident, so a side's own peak is its rise).
+  long long peak = bench::PeakResidentBytes(), modelPeak = 0, rawPeak = 0;
   for (int round = 0; round < rounds; ++round) {
     window.BuildGrid();  // the last run's lines go before this one's are counted
     const long long before = bench::AllocatedBytes();
+    peak = std::max(peak, bench::PeakResidentBytes());
+    bench::RestartPeakResident();
+    long long start = bench::ResidentBytes();
     models.push_back(bench::MillisOf([&] {
       if (!window.OnQuery()) Fail("the query was refused");
       window.List().FetchAll();
     }));
+    modelPeak = std::max(modelPeak, bench::PeakResidentBytes() - start);
     held = bench::AllocatedBytes() - before;
+    peak = std::max(peak, bench::PeakResidentBytes());
+    bench::RestartPeakResident();
+    start = bench::ResidentBytes();
     raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
+    rawPeak = std::max(rawPeak, bench::PeakResidentBytes() - start);
   }
   const double all = bench::Median(models), rawAll = bench::Median(raws);
   // The peak of the model's and the raw statement's runs, before the breakdown below holds
   // answers of its own.
-  const long long peak = bench::PeakResidentBytes();
+  peak = std::max(peak, bench::PeakResidentBytes());
   const client::query::BillList& list = window.List();
   if (list.LineCount() != lines) Fail("the model and the raw statement read different lines");
   const int calls = list.Calls();
@@ -296,11 +309,13 @@ int main(int argc, char** argv) {
       bench::Median(services), bench::Median(layouts), rounds);
   std::printf(
       "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
-      " %.2fx (target at most 2); peak resident %.1f MB\n",
+      " %.2fx (target at most 2); peak resident %.1f MB, raised by %.1f MB while the model reads"
+      " them and by %.1f MB while the raw statement's rows are read\n",
       held / 1e6, keptBytes / 1e6, shownBytes / 1e6, static_cast<double>(held) / shownBytes,
-      peak / 1e6);
+      peak / 1e6, modelPeak / 1e6, rawPeak / 1e6);
   bench::Figure("every-line.model", all, "ms");
   bench::Figure("every-line.raw", rawAll, "ms");
   bench::Figure("every-line.held", held / 1e6, "MB");
+  bench::Figure("every-line.rise.model", modelPeak / 1e6, "MB");
   return 0;
 }

@@ -31,7 +31,12 @@ PackedGridWriter::PackedGridWriter(int columns) : columns_(columns < 0 ? 0 : col
 
 void PackedGridWriter::AddCell(std::string_view text) {
   texts_.append(text);
-  lengths_.push_back(static_cast<int32_t>(text.size()));
+  if (text.size() < kLongCell) {
+    lengths_.push_back(static_cast<uint8_t>(text.size()));
+    return;
+  }
+  lengths_.push_back(kLongCell);
+  longLengths_.push_back(static_cast<int32_t>(text.size()));
 }
 
 int PackedGridWriter::Rows() const {
@@ -43,19 +48,28 @@ std::string PackedGridWriter::FinishBytes() const {
   const size_t rows = static_cast<size_t>(Rows());
   const size_t cells = rows * static_cast<size_t>(columns_);
   const size_t header = 8 + 8 * cells;
-  std::string buffer(header + texts_.size(), '\0');
-  char* out = buffer.data();
-  PutInt32(out, static_cast<int32_t>(rows));
-  PutInt32(out + 4, columns_);
-  char* entry = out + 8;
-  size_t position = header;
-  for (size_t i = 0; i < cells; ++i, entry += 8) {
-    const int32_t length = i < lengths_.size() ? lengths_[i] : 0;
-    PutInt32(entry, static_cast<int32_t>(position));
-    PutInt32(entry + 4, length);
+  // Written front to back into room reserved, never filled first: a grid of a million lines
+  // takes its memory page by page as it is written.
+  std::string buffer;
+  buffer.reserve(header + texts_.size());
+  char entries[8 * 512];
+  PutInt32(entries, static_cast<int32_t>(rows));
+  PutInt32(entries + 4, columns_);
+  buffer.append(entries, 8);
+  size_t position = header, longs = 0, batch = 0;
+  for (size_t i = 0; i < cells; ++i) {
+    int32_t length = 0;
+    if (i < lengths_.size()) length = lengths_[i] < kLongCell ? lengths_[i] : longLengths_[longs++];
+    PutInt32(entries + batch, static_cast<int32_t>(position));
+    PutInt32(entries + batch + 4, length);
     position += static_cast<size_t>(length);
+    batch += 8;
+    if (batch == sizeof entries || i + 1 == cells) {
+      buffer.append(entries, batch);
+      batch = 0;
+    }
   }
-  std::memcpy(buffer.data() + header, texts_.data(), texts_.size());
+  buffer.append(texts_);
   return buffer;
 }
 

@@ -29,7 +29,11 @@ class PackedGridWriter {
  private:
   int columns_;
   std::string texts_;
-  std::vector<int32_t> lengths_;
+  // Each cell's length in a byte; a length of kLongCell or more is kLongCell there and the next
+  // entry of longLengths_. A million lines of short cells take a byte a cell, not four.
+  static constexpr uint8_t kLongCell = 255;
+  std::vector<uint8_t> lengths_;
+  std::vector<int32_t> longLengths_;
 };
 
 class PackedGrid {

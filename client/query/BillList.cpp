@@ -1,6 +1,7 @@
 #include "client/query/BillList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -164,51 +165,63 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
   const int N = rows->Columns() - 1;
   const int C = Cols();
   hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
-  // The cells' texts are written over from line to line: a line costs no allocation of its own.
-  std::vector<std::string> cells(C);
+  // What each grid column asks of its cells, worked out once for the answer: whether its figures
+  // are totalled, and the entry of a column shown with thousands separators.
+  std::vector<char> totalled(C, 0);
+  std::vector<const ColumnEntry*> separated(C, nullptr);
+  for (int c = 2; c <= C - 1; ++c)
+    if (const ColumnEntry* column = columns_.OfGridColumn(c)) {
+      totalled[c] = c <= C - 2 && column->total == 1;
+      if (column->separator == 1) separated[c] = column;
+    }
+  // A line's cells are written straight into its joined text: a line costs no allocation of
+  // its own.
+  std::string first, formatted;
+  char number[16];
   for (int r = 0; r < rows->Rows(); ++r) {
-    for (std::string& cell : cells) cell.clear();
-    const std::string_view mark = text::LeadingInt(rows->Cell(r, 3)) >= 1 ? "[审]" : "";
     const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
-    if (C > 0) cells[0].append(" ").append(rows->Cell(r, 1)).append(" ").append(mark);
-    if (C > 1) cells[1] = std::to_string(billId);
-    for (int c = 4; c <= C + 1 && c < N; ++c) cells[c - 2].assign(rows->Cell(r, c));
+    const int row = FirstDataRow() + LineCount();
+    const bool reshaped = twoHeaderRows_ && row >= 2;
+    joined_.clear();
+    for (int c = 0; c < C; ++c) {
+      std::string_view cell;
+      if (c == 0) {
+        first.assign(" ").append(rows->Cell(r, 1)).append(" ");
+        if (text::LeadingInt(rows->Cell(r, 3)) >= 1) first.append("[审]");
+        cell = first;
+      } else if (c == 1) {
+        cell = {number, static_cast<size_t>(
+                            std::to_chars(number, number + sizeof number, billId).ptr - number)};
+      } else if (c + 2 < N) {
+        cell = rows->Cell(r, c + 2);
+      }
+      // Totals are taken from the cells as the answer gives them, before they are formatted.
+      if (totalled[c]) {
+        const double value = CellNumber(cell, separated[c] != nullptr);
+        sums_[c].real += value;
+        sums_[c].whole += static_cast<long long>(value);
+      }
+      if (separated[c]) cell = formatted = FormatSeparated(cell, *separated[c], true);
+      if (c > 0) joined_ += '\t';
+      if (!reshaped) {
+        joined_ += cell;
+        continue;
+      }
+      if (c >= 2) cell = text::Trim(cell);
+      joined_ += row % 2 == 1 ? PadForAlignment(std::string(cell), layout_.ColAlignment(c)) : cell;
+    }
     for (int n = 0; n < hiddenPerLine_; ++n)
       hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
-    const uint32_t colour =
-        N > 0 ? OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))) : kNoColour;
-    AddLine(cells, billId, colour);
+    KeepLine(billId, N > 0 ? OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))) : kNoColour);
   }
   lines = rows->Rows();
   return lines > 0 ? rows->CellString(lines - 1, N) : std::string();
 }
 
-void BillList::AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour) {
-  const int C = Cols();
-  // Totals are taken from the cells as the answer gives them, before they are formatted.
-  for (int c = 2; c <= C - 2; ++c)
-    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->total == 1) {
-      const double value = CellNumber(cells[c], column->separator == 1);
-      sums_[c].real += value;
-      sums_[c].whole += static_cast<long long>(value);
-    }
-  for (int c = 2; c <= C - 1; ++c)
-    if (const ColumnEntry* column = columns_.OfGridColumn(c); column && column->separator == 1)
-      cells[c] = FormatSeparated(cells[c], *column, true);
-  const int row = FirstDataRow() + LineCount();
-  if (twoHeaderRows_ && row >= 2)
-    for (int c = 0; c < C; ++c) {
-      if (c >= 2) cells[c] = std::string(text::Trim(cells[c]));
-      if (row % 2 == 1) cells[c] = PadForAlignment(std::move(cells[c]), layout_.ColAlignment(c));
-    }
+void BillList::KeepLine(int32_t billId, uint32_t colour) {
   // The bill count: every change of the bill number from one line to the next, and the last
   // bill, which the totals row (no number) ends.
   if (!lines_.empty() && lines_.back().billId != billId) ++billCount_;
-  joined_.clear();
-  for (int c = 0; c < C; ++c) {
-    if (c > 0) joined_ += '\t';
-    joined_ += cells[c];
-  }
   const std::string_view text = text_.Add(joined_);
   // A line longer than a Line's size can say keeps what fits.
   const size_t size = std::min<size_t>(text.size(), (1u << 24) - 1);

@@ -120,7 +120,8 @@ class BillList : public GridRows {
   bool FetchPage(int wanted);
   // Answers the place of the answer's last line (its last column), empty when it has none.
   std::string AddAnswer(Variant&& answer, int& lines);
-  void AddLine(std::vector<std::string>& cells, int32_t billId, uint32_t colour);
+  // Keeps the line laid out in joined_.
+  void KeepLine(int32_t billId, uint32_t colour);
   void Finish();
   // The totals row's texts from these sums and count, for its place after the lines so far.
   void LayTotals(const std::vector<Sum>& sums, int bills);
@@ -140,7 +141,7 @@ class BillList : public GridRows {
   TextBlocks text_;
   std::deque<Line> lines_;
   std::vector<uint32_t> colours_;  // the few colours the lines have
-  std::string joined_;             // a line's cells as they are joined
+  std::string joined_;             // a line's cells as they are laid out and joined
   int hiddenPerLine_ = 0;
   std::deque<int32_t> hidden_;  // hiddenPerLine_ values per line
   std::vector<Sum> sums_;       // per grid column, of the lines so far

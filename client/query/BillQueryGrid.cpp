@@ -27,8 +27,8 @@ int FirstDataRow(bool twoHeaderRows) {
 }  // namespace
 
 double CellNumber(std::string_view cell, bool separated) {
-  const std::string text = separated ? MyClass().RemoveCommas(cell) : std::string(cell);
-  return std::atof(text.c_str());
+  if (!separated || cell.find(',') == std::string_view::npos) return text::LeadingReal(cell);
+  return text::LeadingReal(MyClass().RemoveCommas(cell));
 }
 
 uint32_t OrderStateColour(int state) {
@@ -148,9 +148,11 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
   }
 }
 
-std::string FormatSeparated(const std::string& text, const ColumnEntry& column, bool blankZero) {
+std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero) {
   const MyClass number;
-  const std::string plain = number.RemoveCommas(text);
+  std::string copy;
+  const std::string_view plain =
+      text.find(',') == std::string_view::npos ? text : (copy = number.RemoveCommas(text));
   std::string shown =
       column.type == 2 ? number.FormatInteger(plain) : number.FormatDecimal(plain, column.decimals);
   if (blankZero && shown == "0.00") shown.clear();

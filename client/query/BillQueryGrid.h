@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/query/ColumnList.h"
@@ -49,7 +50,7 @@ void LayOutBillQueryGrid(QueryGrid& grid, const BillQueryColumns& columns, bool 
 // A cell read as a number, its "," separators removed first when the column has them.
 double CellNumber(std::string_view cell, bool separated);
 // A number as a column with thousands separators shows it; "0.00" becomes empty when asked.
-std::string FormatSeparated(const std::string& text, const ColumnEntry& column, bool blankZero);
+std::string FormatSeparated(std::string_view text, const ColumnEntry& column, bool blankZero);
 
 // The summary grid: one row per bill of the list (whose lines are all in) with the sums of the
 // totalled columns, and the list's totals row.

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/ErrorText.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Session.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/text/Trim.h"
@@ -97,6 +98,7 @@ pqxx::result Connection::Run(const std::string& sql, const Params& params) {
 // Runs a statement on the session; every failure becomes a db::Error with the server's words.
 template <class Statement>
 pqxx::result Connection::Guarded(const Statement& statement) {
+  RequireNoStream();
   ReadBeginAnswer();
   return Translated([&] {
     pqxx::nontransaction tx(session_->conn());
@@ -158,6 +160,31 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
   return Recordset(std::move(result));
 }
 
+Recordset Connection::ExecuteStreamed(std::string_view sql, const Params& params) {
+  RequireOpen();
+  RequireNoStream();
+  ApplyCommandTimeout();
+  ReadBeginAnswer();
+  StatementWatch::Note(sql, params);
+  auto stream =
+      std::make_shared<RowStream>(session_->raw(), std::string(sql), params, [this](bool broken) {
+        transactionFailed_ = inTransaction_;
+        if (broken) session_->broken = true;
+      });
+  session_->stream = stream;
+  return Recordset(std::move(stream));
+}
+
+void Connection::RequireNoStream() const {
+  if (const auto stream = session_->stream.lock(); stream && stream->Pending())
+    throw Error("连接上还有没有读完的记录集，不能执行另一条语句。");
+}
+
+void Connection::DropStream() {
+  if (const auto stream = session_->stream.lock()) stream->Drain();
+  session_->stream.reset();
+}
+
 void Connection::ReadBeginAnswer() {
   if (!session_->pendingBegin) return;
   // Taken off the session first: whatever the answer, the next statement has the session to
@@ -168,6 +195,7 @@ void Connection::ReadBeginAnswer() {
 
 void Connection::SendBeginTrans() {
   RequireOpen();
+  RequireNoStream();
   if (inTransaction_) throw Error("事务已经开始。");
   ApplyCommandTimeout();
   Translated([&] {
@@ -213,6 +241,7 @@ void Connection::RollbackTrans() {
   RequireOpen();
   if (!inTransaction_) throw Error("没有活动的事务。");
   inTransaction_ = false;
+  DropStream();
   // A SET made inside the transaction is undone with it.
   session_->timeoutSeconds = -1;
   try {
@@ -229,6 +258,7 @@ void Connection::MarkSessionState() {
 
 void Connection::ReleaseSession() {
   if (!session_) return;
+  DropStream();
   try {
     if (inTransaction_ && !session_->broken) Run("ROLLBACK", {});
     if (session_->hasState && !session_->broken) {

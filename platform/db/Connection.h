@@ -48,6 +48,11 @@ class Connection {
   // Statements without parameters may hold several commands; the last one's rows are answered.
   Recordset Execute(std::string_view sql, const Params& params = {},
                     int64_t* recordsAffected = nullptr);
+  // As Execute for one statement, whose rows the recordset reads as the server sends them instead
+  // of holding them all: for an answer of any size, packed while the server still produces it.
+  // Until its rows are read (or the recordset is closed) the connection runs no other statement
+  // and throws if asked to; a rollback and Close drop the rows left.
+  Recordset ExecuteStreamed(std::string_view sql, const Params& params = {});
   // A statement the server session keeps parsed and planned under `name` once it ran there: for
   // the few statements every call runs. One name always stands for one text.
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
@@ -83,6 +88,10 @@ class Connection {
   template <class Fn>
   pqxx::result Translated(const Fn& fn);
   void ReadBeginAnswer();
+  // Refuses a statement while streamed rows are still coming in.
+  void RequireNoStream() const;
+  // Drops the streamed rows still coming in.
+  void DropStream();
   void ReleaseSession();
 
   Login login_;

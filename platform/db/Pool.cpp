@@ -122,6 +122,19 @@ struct Pool::Impl {
   }
 };
 
+// libpqxx keeps the handle in a private member function; an explicit instantiation may name a
+// private member, and the function defined in it hands the member out.
+template <auto Member>
+struct HandleOf {
+  friend PGconn* RawHandle(const pqxx::connection_base& conn) { return (conn.*Member)(); }
+};
+PGconn* RawHandle(const pqxx::connection_base& conn);
+template struct HandleOf<&pqxx::connection_base::raw_connection>;
+
+PGconn* Session::raw() {
+  return RawHandle(*conn_);
+}
+
 Session::Session(const Login& login, const std::string& database)
     : key_(KeyOf(login, database)), database_(database) {
   try {

@@ -1,12 +1,14 @@
 #include "platform/db/Recordset.h"
 
-#include <pqxx/binarystring>
+#include <libpq-fe.h>
+
 #include <pqxx/result>
 
 #include <charconv>
 #include <cstdlib>
 
 #include "platform/db/Error.h"
+#include "platform/db/RowStream.h"
 #include "platform/text/Trim.h"
 
 namespace koval::db {
@@ -64,7 +66,7 @@ bool Field::IsNull() const {
 }
 
 std::string Field::Name() const {
-  return result_->column_name(column_);
+  return owner_->ColumnName(column_);
 }
 
 int32_t Field::AsInt() const {
@@ -116,8 +118,12 @@ DateTime Field::AsDate() const {
 
 std::string Field::AsBytes() const {
   if (null_) return {};
-  pqxx::binarystring bytes((*result_)[row_][column_]);
-  return bytes.str();
+  size_t size = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value_), &size);
+  if (!bytes) throw Error::FromLibrary("二进制值无法读出。");
+  std::string raw(reinterpret_cast<const char*>(bytes), size);
+  PQfreemem(bytes);
+  return raw;
 }
 
 Recordset::Recordset() = default;
@@ -126,68 +132,95 @@ Recordset::Recordset(pqxx::result result)
   for (pqxx::row::size_type c = 0; c < result_->columns(); ++c)
     kinds_.push_back(KindOfType(result_->column_type(c)));
 }
+Recordset::Recordset(std::shared_ptr<RowStream> stream) : stream_(std::move(stream)) {
+  for (int c = 0; c < stream_->Columns(); ++c) kinds_.push_back(KindOfType(stream_->ColumnType(c)));
+}
 Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 
 bool Recordset::IsOpen() const {
-  return result_ && result_->columns() > 0;
+  return (result_ || stream_) && !kinds_.empty();
 }
 
 bool Recordset::IsEOF() const {
-  return !IsOpen() || row_ >= static_cast<int>(result_->size());
+  if (!IsOpen()) return true;
+  return stream_ ? !stream_->OnRow() : row_ >= static_cast<int>(result_->size());
 }
 
 void Recordset::MoveNext() {
   if (IsEOF()) throw Error("记录集已到末尾 (EOF)。");
+  if (stream_) stream_->Next();
   ++row_;
 }
 
 void Recordset::MoveTo(int row) {
+  if (stream_) throw Error("逐行读取的记录集不能回到前面的行。");
   if (!IsOpen() || row < 0 || row >= RowCount()) throw Error("记录集中没有这一行。");
   row_ = row;
 }
 
 void Recordset::Close() {
   result_.reset();
+  stream_.reset();
   row_ = 0;
   kinds_.clear();
   loadedRow_ = -1;
 }
 
 void Recordset::LoadRow() const {
-  if (loadedRow_ == row_) return;
-  const pqxx::row row = (*result_)[row_];
-  values_.resize(row.size());
-  lengths_.resize(row.size());
-  size_t c = 0;
-  const auto end = row.end();
-  for (auto cell = row.begin(); cell != end; ++cell, ++c) {
-    values_[c] = cell->is_null() ? nullptr : cell->c_str();
-    lengths_[c] = values_[c] ? cell->size() : 0;
+  const size_t columns = kinds_.size();
+  values_.resize(columns);
+  lengths_.resize(columns);
+  if (stream_) {
+    const PGresult* result = stream_->Result();
+    const int row = stream_->Row();
+    for (size_t c = 0; c < columns; ++c) {
+      const int column = static_cast<int>(c);
+      values_[c] = PQgetisnull(result, row, column) ? nullptr : PQgetvalue(result, row, column);
+      lengths_[c] = values_[c] ? static_cast<size_t>(PQgetlength(result, row, column)) : 0;
+    }
+  } else {
+    const pqxx::row row = (*result_)[row_];
+    size_t c = 0;
+    const auto end = row.end();
+    for (auto cell = row.begin(); cell != end; ++cell, ++c) {
+      values_[c] = cell->is_null() ? nullptr : cell->c_str();
+      lengths_[c] = values_[c] ? cell->size() : 0;
+    }
   }
   loadedRow_ = row_;
 }
 
 int Recordset::FieldCount() const {
-  return IsOpen() ? static_cast<int>(result_->columns()) : 0;
+  return IsOpen() ? static_cast<int>(kinds_.size()) : 0;
 }
 
 int Recordset::RowCount() const {
+  if (stream_) throw Error("逐行读取的记录集没有行数。");
   return IsOpen() ? static_cast<int>(result_->size()) : 0;
 }
 
+std::string Recordset::ColumnName(int index) const {
+  return stream_ ? stream_->ColumnName(index) : result_->column_name(index);
+}
+
 Field Recordset::Fields(int index) const {
-  if (IsEOF()) throw Error("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除。");
-  if (index < 0 || index >= FieldCount()) throw Error("在对应所需名称或序数的集合中，未找到项目。");
-  LoadRow();
+  // The row's values are read once; a reader that asks for every cell of it pays the checks of
+  // a new row only once too.
+  if (loadedRow_ != row_) {
+    if (IsEOF()) throw Error("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除。");
+    LoadRow();
+  }
+  if (index < 0 || index >= static_cast<int>(kinds_.size()))
+    throw Error("在对应所需名称或序数的集合中，未找到项目。");
   const size_t c = static_cast<size_t>(index);
-  return Field(result_.get(), row_, index, kinds_[c], values_[c], lengths_[c]);
+  return Field(this, index, kinds_[c], values_[c], lengths_[c]);
 }
 
 Field Recordset::Fields(std::string_view name) const {
   for (int i = 0; i < FieldCount(); ++i)
-    if (text::EqualsNoCase(result_->column_name(i), name)) return Fields(i);
+    if (text::EqualsNoCase(ColumnName(i), name)) return Fields(i);
   throw Error("在对应所需名称或序数的集合中，未找到项目: " + std::string(name));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A forward-only recordset over one statement's rows, as the servers read them: EOF, MoveNext,
-// fields by index or by name (without regard to case), NULL aware.
+// fields by index or by name (without regard to case), NULL aware. Its rows are all in hand
+// (Connection::Execute), or arrive one at a time while it is read (Connection::ExecuteStreamed).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@ class result;
 }
 
 namespace koval::db {
+
+class RowStream;
+class Recordset;
 
 enum class FieldKind { Null, Int, Double, Text, Date, Bytes, Bool, Other };
 
@@ -38,17 +42,14 @@ class Field {
 
  private:
   friend class Recordset;
-  Field(const pqxx::result* result, int row, int column, FieldKind kind, const char* value,
-        size_t length)
-      : result_(result),
-        row_(row),
+  Field(const Recordset* owner, int column, FieldKind kind, const char* value, size_t length)
+      : owner_(owner),
         column_(column),
         kind_(kind),
         value_(value ? value : ""),
         length_(length),
         null_(value == nullptr) {}
-  const pqxx::result* result_;
-  int row_;
+  const Recordset* owner_;
   int column_;
   FieldKind kind_;  // of the column's type
   const char* value_;
@@ -77,15 +78,21 @@ class Recordset {
   Field Fields(int index) const;
   // Throws db::Error for a name the statement did not select.
   Field Fields(std::string_view name) const;
-  // The rows the statement returned (for readers that size their answer first).
+  // The rows the statement returned (for readers that size their answer first); a recordset
+  // whose rows arrive while it is read knows no count and throws.
   int RowCount() const;
 
  private:
+  friend class Field;
+  friend class Connection;
+  explicit Recordset(std::shared_ptr<RowStream> stream);
+  std::string ColumnName(int index) const;
   // The current row's values, read once per row: a cell reached through the client library
   // costs a copy of the result's shared handles each time.
   void LoadRow() const;
 
-  std::unique_ptr<pqxx::result> result_;
+  std::unique_ptr<pqxx::result> result_;  // every row in hand
+  std::shared_ptr<RowStream> stream_;     // or rows as they arrive
   int row_ = 0;
   std::vector<FieldKind> kinds_;  // per column, of its type
   mutable int loadedRow_ = -1;

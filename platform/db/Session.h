@@ -1,6 +1,8 @@
 #pragma once
 // A logged-in server session: owned by a Connection while in use, by the pool while idle.
 // Only the db layer sees this header, so nothing else depends on the client library.
+#include <libpq-fe.h>
+
 #include <pqxx/connection>
 #include <pqxx/errorhandler>
 #include <pqxx/nontransaction>
@@ -14,6 +16,8 @@
 
 namespace koval::db {
 
+class RowStream;
+
 class Session {
  public:
   Session(const Login& login, const std::string& database);
@@ -22,6 +26,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   pqxx::connection& conn() { return *conn_; }
+  // The client library's own handle of the session, for what libpqxx 6 does not offer: rows of
+  // a statement with parameters read one at a time (RowStream).
+  PGconn* raw();
   const std::string& key() const { return key_; }
   const std::string& database() const { return database_; }
 
@@ -44,6 +51,8 @@ class Session {
     pqxx::pipeline::query_id id;
   };
   std::unique_ptr<PendingBegin> pendingBegin;
+  // The rows of a statement still arriving on the session (Connection::ExecuteStreamed).
+  std::weak_ptr<RowStream> stream;
 
   static std::string KeyOf(const Login& login, const std::string& database);
 

@@ -1,6 +1,8 @@
 #include "platform/text/Trim.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 namespace koval::text {
 namespace {
@@ -39,6 +41,38 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
+}
+
+double LeadingReal(std::string_view s) {
+  // A plain decimal of at most 15 digits is its digits as a whole number over a power of ten:
+  // both exact in a double, so their quotient is the one rounding strtod makes. Amounts and
+  // quantities are such decimals; anything else is strtod's.
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  const bool negative = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  int64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false, plain = i < s.size();
+  for (; i < s.size() && plain; ++i) {
+    if (s[i] == '.' && !point) {
+      point = true;
+    } else if (s[i] >= '0' && s[i] <= '9' && count < 15) {
+      digits = digits * 10 + (s[i] - '0');
+      ++count;
+      decimals += point;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && count > 0) {
+    const double value = static_cast<double>(digits) / kTens[decimals];
+    return negative ? -value : value;
+  }
+  const std::string copy(s);
+  return std::strtod(copy.c_str(), nullptr);
 }
 
 int LeadingInt(std::string_view s) {

@@ -16,5 +16,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // The C library's leading-integer reading: blanks, a sign, digits; anything else stops it; none
 // gives 0.
 int LeadingInt(std::string_view s);
+// The C library's reading of the number a text starts with (strtod's, to the last bit); none
+// gives 0.
+double LeadingReal(std::string_view s);
 
 }  // namespace koval::text

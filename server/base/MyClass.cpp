@@ -16,19 +16,6 @@ namespace {
 
 constexpr double kZero = 1e-9;
 
-// The C library's text-to-number reading: leading blanks, then as much as makes a number. A
-// number's text is short: it is read from a copy on the stack.
-double ToNumber(std::string_view text) {
-  char buffer[64];
-  if (text.size() < sizeof buffer) {
-    std::copy(text.begin(), text.end(), buffer);
-    buffer[text.size()] = '\0';
-    return std::strtod(buffer, nullptr);
-  }
-  const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
-}
-
 // Inserts "," before every third digit left of position point, working leftwards.
 std::string InsertSeparators(std::string text, size_t point) {
   const bool negative = !text.empty() && text.front() == '-';
@@ -87,7 +74,7 @@ bool ParseDate(std::string_view text, int& year, int& month, int& day) {
 }  // namespace
 
 std::string MyClass::FormatDecimal(std::string_view number, int decimals) const {
-  double value = ToNumber(number);
+  double value = text::LeadingReal(number);
   if (std::fabs(value) < kZero) return {};
   if (decimals < 1 || decimals > 8) decimals = 2;
   std::string text = Fixed(value, decimals);
@@ -99,14 +86,14 @@ std::string MyClass::FormatFixed4(std::string_view number) const {
 }
 
 std::string MyClass::FormatInteger(std::string_view number) const {
-  if (std::fabs(ToNumber(number)) < kZero) return {};
+  if (std::fabs(text::LeadingReal(number)) < kZero) return {};
   std::string text = std::to_string(text::LeadingInt(number));
   return InsertSeparators(text, text.size());
 }
 
 std::string MyClass::FormatWhole(std::string_view number) const {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%15.0f", ToNumber(RemoveCommas(number)));
+  std::snprintf(buffer, sizeof buffer, "%15.0f", text::LeadingReal(RemoveCommas(number)));
   return buffer;
 }
 

@@ -25,6 +25,8 @@ class Statement {
     return "$" + std::to_string(params_.size());
   }
   db::Recordset Run(db::Connection& db) const { return db.Execute(sql_, params_); }
+  // Its rows read as the server sends them (db::Connection::ExecuteStreamed).
+  db::Recordset RunStreamed(db::Connection& db) const { return db.ExecuteStreamed(sql_, params_); }
 
  private:
   std::string sql_;

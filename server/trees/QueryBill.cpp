@@ -205,6 +205,12 @@ Variant ListLines(const BillRange& range, const std::string& headIds, const std:
 constexpr std::string_view kPageHead =
     "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid";
 constexpr std::string_view kPageLine = "coalesce(b.l_id, 2147483647), b.ctid";
+// The same order for every line that follows, its serial widened to bigint: the order stays the
+// same to the last line, but the head's date index no longer hands it out, so that the rest of a
+// period is hashed and sorted in parallel as one reading of it is, not read by index bill by bill
+// (which the planner keeps to for its first lines).
+constexpr std::string_view kWholeHead =
+    "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int)::bigint, a.l_billid";
 constexpr int kPlaceParts = 5;
 
 // A page's place: the last line's date, serial, bill number, line number and row place.
@@ -258,24 +264,28 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
       << " or (" << kPageLine << ") > (" << s.Bind(text::LeadingInt(place[3])) << ", "
       << s.Bind(place[4]) << "::tid))";
   }
-  s << " order by " << kPageHead << ", " << kPageLine;
+  s << " order by " << (lines > 0 ? kPageHead : kWholeHead) << ", " << kPageLine;
   if (lines > 0) s << " limit " << s.Bind(lines);
-  db::Recordset rs = s.Run(db);
+  // The rows are packed as they arrive, while the server still produces the rest: the whole of
+  // a period is never held twice.
+  db::Recordset rs = s.RunStreamed(db);
   if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + placeParts)) != stamp)
     return false;
   PackedGridWriter writer(columns + 1);
-  const int total = rs.RowCount();
-  std::string scratch;
-  for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+  std::string scratch, place;
+  while (!rs.IsEOF()) {
     for (int c = 0; c < columns; ++c)
       writer.AddCell(CellTextView(rs.Fields(c), CellRule::Billcore, scratch));
-    std::string place;
-    if (row + 1 == total)
+    // The last line carries the page's place, and which line is last shows only once the next
+    // is asked for.
+    if (placeParts) {
+      place.clear();
       for (int c = columns; c < columns + placeParts; ++c)
-        place += (c > columns ? ";" : "") + rs.Fields(c).AsText();
-    writer.AddCell(place);
+        place.append(c > columns ? ";" : "").append(rs.Fields(c).Text());
+    }
+    rs.MoveNext();
+    writer.AddCell(rs.IsEOF() ? std::string_view(place) : std::string_view());
   }
-  // The rows go before the answer is made: a period of a million lines holds them both else.
   rs.Close();
   answer = writer.Finish();
   return true;

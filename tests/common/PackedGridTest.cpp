@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace koval {
 namespace {
@@ -45,6 +47,23 @@ TEST(PackedGrid, ReadsBackWhatWasWritten) {
   EXPECT_EQ(grid->Rows(), 2);
   EXPECT_EQ(grid->Cell(1, 1), "二");
   EXPECT_EQ(grid->Cell(2, 0), "");  // outside the grid
+  EXPECT_TRUE(grid->IsTight());
+}
+
+// Cells of every length read back whole, around the lengths the writer keeps apart (a byte, or a
+// longer entry of its own), and across the batches its entries are written in.
+TEST(PackedGrid, CellsOfEveryLengthReadBack) {
+  std::vector<std::string> texts;
+  for (size_t length : {0, 1, 254, 255, 256, 70000, 3, 255, 0})
+    texts.push_back(std::string(length, static_cast<char>('a' + texts.size())));
+  for (int i = 0; i < 3000; ++i) texts.push_back(std::to_string(i * 7919 % 100003));
+  PackedGridWriter w(3);
+  for (const std::string& text : texts) w.AddCell(text);
+  auto grid = PackedGrid::FromVariant(w.Finish());
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->Rows(), 1003);
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(grid->Cell(static_cast<int>(i / 3), static_cast<int>(i % 3)), texts[i]) << i;
   EXPECT_TRUE(grid->IsTight());
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
@@ -202,10 +203,11 @@ TEST_F(QueryBillTest, AnOrdersLinesHaveTheFieldsOfItsSourceBill) {
       (Lines{"columns 9", "1|2024-02-01|0|0|绿茶|4.00000000|121|0|0"}));
 }
 
-// Pages strung together are the whole answer, whatever their size (0: every line that follows):
-// also where a page ends inside a bill, between lines that tie in the order (one line number
-// twice), on lines without a line number, bills without a serial of their date (first) and a bill
-// dated later in the same day.
+// Pages strung together are the whole answer, whatever their size (0: every line that follows,
+// as the window asks after its first screen, read by an order of its own): also where a page ends
+// inside a bill, between lines that tie in the order (one line number twice), on lines without a
+// line number, bills without a serial of their date (first) and a bill dated later in the same
+// day.
 TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
   Bill(6, "2024-02-03 10:30", 0, 0, "王五", 8, {});
   Bill(7, "2024-02-03", 0, 0, "王五", 8, {});
@@ -226,10 +228,14 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
     const Lines whole = GridLines(Queries()->FillData("2024-02-01", "2024-02-29", c.recorder, 0, 0,
                                                       kPurchaseRows, c.filter, "1", "88,72"));
     ASSERT_GT(whole.size(), 2u) << c.why;
-    for (int size : {1, 2, 3, 100, 0}) {
+    // The sizes of the calls in turn, the last for every call after.
+    const std::vector<std::vector<int>> runs = {{1},    {2},    {3},    {100},  {0},   {1, 0},
+                                                {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}};
+    for (const std::vector<int>& sizes : runs) {
       Lines strung{whole.front()};
       std::string after;
-      for (int calls = 0; calls < 20; ++calls) {
+      for (size_t calls = 0; calls < 20; ++calls) {
+        const int size = sizes[std::min(calls, sizes.size() - 1)];
         const Lines page =
             GridLines(Queries()->FillDataPage("2024-02-01", "2024-02-29", c.recorder, 0, 0,
                                               kPurchaseRows, c.filter, "1", "88,72", after, size));
@@ -243,7 +249,7 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
         }
         if (size == 0 || static_cast<int>(page.size()) - 1 < size) break;
       }
-      EXPECT_EQ(strung, whole) << c.why << ", pages of " << size;
+      EXPECT_EQ(strung, whole) << c.why << ", pages of " << sizes.front() << " first";
     }
   }
   EXPECT_EQ(messages_.Count(), 0u);
