@@ -165,16 +165,17 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // A preview of the query, shown and closed.
   test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
     test::AwaitActive(preview);
-    // The preview lays its page out once it is on screen; the status line under the pointer
-    // then tells its pages and paper.
-    test::Settle();
-    test::GrabScreen(preview, "Journey-preview");
+    // The preview lays its page out once it is on screen (later on a loaded machine); the
+    // status line under the pointer then tells its pages and paper.
     QString status;
-    for (const QLabel* label : preview.findChildren<QLabel*>())
-      if (label->text().contains(QStringLiteral("打印纸尺寸"))) status = label->text();
-    EXPECT_TRUE(status.contains(QStringLiteral("210 mm * 297 mm")) &&
-                !status.contains(QStringLiteral("共 0 页")))
-        << status.toStdString();
+    const auto laidOut = [&] {
+      for (const QLabel* label : preview.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("打印纸尺寸"))) status = label->text();
+      return status.contains(QStringLiteral("210 mm * 297 mm")) &&
+             !status.contains(QStringLiteral("共 0 页"));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(laidOut)) << status.toStdString();
+    test::GrabScreen(preview, "Journey-preview");
     boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
     test::Click(test::Button(preview, "退出打印"));
   });
