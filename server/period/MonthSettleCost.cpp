@@ -281,7 +281,7 @@ void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::strin
     insert into {movements} (l_id, l_tablenameid, l_billid, l_date, l_CK, l_count, l_Money,
                              l_state, l_CPID, l_year, l_month)
     select 1, $3::int, 0, max(m.l_date), m.l_CK, sum(m.l_count), sum(m.l_Money), $4::int,
-           m.l_CPID, max(extract(year from m.l_date)), max(extract(month from m.l_date))
+           m.l_CPID, extract(year from max(m.l_date)), extract(month from max(m.l_date))
       from (select a.l_date, {rowWarehouse} as l_CK, a.{quantity} * $4::int as l_count,
                    {money} * $4::int as l_Money, a.{product} as l_CPID
               from {table} as a{heads}
