@@ -370,16 +370,23 @@ TEST_F(BillViewTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
 class TemplateListTest : public BillViewTest {
  protected:
   void WithTemplateList(std::function<void(CBillMoBanDlg&)> act) {
-    {
-      auto m = Open();
-      m->hooks.chooseTemplate = [](int32_t, int32_t&, int32_t&) { return false; };
-      Enter(*m, {{"螺丝", "1", "10"}});
-      m->OnSaveTemplate();
-    }
-    // The bill the template was taken from is left unsaved.
-    theApp.EditState = 0;
     ASSERT_TRUE(OpenWindow());
+    // The stored template, saved from a bill typed in; its list, opened on it, closed at once.
     Tool("新建");
+    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+    ClickCell(1, kQuantity);
+    test::Type("1");
+    ClickCell(1, kPrice);
+    test::Type("10");
+    test::WhenModal<CBillMoBanDlg>([](CBillMoBanDlg& list) {
+      test::AwaitActive(list);
+      test::Click(list.m_btnExit);
+    });
+    test::Click(dlg_->m_btnSaveTemplate);
+    // The bill the template was taken from is left unsaved.
+    boxes_->Answer(QMessageBox::No);  // "您正在增加单据,是否保存?"
+    Tool("新建");
+    boxes_->Clear();
     test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
     bool listed = false;
     test::WhenModal<CBillMoBanDlg>([&](CBillMoBanDlg& list) {
@@ -592,13 +599,18 @@ TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
 }
 
 TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
-  {
-    auto m = Open();
-    Enter(*m, {{"螺丝", "1", "5"}});
-    ASSERT_TRUE(m->OnSave());
-  }
-  client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
   ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("1");
+  ClickCell(1, kPrice);
+  test::Type("5");
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  // Another operator audits it meanwhile; the window reads it again.
+  client_.QueryAccountSet("UPDATE ta_14 SET l_Aid = 1, l_aidmen = '李四'");
   Tool("第一张");
   EXPECT_TRUE(dlg_->m_stampAudited->isVisible());
   EXPECT_EQ(dlg_->m_editAuditor->text().toStdString(), "李四");
