@@ -13,6 +13,7 @@
 #include "server/bills/ICreateDD.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/TableHold.h"
+#include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/SmallScreen.h"
@@ -35,26 +36,60 @@ constexpr Chain kSalesOrderChain{52, 54, true, 230, 236, 3079, 230, 236};
 constexpr Chain kContractChain{18, 20, false, 103, 114, 108, 118, 129};
 constexpr Chain kOrderChain{22, 26, false, 132, 141, 1590, 163, 174};
 
-class BillChainTest : public BillViewTest {
- protected:
-  BillChainTest() {
-    // 螺丝 has a 规格 and a 型号, which the contract's and order's rows take from it.
-    client_.QueryAccountSet("UPDATE ta_9 SET l_21 = 'M6', l_22 = 'GB70' WHERE l_id = $1", {kScrew});
-    // The chains' modules, and their fine rights.
-    std::string rights = ",18,20,22,26,52,54,";
-    db::Recordset fine = client_.QueryAccountSet(
-        "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = any($1)",
-        {db::Param::IntArray({18, 20, 22, 26, 52, 54})});
-    for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
-    LogIn(client_.AddOperator("孙七", "", rights));
-  }
+int ColumnOfField(const BillWindowModel& m, int32_t field) {
+  for (int c = 2; c < m.Sheet().Cols(); ++c)
+    if (const BillColumn* column = m.ColumnOf(c); column && column->fieldId == field) return c;
+  ADD_FAILURE() << "no column of field " << field;
+  return 0;
+}
 
-  static int ColumnOfField(const BillWindowModel& m, int32_t field) {
-    for (int c = 2; c < m.Sheet().Cols(); ++c)
-      if (const BillColumn* column = m.ColumnOf(c); column && column->fieldId == field) return c;
-    ADD_FAILURE() << "no column of field " << field;
-    return 0;
-  }
+// What the middle tier counts open of each item, "item remainder".
+std::vector<std::string> Counted(const Chain& chain, int32_t source) {
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  auto grid =
+      PackedGrid::FromVariant(chain.orderTable ? orders->DDCount(chain.source, source, 0, 1)
+                                               : orders->RQ_DDCount(chain.source, source, 0, 1));
+  EXPECT_FALSE(orders.Failed());
+  std::vector<std::string> lines;
+  for (int r = 0; grid && r < grid->Rows(); ++r)
+    lines.push_back(grid->CellString(r, 2) + " " +
+                    std::to_string(std::strtod(grid->CellString(r, 3).c_str(), nullptr)));
+  return lines;
+}
+
+// The state of the source's head, then of each of its rows.
+std::string States(const test::ClientInstall& client, const Chain& chain, int32_t source) {
+  const std::string column = chain.orderTable ? "l_DDTag" : "l_DDTag1";
+  const std::string head = "ta_" + std::to_string(chain.source);
+  const std::string rows = "ta_" + std::to_string(chain.source + 1);
+  std::string states;
+  db::Recordset rs =
+      client.QueryAccountSet("SELECT coalesce(" + column + ", 0) FROM " + head +
+                                 " WHERE l_billid = $1 UNION ALL (SELECT " + "coalesce(" + column +
+                                 ", 0) FROM " + rows + " WHERE l_billid = $1 ORDER BY l_id)",
+                             {source});
+  for (; !rs.IsEOF(); rs.MoveNext())
+    states += (states.empty() ? "" : " ") + std::to_string(rs.Fields(0).AsInt());
+  return states;
+}
+
+// 螺丝 given a 规格 and a 型号, which the contract's and order's rows take from it; the rights
+// an operator of the chains holds: their modules and their fine rights.
+std::string ChainRights(test::ClientInstall& client) {
+  client.QueryAccountSet("UPDATE ta_9 SET l_21 = 'M6', l_22 = 'GB70' WHERE l_id = $1", {kScrew});
+  std::string rights = ",18,20,22,26,52,54,";
+  db::Recordset fine = client.QueryAccountSet(
+      "SELECT l_SmallPurivewID FROM TA_SmallPurview WHERE l_PurivewID = any($1)",
+      {db::Param::IntArray({18, 20, 22, 26, 52, 54})});
+  for (; !fine.IsEOF(); fine.MoveNext()) rights += std::to_string(fine.Fields(0).AsInt()) + ",";
+  return rights;
+}
+
+// The chains through the bill window's model: sources entered, taken, saved, changed and
+// deleted, the middle tier's counts read after each step.
+class BillChainTest : public BillModelTest {
+ protected:
+  BillChainTest() { LogIn(client_.AddOperator("孙七", "", ChainRights(client_))); }
 
   // The source entered and saved in its own window: 10 screws at 2.5 and 4 washers at 1; its
   // number. A contract is numbered `name` (HT-01), an order DD-01; a sales order is of the
@@ -145,36 +180,6 @@ class BillChainTest : public BillViewTest {
     return lines;
   }
 
-  // What the middle tier counts open of each item, "item remainder".
-  std::vector<std::string> Counted(const Chain& chain, int32_t source) {
-    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
-    auto grid =
-        PackedGrid::FromVariant(chain.orderTable ? orders->DDCount(chain.source, source, 0, 1)
-                                                 : orders->RQ_DDCount(chain.source, source, 0, 1));
-    EXPECT_FALSE(orders.Failed());
-    std::vector<std::string> lines;
-    for (int r = 0; grid && r < grid->Rows(); ++r)
-      lines.push_back(grid->CellString(r, 2) + " " +
-                      std::to_string(std::strtod(grid->CellString(r, 3).c_str(), nullptr)));
-    return lines;
-  }
-
-  // The state of the source's head, then of each of its rows.
-  std::string States(const Chain& chain, int32_t source) const {
-    const std::string column = chain.orderTable ? "l_DDTag" : "l_DDTag1";
-    const std::string head = "ta_" + std::to_string(chain.source);
-    const std::string rows = "ta_" + std::to_string(chain.source + 1);
-    std::string states;
-    db::Recordset rs = client_.QueryAccountSet("SELECT coalesce(" + column + ", 0) FROM " + head +
-                                                   " WHERE l_billid = $1 UNION ALL (SELECT " +
-                                                   "coalesce(" + column + ", 0) FROM " + rows +
-                                                   " WHERE l_billid = $1 ORDER BY l_id)",
-                                               {source});
-    for (; !rs.IsEOF(); rs.MoveNext())
-      states += (states.empty() ? "" : " ") + std::to_string(rs.Fields(0).AsInt());
-    return states;
-  }
-
   bool Save(BillWindowModel& m) {
     const bool saved = m.OnSave();
     theApp.EditState = 0;
@@ -220,7 +225,7 @@ class BillChainTest : public BillViewTest {
                                       std::to_string(kWasher) + " " + std::to_string(washers)};
     };
     EXPECT_EQ(Counted(chain, source), open(10, 4));
-    EXPECT_EQ(States(chain, source), "0 0 0");
+    EXPECT_EQ(States(client_, chain, source), "0 0 0");
 
     // Taken in part: 6 of the screws, all the washers.
     bool taken = false;
@@ -241,7 +246,7 @@ class BillChainTest : public BillViewTest {
     ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
     const int32_t firstBill = text::LeadingInt(first->m_controls.number);
     EXPECT_EQ(Counted(chain, source), open(4, 0));
-    EXPECT_EQ(States(chain, source), "1 1 1");
+    EXPECT_EQ(States(client_, chain, source), "1 1 1");
 
     // Changed once saved, in a window that loads it: more than a contract or order of the bill
     // set holds is refused and changes nothing (the sales orders leave that to their order
@@ -262,7 +267,7 @@ class BillChainTest : public BillViewTest {
       Type(*changed, 1, quantity, "8");
       ASSERT_TRUE(Save(*changed)) << ::testing::PrintToString(Texts());
       EXPECT_EQ(Counted(chain, source), open(2, 0));
-      EXPECT_EQ(States(chain, source), "1 1 1");
+      EXPECT_EQ(States(client_, chain, source), "1 1 1");
     }
     ExpectSourceKept(chain, source, 1, "此单据已经进行了结转，不能删除!");
 
@@ -277,7 +282,7 @@ class BillChainTest : public BillViewTest {
               {secondBill}),
         1);
     EXPECT_EQ(Counted(chain, source), open(0, 0));
-    EXPECT_EQ(States(chain, source), "2 2 2");
+    EXPECT_EQ(States(client_, chain, source), "2 2 2");
     ExpectSourceKept(chain, source, 2, "此单据已经结转完毕，不能删除!");
 
     // Nothing is left to take.
@@ -292,10 +297,10 @@ class BillChainTest : public BillViewTest {
     // Deleting the bills gives back what each took.
     Delete(chain, firstBill);
     EXPECT_EQ(Counted(chain, source), open(8, 4));
-    EXPECT_EQ(States(chain, source), "1 1 1");
+    EXPECT_EQ(States(client_, chain, source), "1 1 1");
     Delete(chain, secondBill);
     EXPECT_EQ(Counted(chain, source), open(10, 4));
-    EXPECT_EQ(States(chain, source), "0 0 0");
+    EXPECT_EQ(States(client_, chain, source), "0 0 0");
   }
 
   bool offered_ = false;
@@ -388,7 +393,7 @@ TEST_F(BillChainTest, ABillAndWhatItTakesOfItsSourceAreStoredTogether) {
     EXPECT_FALSE(Told("保存成功!")) << ::testing::PrintToString(Texts());
   }
   EXPECT_EQ(stored(), 0);
-  EXPECT_EQ(States(kContractChain, contract), "0 0 0");
+  EXPECT_EQ(States(client_, kContractChain, contract), "0 0 0");
   EXPECT_EQ(theApp.EditState, 1);
   EXPECT_EQ(m->m_bNewBill, 1);
 
@@ -396,7 +401,7 @@ TEST_F(BillChainTest, ABillAndWhatItTakesOfItsSourceAreStoredTogether) {
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   EXPECT_FALSE(Told("此号单已存在真的覆盖吗?")) << ::testing::PrintToString(Texts());
   EXPECT_EQ(stored(), 2);
-  EXPECT_EQ(States(kContractChain, contract), "2 2 2");
+  EXPECT_EQ(States(client_, kContractChain, contract), "2 2 2");
   theApp.EditState = 0;
 }
 
@@ -425,9 +430,49 @@ TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
   EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_DDbillid = $1", {contract}), 2);
   EXPECT_EQ(Counted(kContractChain, contract),
             (std::vector<std::string>{"9001 0.000000", "9003 0.000000"}));
-  EXPECT_EQ(States(kContractChain, contract), "2 2 2");
+  EXPECT_EQ(States(client_, kContractChain, contract), "2 2 2");
   theApp.EditState = 0;
 }
+
+// The chains in the main window, as an operator takes a source into a bill.
+class BillChainViewTest : public BillViewTest {
+ protected:
+  BillChainViewTest() { LogIn(client_.AddOperator("孙七", "", ChainRights(client_))); }
+
+  // The source as an operator enters it in its own window, the same lines as EnterSource: each
+  // product chosen in its cell's list, quantity and price typed, the contract's or order's
+  // number typed into its head field, then 保存. Its number.
+  int32_t TypeSource(const QString& window, const char* numberField, const char* number,
+                     const Chain& chain) {
+    if (!OpenWindow(window)) return 0;
+    const int product = ColumnOfField(dlg_->Model(), chain.sourceProduct);
+    const int quantity = ColumnOfField(dlg_->Model(), chain.sourceQuantity);
+    const int price = ColumnOfField(dlg_->Model(), chain.sourcePrice);
+    Tool("新建");
+    const std::vector<std::vector<const char*>> lines = {{"螺丝", "10", "2.5"}, {"垫片", "4", "1"}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int row = 1 + static_cast<int>(i);
+      if (i > 0) Tool("增加记录");
+      // A new row's product cell is open for entry already.
+      if (!dlg_->m_cellCombo->isVisible() ||
+          test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellCombo) != std::pair(row, product))
+        ClickCell(row, product);
+      test::ChooseInCombo(*dlg_->m_cellCombo, QString::fromUtf8(lines[i][0]));
+      ClickCell(row, quantity);
+      test::Type(QString::fromUtf8(lines[i][1]));
+      ClickCell(row, price);
+      test::Type(QString::fromUtf8(lines[i][2]));
+    }
+    test::Click(&Head(numberField));
+    test::Type(QString::fromUtf8(number));
+    boxes_->Clear();
+    boxes_->Answer(QMessageBox::Yes);
+    Tool("保存");
+    EXPECT_EQ(boxes_->Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
+    boxes_->Clear();
+    return text::LeadingInt(dlg_->m_editNumber->text().toStdString());
+  }
+};
 
 // The picker as the operator meets it: the rows it lists ("number state"), grabbed; the bill
 // numbered `source` clicked (when listed) and taken, or the picker left by 退出.
@@ -455,9 +500,11 @@ void PickInDialog(int32_t source, std::vector<std::string>* listed, const std::s
 // 采购到货单 in the main window: 引入订单 on its context menu lists the open contract, takes its
 // rows, and the contract's check refuses a quantity typed above what it has open; the note opens
 // the contract; 删除整张 gives back what the arrival took.
-TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhatIsTyped) {
-  const int32_t contract = EnterSource(kContractChain);
-  ASSERT_TRUE(OpenWindow(QStringLiteral("采购到货单")));
+TEST_F(BillChainViewTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhatIsTyped) {
+  const int32_t contract =
+      TypeSource(QStringLiteral("采购合同"), "合同号:", "HT-01", kContractChain);
+  ASSERT_GT(contract, 0);
+  ASSERT_TRUE(OpenAnother(QStringLiteral("采购到货单")));
   const int product = ColumnOfField(dlg_->Model(), kContractChain.billProduct);
   const int quantity = ColumnOfField(dlg_->Model(), kContractChain.billQuantity);
   Tool("新建");
@@ -491,7 +538,7 @@ TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhat
   const int32_t arrival = text::LeadingInt(dlg_->m_editNumber->text().toStdString());
   EXPECT_EQ(Counted(kContractChain, contract),
             (std::vector<std::string>{"9001 4.000000", "9003 0.000000"}));
-  EXPECT_EQ(States(kContractChain, contract), "1 1 1");
+  EXPECT_EQ(States(client_, kContractChain, contract), "1 1 1");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_billid = $1 AND l_DDbillid = $2",
                   {arrival, contract}),
             2);
@@ -507,15 +554,16 @@ TEST_F(BillChainTest, AnArrivalTakesItsContractByItsMenuAndTheContractChecksWhat
   EXPECT_EQ(Count("SELECT count(*) FROM ta_20"), 0);
   EXPECT_EQ(Counted(kContractChain, contract),
             (std::vector<std::string>{"9001 10.000000", "9003 4.000000"}));
-  EXPECT_EQ(States(kContractChain, contract), "0 0 0");
+  EXPECT_EQ(States(client_, kContractChain, contract), "0 0 0");
 }
 
 // 销售出库单 in the main window: 更多 → 引入来源单据 takes the open order; a second issue is
 // offered the order as partly taken and takes only the screws still open, not the washers of
 // which nothing is left; then the order is offered no more.
-TEST_F(BillChainTest, AnIssueTakesItsOrderByTheSourceImportAndOnlyWhatIsOpen) {
-  const int32_t order = EnterSource(kOrderChain);
-  ASSERT_TRUE(OpenWindow(QStringLiteral("销售出库单")));
+TEST_F(BillChainViewTest, AnIssueTakesItsOrderByTheSourceImportAndOnlyWhatIsOpen) {
+  const int32_t order = TypeSource(QStringLiteral("订货单"), "订单编号:", "DD-01", kOrderChain);
+  ASSERT_GT(order, 0);
+  ASSERT_TRUE(OpenAnother(QStringLiteral("销售出库单")));
   const int product = ColumnOfField(dlg_->Model(), kOrderChain.billProduct);
   const int quantity = ColumnOfField(dlg_->Model(), kOrderChain.billQuantity);
   struct Step {
@@ -557,7 +605,7 @@ TEST_F(BillChainTest, AnIssueTakesItsOrderByTheSourceImportAndOnlyWhatIsOpen) {
     for (const std::string& line : Counted(kOrderChain, order))
       counted += (counted.empty() ? "" : ",") + line;
     EXPECT_EQ(counted, step.counted);
-    EXPECT_EQ(States(kOrderChain, order), step.states);
+    EXPECT_EQ(States(client_, kOrderChain, order), step.states);
     test::GrabScreen(*dlg_, "bill26_from_order_" + std::to_string(k + 1));
   }
   EXPECT_EQ(Count("SELECT count(*) FROM ta_27 WHERE coalesce(l_174, 0) = 0"), 0);

@@ -39,6 +39,11 @@ class BillViewTest : public BillModelTest {
     boxes_->Clear();
     return dlg_;
   }
+  // Another bill type's window, chosen in the same main window's menu bar.
+  CBillDlg* OpenAnother(const QString& entry) {
+    dlg_ = desk_->OpenModule<CBillDlg>(entry);
+    return dlg_;
+  }
   void Tool(const char* caption) { desk_->ClickTool(QString::fromUtf8(caption)); }
   // An item of the window's context menu, by a right click into the grid (in its 更多 submenu
   // when the menu itself has none of that caption).
