@@ -38,11 +38,22 @@
 namespace koval::client {
 namespace {
 
-class BillTransferTest : public BillViewTest {
+// Orders made on the purchase receipt, and the helpers around them; over the model fixture for
+// the tests that drive the bill window's model, over the desk for those that drive its window.
+template <class Desk>
+class TransferFixture : public Desk {
  protected:
+  using Desk::client_;
+  using Desk::Count;
+  using Desk::kProduct;
+  using Desk::kQuantity;
+  using Desk::kReceipt;
+  using Desk::Open;
+  using Desk::Texts;
+  using Desk::Type;
   static constexpr int32_t kProductField = 88, kQuantityField = 72;
 
-  BillTransferTest() {
+  TransferFixture() {
     auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
     EXPECT_TRUE(orders);
     EXPECT_EQ(
@@ -54,7 +65,7 @@ class BillTransferTest : public BillViewTest {
 
   // An order entered and saved in the order window; its number.
   int32_t SaveOrder(const std::vector<std::vector<std::string>>& lines) {
-    return BillModelTest::SaveOrder(order_, lines);
+    return this->BillModelTest::SaveOrder(order_, lines);
   }
 
   // What the order service says is open of an item of an order.
@@ -186,7 +197,7 @@ class BillTransferTest : public BillViewTest {
       ClickRow(*picker.m_grid, 0);
       test::Click(picker.m_btnOK);
     });
-    Command("引入订单");
+    this->Command("引入订单");
   }
 
   static std::vector<std::string> Listed(const SourcePickModel& picker) {
@@ -209,6 +220,11 @@ class BillTransferTest : public BillViewTest {
   std::vector<int32_t> listed_;
   std::vector<std::string> shownLines_;
 };
+
+// The transfers through the bill window's model and the pickers' models.
+using BillTransferTest = TransferFixture<BillModelTest>;
+// The transfers in the main window, by the operator's input.
+using BillTransferViewTest = TransferFixture<BillViewTest>;
 
 TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) {
   const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
@@ -473,7 +489,7 @@ TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStop
       1);
 }
 
-TEST_F(BillTransferTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoice) {
+TEST_F(BillTransferViewTest, ThePickersShowTheOrdersAndTheirLinesAndHandBackTheChoice) {
   const int32_t a = SaveOrder({{"螺丝", "10", "2"}, {"螺母", "4", "1"}});
   const int32_t b = SaveOrder({{"垫片", "3", "5"}});
   const SourcePickRequest request{.sourceTable = order_, .tableId = kReceipt};
@@ -601,7 +617,7 @@ TEST_F(BillTransferTest, TheLocateKeepsTheListedOrdersItFindsWithTheirStatesAndU
   EXPECT_EQ(Listed(lines.bills), (std::vector<std::string>{line(a, 1), line(b, 0), line(c, 0)}));
 }
 
-TEST_F(BillTransferTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
+TEST_F(BillTransferViewTest, TheBillWindowTakesTheWholeBillDeleteFromTheMainView) {
   const int32_t order = SaveOrder({{"螺丝", "10", "2"}});
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
@@ -923,7 +939,7 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
 // whose cell has no editor, a cell whose editor is open (a typed figure, a product's list), the
 // totals row, also while a row's editor is open, and the grid below its rows. Each time the menu
 // is left by Escape and the editor keeps what was typed.
-TEST_F(BillTransferTest, ARightClickAnywhereOnTheBillsGridOffersTheBillsMenu) {
+TEST_F(BillTransferViewTest, ARightClickAnywhereOnTheBillsGridOffersTheBillsMenu) {
   SaveOrder({{"螺丝", "10", "2"}});
   ASSERT_TRUE(OpenWindow());
   QMenu* billMenu = desk_->View().ContextMenu[dlg_->ContextPopup() - 1];
