@@ -19,6 +19,7 @@
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/Workstation.h"
 
@@ -640,9 +641,15 @@ TEST_F(AddCostFieldTest, ASetOfTheBuildBeforeGetsItsIssuesCostsAndTheQueryOfCost
 // its 成本 stays as it was.
 TEST_F(AddCostFieldTest, AChangedBillKeepsItsLayoutAndTheQueryItsPrices) {
   MakePreviousBuild();
-  Exec(
-      "insert into ta_tablestruct (l_id, L_tablenameID, L_FliedName, L_FliedDataType)"
-      " values (8000, 27, '备注', 'varchar'); alter table ta_27 add column l_8000 varchar(200)");
+  {
+    // 备注 added to the issue's rows in the bill designer.
+    db::Connection c;
+    accountSet_.Open(c);
+    std::vector<Field> body = DesignedFields(c, 27);
+    body.push_back({.name = "备注"});
+    ASSERT_EQ(ModifyBillAsDesigned(26, "销售出库单", DesignedHead(c, 26), body, 1, "销售管理"),
+              Lines{});
+  }
   const Lines query = Query("select l_grid, l_grid1 from ta_treequery where l_id = 82");
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Query("select count(*) from ta_tablestruct where L_tablenameID = 27 and l_id = 9003"),
