@@ -64,6 +64,15 @@ class BillViewTest : public BillModelTest {
 
   // A body cell as the grid draws it.
   void ClickCell(int row, int col) { test::ClickCell(*dlg_->m_Grid, row, col); }
+  // A new bill's first row as an operator types it: the product chosen in the open cell's list,
+  // the quantity and the price clicked and typed (the price's editor left open).
+  void TypeFirstRow(const char* product, const char* quantity, const char* price) {
+    test::ChooseInCombo(*dlg_->m_cellCombo, QString::fromUtf8(product));
+    ClickCell(1, kQuantity);
+    test::Type(QString::fromUtf8(quantity));
+    ClickCell(1, kPrice);
+    test::Type(QString::fromUtf8(price));
+  }
   std::string Shown(int row, int col) const {
     return std::string(text::Trim(dlg_->m_Grid->TextMatrix(row, col).toStdString()));
   }

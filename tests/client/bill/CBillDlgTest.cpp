@@ -208,11 +208,7 @@ TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
 TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
-  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
-  ClickCell(1, kQuantity);
-  test::Type("3");
-  ClickCell(1, kPrice);
-  test::Type("2");
+  TypeFirstRow("螺丝", "3", "2");
   test::Press(Qt::Key_Return);
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
@@ -317,11 +313,7 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
 TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
-  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
-  ClickCell(1, kQuantity);
-  test::Type("3");
-  ClickCell(1, kPrice);
-  test::Type("2");
+  TypeFirstRow("螺丝", "3", "2");
   test::Press(Qt::Key_Return);
   test::Press(Qt::Key_Return);
   ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
@@ -373,11 +365,7 @@ class TemplateListTest : public BillViewTest {
     ASSERT_TRUE(OpenWindow());
     // The stored template, saved from a bill typed in; its list, opened on it, closed at once.
     Tool("新建");
-    test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
-    ClickCell(1, kQuantity);
-    test::Type("1");
-    ClickCell(1, kPrice);
-    test::Type("10");
+    TypeFirstRow("螺丝", "1", "10");
     test::WhenModal<CBillMoBanDlg>([](CBillMoBanDlg& list) {
       test::AwaitActive(list);
       test::Click(list.m_btnExit);
@@ -601,11 +589,7 @@ TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
 TEST_F(BillViewTest, AnAuditedBillShowsItsStampAndLockedHead) {
   ASSERT_TRUE(OpenWindow());
   Tool("新建");
-  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
-  ClickCell(1, kQuantity);
-  test::Type("1");
-  ClickCell(1, kPrice);
-  test::Type("5");
+  TypeFirstRow("螺丝", "1", "5");
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   ASSERT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
