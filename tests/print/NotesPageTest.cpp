@@ -86,6 +86,8 @@ class NotesPage : public PrintFixture {
   static void ChooseInList(QComboBox& list, const QString& text) {
     const int entry = list.findText(text);
     ASSERT_GE(entry, 0) << text.toStdString();
+    // What the step into the cell queued (the editor shown over it) runs before the list opens.
+    input::Settle();
     // A list without the focus opens on a click; one in a cell has it and opens on F4.
     if (input::FocusWidget() == &list)
       input::Press(Qt::Key_F4);
@@ -93,9 +95,15 @@ class NotesPage : public PrintFixture {
       input::Click(&list);
     ASSERT_TRUE(list.view()->isVisible()) << "the list did not open";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.view()->window()));
+    // Keys reach the list once it has taken the keyboard; before that (a slow machine) an Enter
+    // meant for it would go to the cell and step on, past the last note into a new one.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == list.view()->window(); }))
+        << "the list never took the keyboard";
     // From no entry at all, the first Down goes to the first entry.
     const int steps = entry - list.view()->currentIndex().row();
     for (int i = 0; i < std::abs(steps); ++i) input::Press(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(QApplication::activePopupWidget(), list.view()->window()) << "the list closed";
     input::Press(Qt::Key_Return);
     // The next key goes to the cell once the list has closed.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
