@@ -24,6 +24,7 @@ sizes() {
     bench_bill_window) echo 50 500 ;;
     bench_create_bill) echo 3 30 ;;
     bench_packed_grid) echo 10000 100000 ;;
+    bench_log_viewer) echo 100000 1000000 ;;
     *) echo "" ;;  # one run at the program's own size
   esac
 }

@@ -72,9 +72,9 @@ done
 # database, with the operator 会计 (no password).
 "$bin/makefinancedb"
 # The older finance program that cost to voucher writes into: its folder (oldfinance here), named
-# by its file in the system folder (the programs' own folder), with account set 1 and its ledger
-# of this year.
-"$bin/makeoldfin"
+# by its file sqserver.txt in this install folder, so that each install made from this build has
+# its own, with account set 1 and its ledger of this year.
+env -u KOVAL_SYSTEM_DIR "$bin/makeoldfin"
 # The template every new account set is made from, in Pelmarix/data.
 "$bin/maketemplatebackup"
 # The stocktaking terminal's empty dBase file, copied for every export.

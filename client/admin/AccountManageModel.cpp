@@ -2,6 +2,7 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
+#include "client/admin/SetWorkstations.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/session/IEnter.h"
@@ -50,10 +51,16 @@ bool AccountManageModel::OnDeleteSet(int row) {
     Prompt("最后一个账套不能删除!否则您将无法登录程序!", MessageIcon::Warning);
     return false;
   }
+  const AccountSetRow set = rows_[row];
+  // A set is never deleted under a workstation working in it, this one included.
+  if (const std::vector<std::string> working = WorkstationsInSet(set.ztId); !working.empty()) {
+    Prompt("工作站 " + JoinedNames(working) + " 正在使用此账套,不能删除!请先让其退出。",
+           MessageIcon::Warning);
+    return false;
+  }
   if (Prompt("您确认删除此账套吗,一旦删除,此账套将永远消失,请慎重!", MessageIcon::Question,
              ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;
-  const AccountSetRow set = rows_[row];
   enter->Delete(set.ztId);
   // A set whose database cannot be dropped stays in the directory: the list then shows the
   // directory as it is.

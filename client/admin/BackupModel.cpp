@@ -6,6 +6,7 @@
 #include "client/admin/BackupFiles.h"
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
+#include "client/admin/SetWorkstations.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
@@ -15,7 +16,6 @@
 #include "server/admin/vaultkeep/IDatabase.h"
 #include "server/base/ICreateTable.h"
 #include "server/base/IDeleteTable.h"
-#include "server/session/ICNewInfo.h"
 #include "server/trees/IQueryBill.h"
 
 namespace koval::client {
@@ -108,17 +108,8 @@ bool BackupModel::CreateBackup(const std::string& chosenPath) {
 
 std::vector<std::string> BackupModel::OtherWorkstations() const {
   std::vector<std::string> others;
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo", CreationFailure::Silent());
-  if (!info) return others;
-  const Variant answer = info->OutInfo();
-  // The session rows: l_ZtID first, l_ComputerName in column 13.
-  if (auto sessions = ListAnswer(answer, info.Failed()))
-    for (int r = 0; r < sessions->Rows(); ++r) {
-      const std::string computer(text::Trim(sessions->Cell(r, 13)));
-      if (text::LeadingInt(sessions->Cell(r, 0)) == session_.ZtId() &&
-          !text::EqualsNoCase(computer, sys::ComputerName()))
-        others.push_back(computer);
-    }
+  for (const std::string& computer : WorkstationsInSet(session_.ZtId()))
+    if (!text::EqualsNoCase(computer, sys::ComputerName())) others.push_back(computer);
   return others;
 }
 
@@ -131,9 +122,7 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
   }
   std::string question = "恢复备份将以备份中的数据替换当前账套的全部数据!是否继续?";
   if (const std::vector<std::string> others = OtherWorkstations(); !others.empty()) {
-    std::string names;
-    for (const std::string& name : others) names += (names.empty() ? "" : ",") + name;
-    question = "工作站 " + names + " 正在使用当前账套,请先让其退出!\n" + question;
+    question = "工作站 " + JoinedNames(others) + " 正在使用当前账套,请先让其退出!\n" + question;
   }
   if (Prompt(question, MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return false;

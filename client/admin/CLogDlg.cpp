@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CSearchOptionDlg.h"
@@ -47,6 +48,7 @@ CLogDlg::CLogDlg(QWidget* parent)
   connect(PreviewButton, &QPushButton::clicked, this, [this] { OnPreview(0); });
   connect(PrintButton, &QPushButton::clicked, this, [this] { OnPrint(0); });
   connect(Grid, &QTableWidget::cellClicked, this, [this] { OnGridClick(); });
+  connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CLogDlg::ShowMoreAtTheEnd);
   OnInitDialog();
 }
 
@@ -90,9 +92,15 @@ void CLogDlg::OnInitDialog() {
 void CLogDlg::ShowRows() {
   Grid->SetRedraw(false);
   Grid->SetRows(1);
-  for (const LogModel::Row& r : model_.Rows()) {
+  AddRows();
+  Grid->SetRedraw(true);
+}
+
+void CLogDlg::AddRows() {
+  const std::vector<LogModel::Row>& rows = model_.Rows();
+  for (size_t i = static_cast<size_t>(Grid->Rows() - 1); i < rows.size(); ++i) {
     const int row = Grid->Rows();
-    const LogLine& line = r.line;
+    const LogLine& line = rows[i].line;
     Grid->AddItem(
         QStringLiteral("%1\t%2\t%3\t%4\t%5\t ")
             .arg(row)
@@ -103,6 +111,16 @@ void CLogDlg::ShowRows() {
     Grid->SetRowHeight(row, Twips(300));
     ShowMark(row);
   }
+}
+
+void CLogDlg::ShowMoreAtTheEnd(int scrolledTo) {
+  // The list grows by a page whenever it is scrolled to its end; a grid cut back to its heading
+  // row (a new query) scrolls nowhere.
+  const int end = Grid->verticalScrollBar()->maximum();
+  if (end == 0 || scrolledTo < end || model_.Complete()) return;
+  if (!model_.FetchMore()) return;
+  Grid->SetRedraw(false);
+  AddRows();
   Grid->SetRedraw(true);
 }
 

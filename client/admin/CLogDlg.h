@@ -1,6 +1,7 @@
 #pragma once
 // The operation-log window (操作日志): the view of LogModel. The grid shows the lines of the last
-// query with their marks; a click marks or unmarks a line.
+// query with their marks, a page at first and the next one whenever it is scrolled to its end; a
+// click marks or unmarks a line.
 #include <cstdint>
 
 #include "client/admin/LogModel.h"
@@ -54,8 +55,11 @@ class CLogDlg : public SystemPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The grid anew from the model's lines, and one row's mark.
+  // The grid anew from the model's lines, the model's lines not on the grid yet, and one row's
+  // mark.
   void ShowRows();
+  void AddRows();
+  void ShowMoreAtTheEnd(int scrolledTo);
   void ShowMark(int row);
 
   AppSession session_;

@@ -74,11 +74,6 @@ const std::vector<std::string>& LogModel::Headings() {
 
 void LogModel::OnInitDialog() {
   QueryRight = DeleteRight = PrintRight = ExportRight = kUnknownFineRight;
-  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
-  if (!loc) return;
-  // The service warns by itself when the log has grown too long; a count that failed was
-  // reported by the service and changes nothing here.
-  loc->IsDataTooMuch(1);
   ReadFineRights(kLogFunction, {{"查询", &QueryRight},
                                 {"删除", &DeleteRight},
                                 {"打印", &PrintRight},
@@ -86,17 +81,40 @@ void LogModel::OnInitDialog() {
 }
 
 void LogModel::RunQuery() {
-  WaitingProgram waiting("装载数据");
   rows_.clear();
+  after_.clear();
+  complete_ = false;
+  FetchPage(kPageLines);
+}
+
+bool LogModel::FetchMore() {
+  return !complete_ && FetchPage(kPageLines);
+}
+
+void LogModel::FetchAll() {
+  if (complete_) return;
+  WaitingProgram waiting("装载数据");
+  FetchPage(0);
+}
+
+bool LogModel::FetchPage(int32_t lines) {
   auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Silent());
   if (!loc) {
-    waiting.End();
+    complete_ = true;
     TellCreationFailed(kLocFailed);
-    return;
+    return false;
   }
-  const Variant answer = loc->SearchInfo(1, Conditions.ToVariant());
-  if (auto grid = ListAnswer(answer, loc.Failed()))
-    for (LogLine& line : LogLinesOf(*grid)) rows_.push_back({std::move(line)});
+  const Variant answer = loc->SearchPage(1, Conditions.ToVariant(), after_, lines);
+  auto grid = ListAnswer(answer, loc.Failed());
+  // A failed page ends the list where it stands.
+  if (!grid || grid->Columns() < 7) {
+    complete_ = true;
+    return false;
+  }
+  for (LogLine& line : LogLinesOf(*grid)) rows_.push_back({std::move(line)});
+  if (grid->Rows() > 0) after_ = grid->CellString(grid->Rows() - 1, 6);
+  complete_ = lines == 0 || grid->Rows() < lines;
+  return grid->Rows() > 0;
 }
 
 bool LogModel::OnQuery() {
@@ -167,6 +185,7 @@ ExportRowTexts LogModel::ExportTexts() const {
 }
 
 bool LogModel::Export(const std::string& path) {
+  FetchAll();
   return ExportRows(path, "操作日志", ExportTexts());
 }
 
@@ -196,6 +215,7 @@ bool LogModel::OnPrint(int preview) {
   const int32_t previewFlag = Previewing == 1 ? preview : 0;
   Previewing = 0;
   if (!CheckFineRight(session_, PrintRight)) return false;
+  FetchAll();
   if (rows_.empty()) {
     Prompt("没有打印数据!", MessageIcon::Warning);
     return false;

@@ -24,7 +24,7 @@ struct LogLine {
   std::string computerName;
 };
 
-// The rows of ILoc::SearchInfo's answer (l_ID, operator name, l_Operate, l_Date,
+// The rows of ILoc::SearchPage's (or SearchInfo's) answer (l_ID, operator name, l_Operate, l_Date,
 // l_ComputerName, operator id); the super user (operator 0) shows as "超级用户".
 std::vector<LogLine> LogLinesOf(const PackedGrid& answer);
 
@@ -57,10 +57,19 @@ class LogModel {
     bool marked = false;
   };
 
-  // Start-up: the log service's warning about a long log, the ids of the fine rights.
+  // The lines a page brings: the first screen and more as the grid is scrolled.
+  static constexpr int32_t kPageLines = 200;
+
+  // Start-up: the ids of the fine rights.
   void OnInitDialog();
-  // The list with the conditions as they are.
+  // The list with the conditions as they are: its first page.
   void RunQuery();
+  // The next page of the list; false when none came (the list is complete, or the call failed).
+  bool FetchMore();
+  // Every line of the list that is still to come.
+  void FetchAll();
+  // Every line of the list is in, or a call failed.
+  bool Complete() const { return complete_; }
   // 查询: every line.
   bool OnQuery();
   // 刷新: the last conditions again.
@@ -71,13 +80,14 @@ class LogModel {
 
   const std::vector<Row>& Rows() const { return rows_; }
   void ToggleMark(int row);
-  // 选择: marks every line, then at the next use clears every one.
+  // 选择: marks every line listed, then at the next use clears every one.
   bool OnMarkAll();
   // 删除 of the marked lines, after the question; true when lines were deleted.
   bool OnDelete();
 
   bool MayExport() const;
-  // The title "操作日志", the headings and the lines, without number and mark.
+  // The title "操作日志", the headings and the lines, without number and mark (Export and
+  // printing read the whole list first).
   ExportRowTexts ExportTexts() const;
   bool Export(const std::string& path);
 
@@ -96,8 +106,13 @@ class LogModel {
   LogSearchRecord Conditions;
 
  private:
+  // Asks for `lines` lines (every one left when 0) after the last one listed.
+  bool FetchPage(int32_t lines);
+
   ClientSession& session_;
   std::vector<Row> rows_;
+  std::string after_;  // the place of the last line listed
+  bool complete_ = true;
 };
 
 }  // namespace koval::client

@@ -7,7 +7,6 @@
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
-#include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
@@ -82,13 +81,18 @@ void CostVoucherModel::LoadLines() {
 void CostVoucherModel::LoadFinanceAccountSets() {
   AccountSets.clear();
   SelectedAccountSet = -1;
-  const std::optional<std::filesystem::path> folder = oldfin::ProgramFolder(system::SystemFolder());
+  const std::filesystem::path directory = oldfin::FolderFileDirectory(session_.SoftPath());
+  const std::optional<std::filesystem::path> folder = oldfin::ProgramFolder(directory);
   if (!folder) {
     Prompt("请确认是否装有Oxwend财务2.0版本", MessageIcon::Warning);
     return;
   }
+  if (folder->empty()) return;
+  if (std::optional<std::string> gone = oldfin::FolderGone(directory, *folder)) {
+    Prompt(*gone, MessageIcon::Warning);
+    return;
+  }
   FinanceFolder = folder->string();
-  if (FinanceFolder.empty()) return;
   try {
     for (const oldfin::AccountSet& set : oldfin::AccountSets(*folder))
       AccountSets.push_back({set.number, set.number + " " + set.name});

@@ -4,7 +4,9 @@
 #include "common/serverframe/ConnectData.h"
 #include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
+#include "platform/ui/MessageHook.h"
 #include "server/session/GatehouseFrame.h"
+#include "standins/financedb/FinanceDatabase.h"
 
 namespace koval::gatehouse {
 namespace {
@@ -27,6 +29,16 @@ Variant AccountList(std::string_view where) {
                       std::string(where) + " ORDER BY l_ZtNumber NULLS FIRST",
                   {user}, 12);
   });
+}
+
+// The workstations logged in to a set, by their session rows, joined by ",".
+std::string WorkstationsInSet(db::Connection& db, int32_t ztId) {
+  db::Recordset rs = db.Execute(
+      "SELECT DISTINCT trim(l_ComputerName::text) FROM l_CurrUser WHERE l_ZtID = $1 ORDER BY 1",
+      {ztId});
+  std::string names;
+  for (; !rs.IsEOF(); rs.MoveNext()) names += (names.empty() ? "" : ",") + rs.Fields(0).AsText();
+  return names;
 }
 
 }  // namespace
@@ -89,11 +101,23 @@ Variant CEnter::Delete(int32_t billId) {
   // The database goes first; the directory row only once it is gone, so a set whose database is
   // still in use stays listed. DROP DATABASE cannot run inside a transaction.
   const std::string database = text::AsciiLower(server::AccountSetDatabaseName(billId));
-  return OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+  const ServerLogin login = ReadSystemLogin().value_or(ServerLogin{});
+  std::string working;
+  Variant answer = OnSystemDatabase(Variant(), kSilent, [&](db::Connection& db, Variant&) {
+    // A set a workstation is logged in to is never dropped under it, the caller's own included.
+    working = WorkstationsInSet(db, billId);
+    if (!working.empty()) return;
     db::Pool::Instance().CloseDatabase(database);
     db.Execute("DROP DATABASE IF EXISTS " + db::Connection::QuoteIdentifier(database));
+    server::ConnectData helper;
+    financedb::DropFinanceSide({helper.GetConnectString(login.server), login.user, login.password},
+                               billId);
     db.Execute("DELETE FROM TZ_ZtInfo WHERE l_ZtID = $1", {billId});
   });
+  if (working.empty()) return answer;
+  ui::ShowMessage("提示", "工作站 " + working + " 正在使用此账套,不能删除!请先让其退出。",
+                  ui::MessageIcon::Warning);
+  return server::Refuse();
 }
 
 Variant CEnter::Account(const std::string& ntUserName, int32_t) {

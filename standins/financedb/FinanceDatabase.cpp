@@ -2,15 +2,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/db/Pool.h"
 #include "platform/text/Trim.h"
 
 namespace koval::financedb {
 
+namespace {
+
+// What every finance database of a set is named with before its year.
+std::string SetPrefix(int32_t ztId) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "FerrowSoft%04d", ztId);
+  return prefix;
+}
+
+}  // namespace
+
 std::string FinanceDatabaseName(int32_t ztId, int32_t year) {
-  char name[48];
-  std::snprintf(name, sizeof name, "FerrowSoft%04d%04d", ztId, year);
-  return name;
+  char yearText[16];
+  std::snprintf(yearText, sizeof yearText, "%04d", year);
+  return SetPrefix(ztId) + yearText;
 }
 
 bool CreateFinanceDatabase(const db::ServerLogin& login, int32_t ztId, int32_t year,
@@ -79,6 +92,30 @@ bool CreateFinanceDirectory(const db::ServerLogin& login) {
         " l_Right varchar(255), l_ManagerName varchar(50), l_Bwb varchar(20),"
         " l_TradeName varchar(100), l_Extern varchar(100), l_Time timestamp)");
   });
+}
+
+void DropFinanceSide(const db::ServerLogin& login, int32_t ztId) {
+  db::Connection admin;
+  admin.Open(login.connectionString, login.user, login.password);
+  // The name's set number has four digits or more and its year four, so one pattern matches the
+  // set's databases and no other set's.
+  const std::string pattern = "^" + text::AsciiLower(SetPrefix(ztId)) + "[0-9]{4}$";
+  db::Recordset rs =
+      admin.Execute("select datname from pg_database where datname ~ $1 order by 1", {pattern});
+  std::vector<std::string> databases;
+  for (; !rs.IsEOF(); rs.MoveNext()) databases.push_back(rs.Fields(0).AsText());
+  for (const std::string& database : databases) {
+    db::Pool::Instance().CloseDatabase(database);
+    admin.Execute("drop database if exists " + db::Connection::QuoteIdentifier(database));
+  }
+  if (admin.Execute("select 1 from pg_database where datname = $1", {FinanceDirectoryName()})
+          .IsEOF())
+    return;
+  admin.SetDefaultDatabase(FinanceDirectoryName());
+  admin.BeginTrans();
+  admin.Execute("delete from TA_OnlineInfo where l_ZtID = $1", {ztId});
+  admin.Execute("delete from TA_FinanceZt where l_Number = $1", {ztId});
+  admin.CommitTrans();
 }
 
 }  // namespace koval::financedb

@@ -30,4 +30,8 @@ std::string FinanceDirectoryName();
 // Creates the directory with its tables, empty, unless it exists; true when it made it.
 bool CreateFinanceDirectory(const db::ServerLogin& login);
 
+// Removes an account set's finance side: its finance databases of every year and its entries in
+// the directory. What is not there is passed over. Throws db::Error.
+void DropFinanceSide(const db::ServerLogin& login, int32_t ztId);
+
 }  // namespace koval::financedb

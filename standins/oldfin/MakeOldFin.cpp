@@ -1,15 +1,14 @@
 // makeoldfin [id [year]]: makes what is missing of the older finance program's side of the
 // account set of that id (1 when none is given) for the year (this year when none is given):
-// the program's folder (oldfinance in the install folder) named by its file in the system
-// folder, an account set of the program with the set's id as its number and the set's name, and
-// that account set's ledger of the year. The set's name comes from the system database on the
-// server and with the login of the install folder's SysSet.DAT.
+// the program's folder (oldfinance in the install folder) named by its file in the install
+// folder (in KOVAL_SYSTEM_DIR when that is set), an account set of the program with the set's id as
+// its number and the set's name, and that account set's ledger of the year. The set's name comes
+// from the system database on the server and with the login of the install folder's SysSet.DAT.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "common/serverframe/InstallLogin.h"
-#include "platform/system/SystemFolder.h"
 #include "standins/oldfin/OldFinProgram.h"
 
 using namespace koval;
@@ -32,9 +31,10 @@ int main(int argc, char** argv) {
   const std::optional<std::string> name = server::ReadAccountSetName("makeoldfin", *install, ztId);
   if (!name) return 1;
   try {
-    const oldfin::Installed made = oldfin::Install(
-        system::SystemFolder(), std::filesystem::path(install->installFolder) / "oldfinance",
-        {std::to_string(ztId), *name}, year);
+    const std::filesystem::path installFolder(install->installFolder);
+    const oldfin::Installed made =
+        oldfin::Install(oldfin::FolderFileDirectory(installFolder), installFolder / "oldfinance",
+                        {std::to_string(ztId), *name}, year);
     std::printf("older finance program in %s, account set %d %s, ledger of %d %s\n",
                 made.folder.c_str(), ztId, made.accountSet ? "added" : "is there", year,
                 made.ledger ? "created" : "is there");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
+#include "platform/system/SystemFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "standins/oldfin/OldFinLedger.h"
@@ -44,6 +46,12 @@ void MakeFolders(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::filesystem::path FolderFileDirectory(const std::filesystem::path& installFolder) {
+  if (const char* folder = std::getenv("KOVAL_SYSTEM_DIR"); folder && *folder) return folder;
+  if (!installFolder.empty()) return installFolder;
+  return system::SystemFolder();
+}
+
 std::optional<std::filesystem::path> ProgramFolder(const std::filesystem::path& systemFolder) {
   std::ifstream in(systemFolder / kFolderFile, std::ios::binary);
   if (!in) return std::nullopt;
@@ -55,6 +63,14 @@ std::optional<std::filesystem::path> ProgramFolder(const std::filesystem::path& 
   std::error_code ec;
   if (std::filesystem::is_directory(folder / kWorkFolder, ec)) folder /= kWorkFolder;
   return folder;
+}
+
+std::optional<std::string> FolderGone(const std::filesystem::path& systemFolder,
+                                      const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  return (systemFolder / kFolderFile).string() + " 所指的财务软件文件夹 " + folder.string() +
+         " 不存在";
 }
 
 std::vector<AccountSet> AccountSets(const std::filesystem::path& folder) {
@@ -83,6 +99,11 @@ Installed Install(const std::filesystem::path& systemFolder, const std::filesyst
   Installed made;
   const std::optional<std::filesystem::path> named = ProgramFolder(systemFolder);
   if (named && !named->empty()) {
+    // The folder this installation makes is made again when it went; another one is not made
+    // up where the file says the program is.
+    if (*named != folder)
+      if (std::optional<std::string> gone = FolderGone(systemFolder, *named))
+        throw AccessError(*gone);
     made.folder = *named;
   } else {
     MakeFolders(systemFolder);

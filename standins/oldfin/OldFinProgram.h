@@ -19,9 +19,19 @@ struct AccountSet {
   std::string name;
 };
 
+// Where the file naming the program's folder is kept: KOVAL_SYSTEM_DIR when it is set; else the
+// installation's own folder, so that installations made from one build each name their own
+// program; else (no install folder known) the programs' own folder.
+std::filesystem::path FolderFileDirectory(const std::filesystem::path& installFolder);
+
 // The program's folder as the file in `systemFolder` names it; nullopt when there is no such
 // file (the program is not installed), an empty path when the file names none.
 std::optional<std::filesystem::path> ProgramFolder(const std::filesystem::path& systemFolder);
+
+// What the operator is told when the file in `systemFolder` names `folder` and no such folder is
+// there; nullopt when it is.
+std::optional<std::string> FolderGone(const std::filesystem::path& systemFolder,
+                                      const std::filesystem::path& folder);
 
 // The account sets of the program in `folder`, in the order of their numbers. Throws AccessError
 // when the list cannot be read.
@@ -41,8 +51,8 @@ struct Installed {
 
 // Sets the program up as its own installer and its opening of a year do, keeping whatever is
 // there: the file in `systemFolder` naming `folder` (a program already named there keeps its
-// own folder), the account-set list with `set`, and the set's ledger of `year`. Throws
-// AccessError when a file cannot be made or read.
+// own folder; one named there whose folder is gone is an AccessError), the account-set list with
+// `set`, and the set's ledger of `year`. Throws AccessError when a file cannot be made or read.
 Installed Install(const std::filesystem::path& systemFolder, const std::filesystem::path& folder,
                   const AccountSet& set, int year);
 

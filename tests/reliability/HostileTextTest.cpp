@@ -307,6 +307,8 @@ const std::vector<Call> kCalls = {
     // Log lines' ids.
     {"Rightsdesk.Loc.NewDelRecord", {"1", "99999,"}},
     {"Rightsdesk.Loc.SearchInfo", {"1", "$log:{}"}},
+    // A page's place is read before it is bound.
+    {"Rightsdesk.Loc.SearchPage", {"1", "$log:{}", "", "2"}},
     // The login the call connects with; a password is kept as its hash.
     {"Rightsdesk.Operate.ZtOperate", {"$server", "$user", "$db", "$password"}},
     {"Rightsdesk.Operate.Alter", {"$server", "$user", "$db", "$password", "1", "x"}},

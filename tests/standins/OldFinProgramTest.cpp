@@ -109,5 +109,55 @@ TEST(MakeOldFin, SetsUpTheOlderFinanceProgramOfAnAccountSetOnce) {
   EXPECT_EQ(Listed(folder), std::vector<std::string>{id + " 分店"});
 }
 
+// Without a system folder of the caller's choosing, each installation names its own program in
+// its own install folder: a second installation made from the same build gets its own folder,
+// and nothing is written beside the programs.
+TEST(MakeOldFin, EachInstallationNamesItsOwnProgramInItsInstallFolder) {
+  test::SystemDatabaseCopy database;
+  const int32_t ztId = 3100000 + static_cast<int32_t>(getpid()) % 90000;
+  database.Exec("insert into TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName) values ($1, 9, '分店')",
+                {ztId});
+  const std::filesystem::path besidePrograms =
+      std::filesystem::path(KOVAL_MAKEOLDFIN).parent_path() / "sqserver.txt";
+  const bool wasBeside = std::filesystem::exists(besidePrograms);
+  const std::string command = "env -u KOVAL_SYSTEM_DIR " + std::string(KOVAL_MAKEOLDFIN) + " " +
+                              std::to_string(ztId) + " 2025";
+  for (int install = 0; install < 2; ++install) {
+    SCOPED_TRACE(install);
+    test::TempInstall temp;
+    const std::filesystem::path folder = temp.folder() / "oldfinance";
+    int status = 0;
+    EXPECT_EQ(test::RunCommand(command, status), "older finance program in " + folder.string() +
+                                                     ", account set " + std::to_string(ztId) +
+                                                     " added, ledger of 2025 created\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ProgramFolder(temp.folder()), folder);
+    EXPECT_TRUE(std::filesystem::exists(LedgerPath(folder, std::to_string(ztId), 2025)));
+  }
+  EXPECT_EQ(std::filesystem::exists(besidePrograms), wasBeside);
+  if (!wasBeside) std::filesystem::remove(besidePrograms);
+}
+
+// A file that names a folder that is not there is told, and nothing is made in its place.
+TEST(MakeOldFin, AFileNamingAFolderThatIsGoneIsTold) {
+  test::SystemDatabaseCopy database;
+  test::TempInstall install;
+  test::TempFolder system;
+  const int32_t ztId = 3200000 + static_cast<int32_t>(getpid()) % 90000;
+  database.Exec("insert into TZ_ZtInfo (l_ZtID, l_ZtNumber, l_ZtName) values ($1, 9, '分店')",
+                {ztId});
+  const std::filesystem::path gone = system / "gone";
+  std::ofstream(system / "sqserver.txt", std::ios::binary) << gone.string() << "\r\n";
+  const std::string command = "KOVAL_SYSTEM_DIR=" + system.path().string() + " " +
+                              KOVAL_MAKEOLDFIN + " " + std::to_string(ztId) + " 2025 2>&1";
+  int status = 0;
+  EXPECT_EQ(test::RunCommand(command, status), "makeoldfin: " + (system / "sqserver.txt").string() +
+                                                   " 所指的财务软件文件夹 " + gone.string() +
+                                                   " 不存在\n");
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  EXPECT_FALSE(std::filesystem::exists(install.folder() / "oldfinance"));
+}
+
 }  // namespace
 }  // namespace koval::oldfin

@@ -182,8 +182,19 @@ void DefinitionIndexes(SchemaChanges& schema, db::Connection& db) {
     server::IndexDefinitionTables(db, definitionKind, schema.DefinitionIds({definitionKind}));
 }
 
+// The log viewer reads its pages newest first (a line without a time first) by this index.
+void LogIndex(db::Connection& db) {
+  if (db.Execute(
+            "select to_regclass('ta_log') is not null and to_regclass('ta_log_newest') is null")
+          .Fields(0)
+          .AsText() != "t")
+    return;
+  db.Execute("create index ta_log_newest on TA_Log ((coalesce(l_Date, 'infinity')), l_ID)");
+}
+
 void EveryRun(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumns(kEveryRunColumns);
+  LogIndex(db);
   for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
   DefinitionIndexes(schema, db);
   StockProcedures(db);

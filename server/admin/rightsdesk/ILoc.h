@@ -32,6 +32,10 @@ class ILoc {
   // PackedGrid l_ID, operator name, l_Operate, l_Date, l_ComputerName, l_EmployeeID of the lines
   // that meet the conditions of the LogQueryRecord in para, newest first.
   virtual Variant SearchInfo(int32_t HostID, const Variant& para) = 0;
+  // One page of SearchInfo's lines: at most Lines of them (every one when 0) after the line the
+  // place After names (from the newest when empty), each with its place as a seventh column.
+  virtual Variant SearchPage(int32_t HostID, const Variant& para, const std::string& After,
+                             int32_t Lines) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -43,6 +47,7 @@ class ILoc {
             .Method("IsDataTooMuch", 5, &ILoc::IsDataTooMuch)
             .Method("NewDelRecord", 6, &ILoc::NewDelRecord)
             .Method("SearchInfo", 7, &ILoc::SearchInfo)
+            .Method("SearchPage", 8, &ILoc::SearchPage)
             .Build();
     return table;
   }

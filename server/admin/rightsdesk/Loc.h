@@ -15,6 +15,8 @@ class Loc final : public com::Component<ILoc> {
   Variant IsDataTooMuch(int32_t HostID) override;
   Variant NewDelRecord(int32_t HostID, const std::string& strID) override;
   Variant SearchInfo(int32_t HostID, const Variant& para) override;
+  Variant SearchPage(int32_t HostID, const Variant& para, const std::string& After,
+                     int32_t Lines) override;
 };
 
 }  // namespace koval::rightsdesk

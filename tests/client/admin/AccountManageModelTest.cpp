@@ -1,6 +1,9 @@
 #include "client/admin/AccountManageModel.h"
 
+#include "standins/financedb/FinanceAccountSet.h"
+#include "standins/financedb/FinanceDatabase.h"
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/support/FinanceDatabases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
 
@@ -88,10 +91,17 @@ TEST_F(AccountManageModelTest, AModificationThatStoredNothingIsNotLogged) {
   EXPECT_TRUE(LogTexts().empty());
 }
 
-TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryAndItsDatabase) {
+TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryItsDatabaseAndItsFinanceSide) {
   ReservedSetNumber reserved;
   test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
   AddSet(reserved);
+  test::OwnFinanceDatabases finance;
+  const test::TestServer& server = test::TestServer::Get();
+  const db::ServerLogin login{server.ConnectionString(), server.user, server.password};
+  for (int32_t year : {2025, 2026})
+    financedb::MakeFinanceAccountSet(login, {reserved.number(), "旧账套", "", "", year});
+  // The finance side of the set that stays.
+  financedb::MakeFinanceAccountSet(login, {client_.accountSet().ztId(), "测试账套", "", "", 2026});
   model_.LoadList(0);
   ASSERT_EQ(model_.Rows().size(), 2u);
   answers_.Next({MessageResult::Cancel});
@@ -103,8 +113,49 @@ TEST_F(AccountManageModelTest, ADeletedSetLeavesTheDirectoryAndItsDatabase) {
   EXPECT_EQ(
       SystemQuery("SELECT count(*) FROM pg_database WHERE datname = $1", {reserved.Database()}),
       Lines{"0"});
+  for (int32_t year : {2025, 2026})
+    EXPECT_FALSE(
+        test::OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(reserved.number(), year)));
+  EXPECT_TRUE(test::OwnFinanceDatabases::Exists(
+      financedb::FinanceDatabaseName(client_.accountSet().ztId(), 2026)));
+  EXPECT_EQ(finance.Directory("select l_Number from TA_FinanceZt"),
+            Lines{std::to_string(client_.accountSet().ztId())});
   EXPECT_EQ(Shown(), Lines{Set() + "|2|测试公司|测试账套"});
+  // The line stays in the log of the set the operator works in.
   EXPECT_EQ(LogTexts(), Lines{"执行删除 3 号 账套 [旧公司] 操作"});
+}
+
+TEST_F(AccountManageModelTest, ASetAWorkstationWorksInIsRefusedNamingIt) {
+  ReservedSetNumber reserved;
+  test::TestServer::Get().CreateDatabase(reserved.Database(), "template0");
+  AddSet(reserved);
+  client_.ExecSystem(
+      "INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, 'KASSE-2'), ($1, 'LAGER-1')",
+      {reserved.number()});
+  model_.LoadList(0);
+  ASSERT_EQ(model_.Rows().size(), 2u);
+  struct Case {
+    int row;
+    int32_t ztId;
+    std::string database;
+    std::string names;
+  } cases[] = {
+      // The set this workstation is logged in to.
+      {0, client_.accountSet().ztId(), client_.accountSet().name(), client_.computerName()},
+      {1, reserved.number(), reserved.Database(), "KASSE-2,LAGER-1"},
+  };
+  for (const Case& c : cases) {
+    answers_.Clear();
+    EXPECT_FALSE(model_.OnDeleteSet(c.row)) << c.row;
+    EXPECT_EQ(answers_.Texts(),
+              Lines{"工作站 " + c.names + " 正在使用此账套,不能删除!请先让其退出。"});
+    EXPECT_EQ(SystemQuery("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {c.ztId}),
+              Lines{"1"});
+    EXPECT_EQ(SystemQuery("SELECT count(*) FROM pg_database WHERE datname = $1", {c.database}),
+              Lines{"1"});
+  }
+  EXPECT_EQ(model_.Rows().size(), 2u);
+  EXPECT_TRUE(LogTexts().empty());
 }
 
 TEST_F(AccountManageModelTest, ASetWhoseDatabaseCannotBeDroppedStaysListedAndIsNotLogged) {

@@ -294,6 +294,32 @@ TEST_F(AdminViewsTest, TheConsoleSettingsGiveTheSelectedModuleTheSelectedPicture
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// A long log: the window opens without a word about its length, 查询 shows the first screen of
+// 200 lines, and the next 200 come as the list is scrolled to its end.
+TEST_F(AdminViewsTest, ALongLogShowsItsFirstScreenAndMoreAsItIsScrolled) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 6000) AS g");
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{});
+  test::Click(test::Button(*dlg, "查询"));
+  // The window's own opening first, then the newest lines.
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  EXPECT_EQ(dlg->Grid->TextMatrix(2, 2), "第 6000 行");
+  EXPECT_EQ(dlg->Grid->TextMatrix(200, 2), "第 5802 行");
+  for (int notch = 0; notch < 1000 && dlg->Grid->Rows() == 1 + 200; ++notch)
+    test::Wheel(dlg->Grid->viewport(), -120);
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 400);
+  EXPECT_EQ(dlg->Grid->TextMatrix(201, 0), "201");
+  EXPECT_EQ(dlg->Grid->TextMatrix(201, 2), "第 5801 行");
+  EXPECT_EQ(dlg->Grid->TextMatrix(400, 2), "第 5602 行");
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
   Exec(
       "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) VALUES "

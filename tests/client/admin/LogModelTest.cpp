@@ -182,6 +182,56 @@ TEST_F(LogWindowTest, AQueryListsEveryLineNewestFirst) {
   EXPECT_TRUE(answers_.Texts().empty());
 }
 
+TEST_F(LogWindowTest, ALongLogOpensSilentlyAndAQueryListsItsFirstPage) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2006-01-01'::timestamp + g * interval '1 minute', 'WS3', 1 "
+      "FROM generate_series(1, 6000) AS g");
+  LogModel model{app_};
+  model.OnInitDialog();
+  EXPECT_EQ(answers_.Texts(), Lines{});
+  ASSERT_TRUE(model.OnQuery());
+  ASSERT_EQ(model.Rows().size(), 200u);
+  EXPECT_EQ(model.Rows()[0].line.operate, "第 6000 行");
+  EXPECT_EQ(model.Rows()[199].line.operate, "第 5801 行");
+}
+
+TEST_F(LogWindowTest, MorePagesComeOnRequestAndTheExportHoldsTheWholeList) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2006-01-01'::timestamp + g * interval '1 minute', 'WS3', 1 "
+      "FROM generate_series(1, 450) AS g");
+  ASSERT_TRUE(model_.OnQuery());
+  ASSERT_EQ(model_.Rows().size(), 200u);
+  EXPECT_FALSE(model_.Complete());
+  EXPECT_TRUE(model_.FetchMore());
+  ASSERT_EQ(model_.Rows().size(), 400u);
+  // The pages join without a gap: the fixture's five lines are the oldest.
+  EXPECT_EQ(model_.Rows()[199].line.operate, "第 251 行");
+  EXPECT_EQ(model_.Rows()[200].line.operate, "第 250 行");
+  EXPECT_TRUE(model_.FetchMore());
+  EXPECT_EQ(model_.Rows().size(), 455u);
+  EXPECT_TRUE(model_.Complete());
+  EXPECT_FALSE(model_.FetchMore());
+  EXPECT_EQ(model_.Rows().back().line.operate, "执行结账操作");
+
+  // A condition pages as well.
+  LogSearchChoices choices;
+  choices.byComputer = true;
+  choices.computerName = "WS3";
+  model_.SetConditions(Record(choices));
+  EXPECT_EQ(model_.Rows().size(), 200u);
+  EXPECT_FALSE(model_.Complete());
+
+  // The export writes every line of the list, whatever was listed so far.
+  test::TempFolder folder;
+  ASSERT_TRUE(model_.Export((folder / "log.xls").string()));
+  const std::string text = test::FileBytes((folder / "log.xls").string());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 450 + 2);
+  EXPECT_TRUE(model_.Complete());
+  EXPECT_EQ(model_.Rows().size(), 450u);
+}
+
 TEST_F(LogWindowTest, AnActionIsFoundByPartOfItsTextAndItsDay) {
   SearchOptionModel options;
   options.OnInitDialog();

@@ -126,5 +126,27 @@ TEST_F(CostVoucherModelTest, WithoutTheProgramsFolderFileTheOperatorIsTold) {
   EXPECT_FALSE(model.OnTurnVoucher());
 }
 
+// Without a system folder of the caller's choosing, the program is the one the file in this
+// installation's own folder names; a file naming a folder that is gone is told.
+TEST_F(CostVoucherModelTest, TheInstallFoldersOwnFileNamesTheProgramAndAFolderGoneIsTold) {
+  unsetenv("KOVAL_SYSTEM_DIR");
+  const std::filesystem::path file = std::filesystem::path(app_.SoftPath()) / "sqserver.txt";
+  std::ofstream(file, std::ios::binary) << (folder_ / "program").string() << "\r\n";
+  CostVoucherModel model(app_, 0, "1.00");
+  model.OnInitDialog();
+  EXPECT_EQ(Texts(), Lines{});
+  EXPECT_EQ(model.AccountSets.size(), 2u);
+
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << (folder_ / "gone").string();
+  messages_.Clear();
+  CostVoucherModel gone(app_, 0, "1.00");
+  gone.OnInitDialog();
+  EXPECT_EQ(Texts(), Lines{file.string() + " 所指的财务软件文件夹 " + (folder_ / "gone").string() +
+                           " 不存在"});
+  EXPECT_TRUE(gone.AccountSets.empty());
+  EXPECT_FALSE(gone.OnTurnVoucher());
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace koval::client

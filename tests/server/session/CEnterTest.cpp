@@ -1,6 +1,9 @@
 #include "server/session/IEnter.h"
 
+#include "standins/financedb/FinanceAccountSet.h"
+#include "standins/financedb/FinanceDatabase.h"
 #include "tests/server/session/GatehouseFixture.h"
+#include "tests/support/FinanceDatabases.h"
 
 namespace koval::test {
 namespace {
@@ -106,6 +109,57 @@ TEST_F(CEnterTest, DeleteOfASetInUseKeepsItsRowAndItsDatabase) {
   EXPECT_TRUE(DatabaseExists(accountSet.name()));
   EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(CEnterTest, DeleteOfASetAWorkstationIsLoggedInToIsRefusedNamingIt) {
+  ScratchDatabase accountSet;
+  Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  struct Case {
+    std::vector<std::string> computers;
+    std::string named;
+  } cases[] = {{{computer()}, computer()}, {{"LAGER-1", "KASSE-2"}, "KASSE-2,LAGER-1"}};
+  for (const Case& c : cases) {
+    Exec("DELETE FROM l_CurrUser");
+    for (const std::string& name : c.computers)
+      Exec("INSERT INTO l_CurrUser (l_ZtID, l_ComputerName) VALUES ($1, $2)",
+           {accountSet.ztId(), name});
+    messages_.Clear();
+    enter_->Delete(accountSet.ztId());
+    EXPECT_TRUE(enter_.Failed()) << c.named;
+    EXPECT_TRUE(DatabaseExists(accountSet.name()));
+    EXPECT_EQ(Int("SELECT count(*) FROM TZ_ZtInfo WHERE l_ZtID = $1", {accountSet.ztId()}), 1);
+    const std::vector<ui::Message> shown = messages_.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "工作站 " + c.named + " 正在使用此账套,不能删除!请先让其退出。");
+  }
+  // Another set's workstations do not hold it.
+  Exec("UPDATE l_CurrUser SET l_ZtID = l_ZtID + 1");
+  enter_->Delete(accountSet.ztId());
+  EXPECT_FALSE(enter_.Failed());
+  EXPECT_FALSE(DatabaseExists(accountSet.name()));
+}
+
+TEST_F(CEnterTest, DeleteTakesTheFinanceSideOfTheSetAndOnlyThat) {
+  ScratchDatabase accountSet;
+  Exec("INSERT INTO TZ_ZtInfo (l_ZtID, l_ZtNumber) VALUES ($1, 9)", {accountSet.ztId()});
+  OwnFinanceDatabases finance;
+  const TestServer& server = TestServer::Get();
+  const db::ServerLogin login{server.ConnectionString(), server.user, server.password};
+  // A set whose id is this one's with a digit more keeps its side.
+  const int32_t longer = accountSet.ztId() * 10 + 2;
+  for (int32_t year : {2025, 2026}) {
+    financedb::MakeFinanceAccountSet(login, {accountSet.ztId(), "旧", "", "", year});
+    financedb::MakeFinanceAccountSet(login, {longer, "别的", "", "", year});
+  }
+  enter_->Delete(accountSet.ztId());
+  EXPECT_FALSE(enter_.Failed());
+  for (int32_t year : {2025, 2026}) {
+    EXPECT_FALSE(
+        OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(accountSet.ztId(), year)));
+    EXPECT_TRUE(OwnFinanceDatabases::Exists(financedb::FinanceDatabaseName(longer, year)));
+  }
+  EXPECT_EQ(finance.Directory("select l_Number from TA_FinanceZt"),
+            std::vector<std::string>{std::to_string(longer)});
 }
 
 TEST_F(CEnterTest, EnterRecordsTheHostAndAnswersItsId) {

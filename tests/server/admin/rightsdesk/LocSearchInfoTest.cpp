@@ -132,5 +132,65 @@ TEST_F(LocSearchInfoTest, ConditionsThatAreNoWholeRecordAreRefused) {
   EXPECT_EQ(Shown(), Lines{});
 }
 
+// Pages, each starting after the last line of the one before, walk the whole list in its order:
+// lines of one time by their ids, a line without a time first, the conditions in force.
+TEST_F(LocSearchInfoTest, PagesWalkTheListInItsOrderWithTheConditionsInForce) {
+  const std::string tied = AddLine(0, "执行结账操作", "2026-03-02 12:00:00", "PC1", 1);
+  const std::string undated =
+      Query(
+          "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_ComputerName, l_Flag) "
+          "VALUES (0, '无时间', 'PC1', 1) RETURNING l_ID")
+          .at(0);
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  struct Case {
+    const char* why;
+    LogQueryRecord q;
+    int32_t lines;
+  } cases[] = {
+      {"every line, two a page", {}, 2},
+      {"every line, one a page", {}, 1},
+      {"every line in one page", {}, 0},
+      {"a workstation, two a page", {.byComputer = 1, .computerName = "pc1"}, 2},
+      {"execution days, one a page",
+       {.byExecuteTime = 1, .executeFrom = "2026-03-02", .executeTo = "2026-03-03"},
+       1},
+  };
+  for (const Case& c : cases) {
+    Lines whole;
+    for (const std::string& row : GridRows(log->SearchInfo(1, c.q.ToVariant()), 6))
+      whole.push_back(row);
+    Lines paged;
+    std::string after;
+    for (int page = 0; page < 20; ++page) {
+      const Lines rows = GridRows(log->SearchPage(1, c.q.ToVariant(), after, c.lines), 7);
+      EXPECT_FALSE(log.Failed()) << c.why;
+      for (const std::string& row : rows) paged.push_back(row.substr(0, row.rfind('|')));
+      if (rows.empty() || c.lines == 0 || static_cast<int32_t>(rows.size()) < c.lines) break;
+      after = rows.back().substr(rows.back().rfind('|') + 1);
+    }
+    EXPECT_EQ(paged, whole) << c.why;
+  }
+  const Lines all = GridRows(log->SearchInfo(1, LogQueryRecord{}.ToVariant()), 6);
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[0].substr(0, all[0].find('|')), undated);
+  // Of the two lines of one time the later id comes first.
+  EXPECT_EQ(all[4].substr(0, all[4].find('|')), tied);
+  EXPECT_EQ(all[5].substr(0, all[5].find('|')), ids_[3]);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
+TEST_F(LocSearchInfoTest, APlaceThatIsNoneOrANegativeCountIsRefused) {
+  auto log = Create<ILoc>("Rightsdesk.Loc");
+  const Variant q = LogQueryRecord{}.ToVariant();
+  for (const char* place : {"2026-03-01 08:00:00", "2026-03-01;x", ";3", "2026-03-01;3;"}) {
+    EXPECT_TRUE(log->SearchPage(1, q, place, 2).isEmpty()) << place;
+    EXPECT_TRUE(log.Failed()) << place;
+  }
+  EXPECT_TRUE(log->SearchPage(1, q, "", -1).isEmpty());
+  EXPECT_TRUE(log.Failed());
+  EXPECT_EQ(GridRows(log->SearchPage(1, q, "", 2), 7).size(), 2u);
+  EXPECT_EQ(Shown(), Lines{});
+}
+
 }  // namespace
 }  // namespace koval::test
