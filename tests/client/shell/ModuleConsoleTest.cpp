@@ -613,6 +613,9 @@ TEST_F(ConsoleViewTest, ResizingRespacesTheGroupButtonsOnlyOnTheHomeScreen) {
 }
 
 TEST_F(ConsoleViewTest, TheBannerStepsLeftAndStartsOverOnlyOnTheHomeScreenAt1024) {
+  // The test takes the timer's steps itself: a tick of the running timer while a module opens
+  // would move the banner between two checks.
+  view_->BannerTimer.stop();
   view_->BannerMode = 0;
   view_->BannerTextX = 500;
   std::vector<int> xs;
