@@ -120,12 +120,12 @@ bool CreateBillModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::optional<Variant> CreateBillModel::SendModification(bool apply) {
+std::optional<Variant> CreateBillModel::SendModification(const AgreedAnswer& agreed) {
   return CallCreator([&](com::Ref<ICreateTable>& creator) {
     return creator->ModifyBill(LoadedId, Name(), BillHeadText(HeadGrid.DataRows()), 4,
                                DetailGrid.Rows() - 1, BillDetailText(DetailGrid.DataRows()),
                                ModuleText(), RowIdList(HeadGrid), RowIdList(DetailGrid),
-                               apply ? 1 : 0);
+                               agreed ? 1 : 0, agreed.value_or(Variant()));
   });
 }
 

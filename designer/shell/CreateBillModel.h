@@ -54,7 +54,7 @@ class CreateBillModel : public FieldDesignerModel {
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
-  std::optional<Variant> SendModification(bool apply) override;
+  std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
   bool ModuleChosenByWholeText() const override { return true; }
 
  private:

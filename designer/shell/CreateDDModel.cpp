@@ -108,11 +108,13 @@ bool CreateDDModel::Send(int32_t sourceDetail) {
   return !orders.Failed();
 }
 
-std::optional<Variant> CreateDDModel::SendModification(int32_t sourceDetail, bool apply) {
+std::optional<Variant> CreateDDModel::SendModification(int32_t sourceDetail,
+                                                       const AgreedAnswer& agreed) {
   auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
   if (!orders) return std::nullopt;
-  Variant answer = orders->ModifyDD(LoadedId, Name(), ModuleText(), sourceDetail - 1,
-                                    MatchedColumnId, ComputedColumnId, CheckFlag, apply ? 1 : 0);
+  Variant answer =
+      orders->ModifyDD(LoadedId, Name(), ModuleText(), sourceDetail - 1, MatchedColumnId,
+                       ComputedColumnId, CheckFlag, agreed ? 1 : 0, agreed.value_or(Variant()));
   if (orders.Failed()) return std::nullopt;
   return answer;
 }

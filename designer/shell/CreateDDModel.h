@@ -37,7 +37,8 @@ class CreateDDModel : public SourcedDesignerModel {
   void Emptied(bool abandoned) override;
   bool SourceAccepted(int32_t sourceDetail, const std::vector<int32_t>& oldIds) override;
   bool Send(int32_t sourceDetail) override;
-  std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) override;
+  std::optional<Variant> SendModification(int32_t sourceDetail,
+                                          const AgreedAnswer& agreed) override;
 
  private:
   ListItems columns_;

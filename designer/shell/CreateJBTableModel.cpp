@@ -62,11 +62,11 @@ bool CreateJBTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::optional<Variant> CreateJBTableModel::SendModification(bool apply) {
+std::optional<Variant> CreateJBTableModel::SendModification(const AgreedAnswer& agreed) {
   return CallCreator([&](com::Ref<ICreateTable>& creator) {
     return creator->ModifyTable(LoadedId, Name(), BasicFieldText(FieldGrid.DataRows()), 1,
                                 FieldGrid.Rows() - 1, "", ModuleText(), RowIdList(FieldGrid), "",
-                                apply ? 1 : 0);
+                                agreed ? 1 : 0, agreed.value_or(Variant()));
   });
 }
 

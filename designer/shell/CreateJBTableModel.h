@@ -31,7 +31,7 @@ class CreateJBTableModel : public FieldDesignerModel {
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
   // Only the last definition of the old name.
-  std::optional<Variant> SendModification(bool apply) override;
+  std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 };
 
 }  // namespace koval::designer

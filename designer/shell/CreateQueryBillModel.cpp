@@ -28,10 +28,11 @@ bool CreateQueryBillModel::Send(int32_t sourceDetail) {
   return !creator.Failed();
 }
 
-std::optional<Variant> CreateQueryBillModel::SendModification(int32_t sourceDetail, bool apply) {
+std::optional<Variant> CreateQueryBillModel::SendModification(int32_t sourceDetail,
+                                                              const AgreedAnswer& agreed) {
   // A query holds no rows: nothing is refused or lost.
   const Variant nothingLost = PackedGridWriter(3).Finish();
-  if (!apply) return nothingLost;
+  if (!agreed) return nothingLost;
   auto creator = Creator();
   if (!creator) return std::nullopt;
   const Variant answer = creator->ModifyQueryBill(LoadedId, Name(), ModuleText(), sourceDetail);

@@ -12,7 +12,8 @@ class CreateQueryBillModel : public SourcedDesignerModel {
 
  protected:
   bool Send(int32_t sourceDetail) override;
-  std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) override;
+  std::optional<Variant> SendModification(int32_t sourceDetail,
+                                          const AgreedAnswer& agreed) override;
 };
 
 }  // namespace koval::designer

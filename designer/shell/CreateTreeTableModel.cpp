@@ -126,13 +126,14 @@ bool CreateTreeTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
   return !creator.Failed();
 }
 
-std::optional<Variant> CreateTreeTableModel::SendModification(bool apply) {
+std::optional<Variant> CreateTreeTableModel::SendModification(const AgreedAnswer& agreed) {
   const bool withDetail = DetailGrid.Rows() > 1;
   return CallCreator([&](com::Ref<ICreateTable>& creator) {
     return creator->ModifyTable(
         LoadedId, Name(), BasicFieldText(MainGrid.DataRows()), withDetail ? 2 : 7,
         MainGrid.Rows() - 1, withDetail ? TreeFieldText(DetailGrid.DataRows()) : "", ModuleText(),
-        RowIdList(MainGrid), withDetail ? RowIdList(DetailGrid) : "", apply ? 1 : 0);
+        RowIdList(MainGrid), withDetail ? RowIdList(DetailGrid) : "", agreed ? 1 : 0,
+        agreed.value_or(Variant()));
   });
 }
 

@@ -38,7 +38,7 @@ class CreateTreeTableModel : public FieldDesignerModel {
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
-  std::optional<Variant> SendModification(bool apply) override;
+  std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 };
 
 }  // namespace koval::designer

@@ -220,6 +220,8 @@ std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer) 
   for (int r = 0; r < grid->Rows(); ++r) {
     if (grid->Cell(r, 0) == "1")
       read.refusals.push_back(grid->CellString(r, 1));
+    else if (grid->Cell(r, 0) == "3")
+      read.grew = true;
     else
       read.losses.emplace_back(grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 2)));
   }
@@ -235,22 +237,28 @@ std::string ModificationLossQuestion(std::string_view noun, const ModificationAn
 }
 
 Modified ModifyInPlace(std::string_view noun,
-                       const std::function<std::optional<Variant>(bool apply)>& send) {
-  const std::optional<Variant> asked = send(false);
-  if (!asked) return Modified::Failed;
-  const std::optional<ModificationAnswer> told = ReadModificationAnswer(*asked);
-  if (!told) {
-    TellReadFailed();
-    return Modified::NotMade;
+                       const std::function<std::optional<Variant>(const AgreedAnswer&)>& send) {
+  std::optional<Variant> asked = send(std::nullopt);
+  for (;;) {
+    if (!asked) return Modified::Failed;
+    const std::optional<ModificationAnswer> told = ReadModificationAnswer(*asked);
+    if (!told) {
+      TellReadFailed();
+      return Modified::NotMade;
+    }
+    if (!told->refusals.empty()) {
+      Tell(told->refusals.front());
+      return Modified::NotMade;
+    }
+    // Nothing is lost before the implementer has been told what.
+    if (!told->losses.empty() && !AskDefaultNo(ModificationLossQuestion(noun, *told)))
+      return Modified::NotMade;
+    std::optional<Variant> made = send(*asked);
+    if (!made) return Modified::Failed;
+    const std::optional<ModificationAnswer> result = ReadModificationAnswer(*made);
+    if (!result || !result->grew) return Modified::Made;
+    asked = std::move(made);
   }
-  if (!told->refusals.empty()) {
-    Tell(told->refusals.front());
-    return Modified::NotMade;
-  }
-  // Nothing is lost before the implementer has been told what.
-  if (!told->losses.empty() && !AskDefaultNo(ModificationLossQuestion(noun, *told)))
-    return Modified::NotMade;
-  return send(true) ? Modified::Made : Modified::Failed;
 }
 
 std::string RowIdList(const DesignGrid& grid) {

@@ -93,19 +93,26 @@ bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& na
 struct ModificationAnswer {
   std::vector<std::string> refusals;
   std::vector<std::pair<std::string, int>> losses;
+  // An apply that changed nothing: it would have lost more than was agreed (the losses then
+  // are those it would take now).
+  bool grew = false;
 };
 // nullopt for an answer that is no such grid.
 std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer);
 // "修改单据将删除已经保存的数据: 备注(2行)、单位(2行),您确认要修改吗?"
 std::string ModificationLossQuestion(std::string_view noun, const ModificationAnswer& answer);
 
-// The designers' one way to modify a stored definition in place: `send(false)` asks what the
+// The designers' one way to modify a stored definition in place: `send(nullopt)` asks what the
 // modification refuses or loses; a refusal is told and nothing is done; a loss is asked about,
-// named, with No as the default; only then `send(true)` makes it. `send` answers nullopt when its
-// call failed (the server has told why, or the object could not be made).
+// named, with No as the default; only then `send(answer)` makes it, losing no more than the
+// answer agreed to named. An apply that would lose more (saved meanwhile) changes nothing and
+// is asked about again with its new figures. `send` answers nullopt when its call failed (the
+// server has told why, or the object could not be made).
 enum class Modified { Made, NotMade, Failed };
+// For an apply, the question's answer the implementer agreed to; nullopt only asks.
+using AgreedAnswer = std::optional<Variant>;
 Modified ModifyInPlace(std::string_view noun,
-                       const std::function<std::optional<Variant>(bool apply)>& send);
+                       const std::function<std::optional<Variant>(const AgreedAnswer&)>& send);
 
 // The ids a grid's data rows keep (a loaded definition's field ids, 0 for a new row), each
 // followed by ",".

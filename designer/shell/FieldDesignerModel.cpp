@@ -127,7 +127,8 @@ void FieldDesignerModel::Confirm(bool asNew) {
   {
     BusyScope busy;
     if (modify && ModifiesInPlace()) {
-      switch (ModifyInPlace(noun_, [this](bool apply) { return SendModification(apply); })) {
+      switch (ModifyInPlace(
+          noun_, [this](const AgreedAnswer& agreed) { return SendModification(agreed); })) {
         case Modified::Made:
           break;
         case Modified::NotMade:

@@ -160,10 +160,10 @@ class FieldDesignerModel {
   virtual bool TextsFit() = 0;
   // The one creating call with the grids' texts; false when the call failed.
   virtual bool SendDefinition(com::Ref<ICreateTable>& creator) = 0;
-  // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked when `apply`
-  // is false, made when true; nullopt when the call failed (told).
-  virtual std::optional<Variant> SendModification(bool apply) {
-    (void)apply;
+  // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked without
+  // `agreed`, made with it; nullopt when the call failed (told).
+  virtual std::optional<Variant> SendModification(const AgreedAnswer& agreed) {
+    (void)agreed;
     return std::nullopt;
   }
   // A designer that cannot modify in place stores its definition anew and replaces the old one

@@ -182,7 +182,8 @@ bool SourcedDesignerModel::Store(int32_t source, bool modify) {
     Tell(FailureText(noun_, modify));
     return false;
   }
-  switch (ModifyInPlace(noun_, [&](bool apply) { return SendModification(source, apply); })) {
+  switch (ModifyInPlace(
+      noun_, [&](const AgreedAnswer& agreed) { return SendModification(source, agreed); })) {
     case Modified::Made:
       return true;
     case Modified::NotMade:

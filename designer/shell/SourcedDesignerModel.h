@@ -75,8 +75,9 @@ class SourcedDesignerModel {
   // The one creating call; false when it failed.
   virtual bool Send(int32_t sourceDetail) = 0;
   // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked, or made
-  // when `apply`; nullopt when the call failed (told).
-  virtual std::optional<Variant> SendModification(int32_t sourceDetail, bool apply) = 0;
+  // with `agreed`; nullopt when the call failed (told).
+  virtual std::optional<Variant> SendModification(int32_t sourceDetail,
+                                                  const AgreedAnswer& agreed) = 0;
   // The chosen source's detail id, -1 when none is chosen.
   int32_t SourceDetail() const;
   void ChooseFirstSource();

@@ -636,9 +636,9 @@ std::vector<DefinitionRef> QueryDesignerModel::OldDefinitions(
   return named;
 }
 
-std::optional<Variant> QueryDesignerModel::SendModification(bool apply) {
+std::optional<Variant> QueryDesignerModel::SendModification(const AgreedAnswer& agreed) {
   const Variant nothingLost = PackedGridWriter(3).Finish();
-  if (apply && !SendTreeQuery(LoadedId)) return std::nullopt;
+  if (agreed && !SendTreeQuery(LoadedId)) return std::nullopt;
   return nothingLost;
 }
 

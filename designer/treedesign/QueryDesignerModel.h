@@ -106,7 +106,7 @@ class QueryDesignerModel : public FieldDesignerModel {
     if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};
     return {{1, 12, true}, {2, 2, false}};
   }
-  std::optional<Variant> SendModification(bool apply) override;
+  std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 
  private:
   // The tree query made by the generator its formulas need: new, or rebuilt as `alterId`.

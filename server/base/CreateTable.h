@@ -24,13 +24,13 @@ class CreateTable final : public com::Component<ICreateTable> {
   Variant ModifyTable(int32_t tableID, const std::string& NewTableName,
                       const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                       const std::string& TableValue2, const std::string& CodeName,
-                      const std::string& FieldIds, const std::string& DetailFieldIds,
-                      int32_t Apply) override;
+                      const std::string& FieldIds, const std::string& DetailFieldIds, int32_t Apply,
+                      const Variant& Agreed) override;
   Variant ModifyBill(int32_t tableID, const std::string& NewTableName,
                      const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                      const std::string& TableValue2, const std::string& CodeName,
-                     const std::string& HeadFieldIds, const std::string& FieldIds,
-                     int32_t Apply) override;
+                     const std::string& HeadFieldIds, const std::string& FieldIds, int32_t Apply,
+                     const Variant& Agreed) override;
   Variant ModifyQueryBill(int32_t tableID, const std::string& NewTableName,
                           const std::string& TableValue, int32_t sourceid) override;
 

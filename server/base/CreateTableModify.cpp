@@ -51,6 +51,11 @@ std::vector<FieldUse> TreeQueryUses(db::Connection& db) {
 
 Variant ReportAnswer(const ModifyReport& report) {
   PackedGridWriter grid(3);
+  if (report.grew) {
+    grid.AddCell("3");
+    grid.AddCell(server::kLossesGrewText);
+    grid.AddCell("");
+  }
   for (const std::string& refusal : report.refusals) {
     grid.AddCell("1");
     grid.AddCell(refusal);
@@ -70,6 +75,17 @@ server::FieldIdList IdList(const std::string& text) {
 
 }  // namespace
 
+server::AgreedLosses server::AgreedOf(int32_t apply, const Variant& agreed) {
+  if (apply == 0) return std::nullopt;
+  std::vector<ModifyReport::Loss> losses;
+  if (const std::optional<PackedGrid> grid = PackedGrid::FromVariant(agreed);
+      grid && grid->Columns() >= 3)
+    for (int r = 0; r < grid->Rows(); ++r)
+      if (grid->Cell(r, 0) == "2")
+        losses.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 2))});
+  return losses;
+}
+
 Variant server::ModifyDefinition(
     const std::function<ModifyReport(DefinitionWriter& writer, db::Connection& db)>& work) {
   return frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
@@ -82,12 +98,13 @@ Variant CreateTable::ModifyTable(int32_t tableID, const std::string& NewTableNam
                                  const std::string& TableValue, int32_t tabletype,
                                  int32_t tableCols, const std::string& TableValue2,
                                  const std::string& CodeName, const std::string& FieldIds,
-                                 const std::string& DetailFieldIds, int32_t Apply) {
+                                 const std::string& DetailFieldIds, int32_t Apply,
+                                 const Variant& Agreed) {
   return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
     const server::TableRequest request = server::TableRequestOf(NewTableName, TableValue, tabletype,
                                                                 tableCols, TableValue2, CodeName);
     return writer.ModifyTable(tableID, request, IdList(FieldIds), IdList(DetailFieldIds),
-                              TreeQueryUses(db), Apply != 0);
+                              TreeQueryUses(db), server::AgreedOf(Apply, Agreed));
   });
 }
 
@@ -95,12 +112,12 @@ Variant CreateTable::ModifyBill(int32_t tableID, const std::string& NewTableName
                                 const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                                 const std::string& TableValue2, const std::string& CodeName,
                                 const std::string& HeadFieldIds, const std::string& FieldIds,
-                                int32_t Apply) {
+                                int32_t Apply, const Variant& Agreed) {
   return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
     const server::BillRequest request = server::BillRequestOf(NewTableName, TableValue, tabletype,
                                                               tableCols, TableValue2, CodeName);
     return writer.ModifyBill(tableID, request, IdList(HeadFieldIds), IdList(FieldIds),
-                             TreeQueryUses(db), Apply != 0);
+                             TreeQueryUses(db), server::AgreedOf(Apply, Agreed));
   });
 }
 

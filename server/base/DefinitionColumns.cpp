@@ -38,6 +38,51 @@ bool KeepsValues(ColumnKind from, ColumnKind to) {
          (from == ColumnKind::Integer && to == ColumnKind::Real);
 }
 
+namespace {
+
+// A text that reads as a figure, blanks around it allowed.
+constexpr std::string_view kNumberPattern =
+    "'^[[:space:]]*[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)"
+    "([eE][+-]?[0-9]{1,3})?[[:space:]]*$'";
+
+}  // namespace
+
+std::string FittedValue(ColumnKind from, const std::string& type, const std::string& quotedColumn) {
+  const ColumnKind to = KindOfColumnType(type);
+  if (KeepsValues(from, to)) return quotedColumn + "::" + type;
+  if ((from != ColumnKind::Real && from != ColumnKind::Text) ||
+      (to != ColumnKind::Integer && to != ColumnKind::Real))
+    return "null::" + type;
+  // Through numeric, which holds any figure the pattern lets through, so the range is checked
+  // before the cast that could fail. No subquery: an ALTER COLUMN's USING takes none.
+  const std::string f = from == ColumnKind::Real ? quotedColumn + "::numeric"
+                                                 : "btrim(" + quotedColumn + ")::numeric";
+  const std::string fitted =
+      to == ColumnKind::Integer
+          ? "case when " + f + " = trunc(" + f + ") and " + f +
+                " between -2147483648 and 2147483647 then " + f + "::int end"
+          : "case when abs(" + f + ") < 1e300 then " + f + "::double precision end";
+  if (from == ColumnKind::Real) return "(" + fitted + ")";
+  // CASE alone fixes the order: the cast only once the pattern matched.
+  return "(case when " + quotedColumn + " ~ " + std::string(kNumberPattern) + " then " + fitted +
+         " end)";
+}
+
+int64_t RowsNotFitting(db::Connection& db, const std::string& table, const std::string& column,
+                       const std::string& type) {
+  const std::map<std::string, std::string> columns = CatalogColumns(db, table);
+  const auto found = columns.find(text::AsciiLower(FitIdentifier(column)));
+  if (found == columns.end()) return 0;
+  const ColumnKind kind = KindOfColumnType(found->second);
+  const std::string quoted = SqlName(column);
+  return db
+      .Execute("select count(*)::int from " + SqlName(table) + " where " +
+               HoldsDataCondition(kind, quoted) + " and " + FittedValue(kind, type, quoted) +
+               " is null")
+      .Fields(0)
+      .AsInt();
+}
+
 std::string HoldsDataCondition(ColumnKind kind, const std::string& quotedColumn) {
   switch (kind) {
     case ColumnKind::Text:

@@ -28,6 +28,16 @@ ColumnKind KindOfColumnType(std::string_view type);
 // Whether every value of the one kind is kept when the column becomes the other.
 bool KeepsValues(ColumnKind from, ColumnKind to);
 
+// The SQL of a column's value (`quotedColumn`, of kind `from`) as the column type `type` holds
+// it: NULL where the value does not fit (a fraction or a figure out of range made a whole number,
+// a text that is no number made one, any value made a time from another kind).
+std::string FittedValue(ColumnKind from, const std::string& type, const std::string& quotedColumn);
+
+// The rows whose column holds data that FittedValue cannot carry into `type`; 0 when table or
+// column does not exist.
+int64_t RowsNotFitting(db::Connection& db, const std::string& table, const std::string& column,
+                       const std::string& type);
+
 // The condition true for a row whose column holds data: a text not blank, a number not 0, a
 // time not the empty date 1900-01-01.
 std::string HoldsDataCondition(ColumnKind kind, const std::string& quotedColumn);

@@ -120,7 +120,12 @@ struct ModifyReport {
     int64_t rows = 0;
   };
   std::vector<Loss> losses;
+  // An apply stopped, nothing changed, since it would lose more than the caller agreed to.
+  bool grew = false;
 };
+
+// What the caller of an apply agreed to lose, as the question named it; nullopt only asks.
+using AgreedLosses = std::optional<std::vector<ModifyReport::Loss>>;
 
 // A field that something beyond the definition tables uses (a tree query's columns and items),
 // which a modification may neither remove nor retype.
@@ -167,22 +172,24 @@ class DefinitionWriter {
   // removed, rows with id 0 added, and every field is written as its row asks. What cannot be
   // done (a field that stock, an order, a lookup or `uses` depends on removed or retyped; a
   // tree's detail that cannot have the id after it) goes into the report's refusals, what the
-  // stored rows would lose into its losses. Only with `apply` is anything changed: refusals
-  // then throw db::Error, losses are taken. The order tables made on a modified bill follow its
-  // fields.
+  // stored rows would lose into its losses. Only with `agreed` is anything changed: refusals
+  // then throw db::Error; losses are taken only as far as agreed (one that grew past what was
+  // agreed changes nothing and marks the report). The tables are held from the count to the end
+  // of the transaction, so nothing is saved into them unseen. The order tables made on a
+  // modified bill follow its fields.
   ModifyReport ModifyTable(int32_t id, const TableRequest& request, const FieldIdList& fields,
                            const FieldIdList& detailFields, const std::vector<FieldUse>& uses,
-                           bool apply);
+                           const AgreedLosses& agreed);
   ModifyReport ModifyBill(int32_t id, const BillRequest& request, const FieldIdList& headFields,
                           const FieldIdList& bodyFields, const std::vector<FieldUse>& uses,
-                          bool apply);
+                          const AgreedLosses& agreed);
   // A bill query's row rewritten in place: false, with nothing written, when the source's bill
   // has no definition row.
   bool ModifyQueryBill(int32_t id, const std::string& name, const std::string& module,
                        int32_t sourceDetail);
   // An order table's own row rewritten in place; a new source bill reshapes its tables, which
   // loses the orders stored in them.
-  ModifyReport ModifyOrder(int32_t id, const OrderRequest& request, bool apply);
+  ModifyReport ModifyOrder(int32_t id, const OrderRequest& request, const AgreedLosses& agreed);
 
   // Body field rows (bill body, BOM or order fields) of definition ownerId.
   void WriteBodyFields(const std::vector<BillDetailRow>& fields, int32_t ownerId, int32_t tableType,

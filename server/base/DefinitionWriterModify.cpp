@@ -285,7 +285,7 @@ void CountLosses(db::Connection& db, const TableChange& change, ModifyReport& re
     const bool cleared =
         std::any_of(change.cleared.begin(), change.cleared.end(),
                     [&](const TableChange::Named& n) { return n.column == r.column; });
-    if (!cleared) lose(r.what, RowsHoldingData(db, table, r.column));
+    if (!cleared) lose(r.what, RowsNotFitting(db, table, r.column, r.type));
   }
 }
 
@@ -387,8 +387,26 @@ void Rename(db::Connection& db, const std::vector<int32_t>& ids, const std::stri
              {db::Param::IntArray(ids), name, module});
 }
 
-void Throw(const ModifyReport& report) {
+// The data tables of the definitions held against writes (and reads) to the end of the
+// transaction, before their losses are counted for an apply.
+void Hold(db::Connection& db, const std::vector<int32_t>& tables) {
+  for (int32_t table : tables)
+    if (!CatalogColumns(db, DataTableName(table)).empty())
+      db.Execute("lock table " + SqlName(DataTableName(table)) + " in access exclusive mode");
+}
+
+// Whether the modification stops after its count: always when only asked; when applied, a
+// refusal throws and losses beyond those agreed (a loss not named, or more rows) stop it.
+bool Stops(ModifyReport& report, const AgreedLosses& agreed) {
+  if (!agreed) return true;
   if (!report.refusals.empty()) throw db::Error(report.refusals.front());
+  for (const ModifyReport::Loss& loss : report.losses) {
+    const auto named =
+        std::find_if(agreed->begin(), agreed->end(),
+                     [&](const ModifyReport::Loss& told) { return told.what == loss.what; });
+    if (named == agreed->end() || named->rows < loss.rows) report.grew = true;
+  }
+  return report.grew;
 }
 
 }  // namespace
@@ -446,7 +464,8 @@ void DefinitionWriter::WriteBillField(const BillFieldRow& row, bool update) {
 ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request,
                                           const FieldIdList& headFields,
                                           const FieldIdList& bodyFields,
-                                          const std::vector<FieldUse>& uses, bool apply) {
+                                          const std::vector<FieldUse>& uses,
+                                          const AgreedLosses& agreed) {
   const std::optional<StoredDefinition> bill = ReadDefinitionRow(db_, id);
   if (!bill || bill->kind != kind::kBill || bill->detail != id + 1)
     throw db::Error("单据定义不存在: " + DataTableName(id));
@@ -472,9 +491,13 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
     tables.push_back(ColumnsTouched(head, order, name + "的", &OrderHeadLookup, {}));
     tables.push_back(ColumnsTouched(rows, order + 1, name + "的", &OrderHeadLookup, {}));
   }
+  if (agreed) {
+    std::vector<int32_t> held;
+    for (const TableChange& table : tables) held.push_back(table.table);
+    Hold(db_, held);
+  }
   for (const TableChange& table : tables) CountLosses(db_, table, report);
-  if (!apply) return report;
-  Throw(report);
+  if (Stops(report, agreed)) return report;
 
   const std::vector<TemplateColumn> templateColumns = TemplateColumnsOf(db_, body);
   Rename(db_, {id, body}, request.name, request.module);
@@ -513,7 +536,8 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
 ModifyReport DefinitionWriter::ModifyTable(int32_t id, const TableRequest& request,
                                            const FieldIdList& fields,
                                            const FieldIdList& detailFields,
-                                           const std::vector<FieldUse>& uses, bool apply) {
+                                           const std::vector<FieldUse>& uses,
+                                           const AgreedLosses& agreed) {
   const std::optional<StoredDefinition> table = ReadDefinitionRow(db_, id);
   const auto isTree = [](int32_t k) { return k == kind::kTree || k == kind::kSimpleTree; };
   if (!table || !(table->kind == request.kind || (isTree(table->kind) && isTree(request.kind))) ||
@@ -549,6 +573,7 @@ ModifyReport DefinitionWriter::ModifyTable(int32_t id, const TableRequest& reque
   std::vector<TableChange> tables = {ColumnsTouched(main, id, "", &BillHeadLookup, {})};
   if (rows && wantsDetail)
     tables.push_back(ColumnsTouched(*rows, detailId, "", &BillHeadLookup, {}));
+  if (agreed) Hold(db_, hasDetail ? std::vector<int32_t>{id, detailId} : std::vector<int32_t>{id});
   for (const TableChange& t : tables) CountLosses(db_, t, report);
   if (hasDetail && !wantsDetail) {
     const int64_t stored =
@@ -557,8 +582,7 @@ ModifyReport DefinitionWriter::ModifyTable(int32_t id, const TableRequest& reque
             .AsInt();
     if (stored > 0) report.losses.push_back({"明细", stored});
   }
-  if (!apply) return report;
-  Throw(report);
+  if (Stops(report, agreed)) return report;
 
   Rename(db_, hasDetail ? std::vector<int32_t>{id, detailId} : std::vector<int32_t>{id},
          request.name, request.module);
@@ -609,7 +633,8 @@ bool DefinitionWriter::ModifyQueryBill(int32_t id, const std::string& name,
   return true;
 }
 
-ModifyReport DefinitionWriter::ModifyOrder(int32_t id, const OrderRequest& request, bool apply) {
+ModifyReport DefinitionWriter::ModifyOrder(int32_t id, const OrderRequest& request,
+                                           const AgreedLosses& agreed) {
   const std::optional<StoredDefinition> order = ReadDefinitionRow(db_, id);
   if (!order || order->kind != kind::kOrder || order->detail != id + 1)
     throw db::Error("订单定义不存在: " + DataTableName(id));
@@ -617,12 +642,13 @@ ModifyReport DefinitionWriter::ModifyOrder(int32_t id, const OrderRequest& reque
   // The tables of an order are shaped by its bill type's fields: another bill type's orders
   // cannot be kept.
   const bool newSource = order->source != request.sourceBill;
+  if (newSource && agreed) Hold(db_, {id, id + 1});
   if (newSource) {
     const int64_t stored =
         db_.Execute("select count(*)::int from " + SqlName(DataTableName(id))).Fields(0).AsInt();
     if (stored > 0) report.losses.push_back({"订单", stored});
   }
-  if (!apply) return report;
+  if (Stops(report, agreed)) return report;
 
   Rename(db_, {id, id + 1}, request.name, request.module);
   db_.Execute(

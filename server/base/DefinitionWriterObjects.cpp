@@ -191,9 +191,8 @@ void DefinitionWriter::ReshapeOne(int32_t id, int32_t shapeKind, const std::stri
     const ColumnKind was = KindOfColumnType(found->second);
     const ColumnKind wanted = KindOfColumnType(column.type);
     if (was == wanted) continue;
-    const std::string values = KeepsValues(was, wanted) ? name + "::" + column.type : "null";
     db_.Execute("alter table " + quotedTable + " alter column " + name + " type " + column.type +
-                " using " + values);
+                " using " + FittedValue(was, column.type, name));
   }
   for (const std::string& column : cleared)
     if (present.contains(text::AsciiLower(FitIdentifier(column))))

@@ -34,20 +34,23 @@ class ICreateTable {
   // text row stands for the stored field whose id is in the same place of the matching id list
   // ("<id>," per row; 0 for a new field): FieldIds for TableValue, DetailFieldIds (ModifyTable)
   // or HeadFieldIds (ModifyBill) for the other text. A stored field that no row names is removed.
-  // Apply 0 changes nothing and answers what the modification would refuse or lose; Apply 1 makes
-  // it, all or nothing, and answers what it lost (a refusal then fails the call). The answer is a
-  // PackedGrid of three columns: "1" and a refusal's message, or "2", what loses data (a field's
-  // name, "明细", "订单") and the number of stored rows holding it.
+  // Apply 0 changes nothing and answers what the modification would refuse or lose; Agreed is
+  // then not read. Apply 1 makes it, all or nothing, and answers what it lost (a refusal then
+  // fails the call), losing no more than Agreed, the question's answer passed back, named: when
+  // it would lose more of anything (or something not named), it changes nothing and answers a
+  // first row "3" and why, then the losses it would take now, to be asked about anew. The answer
+  // is a PackedGrid of three columns: "1" and a refusal's message, "2", what loses data (a
+  // field's name, "明细", "订单") and the number of stored rows holding it, or that "3" row.
   virtual Variant ModifyTable(int32_t tableID, const std::string& NewTableName,
                               const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                               const std::string& TableValue2, const std::string& CodeName,
                               const std::string& FieldIds, const std::string& DetailFieldIds,
-                              int32_t Apply) = 0;
+                              int32_t Apply, const Variant& Agreed) = 0;
   virtual Variant ModifyBill(int32_t tableID, const std::string& NewTableName,
                              const std::string& TableValue, int32_t tabletype, int32_t tableCols,
                              const std::string& TableValue2, const std::string& CodeName,
                              const std::string& HeadFieldIds, const std::string& FieldIds,
-                             int32_t Apply) = 0;
+                             int32_t Apply, const Variant& Agreed) = 0;
   // The bill query tableID renamed, moved to another module or pointed at another source in
   // place; answers nothing, the integer 1 when the source has no bill.
   virtual Variant ModifyQueryBill(int32_t tableID, const std::string& NewTableName,

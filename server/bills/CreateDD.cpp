@@ -62,7 +62,9 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
 
 Variant CreateDDDefinition::ModifyDD(int32_t tableID, const std::string& NewTableName,
                                      const std::string& TableValue, int32_t sourceid, int32_t ID,
-                                     int32_t ID1, int32_t ischeck, int32_t Apply) {
+                                     int32_t ID1, int32_t ischeck, int32_t Apply,
+                                     const Variant& Agreed) {
+  const server::AgreedLosses agreed = server::AgreedOf(Apply, Agreed);
   return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
     const server::ModifyReport report = writer.ModifyOrder(tableID,
                                                            {.name = NewTableName,
@@ -71,8 +73,8 @@ Variant CreateDDDefinition::ModifyDD(int32_t tableID, const std::string& NewTabl
                                                             .itemField = ID,
                                                             .quantityField = ID1,
                                                             .checkQuantities = ischeck},
-                                                           Apply != 0);
-    if (Apply != 0) CompleteOrderTables(db, tableID);
+                                                           agreed);
+    if (agreed && !report.grew) CompleteOrderTables(db, tableID);
     return report;
   });
 }

@@ -12,8 +12,8 @@ class CreateDDDefinition : public com::Component<ICreateDD> {
                    int32_t tabletype, int32_t sourceid, int32_t ID, int32_t ID1,
                    int32_t ischeck) override;
   Variant ModifyDD(int32_t tableID, const std::string& NewTableName, const std::string& TableValue,
-                   int32_t sourceid, int32_t ID, int32_t ID1, int32_t ischeck,
-                   int32_t Apply) override;
+                   int32_t sourceid, int32_t ID, int32_t ID1, int32_t ischeck, int32_t Apply,
+                   const Variant& Agreed) override;
 };
 
 // Every method that changes states runs in one transaction, so an order's head and rows always

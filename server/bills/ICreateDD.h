@@ -30,10 +30,10 @@ class ICreateDD {
 
   // The order table tableID changed in place: its name, module, columns and check flag, and its
   // bill type, whose fields shape its tables (another one loses the orders stored). Apply 0
-  // changes nothing; both answer as ICreateTable::ModifyTable does.
+  // changes nothing; Apply and Agreed, and the answer, are as ICreateTable::ModifyTable's.
   virtual Variant ModifyDD(int32_t tableID, const std::string& NewTableName,
                            const std::string& TableValue, int32_t sourceid, int32_t ID, int32_t ID1,
-                           int32_t ischeck, int32_t Apply) = 0;
+                           int32_t ischeck, int32_t Apply, const Variant& Agreed) = 0;
 
   // PackedGrid of the orders of order table DDID for a picker: l_id, state, l_Aid, l_date,
   // l_billid, l_recordmen, l_aidmen, the shown head fields, then the ids of the lookup fields.

@@ -152,7 +152,7 @@ const std::vector<Call> kCalls = {
     // Products.
     {"Billcore.CreateBOM.FillBillBJZC_DW", {"50004,"}},
     {"Billcore.CreateDD.CreateDD", {"{}", "{}", "11", "14", "88", "72", "1"}},
-    {"Billcore.CreateDD.ModifyDD", {"52", "{}", "{}", "54", "230", "236", "1", "1"}},
+    {"Billcore.CreateDD.ModifyDD", {"52", "{}", "{}", "54", "230", "236", "1", "1", "empty"}},
     // The lists of bills and rows of the order services are ids.
     {"Billcore.CreateDD.DDRecord", {"52", "0", "1", "0", "1,"}},
     {"Billcore.CreateDD.AlterDD", {"52", "1", "1", "1,"}},
@@ -176,7 +176,7 @@ const std::vector<Call> kCalls = {
     // Modified in place: the warehouses' list, the purchase receipt (its stock fields as they
     // are), the sales query and the sales order. The field ids are ids.
     {"Billcore.CreateTable.ModifyTable",
-     {"72", "{}", "{}\t字符型\t20\t居左\t\t;", "1", "1", "", "{}", "3013,", "", "1"}},
+     {"72", "{}", "{}\t字符型\t20\t居左\t\t;", "1", "1", "", "{}", "3013,", "", "1", "empty"}},
     {"Billcore.CreateTable.ModifyBill",
      {"14", "{}",
       "1\t1\t{}\t组合框\t70\t3011\t允许\t\t;1\t2\t仓库\t组合框\t72\t3013\t允许\t\t;"
@@ -187,7 +187,7 @@ const std::vector<Call> kCalls = {
       "辅数量\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
       "单价\t浮点型\t60\t居右\t0\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;"
       "金额\t浮点型\t60\t居右\t1\t0\t0\t0\t\t0\t0\t允许\t改变\t否\t\t;",
-      "{}", "1,2,13,", "88,72,75,3017,2017,", "1"}},
+      "{}", "1,2,13,", "88,72,75,3017,2017,", "1", "empty"}},
     {"Billcore.CreateTable.ModifyQueryBill", {"88", "{}", "{}", "55"}},
     {"Billcore.CreateTable.CheckTableName", {"{}"}},
     {"Billcore.CreateTable.tableID", {"{}", "1"}},

@@ -108,21 +108,25 @@ inline std::string Ids(const std::vector<int32_t>& ids) {
   for (int32_t id : ids) text += std::to_string(id) + ",";
   return text;
 }
-// The answer as lines: "1|refusal" or "2|what|rows".
+// The answer as lines: "1|refusal", "2|what|rows" or "3|why nothing was made".
 inline std::vector<std::string> Told(const Variant& answer) {
   std::vector<std::string> lines;
   if (auto grid = PackedGrid::FromVariant(answer))
-    for (int r = 0; r < grid->Rows(); ++r)
-      lines.push_back(grid->CellString(r, 0) == "1"
-                          ? "1|" + grid->CellString(r, 1)
-                          : "2|" + grid->CellString(r, 1) + "|" + grid->CellString(r, 2));
+    for (int r = 0; r < grid->Rows(); ++r) {
+      const std::string kind = grid->CellString(r, 0);
+      lines.push_back(kind + "|" + grid->CellString(r, 1) +
+                      (kind == "2" ? "|" + grid->CellString(r, 2) : ""));
+    }
   return lines;
 }
 
-// A bill type's modification, asked (apply 0) or made (apply 1); nullopt when the call failed.
-inline std::optional<std::vector<std::string>> ModifyBillAsDesigned(
-    int32_t bill, const std::string& name, const std::vector<HeadField>& head,
-    const std::vector<Field>& body, int apply, const std::string& module = "采购管理") {
+// A bill type's modification as Formsmith sends it: asked (apply 0), or made (apply 1) agreeing
+// to lose what `agreed`, the question's answer, names. nullopt when the call failed.
+inline std::optional<Variant> ModifyBillAnswer(int32_t bill, const std::string& name,
+                                               const std::vector<HeadField>& head,
+                                               const std::vector<Field>& body, int apply,
+                                               const Variant& agreed = Variant(),
+                                               const std::string& module = "采购管理") {
   std::string headText, bodyText;
   std::vector<int32_t> headIds, bodyIds;
   for (const HeadField& h : head) {
@@ -137,9 +141,20 @@ inline std::optional<std::vector<std::string>> ModifyBillAsDesigned(
   if (!creator) return std::nullopt;
   const Variant answer =
       creator->ModifyBill(bill, name, headText, 4, static_cast<int32_t>(body.size()), bodyText,
-                          module, Ids(headIds), Ids(bodyIds), apply);
+                          module, Ids(headIds), Ids(bodyIds), apply, agreed);
   if (creator.Failed()) return std::nullopt;
-  return Told(answer);
+  return answer;
+}
+
+// A bill type's modification asked (apply 0), or asked and then made agreeing to what the
+// question named (apply 1), as lines.
+inline std::optional<std::vector<std::string>> ModifyBillAsDesigned(
+    int32_t bill, const std::string& name, const std::vector<HeadField>& head,
+    const std::vector<Field>& body, int apply, const std::string& module = "采购管理") {
+  std::optional<Variant> answer = ModifyBillAnswer(bill, name, head, body, 0, Variant(), module);
+  if (answer && apply == 1) answer = ModifyBillAnswer(bill, name, head, body, 1, *answer, module);
+  if (!answer) return std::nullopt;
+  return Told(*answer);
 }
 
 }  // namespace koval::test

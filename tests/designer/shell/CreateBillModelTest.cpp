@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <utility>
 
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowModel.h"
@@ -297,6 +298,37 @@ TEST_F(CreateBillModelTest, ALoadedBillIsModifiedInPlaceKeepingItsBills) {
   d->OnConfirm();
   EXPECT_EQ(TakeTexts(), (Lines{question, "修改单据成功!"}));
   EXPECT_EQ(FieldIds(id + 1), Lines(now.begin() + 1, now.end()));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"2"});
+}
+
+// A bill saved while the implementer is asked is not lost unasked: the apply changes nothing and
+// the question comes again with the new figures.
+TEST_F(CreateBillModelTest, WhatIsSavedWhileTheQuestionIsOpenIsAskedAboutAgain) {
+  const int32_t id = StoredBill("续存单");
+  const Lines body = FieldIds(id + 1);  // 产品, 数量
+  const auto store = [&](int bill) {
+    client_.accountSet().Exec("insert into ta_" + std::to_string(id + 1) + " (l_id, l_billid, l_" +
+                                  body.at(0) + ") values (1, $1, 1)",
+                              {bill});
+  };
+  store(1);
+  auto d = ForModify<CreateBillModel>(id);
+  d->OnNew();
+  d->OnCellClick(2, 1, 2);
+  messages_.SetAnswer(ui::MessageResult::Ok);
+  d->OnDeleteRow(2);
+  TakeTexts();
+  // Another workstation saves a bill while the first question is on screen.
+  bool saved = false;
+  ui::BeforeMessages meanwhile([&] {
+    if (!std::exchange(saved, true)) store(2);
+  });
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  d->OnConfirm();
+  EXPECT_EQ(TakeTexts(),
+            (Lines{"修改单据将删除已经保存的数据: 产品(1行),您确认要修改吗?",
+                   "修改单据将删除已经保存的数据: 产品(2行),您确认要修改吗?", "修改单据成功!"}));
+  EXPECT_EQ(FieldIds(id + 1), Lines(body.begin() + 1, body.end()));
   EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(id + 1)), Lines{"2"});
 }
 

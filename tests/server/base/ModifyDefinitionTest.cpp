@@ -47,11 +47,14 @@ class ModifyDefinitionTest : public DefinitionsFixture {
       detailText += f.TreeRow();
       detailIds.push_back(f.id);
     }
+    // Applied as Formsmith applies: agreeing to what the question named.
     auto creator = Creator();
-    const Variant answer =
-        creator->ModifyTable(tree, name, text, kind, static_cast<int32_t>(fields.size()),
-                             detailText, "产品资料", Ids(ids), Ids(detailIds), apply);
-    if (creator.Failed()) return std::nullopt;
+    Variant answer;
+    for (int step = 0; step <= apply; ++step) {
+      answer = creator->ModifyTable(tree, name, text, kind, static_cast<int32_t>(fields.size()),
+                                    detailText, "产品资料", Ids(ids), Ids(detailIds), step, answer);
+      if (creator.Failed()) return std::nullopt;
+    }
     return Told(answer);
   }
 
@@ -201,6 +204,95 @@ TEST_F(ModifyDefinitionTest, WhatStoredRowsCannotTakeIsNamedAndDoneOnlyWhenAppli
         c.after)
         << c.why;
   }
+}
+
+// A field given another kind of value keeps every value the new kind can hold: only the others
+// are named and lost.
+TEST_F(ModifyDefinitionTest, ARetypedFieldLosesOnlyTheValuesItsNewKindCannotHold) {
+  struct Case {
+    const char* why;
+    size_t field;  // 0 备注 (text), 1 数量 (real)
+    const char* type;
+    std::string first, second;  // what the two stored bills hold in it
+    Lines told;
+    Lines after;
+  } cases[] = {
+      {"whole reals made whole numbers", 1, "整数型", "3", "1", {}, {"3", "1"}},
+      {"a fraction among them", 1, "整数型", "3", "2.5", {"2|数量|1"}, {"3", "null"}},
+      {"a real too large for a whole number",
+       1,
+       "整数型",
+       "3",
+       "1e12",
+       {"2|数量|1"},
+       {"3", "null"}},
+      {"texts holding numbers made whole", 0, "整数型", " 12", "x", {"2|备注|1"}, {"12", "null"}},
+      {"texts holding numbers made real", 0, "浮点型", "-1.5", "", {}, {"-1.5", "null"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "改类型单" + S(++n);
+    const int32_t id = DesignedBill(name);
+    std::vector<Field> fields = Fields(id + 1);
+    const std::string column = "l_" + S(fields[c.field].id);
+    const std::string table = "ta_" + S(id + 1);
+    const char* cast = c.field == 0 ? "" : "::double precision";
+    accountSet_.Exec("update " + table + " set " + column + " = $1" + cast + " where l_billid = 1",
+                     {c.first});
+    accountSet_.Exec(
+        "update " + table + " set " + column + " = nullif($1, '')" + cast + " where l_billid = 2",
+        {c.second});
+    fields[c.field].type = c.type;
+    EXPECT_EQ(ModifyBill(id, name, Head(id), fields, 0), c.told) << c.why;
+    EXPECT_EQ(ModifyBill(id, name, Head(id), fields, 1), c.told) << c.why;
+    EXPECT_EQ(
+        Query("select coalesce(" + column + "::text, 'null') from " + table + " order by l_billid"),
+        c.after)
+        << c.why;
+  }
+}
+
+// What the implementer agreed to lose is what the apply may lose: a value saved meanwhile into a
+// field being removed stops the apply, which changes nothing and names the new figures.
+TEST_F(ModifyDefinitionTest, TheApplyRefusesWhenMoreWouldBeLostThanWasAgreed) {
+  const int32_t id = DesignedBill("确认单");
+  const std::vector<Field> before = Fields(id + 1);  // 备注, 数量, 单位, 空 (never filled)
+  std::vector<Field> fields = before;
+  fields.pop_back();
+  const std::string table = "ta_" + S(id + 1);
+  const std::string empty = "l_" + S(before[3].id);
+  const std::optional<Variant> asked = ModifyBillAnswer(id, "确认单", Head(id), fields, 0);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(Told(*asked), Lines{});
+
+  accountSet_.Exec("update " + table + " set " + empty + " = 4 where l_billid = 1");
+  const std::optional<Variant> refused =
+      ModifyBillAnswer(id, "确认单", Head(id), fields, 1, *asked);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(Told(*refused), (Lines{"3|确认之后要删除的数据又增加了,请重新确认!", "2|空|1"}));
+  EXPECT_EQ(Fields(id + 1).size(), before.size());
+  EXPECT_EQ(
+      Query("select coalesce(" + empty + "::text, 'null') from " + table + " order by l_billid"),
+      (Lines{"4", "null"}));
+
+  // Agreed to anew, it is made.
+  const std::optional<Variant> made = ModifyBillAnswer(id, "确认单", Head(id), fields, 1, *refused);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Told(*made), Lines{"2|空|1"});
+  EXPECT_EQ(Fields(id + 1).size(), before.size() - 1);
+
+  // What was agreed covers fewer losses too: a field emptied meanwhile goes as agreed.
+  fields = Fields(id + 1);
+  const std::optional<Variant> askedAgain =
+      ModifyBillAnswer(id, "确认单", Head(id), {fields[0], fields[2]}, 0);
+  ASSERT_TRUE(askedAgain);
+  EXPECT_EQ(Told(*askedAgain), Lines{"2|数量|2"});
+  accountSet_.Exec("update " + table + " set l_" + S(fields[1].id) + " = 0 where l_billid = 1");
+  const std::optional<Variant> madeAgain =
+      ModifyBillAnswer(id, "确认单", Head(id), {fields[0], fields[2]}, 1, *askedAgain);
+  ASSERT_TRUE(madeAgain);
+  EXPECT_EQ(Told(*madeAgain), Lines{"2|数量|1"});
+  EXPECT_EQ(Fields(id + 1).size(), 2u);
 }
 
 // A bill's templates hold cells and lookup ids by the grid's columns: a modification moves them
@@ -381,11 +473,18 @@ TEST_F(ModifyDefinitionTest, TheStampFollowsWhatAWindowIsBuiltFrom) {
 TEST_F(ModifyDefinitionTest, AnOrderGivenAnotherBillLosesItsOrdersOnlyWhenApplied) {
   accountSet_.Exec("insert into ta_52 (l_billid, l_date, l_Aid) values (1, now(), 0)");
   auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
-  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 1, 0)), Lines{});
-  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 26, 163, 174, 0, 0)),
-            Lines{"2|订单|1"});
+  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 1, 0, Variant())),
+            Lines{});
+  const Variant asked = orders->ModifyDD(52, "销售订单", "销售管理", 26, 163, 174, 0, 0, Variant());
+  EXPECT_EQ(Told(asked), Lines{"2|订单|1"});
   EXPECT_EQ(Query("select count(*) from ta_52"), Lines{"1"});
-  EXPECT_EQ(Told(orders->ModifyDD(52, "客户订单", "销售管理", 26, 163, 174, 0, 1)),
+  // Applied agreeing to nothing lost, it changes nothing.
+  EXPECT_EQ(Told(orders->ModifyDD(52, "客户订单", "销售管理", 26, 163, 174, 0, 1, Variant())),
+            (Lines{"3|确认之后要删除的数据又增加了,请重新确认!", "2|订单|1"}));
+  EXPECT_EQ(Query("select count(*) || '|' || min(l_name) from ta_52, ta_tablename"
+                  " where ta_tablename.l_id = 52"),
+            Lines{"1|销售订单"});
+  EXPECT_EQ(Told(orders->ModifyDD(52, "客户订单", "销售管理", 26, 163, 174, 0, 1, asked)),
             Lines{"2|订单|1"});
   EXPECT_FALSE(orders.Failed());
   EXPECT_EQ(Query("select count(*) from ta_52"), Lines{"0"});
