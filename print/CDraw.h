@@ -168,6 +168,11 @@ class CDraw {
   // The room of the table between the margins of the paper taken.
   int TableRoom() const;
   bool TotalsMode() const { return m_job.Mode == 2; }
+  // The job's last row is its totals row, which the page setting moves to the form's last slot.
+  bool MovesTotalsRow() const {
+    return TotalsMode() && m_page.totalsInLastRow && m_job.Extra != kNoTotalsRow;
+  }
+  static constexpr int kNoTotalsRow = 2;
   // The job prints onto a form that carries its own title and lines: only its rows and notes.
   bool OntoPreprintedForm() const;
   int LeftShift() const { return m_noteOffsets.leftShiftOn ? m_noteOffsets.leftShift : 0; }

@@ -85,7 +85,7 @@ std::vector<CDrawAccountBook1::PlacedRow> CDrawAccountBook1::FormRows(int formNu
   const int rowsPerForm = ChosenRowsPerForm();
   const int first = formNumber * rowsPerForm;
   const int end = std::min(first + rowsPerForm, m_nRows);
-  const bool movesTotals = TotalsMode() && m_page.totalsInLastRow && end == m_nRows;
+  const bool movesTotals = MovesTotalsRow() && end == m_nRows;
   std::vector<PlacedRow> placed;
   int slot = 1;
   for (int row = first; row < end; ++row) {

@@ -36,7 +36,9 @@ struct PrintJob {
   int ActivePageSetup = 1;  // 1: the first named setup, 2: the second
   std::vector<std::string> HeadLabels;
   std::vector<std::string> HeadValues;
-  int Extra = 0;  // 1: four more row slots in every form; -1 when absent
+  // 1: four more row slots in every form; 2: the rows end in no totals row (a ledger's last
+  // line is a running total like any before it), so the last row keeps its place; -1 when absent
+  int Extra = 0;
   int RanQi1 = 0;
   int RanQi2 = 0;
   int RanQi3 = 0;

@@ -100,7 +100,9 @@ void FillLedgerGrid(QueryGrid& grid, const LedgerColumns& columns, const Variant
 PrintRequest MakeLedgerPrintRequest(const QueryGrid& grid, const LedgerColumns& columns,
                                     const LedgerPrintInput& input) {
   PrintRequest request;
-  request.settings = input.settingsPath + " -2" + " -1";
+  // "+2": the last line is the period's running total, printed in its place under the month's
+  // total as the grid shows it, not moved to the foot of the form as a totals row.
+  request.settings = input.settingsPath + " -2+2" + " -1";
   request.title = input.title;
   request.TakeGrid(QueryGridRows(grid), 0, 1);
   // Every printed column (the grid's from column 1) with its own definition's alignment: a list

@@ -18,6 +18,7 @@ namespace koval::client::query {
 namespace {
 
 constexpr char kCreationFailed[] = "创建中间层组件失败!";
+constexpr char kMarkSomething[] = "请在左侧树型列表中选择要显示的项!";
 
 }  // namespace
 
@@ -123,6 +124,10 @@ bool QueryTreeModel::NothingMarked() const {
   return m_strCheckedIds.empty() || m_strTreeIdList == ",";
 }
 
+void QueryTreeModel::AskForMarks() const {
+  Prompt(std::string(kMarkSomething), ui::MessageIcon::Warning);
+}
+
 void QueryTreeModel::ReadFirstHeadId(bool clearDetailOfCombo) {
   if (conditions_.Fields().Count() == 0) {
     m_nFirstHeadId = 0;
@@ -185,8 +190,11 @@ void QueryTreeModel::RunQuery() {
   auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
   if (!queries) return;
   RebuildTreeIds();
-  // Nothing marked: no rows, and no call.
-  if (NothingMarked()) return;
+  // Nothing marked: no rows and no call, and the operator is told what to mark.
+  if (NothingMarked()) {
+    if (m_nTreeTableID != 0) AskForMarks();
+    return;
+  }
   const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
   const Variant answer =
       queries->FillDataNew(m_nTableID, summary_.Cols() + 1, DateText(m_dtStart), DateText(m_dtEnd),

@@ -145,6 +145,8 @@ class QueryTreeModel {
   void HideUncostedCosts(QueryGrid& grid, bool tell);
   void RebuildTreeIds();
   bool NothingMarked() const;
+  // Tells the operator to mark the items to show in the category tree.
+  void AskForMarks() const;
   void ShowSummaryView();
   int DetailTreeID() const;
   TreeRunOptions RunOptions() const;

@@ -45,7 +45,7 @@ std::optional<QueryTreeModel::ChartInputs> QueryTreeModel::BeginChart(int col) {
   chart.detailTreeId = DetailTreeID();
   RebuildTreeIds();
   if (NothingMarked()) {
-    Prompt("请在左侧树型列表中选择要显示的项!", ui::MessageIcon::Warning);
+    AskForMarks();
     return std::nullopt;
   }
   chart.treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);

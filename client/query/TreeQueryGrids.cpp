@@ -162,7 +162,9 @@ void LayOutTreeQueryGrids(QueryGrid& summary, QueryGrid& detail, const TreeQuery
 }
 
 void PadOddRows(QueryGrid& grid) {
-  for (int r = grid.Rows() - 1; r >= 2; --r)
+  // Every data row, the first one under a single heading row too: else it and the total row
+  // under it, both unpadded, merge where they hold the same figure.
+  for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r)
     if (r % 2 == 1)
       for (int c = 0; c < grid.Cols(); ++c)
         grid.SetText(r, c, PadForAlignment(grid.Text(r, c), grid.ColAlignment(c)));

@@ -45,7 +45,8 @@ int FillTreeQuerySummary(QueryGrid& grid, const TreeQueryColumns& columns,
 int FillTreeQueryDetail(QueryGrid& grid, const TreeQueryColumns& columns, const std::string& answer,
                         const TreeRunOptions& options);
 
-// Pads the odd rows (2 on) by their column's alignment, without trimming.
+// Pads the odd data rows by their column's alignment, without trimming, so that no two
+// neighbouring rows hold the same text where their column merges.
 void PadOddRows(QueryGrid& grid);
 
 // Sorts the data rows (totals row kept last) by grid column `col`'s numbers; answers 0 when a

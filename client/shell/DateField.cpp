@@ -5,6 +5,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
+#include "client/shell/DateSectionTyping.h"
+
 namespace koval::client {
 namespace {
 
@@ -53,6 +55,7 @@ QSize WholeDateSize(const QDateEdit& field, const QSize& hint) {
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  new DateSectionTyping(*this);
 }
 
 DateField::DateField(const QDate& date, QWidget* parent) : DateField(parent) {

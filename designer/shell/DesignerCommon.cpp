@@ -41,6 +41,11 @@ std::string SuccessText(std::string_view noun, bool modify) {
   return (modify ? "修改" : "创建") + std::string(noun) + "成功!";
 }
 
+std::string CreatedText(std::string_view noun, std::string_view module) {
+  return SuccessText(noun, false) + "\n它在“" + std::string(module) +
+         "”中;在权限设置中给操作员授权,操作员重新登录后即可使用。";
+}
+
 std::string FailureText(std::string_view noun, bool modify) {
   return (modify ? "修改" : "创建") + std::string(noun) + "失败!";
 }

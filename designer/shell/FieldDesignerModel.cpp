@@ -150,7 +150,7 @@ void FieldDesignerModel::Confirm(bool asNew) {
       }
     }
   }
-  Tell(SuccessText(noun_, modify));
+  Tell(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) OldTableName = name_;
   // The rows added now have fields of their own: a further modification must name them.
   if (modify && ModifiesInPlace()) LoadDefinition();

@@ -159,7 +159,7 @@ void SourcedDesignerModel::OnConfirm() {
       return;
     if (!Store(source, modify)) return;
   }
-  Tell(SuccessText(noun_, modify));
+  Tell(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) LoadedName = name_;
 
   const std::string kept = module_;

@@ -163,6 +163,9 @@ TEST_F(AccountDetailModelTest, TheBookIsPrintedAndWithoutTheEngineOnlySaysSo) {
     EXPECT_NEAR(month.right, running.right, 1.0);
     EXPECT_NEAR(bill.right, running.right, 1.0);
     EXPECT_GT(month.left - running.left, 2.0);
+    // The lines follow one another as in the grid: no blank line between the month's total and
+    // the running total.
+    EXPECT_NEAR(running.top - month.top, month.top - bill.top, 1.0);
     test::UnregisterPrintEngine();
   }
   model.OnPrint(0);

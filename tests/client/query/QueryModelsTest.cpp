@@ -443,13 +443,13 @@ TEST_F(TreeQueryGridsTest, NumbersRatesAndPaddingOfTheSummary) {
   int current = 0;
   const QueryGrid grid = Run(0, ",10000,10001,", 8, false, &current);
   // Running numbers, none on the totals row; node rows and the totals row show no rate; odd
-  // rows (from row 3) carry blanks by alignment.
-  EXPECT_EQ(RowsOf(grid, 1), (Lines{" \t1\t饮料\t10.00\t", " \t2\t饮料\\橙汁\t4.00\t0.25",
+  // rows (the first one too) carry blanks by alignment.
+  EXPECT_EQ(RowsOf(grid, 1), (Lines{"  \t 1 \t饮料 \t 10.00\t ", " \t2\t饮料\\橙汁\t4.00\t0.25",
                                     "  \t  \t合   计 \t 4.00\t "}));
   EXPECT_EQ(grid.RowData(2), 10001);
   EXPECT_EQ(current, 3);
   // A tree query without detail keeps its rates.
-  EXPECT_EQ(Run(0, ",10000,", 9).Text(1, 4), "0.50");
+  EXPECT_EQ(text::Trim(Run(0, ",10000,", 9).Text(1, 4)), "0.50");
 }
 
 // The totals row sums the shown nodes that hold items, written as the server writes its sums: an
@@ -494,7 +494,7 @@ TEST_F(TreeQueryGridsTest, SortingKeepsTheTotalsRowLastAndRenumbers) {
   EXPECT_EQ(names, (Lines{"1|饮料\\橙汁", "2|食品", "3|饮料", "|合   计"}));
   EXPECT_EQ(grid.RowData(1), 10001);
   ASSERT_EQ(SortTreeQueryGrid(grid, columns, 3, false, false), 1);
-  EXPECT_EQ(grid.Text(1, 2), "饮料");
+  EXPECT_EQ(text::Trim(grid.Text(1, 2)), "饮料");
   EXPECT_EQ(SortTreeQueryGrid(grid, columns, 2, false, false), 0);
 }
 
@@ -624,8 +624,10 @@ TEST_F(LedgerGridTest, TheBalanceRunsAndTotalLinesRepeatIt) {
   EXPECT_EQ(grid.Cols(), 9);
   EXPECT_EQ(grid.Lines(0, 1)[0], "年\t月\t日\t单据号\t摘要\t借方\t贷方\t余额");
   FillLedgerGrid(grid, columns, Lines(), true, false);
+  // Every odd line carries the blanks that keep equal cells of neighbouring lines apart, the
+  // first one too.
   EXPECT_EQ(grid.Lines(1, 1),
-            (std::vector<std::string>{"\t\t\t\t上年结转\t\t\t100.00",
+            (std::vector<std::string>{"  \t  \t  \t  \t上年结转 \t \t \t 100.00",
                                       "2024\t2\t10\t1\t销售出库单\t\t80.00\t20.00",
                                       " 2024 \t 2 \t  \t  \t本月合计 \t \t 80.00\t 20.00",
                                       "\t\t\t\t累  计\t250.00\t80.00\t20.00"}));
@@ -643,7 +645,7 @@ TEST_F(LedgerGridTest, PrintJobCarriesTheConditionOrAll) {
                  false);
   LedgerPrintInput input{"/x/1/300.sam", "明细账", "2024-02-01", "2024-02-29", {}, "", 0, 1};
   PrintRequest request = MakeLedgerPrintRequest(grid, columns, input);
-  EXPECT_EQ(request.settings, "/x/1/300.sam -2 -1");
+  EXPECT_EQ(request.settings, "/x/1/300.sam -2+2 -1");
   EXPECT_EQ(request.topNote, "日期:2024-02-01至:2024-02-29");
   EXPECT_EQ(request.labels, "日期:\t;");
   EXPECT_EQ(request.values, "2024-02-01至:2024-02-29\t;");

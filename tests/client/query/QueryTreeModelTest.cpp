@@ -83,9 +83,11 @@ TEST_F(QueryTreeModelTest, StockCostRunsWithItsLayoutOverTheMarkedCategories) {
   EXPECT_EQ(grid.FixedCols(), 3);
   EXPECT_EQ(grid.Text(0, kSalesCostColumn), "销售成本");
 
-  // Nothing marked: no rows, and no call.
+  // Nothing marked: no rows and no call, and the operator is told what to mark.
   ASSERT_TRUE(model.OnQuery());
   EXPECT_EQ(grid.Rows(), grid.FixedRows());
+  EXPECT_EQ(Messages(), Lines{"请在左侧树型列表中选择要显示的项!"});
+  messages_.Clear();
 
   // Everything marked: February's sales, the March one left out.
   ASSERT_TRUE(model.ClickMark(CategoryTree::kRoot));

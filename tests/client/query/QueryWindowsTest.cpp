@@ -4,6 +4,8 @@
 // boxes answered by their buttons. Each window is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateEdit>
 #include <QMenu>
 #include <algorithm>
 #include <set>
@@ -136,6 +138,57 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 
+// 显示查询 with nothing marked in the tree says what to mark, and shows no rows.
+TEST_F(QueryWindowsTest, TreeQueryWithNothingMarkedSaysWhatToMark) {
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+  ASSERT_TRUE(window);
+  TypePeriod(*window, "2024-02-01", "2024-02-29");
+  desk.Command(QueryDesk::kQueryCommand);
+  EXPECT_EQ(boxes.Texts(), Lines{"请在左侧树型列表中选择要显示的项!"});
+  EXPECT_EQ(window->m_gridSummary->Rows(), window->m_gridSummary->FixedRows());
+}
+
+// One category marked: its row and the total row under it hold the same figures, and each shows
+// its own; a person sees two cells where the figures agree, never one merged across both rows.
+TEST_F(QueryWindowsTest, TheTotalRowNeverMergesWithTheOneRowAboveIt) {
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  CostAtTheirPrices();
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+  ASSERT_TRUE(window);
+  TypePeriod(*window, "2024-02-01", "2024-02-29");
+  const QList<QTreeWidgetItem*> raw =
+      window->m_tree->findItems("原材料", Qt::MatchContains | Qt::MatchRecursive);
+  ASSERT_EQ(raw.size(), 1);
+  test::OpenBranches(*window->m_tree, window->m_tree->indexFromItem(raw[0]));
+  ClickMark(*window->m_tree, raw[0]);
+  desk.Command(QueryDesk::kQueryCommand);
+  ui::FlexGrid& summary = *window->m_gridSummary;
+  ASSERT_EQ(summary.Rows(), summary.FixedRows() + 2);
+  const int row = summary.FixedRows(), total = row + 1;
+  EXPECT_EQ(Trimmed(summary.TextMatrix(row, 2).toStdString()), "原材料");
+  int agreeing = 0;
+  for (int c = 3; c < summary.Cols(); ++c) {
+    const QString figure = summary.TextMatrix(row, c).trimmed();
+    if (figure.isEmpty() || figure != summary.TextMatrix(total, c).trimmed()) continue;
+    ++agreeing;
+    // The cell a person points at in each row.
+    const QModelIndex upper =
+        summary.indexAt(summary.viewport()->mapFrom(&summary, summary.CellRect(row, c).center()));
+    const QModelIndex lower =
+        summary.indexAt(summary.viewport()->mapFrom(&summary, summary.CellRect(total, c).center()));
+    EXPECT_NE(upper, lower) << "column " << c << " shows one " << figure.toStdString();
+  }
+  // The sale's 3 sold at a cost of 30.00, in the row and in the total.
+  EXPECT_GE(agreeing, 2);
+  desk.GrabAtBothSizes("CQueryTreeDlg_one_category");
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
 // A tree query of the quantities sold per product category, made as the designer makes one,
 // whose second condition is the sales bills' partner: the definition takes that head field as its
 // own, and 乙公司 chosen in its combo becomes the query's ID1. Leaving the combo by Tab runs the
@@ -248,6 +301,42 @@ TEST_F(QueryWindowsTest, AccountBookRunsForTheChosenPartnerAndOpensItsBills) {
   desk.Command(QueryDesk::kQueryCommand);
   EXPECT_EQ(window->Model().m_nConditionID, 7);
   EXPECT_EQ(RowOf(ledger, 6, "30.00"), -1);
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// A date field takes digits typed into whichever section was clicked, in the tree query and the
+// account book alike: the start date's month clicked and 01 typed runs the query from January;
+// the book shows January's sale (1 at 10.00) beside February's (3 at 10.00).
+TEST_F(QueryWindowsTest, DigitsTypedIntoTheClickedMonthOfTheStartDateCount) {
+  ASSERT_TRUE(MakeSalesLedger());
+  Sale("2024-01-10", "张三", 8, {{121, 1, 10}});
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  LogInWithEveryRight("赵六");
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  for (const char* module : {"销售账", "库存成本表"}) {
+    SCOPED_TRACE(module);
+    desk.Open<QWidget>("查询报表", module);
+    QWidget* window = desk.Frame().View()->CurrentWindow;
+    ASSERT_TRUE(window);
+    QWidget& start = *test::FieldBeside(*window, "显示期间段:");
+    TypePeriod(*window, "2024-02-01", "2024-02-29");
+    test::ClickDateSection(start, 1);
+    test::Type("01");
+    test::Press(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QDateEdit*>(&start)->date(), QDate(2024, 1, 1));
+    if (auto* book = qobject_cast<CAccountDetailDlg*>(window)) {
+      test::Click(test::Button(*book, "明细"));
+      desk.Command(QueryDesk::kQueryCommand);
+      EXPECT_EQ(book->Model().m_dtBegin, QDate(2024, 1, 1));
+      const Lines month = Column(*book->m_gridLedger, 6);
+      EXPECT_NE(std::find(month.begin(), month.end(), "10.00"), month.end());
+    } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
+      ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
+      desk.Command(QueryDesk::kQueryCommand);
+      EXPECT_EQ(tree->Model().m_dtStart, QDate(2024, 1, 1));
+    }
+  }
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

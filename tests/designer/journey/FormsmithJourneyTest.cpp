@@ -36,7 +36,9 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   EnterFormula(*bill->DetailGrid, 3, 12, {3, "=", 1, "*", 2});
   ASSERT_EQ(bill->DetailGrid->TextMatrix(3, 12), "[3]=[1]*[2]");
   test::Click(bill->ConfirmButton);
-  ASSERT_EQ(boxes_.Texts(), Lines{"创建单据成功!"});
+  ASSERT_EQ(
+      boxes_.Texts(),
+      Lines{"创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t billType = IdOf("测试入库单", 4);
   ASSERT_GT(billType, 0);
 
@@ -51,7 +53,8 @@ TEST_F(FormsmithJourney, ABillTypeAndATreeQueryAreDesignedUsedInTradedeskAndModi
   test::GrabScreen(*formsmith_, "journey_formsmith_query");
   boxes_.Clear();
   test::Click(query->ConfirmButton);
-  ASSERT_EQ(boxes_.Texts(), Lines{"创建树查询成功!"});
+  ASSERT_EQ(boxes_.Texts(), Lines{"创建树查询成功!\n它在“查询报表”中;在权限设置中给操作员授权,"
+                                  "操作员重新登录后即可使用。"});
   const int32_t treeQuery = IdOf("果汁销量", 8);
   ASSERT_GT(treeQuery, 0);
 

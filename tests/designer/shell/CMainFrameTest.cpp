@@ -302,7 +302,10 @@ TEST_F(CMainFrameTest, ASavedDefinitionAppearsInBothTreesAndTheWorkspaceToggles)
   test::ReplaceText(*basic->NameEdit, "新单位表");
   AddFieldRow(basic->AddButton, *basic->FieldGrid, "名称", "字符型", "20", "居左");
   test::Click(basic->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建基本表成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   EXPECT_EQ(frame.windowTitle(), "Koval设计平台");
   for (DefinitionTreeDlg* tree : {static_cast<DefinitionTreeDlg*>(&TreePage<ModifyTreeDlg>()),
                                   static_cast<DefinitionTreeDlg*>(&TreePage<CMyDlg>())})

@@ -67,7 +67,9 @@ TEST_F(CreateBillModelTest, ABillTypeIsDefinedAndTradedeskSavesABillOfIt) {
             (Lines{"√|上左|单位|组合框|计量单位|单位名称|1|1|", "|上右|||||||",
                    "√|下左|备注|编辑框|||||", "|下右|||||||"}));
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{"创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
 
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);

@@ -68,7 +68,8 @@ TEST_F(CreateDDModelTest, AnOrderIsMadeFromItsBillWithItsTwoColumnsAndTheCheckFl
   d.OnComputedColumnChange(1);
   d.SetCheck(true);
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!\n它在“采购管理”中;在权限设置中给操作员授权,"
+                               "操作员重新登录后即可使用。"});
 
   const int32_t id = IdOf("进货订单", 11);
   ASSERT_GT(id, 0);

@@ -61,7 +61,10 @@ TEST_F(CreateJBTableModelTest, ABasicTableIsCreatedAndTradedeskKeepsItsRows) {
   EXPECT_EQ(GridLines(d.FieldGrid), (Lines{"1|名称|字符型|20|居左", "2|单价|浮点型|12|居右"}));
   const int refreshes = TreeRefreshes();
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建基本表成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   EXPECT_EQ(TreeRefreshes(), refreshes + 1);
   EXPECT_EQ(MainTitle(), "Koval设计平台");
 
@@ -158,7 +161,10 @@ TEST_F(CreateJBTableModelTest, ARefusedConfirmationStoresNothingAndKeepsEditing)
   AddField(d, 1, "一二三四五六七八九十一二三四五六", "字符型", "8", "居左");
   messages_.Clear();
   d.OnConfirm();
-  EXPECT_EQ(Texts(), Lines{"创建基本表成功!"});
+  EXPECT_EQ(
+      Texts(),
+      Lines{
+          "创建基本表成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
 }
 
 TEST_F(CreateJBTableModelTest, KeysWalkTheRowAndEnterOnTheLastCellAppendsACompleteRowOnly) {
@@ -275,7 +281,10 @@ TEST_F(CreateJBTableModifyTest, InModifyModeTheStoredTableIsLoadedAndOnlyANewNam
   EXPECT_EQ(TakeTexts(), Lines{"表名称已经存在,请重新输入!"});
   d->SetName("新表");
   d->OnConfirmNew();
-  EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建基本表成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   // Both stand now; the form keeps the confirmed definition.
   EXPECT_GT(IdOf("新表", 1), id);
   EXPECT_EQ(IdOf("旧表", 1), id);

@@ -43,7 +43,8 @@ TEST_F(CreateQueryBillModelTest, AQueryOfABillIsStoredAndTradedeskListsItsBillsC
   d.SetModuleText("采购管理");
   d.SelectSource(FindExact(d.Sources(), "进货单"));
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据查询成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据查询成功!\n它在“采购管理”中;在权限设置中给操作员授权,"
+                               "操作员重新登录后即可使用。"});
 
   // The definition alone: it names the bill's body and has no table of its own.
   EXPECT_EQ(QueryRows("进货查询"), Lines{"6|采购管理|" + std::to_string(bill_ + 1)});
@@ -76,7 +77,8 @@ TEST_F(CreateQueryBillModelTest, AModifiedQueryTakesItsNewSourceAndARefusalKeeps
   create.SetModuleText("采购管理");
   create.SelectSource(FindExact(create.Sources(), "进货单"));
   create.OnConfirm();
-  ASSERT_EQ(TakeTexts(), Lines{"创建单据查询成功!"});
+  ASSERT_EQ(TakeTexts(), Lines{"创建单据查询成功!\n它在“采购管理”中;在权限设置中给操作员授权,"
+                               "操作员重新登录后即可使用。"});
   const int32_t id = IdOf("进货查询", 6);
 
   auto d = ForModify<CreateQueryBillModel>(id);

@@ -43,7 +43,9 @@ TEST_F(CreateTreeTableModelTest, ATreeWithDetailIsCreatedWithItsLookupAndTreeSho
   EXPECT_EQ(GridLines(d.DetailGrid),
             (Lines{"1|单位|整数型|8|居中|计量单位|单位名称|1|1|√", "2|规格|字符型|12|居左|||||"}));
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{"创建树成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
 
   const int32_t id = IdOf("测试物料树", 2);
   ASSERT_GT(id, 0);
@@ -77,7 +79,9 @@ TEST_F(CreateTreeTableModelTest, WithoutDetailFieldsTheTreeIsASimpleTree) {
   CreateTreeTableModel d;
   Compose(d, "简单分类", false);
   d.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{"创建树成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("简单分类", 7);
   ASSERT_GT(id, 0);
   EXPECT_EQ(IdsNamed("简单分类"), Lines{std::to_string(id) + ":7"});

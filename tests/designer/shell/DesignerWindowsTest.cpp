@@ -82,7 +82,10 @@ TEST_F(DesignerWindowsTest, ABasicTableIsDesignedByMouseAndKeysFromItsFirstRow) 
   test::GrabScreen(*frame_, "formsmith_basic_table");
 
   test::Click(basic->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建基本表成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建基本表成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("测试客户", 1);
   ASSERT_GT(id, 0);
   EXPECT_EQ(FieldsOf(id), (Lines{"名称|varchar|20|1|0|0|0||0", "额度|float|12|7|0|0|0||0"}));
@@ -156,7 +159,9 @@ TEST_F(DesignerWindowsTest, ATreeWithDetailIsDesignedThroughItsTwoGrids) {
   test::GrabScreen(*frame_, "formsmith_tree");
 
   test::Click(tree->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建树成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{"创建树成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("测试物料树", 2);
   ASSERT_GT(id, 0);
   EXPECT_EQ(IdsNamed("测试物料树"),
@@ -206,7 +211,9 @@ TEST_F(DesignerWindowsTest, ABillTypeIsDesignedWithFlagsLookupsAndAFormulaByMous
   test::GrabScreen(*frame_, "formsmith_bill");
 
   test::Click(bill->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{"创建单据成功!\n它在“采购管理”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("测试入库单", 4);
   ASSERT_GT(id, 0);
   EXPECT_EQ(Query("select l_State || '|' || l_Name || '|' || l_property || '|' || "
@@ -309,7 +316,8 @@ TEST_F(DesignerWindowsTest, AnOrderIsDesignedFromItsBillByChoosingInItsLists) {
   test::GrabScreen(*frame_, "formsmith_order");
 
   test::Click(order->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据订单成功!\n它在“基础资料”中;在权限设置中给操作员授权,"
+                               "操作员重新登录后即可使用。"});
   const int32_t id = IdOf("进货订单", 11);
   ASSERT_GT(id, 0);
   EXPECT_EQ(Query("select l_sourcetableid || '|' || l_id1 || '|' || l_id2 || '|' || "
@@ -330,7 +338,9 @@ TEST_F(DesignerWindowsTest, ABillQueryIsDesignedOnABill) {
   test::ChooseInCombo(*query->BillCombo, "进货单");
   test::GrabScreen(*frame_, "formsmith_query_bill");
   test::Click(query->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建单据查询成功!"});
+  // Where the operators find it, and what they need first.
+  EXPECT_EQ(TakeTexts(), Lines{"创建单据查询成功!\n它在“采购管理”中;在权限设置中给操作员授权,"
+                               "操作员重新登录后即可使用。"});
   EXPECT_EQ(Query("select l_type || '|' || l_extern || '|' || l_sourcetableid from ta_tablename "
                   "where l_name = '进货查询'"),
             Lines{"6|采购管理|" + std::to_string(bill + 1)});

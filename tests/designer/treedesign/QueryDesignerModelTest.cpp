@@ -139,7 +139,10 @@ TEST_F(QueryDesignerModelTest, ATreeQueryIsDesignedConfirmedRunAndModified) {
   ASSERT_EQ(TakeTexts(), Lines{});
 
   m.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建树查询成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("果汁销量");
   ASSERT_GT(id, 0);
   EXPECT_EQ(IdsNamed("果汁销量"), Lines{std::to_string(id) + ":8"});
@@ -230,7 +233,10 @@ TEST_F(QueryDesignerModelTest, TheDoubleConditionComesBackWithTheLoadedQuery) {
   const int32_t field = m.DoubleConditions()[static_cast<size_t>(chosen)].data;
   m.ChooseDoubleCondition(chosen);
   m.OnConfirm();
-  ASSERT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  ASSERT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建树查询成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("果汁销量");
   ASSERT_GT(id, 0);
   const Lines run = RunInTradedesk(id);
@@ -351,7 +357,7 @@ TEST_F(QueryDesignerModelTest, AFailedConfirmationShowsWhyAndStoresNothing) {
   m.OnConfirm();
   const Lines texts = TakeTexts();
   ASSERT_FALSE(texts.empty());
-  EXPECT_NE(texts.front(), "创建树查询成功!");
+  EXPECT_FALSE(texts.front().starts_with("创建树查询成功!")) << texts.front();
   EXPECT_EQ(Definitions(), before);
   EXPECT_EQ(EditInProgress, 1);
   // An incomplete computed item is named before anything is sent.
@@ -383,7 +389,8 @@ TEST_F(QueryDesignerModelTest, ATreeQueryWithoutDetailSumsTheBillsWhoseHeadNames
   EXPECT_EQ(m.CalcGrid.Text(1, 10), std::to_string(kSalesPartner));
   ASSERT_EQ(TakeTexts(), Lines{});
   m.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!\n它在“基础资料”中;"
+                               "在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("客户发货量");
   ASSERT_GT(id, 0);
   EXPECT_EQ(IdsNamed("客户发货量"), Lines{std::to_string(id) + ":9"});
@@ -492,7 +499,10 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
   EXPECT_EQ(m.LedgerSourceId(), kSalesPartner);
   ASSERT_EQ(TakeTexts(), Lines{});
   m.OnConfirm();
-  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建明细账成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("果汁发货账");
   ASSERT_GT(id, 0);
   EXPECT_EQ(IdsNamed("果汁发货账"), Lines{std::to_string(id) + ":10"});
@@ -553,7 +563,10 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
   EXPECT_EQ(TakeTexts(), Lines{"表名称已经存在,请重新输入!"});
   loaded.SetName("果汁发货账二");
   loaded.OnConfirmNew();
-  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建明细账成功!\n它在“基础资料”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   EXPECT_EQ(IdsNamed("果汁发货账"), Lines{std::to_string(id) + ":10"});
   const int32_t copy = IdOf("果汁发货账二");
   ASSERT_GT(copy, id);

@@ -140,7 +140,10 @@ TEST_F(QueryDesignerViewTest, ATreeQueryIsDesignedByMouseWithAFormulaAndComputed
   ExpectHeadRowInside(*window);
 
   test::Click(window->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建树查询成功!\n它在“查询报表”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   EXPECT_EQ(EditInProgress, 0);
   EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '果汁销量'"),
             Lines{"8|8"});
@@ -158,7 +161,10 @@ TEST_F(QueryDesignerViewTest, AModifiedTreeQueryIsConfirmedAndItsOperatorsKeepIt
   ASSERT_TRUE(design);
   DesignSalesQuery(*design, "果汁销量");
   test::Click(design->ConfirmButton);
-  ASSERT_EQ(TakeTexts(), Lines{"创建树查询成功!"});
+  ASSERT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建树查询成功!\n它在“查询报表”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t old = IdOf("果汁销量", 8);
   ASSERT_GT(old, 0);
   client_.accountSet().Exec("update ta_tablename set l_warn = 1 where l_id = $1", {old});
@@ -247,7 +253,8 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
   EXPECT_EQ(EditInProgress, 1);
   test::ReplaceText(*window->NameEdit, "往来进货");
   test::Click(window->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!"});
+  EXPECT_EQ(TakeTexts(), Lines{"创建不带明细的树查询成功!\n它在“查询报表”中;"
+                               "在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   EXPECT_EQ(Query("select l_type || '|' || l_TreeID from ta_tablename where l_name = '往来进货'"),
             Lines{"9|70"});
 }
@@ -268,7 +275,11 @@ TEST_F(QueryDesignerViewTest, ALedgerIsDesignedOnItsFixedRows) {
   test::ClickCell(*window->CalcGrid, 1, 1);
   test::GrabScreen(*window, "CreateDetail");
   test::Click(window->ConfirmButton);
-  EXPECT_EQ(TakeTexts(), Lines{"创建明细账成功!"});
+  // Where the operators find it, and what they need first.
+  EXPECT_EQ(
+      TakeTexts(),
+      Lines{
+          "创建明细账成功!\n它在“查询报表”中;在权限设置中给操作员授权,操作员重新登录后即可使用。"});
   const int32_t id = IdOf("进货明细账", 10);
   ASSERT_GT(id, 0);
   EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"1"});

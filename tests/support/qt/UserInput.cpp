@@ -456,6 +456,27 @@ void ReplaceText(QWidget& field, const QString& text) {
   Type(text);
 }
 
+void ClickDateSection(QWidget& field, int section) {
+  auto* date = qobject_cast<QDateTimeEdit*>(&field);
+  ASSERT_TRUE(date) << "not a date field";
+  auto* line = date->findChild<QLineEdit*>();
+  ASSERT_TRUE(line) << "the date field has no text";
+  // The character that starts the section: the first digit of the section-th run of digits.
+  const QString text = line->text();
+  int start = -1, runs = 0;
+  for (int i = 0; i < text.size() && start < 0; ++i)
+    if (text[i].isDigit() && (i == 0 || !text[i - 1].isDigit()) && runs++ == section) start = i;
+  ASSERT_GE(start, 0) << "no section " << section << " in " << Str(text);
+  const int y = line->height() / 2;
+  for (int x = 0; x < line->width(); ++x)
+    if (line->cursorPositionAt(QPoint(x, y)) == start + 1) {
+      // Past the first digit's middle, before the second's: inside the section.
+      Click(&field, line->mapTo(&field, QPoint(x, y)));
+      return;
+    }
+  ADD_FAILURE() << "section " << section << " of " << Str(text) << " is not in view";
+}
+
 QAbstractItemView* OpenList(QWidget& widget) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   if (!combo) {

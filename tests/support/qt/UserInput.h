@@ -101,6 +101,10 @@ void GiveFocusBackTo(QWidget* window);
 // ("2024-02-29") typed section by section.
 void ReplaceText(QWidget& field, const QString& text);
 
+// A click into section `section` of a date field's text (0 the year, 1 the month, 2 the day of
+// "yyyy-MM-dd"), between its first two digits, where a person aims at it.
+void ClickDateSection(QWidget& field, int section);
+
 // Opens the combo's list by clicking its arrow (an in-place cell combo as any other); fails the
 // test when the list does not open. Answers the list.
 QAbstractItemView* OpenList(QWidget& combo);
