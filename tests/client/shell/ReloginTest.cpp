@@ -415,7 +415,8 @@ TEST_F(SessionReloadTest, AStepThatFailsTellsWhyAndDropsTheSession) {
                             {client_.computerName()});
          ASSERT_TRUE(test::AwaitNoLogin());
        },
-       {"数据不正确!"},
+       // The login seen here has ended: the frame says so before the step tells its own.
+       {server::kSessionEnded, "数据不正确!"},
        nullptr},
       {"Gatehouse cannot be created",
        [&] { unregister("Gatehouse"); },
