@@ -71,9 +71,14 @@ CTradedeskView::CTradedeskView(CTradedeskDoc& document, QWidget* parent)
     ContextMenu.push_back(popup);
   }
   connect(&BannerTimer, &QTimer::timeout, this, &CTradedeskView::OnTimer);
+  sessionEndWatch_ = std::make_unique<server::SessionEndWatch>([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { OnSessionEnded(); }, Qt::QueuedConnection);
+  });
 }
 
 CTradedeskView::~CTradedeskView() {
+  sessionEndWatch_.reset();
   OnDestroy();
 }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/CommandRouting.h"
 #include "client/shell/ShowCellDllDriver.h"
+#include "common/serverframe/MethodFrame.h"
 
 class QLabel;
 class QMenu;
@@ -75,6 +77,9 @@ class CTradedeskView : public QWidget {
 
   // --- Re-login ---
   void OnRelogin();
+  // A call found this workstation's login ended (the operator has been told): the session's
+  // windows go and the login dialog comes.
+  void OnSessionEnded();
 
   // --- Console ---
   void OnModuleGroup(int commandId);
@@ -195,6 +200,8 @@ class CTradedeskView : public QWidget {
   void ConnectFrameCommands();
 
   CTradedeskDoc* document_;
+  // Hears of calls that found the login ended, from whatever thread made them.
+  std::unique_ptr<server::SessionEndWatch> sessionEndWatch_;
   bool bannerLibraryMissing_ = false;
   bool destroyed_ = false;
 };

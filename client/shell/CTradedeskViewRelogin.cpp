@@ -1,8 +1,10 @@
 // Re-login: the login dialog once more, then the previous session's windows go and the new
 // session's rights, menus and console come.
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMainFrame.h"
@@ -19,7 +21,9 @@ namespace koval::client {
 namespace {
 
 // A session whose row has gone while the login dialog was up.
-constexpr const char* kSessionEnded = "当前登录已经结束,请重新登录!";
+constexpr const char* kSessionEnded = server::kSessionEnded;
+// How soon an ended session looks again whether the dialog in its way has closed.
+constexpr int kModalRecheck = 100;
 
 }  // namespace
 
@@ -34,6 +38,20 @@ void CTradedeskView::OnRelogin() {
     EndSession();
     if (!RunLogin()) return;
   }
+  ReadNewSession();
+}
+
+void CTradedeskView::OnSessionEnded() {
+  // Every call that found the end is heard; the first one here takes the operator to the login.
+  if (!theApp.HasSession()) return;
+  // A dialog (the message that told the operator, a window's own) still runs its loop: the
+  // session's windows go once it has closed.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(kModalRecheck, this, [this] { OnSessionEnded(); });
+    return;
+  }
+  EndSession();
+  if (!RunLogin()) return;
   ReadNewSession();
 }
 

@@ -31,7 +31,8 @@ void ShowSourceAndDescription(const FrameOptions& options, const std::string& de
 // system's own refusal as it stands; a connection failure as a network fault; the database's
 // own text never, but the method's fixed message where it has one, else the system's, the text
 // itself going to the server log.
-void ReportFailure(const FrameOptions& options, std::string_view database, const db::Error& e) {
+void ReportFailure(const FrameOptions& options, std::string_view database, const db::Error& e,
+                   std::string_view holderWork = {}) {
   if (e.origin() != db::ErrorOrigin::System) LogServerError(database, e);
   if (options.report == ErrorReport::Silent) return;
   if (options.report == ErrorReport::ConnectionOnly && e.origin() != db::ErrorOrigin::Connection)
@@ -47,8 +48,8 @@ void ReportFailure(const FrameOptions& options, std::string_view database, const
     case db::ErrorOrigin::Database:
       if (e.sqlState() == db::kDiskFullState)
         text = kDiskFull;
-      else if (options.boundedLockWait && e.sqlState() == db::kLockNotAvailableState)
-        text = kInUseElsewhere;
+      else if (e.sqlState() == db::kLockNotAvailableState)
+        text = InUseElsewhereText(holderWork);
       else
         text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
       break;
@@ -99,17 +100,21 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   const Variant preset = answer;
   db::Connection connection;
   if (options.commandTimeout >= 0) connection.SetCommandTimeout(options.commandTimeout);
+  connection.SetLockWait(options.lockWait);
+  connection.SetSessionName(
+      SessionNameOf(options.work.value_or(options.transaction ? Work::Change : Work::Query)));
   try {
     connection.Open(TargetConnectString(helper, target), target.user, target.password);
-    if (options.transaction)
-      connection.BeginTrans(options.boundedLockWait ? kLockWait
-                                                    : std::chrono::milliseconds::zero());
+    if (options.transaction) connection.BeginTrans();
     work(connection, answer);
     if (options.transaction) connection.CommitTrans();
     return true;
   } catch (const db::Error& e) {
-    ReportFailure(options, target.database, e);
     RollBackOwnTransaction(connection);
+    std::string holderWork;
+    if (e.sqlState() == db::kLockNotAvailableState && connection.IsOpen())
+      holderWork = LockHolderWork(connection, connection.DefaultDatabase());
+    ReportFailure(options, target.database, e, holderWork);
   } catch (...) {
     if (!options.otherErrorText.empty()) ShowFrameMessage(options, options.otherErrorText);
     RollBackOwnTransaction(connection);

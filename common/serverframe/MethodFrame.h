@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "common/HostInfoRecord.h"
+#include "common/serverframe/WorkKind.h"
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -29,6 +30,18 @@
 namespace koval::server {
 
 class ConnectData;
+
+// How long a call waits for rows or tables another workstation holds, and what the operator
+// reads when they were not let go meanwhile: a few seconds are enough for any save or audit of
+// another workstation, and the operator can try again once it is done.
+inline constexpr std::chrono::milliseconds kLockWait{3000};
+inline constexpr const char* kInUseElsewhere = "另一工作站正在使用此单据或数据表,请稍后重试!";
+// Formsmith's change of a table's structure waits less: while it waits for the table, every later
+// read or write of it queues behind the change, and those must not wait out their own bound.
+inline constexpr std::chrono::milliseconds kModificationLockWait{2000};
+// A month settlement or a backup, long work started once and waited for, waits longer for what
+// others hold before it gives up.
+inline constexpr std::chrono::milliseconds kLongWorkLockWait{10000};
 
 // How a failure is shown. Whatever the form, the operator reads the system's own refusal as it
 // stands, "网络异常,请稍后重试!" for a connection failure, and never the database's own text: in
@@ -48,10 +61,14 @@ enum class ErrorReport {
 
 struct FrameOptions {
   bool transaction = false;
-  // A call that writes rows another workstation may hold (a bill saved, audited or deleted, a
-  // row of a code table changed): its transaction waits at most kLockWait for them, and then the
-  // operator reads kInUseElsewhere, the call having stored nothing.
-  bool boundedLockWait = false;
+  // How long any statement of the call waits for rows, tables or a lock another workstation
+  // holds; then the call fails, having stored nothing, and the operator reads kInUseElsewhere
+  // with the kind of work that holds them. Longer work may wait longer. A wait set for the
+  // database itself is kept.
+  std::chrono::milliseconds lockWait = kLockWait;
+  // What the call does, as the others see it; none: a change with a transaction, a query
+  // without.
+  std::optional<Work> work;
   ErrorReport report = ErrorReport::ProviderText;
   std::string fixedText;
   // Seconds, set before the connection opens; -1 keeps the provider's default, 0 is no limit.
@@ -80,7 +97,10 @@ bool RunFrame(Variant& answer, const FrameOptions& options, const FrameWork& wor
 
 // This workstation's host block, as its session row in the system database stands; nullopt when
 // there is no login here (or Gatehouse cannot tell), which fails the call. Every frame that needs
-// the host record reads it here.
+// the host record reads it here. A login this process saw (read or wrote) whose row has gone since
+// (an administrator cleared it, the operator logged in elsewhere) has ended: the first call to
+// find that tells the operator kSessionEnded, every such call leaves a line in the server log, and
+// the SessionEndWatch standing hear of it.
 //
 // The process keeps the last row it read while a session of its own on the system database
 // listens for the session table's change notice and has heard none since the read: such a call
@@ -94,6 +114,23 @@ std::optional<HostInfoRecord> FrameHost(ConnectData& helper);
 // Drops the row FrameHost keeps: this process has just written the session row itself, and its
 // next call must not wait for the notice to find out.
 void ForgetFrameHost();
+
+inline constexpr const char* kSessionEnded = "当前登录已经结束,请重新登录!";
+
+// While it stands, `heard` runs (on the calling thread) for every call that finds this
+// workstation's login ended: the program that logged in takes the operator back to its login.
+class SessionEndWatch {
+ public:
+  explicit SessionEndWatch(std::function<void()> heard);
+  ~SessionEndWatch();
+  SessionEndWatch(const SessionEndWatch&) = delete;
+  SessionEndWatch& operator=(const SessionEndWatch&) = delete;
+
+  void Heard() const { heard_(); }
+
+ private:
+  std::function<void()> heard_;
+};
 
 // The channel the system database announces every change of the session table on.
 inline constexpr const char* kSessionRowChannel = "l_curruser_changed";
@@ -129,9 +166,18 @@ inline Variant WithTransaction(Variant preset, const FrameWork& work) {
   return Run(std::move(preset), FrameOptions{.transaction = true}, work);
 }
 
-// A transaction that writes rows another workstation may hold (FrameOptions::boundedLockWait).
+// A transaction that writes rows another workstation may hold.
 inline Variant Writing(Variant preset, const FrameWork& work) {
-  return Run(std::move(preset), FrameOptions{.transaction = true, .boundedLockWait = true}, work);
+  return Run(std::move(preset), FrameOptions{.transaction = true}, work);
+}
+
+// A transaction that changes the structure of tables (Formsmith's definitions).
+inline Variant Modifying(Variant preset, const FrameWork& work) {
+  return Run(
+      std::move(preset),
+      FrameOptions{
+          .transaction = true, .lockWait = kModificationLockWait, .work = Work::Modification},
+      work);
 }
 
 inline Variant WithoutTransaction(Variant preset, const FrameWork& work) {
@@ -151,11 +197,6 @@ void ReportDatabaseError(std::string_view database, const db::Error& error);
 // What the operator reads in place of the database's own text, and of a connection failure.
 inline constexpr const char* kDatabaseFailed = "数据库操作失败,原因已记入错误日志!";
 inline constexpr const char* kNetworkFailed = "网络异常,请稍后重试!";
-// How long a writing call waits for rows another workstation holds, and what the operator reads
-// when they were not let go meanwhile: a few seconds are enough for any save or audit of another
-// workstation, and the operator can try again once it is done.
-inline constexpr std::chrono::milliseconds kLockWait{3000};
-inline constexpr const char* kInUseElsewhere = "另一工作站正在使用此单据或数据表,请稍后重试!";
 // What the operator reads when the disk the database server or a backup writes to is full: the
 // one fault the operator can mend, so it is named.
 inline constexpr const char* kDiskFull = "磁盘空间不足,本次操作没有完成!请清理磁盘后重试。";

@@ -1,15 +1,19 @@
 // The host record the frames run on: the session row read through Gatehouse, kept between calls
 // only while the system database's change notice says it still stands.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Listener.h"
 #include "platform/system/ComputerName.h"
+#include "platform/ui/MessageHook.h"
 
 namespace koval::server {
 namespace {
@@ -55,9 +59,41 @@ Listening Listen(const SystemPlace& place, std::unique_ptr<db::Listener>& listen
   }
 }
 
+// What a call that found no row makes of it.
+enum class NoRow {
+  NeverLoggedIn,  // no login was seen here: nothing to end, nothing to say
+  Ended,          // the login seen here has ended
+  EndedAndTold,   // the same, the first call to find it: the operator is told
+};
+
 class HostRecordCache {
  public:
-  std::optional<HostInfoRecord> Get(ConnectData& helper) {
+  // The session row, or what its absence means.
+  std::optional<HostInfoRecord> Get(ConnectData& helper, NoRow& noRow) {
+    noRow = NoRow::NeverLoggedIn;
+    std::optional<HostInfoRecord> host = Read(helper);
+    const std::string computer = sys::ComputerName();
+    std::lock_guard lock(mutex_);
+    if (host) {
+      loggedInAt_ = computer;
+      told_ = false;
+    } else if (loggedInAt_ == computer) {
+      noRow = told_ ? NoRow::Ended : NoRow::EndedAndTold;
+      told_ = true;
+    }
+    return host;
+  }
+
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    kept_.reset();
+    // The row this process wrote (or removed) is a login of its own.
+    loggedInAt_ = sys::ComputerName();
+    told_ = false;
+  }
+
+ private:
+  std::optional<HostInfoRecord> Read(ConnectData& helper) {
     const std::optional<FrameTarget> system = SystemTarget(helper);
     // No settings: Gatehouse cannot tell either, and says so.
     if (!system) return helper.GetHostInfo(1);
@@ -69,9 +105,11 @@ class HostRecordCache {
     if (!(place == place_)) {
       listener_.reset();
       kept_.reset();
-      place_ = place;
       retry_ = {};
       unreachable_ = false;
+      // A login seen at another place is no login here; one written before the first look is.
+      if (!place_.connectionString.empty()) loggedInAt_.reset();
+      place_ = place;
     }
     if (Unchanged() && kept_ && computer == computer_) return kept_;
     kept_.reset();
@@ -93,12 +131,6 @@ class HostRecordCache {
     return host;
   }
 
-  void Forget() {
-    std::lock_guard lock(mutex_);
-    kept_.reset();
-  }
-
- private:
   void StartListening() {
     const Listening outcome = Listen(place_, listener_);
     unreachable_ = outcome == Listening::Unreachable;
@@ -127,7 +159,25 @@ class HostRecordCache {
   bool unreachable_ = false;
   std::optional<HostInfoRecord> kept_;
   std::string computer_;
+  // The computer a row was seen for at this place, or written for by this process; whether its
+  // end was told.
+  std::optional<std::string> loggedInAt_;
+  bool told_ = false;
 };
+
+// The watches standing, each told of every call that found the login ended.
+std::mutex watchesMutex;
+std::vector<const SessionEndWatch*>& Watches() {
+  static std::vector<const SessionEndWatch*> watches;
+  return watches;
+}
+
+void TellSessionEnded(bool show) {
+  LogServerError("", db::Error(kSessionEnded));
+  if (show) ui::ShowMessage("提示", kSessionEnded, ui::MessageIcon::Warning);
+  std::lock_guard lock(watchesMutex);
+  for (const SessionEndWatch* watch : Watches()) watch->Heard();
+}
 
 HostRecordCache& Cache() {
   static HostRecordCache cache;
@@ -144,14 +194,27 @@ std::optional<FrameTarget> SystemTarget(ConnectData& helper) {
 
 std::optional<HostInfoRecord> FrameHost(ConnectData& helper) {
   std::optional<HostInfoRecord> host;
+  NoRow noRow = NoRow::NeverLoggedIn;
   try {
-    host = Cache().Get(helper);
+    host = Cache().Get(helper, noRow);
   } catch (const std::exception&) {
     host.reset();
   }
-  // No login on this workstation: nothing to connect to, and nothing to say; the call failed.
-  if (!host) com::FailCall();
+  if (host) return host;
+  // Nothing to connect to: the call failed. Where no login was ever seen there is nothing to say.
+  if (noRow != NoRow::NeverLoggedIn) TellSessionEnded(noRow == NoRow::EndedAndTold);
+  com::FailCall();
   return host;
+}
+
+SessionEndWatch::SessionEndWatch(std::function<void()> heard) : heard_(std::move(heard)) {
+  std::lock_guard lock(watchesMutex);
+  Watches().push_back(this);
+}
+
+SessionEndWatch::~SessionEndWatch() {
+  std::lock_guard lock(watchesMutex);
+  std::erase(Watches(), this);
 }
 
 void ForgetFrameHost() {

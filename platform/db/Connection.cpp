@@ -129,17 +129,45 @@ pqxx::result Connection::Translated(const Fn& fn) {
   }
 }
 
-void Connection::ApplyCommandTimeout() {
-  if (session_->timeoutSeconds == commandTimeout_) return;
-  Run("SET statement_timeout = " + std::to_string(commandTimeout_ * 1000LL), {});
+void Connection::SetLockWait(std::chrono::milliseconds wait) {
+  lockWait_ = wait.count() < 0 ? std::chrono::milliseconds::zero() : wait;
+}
+
+void Connection::SetSessionName(std::string_view name) {
+  sessionName_ = name.empty() ? std::string(kPooledSessionName) : std::string(name);
+}
+
+void Connection::ApplySessionSettings() {
+  std::string sql;
+  if (session_->timeoutSeconds != commandTimeout_)
+    sql = "SET statement_timeout = " + std::to_string(commandTimeout_ * 1000LL) + ";";
+  std::string configs;
+  if (session_->lockWaitMs != lockWait_.count()) {
+    // reset_val is what the database or the login sets (in milliseconds), 0 when neither does.
+    configs = lockWait_.count() > 0
+                  ? "set_config('lock_timeout', CASE WHEN reset_val = '0' THEN '" +
+                        std::to_string(lockWait_.count()) + "' ELSE reset_val END, false)"
+                  : "set_config('lock_timeout', reset_val, false)";
+  }
+  if (session_->sessionName != sessionName_) {
+    if (!configs.empty()) configs += ", ";
+    configs +=
+        "set_config('application_name', " + session_->conn().quote(sessionName_) + ", false)";
+  }
+  if (!configs.empty())
+    sql += "SELECT " + configs + " FROM pg_settings WHERE name = 'lock_timeout'";
+  if (sql.empty()) return;
+  Run(sql, {});
   session_->timeoutSeconds = commandTimeout_;
+  session_->lockWaitMs = lockWait_.count();
+  session_->sessionName = sessionName_;
 }
 
 Recordset Connection::ExecutePrepared(const std::string& name, std::string_view sql,
                                       const Params& params) {
   RequireOpen();
   ReadBeginAnswer();
-  ApplyCommandTimeout();
+  ApplySessionSettings();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
   StatementWatch::Note(sql, params);
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
@@ -150,7 +178,7 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
 Recordset Connection::Execute(std::string_view sql, const Params& params,
                               int64_t* recordsAffected) {
   RequireOpen();
-  ApplyCommandTimeout();
+  ApplySessionSettings();
   // A statement text that opens its own transaction leaves the session in a state the pool must
   // clear before anyone else gets it.
   std::string lead = text::AsciiLower(text::TrimLeft(sql).substr(0, 5));
@@ -163,7 +191,7 @@ Recordset Connection::Execute(std::string_view sql, const Params& params,
 Recordset Connection::ExecuteStreamed(std::string_view sql, const Params& params) {
   RequireOpen();
   RequireNoStream();
-  ApplyCommandTimeout();
+  ApplySessionSettings();
   ReadBeginAnswer();
   StatementWatch::Note(sql, params);
   auto stream =
@@ -197,7 +225,7 @@ void Connection::SendBeginTrans() {
   RequireOpen();
   RequireNoStream();
   if (inTransaction_) throw Error("事务已经开始。");
-  ApplyCommandTimeout();
+  ApplySessionSettings();
   Translated([&] {
     session_->pendingBegin = std::make_unique<Session::PendingBegin>(session_->conn());
     return pqxx::result();
@@ -207,19 +235,10 @@ void Connection::SendBeginTrans() {
 }
 
 void Connection::BeginTrans() {
-  BeginTrans(std::chrono::milliseconds::zero());
-}
-
-void Connection::BeginTrans(std::chrono::milliseconds lockWait) {
   RequireOpen();
   if (inTransaction_) throw Error("事务已经开始。");
-  ApplyCommandTimeout();
-  // The setting is the transaction's own: it goes with the commit or the rollback.
-  Run(lockWait.count() > 0
-          ? "BEGIN; SELECT set_config('lock_timeout', '" + std::to_string(lockWait.count()) +
-                "ms', true) WHERE current_setting('lock_timeout') = '0'"
-          : std::string("BEGIN"),
-      {});
+  ApplySessionSettings();
+  Run("BEGIN", {});
   inTransaction_ = true;
   transactionFailed_ = false;
 }
@@ -244,6 +263,8 @@ void Connection::RollbackTrans() {
   DropStream();
   // A SET made inside the transaction is undone with it.
   session_->timeoutSeconds = -1;
+  session_->lockWaitMs = -1;
+  session_->sessionName.reset();
   try {
     ReadBeginAnswer();
   } catch (const Error&) {
@@ -273,6 +294,8 @@ void Connection::ReleaseSession() {
       Run("DISCARD ALL", {});
       session_->hasState = false;
       session_->timeoutSeconds = -1;
+      session_->lockWaitMs = 0;
+      session_->sessionName = std::string(kPooledSessionName);
     }
   } catch (const Error&) {
     session_->broken = true;

@@ -57,11 +57,15 @@ class Connection {
   // the few statements every call runs. One name always stands for one text.
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
 
+  // How long a statement waits for a lock another session holds before it gives up (SQLSTATE
+  // 55P03); zero: as the database or the login is set (without limit unless set). A wait set for
+  // the database or the login itself is kept. Applies to statements run after it is set.
+  void SetLockWait(std::chrono::milliseconds wait);
+  // The name other sessions see this one under (the server keeps printable ASCII only), so that
+  // one kept waiting can tell what holds it; empty: the pool's own. Applies as SetLockWait.
+  void SetSessionName(std::string_view name);
+
   void BeginTrans();
-  // As BeginTrans, and in the same round trip: inside this transaction a statement that waits for
-  // a lock another session holds gives up after `lockWait` (SQLSTATE 55P03) instead of waiting
-  // for it, unless the database or the login is set to give up sooner or later already.
-  void BeginTrans(std::chrono::milliseconds lockWait);
   // As BeginTrans, without waiting for the server's answer: the next statement, commit or rollback
   // reads it first, so the caller may do a round trip to another server meanwhile.
   void SendBeginTrans();
@@ -81,7 +85,8 @@ class Connection {
 
  private:
   void RequireOpen() const;
-  void ApplyCommandTimeout();
+  // The command timeout, lock wait and session name, where the session has others.
+  void ApplySessionSettings();
   pqxx::result Run(const std::string& sql, const Params& params);
   template <class Statement>
   pqxx::result Guarded(const Statement& statement);
@@ -99,6 +104,8 @@ class Connection {
   bool inTransaction_ = false;
   bool transactionFailed_ = false;
   int commandTimeout_ = kDefaultCommandTimeout;
+  std::chrono::milliseconds lockWait_{0};
+  std::string sessionName_ = kPooledSessionName;
 };
 
 }  // namespace koval::db

@@ -45,7 +45,7 @@ std::string ConnInfo(const Login& login, const std::string& database) {
   info += "password=" + Quoted(login.password) + " ";
   info += "dbname=" + Quoted(database) + " ";
   info += "connect_timeout=" + std::to_string(kConnectTimeoutSeconds) + " ";
-  info += "client_encoding='UTF8' application_name='koval' ";
+  info += "client_encoding='UTF8' application_name=" + Quoted(kPooledSessionName) + " ";
   // The server looks every second whether the program is still there while a statement runs: a
   // workstation killed in the middle of a long one (a month-end) leaves no session behind that
   // holds its locks until the statement would have ended. No compiling of statements (JIT): a

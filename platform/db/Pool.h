@@ -20,6 +20,9 @@ struct Login {
   std::string password;
 };
 
+// The name every session the pool opens shows the server until a connection names it otherwise.
+inline constexpr const char* kPooledSessionName = "koval";
+
 // One logged-in server session (defined in Session.h, which only the db layer includes).
 class Session;
 

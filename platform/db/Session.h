@@ -9,6 +9,7 @@
 #include <pqxx/pipeline>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,6 +35,10 @@ class Session {
 
   // The statement timeout set on the server session, in seconds (0: none); -1 unknown.
   int timeoutSeconds = -1;
+  // The lock wait (milliseconds; 0: the database's own) and the name set on it; -1 and none:
+  // unknown (a SET undone with a rollback).
+  int64_t lockWaitMs = 0;
+  std::optional<std::string> sessionName = std::string(kPooledSessionName);
   // Set when the server session may carry state (temp tables, settings) a later user must not see.
   bool hasState = false;
   // Set when the connection failed; such a session is never pooled again.

@@ -17,7 +17,7 @@ using server::DefinitionWriter;
 
 // The answer is never written: the call's status tells whether the definition was made.
 Variant Create(const std::function<void(DefinitionWriter&)>& write) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
     DefinitionWriter writer(db);
     write(writer);
   });

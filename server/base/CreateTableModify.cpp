@@ -88,7 +88,7 @@ server::AgreedLosses server::AgreedOf(int32_t apply, const Variant& agreed) {
 
 Variant server::ModifyDefinition(
     const std::function<ModifyReport(DefinitionWriter& writer, db::Connection& db)>& work) {
-  return frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return frame::Modifying(Variant(), [&](db::Connection& db, Variant& answer) {
     DefinitionWriter writer(db);
     answer = ReportAnswer(work(writer, db));
   });
@@ -123,7 +123,7 @@ Variant CreateTable::ModifyBill(int32_t tableID, const std::string& NewTableName
 
 Variant CreateTable::ModifyQueryBill(int32_t tableID, const std::string& NewTableName,
                                      const std::string& TableValue, int32_t sourceid) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+  return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant& answer) {
     server::DefinitionWriter writer(db);
     if (!writer.ModifyQueryBill(tableID, NewTableName, TableValue, sourceid))
       answer = Variant::Int(1);

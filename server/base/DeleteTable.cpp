@@ -236,14 +236,14 @@ std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
 
 Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& Name) {
   // The answer is never written: the call's status tells whether the definition went.
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
   });
 }
 
 Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::string& Name,
                                   int32_t newID) {
-  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
+  return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
     // The rights must never name nothing: without its successor the definition stays.
     if (newID == tableID || !ReadDefinition(db, newID))
       throw db::Error("替换的定义不存在: " + std::to_string(newID));

@@ -117,7 +117,7 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
                                   const std::string& StrBillID, const std::string& TagID,
                                   const std::string& OrderStrBillID,
                                   const std::string& StrNumberID) {
-  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  const server::FrameOptions writing{.transaction = true};
   return server::frame::AnswerIfCompleted(
       writing,
       [&](db::Connection& db, Variant& answer) {

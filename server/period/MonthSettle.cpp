@@ -27,8 +27,16 @@ constexpr std::string_view kSettleOrder = "必须按月进行结账!";
 constexpr std::string_view kCostOrder = "必须按月进行计算成本!";
 constexpr std::string_view kReverseOrder = "必须按月进行反结账!";
 
-// Settling and reversing may take long: their statements run without a time limit.
+// Settling and reversing may take long: their statements run without a time limit, and they wait
+// longer than a save for what other workstations hold.
 constexpr int kNoTimeLimit = 0;
+const server::FrameOptions kSettling{.lockWait = server::kLongWorkLockWait,
+                                     .work = server::Work::Settlement,
+                                     .commandTimeout = kNoTimeLimit};
+const server::FrameOptions kReversing{.transaction = true,
+                                      .lockWait = server::kLongWorkLockWait,
+                                      .work = server::Work::Settlement,
+                                      .commandTimeout = kNoTimeLimit};
 
 constexpr std::string_view kSettlementLock = "koval.monthsettle";
 
@@ -36,8 +44,9 @@ constexpr std::string_view kSettlementLock = "koval.monthsettle";
 struct RunStopped {};
 
 // One settling or reversing run at a time per account set (advisory locks are per database):
-// a second workstation waits here until the first is done. The lock spans the run's period
-// transactions; should the unlock not run, resetting the pooled session releases it.
+// a second workstation waits here for the first as long as it waits for any lock. The lock spans
+// the run's period transactions; should the unlock not run, resetting the pooled session releases
+// it.
 class SettlementLock {
  public:
   explicit SettlementLock(db::Connection& db) : db_(db) {
@@ -237,7 +246,7 @@ Variant MonthSettle::SettleDW_FillCB(int32_t Year, const Variant& MonthVar,
 // run is one transaction for all of them.
 Variant MonthSettle::RunSettlement(const Run& run, int32_t Year, const Variant& MonthVar) {
   return server::frame::RunForHost(
-      Variant::Int(1), {.commandTimeout = kNoTimeLimit},
+      Variant::Int(1), kSettling,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         SettlementLock lock(db);
@@ -292,7 +301,7 @@ void MonthSettle::RepriceFirst(db::Connection& db, const CostMonth& month) {
 // The cost columns of the bill rows stay; the next costing of their month writes them again.
 Variant MonthSettle::UnSettle(int32_t Year, const Variant& MonthVar) {
   return server::frame::RunForHost(
-      Variant::Int(1), {.transaction = true, .commandTimeout = kNoTimeLimit},
+      Variant::Int(1), kReversing,
       [&](db::Connection& db, Variant& answer, const HostInfoRecord& host) {
         const std::vector<Period> periods = PeriodsOf(Year, MonthVar);
         db.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))", {kSettlementLock});

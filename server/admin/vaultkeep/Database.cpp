@@ -6,6 +6,7 @@
 #include "common/CellText.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -102,9 +103,21 @@ void SwapIn(db::Connection& admin, const std::string& restored, const std::strin
 
 Variant Database::data(int32_t HostID, const std::string& dabasename, const std::string& path,
                        const std::string&) {
-  return OnHostServer(HostID, "", {}, [&](db::Connection&, Variant&, const HostLogin& login) {
-    DumpDatabase(ToolLogin(login), CheckedDatabaseName(dabasename), path);
-  });
+  const server::FrameOptions backup{.lockWait = server::kLongWorkLockWait,
+                                    .work = server::Work::Backup};
+  return OnHostServer(
+      HostID, "", backup, [&](db::Connection& admin, Variant&, const HostLogin& login) {
+        const std::string database = CheckedDatabaseName(dabasename);
+        try {
+          DumpDatabase(ToolLogin(login), database, path, backup.lockWait,
+                       server::SessionNameOf(server::Work::Backup));
+        } catch (const db::Error& e) {
+          if (e.sqlState() != db::kLockNotAvailableState) throw;
+          // The tool's session is gone: what held the table is looked for on the database itself.
+          server::LogServerError(database, e);
+          throw db::Error(server::InUseElsewhereText(server::LockHolderWork(admin, database)));
+        }
+      });
 }
 
 Variant Database::RestoreData(int32_t HostID, const std::string& name, const std::string& path,

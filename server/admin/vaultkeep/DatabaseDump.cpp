@@ -36,14 +36,14 @@ std::vector<std::string> LoginArguments(const ServerLogin& login) {
 // The tool with the login's arguments first; its failure becomes a database error with the
 // tool's own message (which never holds the password: that was never given to it as text).
 void RunServerTool(const std::string& name, const ServerLogin& login,
-                   const std::vector<std::string>& arguments) {
+                   const std::vector<std::string>& arguments, Environment environment = {}) {
   std::vector<std::string> all = LoginArguments(login);
   all.insert(all.end(), arguments.begin(), arguments.end());
+  environment.insert(environment.end(), {{"PGPASSWORD", login.password},
+                                         {"PGCONNECT_TIMEOUT", kConnectTimeoutSeconds}});
   ToolResult result;
   try {
-    result =
-        RunTool(ServerProgram(name), all,
-                {{"PGPASSWORD", login.password}, {"PGCONNECT_TIMEOUT", kConnectTimeoutSeconds}});
+    result = RunTool(ServerProgram(name), all, environment);
   } catch (const std::runtime_error& e) {
     throw db::Error::FromLibrary(e.what());
   }
@@ -51,6 +51,11 @@ void RunServerTool(const std::string& name, const ServerLogin& login,
   // The tool's own words are for the log.
   std::string message(text::Trim(result.errorOutput));
   if (message.empty()) message = name + " 执行失败。";
+  // The dump takes every table first, each within the lock wait it was given; a table that stays
+  // held cancels it there.
+  if (message.find("LOCK TABLE") != std::string::npos &&
+      message.find("timeout") != std::string::npos)
+    throw db::Error(message, db::kLockNotAvailableState, db::ErrorOrigin::Database);
   throw db::Error::FromLibrary(message);
 }
 
@@ -87,11 +92,17 @@ std::string CheckedDatabaseName(std::string_view name) {
   return text::AsciiLower(name);
 }
 
-void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file) {
+void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file,
+                  std::chrono::milliseconds lockWait, std::string_view sessionName) {
   const std::string partial = TemporaryBeside(file);
+  std::vector<std::string> arguments{"--format=custom", "--file=" + partial,
+                                     "--dbname=" + database};
+  if (lockWait.count() > 0)
+    arguments.push_back("--lock-wait-timeout=" + std::to_string(lockWait.count()));
+  Environment environment;
+  if (!sessionName.empty()) environment.emplace_back("PGAPPNAME", std::string(sessionName));
   try {
-    RunServerTool("pg_dump", login,
-                  {"--format=custom", "--file=" + partial, "--dbname=" + database});
+    RunServerTool("pg_dump", login, arguments, environment);
   } catch (const db::Error& e) {
     // The tool's words name the full disk only in the workstation's language; the disk itself
     // tells whatever the language.

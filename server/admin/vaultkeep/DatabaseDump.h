@@ -2,6 +2,7 @@
 // Whole account-set databases as files and as copies: dumps in the server's custom format written
 // and restored by the server's own tools, and the database-level statements around them. Shared
 // by the backup service and the account-set creation.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ std::string CheckedDatabaseName(std::string_view name);
 
 // Writes a dump of the database to the file, used as the path it is. An earlier file there is
 // replaced only by a complete dump, so a failed backup never destroys the last good one. Throws
-// db::Error with the tool's own words.
-void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file);
+// db::Error with the tool's own words; with SQLSTATE 55P03 when a table stayed held by another
+// session for longer than `lockWait` (zero: no limit). The tool's session shows the server
+// `sessionName` (empty: the tool's own).
+void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file,
+                  std::chrono::milliseconds lockWait = {}, std::string_view sessionName = {});
 
 // Restores a dump into the database, which exists and is empty, in one transaction: a failure
 // leaves it empty. Throws db::Error with the tool's own words.

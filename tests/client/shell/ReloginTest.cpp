@@ -15,6 +15,8 @@
 #include "client/shell/CSettingDlg.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/SessionReload.h"
+#include "common/serverframe/MethodFrame.h"
+#include "platform/com/CallStatus.h"
 #include "platform/com/CreateObject.h"
 #include "platform/registry/Registry.h"
 #include "tests/client/shell/ConsoleFixture.h"
@@ -339,6 +341,32 @@ TEST_F(ReloginTest, ASessionWhoseRowWentEndsAndTheLoginOpensAgain) {
   }
 }
 
+// An administrator clears this workstation's session row while a window is open: the next call
+// of the middle tier tells the operator that the login has ended, the session's windows go and the
+// login comes; logged in again, the operator works on.
+TEST_F(ReloginTest, ACallThatFindsTheLoginEndedBringsTheLogin) {
+  OpenFromConsole(4);
+  ASSERT_EQ(Displayed(), view_->BillWindow.data());
+  const auto call = [] {
+    com::CallScope scope;
+    Variant answer;
+    server::RunFrame(answer, {}, [](db::Connection&, Variant&) {});
+    return scope.Status();
+  };
+  ASSERT_EQ(call(), com::CallStatus::Succeeded);
+  LogInWhenAsked("李四", "other");
+  client_.ExecSystem("DELETE FROM l_CurrUser WHERE l_ComputerName = $1", {client_.computerName()});
+  // The deletion's notice reaches this process a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return call() == com::CallStatus::Failed; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return theApp.HasSession() && theApp.SessionHostInfo->userId == other_; }, 10000));
+  EXPECT_EQ(boxes_.Texts(), Lines{server::kSessionEnded});
+  for (const QPointer<TestWindow>& window : TestWindows::Made()) EXPECT_FALSE(window);
+  EXPECT_EQ(SessionRowUsers(), Lines{"李四"});
+  EXPECT_EQ(call(), com::CallStatus::Succeeded);
+  test::GrabScreen(*frame_, "relogin_after_login_ended");
+}
+
 // The re-login's reading of the new session, without the view: the model the view binds.
 class SessionReloadTest : public LoginTest {
  protected:
@@ -387,7 +415,8 @@ TEST_F(SessionReloadTest, AStepThatFailsTellsWhyAndDropsTheSession) {
                             {client_.computerName()});
          ASSERT_TRUE(test::AwaitNoLogin());
        },
-       {"数据不正确!"},
+       // The login seen here has ended: the frame says so before the step tells its own.
+       {server::kSessionEnded, "数据不正确!"},
        nullptr},
       {"Gatehouse cannot be created",
        [&] { unregister("Gatehouse"); },

@@ -56,6 +56,12 @@ Reached CallUntil(const std::function<bool(const Reached&)>& wanted, bool transa
   return reached;
 }
 
+std::vector<std::string> Texts(const ui::MessageRecorder& messages) {
+  std::vector<std::string> texts;
+  for (const ui::Message& message : messages.Messages()) texts.push_back(message.text);
+  return texts;
+}
+
 bool Refused(const Reached& r) {
   return r.status == com::CallStatus::Failed;
 }
@@ -96,8 +102,8 @@ class FrameHostTest : public ::testing::Test {
 };
 
 // Deleted elsewhere, the row stops the calls as soon as its notice is here, with or without a
-// transaction; written back, by a re-login here or by another session, it serves the next call
-// at once.
+// transaction, and the operator is told once that the login has ended; written back, by a
+// re-login here or by another session, it serves the next call at once.
 TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesAtOnce) {
   struct Case {
     const char* writtenBack;
@@ -127,7 +133,7 @@ TEST_F(FrameHostTest, ARowDeletedElsewhereStopsTheCallsAndARowWrittenBackServesA
       EXPECT_EQ(again.database, accountSet_.name());
     }
   }
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Texts(messages_), std::vector<std::string>(4, kSessionEnded));
 }
 
 // Another workstation's row coming, changing and going leaves this workstation's calls where
@@ -154,7 +160,8 @@ TEST_F(FrameHostTest, OtherWorkstationsRowsLeaveTheCallsAloneButThisRowsChangeIs
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// This process's own logout and login are seen by its very next call, notice or none.
+// This process's own logout and login are seen by its very next call, notice or none; a call
+// after the logout finds the login ended.
 TEST_F(FrameHostTest, ThisProcesssOwnLogoutAndLoginAreSeenByTheNextCall) {
   ScratchDatabase second;
   for (int round = 0; round < 3; ++round) {
@@ -166,7 +173,7 @@ TEST_F(FrameHostTest, ThisProcesssOwnLogoutAndLoginAreSeenByTheNextCall) {
     Logout();
     Relogin(accountSet_.ztId());
   }
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Texts(messages_), std::vector<std::string>(3, kSessionEnded));
 }
 
 // With its listening session ended by the server, the process hears no notice: the next call
@@ -193,7 +200,7 @@ TEST_F(FrameHostTest, ALostListenerMakesTheNextCallReadTheRowAgain) {
   // The new listening session hears the next change.
   DeleteElsewhere();
   EXPECT_TRUE(Refused(CallUntil(Refused)));
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Texts(messages_), std::vector<std::string>(2, kSessionEnded));
 }
 
 // A system database no login upgrade has reached yet announces nothing: there every call reads
@@ -206,18 +213,21 @@ TEST_F(FrameHostTest, WithoutTheChangeNoticeEveryCallReadsTheRow) {
     EXPECT_TRUE(Refused(CallFrame()));
     Relogin(accountSet_.ztId());
   }
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(Texts(messages_), std::vector<std::string>(3, kSessionEnded));
 }
 
 // The host record is the session row as it stands: once another workstation or user deleted it,
 // this workstation's calls reach nothing (from the moment the notice is here), with or without a
-// transaction.
+// transaction. The login has ended: the operator is told so once, to log in again, each refused
+// call leaves its line in the server log, and a program's watch hears of every one.
 TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
   for (bool transaction : {false, true}) {
     SCOPED_TRACE(transaction ? "in a transaction" : "one statement");
     ScratchDatabase accountSet;
     test::Workstation workstation(accountSet.ztId());
     ui::MessageRecorder messages;
+    int heard = 0;
+    const SessionEndWatch watch([&] { ++heard; });
     const auto call = [&](bool& ran) {
       com::CallScope scope;
       Variant answer;
@@ -230,10 +240,20 @@ TEST(MethodFrameWithALogin, ASessionRowDeletedElsewhereEndsTheCalls) {
     EXPECT_TRUE(ran);
     workstation.systemDatabase().Exec("DELETE FROM l_CurrUser");
     EXPECT_TRUE(Eventually([&] { return call(ran) == com::CallStatus::Failed; }));
+    const int before = heard;
     ran = false;
-    EXPECT_EQ(call(ran), com::CallStatus::Failed);
+    for (int save = 0; save < 3; ++save) EXPECT_EQ(call(ran), com::CallStatus::Failed);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(Texts(messages), std::vector<std::string>{kSessionEnded});
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "提示");
+    EXPECT_EQ(heard, before + 3);
+    const std::string log = workstation.install().ServerLog();
+    size_t lines = 0;
+    for (size_t at = log.find(kSessionEnded); at != std::string::npos;
+         at = log.find(kSessionEnded, at + 1))
+      ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(before + 3));
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(DeleteTableBillDataTest, DelBillDataThatCannotCompleteClearsNothing) {
     EXPECT_EQ(Deleter()->DelBillData(), Variant());
   }
   EXPECT_EQ(RowCounts(), before);
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+  EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
 }
 
 TEST_F(DeleteTableBillDataTest, DelFilterBillDataDeletesTheChosenBills) {

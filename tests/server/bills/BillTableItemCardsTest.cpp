@@ -150,7 +150,7 @@ TEST_F(BillTableItemCards, AFailedClearingUndoesEverything) {
     const TableHold hold(accountSet_.name(), {"ta_120"});
     EXPECT_EQ(Bills()->G_AlterKPNumber(kA), Variant());
   }
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+  EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
   EXPECT_EQ(ChangesSince(before), Lines{});
 }
 

@@ -64,7 +64,7 @@ class MonthSettleReprice : public MonthSettleFixture {
   // One message is shown, in the system's words; the database's, about the table another
   // workstation holds, are in the server log.
   void ExpectHeldTableShown() {
-    EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+    EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
   }
 };
 

@@ -409,7 +409,7 @@ TEST_F(MonthSettleService, AReversalThatFailsPartWayChangesNothing) {
     const TableHold hold(accountSet_.name(), "ta_MonthSettle", "l_year = 2006 and l_month = 4");
     EXPECT_EQ(Settlement()->UnSettle(2006, Months({3, 4})), Variant::Int(1));
   }
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+  EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -421,7 +421,7 @@ TEST_F(MonthSettleService, AnUnreadableCostingModeStopsTheRun) {
     const TableHold hold(workstation_.systemDatabase().name(), {"tz_ztinfo"});
     EXPECT_EQ(Settlement()->Settle(2006, Months({0}), 0), Variant::Int(1));
   }
-  EXPECT_TRUE(DatabaseErrorTold(messages_, workstation_.install(), "lock timeout"));
+  EXPECT_TRUE(InUseElsewhereTold(messages_, workstation_.install()));
   EXPECT_EQ(Snapshot(), before);
 }
 

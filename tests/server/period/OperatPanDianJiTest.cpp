@@ -125,7 +125,7 @@ TEST_F(OperatPanDianJiTest, AFailedExportSaysWhyAndLeavesNoListToSend) {
        "写文件错误,操作被终止!", [&] { ht32::WriteProductListTemplate(templateFile); }},
       // Another workstation holds the item categories.
       {"products that cannot be read", [&] { hold.emplace(accountSet_.name(), Lines{"ta_6"}); },
-       server::kDatabaseFailed, [&] { hold.reset(); }, "lock timeout"},
+       server::kInUseElsewhere, [&] { hold.reset(); }, "lock timeout"},
   };
   for (const Case& c : cases) {
     auto good = Exchange();
