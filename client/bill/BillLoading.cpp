@@ -33,8 +33,12 @@ bool BillLoading::Load(int32_t billid) {
   BillSourceLinks& links = window_.Transfers().links;
   auto bills = window_.Server().Open<IBillTable>(kBillTable);
   if (!bills) return false;
-  // Every answer first: a failed call leaves the bill on screen as it was.
+  // Every answer first: a failed call leaves the bill on screen as it was. The change version
+  // before the bill: a save stored in between makes the window's own save refused, never lost.
   StoredBill stored;
+  auto stamp = window_.Server().AskInt(
+      bills, [&](IBillTable& b) { return b.BillStamp(window_.m_nTableID, billid); });
+  if (!stamp) return false;
   auto body = window_.Server().Ask(
       bills, [&](IBillTable& b) { return b.FillBillGrid(window_.m_nTableID, billid); });
   if (!body) return false;
@@ -68,6 +72,7 @@ bool BillLoading::Load(int32_t billid) {
   window_.LoadFormulas();
   window_.ResetSourceState();
   window_.m_bNewBill = 0;
+  window_.m_nChangeStamp = *stamp;
   window_.Discounts().rate = 100;
   window_.m_controls.number = std::to_string(billid);
   window_.HideMarks();
@@ -208,6 +213,7 @@ void BillLoading::New() {
   }
   window_.ResetGridToTotalRow();
   window_.m_bNewBill = 1;
+  window_.m_nChangeStamp = -1;
   if (TakeNextNumber()) {
     window_.m_controls.recorder = session_.UserName();
     const QDate login = DateOfText(session_.LoginDate());

@@ -175,14 +175,25 @@ bool BillSaving::Store() {
   // The storage service stores the bill and brings the orders it takes from up to date in one
   // transaction: a number means both are stored, anything else that neither is. It waits a few
   // seconds at most for a bill another workstation holds; the waiting window shows meanwhile.
-  std::optional<int32_t> number;
+  // A stored bill goes with the change version read with it: one that another workstation stored
+  // since is refused and the bill on screen stays as typed.
+  const int32_t readStamp = window_.m_bNewBill ? -1 : window_.m_nChangeStamp;
+  std::optional<Variant> answer;
   {
     const WaitingProgram waiting(session_.SoftPath(), "保存单据");
-    number = window_.Server().AskInt(bills, [&](IBillTable& b) {
-      return b.SaveBillData(window_.m_nTableID, record.ToVariant(), grid, head,
-                            severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId);
+    answer = window_.Server().Ask(bills, [&](IBillTable& b) {
+      return b.SaveBillDataStamped(window_.m_nTableID, record.ToVariant(), grid, head,
+                                   severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId,
+                                   readStamp);
     });
   }
+  if (!answer) {
+    if (readStamp >= 0) OfferNewerBill(record.BillID, readStamp);
+    return false;
+  }
+  const std::optional<int32_t> number = answer->isIntList() && answer->intList().size() == 2
+                                            ? std::optional(answer->intList()[0])
+                                            : std::nullopt;
   if (!number) return false;
   if (*number < 0) {
     // Another bill took what was open first.
@@ -196,6 +207,7 @@ bool BillSaving::Store() {
   const std::string numberText = BillNumberText(*number);
   window_.m_controls.number = numberText;
   window_.m_bNewBill = 0;
+  window_.m_nChangeStamp = answer->intList()[1];
   session_.SetEditState(0);
   window_.m_controls.templateCountEnabled = false;
   window_.WriteLog("保存", numberText);
@@ -204,6 +216,19 @@ bool BillSaving::Store() {
   links.savedSeveral = links.several;
   ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
   return true;
+}
+
+void BillSaving::OfferNewerBill(int32_t bill, int32_t readStamp) {
+  auto bills = window_.Server().OpenSilently<IBillTable>(kBillTable);
+  if (!bills) return;
+  const std::optional<int32_t> now = window_.Server().AskInt(
+      bills, [&](IBillTable& b) { return b.BillStamp(window_.m_nTableID, bill); });
+  if (!now || *now == readStamp) return;
+  bills = {};
+  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
+             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
+    return;
+  if (window_.LoadBill(bill)) session_.SetEditState(0);
 }
 
 void BillSaving::RefuseExcessRow(int row) {

@@ -324,6 +324,9 @@ class BillWindowModel {
   std::string m_strBillName;
   QDate m_dtBillDate;
   int m_bNewBill = 0;
+  // The change version of the stored bill on screen as it was read (-1: none was, as for a new
+  // bill): a save of a bill another workstation stored since is refused by the storage service.
+  int32_t m_nChangeStamp = -1;
   BillMarks m_marks;
   BillControls m_controls;
 

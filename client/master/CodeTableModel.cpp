@@ -5,8 +5,8 @@
 #include "client/master/CellCheck.h"
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
-#include "client/master/MasterText.h"
 #include "client/master/MasterRights.h"
+#include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
@@ -57,6 +57,7 @@ void CodeTableModel::FillRows() {
   editor_ = {};
   grid_.CutRows(1);
   row_ = 0;
+  stamps_.Read(tableId_);
   const std::optional<PackedGrid> rows = LoadRows(tableId_, 1, 1, kCreateFailed);
   if (!rows) return;
   for (int r = 0; r < rows->Rows(); ++r) {
@@ -144,12 +145,12 @@ int CodeTableModel::Commit(std::string typed) {
   const int32_t stored = pending ? StoreRow(*alter) : rowId;
   if (stored == 0) return refused();
   const bool helpCode = field->IsHelpCode();
-  const Variant saved = alter->Alter(tableId_, helpCode ? "helpcode" : "aa", field->id, stored,
-                                     text, field->typeCode);
-  // A failed call has been told by the server; the cell keeps its text.
-  if (alter.Failed() || saved.asInt() == 0) {
-    if (!alter.Failed() && helpCode)
-      Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+  const std::optional<int32_t> saved = stamps_.StoreCell(
+      alter, tableId_, helpCode ? "helpcode" : "aa", field->id, stored, text, field->typeCode);
+  // A failed call (a row changed elsewhere among them) has been told by the server; the cell
+  // keeps its text.
+  if (!saved || *saved == 0) {
+    if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
     // The offered row goes back to being only offered: no empty row stays behind.
     if (pending) alter->DeleteRow(tableId_, stored);
     return refused();

@@ -17,6 +17,7 @@
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
+#include "client/master/RowStamps.h"
 #include "client/shell/ClientSession.h"
 
 namespace koval {
@@ -100,6 +101,7 @@ class CodeTableModel {
   CellEditor editor_;
   FineRights rights_;
   bool printEnabled_ = false;
+  RowStamps stamps_;
   std::vector<int32_t> newRowIds_;
   std::vector<int32_t> ownRowIds_;
   PrintCommands printing_;

@@ -144,6 +144,7 @@ int ProductModel::NodeOfRow(int row) const {
 
 void ProductModel::LoadTree() {
   editor_ = {};
+  stamps_.Read(tableId_);
   const std::optional<PackedGrid> nodes =
       LoadRows(tableId_, 2, 0, std::string(kCreateServerFailed));
   if (!nodes) return;
@@ -236,6 +237,7 @@ void ProductModel::FillDetailRows() {
   row_ = 0;
   const TreeNodeRecord* record = Selected();
   if (!record) return;
+  stamps_.Read(tableId_ + 1);
   const std::optional<PackedGrid> rows =
       LoadRows(tableId_ + 1, 3, record->id, std::string(kCreateServerFailed));
   if (!rows) return;

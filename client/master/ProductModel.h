@@ -22,6 +22,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterRights.h"
 #include "client/master/ModelTree.h"
+#include "client/master/RowStamps.h"
 #include "client/shell/ClientSession.h"
 #include "platform/com/Variant.h"
 #include "server/trees/TreeNodeRecord.h"
@@ -229,6 +230,7 @@ class ProductModel {
   // The current node when it is a first-level one (its parent is the root); else nullptr.
   const TreeNodeRecord* FirstLevelNode() const;
 
+  RowStamps stamps_;
   int32_t tableId_ = 0;
   int32_t kind_ = 2;
   std::string title_;

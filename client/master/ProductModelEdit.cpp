@@ -8,10 +8,10 @@
 
 #include "client/master/CellCheck.h"
 #include "client/master/MasterCalls.h"
+#include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
-#include "client/master/MasterRights.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "server/base/IAlterData.h"
@@ -174,11 +174,11 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
   if (!alter) return Committed::Refused;
   const bool helpCode = field.IsHelpCode();
-  const Variant saved =
-      alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa", field.id,
-                   rowId, text, field.typeCode);
-  if (alter.Failed()) return Committed::Refused;
-  if (saved.asInt() == 0) {
+  const std::optional<int32_t> saved =
+      stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa",
+                        field.id, rowId, text, field.typeCode);
+  if (!saved) return Committed::Refused;
+  if (*saved == 0) {
     if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
     return Committed::Refused;
   }
@@ -239,10 +239,11 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   if (chosen != -1) {
     auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
     if (!alter) return Committed::Refused;
-    const Variant saved = alter->Alter(detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id,
-                                       rowId, std::to_string(chosen), kIntegerCell);
+    const std::optional<int32_t> saved =
+        stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id, rowId,
+                          std::to_string(chosen), kIntegerCell);
     // A change the server did not take is not shown as made.
-    if (alter.Failed() || saved.asInt() == 0) return Committed::Refused;
+    if (!saved || *saved == 0) return Committed::Refused;
     grid_.SetText(cell.row, cell.col, text);
   }
   if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);

@@ -7,6 +7,7 @@
 
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
@@ -131,6 +132,7 @@ void AccountSetBuilder::Build() {
   CreateTilter();
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
+  server::MakeChangeStampTable(db_);
   // Last: the definitions above are written before their writes change it.
   server::MakeDefinitionStamp(db_, server::FirstStamp::NewSet);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
@@ -113,9 +114,15 @@ int32_t TreeNodeId(int32_t largestId) {
 
 }  // namespace server
 
-Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
-                         int32_t RowID, const std::string& NewStr, int32_t type) {
-  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+namespace {
+
+// One cell stored, as a window that read the row's change version `readStamp` asks; the row's
+// version afterwards into `stamp`. True when the call completed.
+bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
+               const std::string& NewStr, int32_t type, int32_t readStamp, Variant& saved,
+               int32_t& stamp) {
+  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);
     const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
@@ -127,9 +134,36 @@ Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t 
       db.Execute("update ta_ID set l_name = $1 where l_id = $2 and l_tablenameid = $3",
                  {NewStr, RowID, tableID});
     }
+    stamp = server::AdvanceChangeStamp(db, tableID, RowID, readStamp, "此行数据");
     db.Execute("update " + SqlName(table) + " set " + SqlName(column) + " = $1 where l_id = $2",
                {value, RowID});
     answer = Variant::Int(1);
+  });
+}
+
+}  // namespace
+
+Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
+                         int32_t RowID, const std::string& NewStr, int32_t type) {
+  Variant saved = Variant::Int(0);
+  int32_t stamp = 0;
+  AlterCell(tableID, TableName, ColID, RowID, NewStr, type, server::kNoChangeStamp, saved, stamp);
+  return saved;
+}
+
+Variant AlterData::AlterStamped(int32_t tableID, const std::string& TableName, int32_t ColID,
+                                int32_t RowID, const std::string& NewStr, int32_t type,
+                                int32_t ReadStamp) {
+  Variant saved = Variant::Int(0);
+  int32_t stamp = ReadStamp;
+  if (!AlterCell(tableID, TableName, ColID, RowID, NewStr, type, ReadStamp, saved, stamp))
+    return Variant();
+  return Variant::IntList({saved.asInt(), stamp});
+}
+
+Variant AlterData::RowStamps(int32_t tableID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    answer = Variant::IntList(server::ReadChangeStamps(db, tableID));
   });
 }
 

@@ -12,6 +12,9 @@ class AlterData final : public com::Component<IAlterData> {
  public:
   Variant Alter(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
                 const std::string& NewStr, int32_t type) override;
+  Variant AlterStamped(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
+                       const std::string& NewStr, int32_t type, int32_t ReadStamp) override;
+  Variant RowStamps(int32_t tableID) override;
   Variant NewRow(int32_t tableID, int32_t tabletype) override;
   Variant DeleteRow(int32_t tableID, int32_t RowID) override;
   Variant RQ_GC(int32_t GCID, int32_t XMID, const std::string& RWID) override;

@@ -20,6 +20,15 @@ class IAlterData {
   // failed.
   virtual Variant Alter(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
                         const std::string& NewStr, int32_t type) = 0;
+  // As Alter, for a window that read the row's change version with it (ReadStamp; -1 for none):
+  // a row another workstation changed since is refused, naming who changed it. The integer list
+  // {Alter's answer, the row's version now}.
+  virtual Variant AlterStamped(int32_t tableID, const std::string& TableName, int32_t ColID,
+                               int32_t RowID, const std::string& NewStr, int32_t type,
+                               int32_t ReadStamp) = 0;
+  // The change versions of the rows of ta_<tableID> that ever changed since versions are kept:
+  // the integer list row id, version, row id, version, ... (a row not in it is at 0).
+  virtual Variant RowStamps(int32_t tableID) = 0;
   // Adds an empty row under a fresh row id and registers it in ta_ID: integer, the new id;
   // empty when no row was added.
   virtual Variant NewRow(int32_t tableID, int32_t tabletype) = 0;
@@ -32,13 +41,16 @@ class IAlterData {
   virtual Variant RQ_GC_CHECK(int32_t GCID) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
-    static const com::DispatchTable table = com::DispatchBuilder<IAlterData>()
-                                                .Method("Alter", 1, &IAlterData::Alter)
-                                                .Method("NewRow", 2, &IAlterData::NewRow)
-                                                .Method("DeleteRow", 3, &IAlterData::DeleteRow)
-                                                .Method("RQ_GC", 4, &IAlterData::RQ_GC)
-                                                .Method("RQ_GC_CHECK", 5, &IAlterData::RQ_GC_CHECK)
-                                                .Build();
+    static const com::DispatchTable table =
+        com::DispatchBuilder<IAlterData>()
+            .Method("Alter", 1, &IAlterData::Alter)
+            .Method("NewRow", 2, &IAlterData::NewRow)
+            .Method("DeleteRow", 3, &IAlterData::DeleteRow)
+            .Method("RQ_GC", 4, &IAlterData::RQ_GC)
+            .Method("RQ_GC_CHECK", 5, &IAlterData::RQ_GC_CHECK)
+            .Method("AlterStamped", 6, &IAlterData::AlterStamped)
+            .Method("RowStamps", 7, &IAlterData::RowStamps)
+            .Build();
     return table;
   }
 };

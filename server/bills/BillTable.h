@@ -23,6 +23,10 @@ class BillTable final : public com::Component<IBillTable> {
   Variant SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                        const std::string& HeadData, const std::string& StrBillID,
                        const std::string& StrNumberID) override;
+  Variant SaveBillDataStamped(int32_t tableID, const Variant& para, const std::string& GridData,
+                              const std::string& HeadData, const std::string& StrBillID,
+                              const std::string& StrNumberID, int32_t ReadStamp) override;
+  Variant BillStamp(int32_t tableID, int32_t billid) override;
   // Loading (BillTableLoad.cpp).
   Variant FillBill(int32_t tableID, int32_t billid) override;
   Variant FillBillGrid(int32_t tableID, int32_t billid) override;

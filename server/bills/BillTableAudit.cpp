@@ -1,7 +1,9 @@
 // Deleting, auditing and marking stored bills: each works on the head table of a bill type (and
 // BillDel on its rows too), all its statements in the call's one transaction.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/CellText.h"
@@ -9,6 +11,7 @@
 #include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -40,11 +43,29 @@ std::vector<int32_t> NamedOrders(db::Connection& db, int32_t tableID, int32_t bi
   return orders;
 }
 
-// One statement per call, the answer left as the caller passed it; it waits only a moment for a
-// bill another workstation holds.
-Variant Run(const std::string& sql, const db::Params& params) {
-  return server::frame::Writing(Variant(),
-                                [&](db::Connection& db, Variant&) { db.Execute(sql, params); });
+// The bill's head row held until the call's transaction ends, so that an audit and a deletion of
+// one bill from two workstations come one after the other and the second sees what the first
+// did. nullopt when there is no such bill; else whether it is audited.
+std::optional<bool> HoldBill(db::Connection& db, int32_t tableID, int32_t billid) {
+  db::Recordset rs = db.Execute(
+      "select coalesce(l_Aid, 0) from " + Table(tableID) + " where l_billid = $1 for update",
+      {billid});
+  if (rs.IsEOF()) return std::nullopt;
+  bool audited = false;
+  for (; !rs.IsEOF(); rs.MoveNext()) audited |= rs.Fields(0).AsInt() > 0;
+  return audited;
+}
+
+std::string NumberedBill(int32_t billid) {
+  return "第" + std::to_string(billid) + "号单据";
+}
+
+// The bill, held; a bill that is not there is refused, naming it and what was to be done.
+bool HoldExistingBill(db::Connection& db, int32_t tableID, int32_t billid,
+                      std::string_view action) {
+  const std::optional<bool> audited = HoldBill(db, tableID, billid);
+  if (!audited) throw db::Error(NumberedBill(billid) + "不存在,不能" + std::string(action) + "!");
+  return *audited;
 }
 
 // The conditions of a batch audit, each value bound: $1 is the auditor, $2 the login date, the
@@ -144,10 +165,12 @@ void RequireAuditorFits(const std::string& auditor) {
 }
 
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
+// A batch of one number (`named`, else 0) names that bill when it is not there.
 Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
-                   const AuditCondition& condition) {
+                   const AuditCondition& condition, int32_t named = 0) {
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     if (audit) RequireAuditorFits(auditor);
+    if (audit && tableID != 0 && named != 0) HoldExistingBill(db, tableID, named, "审核");
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
     AuditTally total;
@@ -183,29 +206,37 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 }  // namespace
 
 // The orders the bill was made from are counted again in the same transaction: what it took of
-// them is open again.
+// them is open again. An audited bill is never deleted, whatever the window showed.
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    const std::optional<bool> audited = HoldBill(db, tableID, billid);
+    if (audited.value_or(false)) throw db::Error(NumberedBill(billid) + "已经审核,不能删除!");
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     std::vector<int32_t> orders;
     if (source) orders = NamedOrders(db, tableID, billid);
     db.Execute("delete from " + Table(tableID) + " where l_billid = $1", {billid});
     db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
     if (source) fulfilment::FollowDeletion(db, *source, orders);
+    // A window still showing the bill must not store it again unasked.
+    if (audited) server::AdvanceChangeStamp(db, tableID, billid, server::kNoChangeStamp);
   });
 }
 
 Variant BillTable::SetAid(int32_t tableID, int32_t billid, const std::string& Man) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
     RequireAuditorFits(Man);
+    HoldExistingBill(db, tableID, billid, "审核");
     db.Execute("update " + Table(tableID) + " set l_Aid = 1, l_aidmen = $1 where l_billid = $2",
                {Man, billid});
   });
 }
 
 Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
-  return Run("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
-             {billid});
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    HoldExistingBill(db, tableID, billid, "取消审核");
+    db.Execute("update " + Table(tableID) + " set l_Aid = 0, l_aidmen = '' where l_billid = $1",
+               {billid});
+  });
 }
 
 // tableID 0: every bill and order type, all in the one transaction. A failure answers the
@@ -214,7 +245,8 @@ Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
   return BatchAudit(true, tableID, AidName,
-                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
+                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate),
+                    Min != 0 && Min == Max ? Min : 0);
 }
 
 Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,

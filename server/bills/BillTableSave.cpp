@@ -15,6 +15,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionStamp.h"
 #include "server/base/NextTableId.h"
@@ -344,17 +345,23 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::Definit
   return bill;
 }
 
+namespace {
+
 // The bill and what it takes of its orders are stored together. A bill that would take more of
-// an order than is open is refused: the answer is its first such row's number, negated, and
-// nothing is stored.
-Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
-                                const std::string& HeadData, const std::string& StrBillID,
-                                const std::string& StrNumberID) {
-  return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
-    const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
+// an order than is open is refused: the number is then its first such row's number, negated,
+// and nothing is stored. A saved bill changed by another workstation since `readStamp` was read
+// is refused; every save moves the bill's change version on (into `stamp`). True when the call
+// completed, `number` holding its answer.
+bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& GridData,
+                   const std::string& HeadData, const std::string& StrBillID,
+                   const std::string& StrNumberID, int32_t readStamp, Variant& number,
+                   int32_t& stamp) {
+  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
+    const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
     billtable::SaveSteps steps;
     const std::optional<fulfilment::BillSource> source =
-        fulfilment::SourceOfBills(db, tableID, stamp);
+        fulfilment::SourceOfBills(db, tableID, definitions);
     const BillSaveRecord record = ReadRecord(para);
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
@@ -366,15 +373,51 @@ Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std:
         fulfilment::FollowSave(c, *source, bill, orders);
       };
     }
+    const bool stored = record.IsNew != 1 && record.BillID > 0;
+    if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp);
     try {
-      answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData, HeadData,
-                                                StrBillID, StrNumberID, steps));
+      const int32_t bill = billtable::SaveBill(db, tableID, definitions, para, GridData, HeadData,
+                                               StrBillID, StrNumberID, steps);
+      if (!stored && bill > 0)
+        stamp = server::AdvanceChangeStamp(db, tableID, bill, server::kNoChangeStamp);
+      answer = Variant::Int(bill);
     } catch (const fulfilment::OrderExceeded& exceeded) {
       // Nothing of the save stays; the frame ends the empty transaction begun in its place.
       db.RollbackTrans();
       db.BeginTrans();
+      stamp = readStamp;
       answer = Variant::Int(-exceeded.row);
     }
+  });
+}
+
+}  // namespace
+
+Variant BillTable::SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
+                                const std::string& HeadData, const std::string& StrBillID,
+                                const std::string& StrNumberID) {
+  Variant number = Variant::Int(0);
+  int32_t stamp = 0;
+  SaveWithStamp(tableID, para, GridData, HeadData, StrBillID, StrNumberID, server::kNoChangeStamp,
+                number, stamp);
+  return number;
+}
+
+Variant BillTable::SaveBillDataStamped(int32_t tableID, const Variant& para,
+                                       const std::string& GridData, const std::string& HeadData,
+                                       const std::string& StrBillID, const std::string& StrNumberID,
+                                       int32_t ReadStamp) {
+  Variant number = Variant::Int(0);
+  int32_t stamp = ReadStamp;
+  if (!SaveWithStamp(tableID, para, GridData, HeadData, StrBillID, StrNumberID, ReadStamp, number,
+                     stamp))
+    return Variant();
+  return Variant::IntList({number.asInt(), stamp});
+}
+
+Variant BillTable::BillStamp(int32_t tableID, int32_t billid) {
+  return server::frame::WithTransaction(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
+    answer = Variant::Int(server::ReadChangeStamp(db, tableID, billid));
   });
 }
 

@@ -36,6 +36,15 @@ class IBillTable {
   virtual Variant SaveBillData(int32_t tableID, const Variant& para, const std::string& GridData,
                                const std::string& HeadData, const std::string& StrBillID,
                                const std::string& StrNumberID) = 0;
+  // As SaveBillData, for a window that read the bill's change version with it (ReadStamp; -1
+  // for none, as for a new bill): a bill stored since by another workstation is refused, naming
+  // who changed it. The integer list {number, the bill's version now}.
+  virtual Variant SaveBillDataStamped(int32_t tableID, const Variant& para,
+                                      const std::string& GridData, const std::string& HeadData,
+                                      const std::string& StrBillID, const std::string& StrNumberID,
+                                      int32_t ReadStamp) = 0;
+  // The change version of a stored bill, read before the bill itself (0 when never changed).
+  virtual Variant BillStamp(int32_t tableID, int32_t billid) = 0;
 
   // Loading: PackedGrids of a bill's head row, its rows, the rows of several bills, the order
   // links of its rows, and the rows of finished products only.
@@ -177,6 +186,8 @@ class IBillTable {
             .Method("RQ_DBDZF", 55, &IBillTable::RQ_DBDZF)
             .Method("RQ_DBD_AlterData", 54, &IBillTable::RQ_DBD_AlterData)
             .Method("AllAuditCounts", 56, &IBillTable::AllAuditCounts)
+            .Method("SaveBillDataStamped", 57, &IBillTable::SaveBillDataStamped)
+            .Method("BillStamp", 58, &IBillTable::BillStamp)
             .Build();
     return table;
   }

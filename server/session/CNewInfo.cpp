@@ -124,6 +124,16 @@ Variant CNewInfo::CurrentComputerName(int32_t userId) {
   });
 }
 
+Variant CNewInfo::OtherComputerOfUser(const std::string& computerName, int32_t id, int32_t ztId) {
+  return OnSystemDatabase(Variant::Text(""), kShowError, [&](db::Connection& db, Variant& answer) {
+    db::Recordset rs = db.Execute(
+        "SELECT l_ComputerName FROM l_CurrUser WHERE l_UserID = $1 AND l_ZtID = $2"
+        " AND l_ComputerName <> $3 ORDER BY l_ID LIMIT 1",
+        {id, ztId, computerName});
+    if (!rs.IsEOF()) answer = Variant::Text(rs.Fields(0).AsText());
+  });
+}
+
 Variant CNewInfo::IsHaveUser(const std::string& computerName, int32_t id) {
   // The age of the operator's newest heartbeat from another computer, compared as an interval;
   // one dated later than the server's clock counts as none.

@@ -21,6 +21,7 @@ class CNewInfo final : public com::Component<ICNewInfo> {
   Variant CurrentComputerName(int32_t userId) override;
   Variant getNewOutInfo1(const std::string& computer) override;
   Variant IsHaveUser(const std::string& computerName, int32_t id) override;
+  Variant OtherComputerOfUser(const std::string& computerName, int32_t id, int32_t ztId) override;
   Variant UpdateDateTime(const std::string& computerName, int32_t id) override;
 };
 

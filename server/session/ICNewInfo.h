@@ -29,6 +29,10 @@ class ICNewInfo {
   virtual Variant getNewOutInfo1(const std::string& computer) = 0;
   virtual Variant IsHaveUser(const std::string& computerName, int32_t id) = 0;
   virtual Variant UpdateDateTime(const std::string& computerName, int32_t id) = 0;
+  // The workstation other than computerName where operator id is logged in to account set
+  // ztId (the one logged in first); empty text when there is none.
+  virtual Variant OtherComputerOfUser(const std::string& computerName, int32_t id,
+                                      int32_t ztId) = 0;
 
   static const com::DispatchTable& DispatchInfo() {
     static const com::DispatchTable table =
@@ -45,6 +49,7 @@ class ICNewInfo {
             .Method("getNewOutInfo1", 10, &ICNewInfo::getNewOutInfo1)
             .Method("IsHaveUser", 11, &ICNewInfo::IsHaveUser)
             .Method("UpdateDateTime", 12, &ICNewInfo::UpdateDateTime)
+            .Method("OtherComputerOfUser", 13, &ICNewInfo::OtherComputerOfUser)
             .Build();
     return table;
   }

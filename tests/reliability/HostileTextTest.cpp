@@ -112,6 +112,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.AccountDetail.FillData", {"$ledger", "6", "{}", "{}", "0", "0"}},
     // The table name is only told apart from "helpcode".
     {"Billcore.AlterData.Alter", {"72", "ta_72", "3013", "1", "{}", "1"}},
+    {"Billcore.AlterData.AlterStamped", {"72", "ta_72", "3013", "1", "{}", "1", "-1"}},
     {"Billcore.AlterData.RQ_GC", {"1", "1", "{}"}},
     // Lists of ids.
     {"Billcore.AlterMainControl.AlterPic", {"ints:480", "ints:14"}},
@@ -121,6 +122,9 @@ const std::vector<Call> kCalls = {
     {"Billcore.BillTable.SaveBillData",
      {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
       "", ""}},
+    {"Billcore.BillTable.SaveBillDataStamped",
+     {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
+      "", "", "-1"}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
     {"Billcore.BillTable.AllAudit", {"14", "{}", "{}", "0", "0", "{}", "{}", "{}"}},
@@ -342,6 +346,7 @@ const std::vector<Call> kCalls = {
     {"Gatehouse.CNewInfo.getNewOutInfo1", {"{}"}},
     {"Gatehouse.CNewInfo.IsHaveUser", {"{}", "1"}},
     {"Gatehouse.CNewInfo.UpdateDateTime", {"{}", "1"}},
+    {"Gatehouse.CNewInfo.OtherComputerOfUser", {"{}", "1", "1"}},
     // The server and login asked about.
     {"Gatehouse.CNewInfo.IsDataBaseHas", {"$server", "$user", "$password"}},
     {"Gatehouse.CNewInfo.IsCanEnter", {"x", "$server", "$user", "$password"}},

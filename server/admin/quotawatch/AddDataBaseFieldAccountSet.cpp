@@ -9,6 +9,7 @@
 
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
@@ -199,6 +200,7 @@ void EveryRun(SchemaChanges& schema, db::Connection& db) {
   DefinitionIndexes(schema, db);
   StockProcedures(db);
   delivered::BringDeliveredSetAlong(db);
+  server::MakeChangeStampTable(db);
   server::MakeDefinitionStamp(db, server::FirstStamp::OlderSet);
 }
 

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <atomic>
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
@@ -247,6 +248,58 @@ TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   test::GrabScreen(*dlg_, "bill14_held_elsewhere");
 
   other.RollbackTrans();
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 5"), 1);
+}
+
+// The saved receipt is stored meanwhile from another window of the clerk's, as on a second
+// workstation: the operator's save is refused, naming who stored it, and the typed quantity
+// stays; asked again, the window shows the stored receipt, and the change typed on it is saved.
+TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeepsTheTyping) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  test::Press(Qt::Key_Return);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+
+  LocalBillSession elsewhere = As("王五");
+  auto other = Open(elsewhere);
+  ASSERT_TRUE(other->LoadBill(1));
+  Type(*other, other->FirstDataRow(), kQuantity, "7");
+  ASSERT_TRUE(other->SaveBill());
+
+  ClickCell(1, kQuantity);
+  test::Type("5");
+  test::Press(Qt::Key_Return);
+  const std::string offer = "是否打开另一工作站保存的单据?(此处所做的修改将不保存)";
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  boxes_->Answer(QMessageBox::No);
+  Tool("保存");
+  const Lines told = boxes_->Texts();
+  ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(told);
+  EXPECT_EQ(told[0], "此号单已存在真的覆盖吗?");
+  EXPECT_TRUE(std::regex_match(told[1], std::regex("此单据已被.+/王五于.+修改,请重新打开后再改!")))
+      << told[1];
+  EXPECT_EQ(told[2], offer);
+  EXPECT_EQ(Shown(1, kQuantity), "5.00");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 7"), 1);
+  test::GrabScreen(*dlg_, "bill14_stored_elsewhere");
+
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts().back(), offer);
+  EXPECT_EQ(Shown(1, kQuantity), "7.00");
+  ClickCell(1, kQuantity);
+  test::Type("5");
+  test::Press(Qt::Key_Return);
   boxes_->Clear();
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");

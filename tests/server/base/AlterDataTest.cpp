@@ -1,5 +1,7 @@
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <regex>
 #include <thread>
 
 #include "platform/com/CreateObject.h"
@@ -7,6 +9,7 @@
 #include "server/base/NextTableId.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::test {
 namespace {
@@ -289,6 +292,60 @@ TEST_F(AlterDataTest, DeleteRowRemovesTheRowAndItsRegistryEntryOnly) {
   EXPECT_TRUE(alterer.Failed());
   EXPECT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(Registry(table_), Lines{Row(second, table_, 1, "null")});
+}
+
+// Two workstations change one row, a code table's or a product: the change made on the row as
+// it was read before the other's is refused, naming who came first, and stores nothing; read
+// again, the row takes it.
+TEST_F(AlterDataTest, AChangeOfARowChangedElsewhereSinceItWasReadIsRefused) {
+  accountSet_.Exec(
+      "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20)"
+      " values (50100, 10000, 8, 50100, '螺丝')");
+  const int32_t row = Alterer()->NewRow(table_, 1).asInt();
+  struct Case {
+    const char* why;
+    int32_t table, row, field;
+  } cases[] = {{"a row of a code table", table_, row, name_}, {"a product", 9, 50100, 20}};
+  const std::string here = workstation_.computerName();
+  Workstation other(Workstation::Login{.ztId = accountSet_.ztId(), .userName = "李四"});
+  const auto as = [](const std::string& computer) { setenv("COMPUTERNAME", computer.c_str(), 1); };
+  for (const Case& c : cases) {
+    const auto read = [&] {
+      const std::vector<int32_t> stamps = Alterer()->RowStamps(c.table).intList();
+      for (size_t i = 0; i + 1 < stamps.size(); i += 2)
+        if (stamps[i] == c.row) return stamps[i + 1];
+      return 0;
+    };
+    const auto stored = [&] {
+      return Query("select l_" + S(c.field) + " from ta_" + S(c.table) + " where l_id = $1",
+                   {c.row});
+    };
+    as(here);
+    const int32_t readHere = read();
+    as(other.computerName());
+    EXPECT_EQ(Alterer()->AlterStamped(c.table, "aa", c.field, c.row, "甲", 1, read()),
+              Variant::IntList({1, readHere + 1}))
+        << c.why;
+
+    as(here);
+    messages_.Clear();
+    auto alterer = Alterer();
+    EXPECT_EQ(alterer->AlterStamped(c.table, "aa", c.field, c.row, "乙", 1, readHere), Variant())
+        << c.why;
+    EXPECT_TRUE(alterer.Failed()) << c.why;
+    EXPECT_EQ(stored(), Lines{"甲"}) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_TRUE(std::regex_match(
+        messages_.Messages()[0].text,
+        std::regex("此行数据已被" + other.computerName() + "/李四于.+修改,请重新打开后再改!")))
+        << messages_.Messages()[0].text;
+
+    EXPECT_EQ(Alterer()->AlterStamped(c.table, "aa", c.field, c.row, "乙", 1, read()),
+              Variant::IntList({1, readHere + 2}))
+        << c.why;
+    EXPECT_EQ(stored(), Lines{"乙"}) << c.why;
+  }
+  as(other.computerName());
 }
 
 TEST_F(AlterDataTest, CalledThroughMtcall) {

@@ -5,6 +5,7 @@ koval_test(billtable_tests
   BillTableNumbersTest.cpp
   BillTableRefusalsTest.cpp
   BillTableSaveTest.cpp
+  BillTableStaleTest.cpp
   BillTableStockCheckTest.cpp
 )
 target_compile_definitions(billtable_tests PRIVATE KOVAL_MTCALL="$<TARGET_FILE:mtcall>")

@@ -1,3 +1,7 @@
+#include <functional>
+#include <future>
+#include <vector>
+
 #include "tests/server/bills/BillTableFixture.h"
 #include "tests/support/FailureTold.h"
 #include "tests/support/TableHold.h"
@@ -8,6 +12,8 @@ namespace {
 // Bills of the delivered payable (其他应付单) and expense (费用单) bill types.
 constexpr int32_t kBill = 28;
 constexpr int32_t kOtherBill = 30;
+
+using BillsRef = com::Ref<IBillTable>;
 
 class BillTableAudit : public BillTableFixture {
  protected:
@@ -50,6 +56,64 @@ TEST_F(BillTableAudit, AuditingOneBill) {
   EXPECT_EQ(bills->CanelAid(kBill, 1), Variant());
   EXPECT_EQ(Audits(kBill), (Lines{Row(1, 0, ""), Row(2, 0, "null")}));
   EXPECT_EQ(bills->CheckAid(kBill, 9), Variant::Int(0));
+}
+
+// What the window showed may be gone or audited by now: the call itself looks at the bill.
+TEST_F(BillTableAudit, ABillAuditedOrGoneIsRefusedNamingIt) {
+  StoreBill(kBill, 1);
+  StoreBill(kBill, 2, "2024-03-05", "张三", 1);
+  const Lines before = Snapshot();
+  struct Case {
+    const char* why;
+    std::function<void(BillsRef&)> call;
+    std::string told;
+  } cases[] = {
+      {"deleting an audited bill", [](BillsRef& b) { b->BillDel(kBill, 2); },
+       "第2号单据已经审核,不能删除!"},
+      {"auditing a bill not stored", [](BillsRef& b) { b->SetAid(kBill, 9, "李四"); },
+       "第9号单据不存在,不能审核!"},
+      {"un-auditing a bill not stored", [](BillsRef& b) { b->CanelAid(kBill, 9); },
+       "第9号单据不存在,不能取消审核!"},
+      {"a batch audit of the one number of a bill not stored",
+       [](BillsRef& b) { b->AllAudit(kBill, "", "", 9, 9, "", "李四", "2024-12-31"); },
+       "第9号单据不存在,不能审核!"},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    auto bills = Bills();
+    c.call(bills);
+    EXPECT_TRUE(bills.Failed()) << c.why;
+    EXPECT_EQ(ChangesSince(before), Lines{}) << c.why;
+    ASSERT_EQ(messages_.Count(), 1u) << c.why;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.why;
+  }
+}
+
+// Audits and deletions of the same bills from many workstations at once: of each pair exactly
+// one is done, and the other is told; an audited bill is never gone.
+TEST_F(BillTableAudit, OfAnAuditAndADeletionOfOneBillExactlyOneIsDone) {
+  constexpr int kPairs = 8;
+  for (int n = 1; n <= kPairs; ++n) StoreBill(kBill, n);
+  const auto done = [&](std::function<void(BillsRef&)> call) {
+    return std::async(std::launch::async, [this, call] {
+      auto bills = Bills();
+      call(bills);
+      return !bills.Failed();
+    });
+  };
+  std::vector<std::future<bool>> audits, deletions;
+  for (int n = 1; n <= kPairs; ++n) {
+    audits.push_back(done([n](BillsRef& b) { b->SetAid(kBill, n, "李四"); }));
+    deletions.push_back(done([n](BillsRef& b) { b->BillDel(kBill, n); }));
+  }
+  for (int n = 1; n <= kPairs; ++n) {
+    const bool audited = audits[n - 1].get(), deleted = deletions[n - 1].get();
+    EXPECT_NE(audited, deleted) << n;
+    EXPECT_EQ(Query("select l_Aid from ta_28 where l_billid = $1", {n}),
+              audited ? Lines{"1"} : Lines{})
+        << n;
+  }
+  EXPECT_EQ(messages_.Count(), static_cast<size_t>(kPairs));
 }
 
 TEST_F(BillTableAudit, BatchAuditOfOneBillType) {

@@ -1,0 +1,37 @@
+#pragma once
+// The change versions of a list's rows as the window read them with the rows. A cell is stored
+// with its row's version, and a row another workstation changed since is refused by the server,
+// which names who changed it; the cell keeps what was typed, and the list read anew shows the
+// other change.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/com/Object.h"
+#include "server/base/IAlterData.h"
+
+namespace koval::client::master {
+
+class RowStamps {
+ public:
+  // Read just before the rows of ta_<tableId> themselves; a failed read leaves that table's
+  // rows stored as before, unchecked.
+  void Read(int32_t tableId);
+  // IAlterData::Alter's answer for the cell (0: not stored), sent with the version read of its
+  // row; nullopt when the call failed (the server has told why).
+  std::optional<int32_t> StoreCell(const com::Ref<IAlterData>& alter, int32_t tableId,
+                                   const std::string& tableName, int32_t colId, int32_t rowId,
+                                   const std::string& text, int32_t type);
+
+ private:
+  // -1 for a row of a table never read: nothing to compare with.
+  int32_t Of(int32_t tableId, int32_t rowId) const;
+
+  std::set<int32_t> tablesRead_;
+  std::map<std::pair<int32_t, int32_t>, int32_t> versions_;
+};
+
+}  // namespace koval::client::master

@@ -1,0 +1,72 @@
+#include "server/base/ChangeStamp.h"
+
+#include "common/serverframe/ConnectData.h"
+#include "common/serverframe/MethodFrame.h"
+#include "platform/db/Error.h"
+#include "platform/system/ComputerName.h"
+#include "platform/text/Trim.h"
+
+namespace koval::server {
+namespace {
+
+// The operator of this workstation's session, as the frame finds it.
+std::string SessionOperator() {
+  ConnectData helper;
+  const std::optional<HostInfoRecord> host = FrameHost(helper);
+  return host ? std::string(text::TrimRight(host->userName)) : std::string();
+}
+
+}  // namespace
+
+void MakeChangeStampTable(db::Connection& db) {
+  db.Execute(
+      "create table if not exists ta_ChangeStamp ("
+      " l_tableid integer not null, l_rowid integer not null, l_version integer not null,"
+      " l_computer varchar(64), l_operator varchar(20), l_time timestamp,"
+      " primary key (l_tableid, l_rowid))");
+}
+
+int32_t ReadChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId) {
+  db::Recordset rs =
+      db.Execute("select l_version from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2",
+                 {tableId, rowId});
+  return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+}
+
+std::vector<int32_t> ReadChangeStamps(db::Connection& db, int32_t tableId) {
+  std::vector<int32_t> stamps;
+  for (db::Recordset rs = db.Execute(
+           "select l_rowid, l_version from ta_ChangeStamp where l_tableid = $1 order by l_rowid",
+           {tableId});
+       !rs.IsEOF(); rs.MoveNext()) {
+    stamps.push_back(rs.Fields(0).AsInt());
+    stamps.push_back(rs.Fields(1).AsInt());
+  }
+  return stamps;
+}
+
+int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                           std::string_view what) {
+  // The row is made first so that two first changes lock the same mark.
+  db.Execute(
+      "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version) values ($1, $2, 0)"
+      " on conflict do nothing",
+      {tableId, rowId});
+  db::Recordset mark = db.Execute(
+      "select l_version, coalesce(l_computer, ''), coalesce(l_operator, ''),"
+      " coalesce(to_char(l_time, 'YYYY-MM-DD HH24:MI:SS'), '')"
+      " from ta_ChangeStamp where l_tableid = $1 and l_rowid = $2 for update",
+      {tableId, rowId});
+  const int32_t version = mark.Fields(0).AsInt();
+  if (read != kNoChangeStamp && read != version)
+    throw db::Error(std::string(what) + "已被" + mark.Fields(1).AsText() + "/" +
+                    mark.Fields(2).AsText() + "于" + mark.Fields(3).AsText() +
+                    "修改,请重新打开后再改!");
+  db.Execute(
+      "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
+      " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = $2",
+      {tableId, rowId, sys::ComputerName(), SessionOperator()});
+  return version + 1;
+}
+
+}  // namespace koval::server
