@@ -308,6 +308,50 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
+// The product cell takes what its list offers: a text is the product whose code (its category's
+// code and its number), help code or name it is, in that order. A search that finds nothing
+// closes the list, so the keys go on to the text.
+TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+      "VALUES (9005, 10000, 8, 5, 'P1'), (9006, 10000, 8, 6, 'Hammer')");
+  client_.QueryAccountSet(
+      "INSERT INTO ta_ID (l_id, l_tablenameid, l_type, l_name) "
+      "VALUES (9005, 9, 2, NULL), (9006, 9, 2, 'H')");
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
+  ClickCell(1, kProduct);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  // The name of a product without a help code.
+  test::Type("P1");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(Shown(1, kProduct), "P1");
+
+  // "H" lists Hammer by its help code; "Ha" lists nothing, and the list closes.
+  Tool("增加记录");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  test::Type("H");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  test::Type("ammer");
+  EXPECT_FALSE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hammer");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(2, kProduct), "Hammer");
+
+  // P1's code.
+  Tool("增加记录");
+  test::Type("001005");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(3, kProduct), "P1");
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9005,9006,9005");
+}
+
 // Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
 // stored without it. A row with a figure and no product is still refused.
 TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
