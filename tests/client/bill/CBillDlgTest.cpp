@@ -71,6 +71,7 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
   test::ChooseInCombo(Head("供应商:"), "南方公司");
   EXPECT_EQ(dlg_->Model().Head().Ids()[0], 702);
   test::GrabScreen(*dlg_, "bill14_entered");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
 
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
@@ -139,6 +140,7 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(Shown(5, kProduct), "螺母");
   test::GrabScreen(desk_->Frame(), "bill14_products_1024x768");
 
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
@@ -170,6 +172,7 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
   test::Type("9");
   EXPECT_EQ(qobject_cast<QComboBox*>(&Head("供应商:"))->currentText().toStdString(), "");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
@@ -352,6 +355,26 @@ TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
   EXPECT_EQ(StoredProducts(), "9005,9006,9005");
 }
 
+// A receipt's rows take stock into the warehouse of its head: without it the save is refused
+// naming it before anything is sent, and nothing is stored; the supplier may stay empty.
+TEST_F(BillViewTest, AReceiptWithoutItsWarehouseIsRefusedNamingIt) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"仓库不允许为空,不能保存!"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
+  test::ChooseInCombo(Head("仓库:"), "一号库");
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE ll_2 = 721 AND coalesce(ll_1, 0) = 0"), 1);
+  EXPECT_EQ(StoredProducts(), "9001");
+}
+
 // Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
 // stored without it. A row with a figure and no product is still refused.
 TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
@@ -486,6 +509,7 @@ TEST_F(BillViewTest, ThePromisedAltKeysWorkFromAnOpenCellAndTypeNothing) {
   test::Press(Qt::Key_A, Qt::AltModifier);  // 增加记录, the quantity committed first
   EXPECT_EQ(Shown(1, kQuantity), "3.00");
   EXPECT_EQ(dlg_->Model().DataRowCount(), 2);
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   test::Click(&Head("指 定 张："));
   test::Press(Qt::Key_Z, Qt::AltModifier);
   EXPECT_EQ(qobject_cast<QLineEdit*>(&Head("指 定 张："))->text().toStdString(), "");
