@@ -112,11 +112,11 @@ bool BillCellEntry::Commit() {
   auto tree = server.Open<ITree>(kTree);
   if (!tree) return false;
   if (!text.empty()) {
+    // An entry of the mnemonic list reads its help code, two blanks and its values: its help
+    // code names it. Any other text is a code, help code or name as typed.
     std::string lookup = text;
-    if (col == 2) {
-      const size_t blanks = text.find("  ");
-      lookup = blanks == std::string::npos ? std::string() : text.substr(0, blanks);
-    }
+    if (const size_t blanks = text.find("  "); col == 2 && blanks != std::string::npos)
+      lookup = text.substr(0, blanks);
     auto answer = server.Ask(tree, [&](ITree& t) {
       return t.HelpCodeNew(column->sourceTable, lookup, column->sourceField);
     });

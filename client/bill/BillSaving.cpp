@@ -13,6 +13,7 @@
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
+#include "server/base/BillSetNumbers.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
@@ -114,6 +115,10 @@ bool BillSaving::Validate() {
   }
   if (const int c = FindEmptyRequiredColumn(); c != 0) {
     Refuse(window_.ColumnOf(c)->caption + "不允许为空,不能保存!");
+    return false;
+  }
+  if (const std::string warehouse = EmptyStockWarehouse(); !warehouse.empty()) {
+    Refuse(warehouse + "不允许为空,不能保存!");
     return false;
   }
 
@@ -272,6 +277,26 @@ int BillSaving::FindEmptyRequiredColumn() {
       if (text::Trim(window_.Cell(r, c)).empty()) return c;
   }
   return 0;
+}
+
+std::string BillSaving::EmptyStockWarehouse() {
+  namespace storage = billset::billstorage;
+  const storage::StockBill* stock = storage::StockBillOf(window_.m_nTableID);
+  if (!stock || window_.DataRowCount() == 0) return {};
+  const std::vector<BillHeadField>& fields = window_.Head().Fields();
+  const std::vector<int32_t>& ids = window_.Head().Ids();
+  for (int32_t field : storage::HeadWarehouses(*stock))
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (fields[k].fieldId == field && (k >= ids.size() || ids[k] <= 0)) return fields[k].name;
+  if (!stock->warehouseInRow) return {};
+  for (int c = 2; c < window_.Sheet().Cols(); ++c) {
+    const BillColumn* column = window_.ColumnOf(c);
+    if (!column || column->fieldId != stock->warehouse) continue;
+    for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+      if (window_.Grid().lookupIds.IdAt(c, r) <= 0)
+        return "第" + std::to_string(r - window_.FirstDataRow() + 1) + "行的" + column->caption;
+  }
+  return {};
 }
 
 int BillSaving::ItemColumn() const {

@@ -42,6 +42,10 @@ class BillSaving {
   bool CheckHeadRequired();
   int FindEmptyRequiredHeadField();
   int FindEmptyRequiredColumn();
+  // The warehouse a stock bill's rows move stock in or out of, as the bill shows it, when it is
+  // left empty: a head field's name, or the row's number and the column's caption ("第2行的仓库");
+  // empty when every one is chosen or the bill moves no stock.
+  std::string EmptyStockWarehouse();
   // The grid row of the first row taking more than its source order(s) have open, 0 when none
   // does (or the bill type's orders are not checked), -1 when it could not be asked (the
   // operator was told).

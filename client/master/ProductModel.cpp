@@ -59,6 +59,8 @@ void ProductModel::ReloadForTable(int32_t tableId, int32_t kind) {
 void ProductModel::ForgetAddedRows() {
   newRowIds_.clear();
   ownRowIds_.clear();
+  // The window shown anew offers no product any more.
+  DropPendingRow();
 }
 
 void ProductModel::Show(Control control, bool shown) {
@@ -345,6 +347,8 @@ int32_t ProductModel::RowKey(int row) const {
 
 bool ProductModel::RowIsOwn(int row) const {
   if (row < 1 || row >= grid_.Rows()) return false;
+  // The offered row is the operator's own until it is stored.
+  if (row == PendingRow()) return true;
   return std::find(ownRowIds_.begin(), ownRowIds_.end(), RowKey(row)) != ownRowIds_.end();
 }
 
@@ -364,7 +368,8 @@ bool ProductModel::MayEdit(int row, int col) const {
   if (kind_ == 2 && CategoryRight(category_) == 0) return false;
   if (grid_.Rows() < 2 || row < 1 || row >= grid_.Rows() || !editArmed_) return false;
   if (!HasNode() || col < 1 || col >= grid_.Cols()) return false;
-  return col != 1 || !located_;
+  // The offered row's number is the one it is stored under.
+  return col != 1 || (!located_ && row != PendingRow());
 }
 
 bool ProductModel::BeginEdit() {

@@ -9,6 +9,10 @@
 // Sources by topic: ProductModel.cpp (opening, tree, grid, modes, keys), ProductModelEdit.cpp
 // (cell commits, adding, deleting, numbering, locate, drawing upload), ProductModelExports.cpp
 // (category, print, export, scale files, terminal).
+//
+// A product added (增加明细, Enter after the last cell) is only offered, with the editor on its
+// name: it is stored with the first text typed into it, so no product nobody named reaches the
+// table. The offered row carries the datum 0 until then.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -215,6 +219,13 @@ class ProductModel {
                      std::string& codeList);
   void UpdateFieldTexts(int node, int row);
   void StepNumbers(int32_t step, const char* logFormat);
+  // The offered product row (detail mode, not stored yet); 0 when there is none.
+  int PendingRow() const;
+  void DropPendingRow();
+  // The offered row stored under the selected node: its id, 0 when the server made none.
+  int32_t StorePendingRow();
+  // The offered row stored as `id` is taken once its first text is (named), else removed again.
+  void EndPendingRow(int row, int32_t id, bool named);
   // A multi-step tree change failed part-way: the tree is read again from the server.
   void ReloadAfterFailure();
 

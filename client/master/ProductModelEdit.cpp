@@ -159,10 +159,13 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
-  const int32_t rowId = RowKey(cell.row);
-  if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
-      asked != Committed::Taken)
-    return asked;
+  const bool pending = cell.row == PendingRow();
+  int32_t rowId = RowKey(cell.row);
+  if (!pending) {
+    if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
+        asked != Committed::Taken)
+      return asked;
+  }
   if (!detailMode_ && cell.col == 2) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
@@ -173,15 +176,17 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
   auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
   if (!alter) return Committed::Refused;
+  if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
   const bool helpCode = field.IsHelpCode();
   const std::optional<int32_t> saved =
       stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa",
                         field.id, rowId, text, field.typeCode);
-  if (!saved) return Committed::Refused;
-  if (*saved == 0) {
-    if (helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+  if (!saved || *saved == 0) {
+    if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
+    if (pending) EndPendingRow(cell.row, rowId, false);
     return Committed::Refused;
   }
+  if (pending) EndPendingRow(cell.row, rowId, true);
   grid_.SetText(cell.row, cell.col, text);
   if (detailMode_) return Committed::Taken;
   const int node = NodeOfRow(cell.row);
@@ -210,10 +215,13 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
-  const int32_t rowId = RowKey(cell.row);
-  if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
-      asked != Committed::Taken)
-    return asked;
+  const bool pending = cell.row == PendingRow();
+  int32_t rowId = RowKey(cell.row);
+  if (!pending) {
+    if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
+        asked != Committed::Taken)
+      return asked;
+  }
   int32_t chosen = chosenId;
   if (chosen == -1) {
     auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
@@ -239,11 +247,16 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   if (chosen != -1) {
     auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
     if (!alter) return Committed::Refused;
+    if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
     const std::optional<int32_t> saved =
         stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id, rowId,
                           std::to_string(chosen), kIntegerCell);
     // A change the server did not take is not shown as made.
-    if (!saved || *saved == 0) return Committed::Refused;
+    if (!saved || *saved == 0) {
+      if (pending) EndPendingRow(cell.row, rowId, false);
+      return Committed::Refused;
+    }
+    if (pending) EndPendingRow(cell.row, rowId, true);
     grid_.SetText(cell.row, cell.col, text);
   }
   if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);
@@ -378,25 +391,59 @@ void ProductModel::AddDetail() {
   editor_ = {};
   const TreeNodeRecord* record = Selected();
   if (!record || tree_.HasChildren(current_)) return;
+  // One product is offered at a time, with the editor on its name; it is stored once named.
+  int row = PendingRow();
+  if (row == 0) {
+    const int lastRow = grid_.Rows() - 1;
+    const std::string last = grid_.Text(lastRow, 1);
+    row = grid_.AddRow({});
+    grid_.SetText(row, 1, NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr)));
+    grid_.SetRowData(row, 0);
+  }
+  MoveTo(row, std::min(2, grid_.Cols() - 1));
+}
+
+int ProductModel::PendingRow() const {
+  if (!detailMode_) return 0;
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == 0) return r;
+  return 0;
+}
+
+void ProductModel::DropPendingRow() {
+  const int pending = PendingRow();
+  if (pending == 0) return;
+  editor_ = {};
+  grid_.RemoveRow(pending);
+  if (row_ >= pending) row_ = 0;
+  if (row_ == 0 && grid_.Rows() > 1) MoveTo(std::min(pending, grid_.Rows() - 1), 1);
+}
+
+int32_t ProductModel::StorePendingRow() {
+  const TreeNodeRecord* record = Selected();
+  if (!record) return 0;
   auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
+  if (!tree) return 0;
   const Variant added =
       tree->FillTreeDetail(tableId_ + 1, record->id, session_.CurrentModuleKind());
-  // The server has told why no item was added; no row appears for it.
-  if (tree.Failed() || !added.isInt() || added.asInt() <= 0) return;
-  tree = {};
-  const int32_t id = added.asInt();
-  const int lastRow = grid_.Rows() - 1;
-  const std::string last = grid_.Text(lastRow, 1);
-  const std::string number = NumberText(NextDetailNumber(lastRow >= 1 ? &last : nullptr));
-  const int row = grid_.AddRow({});
-  grid_.SetText(row, 1, number);
-  grid_.SetRowData(row, id);
-  newRowIds_.push_back(id);
-  if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
-  MoveTo(row, 1);
-  if (editor_.Open()) editor_.text = number;
-  session_.WriteOperationLog(Fill("执行增加%s明细操作", title_));
+  // The server has told why no item was added.
+  if (tree.Failed() || !added.isInt() || added.asInt() <= 0) return 0;
+  return added.asInt();
+}
+
+void ProductModel::EndPendingRow(int row, int32_t id, bool named) {
+  if (named) {
+    grid_.SetRowData(row, id);
+    newRowIds_.push_back(id);
+    if (!HoldsRight(session_, rights_.modify)) ownRowIds_.push_back(id);
+    session_.WriteOperationLog(Fill("执行增加%s明细操作", title_));
+    return;
+  }
+  // Its first text refused: the row goes back to being only offered.
+  const TreeNodeRecord* record = Selected();
+  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  if (record && tree)
+    tree->DeleteMX(tableId_ + 1, id, LeadingNumber(grid_.Text(row, 1)), record->id);
 }
 
 void ProductModel::Delete() {
@@ -440,6 +487,8 @@ void ProductModel::DeleteDetail() {
   editor_ = {};
   const TreeNodeRecord* record = Selected();
   if (row_ < 1 || grid_.Rows() < 2 || !record || tree_.HasChildren(current_)) return;
+  // The offered row was never stored: it only goes.
+  if (row_ == PendingRow()) return DropPendingRow();
   if (Prompt("您确定要删除吗?", ui::MessageIcon::Warning, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -497,6 +546,7 @@ void ProductModel::NumberDown() {
 
 void ProductModel::RenumberDetails() {
   if (!RequireRights(rights_.modify, true, false)) return;
+  DropPendingRow();
   editor_ = {};
   std::vector<int32_t> ids;
   for (int r = 1; r < grid_.Rows(); ++r) ids.push_back(static_cast<int32_t>(grid_.RowData(r)));
@@ -511,6 +561,7 @@ void ProductModel::RenumberDetails() {
 
 void ProductModel::Locate(const std::vector<std::string>& names,
                           const std::vector<std::string>& texts) {
+  DropPendingRow();
   editor_ = {};
   const std::vector<int> kept = LocatedRows(grid_, names, texts);
   TextGrid rows = grid_;

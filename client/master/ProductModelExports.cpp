@@ -79,6 +79,7 @@ void ProductModel::BuildPrintGrid(TextGrid& print) {
 }
 
 void ProductModel::Print(int preview) {
+  DropPendingRow();
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   editor_ = {};
@@ -111,6 +112,7 @@ bool ProductModel::MayExport() const {
 }
 
 bool ProductModel::ExportTo(const std::string& path) {
+  DropPendingRow();
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::TellThenLog);
 }
 

@@ -357,6 +357,8 @@ void InPlaceEditor::Show(const Spec& spec) {
     if (shown_.kind == Spec::Kind::List && shown_.typed) list_->lineEdit()->selectAll();
   }
   QComboBox* list = OpenList();
+  // A list a search emptied is closed: open, it would hold the keys meant for the text.
+  if (list && list->count() == 0 && list->view()->isVisible()) list->hidePopup();
   if (spec.dropDown && list && list->count() > 0) {
     const QString text = list->currentText();
     if (!list->view()->isVisible()) list->showPopup();

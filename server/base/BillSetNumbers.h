@@ -4,6 +4,7 @@
 // template with the same numbers; nothing else in the servers writes them as literals.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace koval::billset {
 
@@ -237,6 +238,22 @@ inline constexpr StockBill kStockBills[] = {
     {252, 3153, 3157, 0, 3156, 3158, 926, false, Costing::Outbound, 0, 9013},
     {254, 3161, 3165, 0, 3164, 3166, 928, false, Costing::Outbound, 0, 9014},
 };
+
+// The stock bill a bill type is; nullptr for a type whose rows move no stock.
+constexpr const StockBill* StockBillOf(int32_t bill) {
+  for (const StockBill& stock : kStockBills)
+    if (stock.bill == bill) return &stock;
+  return nullptr;
+}
+
+// The head fields that name the warehouses a stock bill's rows move stock out of and into (a
+// transfer's issuing one first); none when each row names its own.
+inline std::vector<int32_t> HeadWarehouses(const StockBill& stock) {
+  std::vector<int32_t> fields;
+  if (stock.IsTransfer()) fields.push_back(stock.issuing);
+  if (!stock.warehouseInRow) fields.push_back(stock.warehouse);
+  return fields;
+}
 
 // The warehouses (a basic table) that every warehouse field of the stock bills looks up.
 constexpr int32_t kWarehouseTable = 72;

@@ -20,6 +20,7 @@
 #include "server/base/DefinitionStamp.h"
 #include "server/base/NextTableId.h"
 #include "server/bills/BillOrderFollow.h"
+#include "server/bills/BillStockWarehouse.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSave.h"
 #include "server/bills/BillTableSql.h"
@@ -325,6 +326,8 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::Definit
   const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
   RequireRecordDates(record, steps);
+  billtable::RequireStockWarehouse(tableID, layout.head, layout.headNames, head, layout.body,
+                                   layout.bodyNames, rows);
   // Every value is looked at before anything is written; the number is bound once drawn.
   RowInsert headInsert = HeadInsert(tableID, 0, record, layout, head, steps);
   std::vector<RowInsert> rowInserts = RowInserts(tableID, 0, record, layout, rows, links, steps);

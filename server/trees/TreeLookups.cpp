@@ -7,6 +7,7 @@
 
 #include "common/CellText.h"
 #include "platform/text/Trim.h"
+#include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/MyClass.h"
 #include "server/trees/Tree.h"
@@ -99,6 +100,55 @@ int32_t StoredId(const db::Field& value) {
   return value.IsNull() ? 0 : text::LeadingInt(value.AsText());
 }
 
+// The first row's id a statement answers; 0 when it answers none.
+int32_t FirstId(db::Connection& db, const std::string& sql, const db::Params& params) {
+  db::Recordset rs = db.Execute(sql, params);
+  return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
+}
+
+// The condition that `value` reads as the typed text $1 without regard to case or trailing
+// blanks, and the order that puts rows of the same case first.
+std::string ReadsAsTyped(const std::string& value) {
+  return "lower(rtrim(" + value + ")) = lower(rtrim($1::text)) order by (rtrim(" + value +
+         ") = rtrim($1::text)) desc, ";
+}
+
+// The item a typed text names, as the lists offer items: by its code (a node's own; a detail
+// row's is its node's code and its number, three digits at least), else by its help code, else by
+// the value the column shows (a tree's leaves only). 0 when no item is named so.
+int32_t NamedItem(db::Connection& db, int32_t table, int32_t column, const std::string& text) {
+  const std::string byCode = ReadsAsTyped("a.l_code");
+  if (const int32_t id = FirstId(db,
+                                 "select a.l_id from ta_ID as a where a.l_tablenameid = $2 and " +
+                                     byCode + "a.l_id limit 1",
+                                 {text, table}))
+    return id;
+  db::Recordset kind = db.Execute("select l_type from ta_tablename where l_id = $1", {table});
+  if (!kind.IsEOF() && kind.Fields(0).AsInt() == server::kind::kTreeDetail) {
+    const std::string detailCode =
+        "n.l_code || case when b.l_number between 0 and 999 then lpad(b.l_number::text, 3, '0') "
+        "else b.l_number::text end";
+    if (const int32_t id =
+            FirstId(db,
+                    "select b.l_id from " + TableName(table) + " as b join " +
+                        TableName(table - 1) + " as n on n.l_id = b.l_firstid where " +
+                        ReadsAsTyped(detailCode) + "b.l_id limit 1",
+                    {text}))
+      return id;
+  }
+  if (const int32_t id = FirstId(db,
+                                 "select a.l_id from ta_ID as a where a.l_tablenameid = $2 and " +
+                                     ReadsAsTyped("a.l_name") + "a.l_id limit 1",
+                                 {text, table}))
+    return id;
+  const std::string leaves =
+      trees::ColumnType(db, table, "l_IsDetail") ? "coalesce(b.l_IsDetail, 1) = 1 and " : "";
+  return FirstId(db,
+                 "select b.l_id from " + TableName(table) + " as b where " + leaves +
+                     ReadsAsTyped("b." + ColumnName(column) + "::text") + "b.l_id limit 1",
+                 {text});
+}
+
 }  // namespace
 
 Variant Tree::HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t ColID) {
@@ -115,16 +165,13 @@ Variant Tree::HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t Co
           table = rs.Fields(0).AsInt();
           column = rs.Fields(1).AsInt();
         }
-        rs = db.Execute("select a.l_id, (select t." + ColumnName(column) + " from " +
-                            TableName(table) +
-                            " as t where t.l_id = a.l_id limit 1) from ta_ID as a "
-                            "where a.l_tablenameid = $2 "
-                            "and lower(rtrim(a.l_name)) = lower(rtrim($1::text)) "
-                            "order by (rtrim(a.l_name) = rtrim($1::text)) desc, a.l_id limit 1",
-                        {NewStr, table});
-        if (rs.IsEOF()) return;
-        const int32_t id = rs.Fields(0).AsInt();
-        answer = Variant::Text(std::to_string(id) + "\t" + ShownText(rs.Fields(1)) + "\t" +
+        const int32_t id = NamedItem(db, table, column, NewStr);
+        if (id == 0) return;
+        rs = db.Execute("select t." + ColumnName(column) + " from " + TableName(table) +
+                            " as t where t.l_id = $1 limit 1",
+                        {id});
+        answer = Variant::Text(std::to_string(id) + "\t" +
+                               (rs.IsEOF() ? std::string() : ShownText(rs.Fields(0))) + "\t" +
                                std::to_string(LeafFlag(db, table, id)));
       });
 }

@@ -243,6 +243,7 @@ class BillChainTest : public BillModelTest {
                 1);
     }
     Type(*first, 1, ColumnOfField(*first, chain.billQuantity), "6");
+    ChooseWarehouses(*first);
     ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
     const int32_t firstBill = text::LeadingInt(first->m_controls.number);
     EXPECT_EQ(Counted(chain, source), open(4, 0));
@@ -265,6 +266,7 @@ class BillChainTest : public BillModelTest {
         changed->SetGridCell(1, 1);
       }
       Type(*changed, 1, quantity, "8");
+      ChooseWarehouses(*changed);
       ASSERT_TRUE(Save(*changed)) << ::testing::PrintToString(Texts());
       EXPECT_EQ(Counted(chain, source), open(2, 0));
       EXPECT_EQ(States(client_, chain, source), "1 1 1");
@@ -275,6 +277,7 @@ class BillChainTest : public BillModelTest {
     auto second = Take(chain, source, &taken, path);
     ASSERT_TRUE(taken) << ::testing::PrintToString(Texts());
     EXPECT_EQ(RowsShown(chain, *second), (std::vector<std::string>{"螺丝 2.00"}));
+    ChooseWarehouses(*second);
     ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
     const int32_t secondBill = text::LeadingInt(second->m_controls.number);
     EXPECT_EQ(
@@ -417,6 +420,7 @@ TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
   ASSERT_TRUE(taken);
   EXPECT_EQ(RowsShown(kContractChain, *second),
             (std::vector<std::string>{"螺丝 10.00", "垫片 4.00"}));
+  ChooseWarehouses(*first);
   ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
 
   theApp.EditState = 1;  // the second workstation's window is still adding its bill

@@ -64,9 +64,12 @@ class BillViewTest : public BillModelTest {
 
   // A body cell as the grid draws it.
   void ClickCell(int row, int col) { test::ClickCell(*dlg_->m_Grid, row, col); }
-  // A new bill's first row as an operator types it: the product chosen in the open cell's list,
-  // the quantity and the price clicked and typed (the price's editor left open).
+  // A new bill's first row as an operator types it: its warehouse chosen in the head, the product
+  // chosen in the product cell's list, the quantity and the price clicked and typed (the price's
+  // editor left open).
   void TypeFirstRow(const char* product, const char* quantity, const char* price) {
+    test::ChooseInCombo(Head("仓库:"), "一号库");
+    ClickCell(1, kProduct);
     test::ChooseInCombo(*dlg_->m_cellCombo, QString::fromUtf8(product));
     ClickCell(1, kQuantity);
     test::Type(QString::fromUtf8(quantity));

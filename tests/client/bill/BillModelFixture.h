@@ -19,6 +19,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
+#include "server/base/BillSetNumbers.h"
 #include "tests/support/client/ClientInstall.h"
 
 namespace koval::client {
@@ -132,7 +133,8 @@ class BillModelTest : public ::testing::Test {
         m.CellEntry().editor.selected = static_cast<int>(i);
     m.OnCellComboKillFocus();
   }
-  // A new bill with one row per line: product (name or code), quantity, price.
+  // A new bill with one row per line: product (name or code), quantity, price; its warehouses
+  // chosen (ChooseWarehouses).
   static void Enter(BillWindowModel& m, const std::vector<std::vector<std::string>>& lines) {
     m.OnNew();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -141,6 +143,29 @@ class BillModelTest : public ::testing::Test {
       Choose(m, row, kProduct, lines[i][0]);
       Type(m, row, kQuantity, lines[i][1]);
       Type(m, row, kPrice, lines[i][2]);
+    }
+    ChooseWarehouses(m);
+  }
+  // A bill whose rows move stock: the first warehouse chosen wherever its stock role reads one
+  // (the head's, or each row's) and none is chosen yet.
+  static void ChooseWarehouses(BillWindowModel& m) {
+    const auto* stock = billset::billstorage::StockBillOf(m.m_nTableID);
+    if (!stock) return;
+    for (int32_t field : billset::billstorage::HeadWarehouses(*stock))
+      for (size_t k = 0; k < m.Head().Fields().size(); ++k)
+        if (m.Head().Fields()[k].fieldId == field && m.Head().Ids()[k] <= 0 &&
+            !m.Head().Slots()[k].items.empty())
+          Pick(m, static_cast<int>(k), m.Head().Slots()[k].items.front().text);
+    if (!stock->warehouseInRow) return;
+    for (int c = 2; c < m.Sheet().Cols(); ++c) {
+      const BillColumn* column = m.ColumnOf(c);
+      if (!column || column->fieldId != stock->warehouse) continue;
+      for (int row = m.FirstDataRow(); row <= m.Sheet().Rows() - 2; ++row) {
+        if (m.Grid().lookupIds.IdAt(c, row) > 0) continue;
+        m.SetGridCell(row, c);
+        if (!m.CellEntry().editor.items.empty())
+          Choose(m, row, c, m.CellEntry().editor.items.front().text);
+      }
     }
   }
   // The head combo of a slot set to an item, as the operator picks it.

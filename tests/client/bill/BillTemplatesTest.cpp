@@ -80,6 +80,7 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
     EXPECT_EQ(Cell(*m, 2, kQuantity), "2.00");
     m->m_controls.templateCount = "2";
     m->OnTemplateCount();
+    Pick(*m, 1, "一号库");
     messages_.Clear();
     ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   }

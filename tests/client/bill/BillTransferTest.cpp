@@ -709,6 +709,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   m->OnNew();
   PickOrders(*m, {a, b});
   m->OnImportOrder();
+  Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   const int32_t receipt = text::LeadingInt(m->m_controls.number);
 

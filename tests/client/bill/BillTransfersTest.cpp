@@ -66,6 +66,7 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   PickBills(*saving, {screws, washers});
   saving->Transfers().ImportSourceBills();
   ASSERT_EQ(saving->DataRowCount(), 2) << ::testing::PrintToString(Texts());
+  Pick(*saving, 1, "一号库");
   ASSERT_TRUE(saving->OnSave()) << ::testing::PrintToString(Texts());
   const int32_t bill = saving->NumberShown();
   EXPECT_EQ(saving->Transfers().links.savedBills, list);
@@ -103,6 +104,7 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   Choose(*loading, row + 1, kProduct, "垫片");
   Type(*loading, row + 1, kQuantity, "1");
   EXPECT_EQ(Texts(), std::vector<std::string>{});
+  ChooseWarehouses(*loading);
   ASSERT_TRUE(loading->OnSave()) << ::testing::PrintToString(Texts());
   const int32_t entered = loading->NumberShown();
   ASSERT_NE(entered, bill);
@@ -150,6 +152,7 @@ TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsThe
   EXPECT_EQ(m->DataRowCount(), 2);
   Choose(*m, m->FirstDataRow() + 1, kProduct, "螺丝");
   Type(*m, m->FirstDataRow() + 1, kQuantity, "1");
+  Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
   ASSERT_TRUE(keeping->LoadBill(m->NumberShown()));
   EXPECT_EQ(keeping->DataRowCount(), 2);

@@ -72,6 +72,7 @@ TEST_F(BillViewTest, TheReceiptWindowShowsItsModelAndTakesTheOperatorsCells) {
   test::ChooseInCombo(Head("供应商:"), "南方公司");
   EXPECT_EQ(dlg_->Model().Head().Ids()[0], 702);
   test::GrabScreen(*dlg_, "bill14_entered");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
 
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
@@ -140,6 +141,7 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   EXPECT_EQ(Shown(5, kProduct), "螺母");
   test::GrabScreen(desk_->Frame(), "bill14_products_1024x768");
 
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
@@ -171,6 +173,7 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   EXPECT_EQ(test::FocusWidget(), dlg_->m_Grid);
   test::Type("9");
   EXPECT_EQ(qobject_cast<QComboBox*>(&Head("供应商:"))->currentText().toStdString(), "");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
@@ -361,6 +364,70 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
+// The product cell takes what its list offers: a text is the product whose code (its category's
+// code and its number), help code or name it is, in that order. A search that finds nothing
+// closes the list, so the keys go on to the text.
+TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
+  client_.QueryAccountSet(
+      "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
+      "VALUES (9005, 10000, 8, 5, 'P1'), (9006, 10000, 8, 6, 'Hammer')");
+  client_.QueryAccountSet(
+      "INSERT INTO ta_ID (l_id, l_tablenameid, l_type, l_name) "
+      "VALUES (9005, 9, 2, NULL), (9006, 9, 2, 'H')");
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(Head("仓库:"), "一号库");
+  ClickCell(1, kProduct);
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  // The name of a product without a help code.
+  test::Type("P1");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(Shown(1, kProduct), "P1");
+
+  // "H" lists Hammer by its help code; "Ha" lists nothing, and the list closes.
+  Tool("增加记录");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  test::Type("H");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  test::Type("ammer");
+  EXPECT_FALSE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hammer");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(2, kProduct), "Hammer");
+
+  // P1's code.
+  Tool("增加记录");
+  test::Type("001005");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(3, kProduct), "P1");
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(StoredProducts(), "9005,9006,9005");
+}
+
+// A receipt's rows take stock into the warehouse of its head: without it the save is refused
+// naming it before anything is sent, and nothing is stored; the supplier may stay empty.
+TEST_F(BillViewTest, AReceiptWithoutItsWarehouseIsRefusedNamingIt) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  test::ChooseInCombo(*dlg_->m_cellCombo, "螺丝");
+  ClickCell(1, kQuantity);
+  test::Type("3");
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"仓库不允许为空,不能保存!"});
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
+  test::ChooseInCombo(Head("仓库:"), "一号库");
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE ll_2 = 721 AND coalesce(ll_1, 0) = 0"), 1);
+  EXPECT_EQ(StoredProducts(), "9001");
+}
+
 // Enter on the last cell appends a row; left untouched, it is no row of the bill: the bill is
 // stored without it. A row with a figure and no product is still refused.
 TEST_F(BillViewTest, AnUntouchedRowIsNoRowOfTheBill) {
@@ -495,6 +562,7 @@ TEST_F(BillViewTest, ThePromisedAltKeysWorkFromAnOpenCellAndTypeNothing) {
   test::Press(Qt::Key_A, Qt::AltModifier);  // 增加记录, the quantity committed first
   EXPECT_EQ(Shown(1, kQuantity), "3.00");
   EXPECT_EQ(dlg_->Model().DataRowCount(), 2);
+  test::ChooseInCombo(Head("仓库:"), "一号库");
   test::Click(&Head("指 定 张："));
   test::Press(Qt::Key_Z, Qt::AltModifier);
   EXPECT_EQ(qobject_cast<QLineEdit*>(&Head("指 定 张："))->text().toStdString(), "");

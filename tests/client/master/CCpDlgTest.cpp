@@ -129,6 +129,37 @@ TEST_F(CCpDlgTest, DetailModeWithItsLookupComboAndTheLocateDialog) {
   EXPECT_FALSE(window->m_btnAddDetail->isHidden());
 }
 
+// 增加明细 offers a product with the editor on its name and stores it once named: a name typed
+// straight away is the product's, and a row left unnamed leaves nothing behind.
+TEST_F(CCpDlgTest, AnAddedProductIsStoredOnceNamed) {
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
+  const std::string products =
+      "select l_number, l_20 from ta_9 where l_firstid = 50000"
+      " order by l_number";
+  test::Click(window->m_btnAddDetail);
+  ASSERT_EQ(window->m_grid->Rows(), 4);
+  EXPECT_EQ(window->m_grid->TextMatrix(3, 1), "003");
+  EXPECT_EQ(Query(products), (Lines{"1|称重商品", "2|螺丝"}));
+  ASSERT_FALSE(window->m_edit->isHidden());
+  EXPECT_EQ(window->m_edit->text(), "");
+  test::Type("螺母");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+  EXPECT_EQ(Query(products), (Lines{"1|称重商品", "2|螺丝", "3|螺母"}));
+  EXPECT_EQ(window->m_grid->TextMatrix(3, 2), "螺母");
+
+  // A second one, left unnamed: a further 增加明细 offers the same row, 刷新 takes it back.
+  test::Click(window->m_btnAddDetail);
+  test::Click(window->m_btnAddDetail);
+  EXPECT_EQ(window->m_grid->Rows(), 5);
+  test::Click(window->m_btnRefresh);
+  EXPECT_EQ(window->m_grid->Rows(), 4);
+  EXPECT_EQ(Query(products), (Lines{"1|称重商品", "2|螺丝", "3|螺母"}));
+  EXPECT_EQ(Query("select count(*) from ta_ID where l_tablenameid = 9"), (Lines{"3"}));
+}
+
 // Large figures and long names show whole in the detail list, as it first shows and after 刷新,
 // which lays the list out afresh.
 TEST_F(CCpDlgTest, FiguresAndNamesShowWholeInTheDetailListAndAfterRefresh) {

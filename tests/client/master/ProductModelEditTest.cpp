@@ -178,13 +178,18 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   model.Detail();
+  model.SetCurrentCell(1, 2, true);
   model.AddDetail();
   ASSERT_EQ(model.Grid().Rows(), 4);
-  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
   EXPECT_EQ(model.Grid().Text(3, 1), "003");
-  EXPECT_EQ(Query("select l_firstid, l_number from ta_9 where l_id = $1", {added}),
-            (Lines{"50000|3"}));
-  Type(model, 3, Column(model, "品名"), "螺母");
+  // Offered with the editor on its name, stored once named.
+  EXPECT_EQ(model.Editor().row, 3);
+  EXPECT_EQ(model.Editor().col, Column(model, "品名"));
+  EXPECT_EQ(Query("select count(*) from ta_9 where l_firstid = 50000"), (Lines{"2"}));
+  EXPECT_EQ(model.CommitText("螺母"), 1);
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  EXPECT_EQ(Query("select l_firstid, l_number, l_20 from ta_9 where l_id = $1", {added}),
+            (Lines{"50000|3|螺母"}));
   Type(model, 3, Column(model, "秤价格"), "abc");
   Type(model, 3, Column(model, "秤价格"), "8.5");
   EXPECT_EQ(Shown(), (Lines{"数据格式错误!"}));
@@ -314,13 +319,19 @@ TEST_F(ProductModelEditTest, AProductIsFoundByItsHelpCodeAndByTheFilter) {
   Type(model, 1, 2, "工具");
   model.Detail();
   model.AddDetail();
-  model.AddDetail();
   Type(model, 1, Column(model, "品名"), "扳手");
   Type(model, 1, Column(model, "规格"), "M8");
   Type(model, 1, Column(model, "助记符"), "BS");
+  model.AddDetail();
+  // A first text refused takes the stored row back: it stays only offered.
+  Type(model, 2, Column(model, "助记符"), "BS");
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table + 1)), (Lines{"1"}));
+  EXPECT_EQ(model.Grid().RowData(2), 0);
   Type(model, 2, Column(model, "品名"), "钳子");
   Type(model, 2, Column(model, "助记符"), "BS");
-  EXPECT_EQ(Shown(), (Lines{"助记符或条形码不能相同,请从新输入!"}));
+  EXPECT_EQ(Shown(),
+            (Lines{"助记符或条形码不能相同,请从新输入!", "助记符或条形码不能相同,请从新输入!"}));
+  EXPECT_EQ(Query("select count(*) from ta_" + std::to_string(table + 1)), (Lines{"2"}));
   const int32_t wrench = static_cast<int32_t>(model.Grid().RowData(1));
   {
     auto tree = com::CreateInstance<ITree>("Billcore.Tree");

@@ -4,6 +4,7 @@
 // name the row and the field, and nothing is stored.
 #include <functional>
 #include <future>
+#include <map>
 
 #include "common/serverframe/MethodFrame.h"
 #include "server/base/IAlterData.h"
@@ -111,6 +112,82 @@ TEST_F(BillTableRefusals, SaveBillDataRefusesWhatItsColumnsCannotHold) {
             ", length(l_" + S(bill_.body[5]) + ") from ta_" + S(bill_.id + 1)),
       Lines{Row("2147483647", "-1500", "2024-03-01 08:30:00", "200")});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Values for the fields of a delivered bill type as the bill window sends them (texts empty,
+// dates the bill's, numbers and ids 0), those of `values` in place of them by field id; `fields`
+// holds "id|type|isVar" per field in field order.
+std::string FieldValues(const Lines& fields, const std::map<int32_t, std::string>& values) {
+  std::string text;
+  for (const std::string& line : fields) {
+    const size_t first = line.find('|'), second = line.rfind('|');
+    const int32_t id = std::stoi(line.substr(0, first));
+    const std::string type = line.substr(first + 1, second - first - 1);
+    std::string value = type.find("日期") != std::string::npos   ? "'2024-03-05'"
+                        : type.find("字符") != std::string::npos ? "''"
+                                                                 : "0";
+    if (const auto given = values.find(id); given != values.end()) value = given->second;
+    text += value + ",";
+    if (line.substr(second + 1) != "0") text += "'',";
+  }
+  return text;
+}
+
+// A stock bill whose rows move stock is stored only with the warehouse its stock role reads, in
+// its head or in each row, and refused naming that field as the bill shows it; the other head
+// fields may stay empty, and a bill without rows moves no stock.
+TEST_F(BillTableRefusals, AStockBillNamesTheWarehouseItsRowsMoveStockIn) {
+  struct Case {
+    const char* why;
+    int32_t bill;
+    std::map<int32_t, std::string> head;
+    std::map<int32_t, std::string> row;  // empty: no row
+    std::string told;                    // empty: stored
+  } cases[] = {
+      {"a purchase receipt with neither supplier nor warehouse",
+       14,
+       {},
+       {{88, "50004"}},
+       "仓库不允许为空,不能保存!"},
+      {"a purchase receipt with its warehouse, no supplier", 14, {{2, "1"}}, {{88, "50004"}}, ""},
+      {"a purchase receipt without rows", 14, {}, {}, ""},
+      {"a transfer without the warehouse its rows leave",
+       48,
+       {{129, "1"}},
+       {{202, "50004"}},
+       "调出仓库不允许为空,不能保存!"},
+      {"a transfer without the warehouse its rows reach",
+       48,
+       {{130, "1"}},
+       {{202, "50004"}},
+       "调入仓库不允许为空,不能保存!"},
+      {"a bill with the warehouse in its rows, left empty",
+       54,
+       {},
+       {{230, "50004"}},
+       "第1行的仓库不允许为空,不能保存!"},
+      {"a bill with the warehouse in its rows, chosen", 54, {}, {{230, "50004"}, {1074, "1"}}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string head =
+        FieldValues(Query("select l_id, coalesce(L_FliedDataType, ''), 0 from ta_billstruct"
+                          " where L_tablenameID = $1 order by l_number",
+                          {c.bill}),
+                    c.head);
+    const Lines rowFields = Query(
+        "select l_id, coalesce(L_FliedDataType, ''), coalesce(l_isVar, 0) from"
+        " ta_tablestruct where L_tablenameID = $1 order by l_number",
+        {c.bill + 1});
+    const std::string grid = c.row.empty() ? "" : FieldValues(rowFields, c.row) + "\t;";
+    auto save = [&] { return Save(c.bill, Record(0, true), grid, head); };
+    if (c.told.empty()) {
+      messages_.Clear();
+      EXPECT_GT(save().asInt(), 0) << c.why;
+      EXPECT_EQ(messages_.Count(), 0u) << c.why;
+    } else {
+      ExpectRefused(c.why, save, Variant::Int(0), c.told);
+    }
+  }
 }
 
 TEST_F(BillTableRefusals, ABillTypeThatDoesNotExistIsNamed) {

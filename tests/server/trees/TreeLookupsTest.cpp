@@ -54,6 +54,36 @@ TEST_F(TreeLookupsTest, HelpCodeNewFindsTheRowOfTheColumnsSource) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A typed text names the item whose code it is (a detail row's: its node's code and its number),
+// else the one whose help code it is, else the one whose shown value it is, each compared without
+// regard to case or trailing blanks.
+TEST_F(TreeLookupsTest, HelpCodeNewTakesACodeThenAHelpCodeThenAName) {
+  const TestTree tree = CreateTree();
+  PutNode(tree.id, 10000, 1, {1}, "001", 1, 0, "工具");
+  PutItem(tree, 10001, 10000, 1, "Hammer");
+  PutItem(tree, 10002, 10000, 2, "P1");
+  PutItem(tree, 10003, 10000, 3, "001001");
+  Register(tree.detail(), 10001, "H");
+  Register(tree.detail(), 10003, "P1");
+  struct Case {
+    std::string typed;
+    std::string answer;
+  } cases[] = {
+      {"001001", "10001\tHammer\t1"},  // a code before another item's name
+      {"001002", "10002\tP1\t1"},
+      {"P1", "10003\t001001\t1"},  // a help code before another item's name
+      {"h", "10001\tHammer\t1"},
+      {"Hammer", "10001\tHammer\t1"},  // a name
+      {"hammer ", "10001\tHammer\t1"},
+      {"Ham", ""},
+      {"001", ""},  // the node is no item of the detail table
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Trees()->HelpCodeNew(tree.detail(), c.typed, tree.name), Variant::Text(c.answer))
+        << c.typed;
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(TreeLookupsTest, HelpCodesCompareWithoutRegardToCaseAndPreferTheSameCase) {
   const TestTree regions = CreateTree(7, "地区");
   for (int32_t id : {10000, 20000, 30000})
