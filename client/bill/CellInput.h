@@ -1,7 +1,7 @@
 #pragma once
 // The checks of a typed cell or head value by its column type, and the number and date reading
-// they rest on (the readings of the user's locale: an amount may carry "," groups, a date reads
-// as year, month and day).
+// they rest on (a figure as every typed one is read, platform/text/Figure.h; a date as year,
+// month and day).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +12,8 @@ struct ParsedDate {
   int year = 0, month = 0, day = 0;
 };
 
-// A currency amount: blanks around, a sign, digits (in "," groups of three or plain), a decimal
-// part; nullopt for anything else.
+// A typed figure (platform/text/Figure.h) within the figures' bound; nullopt for anything else,
+// an empty text included.
 std::optional<double> ParseAmount(std::string_view text);
 // "2001-01-01", "2001/1/1", "2001.1.1", optionally followed by a time; nullopt for anything else
 // or a day that does not exist.

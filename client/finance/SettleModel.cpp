@@ -8,6 +8,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/period/IMonthSettle.h"
 
@@ -200,13 +201,8 @@ bool SettleModel::OnKillFocusCostAmount() {
   const std::string amount(text::Trim(CostAmount));
   CostAmount = amount;
   if (amount.empty()) return true;
-  // A currency amount as the user writes one: thousands separators allowed.
-  std::string digits;
-  for (char c : amount)
-    if (c != ',') digits += c;
-  char* end = nullptr;
-  const double value = std::strtod(digits.c_str(), &end);
-  if (!digits.empty() && end == digits.c_str() + digits.size() && std::isfinite(value)) return true;
+  // A figure as every typed one is read: thousands marks allowed.
+  if (text::ReadFigure(amount).IsFigure()) return true;
   Prompt("数据类型错误,请重新设置!", MessageIcon::Warning);
   CostAmount.clear();
   return false;

@@ -7,6 +7,7 @@
 
 #include "client/master/MasterFields.h"
 #include "client/widgets/Prompt.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client::master {
@@ -15,9 +16,6 @@ namespace {
 bool IsDigit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
-
-// The largest magnitude of the currency type: 2^63 - 1 ten-thousandths.
-constexpr long double kCurrencyLimit = 922337203685477.5807L;
 
 // Digits (at least `least`, at most `most`) at the front of `rest`, taken off it.
 std::optional<int> TakeDigits(std::string_view& rest, size_t least, size_t most) {
@@ -56,31 +54,7 @@ bool ReadsAsTime(std::string_view rest) {
 }  // namespace
 
 bool ReadsAsCurrency(std::string_view text) {
-  std::string_view rest = text::Trim(text);
-  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) rest.remove_prefix(1);
-  std::string digits;
-  bool groupOpen = false;  // a "," must be followed by a digit
-  while (!rest.empty() && (IsDigit(rest.front()) || rest.front() == ',')) {
-    if (rest.front() == ',') {
-      if (digits.empty() || groupOpen) return false;
-      groupOpen = true;
-    } else {
-      digits += rest.front();
-      groupOpen = false;
-    }
-    rest.remove_prefix(1);
-  }
-  if (groupOpen) return false;
-  std::string fraction;
-  if (TakeChar(rest, '.')) {
-    while (!rest.empty() && IsDigit(rest.front())) {
-      fraction += rest.front();
-      rest.remove_prefix(1);
-    }
-  }
-  if (!rest.empty() || (digits.empty() && fraction.empty())) return false;
-  const long double value = std::strtold((digits + "." + fraction + "0").c_str(), nullptr);
-  return value <= kCurrencyLimit;
+  return !text::Trim(text).empty() && text::ReadFigure(text).IsFigure();
 }
 
 bool ReadsAsDate(std::string_view text) {
@@ -102,16 +76,27 @@ bool ReadsAsDate(std::string_view text) {
 CellVerdict JudgeCell(int32_t typeCode, std::string_view text) {
   switch (typeCode) {
     case kIntegerCell: {
-      if (!ReadsAsCurrency(text)) return CellVerdict::NotANumber;
+      if (text::Trim(text).empty()) return CellVerdict::NotANumber;
+      const text::TypedFigure figure = text::ReadFigure(text);
+      if (figure.reading == text::FigureReading::NotAFigure) return CellVerdict::NotANumber;
       for (char c : text)
         if (!IsDigit(c) && c != '-') return CellVerdict::NotAnInteger;
       // The column holds a 32-bit integer: a larger number would not be stored as typed.
-      const long long value = std::strtoll(std::string(text).c_str(), nullptr, 10);
-      if (value < INT32_MIN || value > INT32_MAX) return CellVerdict::NotANumber;
+      if (!figure.IsFigure() || figure.value < INT32_MIN || figure.value > INT32_MAX)
+        return CellVerdict::NotANumber;
       return CellVerdict::Accepted;
     }
     case kRealCell:
-      return ReadsAsCurrency(text) ? CellVerdict::Accepted : CellVerdict::NotANumber;
+      if (text::Trim(text).empty()) return CellVerdict::NotANumber;
+      switch (text::ReadFigure(text).reading) {
+        case text::FigureReading::Figure:
+          return CellVerdict::Accepted;
+        case text::FigureReading::BeyondBound:
+          return CellVerdict::BeyondBound;
+        case text::FigureReading::NotAFigure:
+          break;
+      }
+      return CellVerdict::NotANumber;
     case kDateCell:
       return ReadsAsDate(text) ? CellVerdict::Accepted : CellVerdict::NotADate;
     default:
@@ -125,6 +110,8 @@ std::string VerdictText(CellVerdict verdict) {
       return "数据格式错误!";
     case CellVerdict::NotAnInteger:
       return "请输入整数!";
+    case CellVerdict::BeyondBound:
+      return text::BeyondBoundText();
     case CellVerdict::NotADate:
       return "您录入的日期格式错误，请参照下列格式录入'2001-01-01'";
     case CellVerdict::Accepted:

@@ -55,10 +55,9 @@ CellColumn ReadCellColumn(db::Connection& db, const std::string& table, const st
           rs.Fields(3).AsText()};
 }
 
-// The number a text starts with, as the C library's atof reads it (blanks, a sign, digits with a
-// fraction and an exponent; 0 when there is none), printed with six decimals as the original
-// sent it to the database; refused when it is no finite number.
-std::string LeadingRealText(std::string_view text, const std::string& field) {
+// The figure a text reads as (a blank is 0), printed with six decimals as the original sent it to
+// the database; refused, naming the field, when the text is no figure.
+std::string RealText(std::string_view text, const std::string& field) {
   const double value = server::CheckedFigure(text, [&] { return field; });
   char buffer[400];
   const auto printed =
@@ -75,14 +74,14 @@ db::Param CellValue(int32_t type, const std::string& text, const CellColumn& col
       if (std::string misfit = server::ValueMisfit(column.room, text, column.field);
           !misfit.empty())
         throw db::Error(misfit);
+      if (column.category == 'N') return server::PlainFigure(text);
       if (!text.empty()) return text;
-      if (column.category == 'N') return "0";
       if (column.category == 'D') return "1900-01-01";
       return text;
     case kIntegerValue:
       return server::CheckedIntegerPart(text, [&] { return column.field; });
     case kRealValue:
-      return LeadingRealText(text, column.field);
+      return RealText(text, column.field);
     default:
       throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");
   }

@@ -1,10 +1,11 @@
 #include "server/base/ColumnRoom.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 
 namespace koval::server {
@@ -26,48 +27,6 @@ size_t Characters(std::string_view utf8) {
   for (char c : utf8)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
   return count;
-}
-
-// A sign the number readers do not take themselves: "+" in front.
-std::string_view WithoutPlus(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
-  return text;
-}
-
-// The whole text (blanks around it aside) as an integer of that many bits, as the database reads
-// an integer; nothing when it is no integer, and `outOfRange` set when it is one beyond them.
-std::optional<int64_t> WholeInteger(std::string_view text, int64_t lowest, int64_t highest,
-                                    bool& outOfRange) {
-  outOfRange = false;
-  const std::string_view digits = WithoutPlus(text::Trim(text));
-  // Beyond 64 bits it still is an integer, out of every column's range.
-  if (!digits.empty() && digits.find_first_not_of("-0123456789") == std::string_view::npos &&
-      digits.find('-', 1) == std::string_view::npos && digits != "-") {
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc::result_out_of_range ||
-        (error == std::errc() && end == digits.end() && (value < lowest || value > highest))) {
-      outOfRange = true;
-      return std::nullopt;
-    }
-    if (error == std::errc() && end == digits.end()) return value;
-  }
-  return std::nullopt;
-}
-
-enum class Reading { Number, NotANumber, OutOfRange };
-
-// The whole text (blanks around it aside) as a real, as the database reads one, but a NaN or an
-// infinity is no number here.
-Reading WholeReal(std::string_view text) {
-  const std::string_view number = WithoutPlus(text::Trim(text));
-  if (number.empty()) return Reading::NotANumber;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (end != number.data() + number.size()) return Reading::NotANumber;
-  if (error == std::errc::result_out_of_range) return Reading::OutOfRange;
-  if (error != std::errc() || !std::isfinite(value)) return Reading::NotANumber;
-  return Reading::Number;
 }
 
 // Digits from `at`, at least `least` and at most `most` of them.
@@ -118,26 +77,24 @@ bool IsDate(std::string_view text) {
   return at == text.size();
 }
 
-std::string IntegerMisfit(std::string_view text, std::string_view field, int64_t lowest,
-                          int64_t highest) {
-  bool outOfRange = false;
-  if (WholeInteger(text, lowest, highest, outOfRange)) return {};
-  if (outOfRange)
-    return std::string(field) + "超出范围(" + std::to_string(lowest) + "至" +
-           std::to_string(highest) + "): " + Shown(text);
-  return std::string(field) + "必须是整数: " + Shown(text);
+std::string RangeMisfit(std::string_view text, std::string_view field, int64_t lowest,
+                        int64_t highest) {
+  return std::string(field) + "超出范围(" + std::to_string(lowest) + "至" +
+         std::to_string(highest) + "): " + Shown(text::Trim(text));
 }
 
-std::string RealMisfit(std::string_view text, std::string_view field) {
-  switch (WholeReal(text)) {
-    case Reading::Number:
-      return {};
-    case Reading::OutOfRange:
-      return std::string(field) + "超出数值范围: " + Shown(text);
-    case Reading::NotANumber:
-      break;
-  }
-  return std::string(field) + "不是有效的数字: " + Shown(text);
+// An integer is a whole figure within the column's range.
+std::string IntegerMisfit(std::string_view text, std::string_view field, int64_t lowest,
+                          int64_t highest) {
+  const text::TypedFigure figure = text::ReadFigure(text);
+  if (figure.reading == text::FigureReading::NotAFigure || (figure.IsFigure() && !figure.whole))
+    return std::string(field) + "必须是整数: " + Shown(text::Trim(text));
+  const bool beyondInt32 = highest <= std::numeric_limits<int32_t>::max();
+  if (figure.reading == text::FigureReading::BeyondBound)
+    return beyondInt32 ? RangeMisfit(text, field, lowest, highest) : FigureMisfit(text, field);
+  if (figure.value < static_cast<double>(lowest) || figure.value > static_cast<double>(highest))
+    return RangeMisfit(text, field, lowest, highest);
+  return {};
 }
 
 // The database keeps a bounded text whose excess is blanks only, cut to its length.
@@ -152,39 +109,6 @@ std::string TextMisfit(std::string_view text, std::string_view field, int32_t ch
 }
 
 }  // namespace
-
-std::optional<double> LeadingFigure(std::string_view text) {
-  std::string_view s = text::TrimLeft(text);
-  size_t end = 0;
-  const auto digits = [&] {
-    const size_t from = end;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-    return end - from;
-  };
-  if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
-  const size_t signEnd = end;
-  size_t mantissa = digits();
-  if (end < s.size() && s[end] == '.') {
-    ++end;
-    mantissa += digits();
-  }
-  if (mantissa == 0) {
-    // No digits: a NaN or an infinity is a figure the C library reads, and no finite one.
-    const std::string word = text::AsciiLower(s.substr(signEnd, 3));
-    if (word == "nan" || word == "inf") return std::nullopt;
-    return 0.0;
-  }
-  if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-    const size_t mark = end++;
-    if (end < s.size() && (s[end] == '+' || s[end] == '-')) ++end;
-    if (digits() == 0) end = mark;
-  }
-  const std::string_view number = WithoutPlus(s.substr(0, end));
-  double value = 0;
-  const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 ColumnRoom ColumnRoom::Of(std::string_view typeName, int32_t typeModifier) {
   const std::string name = text::AsciiLower(typeName);
@@ -219,7 +143,7 @@ std::string ValueMisfit(const ColumnRoom& room, std::string_view text, std::stri
                            std::numeric_limits<int64_t>::max());
     case Kind::Real:
     case Kind::Numeric:
-      return RealMisfit(text, field);
+      return FigureMisfit(text, field);
     case Kind::Date:
       return IsDate(text) ? std::string() : std::string(field) + "不是有效的日期: " + Shown(text);
     case Kind::Text:
@@ -230,23 +154,35 @@ std::string ValueMisfit(const ColumnRoom& room, std::string_view text, std::stri
 }
 
 std::string FigureMisfit(std::string_view text, std::string_view field) {
-  if (LeadingFigure(text)) return {};
+  switch (text::ReadFigure(text).reading) {
+    case text::FigureReading::Figure:
+      return {};
+    case text::FigureReading::BeyondBound:
+      return std::string(field) + "超出范围(整数部分最多" + std::to_string(text::kFigureDigits) +
+             "位): " + Shown(text::Trim(text));
+    case text::FigureReading::NotAFigure:
+      break;
+  }
   return std::string(field) + "不是有效的数字: " + Shown(text::Trim(text));
 }
 
 std::string IntegerPartMisfit(std::string_view text, std::string_view field) {
-  const std::optional<double> figure = LeadingFigure(text);
-  if (!figure) return FigureMisfit(text, field);
-  if (*figure >= std::numeric_limits<int32_t>::min() &&
-      *figure < static_cast<double>(std::numeric_limits<int32_t>::max()) + 1)
-    return {};
-  return std::string(field) + "超出范围(" + std::to_string(std::numeric_limits<int32_t>::min()) +
-         "至" + std::to_string(std::numeric_limits<int32_t>::max()) +
-         "): " + Shown(text::Trim(text));
+  if (text::ReadFigure(text).reading == text::FigureReading::NotAFigure)
+    return FigureMisfit(text, field);
+  return IntegerMisfit(text, field, std::numeric_limits<int32_t>::min(),
+                       std::numeric_limits<int32_t>::max());
 }
 
-void RequireFinite(double value, std::string_view field) {
+std::string PlainFigure(std::string_view text) {
+  text::TypedFigure figure = text::ReadFigure(text);
+  return figure.IsFigure() ? std::move(figure.plain) : std::string(text);
+}
+
+void RequireFigure(double value, std::string_view field) {
   if (!std::isfinite(value)) throw db::Error(std::string(field) + "不是有效的数字");
+  if (!text::WithinFigureBound(value))
+    throw db::Error(std::string(field) + "超出范围(整数部分最多" +
+                    std::to_string(text::kFigureDigits) + "位)");
 }
 
 std::string RowField(size_t row, std::string_view name) {

@@ -2,15 +2,14 @@
 // What a column of a data table can hold, and whether a value the operator gave fits it. The
 // value is looked at before it reaches the database: one the column cannot hold is refused in
 // words that name the field and what is wrong (a figure that is no finite number, a number out of
-// the column's range, a text over its length, a date that is no date), where the database would
-// either refuse it in its own words or, for a NaN or an infinity, store it.
+// the column's range or the figures' bound, a text over its length, a date that is no date),
+// where the database would either refuse it in its own words or store it.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/db/Error.h"
-#include "platform/text/Trim.h"
+#include "platform/text/Figure.h"
 
 namespace koval::server {
 
@@ -32,34 +31,34 @@ inline bool ValueFits(const ColumnRoom& room, std::string_view text) {
   return ValueMisfit(room, text, {}).empty();
 }
 
-// The figure a text begins with, as the C library reads a real (blanks, a sign, digits with a
-// fraction and an exponent); 0 when it begins with none; nothing when the figure it begins with
-// is not a finite number (NaN, an infinity, beyond the range of a double).
-std::optional<double> LeadingFigure(std::string_view text);
-
-// Why a figure read from a list cannot be used, naming it by `field`; empty when it can: the
-// rows of a quantity check and the like, whose parts are read as the numbers they begin with.
+// Why a typed or sent figure cannot be used, naming it by `field`; empty when it can. It is read
+// by the one rule of typed figures (platform/text/Figure.h): a blank is 0, thousands marks are
+// read past, and a text that is no whole figure, or one beyond the figures' bound, is refused.
 std::string FigureMisfit(std::string_view text, std::string_view field);
-// The same for an integer part (an id, a count), read as the integer it begins with: the figure it
-// begins with must be a finite number within the range of an int32.
+// The same for an integer part (an id, a count): a figure without a decimal part, within the
+// range of an int32.
 std::string IntegerPartMisfit(std::string_view text, std::string_view field);
+// The figure as the database is given it (no thousands marks); the text as it is when it is none.
+std::string PlainFigure(std::string_view text);
 
-// The figure, or the integer, a part of a list begins with; refused (db::Error) in words naming it
-// by `field()` when it is none that can be used.
+// The figure, or the integer, a text or a part of a list reads as; refused (db::Error) in words
+// naming it by `field()` when it is none that can be used.
 template <class FieldName>
 double CheckedFigure(std::string_view text, const FieldName& field) {
-  if (std::optional<double> figure = LeadingFigure(text)) return *figure;
-  throw db::Error(FigureMisfit(text, field()));
+  const text::TypedFigure figure = text::ReadFigure(text);
+  if (!figure.IsFigure()) throw db::Error(FigureMisfit(text, field()));
+  return figure.value;
 }
 template <class FieldName>
 int32_t CheckedIntegerPart(std::string_view text, const FieldName& field) {
   if (std::string misfit = IntegerPartMisfit(text, {}); !misfit.empty())
     throw db::Error(IntegerPartMisfit(text, field()));
-  return text::LeadingInt(text);
+  return static_cast<int32_t>(text::ReadFigure(text).value);
 }
 
-// A figure passed as a double argument: refused (db::Error) naming it when it is no finite number.
-void RequireFinite(double value, std::string_view field);
+// A figure passed as a double argument: refused (db::Error) naming it when it is no finite number
+// or beyond the figures' bound.
+void RequireFigure(double value, std::string_view field);
 
 // "第<row>行的<name>", the way a refusal names a value of a bill's row.
 std::string RowField(size_t row, std::string_view name);

@@ -18,6 +18,7 @@
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/MyClass.h"
+#include "server/base/RowsBeyondBound.h"
 #include "server/bills/BillTable.h"
 #include "server/bills/BillTableSql.h"
 
@@ -38,10 +39,10 @@ struct QuantityRow {
 };
 
 // CPID: rows each closed by ";", their parts separated by ","; the leading integers, then one
-// real, each read as the number it begins with, and a part missing reads as 0. A stock row's
-// real is the rest of the row; a plan row's parts after its second are not read. A part that
-// begins with no finite number, or an integer part beyond the range of an integer, is refused,
-// naming its row and part: a check never passes a quantity it cannot compare.
+// real, each read as its whole figure, and a part missing or blank reads as 0. A stock row's real
+// is the rest of the row (thousands marks read past); a plan row's parts after its second are not
+// read. A part that is no figure, or an integer part with decimals or beyond the range of an
+// integer, is refused, naming its row and part: a check never passes a quantity it cannot compare.
 std::vector<QuantityRow> ReadQuantityRows(std::string_view CPID, bool withWarehouse) {
   std::vector<QuantityRow> rows;
   for (std::string_view rest : server::WalkEntries(CPID, ';')) {
@@ -269,7 +270,8 @@ Variant BillTable::CheckCK(const std::string& Date, const std::string& CPID, int
     const std::vector<QuantityRow> rows = ReadQuantityRows(CPID, true);
     std::string lines;
     if (!rows.empty())
-      for (int32_t n : RowsOverStock(db, rows, CheckDate(Date), billid, tableID + 1))
+      for (int32_t n : server::NamingRowsBeyondBound(
+               db, [&] { return RowsOverStock(db, rows, CheckDate(Date), billid, tableID + 1); }))
         lines += "  第" + std::to_string(n) + "行的产品数量大于现有库存数量,\n";
     answer = Variant::Text(lines);
   });

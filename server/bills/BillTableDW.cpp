@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/ColumnRoom.h"
@@ -33,21 +34,28 @@ struct PriceLevels {
 };
 
 // Groups closed by ";", each the product id and the four price levels, every value closed by
-// ",". A value is the number its text begins with; one that is missing, lacks its closing ",",
-// or is no number reads 0, and so do the values after it. Values beyond the four prices, and text
-// after the last ";", are not read. A value that begins with no finite number (NaN, an infinity,
-// beyond a double's range) is refused, naming its group and place: no price is stored then.
+// ",". A value is its whole figure (a blank one 0); a missing one reads 0, and so do the values
+// after it. Values beyond the four prices, and text after the last ";", are not read. A value
+// that is no figure, or one left without its closing ",", is refused, naming its group and place:
+// no price is stored then.
 std::vector<PriceLevels> ReadPriceLevels(std::string_view text) {
   std::vector<PriceLevels> groups;
   for (std::string_view row : server::WalkEntries(text, ';')) {
     const std::vector<std::string_view> values = server::WalkEntries(row, ',');
     auto value = [&values](size_t i) { return i < values.size() ? values[i] : std::string_view(); };
     const size_t number = groups.size() + 1;
+    auto name = [number](size_t i) {
+      return RowField(number, i == 0 ? std::string("产品") : "价格" + std::to_string(i));
+    };
+    const size_t comma = row.rfind(',');
+    const std::string_view unclosed = comma == std::string_view::npos ? row : row.substr(comma + 1);
+    if (!text::Trim(unclosed).empty() && values.size() <= kLevels)
+      throw db::Error(name(values.size()) + "缺少结尾的\",\": \"" +
+                      std::string(text::Trim(unclosed)) + "\"");
     PriceLevels group;
-    group.product = server::CheckedIntegerPart(value(0), [&] { return RowField(number, "产品"); });
+    group.product = server::CheckedIntegerPart(value(0), [&] { return name(0); });
     for (size_t i = 0; i < kLevels; ++i)
-      group.prices[i] = server::CheckedFigure(
-          value(i + 1), [&] { return RowField(number, "价格" + std::to_string(i + 1)); });
+      group.prices[i] = server::CheckedFigure(value(i + 1), [&] { return name(i + 1); });
     groups.push_back(group);
   }
   return groups;

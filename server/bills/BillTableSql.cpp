@@ -67,8 +67,9 @@ void RefuseValue(const server::ColumnRoom& room, std::string_view text, std::str
 }
 
 std::string ValueFor(ValueKind kind, std::string_view text) {
+  if (kind == ValueKind::Number) return server::PlainFigure(text);
   if (kind == ValueKind::Text || !text::Trim(text).empty()) return std::string(text);
-  return std::string(kind == ValueKind::Number ? "0" : kEmptyDate);
+  return std::string(kEmptyDate);
 }
 
 int32_t NextBillNumber(db::Connection& db, int32_t tableID) {

@@ -31,10 +31,10 @@ struct ProductCounts {
   std::string counts;  // a float8[] literal
 };
 
-// "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";". Each is the
-// number its text begins with (0 for none); an item without its second comma counts 0, and what
-// follows the second comma up to the ";" is not read, nor is text after the last ";". A count
-// that begins with no finite number, or a product id beyond an integer's range, is refused.
+// "12,3,;7,0.5,;": per product its id, a comma, its count and a comma, closed by ";". Each is its
+// whole figure (a blank one 0); an item without its second comma counts 0, and what follows the
+// second comma up to the ";" is not read, nor is text after the last ";". A count that is no
+// figure, or a product id that is no integer within an integer's range, is refused.
 ProductCounts ReadProductCounts(std::string_view text) {
   ProductCounts listed;
   for (std::string_view item : server::WalkEntries(text, ';')) {

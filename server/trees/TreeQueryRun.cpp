@@ -14,6 +14,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
+#include "server/base/RowsBeyondBound.h"
 #include "server/trees/TreeQuery.h"
 #include "server/trees/TreeQueryCells.h"
 #include "server/trees/TreeQueryDefinition.h"
@@ -132,7 +133,8 @@ Variant RowsAnswer(const RowsRun& run) {
   return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant& answer) {
     PrepareWorkTable(db, run.id, run.selection);
     const std::vector<treequery::ColumnFormat> formats = treequery::ReadColumnFormats(db, run.id);
-    db::Recordset rs = run.call.Run(db, treequery::ProcedureName(run.id, run.procedure));
+    db::Recordset rs = server::NamingRowsBeyondBound(
+        db, [&] { return run.call.Run(db, treequery::ProcedureName(run.id, run.procedure)); });
     answer = Variant::Text(treequery::TreeQueryRowsText(rs, run.cols, formats, run.rule));
   });
 }
@@ -251,7 +253,7 @@ Variant TreeQuery::FillGridCPZC(int32_t tableID, int32_t CBID, double SL) {
                           quantity + " * $1::double precision), 999999 from " + components +
                           " as c where c.l_Fatherid = $2 order by 11";
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
-    server::RequireFinite(SL, "数量");
+    server::RequireFigure(SL, "数量");
     const std::vector<treequery::ColumnFormat> formats = treequery::ReadColumnFormats(db, tableID);
     db::Recordset rs = db.Execute(sql, {SL, CBID});
     answer = Variant::Text(treequery::TreeQueryRowsText(rs, 10, formats, ZeroRule::Keep));

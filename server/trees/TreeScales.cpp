@@ -107,7 +107,7 @@ Variant Tree::AclasData(int32_t tableID, int32_t DepID, const std::string& Code)
 Variant Tree::AclasDFC(double MyCount) {
   return server::frame::Run(
       Variant(), {.transaction = true}, [&](db::Connection& db, Variant& answer) {
-        server::RequireFinite(MyCount, "数量");
+        server::RequireFigure(MyCount, "数量");
         answer = Variant::Double(0.0);
         db::Recordset rs = db.Execute(
             "select coalesce($1::double precision * coalesce(" + ColumnName(scales::kFactorField) +

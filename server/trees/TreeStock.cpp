@@ -13,6 +13,7 @@
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/NextTableId.h"
+#include "server/base/RowsBeyondBound.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
 
@@ -100,9 +101,11 @@ Variant Tree::CPTreeDlgKC(const std::string& ETime, const std::string& TREEID,
   return server::frame::Run(Variant(), kStockCall, [&](db::Connection& db, Variant& answer) {
     const std::vector<int32_t> ids = FillChosenRows(db, TREEID, DetailTreeID);
     const bool products = CategoryOf(db, DetailTreeID, ids.empty() ? 0 : ids.front()) == 0;
-    db::Recordset rs = db.Execute(
-        std::string("select * from ") + (products ? "p_CPTreeKC" : "p_YLTreeKC") + "($1::varchar)",
-        {ETime});
+    db::Recordset rs = server::NamingRowsBeyondBound(db, [&] {
+      return db.Execute(std::string("select * from ") + (products ? "p_CPTreeKC" : "p_YLTreeKC") +
+                            "($1::varchar)",
+                        {ETime});
+    });
     answer = GridFromRecordset(rs, 2, CellRule::Billcore);
   });
 }
@@ -112,7 +115,8 @@ Variant Tree::RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID
                              int32_t DetailTreeID, int32_t XMID) {
   return server::frame::Run(Variant(), kStockCall, [&](db::Connection& db, Variant& answer) {
     FillChosenRows(db, TREEID, DetailTreeID);
-    db::Recordset rs = db.Execute("select * from p_ckTreeKC($1::int)", {XMID});
+    db::Recordset rs = server::NamingRowsBeyondBound(
+        db, [&] { return db.Execute("select * from p_ckTreeKC($1::int)", {XMID}); });
     answer = GridFromRecordset(rs, 3, CellRule::Billcore);
   });
 }
@@ -121,7 +125,7 @@ Variant Tree::RQ_CPTreeDlgKC(const std::string& ETime, const std::string& TREEID
 // each, the second unit rate 2 base units; any other unit gives 0.
 Variant Tree::CPZSL(int32_t CPID, double SL, int32_t DWID) {
   return server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant& answer) {
-    server::RequireFinite(SL, "数量");
+    server::RequireFigure(SL, "数量");
     db::Recordset rs =
         db.Execute("select coalesce(" + ColumnName(lookups::kFirstUnitField) + ", 0), coalesce(" +
                        ColumnName(lookups::kFirstUnitRateField) + ", 0), coalesce(" +

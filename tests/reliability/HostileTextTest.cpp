@@ -141,7 +141,7 @@ const std::vector<Call> kCalls = {
     {"Billcore.BillTable.FillBillDDMore", {"14", "1,"}},
     {"Billcore.BillTable.CheckCK_RKD", {"2024-03-07", "50004,1,1,1;", "1", "1", "14", "0"}},
     // Products and prices.
-    {"Billcore.BillTable.DW_TJD", {"14", "50004,1,2,3,4;"}},
+    {"Billcore.BillTable.DW_TJD", {"14", "50004,1,2,3,4,;"}},
     {"Billcore.BillTable.G_SaveKPID", {"50004", "{}", "1", "$zt"}},
     {"Billcore.BillTable.G_CPIDToBMName", {"{}"}},
     // Products and quantities.

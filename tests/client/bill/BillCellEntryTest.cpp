@@ -54,7 +54,7 @@ TEST_F(BillModelTest, AFigureOfTheWrongFormIsRefusedAndTheCellKeepsItsValue) {
   const std::pair<const char*, const char*> cases[] = {
       {"abc", "数据格式错误!"},
       {"1.2.3", "数据格式错误!"},
-      {"123456789012345", "数值超出范围,整数部分最多14位!"}};
+      {"123456789012345", "数值超出范围,整数部分最多12位!"}};
   for (const auto& [typed, refusal] : cases) {
     messages_.Clear();
     m->SetGridCell(1, kPrice);

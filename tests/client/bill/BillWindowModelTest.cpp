@@ -235,7 +235,7 @@ TEST_F(BillModelTest, TheSaveRefusesWhatCannotBeStored) {
   const std::string price = Cell(*m, 1, kPrice);
   messages_.Clear();
   Type(*m, 1, kPrice, "9" + std::string(307, '0'));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"数值超出范围,整数部分最多14位!"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"数值超出范围,整数部分最多12位!"}));
   EXPECT_EQ(Cell(*m, 1, kPrice), price);
 }
 

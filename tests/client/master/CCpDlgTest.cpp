@@ -232,5 +232,54 @@ TEST_F(CCpDlgTest, TheEditorsKeysCommitAndGoOnAsInEveryGrid) {
   EXPECT_EQ(Query("select l_20, l_21, l_22 from ta_9 where l_id = 50005"), (Lines{"螺钉|M8|X1"}));
 }
 
+// A price typed with thousands marks is stored as the figure typed; one that is no figure, or
+// beyond the figures' bound, is refused at the cell and the stored price stays.
+TEST_F(CCpDlgTest, APriceTypedWithThousandsMarksIsStoredWhole) {
+  Exec("update ta_9 set l_1245 = 3 where l_id = 50005");
+  auto window = Open<CCpDlg>(2, kProducts);
+  ClickNode(*window, "005 称重产品");
+  test::Click(window->m_btnDetail);
+  ui::FlexGrid& grid = *window->m_grid;
+  int price = 0;
+  for (int c = 0; c < grid.Cols(); ++c)
+    if (grid.TextMatrix(0, c) == "价格") price = c;
+  ASSERT_GT(price, 0);
+  const auto stored = [&] { return Query("select l_1245 from ta_9 where l_id = 50005"); };
+  struct Case {
+    QString typed;
+    std::string refusal;  // the last message box's text; empty: none refused it
+    Lines stored;
+  } cases[] = {
+      {"12,345.6", "", {"12345.6"}},
+      {"7,65.4", "数据格式错误!", {"12345.6"}},
+      {"1,000,000,000,000", "数值超出范围,整数部分最多12位!", {"12345.6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    boxes_.Clear();
+    boxes_.Answer(QMessageBox::Yes);
+    // The price lies beyond the view: the operator tabs along the row to it, back after a Tab
+    // that took a price.
+    if (test::OpenAt(window->Editor()).first != 2) test::ClickCell(grid, 2, 3);
+    for (int steps = 0; steps < grid.Cols() && test::OpenAt(window->Editor()).first == 2 &&
+                        test::OpenAt(window->Editor()).second != price;
+         ++steps)
+      test::Press(Qt::Key_Tab, test::OpenAt(window->Editor()).second > price ? Qt::ShiftModifier
+                                                                             : Qt::NoModifier);
+    ASSERT_EQ(test::OpenAt(window->Editor()), std::pair(2, price));
+    test::Type(c.typed);
+    test::Press(Qt::Key_Tab);
+    ASSERT_FALSE(boxes_.Texts().empty());
+    if (c.refusal.empty()) {
+      EXPECT_EQ(boxes_.Texts().size(), 1u) << boxes_.Texts().back();
+      EXPECT_EQ(grid.TextMatrix(2, price).trimmed(), c.typed);
+    } else {
+      EXPECT_EQ(boxes_.Texts().back(), c.refusal);
+    }
+    EXPECT_EQ(stored(), c.stored);
+    if (test::OpenAt(window->Editor()) == std::pair(2, price)) test::Press(Qt::Key_Escape);
+  }
+}
+
 }  // namespace
 }  // namespace koval::client::master

@@ -1,11 +1,9 @@
-// Whether a value fits its column as the database's own reading would take it, except that a NaN
-// or an infinity, which the database stores, is no figure here, and only dates the system writes
-// are dates.
+// Whether a value fits its column: figures as the system reads a typed one (thousands marks read
+// past, nothing else besides the figure, within the figures' bound), and only dates the system
+// writes are dates.
 #include "server/base/ColumnRoom.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace koval::server {
 namespace {
@@ -38,12 +36,17 @@ TEST(ColumnRoom, TheCatalogueTypesAndWhatEachHolds) {
       {integer, "1.5", "值必须是整数: \"1.5\""},
       {integer, "-", "值必须是整数: \"-\""},
       {small, "32768", "值超出范围(-32768至32767): \"32768\""},
-      {real, " -1.5e3 ", ""},
+      {real, " -1,500.25 ", ""},
       {real, "+.5", ""},
+      {real, "-1.5e3", "值不是有效的数字: \"-1.5e3\""},
+      {real, "1e308", "值不是有效的数字: \"1e308\""},
+      {real, "999999999999.99", ""},
+      {real, "1000000000000", "值超出范围(整数部分最多12位): \"1000000000000\""},
+      {integer, "1,234", ""},
+      {integer, "12.0", "值必须是整数: \"12.0\""},
       {real, "NaN", "值不是有效的数字: \"NaN\""},
       {real, "-Infinity", "值不是有效的数字: \"-Infinity\""},
       {real, "inf", "值不是有效的数字: \"inf\""},
-      {real, "1e309", "值超出数值范围: \"1e309\""},
       {real, "2,5", "值不是有效的数字: \"2,5\""},
       {date, "2024-02-29", ""},
       {date, "2024/5/6 8:30", ""},
@@ -62,25 +65,21 @@ TEST(ColumnRoom, TheCatalogueTypesAndWhatEachHolds) {
   }
 }
 
-TEST(ColumnRoom, AFigureIsTheNumberATextBeginsWithButNeverANaNOrAnInfinity) {
-  struct Case {
-    std::string text;
-    std::optional<double> figure;
-  } cases[] = {
-      {"8件", 8},
-      {" -.5e1kg", -5},
-      {"x", 0},
-      {"", 0},
-      {"1e", 1},
-      {"nan", std::nullopt},
-      {"-Infinity", std::nullopt},
-      {"1e999", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LeadingFigure(c.text), c.figure) << c.text;
-  EXPECT_EQ(IntegerPartMisfit("2147483647.5", "件数"), "");
+// A part of a list is its whole figure: never the number it begins with.
+TEST(ColumnRoom, AFigureOrAnIntegerPartIsItsWholeText) {
+  EXPECT_EQ(FigureMisfit("7,654.5", "价格"), "");
+  EXPECT_EQ(FigureMisfit("", "价格"), "");
+  EXPECT_EQ(FigureMisfit("8件", "数量"), "数量不是有效的数字: \"8件\"");
+  EXPECT_EQ(FigureMisfit(" 1e308 ", "数量"), "数量不是有效的数字: \"1e308\"");
+  EXPECT_EQ(FigureMisfit("1,000,000,000,000", "数量"),
+            "数量超出范围(整数部分最多12位): \"1,000,000,000,000\"");
+  EXPECT_EQ(IntegerPartMisfit("2,147,483,647", "件数"), "");
+  EXPECT_EQ(IntegerPartMisfit("2147483647.5", "件数"), "件数必须是整数: \"2147483647.5\"");
   EXPECT_EQ(IntegerPartMisfit("2147483648", "件数"),
             "件数超出范围(-2147483648至2147483647): \"2147483648\"");
   EXPECT_EQ(IntegerPartMisfit("NaN", "件数"), "件数不是有效的数字: \"NaN\"");
+  EXPECT_EQ(PlainFigure(" 12,345.6 "), "12345.6");
+  EXPECT_EQ(PlainFigure("abc"), "abc");
 }
 
 }  // namespace

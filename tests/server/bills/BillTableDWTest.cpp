@@ -25,8 +25,9 @@ class BillTableDW : public BillSetsFixture {
   }
 };
 
-// Each value is the number its text begins with; one that is missing, lacks its closing "," or is
-// no number reads 0, and so do the levels after it; text after the last ";" is not read.
+// Each value is its whole figure, thousands marks read past; a missing one reads 0, and so do the
+// levels after it; text after the last ";" is not read. (A value that is no figure, or lacks its
+// closing ",", is refused: see the refusals' tests.)
 TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
   struct Case {
     const char* text;
@@ -36,13 +37,10 @@ TEST_F(BillTableDW, PriceLevelsAreWrittenPerProduct) {
       {"10001,5,;", {"10001|5|0|0|0", "10002|9|9|9|9"}},
       {"10001,1.25,-2,3,4,;10002,1,2,3,4,;", {"10001|1.25|-2|3|4", "10002|1|2|3|4"}},
       {"", {"10001|9|9|9|9", "10002|9|9|9|9"}},
-      {"10001,5;", {"10001|0|0|0|0", "10002|9|9|9|9"}},
       {"10001,5,6,7,8,9,;", {"10001|5|6|7|8", "10002|9|9|9|9"}},
-      {"10001,a,6,;", {"10001|0|6|0|0", "10002|9|9|9|9"}},
-      {"10001,'5',2元,;", {"10001|0|2|0|0", "10002|9|9|9|9"}},
-      {"10002,1,;10001,5", {"10001|9|9|9|9", "10002|1|0|0|0"}},
       {"10001,5,6,7,8,", {"10001|9|9|9|9", "10002|9|9|9|9"}},
-      {"10001;", {"10001|9|9|9|9", "10002|9|9|9|9"}},
+      {"10002,1,;10001,5", {"10001|9|9|9|9", "10002|1|0|0|0"}},
+      {"10001, 1234.5 ,,;", {"10001|1234.5|0|0|0", "10002|9|9|9|9"}},
   };
   for (const Case& c : cases) {
     accountSet_.Exec("update ta_9 set l_1245 = 9, l_27 = 9, l_28 = 9, l_29 = 9");

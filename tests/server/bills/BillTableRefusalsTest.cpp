@@ -62,7 +62,12 @@ TEST_F(BillTableRefusals, SaveBillDataRefusesWhatItsColumnsCannotHold) {
       {"a quantity of nan", [](Values& v, auto&) { v.quantity = "'nan'"; },
        "第1行的数量不是有效的数字: \"nan\""},
       {"a quantity beyond a double", [](Values& v, auto&) { v.quantity = "'1e999'"; },
-       "第1行的数量超出数值范围: \"1e999\""},
+       "第1行的数量不是有效的数字: \"1e999\""},
+      {"a quantity no sum of a period could carry",
+       [](Values& v, auto&) { v.quantity = "'1e308'"; }, "第1行的数量不是有效的数字: \"1e308\""},
+      {"a quantity beyond the figures' bound",
+       [](Values& v, auto&) { v.quantity = "'1,000,000,000,000'"; },
+       "第1行的数量超出范围(整数部分最多12位): \"1,000,000,000,000\""},
       {"a quantity with a unit", [](Values& v, auto&) { v.quantity = "'2.5kg'"; },
        "第1行的数量不是有效的数字: \"2.5kg\""},
       {"a row's product id beyond an integer", [](Values& v, auto&) { v.product = "99999999999"; },
@@ -99,12 +104,13 @@ TEST_F(BillTableRefusals, SaveBillDataRefusesWhatItsColumnsCannotHold) {
         c.why, [&] { return Save(bill_.id, record, values.Grid(), values.Head()); },
         Variant::Int(0), c.told);
   }
-  // What fits is stored: the longest note, the largest id, a date with its time of day.
+  // What fits is stored: the longest note, the largest id, a date with its time of day, a figure
+  // with thousands marks.
   Values fits;
   fits.note = "'" + std::string(200, 'x') + "'";
   fits.product = "2147483647";
   fits.date = "'2024-03-01 08:30:00'";
-  fits.quantity = "'  -1.5e3 '";
+  fits.quantity = "'  -1,500.0 '";
   messages_.Clear();
   EXPECT_EQ(Save(bill_.id, Record(0, true), fits.Grid(), fits.Head()), Variant::Int(1));
   EXPECT_EQ(
@@ -237,6 +243,18 @@ TEST_F(BillTableRefusals, TheQuantityChecksRefuseFiguresTheyCannotCompare) {
       {"CheckCK with a quantity of 1e999",
        [](auto& b) { return b->CheckCK("2024-03-05", "20001,1,0,1e999;", 0, 42); },
        "第1行的数量不是有效的数字: \"1e999\""},
+      {"CheckCK with a quantity of abc",
+       [](auto& b) { return b->CheckCK("2024-03-05", "20001,1,0,abc;", 0, 42); },
+       "第1行的数量不是有效的数字: \"abc\""},
+      {"CheckCK with a count that only begins with a number",
+       [](auto& b) { return b->CheckCK("2024-03-05", "20001,1,8件,0;", 0, 42); },
+       "第1行的件数不是有效的数字: \"8件\""},
+      {"CheckCK with a quantity beyond the figures' bound",
+       [](auto& b) { return b->CheckCK("2024-03-05", "20001,1,0,1000000000000;", 0, 42); },
+       "第1行的数量超出范围(整数部分最多12位): \"1000000000000\""},
+      {"RQ_CheckCK with a quantity of abc",
+       [](auto& b) { return b->RQ_CheckCK("20001,abc;", 0, 1); },
+       "第1行的数量不是有效的数字: \"abc\""},
       {"CheckCK with a count of Infinity",
        [](auto& b) { return b->CheckCK("2024-03-05", "20001,1,Infinity,1;", 0, 42); },
        "第1行的件数不是有效的数字: \"Infinity\""},
@@ -261,9 +279,9 @@ TEST_F(BillTableRefusals, TheQuantityChecksRefuseFiguresTheyCannotCompare) {
   }
 }
 
-// The price levels the DW bill set stores per product: a level that is no finite number stores
-// none of the list's prices.
-TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiniteNumbersStoreNothing) {
+// The price levels the DW bill set stores per product: a level that is no figure, or one that
+// lacks its closing comma, stores none of the list's prices.
+TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiguresStoreNothing) {
   accountSet_.Exec(
       "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number) values"
       " (20001, 20000, 8, 1)");
@@ -276,6 +294,12 @@ TEST_F(BillTableRefusals, PriceLevelsThatAreNoFiniteNumbersStoreNothing) {
        "第2行的价格1不是有效的数字: \"NaN\""},
       {"a last price beyond a double", "20001,1,2,3,1e400,;",
        "第1行的价格4不是有效的数字: \"1e400\""},
+      {"a price without its closing comma", "20001,1,2,3,4,;20001,5;",
+       "第2行的价格1缺少结尾的\",\": \"5\""},
+      {"a product without its closing comma", "20001;", "第1行的产品缺少结尾的\",\": \"20001\""},
+      {"prices that are no figures", "20001,abc,x,y,z,;", "第1行的价格1不是有效的数字: \"abc\""},
+      {"a price beyond the figures' bound", "20001,1,2,3,1000000000000,;",
+       "第1行的价格4超出范围(整数部分最多12位): \"1000000000000\""},
       {"a product beyond an integer", "99999999999,1,2,3,4,;",
        "第1行的产品超出范围(-2147483648至2147483647): \"99999999999\""},
   };

@@ -109,10 +109,9 @@ TEST_F(BillTableStockCheck, CheckCKListsTheRowsAboveStock) {
        "  第1行的产品数量大于现有库存数量,\n"},
       {"a part left out reads 0", "2024-03-05", "10001,1;", 0, ""},
       {"no row closed by ;", "2024-03-05", "10001,1,99,0", 0, ""},
-      {"each part is the number it begins with", "2024-03-05", "10001,1,8件,0;10001,1,x,0;", 0,
-       "  第1行的产品数量大于现有库存数量,\n"},
-      {"the quantity is the rest of the row", "2024-03-05", "20001, 1, 0, 5.6 kg,备注;", 0,
-       "  第1行的产品数量大于现有库存数量,\n"},
+      {"the quantity is the rest of the row, thousands marks read past", "2024-03-05",
+       "20001, 1, 0, 5.6 ;20001,1,0,1,000.5;", 0,
+       "  第1行的产品数量大于现有库存数量,\n  第2行的产品数量大于现有库存数量,\n"},
   };
   for (const Case& c : cases) {
     com::Ref<IBillTable> bills = Bills();
@@ -289,6 +288,23 @@ TEST_F(BillTableStockCheck, ATransferIsCheckedOnTheSideItNames) {
     EXPECT_EQ(Bills()->CheckCK_RKD("2024-03-05", c.rows, 1, 1, kTransfer, c.dbTag),
               Variant::Text(c.lines))
         << c.rows << " " << c.dbTag;
+}
+
+// A receipt stored before such figures were refused holds a quantity no stock sum can carry: the
+// check names that bill, in place of a failure every workstation would meet alike.
+TEST_F(BillTableStockCheck, AStoredFigureNoSumCanCarryIsNamedByItsBill) {
+  Store(kReceipt, 114, 2, "2024-03-03", 1, {{kScrew, 1e308, 0}, {kScrew, 1e308, 0}});
+  const std::string bill = Query("select rtrim(l_name) from ta_tablename where l_id = 44")[0];
+  const std::string field =
+      Query("select rtrim(L_FliedName) from ta_tablestruct where l_id = 182")[0];
+  com::Ref<IBillTable> bills = Bills();
+  EXPECT_EQ(bills->CheckCK("2024-03-05", "10001,1,1,0;", 0, kIssue),
+            Variant::Text("数量检查未能完成,不能保存单据!\n"));
+  EXPECT_TRUE(bills.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "以下单据的数字超出范围,请更正后再试:\n" + bill +
+                                              "第2号单据第1行的" + field + ": 1e+308\n" + bill +
+                                              "第2号单据第2行的" + field + ": 1e+308\n");
 }
 
 TEST_F(BillTableStockCheck, RQCheckCKComparesAProjectWithItsPlan) {

@@ -47,6 +47,25 @@ TEST_F(TreeStockTest, CPTreeDlgKCAnswersTheStockOfTheChosenRowsAtTheDate) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A receipt stored before such figures were refused holds a quantity no stock sum can carry: the
+// stock lookup names that bill, in place of a failure every workstation would meet alike.
+TEST_F(TreeStockTest, AStoredFigureNoSumCanCarryIsNamedByItsBill) {
+  AddStock();
+  accountSet_.Exec(
+      "insert into ta_40 (l_billid, l_date, ll_99) values (3, '2024-03-02', 1);"
+      "insert into ta_41 (l_id, l_billid, l_date, l_153, l_159, l_162) values"
+      " (1, 3, '2024-03-02', 10001, 1e308, 0)");
+  const std::string bill = Query("select rtrim(l_name) from ta_tablename where l_id = 40")[0];
+  const std::string field =
+      Query("select rtrim(L_FliedName) from ta_tablestruct where l_id = 159")[0];
+  auto trees = Trees();
+  EXPECT_EQ(trees->CPTreeDlgKC("2024-03-31", "10001", 9), Variant());
+  EXPECT_TRUE(trees.Failed());
+  ASSERT_EQ(messages_.Count(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text, "以下单据的数字超出范围,请更正后再试:\n" + bill +
+                                              "第3号单据第1行的" + field + ": 1e+308\n");
+}
+
 TEST_F(TreeStockTest, TheChosenRowsStayInTheWorkTableUntilTheNextCall) {
   AddStock();
   accountSet_.Exec("drop table ta_table_cpck");

@@ -1,0 +1,38 @@
+#pragma once
+// How a typed figure reads, wherever one is typed or sent: in every grid of the client and by
+// every writer of the middle tier. Blanks around it, a sign, digits written plain or in groups of
+// three after thousands marks ("12,345.6"), a decimal part. A blank figure is 0. Anything else is
+// no figure and is refused, never cut to the number it begins with. A figure has kFigureDigits
+// digits before its decimal point at most; a larger one (10^12 or more) is refused too: a
+// period's sums of quantities times prices stay far inside what a double, and so every sum the
+// reports take, can carry.
+#include <string>
+#include <string_view>
+
+namespace koval::text {
+
+// The most digits a figure has before its decimal point.
+inline constexpr int kFigureDigits = 12;
+
+enum class FigureReading { Figure, NotAFigure, BeyondBound };
+
+struct TypedFigure {
+  FigureReading reading = FigureReading::NotAFigure;
+  // The figure; 0 unless it is one.
+  double value = 0;
+  // Written without a decimal point: what an integer column takes.
+  bool whole = false;
+  // The figure as the database is given it: no blanks, thousands marks or "+"; "0" for a blank.
+  std::string plain;
+
+  bool IsFigure() const { return reading == FigureReading::Figure; }
+};
+
+TypedFigure ReadFigure(std::string_view typed);
+// A figure sent as a number: finite and below 10^kFigureDigits in magnitude.
+bool WithinFigureBound(double value);
+
+// What a person is told of a typed figure beyond the bound.
+std::string BeyondBoundText();
+
+}  // namespace koval::text
