@@ -120,7 +120,7 @@ namespace {
 bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
                const std::string& NewStr, int32_t type, int32_t readStamp, Variant& saved,
                int32_t& stamp) {
-  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
     const std::string table = DataTableName(tableID);
     const std::string column = server::FieldColumnName(ColID);

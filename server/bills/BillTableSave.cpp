@@ -359,7 +359,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
                    const std::string& HeadData, const std::string& StrBillID,
                    const std::string& StrNumberID, int32_t readStamp, Variant& number,
                    int32_t& stamp) {
-  const server::FrameOptions writing{.transaction = true, .boundedLockWait = true};
+  const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
     const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
     billtable::SaveSteps steps;
