@@ -12,6 +12,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/OperationLog.h"
 #include "server/billset/DeliveredQueries.h"
 #include "server/billset/ProfileRows.h"
 #include "server/billset/StockProcedures.h"
@@ -133,6 +134,7 @@ void AccountSetBuilder::Build() {
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
   server::MakeChangeStampTable(db_);
+  server::MakeLogIndex(db_);
   // Last: the definitions above are written before their writes change it.
   server::MakeDefinitionStamp(db_, server::FirstStamp::NewSet);
 }

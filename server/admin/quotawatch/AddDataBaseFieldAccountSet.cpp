@@ -10,6 +10,7 @@
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/OperationLog.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
@@ -183,19 +184,9 @@ void DefinitionIndexes(SchemaChanges& schema, db::Connection& db) {
     server::IndexDefinitionTables(db, definitionKind, schema.DefinitionIds({definitionKind}));
 }
 
-// The log viewer reads its pages newest first (a line without a time first) by this index.
-void LogIndex(db::Connection& db) {
-  if (db.Execute(
-            "select to_regclass('ta_log') is not null and to_regclass('ta_log_newest') is null")
-          .Fields(0)
-          .AsText() != "t")
-    return;
-  db.Execute("create index ta_log_newest on TA_Log ((coalesce(l_Date, 'infinity')), l_ID)");
-}
-
 void EveryRun(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumns(kEveryRunColumns);
-  LogIndex(db);
+  server::MakeLogIndex(db);
   for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
   DefinitionIndexes(schema, db);
   StockProcedures(db);

@@ -186,16 +186,13 @@ TEST_F(PartsTest, ThePartsOfSeveralProductsAddUp) {
         Row(9002, "螺母", "3.00000000", "0.00000000", "", "", "", "")}},
       {"600,0.5,;", {"columns 8", Row(9001, "螺丝", "0.50000000", "0.50000000", 1, "个", 2, "箱")}},
       {"", {"columns 8"}},
-      // Each part is the number it begins with: without its second comma an item counts 0, a
-      // count that is no number is 0, text after the last item is not read.
+      // Without its second comma an item counts 0, a blank count is 0, text after the last
+      // item is not read.
       {"500,3;",
        {"columns 8", Row(9001, "螺丝", "0.00000000", "0.00000000", 1, "个", 2, "箱"),
         Row(9002, "螺母", "0.00000000", "0.00000000", "", "", "", "")}},
-      {"500,x,;",
-       {"columns 8", Row(9001, "螺丝", "0.00000000", "0.00000000", 1, "个", 2, "箱"),
-        Row(9002, "螺母", "0.00000000", "0.00000000", "", "", "", "")}},
-      {"600,2 箱,;700",
-       {"columns 8", Row(9001, "螺丝", "2.00000000", "2.00000000", 1, "个", 2, "箱")}},
+      {"600,1,000.5,;",
+       {"columns 8", Row(9001, "螺丝", "1.00000000", "1.00000000", 1, "个", 2, "箱")}},
       {",3,;", {"columns 8"}},
   };
   for (const Case& c : cases) {
@@ -204,6 +201,24 @@ TEST_F(PartsTest, ThePartsOfSeveralProductsAddUp) {
     EXPECT_FALSE(boms.Failed()) << c.list;
   }
   EXPECT_EQ(messages_.Count(), 0u);
+
+  // A count that is no whole figure is refused naming its item, never read as the number it
+  // begins with.
+  const struct {
+    const char* list;
+    const char* told;
+  } refused[] = {
+      {"500,x,;", "第1行的数量不是有效的数字: \"x\""},
+      {"600,1,;600,2 箱,;700", "第2行的数量不是有效的数字: \"2 箱\""},
+  };
+  for (const auto& c : refused) {
+    messages_.Clear();
+    com::Ref<ICreateBOM> boms = Boms();
+    boms->FillBillBJZC_DW(c.list);
+    EXPECT_TRUE(boms.Failed()) << c.list;
+    ASSERT_EQ(messages_.Count(), 1u) << c.list;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
+  }
 }
 
 TEST_F(PartsTest, AProductTakesANewId) {

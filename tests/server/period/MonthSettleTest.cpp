@@ -115,8 +115,10 @@ TEST_F(MonthSettleService, ReadersAnswerTheRecordsOfAPeriod) {
 // the date given.
 TEST_F(MonthSettleService, JudgeIsCanSettleLooksForUnauditedBills) {
   OpeningReceipt();  // 2006-02-10, not audited
-  SaveBill(bills::kSalesIssue, "2006-03-05", {}, {{{163, S(kProductA)}, {174, "1"}}});
-  const int32_t april = SaveBill(bills::kSalesIssue, "2006-04-05", {}, {{{163, S(kProductA)}}});
+  SaveBill(bills::kSalesIssue, "2006-03-05", {{904, S(kWarehouseA)}},
+           {{{163, S(kProductA)}, {174, "1"}}});
+  const int32_t april =
+      SaveBill(bills::kSalesIssue, "2006-04-05", {{904, S(kWarehouseA)}}, {{{163, S(kProductA)}}});
   Audit(bills::kSalesIssue, april);
   accountSet_.Exec("insert into ta_52 (l_billid, l_date, l_Aid) values (1, '2006-05-03', 0)");
 
