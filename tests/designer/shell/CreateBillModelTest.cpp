@@ -339,7 +339,8 @@ TEST_F(CreateBillModelTest, AfterTheClientLoggedOutTheModuleListSaysSo) {
   client_.ExecSystem("delete from l_CurrUser where l_ComputerName = $1", {client_.computerName()});
   ASSERT_TRUE(test::AwaitNoLogin());
   EXPECT_EQ(d.FillModuleCombo(), 0);
-  EXPECT_EQ(TakeTexts(), Lines{"请先登录Koval运行平台"});
+  // The first call of this process to find the login it saw ended says so, then the designer.
+  EXPECT_EQ(TakeTexts(), (Lines{"当前登录已经结束,请重新登录!", "请先登录Koval运行平台"}));
   EXPECT_TRUE(d.Modules().empty());
   CreateBillModel without;
   EXPECT_FALSE(without.ClientLoggedIn());
