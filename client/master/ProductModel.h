@@ -207,6 +207,9 @@ class ProductModel {
 
   // ProductModelEdit.cpp
   bool RequireRights(int32_t rightId, bool ownRowsCount, bool categoryCounts);
+  // ConfirmChange for a stored row; a row offered but not stored yet asks nothing.
+  Committed ConfirmStoredChange(const CellEditor& cell, int32_t rowId, const std::string& oldText,
+                                const std::string& newText);
   Committed ConfirmChange(int row, int col, int32_t key, const std::string& oldText,
                           const std::string& newText);
   // The cell of the open editor, when its row still shows what it showed then.

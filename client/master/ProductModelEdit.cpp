@@ -154,6 +154,14 @@ void ProductModel::RecodeSubtree(int node, int32_t level, int32_t number,
     RecodeSubtree(child, level, number, structure, codeList);
 }
 
+// A product not stored yet is being named: there is no stored value to ask about changing.
+Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowId,
+                                            const std::string& oldText,
+                                            const std::string& newText) {
+  if (cell.row == PendingRow()) return Committed::Taken;
+  return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
+}
+
 Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
   const FieldDef& field = *fields_.ForColumn(cell.col);
   const std::string text = Trimmed(typed);
@@ -161,11 +169,9 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (text == old) return Committed::Taken;
   const bool pending = cell.row == PendingRow();
   int32_t rowId = RowKey(cell.row);
-  if (!pending) {
-    if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
-        asked != Committed::Taken)
-      return asked;
-  }
+  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   if (!detailMode_ && cell.col == 2) {
     for (int r = 1; r < grid_.Rows(); ++r)
       if (grid_.Text(r, 2) == text) {
@@ -217,11 +223,9 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   if (text == old) return Committed::Taken;
   const bool pending = cell.row == PendingRow();
   int32_t rowId = RowKey(cell.row);
-  if (!pending) {
-    if (const Committed asked = ConfirmChange(cell.row, cell.col, rowId, old, text);
-        asked != Committed::Taken)
-      return asked;
-  }
+  if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
+      asked != Committed::Taken)
+    return asked;
   int32_t chosen = chosenId;
   if (chosen == -1) {
     auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
