@@ -25,6 +25,7 @@ sizes() {
     bench_create_bill) echo 3 30 ;;
     bench_packed_grid) echo 10000 100000 ;;
     bench_log_viewer) echo 100000 1000000 ;;
+    bench_soak) echo "" ;;  # one run of its own length, three minutes
     *) echo "" ;;  # one run at the program's own size
   esac
 }

@@ -41,8 +41,9 @@ std::string Today() {
   return text;
 }
 
-// What the client's login stores: the session row, through Gatehouse.
-void StoreSession(const Workstation::Login& login, const std::string& computerName) {
+}  // namespace
+
+void StoreLogin(const Workstation::Login& login, const std::string& computerName) {
   GlobalInfoBlock block;
   block.ztId = login.ztId;
   block.userId = login.userId;
@@ -60,8 +61,6 @@ void StoreSession(const Workstation::Login& login, const std::string& computerNa
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
-}  // namespace
-
 Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
 
 Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
@@ -73,7 +72,7 @@ Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
     previousComputerName_ = old;
   }
   setenv("COMPUTERNAME", computerName_.c_str(), 1);
-  if (login.loggedIn) StoreSession(login, computerName_);
+  if (login.loggedIn) StoreLogin(login, computerName_);
 }
 
 Workstation::~Workstation() {

@@ -48,6 +48,10 @@ class Workstation {
   bool hadComputerName_ = false;
 };
 
+// What the client's login stores: the session row of computerName, through Gatehouse. A process
+// that joins a workstation's installation under a computer name of its own logs in by it.
+void StoreLogin(const Workstation::Login& login, const std::string& computerName);
+
 // A change of the session rows another session commits reaches this process's calls with the
 // system database's notice, a moment later. Waits (at most five seconds) until this process's
 // calls find no session row of this workstation; false when they still find one.
