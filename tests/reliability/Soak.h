@@ -8,7 +8,9 @@
 // stored nothing. The benchmark runs it for minutes, the tests for seconds.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct Options {
   int callsPerWorkstation = 0;  // 0: no count
   // The program a workstation runs as: its arguments go to WorkstationMain.
   std::vector<std::string> workstationProgram;
+  // Made once the shop is set up, on its account set's database, and kept while the workstations
+  // work: what else goes on in the shop meanwhile (another workstation holding rows, say).
+  std::function<std::shared_ptr<void>(const std::string& database)> meanwhile;
   // What a loaded machine may add to a kind's bound before an answer counts as late.
   std::chrono::milliseconds slack{5000};
 };

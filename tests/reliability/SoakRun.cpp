@@ -133,6 +133,8 @@ Outcome Run(const Options& options) {
   std::vector<std::string> unready;
   for (int k = 0; k < options.workstations; ++k)
     if (!heard[k]->Ready()) unready.push_back(std::to_string(k));
+  std::shared_ptr<void> meanwhile =
+      options.meanwhile ? options.meanwhile(accountSet.name()) : nullptr;
   const Clock::time_point start = Clock::now();
   for (auto& station : heard) station->Go();
 
@@ -155,6 +157,7 @@ Outcome Run(const Options& options) {
     }
   }
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  meanwhile.reset();
   outcome.checks.push_back({"every workstation logged in, worked and ended",
                             unready.empty() && unfinished.empty()
                                 ? ""
