@@ -60,6 +60,10 @@ void StoreSession(const Workstation::Login& login, const std::string& computerNa
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
+void RemoveSession(const std::string& computerName) {
+  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
+}
+
 }  // namespace
 
 Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
@@ -77,12 +81,19 @@ Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
 }
 
 Workstation::~Workstation() {
-  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
-    info->DelInfo(computerName_);
+  RemoveSession(computerName_);
   if (hadComputerName_)
     setenv("COMPUTERNAME", previousComputerName_.c_str(), 1);
   else
     unsetenv("COMPUTERNAME");
+}
+
+LoginElsewhere::LoginElsewhere(const Workstation::Login& login) : computerName_(NewComputerName()) {
+  StoreSession(login, computerName_);
+}
+
+LoginElsewhere::~LoginElsewhere() {
+  RemoveSession(computerName_);
 }
 
 bool AwaitNoLogin() {
