@@ -97,6 +97,10 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   const QRect placed = partner->geometry();
   ASSERT_TRUE(test::AwaitTimersDue(std::chrono::milliseconds(20)));
   EXPECT_EQ(partner->geometry(), placed);
+  // The place ends where the window puts the list's pick button, or the window's quarter ends.
+  const int placeEnd =
+      window->m_rows[0].button ? window->m_rows[0].button->x() : window->width() / 4 + 10;
+  EXPECT_EQ(partner->geometry().right() + 1, placeEnd);
 
   // More lines than the grid shows at once, fewer than the run has; the totals row of the whole
   // run follows them already.
