@@ -16,6 +16,7 @@
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "server/period/IMonthSettle.h"
 #include "server/session/ICLoginInfo.h"
+#include "server/session/ICNewInfo.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {
@@ -187,6 +188,7 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
   block_.managerName = std::string(kManagerName);
   if (LoginResult password = CheckPassword(input.password); password != LoginResult::Accepted)
     return password;
+  TellOtherWorkstation();
   block_.loginTime = DateText(input.year, input.month, input.day);
   block_.computerName = computerName_;
   if (ReloginFlag == 1 && !DatesAllowLogin(input.year)) return LoginResult::Refused;
@@ -261,6 +263,18 @@ EnterModel::LoginResult EnterModel::CheckPassword(const std::string& typed) {
   if (accepted.asInt() == 1) return LoginResult::Accepted;
   Prompt("密码错误", MessageIcon::Warning);
   return LoginResult::WrongPassword;
+}
+
+void EnterModel::TellOtherWorkstation() {
+  // Only the operator is told: sharing a login is allowed, but he should know of the other
+  // session before both work on the same bills. The super user is everyone's administrator.
+  if (block_.userId == 0) return;
+  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  if (!info) return;
+  const Variant other = info->OtherComputerOfUser(computerName_, block_.userId, block_.ztId);
+  if (info.Failed() || !other.isString() || other.str().empty()) return;
+  Prompt("操作员" + block_.userName + "已在工作站" + other.str() + "登录!",
+         MessageIcon::Information);
 }
 
 bool EnterModel::DatesAllowLogin(int loginYear) {

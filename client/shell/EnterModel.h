@@ -94,6 +94,8 @@ class EnterModel {
   bool DesignerAllowsLogin();
   bool DataVersionReady();
   LoginResult CheckPassword(const std::string& typed);
+  // The operator hears of his session on another workstation; his login goes on.
+  void TellOtherWorkstation();
   bool DatesAllowLogin(int loginYear);
   void RememberLogin();
   bool StoreSession();

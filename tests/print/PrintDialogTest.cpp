@@ -274,7 +274,7 @@ TEST_F(PrintDialog, TheWholePageViewShowsAllAndPrintsNothing) {
     EXPECT_EQ(preview.horizontalScrollBar()->maximum(), 0);
     ModalWatch<CBeginPrint> watch;
     Click(dialog, CPrint3Dlg::kStartPrint);
-    QApplication::processEvents();
+    ASSERT_TRUE(watch.Looked());
     EXPECT_FALSE(watch.opened);
 
     // The right button switches back.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "print/CDrawAccountBook1.h"
@@ -79,26 +80,31 @@ void PrintFixture::FillJob(int rows) {
   job.SetHeaderItems("单号:\t;", "0001\t;");
 }
 
-bool PrintFixture::ProcessUntil(const std::function<bool()>& done, int rounds) {
-  for (int i = 0; i < rounds && !done(); ++i) QApplication::processEvents();
-  return done();
+bool PrintFixture::ProcessUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds deadline) {
+  return QTest::qWaitFor(done, static_cast<int>(deadline.count()));
 }
 
 namespace {
 
 // Runs act once the print dialog runs and its preview has initialised (which it does from the
-// event loop, so the check comes round with the loop).
-void WhenPreviewReady(std::function<void(CPrint3Dlg&)> act, int rounds = 100000) {
-  QTimer::singleShot(0, [act = std::move(act), rounds]() mutable {
+// event loop, so the check comes round with the loop); the dialog is closed, failing the test,
+// when that has not happened by the deadline.
+void WhenPreviewReady(std::function<void(CPrint3Dlg&)> act,
+                      std::chrono::steady_clock::time_point deadline =
+                          std::chrono::steady_clock::now() + std::chrono::seconds(30)) {
+  QTimer::singleShot(1, [act = std::move(act), deadline]() mutable {
     auto* dialog = qobject_cast<CPrint3Dlg*>(QApplication::activeModalWidget());
     if (dialog && dialog->m_pPrintWnd && !dialog->m_pPrintWnd->m_bNeedInit) {
       act(*dialog);
       return;
     }
-    if (rounds > 0)
-      WhenPreviewReady(std::move(act), rounds - 1);
-    else
-      ADD_FAILURE() << "the preview never became ready";
+    if (std::chrono::steady_clock::now() < deadline) {
+      WhenPreviewReady(std::move(act), deadline);
+      return;
+    }
+    ADD_FAILURE() << "the preview never became ready";
+    if (dialog) dialog->reject();
   });
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,19 +27,30 @@ class QScreen;
 
 namespace koval::pressroom::test {
 
-// Rejects a modal dialog of class D should one open now; answers whether one did.
+// Rejects a modal dialog of class D should one open now; answers whether one did. The watch
+// looks once the event loop comes round (inside the dialog's own loop when one opened); a check
+// that none opened waits for that look (Looked).
 template <class D>
 class ModalWatch {
  public:
   ModalWatch() {
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, &context_, [this] {
+      looked_ = true;
       if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
         opened = true;
         dialog->reject();
       }
     });
   }
+  // Waits, with a deadline, until the watch has looked; false when it never came round.
+  bool Looked() {
+    return QTest::qWaitFor([this] { return looked_; });
+  }
   bool opened = false;
+
+ private:
+  QObject context_;  // the look is dropped with the watch
+  bool looked_ = false;
 };
 
 // Whether a text was drawn exactly so.
@@ -62,8 +75,9 @@ class PrintFixture : public ::testing::Test {
   static std::string Rows(int count);
   // The job as Print leaves it for 30 rows of three columns.
   void FillJob(int rows = 30);
-  // Lets the event loop come round until done() holds; false when it never did.
-  static bool ProcessUntil(const std::function<bool()>& done, int rounds = 2000);
+  // Lets the event loop run until done() holds; false when it still does not by the deadline.
+  static bool ProcessUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds deadline = std::chrono::seconds(10));
   // Runs a preview job of FillJob's rows in the print dialog: act works in the shown dialog once
   // its preview is ready; the dialog is closed after it unless act closed it. The dialog opens on
   // `screen` when one is given (the preview centres its paper on the screen it opens on).

@@ -11,6 +11,7 @@
 #include "print/SetupFiles.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/qt/PastTheMoment.h"
 
 namespace koval::pressroom::test {
 namespace {
@@ -49,10 +50,11 @@ class PrintWindow : public PrintFixture {
 TEST_F(PrintWindow, WithoutAPrinterItSaysSoOnceAndShowsNothing) {
   ScopedEnvironment noPrinter{"KOVAL_PDF_PRINTER", ""};
   Show();
-  ProcessUntil([&] { return messages.Count() > 0; });
+  ASSERT_TRUE(ProcessUntil([&] { return messages.Count() > 0; }));
+  // Later paints would start it again from the event loop: they have had their turn.
   for (int i = 0; i < 3; ++i) {
     window.viewport()->repaint();
-    QApplication::processEvents();
+    ASSERT_TRUE(koval::test::AwaitPostedCalls());
   }
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");

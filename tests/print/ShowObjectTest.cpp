@@ -267,7 +267,7 @@ TEST_F(ShowObject, AJobWithoutALayoutModeIsRefused) {
     messages.Clear();
     ModalWatch<CPrint3Dlg> watch;
     PrintList(*show, command, 1, Rows(3));
-    QApplication::processEvents();  // the watch looks once the loop comes round
+    ASSERT_TRUE(watch.Looked()) << command;
     EXPECT_FALSE(watch.opened) << command;
     ASSERT_EQ(messages.Count(), 1u) << command;
     EXPECT_EQ(messages.Messages()[0].caption, "销售单打印");

@@ -63,7 +63,7 @@ TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
     dialog.m_pPrintWnd->m_bNeedInit = true;
     ModalWatch<CPrintStyleSheet> watch;
     input::Click(dialog.Control(CPrint3Dlg::kStyleSheet));
-    QApplication::processEvents();
+    ASSERT_TRUE(watch.Looked());
     EXPECT_FALSE(watch.opened);
     dialog.m_pPrintWnd->m_bNeedInit = false;
   });

@@ -61,6 +61,14 @@ void StoreLogin(const Workstation::Login& login, const std::string& computerName
     throw std::runtime_error("the session row of " + computerName + " was not stored");
 }
 
+namespace {
+
+void RemoveSession(const std::string& computerName) {
+  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo")) info->DelInfo(computerName);
+}
+
+}  // namespace
+
 Workstation::Workstation(int ztId) : Workstation(Login{.ztId = ztId}) {}
 
 Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
@@ -76,12 +84,19 @@ Workstation::Workstation(const Login& login, std::vector<std::string> libraries)
 }
 
 Workstation::~Workstation() {
-  if (auto info = com::CreateInstance<ICNewInfo>("Gatehouse.CNewInfo"))
-    info->DelInfo(computerName_);
+  RemoveSession(computerName_);
   if (hadComputerName_)
     setenv("COMPUTERNAME", previousComputerName_.c_str(), 1);
   else
     unsetenv("COMPUTERNAME");
+}
+
+LoginElsewhere::LoginElsewhere(const Workstation::Login& login) : computerName_(NewComputerName()) {
+  StoreLogin(login, computerName_);
+}
+
+LoginElsewhere::~LoginElsewhere() {
+  RemoveSession(computerName_);
 }
 
 bool AwaitNoLogin() {

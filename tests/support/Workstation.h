@@ -52,6 +52,23 @@ class Workstation {
 // that joins a workstation's installation under a computer name of its own logs in by it.
 void StoreLogin(const Workstation::Login& login, const std::string& computerName);
 
+// Another workstation of the same installation logged in while one lives: its session row,
+// stored through Gatehouse as that workstation's login stores it, under a computer name of its
+// own. The computer name of this process stays.
+class LoginElsewhere {
+ public:
+  explicit LoginElsewhere(const Workstation::Login& login);
+  // Removes the row.
+  ~LoginElsewhere();
+  LoginElsewhere(const LoginElsewhere&) = delete;
+  LoginElsewhere& operator=(const LoginElsewhere&) = delete;
+
+  const std::string& computerName() const { return computerName_; }
+
+ private:
+  std::string computerName_;
+};
+
 // A change of the session rows another session commits reaches this process's calls with the
 // system database's notice, a moment later. Waits (at most five seconds) until this process's
 // calls find no session row of this workstation; false when they still find one.

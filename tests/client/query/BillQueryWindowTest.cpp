@@ -32,6 +32,7 @@
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -90,11 +91,16 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   ASSERT_TRUE(partner);
   EXPECT_EQ(partner, window->m_rows[0].combo);
   EXPECT_EQ(partner->itemText(0).toStdString(), "全部");
-  // The combo stands where the window places it, also a moment after its list was filled (a
-  // list sizes itself to its entries some 20 ms after a fill unless told not to).
+  // The combo stands where the window places it, also once the moment after its list was filled
+  // has gone by (a list sizes itself to its entries on a timer of 20 ms after a fill unless told
+  // not to).
   const QRect placed = partner->geometry();
-  QTest::qWait(100);
+  ASSERT_TRUE(test::AwaitTimersDue(std::chrono::milliseconds(20)));
   EXPECT_EQ(partner->geometry(), placed);
+  // The place ends where the window puts the list's pick button, or the window's quarter ends.
+  const int placeEnd =
+      window->m_rows[0].button ? window->m_rows[0].button->x() : window->width() / 4 + 10;
+  EXPECT_EQ(partner->geometry().right() + 1, placeEnd);
 
   // More lines than the grid shows at once, fewer than the run has; the totals row of the whole
   // run follows them already.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "client/shell/CAlterPasswordDlg.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/shell/LoginFixture.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
@@ -83,6 +85,27 @@ TEST_F(CEnterDlgTest, AWrongPasswordEmptiesTheBoxAndTheRightOneLogsIn) {
                 .Fields(0)
                 .AsText(),
             QDate(ThisYear(), 2, 3).toString(Qt::ISODate).toStdString());
+}
+
+TEST_F(CEnterDlgTest, AnOperatorWorkingElsewhereIsToldWhereAndTheLoginGoesOn) {
+  test::LoginElsewhere elsewhere(
+      {.ztId = client_.accountSet().ztId(), .userId = clerk_, .userName = "王五"});
+  test::MessageBoxes boxes;
+  boxes.WhileShown([](const test::MessageBoxes::Box&) {
+    if (QWidget* box = QApplication::activeModalWidget())
+      test::GrabScreen(*box, "CEnterDlgElsewhere");
+  });
+  CEnterDlg dialog;
+  test::ShowOnDesktop(dialog);
+  test::ChooseInCombo(*test::FieldBeside(dialog, "登录用户"), "王五");
+  test::Click(test::FieldBeside(dialog, "用户密码"));
+  test::Type("secret");
+  test::Click(test::Button(dialog, "确定"));
+  EXPECT_EQ(boxes.Texts(),
+            std::vector<std::string>{"操作员王五已在工作站" + elsewhere.computerName() + "登录!"});
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(client_.SessionRows(), 1);
 }
 
 TEST_F(CEnterDlgTest, ThePasswordOfTheChosenUserIsChangedFromTheDialog) {

@@ -248,7 +248,6 @@ TEST_F(CMainFrameTest, AClickWhileTheSplashShowsOnlyHidesIt) {
 
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 0);
-  QCoreApplication::processEvents();
   EXPECT_FALSE(CSplash::Window());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);

@@ -197,8 +197,9 @@ TEST(DateFields, AWholeDateShowsWhereTheLayoutGivesTheLeastRoom) {
     line->addStretch();
     window.resize(10, 40);
     window.show();
-    QApplication::processEvents();
-    EXPECT_EQ(field->width(), field->minimumSizeHint().width());
+    // The layout places the field once the window is shown.
+    if (!QTest::qWaitFor([&] { return field->width() == field->minimumSizeHint().width(); }))
+      EXPECT_EQ(field->width(), field->minimumSizeHint().width());
     EXPECT_TRUE(test::WholeDateShows(*field)) << field->metaObject()->className();
     EXPECT_EQ(field->displayFormat(), "yyyy-MM-dd");
     EXPECT_TRUE(field->calendarPopup());

@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "tests/client/shell/LoginFixture.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/Workstation.h"
 
 namespace koval::client {
 namespace {
@@ -230,6 +231,37 @@ TEST_F(EnterModelTest, NoAccountSetNoLogin) {
   EXPECT_EQ(model->AccountSets().size(), 0u);
   EXPECT_EQ(model->OnLogin(Input("")), LoginResult::Refused);
   EXPECT_EQ(Texts(), Lines{"请选择账套"});
+}
+
+TEST_F(EnterModelTest, AnOperatorWorkingOnAnotherWorkstationIsToldWhichAndLogsIn) {
+  const int other = client_.AddOperator("赵六", "");
+  const int set = client_.accountSet().ztId();
+  struct Case {
+    const char* what;
+    int ztIdElsewhere, userIdElsewhere;
+    std::string userName;  // who logs in here
+    bool told;
+  } cases[] = {
+      {"the same operator in the same set", set, clerk_, "王五", true},
+      {"another operator", set, other, "王五", false},
+      {"the same id in another set, another person", 1, clerk_, "王五", false},
+      {"the super user", set, 0, "超级用户", false},
+  };
+  for (const Case& c : cases) {
+    test::LoginElsewhere elsewhere({.ztId = c.ztIdElsewhere, .userId = c.userIdElsewhere});
+    messages_.Clear();
+    auto model = Choose(c.userName);
+    EXPECT_EQ(model->OnLogin(Input(c.userName == "王五" ? "secret" : "")), LoginResult::Accepted)
+        << c.what;
+    const Lines told{"操作员王五已在工作站" + elsewhere.computerName() + "登录!"};
+    EXPECT_EQ(Texts(), c.told ? told : Lines{}) << c.what;
+    EXPECT_EQ(client_.SessionRows(), 1) << c.what;
+  }
+
+  // This workstation's own row, left by its last login, is no other workstation.
+  messages_.Clear();
+  ASSERT_EQ(Choose("王五")->OnLogin(Input("secret")), LoginResult::Accepted);
+  EXPECT_EQ(Texts(), Lines{});
 }
 
 TEST_F(EnterModelTest, TheLastLoginIsChosenAgainAndTheBlockFollowsTheChoice) {

@@ -45,9 +45,14 @@ bool Appears(const WaitingProgram& waiting) {
   return waiting.started();
 }
 
-// Lets the moment a program would appear at go by, and some more.
-void PastItsMoment() {
-  std::this_thread::sleep_for(2 * WaitingProgram::kShowAfter);
+// Lets the moment of every waiting program asked for so far go by: one asked for now, whose
+// moment comes after theirs, has appeared (the programs come up in the order of their moments).
+// Answers how many programs came up meanwhile besides it.
+int StartsPastTheirMoment() {
+  const int before = WaitingProgram::Starts();
+  WaitingProgram later(theApp.SoftPath, "稍后");
+  EXPECT_TRUE(Appears(later));
+  return WaitingProgram::Starts() - before - 1;
 }
 
 // A call that ends before its moment has come shows nothing; one still running then shows the
@@ -111,13 +116,14 @@ TEST(WaitingProgram, AMessageBeforeItsMomentKeepsItAway) {
   test::MessageBoxes boxes;
   ui::ShowMessage("提示", "没有要保存的记录!", ui::MessageIcon::Warning);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"没有要保存的记录!"});
-  PastItsMoment();
+  EXPECT_EQ(StartsPastTheirMoment(), 0);
   EXPECT_FALSE(waiting.started());
 }
 
 TEST(WaitingProgram, AMissingProgramIsNoError) {
+  test::ClientInstall client;
   WaitingProgram waiting("/nonexistent-install", "建立账套");
-  PastItsMoment();
+  EXPECT_EQ(StartsPastTheirMoment(), 0);
   EXPECT_FALSE(waiting.started());
 }
 

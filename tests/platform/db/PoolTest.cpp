@@ -23,6 +23,24 @@ int BackendPid(Connection& c) {
   return c.Execute("select pg_backend_pid()").Fields(0).AsInt();
 }
 
+// Waits (at most ten seconds) until the server no longer lists the session `pid`; false when it
+// still does. A session the server ends has said so on its socket by then.
+bool AwaitSessionGone(int pid) {
+  Connection watcher;
+  TestServer::Get().Open(watcher);
+  const auto gone = [&] {
+    return watcher.Execute("select count(*) from pg_stat_activity where pid = $1", {pid})
+               .Fields(0)
+               .AsInt() == 0;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!gone()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 // An idle workstation holds no session for long: a session left in the pool past the idle
 // timeout is closed, without any further use of the pool.
 TEST(Pool, ASessionIdleLongerThanTheTimeoutIsClosed) {
@@ -34,15 +52,7 @@ TEST(Pool, ASessionIdleLongerThanTheTimeoutIsClosed) {
     db.Open(c);
     pid = BackendPid(c);
   }
-  Connection watcher;
-  TestServer::Get().Open(watcher);
-  bool gone = false;
-  for (int i = 0; i < 100 && !gone; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    gone = watcher.Execute("select count(*) from pg_stat_activity where pid = $1", {pid})
-               .Fields(0)
-               .AsInt() == 0;
-  }
+  const bool gone = AwaitSessionGone(pid);
   Pool::Instance().SetIdleTimeout(std::chrono::seconds(60));
   EXPECT_TRUE(gone);
   // The next connection opens a new session and works.
@@ -197,7 +207,7 @@ TEST(Pool, ASessionKilledOnTheServerIsReplacedQuietly) {
     TestServer::Get().Open(admin);
     admin.Execute("select pg_terminate_backend($1)", {victim});
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(AwaitSessionGone(victim));
   Connection c;
   db.Open(c);
   EXPECT_NE(BackendPid(c), victim);

@@ -3,9 +3,12 @@
 #include "platform/ui/MessageHook.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,6 +50,14 @@ void WaitFor(const std::atomic<bool>& flag) {
   while (!flag) std::this_thread::sleep_for(1ms);
 }
 
+// Whether thread `tid` of this process is blocked on a lock or a condition (a futex wait) now.
+bool BlockedOnLock(pid_t tid) {
+  std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  file >> number;
+  return number == SYS_futex;
+}
+
 // Two windows of one process may save at once, each with its waiting program: a message of the
 // one runs the other's act while the other may be going.
 TEST(BeforeMessages, AnOwnerGoingOnAnotherThreadWaitsForItsRunningActToFinish) {
@@ -59,15 +70,21 @@ TEST(BeforeMessages, AnOwnerGoingOnAnotherThreadWaitsForItsRunningActToFinish) {
   });
   std::thread shower([] { ShowMessage("提示", "保存成功!"); });
   bool actDoneWhenDropped = false;
+  std::atomic<pid_t> dropperTid = 0;
   std::thread dropper([&] {
+    dropperTid = gettid();
     WaitFor(started);
     before.reset();
     actDoneWhenDropped = finished;
     dropped = true;
   });
   WaitFor(started);
-  // Give the owner every chance to go while its act still runs.
-  for (int i = 0; i < 200 && !dropped; ++i) std::this_thread::sleep_for(1ms);
+  // The act runs on until the owner has gone, or is held waiting for it (it waits for nothing
+  // else once the act started).
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!dropped && !(dropperTid != 0 && BlockedOnLock(dropperTid)) &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(1ms);
   release = true;
   shower.join();
   dropper.join();

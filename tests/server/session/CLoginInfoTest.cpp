@@ -164,16 +164,20 @@ TEST_F(CLoginInfoTest, TwoWorkstationsUpgradingAtOnceRunEachVersionOnce) {
       answers[i] =
           com::CreateInstance<ICLoginInfo>("Gatehouse.CLoginInfo")->UpdateData(accountSet_.ztId());
     });
-  for (int waiting = 0; waiting < 2;) {
+  const auto waiting = [&] {
+    return holder
+        .Execute(
+            "SELECT count(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+            "WHERE l.locktype = 'advisory' AND NOT l.granted AND d.datname = $1",
+            {accountSet_.name()})
+        .Fields(0)
+        .AsInt();
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waiting() < 2 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    waiting = holder
-                  .Execute(
-                      "SELECT count(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
-                      "WHERE l.locktype = 'advisory' AND NOT l.granted AND d.datname = $1",
-                      {accountSet_.name()})
-                  .Fields(0)
-                  .AsInt();
-  }
+  // Both are let go either way, so the test ends.
+  EXPECT_EQ(waiting(), 2);
   holder.Execute("SELECT pg_advisory_unlock(hashtext('KovalDataUpdate'))");
   for (std::thread& caller : callers) caller.join();
   EXPECT_EQ(answers[0], Variant::Int(1));

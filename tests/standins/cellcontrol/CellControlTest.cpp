@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -53,10 +54,10 @@ class CellControlTest : public ::testing::Test {
     if (!editor || !editor->isVisible()) return false;
     editor->selectAll();
     QTest::keyClicks(editor, text);
+    const QPointer<QLineEdit> open(editor);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The grid commits what was typed once its event loop comes round.
-    QApplication::processEvents();
-    return true;
+    // The grid commits what was typed and closes the editor once its event loop comes round.
+    return QTest::qWaitFor([&] { return !open || !open->isVisible(); });
   }
 
   test::TempFolder folder_;

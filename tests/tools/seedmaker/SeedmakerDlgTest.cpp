@@ -173,6 +173,12 @@ TEST_F(SeedmakerDlgTest, TheCreationPasswordIsSaidToBeTheDatabasePasswordTypedAg
   test::GrabScreen(*dialog, "SeedmakerDlg_creationPassword");
 }
 
+// Lets the armed timer fire and its tick run to the end (the tick stops the timer first and runs
+// the rebuild before it returns to the event loop); false when it did not within the deadline.
+bool TickRan(SeedmakerDlg& dialog) {
+  return QTest::qWaitFor([&] { return !dialog.RebuildTimer.isActive(); }, 120000);
+}
+
 TEST_F(SeedmakerDlgTest, CreatingTheDataArmsTheTimerWhoseTickRunsTheRebuildOnce) {
   auto dialog = Dialog();
   dialog->CreationPasswordEdit->setText("wrong");
@@ -187,8 +193,7 @@ TEST_F(SeedmakerDlgTest, CreatingTheDataArmsTheTimerWhoseTickRunsTheRebuildOnce)
   QTest::mouseClick(dialog->CreateButton, Qt::LeftButton);
   ASSERT_TRUE(dialog->RebuildTimer.isActive());
   EXPECT_EQ(dialog->RebuildTimer.interval(), 1);
-  dialog->OnTimer();
-  EXPECT_FALSE(dialog->RebuildTimer.isActive());
+  ASSERT_TRUE(TickRan(*dialog));
   EXPECT_EQ(Texts(), (std::vector<std::string>{kQuestion, "打开文件失败!"}));
   EXPECT_TRUE(dialog->isVisible());
 
@@ -197,7 +202,7 @@ TEST_F(SeedmakerDlgTest, CreatingTheDataArmsTheTimerWhoseTickRunsTheRebuildOnce)
   WriteTemplateBackup();
   messages_.Clear();
   QTest::mouseClick(dialog->CreateButton, Qt::LeftButton);
-  dialog->OnTimer();
+  ASSERT_TRUE(TickRan(*dialog));
   EXPECT_EQ(Texts(), (std::vector<std::string>{kQuestion, "创建数据库成功!"}));
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_FALSE(dialog->isVisible());
