@@ -2,6 +2,7 @@
 #include "print/CDrawAccountBook1.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -115,6 +116,20 @@ Point CDrawAccountBook1::DrawHeaderLine(DeviceContext& dc, int right, int top, i
   return DrawCellText(dc, "", {right - width, top, right, top + height}, m_fontNote, draw);
 }
 
+Rect CDrawAccountBook1::TitleBox(Rect box) const {
+  const int height = std::max(std::abs(m_fontTitle.font.height), SmallestTextHeight());
+  const int needed = CellWidthFor(m_strTitle, m_fontTitle, box.Height());
+  if (needed <= box.Width()) return box;
+  // A title wider than its table (a sheet of one narrow column) takes room on both sides of the
+  // table's middle, as far as the paper goes, and stays centred over it: DrawCellText keeps half
+  // the height on the left and one unit on the right.
+  const int middle = (box.left + box.right) / 2;
+  const int margin = height / 2;
+  const int room = std::min(middle - margin - m_rcPage.left, m_rcPage.right - 1 - middle);
+  const int half = std::max(box.Width() / 2, std::min((needed - margin) / 2, room));
+  return {middle - half - margin, box.top, middle + half + 1, box.bottom};
+}
+
 Point CDrawAccountBook1::MeasureTitle(DeviceContext& dc, int x, int y, int endCol, int form,
                                       bool draw) {
   TakeTitle();
@@ -124,7 +139,8 @@ Point CDrawAccountBook1::MeasureTitle(DeviceContext& dc, int x, int y, int endCo
                                       m_fontSubtitle, draw);
   const int shift = TitleShift();
   const Point title = DrawCellText(
-      dc, m_strTitle, {m_xLeft - shift, subtitle.y - 5, right - shift, subtitle.y + shares.title},
+      dc, m_strTitle,
+      TitleBox({m_xLeft - shift, subtitle.y - 5, right - shift, subtitle.y + shares.title}),
       m_fontTitle, draw);
   DrawBesideTitle(dc, right, title.y, shares.title, draw);
   return DrawHeaderLine(dc, right, title.y, shares.headerLine, draw);

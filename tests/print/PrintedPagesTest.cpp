@@ -308,5 +308,27 @@ TEST_F(PrintedPages, OnSmallPaperTheHeaderItemsPrintWholeAboveTheTable) {
           << a << " overlaps " << b;
 }
 
+// The title stands over the middle of the table, however few columns a sheet has.
+TEST_F(PrintedPages, TheTitleIsCentredOverAOneColumnTable) {
+  job.Mode = 1;
+  job.Title = "销售明细查询表";
+  job.Heads = "品名\t";
+  job.Rows = "圆钢\t\t;角钢\t\t;";
+  job.SetAlignments("1,");
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages =
+      PrintAll(drawer, [](CDraw& d) { d.m_page.columnWidths[0] = 120; });
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectEveryTextWholeAndReadable(pages);
+  const PrintedPage& page = pages[0];
+  std::vector<PdfWord> title;
+  for (const PdfWord& word : page.words)
+    if (word.text == "销售明细查询表") title.push_back(word);
+  ASSERT_EQ(title.size(), 1u);
+  const double tableMiddle =
+      page.mapping.originX + (drawer.m_colX[0] + drawer.m_colX[1]) / 2.0 * page.mapping.scaleX;
+  EXPECT_NEAR((title[0].left + title[0].right) / 2, tableMiddle, 1.5);
+}
+
 }  // namespace
 }  // namespace koval::pressroom::test
