@@ -82,6 +82,13 @@ int CDraw::SmallestTextHeight() const {
   return static_cast<int>((scaled + 72LL * zoom - 1) / (72LL * zoom));
 }
 
+int CDraw::RowHeight() const {
+  LogFont smallest = m_fontBody.font;
+  smallest.height = -SmallestTextHeight();
+  // DrawCellText keeps two units above and below the text.
+  return std::max(m_page.rowHeight, DeviceContext::LineHeight(smallest) + 4);
+}
+
 int CDraw::TableRoom() const {
   return m_rcPage.Width() - m_page.marginLeft + LeftShift() - m_page.marginRight;
 }
@@ -155,7 +162,7 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
     lines[0] = y;
     lines[1] = lines[0] + m_page.titleBand;
     lines[2] = lines[1] + m_page.headBand;
-    lines[3] = lines[2] + m_page.rowsPerForm * m_page.rowHeight;
+    lines[3] = lines[2] + m_page.rowsPerForm * RowHeight();
     lines[4] = lines[3] + m_page.tableFootBand;
     lines[5] = lines[4] + m_page.footerBand;
     lines[6] = lines[5] + m_page.marginBottom;

@@ -85,6 +85,9 @@ class CDraw {
   // The smallest character height any text is printed at: seven points at the setup's zoom.
   int SmallestTextHeight() const;
   static constexpr int kSmallestPoints = 7;
+  // The height of a body row: the setup's, or more where the smallest text would not fit it (a
+  // small zoom).
+  int RowHeight() const;
   // A job's page is one row page (the rows of its forms) and one band of columns; the pages of
   // one row page follow each other, band by band.
   struct ColumnBand {

@@ -152,7 +152,7 @@ Point CDrawAccountBook1::DrawTable(DeviceContext& dc, int x, int y, int page) {
   table.left = m_xLeft;
   table.top = y;
   table.right = m_xLeft + (TableRight() - TableLeft());
-  table.bottom = y + m_page.headBand + m_page.rowsPerForm * m_page.rowHeight;
+  table.bottom = y + m_page.headBand + m_page.rowsPerForm * RowHeight();
   table.page = page;
   DrawColumnHeads(dc, table);
   DrawDoubleHeads(dc, table);
@@ -208,13 +208,13 @@ const std::vector<int>& CDrawAccountBook1::BodyWidths() {
   const size_t hash = std::hash<std::string>{}(m_job.Rows);
   const int smallest = SmallestTextHeight();
   if (bodyFit_.rowsHash == hash && bodyFit_.rowsSize == m_job.Rows.size() &&
-      bodyFit_.font == m_fontBody && bodyFit_.rowHeight == m_page.rowHeight &&
+      bodyFit_.font == m_fontBody && bodyFit_.rowHeight == RowHeight() &&
       bodyFit_.smallest == smallest && bodyFit_.columns == columns)
     return bodyFit_.widths;
   bodyFit_ = BodyFit{hash,
                      m_job.Rows.size(),
                      m_fontBody,
-                     m_page.rowHeight,
+                     RowHeight(),
                      smallest,
                      columns,
                      std::vector<int>(static_cast<size_t>(columns), 0)};
@@ -222,8 +222,7 @@ const std::vector<int>& CDrawAccountBook1::BodyWidths() {
     for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
       if (!DrawsColumn(c) || BodyInMoneyGrid(c)) continue;
       int& width = bodyFit_.widths[static_cast<size_t>(c)];
-      width =
-          std::max(width, CellWidthFor(PreparedCellText(cells[c]), m_fontBody, m_page.rowHeight));
+      width = std::max(width, CellWidthFor(PreparedCellText(cells[c]), m_fontBody, RowHeight()));
     }
   return bodyFit_.widths;
 }
@@ -321,8 +320,7 @@ void CDrawAccountBook1::DrawMoneyColumns(DeviceContext& dc, const TableBox& tabl
 
 int CDrawAccountBook1::ColumnLineBottom(int column, int page, int bottom) const {
   // On the last totals page the capitals line runs across the whole table.
-  if (IsLastPage(page) && TotalsMode() && m_page.capitalsRow)
-    return bottom - (m_page.rowHeight - 2);
+  if (IsLastPage(page) && TotalsMode() && m_page.capitalsRow) return bottom - (RowHeight() - 2);
   return bottom;
 }
 
@@ -341,7 +339,7 @@ void CDrawAccountBook1::DrawRowLines(DeviceContext& dc, int page) {
   for (int k = 0; k < formsPerPage && RowPage(page) * formsPerPage + k < m_nForms; ++k) {
     for (int r = 0; r < m_page.rowsPerForm; ++r) {
       if (!DrawsRowLine(r)) continue;
-      const int y = m_forms[k][2] + r * m_page.rowHeight;
+      const int y = m_forms[k][2] + r * RowHeight();
       dc.Line({m_colX[0], y}, {m_colX[m_nColumns], y}, grid);
     }
   }

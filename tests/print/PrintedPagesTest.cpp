@@ -278,6 +278,28 @@ TEST_F(PrintedPages, AnAuditedDatePrintsAtTheSizeOfTheOtherDates) {
   ExpectWholeInTheirBoxes(page, {"2024-03-01 [审] ", "2024-03-02 "});
 }
 
+// At half size every row is still as tall as its text: no figure prints cut ("98 765 00").
+TEST_F(PrintedPages, AtHalfSizeEveryRowHoldsItsText) {
+  WriteSetup(1, 50, 12);
+  job.Rows =
+      "圆钢 Φ12\t98,765.00\t\t4,800.00\t60,000.00\t\t;"
+      "角钢\t3\t1\t4,200.00\t12,600.00\t\t;"
+      "合计\t98,768.00\t1\t\t72,600.00\t\t;";
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(OnTheSheets(pages, "98,765.00"), 1);
+  EXPECT_EQ(OnTheSheets(pages, "72,600.00"), 1);
+  ExpectEveryTextWholeAndReadable(pages);
+  // The rows are laid out as tall as the text needs.
+  for (const DrawnText& text : pages[0].drawn.texts) {
+    if (text.text != "98,765.00 " && text.text != "角钢 ") continue;
+    LogFont face = drawer.m_fontBody.font;
+    face.height = -text.height;
+    EXPECT_GE(text.box.Height(), DeviceContext::LineHeight(face)) << text.text;
+  }
+}
+
 // On A6 paper the header items above the table print whole, each in its own room, and none
 // reaches down into the table.
 TEST_F(PrintedPages, OnSmallPaperTheHeaderItemsPrintWholeAboveTheTable) {
