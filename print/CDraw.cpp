@@ -101,6 +101,25 @@ bool CDraw::OntoPreprintedForm() const {
   return m_job.TaoDa == 1 || (m_job.RanQi1 == 1 && (m_job.RanQi3 == 1 || m_job.RanQi4 == 1));
 }
 
+int CDraw::KeyColumns(int room) const {
+  static constexpr std::string_view kNames[] = {"产品",   "产品名称", "品名", "名称",
+                                                "单据号", "单号",     "编码", "编号"};
+  static constexpr std::string_view kRowNumbers[] = {"序号", "行"};
+  const int columns = std::min({m_nColumns, kMaxColumns, static_cast<int>(m_columnNames.size())});
+  auto named = [&](const auto& names, int c) {
+    return std::find(std::begin(names), std::end(names), m_columnNames[c]) != std::end(names);
+  };
+  int keys = 0;
+  for (int c = 0; c < columns && !keys; ++c)
+    if (named(kNames, c)) keys = c + 1;
+  for (int c = 0; c < columns && !keys; ++c)
+    if (named(kRowNumbers, c)) keys = c + 1;
+  if (!keys) keys = std::min(1, columns);
+  int width = 0;
+  for (int c = 0; c < keys; ++c) width += m_shownWidths[c];
+  return width > 0 && 2 * width <= room ? keys : 0;
+}
+
 void CDraw::CountPages() {
   // On a form that carries its own lines every column stays where the form has it, on one sheet.
   const bool form = OntoPreprintedForm();
@@ -114,13 +133,25 @@ void CDraw::CountPages() {
   // Before the paper is known every column shares the one sheet.
   ColumnBand band;
   int used = 0;
+  int keys = -1;
+  int keysWidth = 0;
   for (int c = 0; c < columns; ++c) {
     const int width = m_shownWidths[c];
     if (room > 0 && width > 0 && used > 0 && used + width > room) {
       band.end = c;
       m_bands.push_back(band);
-      band.first = c;
-      used = 0;
+      if (keys < 0) {
+        // A key column that did not fit the first sheet whole is no key.
+        keys = KeyColumns(room);
+        if (keys > c) keys = 0;
+        for (int k = 0; k < keys; ++k) keysWidth += m_shownWidths[k];
+      }
+      band = ColumnBand{c, c, keys};
+      used = keysWidth;
+      if (used + width > room) {
+        band.keys = 0;
+        used = 0;
+      }
     }
     // A column wider than the whole room takes the room and wraps its texts.
     if (room > 0 && width > room) m_shownWidths[c] = room;
@@ -144,12 +175,14 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
   // The page's band of columns starts at the left margin; the columns of other bands take no
   // room on it.
   const ColumnBand band = m_bands[static_cast<size_t>(BandOf(page))];
-  m_nFirstCol = std::min(band.first, m_nColumns);
+  // The key columns a spilled sheet repeats stand first; the columns between them and the band
+  // take no room.
+  m_nFirstCol = band.keys > 0 ? 0 : std::min(band.first, m_nColumns);
   m_nEndCol = std::min(band.end, m_nColumns);
   m_colX.fill(0);
   m_colX[0] = m_xLeft;
   for (int k = 1; k <= m_nColumns && k <= kMaxColumns; ++k) {
-    const bool onPage = k - 1 >= m_nFirstCol && k - 1 < m_nEndCol;
+    const bool onPage = (k - 1 >= band.first && k - 1 < m_nEndCol) || k - 1 < band.keys;
     m_colX[k] = m_colX[k - 1] + (onPage ? m_shownWidths[k - 1] : 0);
   }
 

@@ -93,8 +93,13 @@ class CDraw {
   struct ColumnBand {
     int first = 0;  // the band's columns: first to end, end excluded
     int end = 0;
+    int keys = 0;  // with the job's first `keys` columns before them (a sheet that spilled over)
     bool operator==(const ColumnBand&) const = default;
   };
+  // How many leading columns tell the rows apart (through the first that names them, such as
+  // 产品 or 单据号), for the sheets the other columns spill onto; 0 when they would take more
+  // than half of `room`.
+  int KeyColumns(int room) const;
   int RowPage(int page) const;
   int BandOf(int page) const;
 

@@ -310,6 +310,7 @@ void CDrawAccountBook1::DrawMoneyColumns(DeviceContext& dc, const TableBox& tabl
   const int lowerTop = table.top + 2 * m_page.headBand / 3;
   for (int c = m_nFirstCol; c < m_nEndCol; ++c) {
     if (!m_moneyColumn[c] || !(m_page.financeLines || m_page.unitCaptions)) continue;
+    if (m_colX[c + 1] <= m_colX[c]) continue;  // not on this sheet
     const Rect lower{m_colX[c], lowerTop, m_colX[c + 1], table.top + m_page.headBand};
     DrawMoneyCell(dc, m_page.moneyDigits, lower, m_fontHead, "", true, false);
     if (m_page.financeLines)
@@ -327,6 +328,7 @@ int CDrawAccountBook1::ColumnLineBottom(int column, int page, int bottom) const 
 void CDrawAccountBook1::DrawColumnLines(DeviceContext& dc, const TableBox& table) {
   const Pen grid{m_page.gridColour, 1};
   for (int c = m_nFirstCol; c + 1 < m_nEndCol; ++c) {
+    if (m_colX[c + 1] <= m_colX[c]) continue;  // not on this sheet
     const int x = m_colX[c + 1];
     const int top = m_doubleHeadMark[c] ? table.top + m_page.headBand / 2 : table.top;
     dc.Line({x, top}, {x, ColumnLineBottom(c, table.page, table.bottom)}, grid);

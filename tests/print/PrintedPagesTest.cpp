@@ -210,15 +210,18 @@ TEST_F(PrintedPages, ANumberWiderThanItsColumnKeepsItsDecimals) {
 }
 
 // At 150 % the bill is wider than the paper: the columns that do not fit print on a further
-// page, whole and at their size, and none is lost (单价 and 金额 were).
+// page, whole and at their size, and none is lost (单价 and 金额 were). Each further page repeats
+// the product column, so its amounts can be matched to their products.
 TEST_F(PrintedPages, AtAZoomWiderThanThePaperTheColumnsLeftOverPrintOnAFurtherPage) {
   WriteSetup(1, 150, 12);
   CDrawAccountBook1 drawer(job);
   const std::vector<PrintedPage> pages = PrintAll(drawer);
   ASSERT_GE(pages.size(), 2u);
-  for (const char* text : {"产品", "数量", "辅数量", "单价", "金额", "圆钢", "60,000.00",
-                           "12,600.00", "4,200.00", "72,600.00"})
+  for (const char* text :
+       {"数量", "辅数量", "单价", "金额", "60,000.00", "12,600.00", "4,200.00", "72,600.00"})
     EXPECT_EQ(OnTheSheets(pages, text), 1) << text;
+  for (const char* key : {"产品", "圆钢", "角钢", "合计"})
+    EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
   ExpectEveryTextWholeAndReadable(pages);
   for (size_t i = 0; i < pages.size(); ++i) {
     // Every page carries the bill's title and its page number of all.
@@ -244,9 +247,11 @@ TEST_F(PrintedPages, NarrowColumnsTakeTheRoomTheirTextsNeedAndTheHeadingsAreOfOn
     for (int c = 0; c < 7; ++c) d.m_page.columnWidths[c] = 80;
   });
   ASSERT_GE(pages.size(), 1u);
-  for (const char* text : {"编码", "品名", "单位", "数量", "单价", "金额", "1250×2500×1.5",
-                           "1,234,567.89", "15,241,578,750.19"})
+  for (const char* text : {"品名", "单位", "数量", "单价", "金额", "1250×2500×1.5", "1,234,567.89",
+                           "15,241,578,750.19"})
     EXPECT_EQ(OnTheSheets(pages, text), text[0] == '1' ? 6 : 1) << text;
+  // The codes tell the rows apart: a sheet the other columns spill onto repeats them.
+  EXPECT_EQ(OnTheSheets(pages, "编码"), static_cast<int>(pages.size()));
   ExpectEveryTextWholeAndReadable(pages);
   std::set<int> headings;
   for (size_t i = 0; i < pages.size(); ++i) {
