@@ -114,7 +114,6 @@ int CDraw::KeyColumns(int room) const {
     if (named(kNames, c)) keys = c + 1;
   for (int c = 0; c < columns && !keys; ++c)
     if (named(kRowNumbers, c)) keys = c + 1;
-  if (!keys) keys = std::min(1, columns);
   int width = 0;
   for (int c = 0; c < keys; ++c) width += m_shownWidths[c];
   return width > 0 && 2 * width <= room ? keys : 0;

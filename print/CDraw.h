@@ -97,8 +97,8 @@ class CDraw {
     bool operator==(const ColumnBand&) const = default;
   };
   // How many leading columns tell the rows apart (through the first that names them, such as
-  // 产品 or 单据号), for the sheets the other columns spill onto; 0 when they would take more
-  // than half of `room`.
+  // 产品 or 单据号, or 序号), for the sheets the other columns spill onto; 0 when none is named
+  // or they would take more than half of `room`.
   int KeyColumns(int room) const;
   int RowPage(int page) const;
   int BandOf(int page) const;
