@@ -1,12 +1,10 @@
 // The default drawer's body rows, page footer, capitals line and the texts around each form:
 // notes, header items and the lines of the note file.
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "print/CDrawAccountBook1.h"
 #include "print/JobText.h"
@@ -223,53 +221,15 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
   const int left = TableLeft();
   const int right = TableRight();
   const int share = (right - left) / style.divisor;
-  struct Item {
-    std::string text;
-    int32_t format;
-    int start;
-    int needed;  // on one line at the smallest size
-    bool spans;  // from the table's left edge, over the others
-    int copies;
-  };
-  FontRecord smallest = m_fontNote;
-  smallest.fixedSize = 0;
-  smallest.font.height = -SmallestTextHeight();
-  std::vector<Item> items;
   for (int k = 0; k < static_cast<int>(places.size()); ++k) {
     const int index = places[k];
     // An index that names no header item (a setup saved for another job) places nothing.
     if (index <= 0 || index >= static_cast<int>(m_job.HeadLabels.size())) continue;
-    const bool spans = style.fifthSpansTable && k == 4;
+    const int start = style.fifthSpansTable && k == 4 ? left : left + k * share;
+    const int32_t format = k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft;
     const std::string text = ItemText(index);
-    items.push_back({text, k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft,
-                     spans ? left : left + k * share, CellWidthFor(text, smallest, bottom - top),
-                     spans, ItemCopies(m_job.HeadLabels[index])});
-  }
-  // Each item keeps its place unless the one before it needs the room; on narrow paper the row
-  // moves left rather than wrap an item below its line, into the table.
-  int end = left;
-  for (Item& item : items) {
-    if (item.spans) continue;
-    item.start = std::max(item.start, end);
-    end = item.start + item.needed;
-  }
-  int limit = std::max(right, m_xRight);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (it->spans) continue;
-    it->start = std::max(std::min(it->start, limit - it->needed), left);
-    limit = it->start;
-  }
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Item& item = items[i];
-    int boxEnd = std::max(right, item.start + item.needed);
-    if (!item.spans)
-      for (size_t j = i + 1; j < items.size(); ++j)
-        if (!items[j].spans) {
-          boxEnd = std::max(items[j].start, item.start + item.needed);
-          break;
-        }
-    for (int copy = item.copies; copy > 0; --copy)
-      DrawNote(dc, item.text, {item.start, top, boxEnd, bottom}, item.format, draw);
+    for (int copy = ItemCopies(m_job.HeadLabels[index]); copy > 0; --copy)
+      DrawNote(dc, text, {start, top, right, bottom}, format, draw);
   }
 }
 

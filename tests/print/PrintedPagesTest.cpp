@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPrinter>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 
 #include "print/CDrawAccountBook1.h"
@@ -69,7 +67,6 @@ class PrintedPages : public PrintFixture {
     drawer.m_page.capitalsColumn = 4;
     drawer.m_page.pageNumber = 1;
     if (adjust) adjust(drawer);
-    if (paper_) window.m_printer->setPageSize(*paper_);
     window.UpdateLayout();
     std::vector<PaintLog> logs;
     window.SetPrintRecorder(&logs);
@@ -124,9 +121,6 @@ class PrintedPages : public PrintFixture {
           ++found;
     return found;
   }
-
-  // The paper the pages print on, when not the printer's own.
-  std::optional<QPageSize> paper_;
 
   void ExpectWholeInTheirBoxes(const PrintedPage& page, std::initializer_list<const char*> shown) {
     EXPECT_EQ(TextsOutOfTheirBoxes(page.drawn, page.words,
@@ -303,36 +297,6 @@ TEST_F(PrintedPages, AtHalfSizeEveryRowHoldsItsText) {
     face.height = -text.height;
     EXPECT_GE(text.box.Height(), DeviceContext::LineHeight(face)) << text.text;
   }
-}
-
-// On A6 paper the header items above the table print whole, each in its own room, and none
-// reaches down into the table.
-TEST_F(PrintedPages, OnSmallPaperTheHeaderItemsPrintWholeAboveTheTable) {
-  paper_ = QPageSize(QPageSize::A6);
-  job.SetHeaderItems("单号:\t;当日单号:\t;仓库:\t;录入人:\t;审核人:\t;",
-                     "0001\t;3\t;一号库\t;张三\t;王五\t;");
-  CDrawAccountBook1 drawer(job);
-  const std::vector<PrintedPage> pages = PrintAll(drawer, [](CDraw& d) {
-    d.m_noteOffsets.headerPositionsOn = 1;
-    d.m_noteOffsets.first = {2, 3, 4, 5, 6};
-  });
-  ASSERT_GE(pages.size(), 1u);
-  ExpectEveryTextWholeAndReadable(pages);
-  const PrintedPage& first = pages[0];
-  for (const char* item : {"单号:0001", "当日单号:3", "仓库:一号库", "录入人:张三"}) {
-    EXPECT_EQ(OnTheSheets({first}, item), 1) << item;
-    // Above the table's first line, and apart from the items beside it.
-    for (const DrawnText& text : first.drawn.texts)
-      if (text.text == item) EXPECT_LE(text.box.bottom, drawer.m_forms[0][1]) << item;
-  }
-  std::vector<Rect> boxes;
-  for (const DrawnText& text : first.drawn.texts)
-    if (text.text.find(':') != std::string::npos && text.box.bottom <= drawer.m_forms[0][1])
-      boxes.push_back(text.box);
-  for (size_t a = 0; a < boxes.size(); ++a)
-    for (size_t b = a + 1; b < boxes.size(); ++b)
-      EXPECT_TRUE(boxes[a].right <= boxes[b].left || boxes[b].right <= boxes[a].left)
-          << a << " overlaps " << b;
 }
 
 // The title stands over the middle of the table, however few columns a sheet has.
