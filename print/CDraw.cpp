@@ -82,6 +82,13 @@ int CDraw::SmallestTextHeight() const {
   return static_cast<int>((scaled + 72LL * zoom - 1) / (72LL * zoom));
 }
 
+int CDraw::RowHeight() const {
+  LogFont smallest = m_fontBody.font;
+  smallest.height = -SmallestTextHeight();
+  // DrawCellText keeps two units above and below the text.
+  return std::max(m_page.rowHeight, DeviceContext::LineHeight(smallest) + 4);
+}
+
 int CDraw::TableRoom() const {
   return m_rcPage.Width() - m_page.marginLeft + LeftShift() - m_page.marginRight;
 }
@@ -92,6 +99,24 @@ void CDraw::FitColumns() {
 
 bool CDraw::OntoPreprintedForm() const {
   return m_job.TaoDa == 1 || (m_job.RanQi1 == 1 && (m_job.RanQi3 == 1 || m_job.RanQi4 == 1));
+}
+
+int CDraw::KeyColumns(int room) const {
+  static constexpr std::string_view kNames[] = {"产品",   "产品名称", "品名", "名称",
+                                                "单据号", "单号",     "编码", "编号"};
+  static constexpr std::string_view kRowNumbers[] = {"序号", "行"};
+  const int columns = std::min({m_nColumns, kMaxColumns, static_cast<int>(m_columnNames.size())});
+  auto named = [&](const auto& names, int c) {
+    return std::find(std::begin(names), std::end(names), m_columnNames[c]) != std::end(names);
+  };
+  int keys = 0;
+  for (int c = 0; c < columns && !keys; ++c)
+    if (named(kNames, c)) keys = c + 1;
+  for (int c = 0; c < columns && !keys; ++c)
+    if (named(kRowNumbers, c)) keys = c + 1;
+  int width = 0;
+  for (int c = 0; c < keys; ++c) width += m_shownWidths[c];
+  return width > 0 && 2 * width <= room ? keys : 0;
 }
 
 void CDraw::CountPages() {
@@ -107,13 +132,25 @@ void CDraw::CountPages() {
   // Before the paper is known every column shares the one sheet.
   ColumnBand band;
   int used = 0;
+  int keys = -1;
+  int keysWidth = 0;
   for (int c = 0; c < columns; ++c) {
     const int width = m_shownWidths[c];
     if (room > 0 && width > 0 && used > 0 && used + width > room) {
       band.end = c;
       m_bands.push_back(band);
-      band.first = c;
-      used = 0;
+      if (keys < 0) {
+        // A key column that did not fit the first sheet whole is no key.
+        keys = KeyColumns(room);
+        if (keys > c) keys = 0;
+        for (int k = 0; k < keys; ++k) keysWidth += m_shownWidths[k];
+      }
+      band = ColumnBand{c, c, keys};
+      used = keysWidth;
+      if (used + width > room) {
+        band.keys = 0;
+        used = 0;
+      }
     }
     // A column wider than the whole room takes the room and wraps its texts.
     if (room > 0 && width > room) m_shownWidths[c] = room;
@@ -137,12 +174,14 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
   // The page's band of columns starts at the left margin; the columns of other bands take no
   // room on it.
   const ColumnBand band = m_bands[static_cast<size_t>(BandOf(page))];
-  m_nFirstCol = std::min(band.first, m_nColumns);
+  // The key columns a spilled sheet repeats stand first; the columns between them and the band
+  // take no room.
+  m_nFirstCol = band.keys > 0 ? 0 : std::min(band.first, m_nColumns);
   m_nEndCol = std::min(band.end, m_nColumns);
   m_colX.fill(0);
   m_colX[0] = m_xLeft;
   for (int k = 1; k <= m_nColumns && k <= kMaxColumns; ++k) {
-    const bool onPage = k - 1 >= m_nFirstCol && k - 1 < m_nEndCol;
+    const bool onPage = (k - 1 >= band.first && k - 1 < m_nEndCol) || k - 1 < band.keys;
     m_colX[k] = m_colX[k - 1] + (onPage ? m_shownWidths[k - 1] : 0);
   }
 
@@ -155,7 +194,7 @@ int CDraw::LayoutPage(int left, int top, int right, int bottom, int page) {
     lines[0] = y;
     lines[1] = lines[0] + m_page.titleBand;
     lines[2] = lines[1] + m_page.headBand;
-    lines[3] = lines[2] + m_page.rowsPerForm * m_page.rowHeight;
+    lines[3] = lines[2] + m_page.rowsPerForm * RowHeight();
     lines[4] = lines[3] + m_page.tableFootBand;
     lines[5] = lines[4] + m_page.footerBand;
     lines[6] = lines[5] + m_page.marginBottom;

@@ -85,13 +85,21 @@ class CDraw {
   // The smallest character height any text is printed at: seven points at the setup's zoom.
   int SmallestTextHeight() const;
   static constexpr int kSmallestPoints = 7;
+  // The height of a body row: the setup's, or more where the smallest text would not fit it (a
+  // small zoom).
+  int RowHeight() const;
   // A job's page is one row page (the rows of its forms) and one band of columns; the pages of
   // one row page follow each other, band by band.
   struct ColumnBand {
     int first = 0;  // the band's columns: first to end, end excluded
     int end = 0;
+    int keys = 0;  // with the job's first `keys` columns before them (a sheet that spilled over)
     bool operator==(const ColumnBand&) const = default;
   };
+  // How many leading columns tell the rows apart (through the first that names them, such as
+  // 产品 or 单据号, or 序号), for the sheets the other columns spill onto; 0 when none is named
+  // or they would take more than half of `room`.
+  int KeyColumns(int room) const;
   int RowPage(int page) const;
   int BandOf(int page) const;
 

@@ -2,6 +2,7 @@
 #include "print/CDrawAccountBook1.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -115,6 +116,20 @@ Point CDrawAccountBook1::DrawHeaderLine(DeviceContext& dc, int right, int top, i
   return DrawCellText(dc, "", {right - width, top, right, top + height}, m_fontNote, draw);
 }
 
+Rect CDrawAccountBook1::TitleBox(Rect box) const {
+  const int height = std::max(std::abs(m_fontTitle.font.height), SmallestTextHeight());
+  const int needed = CellWidthFor(m_strTitle, m_fontTitle, box.Height());
+  if (needed <= box.Width()) return box;
+  // A title wider than its table (a sheet of one narrow column) takes room on both sides of the
+  // table's middle, as far as the paper goes, and stays centred over it: DrawCellText keeps half
+  // the height on the left and one unit on the right.
+  const int middle = (box.left + box.right) / 2;
+  const int margin = height / 2;
+  const int room = std::min(middle - margin - m_rcPage.left, m_rcPage.right - 1 - middle);
+  const int half = std::max(box.Width() / 2, std::min((needed - margin) / 2, room));
+  return {middle - half - margin, box.top, middle + half + 1, box.bottom};
+}
+
 Point CDrawAccountBook1::MeasureTitle(DeviceContext& dc, int x, int y, int endCol, int form,
                                       bool draw) {
   TakeTitle();
@@ -124,7 +139,8 @@ Point CDrawAccountBook1::MeasureTitle(DeviceContext& dc, int x, int y, int endCo
                                       m_fontSubtitle, draw);
   const int shift = TitleShift();
   const Point title = DrawCellText(
-      dc, m_strTitle, {m_xLeft - shift, subtitle.y - 5, right - shift, subtitle.y + shares.title},
+      dc, m_strTitle,
+      TitleBox({m_xLeft - shift, subtitle.y - 5, right - shift, subtitle.y + shares.title}),
       m_fontTitle, draw);
   DrawBesideTitle(dc, right, title.y, shares.title, draw);
   return DrawHeaderLine(dc, right, title.y, shares.headerLine, draw);
@@ -136,7 +152,7 @@ Point CDrawAccountBook1::DrawTable(DeviceContext& dc, int x, int y, int page) {
   table.left = m_xLeft;
   table.top = y;
   table.right = m_xLeft + (TableRight() - TableLeft());
-  table.bottom = y + m_page.headBand + m_page.rowsPerForm * m_page.rowHeight;
+  table.bottom = y + m_page.headBand + m_page.rowsPerForm * RowHeight();
   table.page = page;
   DrawColumnHeads(dc, table);
   DrawDoubleHeads(dc, table);
@@ -192,13 +208,13 @@ const std::vector<int>& CDrawAccountBook1::BodyWidths() {
   const size_t hash = std::hash<std::string>{}(m_job.Rows);
   const int smallest = SmallestTextHeight();
   if (bodyFit_.rowsHash == hash && bodyFit_.rowsSize == m_job.Rows.size() &&
-      bodyFit_.font == m_fontBody && bodyFit_.rowHeight == m_page.rowHeight &&
+      bodyFit_.font == m_fontBody && bodyFit_.rowHeight == RowHeight() &&
       bodyFit_.smallest == smallest && bodyFit_.columns == columns)
     return bodyFit_.widths;
   bodyFit_ = BodyFit{hash,
                      m_job.Rows.size(),
                      m_fontBody,
-                     m_page.rowHeight,
+                     RowHeight(),
                      smallest,
                      columns,
                      std::vector<int>(static_cast<size_t>(columns), 0)};
@@ -206,8 +222,7 @@ const std::vector<int>& CDrawAccountBook1::BodyWidths() {
     for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
       if (!DrawsColumn(c) || BodyInMoneyGrid(c)) continue;
       int& width = bodyFit_.widths[static_cast<size_t>(c)];
-      width =
-          std::max(width, CellWidthFor(PreparedCellText(cells[c]), m_fontBody, m_page.rowHeight));
+      width = std::max(width, CellWidthFor(PreparedCellText(cells[c]), m_fontBody, RowHeight()));
     }
   return bodyFit_.widths;
 }
@@ -295,6 +310,7 @@ void CDrawAccountBook1::DrawMoneyColumns(DeviceContext& dc, const TableBox& tabl
   const int lowerTop = table.top + 2 * m_page.headBand / 3;
   for (int c = m_nFirstCol; c < m_nEndCol; ++c) {
     if (!m_moneyColumn[c] || !(m_page.financeLines || m_page.unitCaptions)) continue;
+    if (m_colX[c + 1] <= m_colX[c]) continue;  // not on this sheet
     const Rect lower{m_colX[c], lowerTop, m_colX[c + 1], table.top + m_page.headBand};
     DrawMoneyCell(dc, m_page.moneyDigits, lower, m_fontHead, "", true, false);
     if (m_page.financeLines)
@@ -305,14 +321,14 @@ void CDrawAccountBook1::DrawMoneyColumns(DeviceContext& dc, const TableBox& tabl
 
 int CDrawAccountBook1::ColumnLineBottom(int column, int page, int bottom) const {
   // On the last totals page the capitals line runs across the whole table.
-  if (IsLastPage(page) && TotalsMode() && m_page.capitalsRow)
-    return bottom - (m_page.rowHeight - 2);
+  if (IsLastPage(page) && TotalsMode() && m_page.capitalsRow) return bottom - (RowHeight() - 2);
   return bottom;
 }
 
 void CDrawAccountBook1::DrawColumnLines(DeviceContext& dc, const TableBox& table) {
   const Pen grid{m_page.gridColour, 1};
   for (int c = m_nFirstCol; c + 1 < m_nEndCol; ++c) {
+    if (m_colX[c + 1] <= m_colX[c]) continue;  // not on this sheet
     const int x = m_colX[c + 1];
     const int top = m_doubleHeadMark[c] ? table.top + m_page.headBand / 2 : table.top;
     dc.Line({x, top}, {x, ColumnLineBottom(c, table.page, table.bottom)}, grid);
@@ -325,7 +341,7 @@ void CDrawAccountBook1::DrawRowLines(DeviceContext& dc, int page) {
   for (int k = 0; k < formsPerPage && RowPage(page) * formsPerPage + k < m_nForms; ++k) {
     for (int r = 0; r < m_page.rowsPerForm; ++r) {
       if (!DrawsRowLine(r)) continue;
-      const int y = m_forms[k][2] + r * m_page.rowHeight;
+      const int y = m_forms[k][2] + r * RowHeight();
       dc.Line({m_colX[0], y}, {m_colX[m_nColumns], y}, grid);
     }
   }

@@ -110,6 +110,8 @@ class CDrawAccountBook1 : public CDraw {
   Point DrawHeaderLine(DeviceContext& dc, int right, int top, int height, bool draw);
   // How far left of the table the title box stands, and what is drawn beside the title.
   virtual int TitleShift() const { return 0; }
+  // The title's box over the table: wider where the title does not fit the table.
+  Rect TitleBox(Rect box) const;
   virtual void DrawBesideTitle(DeviceContext& dc, int right, int titleBottom, int titleHeight,
                                bool draw) {}
 

@@ -94,7 +94,7 @@ void CDrawAccountBook2::DrawColumnLines(DeviceContext& dc, const TableBox& table
   // Goods rows, the terms row and the signature row get column lines; the totals row only the
   // money column's left edge; the remarks cell none.
   const Pen grid{m_page.gridColour, 1};
-  const int h = m_page.rowHeight;
+  const int h = RowHeight();
   for (int t = m_nFirstCol; t + 1 < m_nEndCol; ++t) {
     const int x = m_colX[t + 1];
     const int top = m_doubleHeadMark[t] ? table.top + m_page.headBand / 2 : table.top;
@@ -130,13 +130,13 @@ void CDrawAccountBook2::FitColumns() {
     if (c >= kMaxColumns || m_shownWidths[c] <= 0) continue;
     m_shownWidths[c] = std::max(
         m_shownWidths[c],
-        CellWidthFor(fixed.text, m_fontBody, (fixed.toRow - fixed.fromRow) * m_page.rowHeight));
+        CellWidthFor(fixed.text, m_fontBody, (fixed.toRow - fixed.fromRow) * RowHeight()));
   }
 }
 
 void CDrawAccountBook2::DrawFixedTexts(DeviceContext& dc, int tableTop) {
   const int rowsTop = tableTop + m_page.headBand;
-  const int h = m_page.rowHeight;
+  const int h = RowHeight();
   for (const FixedText& fixed : FixedTexts())
     DrawCellText(dc, fixed.text,
                  {ColumnEdge(fixed.fromColumn), rowsTop + fixed.fromRow * h,
@@ -176,7 +176,7 @@ void CDrawAccountBook2::DrawTotalsLine(DeviceContext& dc, int page) {
   std::optional<double> amount = ParseCurrency(TotalsFigures());
   const std::string capitals = amount ? AmountInCapitals(*amount) : "";
   const int rowsTop = m_forms[0][2];
-  const int h = m_page.rowHeight;
+  const int h = RowHeight();
   m_fontNote.format = TextFormat::kLeft;
   const std::string line = "合计 " + capitals;
   DrawCellText(

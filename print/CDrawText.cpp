@@ -192,7 +192,7 @@ void CDraw::DrawMoneyCell(DeviceContext& dc, int positions, const Rect& cell, Fo
 void CDraw::DrawFinanceLines(DeviceContext& dc, int positions, int left, int top, int right,
                              int bottom) {
   if (positions <= 0) return;
-  const int end = bottom - 4 * m_page.rowHeight;
+  const int end = bottom - 4 * RowHeight();
   for (int d = positions - 1; d >= 1; --d) {
     const int x = right - d * (right - left) / positions;
     Pen pen{0xC9C9C9, 0};

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
@@ -141,7 +142,11 @@ bool CPrint3Dlg::OnInitDialog() {
                     ui::MessageIcon::Warning);
     return false;
   }
-  if (job_.Preview) setWindowState(Qt::WindowMaximized);
+  if (job_.Preview) {
+    // As large as a maximised window also where no window manager maximises it.
+    setGeometry(screen()->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+  }
   ChooseDrawer();
   m_pDraw->m_strSettingsPath = m_strSettingsPath;
   m_pPrintWnd = new CPrintWnd(job_);

@@ -175,18 +175,31 @@ void CPropertyPage1::OnInitDialog() {
   UpdateData(false);
 }
 
+void CPropertyPage1::ControlsIntoValues() {
+  for (const CheckField& c : kChecks) m_values.*c.value = Check(c.id)->isChecked() ? 1 : 0;
+  for (const NumberField& n : kNumbers) {
+    Number(n.id)->interpretText();
+    m_values.*n.value = Number(n.id)->value();
+  }
+  m_values.customTitle = static_cast<QLineEdit*>(Control(kCustomTitle))->text().toStdString();
+  m_values.printDateText = static_cast<QLineEdit*>(Control(kPrintDate))->text().toStdString();
+}
+
 bool CPropertyPage1::UpdateData(bool save) {
   auto* customTitle = static_cast<QLineEdit*>(Control(kCustomTitle));
   auto* printDate = static_cast<QLineEdit*>(Control(kPrintDate));
   if (save) {
-    for (const CheckField& c : kChecks) m_values.*c.value = Check(c.id)->isChecked() ? 1 : 0;
-    for (const NumberField& n : kNumbers) {
-      Number(n.id)->interpretText();
-      m_values.*n.value = Number(n.id)->value();
-    }
-    m_values.customTitle = customTitle->text().toStdString();
-    m_values.printDateText = printDate->text().toStdString();
-    return true;
+    ControlsIntoValues();
+    const std::optional<PageStyleForm::RefusedNumber> refused =
+        PageStyleForm::CheckNumbers(m_values);
+    if (!refused) return true;
+    ui::ShowMessage("提示", refused->message, ui::MessageIcon::Warning);
+    for (const NumberField& n : kNumbers)
+      if (n.value == refused->value) {
+        Number(n.id)->setFocus(Qt::OtherFocusReason);
+        Number(n.id)->selectAll();
+      }
+    return false;
   }
   for (const CheckField& c : kChecks) Check(c.id)->setChecked(m_values.*c.value != 0);
   for (const NumberField& n : kNumbers) Number(n.id)->setValue(m_values.*n.value);
@@ -237,7 +250,7 @@ void CPropertyPage1::OnFinanceLines() {
 }
 
 void CPropertyPage1::OnKillFocusPrintDate() {
-  UpdateData(true);
+  ControlsIntoValues();
   auto* field = static_cast<QLineEdit*>(Control(kPrintDate));
   if (std::optional<std::string> date = PageStyleForm::ParsePrintDate(m_values.printDateText)) {
     m_values.printDateText = *date;

@@ -2,7 +2,8 @@
 // The page style page "表页风格设置" of the style sheet: the layout values of the drawer's page
 // setup (forms and rows, row height, borders, page numbers, notes, the custom title, the left
 // shift, the printed columns and the capitals row's column). The print dialog fills its values
-// before the sheet opens and takes them back after OK; the page writes no file. Only the print
+// before the sheet opens and takes them back after OK; the page writes no file. A typed number no
+// page can be laid out with keeps the sheet on its field, named in a message. Only the print
 // date acts at once: a good date typed into it becomes the job's date when the field is left.
 #include <map>
 
@@ -71,6 +72,7 @@ class CPropertyPage1 : public SheetPage {
 
  private:
   void BuildControls();
+  void ControlsIntoValues();
   void ConnectControls();
   QCheckBox* Check(int id) const;
   StepSpinBox* Number(int id) const;

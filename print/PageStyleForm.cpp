@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 #include "platform/text/Trim.h"
+#include "print/SetupLimits.h"
 
 namespace koval::pressroom {
 
@@ -29,6 +31,31 @@ void PageStyleForm::ChooseCapitalsColumn(std::vector<std::string>& list, int ind
     if (!entry.empty()) entry[0] = ' ';
   if (!list[index].empty()) list[index][0] = 'X';
   chosen = index;
+}
+
+std::optional<PageStyleForm::RefusedNumber> PageStyleForm::CheckNumbers(
+    const PageStyleValues& values) {
+  struct Limited {
+    int PageStyleValues::*value;
+    const char* field;
+    Range range;
+  };
+  static constexpr Limited kShown[] = {
+      {&PageStyleValues::rowHeight, "每行数据高度", SetupLimits::kRowHeight},
+      {&PageStyleValues::rowsPerForm, "打印几条数据", SetupLimits::kRowsPerForm},
+      {&PageStyleValues::startPage, "打印起始页号", {1, std::numeric_limits<int>::max()}},
+      {&PageStyleValues::leftShift, "向左偏移值", SetupLimits::kLeftShift},
+  };
+  for (const Limited& limited : kShown) {
+    if (limited.range.Holds(values.*limited.value)) continue;
+    const Range& r = limited.range;
+    const std::string field = limited.field;
+    return RefusedNumber{limited.value, r.highest == std::numeric_limits<int>::max()
+                                            ? field + "不能小于" + std::to_string(r.lowest)
+                                            : field + "应在" + std::to_string(r.lowest) + "到" +
+                                                  std::to_string(r.highest) + "之间"};
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> PageStyleForm::ParsePrintDate(std::string_view text) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the page style page decides without its widgets: the marks of its two column lists, the
-// check of the print date, and the values it corrects when it opens.
+// checks of the print date and of the typed numbers, and the values it corrects when it opens.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +14,11 @@ class PageStyleForm {
  public:
   static constexpr int kDateLength = 10;
 
+  struct RefusedNumber {
+    int PageStyleValues::*value;
+    std::string message;  // names the field and what it takes
+  };
+
   // Finance lines on put unit captions on; a start page below 1 becomes 1.
   static void Opening(PageStyleValues& values);
   // The entry with its mark switched: "X" becomes a blank and anything else "X".
@@ -21,6 +26,9 @@ class PageStyleForm {
   // Choosing entry index of the capitals list: a marked entry loses its mark (the chosen
   // column stays); any other becomes the only marked one and the chosen column.
   static void ChooseCapitalsColumn(std::vector<std::string>& list, int index, int& chosen);
+  // The first number the operator can see and type that no page can be laid out with; nullopt
+  // when all of them can. The hidden numbers pass through as the drawer held them.
+  static std::optional<RefusedNumber> CheckNumbers(const PageStyleValues& values);
   // A typed date as "%04d-%02d-%02d"; nullopt for text that is no date. Year, month and day in
   // that order, separated by "-", "/" or "." (or written with 年, 月, 日).
   static std::optional<std::string> ParsePrintDate(std::string_view text);

@@ -5,7 +5,7 @@ namespace koval::pressroom {
 SheetDrawer::SheetDrawer(PrintJob& job) : CDrawAccountBook4(job) {}
 
 int SheetDrawer::ColumnLineBottom(int column, int page, int bottom) const {
-  if (IsLastPage(page) && TotalsMode() && column >= 2) return bottom - (m_page.rowHeight - 2);
+  if (IsLastPage(page) && TotalsMode() && column >= 2) return bottom - (RowHeight() - 2);
   return bottom;
 }
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,8 @@ void CBillDlg::ConnectSignals() {
       if (m_model.CommitOpenEditor()) m_model.SetGridCell(gridRow, gridCol);
     });
   });
+  connect(m_Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int section, int, int pixels) { OnColumnDragged(section, pixels); });
   connect(m_Grid, &QTableWidget::cellDoubleClicked, this, [this] { OnGridDblClick(); });
   // A click on the current cell whose editor has closed (its value committed, a save refused)
   // opens it again, as a click on another cell opens that one's.

@@ -180,6 +180,11 @@ class CBillDlg : public CModuleWindow {
   void SyncControls();
   void MakeHeadControl(int slot);
   void PlaceHeadControl(int slot, const QRect& rect);
+  // The columns widened to their texts (all of them anew after a new layout), then shown with the
+  // grid's room shared out.
+  void FitColumns(bool layout);
+  void ShowColumnWidths();
+  void OnColumnDragged(int tableCol, int pixels);
   std::vector<int> ColumnWidthsTwips() const;
 
   AppBillSession m_session;
@@ -189,6 +194,9 @@ class CBillDlg : public CModuleWindow {
   bool m_initialised = false;
   bool m_syncing = false;
   uint64_t m_shownLayout = ~0ULL;
+  // Pixels per grid column before the room is shared out: what is saved as the operator's.
+  std::vector<int> m_columnWidths;
+  bool m_settingWidths = false;
   QFont m_fontHead;
   QGroupBox* m_frameGrid = nullptr;
   QGroupBox* m_frameHead = nullptr;

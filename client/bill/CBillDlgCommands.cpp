@@ -19,8 +19,6 @@ constexpr int kFirstRecord = 32822, kPreviousRecord = 32821, kNextRecord = 32823
 constexpr int kSelectTemplate = 32877, kSaveTemplate = 32878;
 }  // namespace routed
 
-constexpr int kTwipsPerPixel = 15;
-
 const ModuleWindowRegistration kBillWindows({4, 11},
                                             [](QWidget* parent) { return new CBillDlg(parent); });
 
@@ -61,12 +59,6 @@ int CBillDlg::ContextPopup() const {
 
 void CBillDlg::SaveColumnWidths() {
   Run([&] { m_model.SaveColumnWidths(ColumnWidthsTwips()); });
-}
-
-std::vector<int> CBillDlg::ColumnWidthsTwips() const {
-  std::vector<int> twips;
-  for (int c = 0; c < m_Grid->Cols(); ++c) twips.push_back(m_Grid->ColWidth(c) * kTwipsPerPixel);
-  return twips;
 }
 
 // Print and preview need the printing engine, the hand-offs the finance windows; the rest is the

@@ -31,6 +31,7 @@ void CBillDlg::OnSize() {
     stamp->move(l.statePictures);
   }
   m_Grid->setGeometry(l.grid);
+  ShowColumnWidths();
   m_frameGrid->setGeometry(l.gridFrame);
   m_frameHead->setGeometry(l.headFrame);
   m_frameSearch->setGeometry(l.searchFrame);

@@ -111,6 +111,7 @@ void CBillDlg::SyncGrid() {
     for (int c = 0; c < sheet.Cols(); ++c) m_Grid->SetTextMatrix(r, c, Q(row[c]));
   }
   sheet.MarkShown();
+  FitColumns(layout);
   const int row = m_model.GridRow(), col = m_model.GridCol();
   if (row >= m_Grid->FixedRows() && col >= 1)
     m_Grid->SetCurrent(row, col);

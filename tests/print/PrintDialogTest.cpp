@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 
@@ -123,6 +124,16 @@ TEST_F(PrintDialog, APreviewStartsOnTheFirstSetupAndLeavingSavesIntoIt) {
   const std::string printer = FileBytes(SetupFile("PRT"));
   ASSERT_EQ(printer.size(), DevModeRecord::kSize);
   EXPECT_EQ(DevModeRecord::FromBytes(printer).DeviceName(), "Koval PDF");
+}
+
+// A preview opens as large as the screen lets it, the pages filling the window.
+TEST_F(PrintDialog, APreviewOpensMaximised) {
+  FillPurchaseBill(job);
+  RunPreview([&](CPrint3Dlg& dialog) {
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_EQ(dialog.frameGeometry().size(), screen.size());
+    EXPECT_GT(dialog.m_pPrintWnd->width(), screen.width() - 20);
+  });
 }
 
 // The preview of a purchase bill as the operator sees it, kept in screens/print-preview-bill14.png

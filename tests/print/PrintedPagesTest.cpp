@@ -204,15 +204,18 @@ TEST_F(PrintedPages, ANumberWiderThanItsColumnKeepsItsDecimals) {
 }
 
 // At 150 % the bill is wider than the paper: the columns that do not fit print on a further
-// page, whole and at their size, and none is lost (单价 and 金额 were).
+// page, whole and at their size, and none is lost (单价 and 金额 were). Each further page repeats
+// the product column, so its amounts can be matched to their products.
 TEST_F(PrintedPages, AtAZoomWiderThanThePaperTheColumnsLeftOverPrintOnAFurtherPage) {
   WriteSetup(1, 150, 12);
   CDrawAccountBook1 drawer(job);
   const std::vector<PrintedPage> pages = PrintAll(drawer);
   ASSERT_GE(pages.size(), 2u);
-  for (const char* text : {"产品", "数量", "辅数量", "单价", "金额", "圆钢", "60,000.00",
-                           "12,600.00", "4,200.00", "72,600.00"})
+  for (const char* text :
+       {"数量", "辅数量", "单价", "金额", "60,000.00", "12,600.00", "4,200.00", "72,600.00"})
     EXPECT_EQ(OnTheSheets(pages, text), 1) << text;
+  for (const char* key : {"产品", "圆钢", "角钢", "合计"})
+    EXPECT_EQ(OnTheSheets(pages, key), static_cast<int>(pages.size())) << key;
   ExpectEveryTextWholeAndReadable(pages);
   for (size_t i = 0; i < pages.size(); ++i) {
     // Every page carries the bill's title and its page number of all.
@@ -238,9 +241,11 @@ TEST_F(PrintedPages, NarrowColumnsTakeTheRoomTheirTextsNeedAndTheHeadingsAreOfOn
     for (int c = 0; c < 7; ++c) d.m_page.columnWidths[c] = 80;
   });
   ASSERT_GE(pages.size(), 1u);
-  for (const char* text : {"编码", "品名", "单位", "数量", "单价", "金额", "1250×2500×1.5",
-                           "1,234,567.89", "15,241,578,750.19"})
+  for (const char* text : {"品名", "单位", "数量", "单价", "金额", "1250×2500×1.5", "1,234,567.89",
+                           "15,241,578,750.19"})
     EXPECT_EQ(OnTheSheets(pages, text), text[0] == '1' ? 6 : 1) << text;
+  // The codes tell the rows apart: a sheet the other columns spill onto repeats them.
+  EXPECT_EQ(OnTheSheets(pages, "编码"), static_cast<int>(pages.size()));
   ExpectEveryTextWholeAndReadable(pages);
   std::set<int> headings;
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -270,6 +275,50 @@ TEST_F(PrintedPages, AnAuditedDatePrintsAtTheSizeOfTheOtherDates) {
     if (text.text.starts_with("2024-03-")) dates.insert(text.height);
   EXPECT_EQ(dates, std::set<int>{12});
   ExpectWholeInTheirBoxes(page, {"2024-03-01 [审] ", "2024-03-02 "});
+}
+
+// At half size every row is still as tall as its text: no figure prints cut ("98 765 00").
+TEST_F(PrintedPages, AtHalfSizeEveryRowHoldsItsText) {
+  WriteSetup(1, 50, 12);
+  job.Rows =
+      "圆钢 Φ12\t98,765.00\t\t4,800.00\t60,000.00\t\t;"
+      "角钢\t3\t1\t4,200.00\t12,600.00\t\t;"
+      "合计\t98,768.00\t1\t\t72,600.00\t\t;";
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(OnTheSheets(pages, "98,765.00"), 1);
+  EXPECT_EQ(OnTheSheets(pages, "72,600.00"), 1);
+  ExpectEveryTextWholeAndReadable(pages);
+  // The rows are laid out as tall as the text needs.
+  for (const DrawnText& text : pages[0].drawn.texts) {
+    if (text.text != "98,765.00 " && text.text != "角钢 ") continue;
+    LogFont face = drawer.m_fontBody.font;
+    face.height = -text.height;
+    EXPECT_GE(text.box.Height(), DeviceContext::LineHeight(face)) << text.text;
+  }
+}
+
+// The title stands over the middle of the table, however few columns a sheet has.
+TEST_F(PrintedPages, TheTitleIsCentredOverAOneColumnTable) {
+  job.Mode = 1;
+  job.Title = "销售明细查询表";
+  job.Heads = "品名\t";
+  job.Rows = "圆钢\t\t;角钢\t\t;";
+  job.SetAlignments("1,");
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages =
+      PrintAll(drawer, [](CDraw& d) { d.m_page.columnWidths[0] = 120; });
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectEveryTextWholeAndReadable(pages);
+  const PrintedPage& page = pages[0];
+  std::vector<PdfWord> title;
+  for (const PdfWord& word : page.words)
+    if (word.text == "销售明细查询表") title.push_back(word);
+  ASSERT_EQ(title.size(), 1u);
+  const double tableMiddle =
+      page.mapping.originX + (drawer.m_colX[0] + drawer.m_colX[1]) / 2.0 * page.mapping.scaleX;
+  EXPECT_NEAR((title[0].left + title[0].right) / 2, tableMiddle, 1.5);
 }
 
 }  // namespace

@@ -35,6 +35,37 @@ TEST(PageStyleForm, OpeningCorrectsFinanceLinesAndTheStartPage) {
   EXPECT_EQ(values.startPage, 1);
 }
 
+TEST(PageStyleForm, NumbersNoPageCanTakeAreRefusedByTheirField) {
+  struct Case {
+    int PageStyleValues::*value;
+    int typed;
+    std::optional<std::string> message;
+  };
+  const Case cases[] = {
+      {&PageStyleValues::rowHeight, 0, "每行数据高度应在10到50之间"},
+      {&PageStyleValues::rowHeight, 51, "每行数据高度应在10到50之间"},
+      {&PageStyleValues::rowHeight, 10, std::nullopt},
+      {&PageStyleValues::rowsPerForm, -5, "打印几条数据应在1到50之间"},
+      {&PageStyleValues::rowsPerForm, 50, std::nullopt},
+      {&PageStyleValues::startPage, -3, "打印起始页号不能小于1"},
+      {&PageStyleValues::startPage, 0, "打印起始页号不能小于1"},
+      {&PageStyleValues::startPage, 900, std::nullopt},
+      {&PageStyleValues::leftShift, -10001, "向左偏移值应在-10000到10000之间"},
+      // Hidden from the operator, so left as the drawer held them.
+      {&PageStyleValues::formsPerPage, 0, std::nullopt},
+      {&PageStyleValues::moneyDigits, 99, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    PageStyleValues values;
+    values.*c.value = c.typed;
+    const auto refused = PageStyleForm::CheckNumbers(values);
+    ASSERT_EQ(refused.has_value(), c.message.has_value()) << c.typed;
+    if (!refused) continue;
+    EXPECT_EQ(refused->message, *c.message);
+    EXPECT_EQ(refused->value, c.value) << c.typed;
+  }
+}
+
 TEST(PageStyleForm, PrintDatesAreReadAndWrittenWithTwoDigits) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"2005-9-2", "2005-09-02"},     {"2005/09/20", "2005-09-20"}, {" 2024.2.29 ", "2024-02-29"},

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include "print/CPage4.h"
 #include "print/CPrintStyleSheet.h"
@@ -115,6 +116,48 @@ TEST_F(StyleSheetPages, ThePageStylePageSwitchesColumnsAndRows) {
         EXPECT_EQ(drawer.m_nRowsPerForm, 5);
         EXPECT_EQ(drawer.m_nPages, 6);
         EXPECT_EQ(drawer.m_page.doubleBorder, 1);
+      });
+}
+
+// A number no page can be laid out with keeps the sheet open on its field, named in the message,
+// until the operator types one that can.
+TEST_F(StyleSheetPages, ImpossibleNumbersAreRefusedNamingTheirField) {
+  input::MessageBoxes boxes;
+  EditSheet(
+      [&](CPrint3Dlg& dialog, CPrintStyleSheet& sheet) {
+        CPropertyPage1& page = *dialog.m_page1;
+        struct Typed {
+          const char* label;
+          const char* bad;
+          const char* message;
+        };
+        const Typed typed[] = {
+            {"(&H) 每行数据高度", "0", "每行数据高度应在10到50之间"},
+            {"(&E) 打印几条数据", "-5", "打印几条数据应在1到50之间"},
+            {"(&B) 打印起始页号", "-3", "打印起始页号不能小于1"},
+        };
+        for (const Typed& t : typed) {
+          QWidget* field = input::FieldBeside(page, t.label);
+          input::ReplaceText(*field, t.bad);
+          boxes.Clear();
+          input::Click(input::Button(sheet, "确定"));
+          EXPECT_EQ(boxes.Texts(), std::vector<std::string>{t.message});
+          EXPECT_TRUE(sheet.isVisible()) << t.label;
+          EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); })) << t.label;
+          // Leaving for another page is refused the same way.
+          boxes.Clear();
+          input::ChooseTab(*sheet.Tabs(), sheet.Tabs()->tabText(1));
+          EXPECT_EQ(sheet.Tabs()->currentIndex(), 0) << t.label;
+          EXPECT_EQ(boxes.Texts(), std::vector<std::string>{t.message});
+          input::ReplaceText(*field, "20");
+        }
+        return true;
+      },
+      [&](CPrint3Dlg& dialog) {
+        const CDraw& drawer = *dialog.m_pDraw;
+        EXPECT_EQ(drawer.m_page.rowHeight, 20);
+        EXPECT_EQ(drawer.m_nRowsPerForm, 20);
+        EXPECT_EQ(drawer.m_nStartPage, 20);
       });
 }
 

@@ -8,6 +8,7 @@
 //   grid.setColumnWidth(c, ui::FittedWidth(grid.columnWidth(c), grid.fontMetrics(), texts));
 #include <QFontMetrics>
 #include <QStringList>
+#include <vector>
 
 namespace koval::ui {
 
@@ -18,5 +19,10 @@ inline constexpr int kCellPadding = 10;
 inline constexpr int kFittedRows = 1000;
 
 int FittedWidth(int width, const QFontMetrics& metrics, const QStringList& texts);
+
+// The widths with `room` pixels more shared out over the shown columns from `first` on, each in
+// proportion to its width, so a grid that is wider than its columns has no empty band on the
+// right. No room, or no shown column, leaves them as they are.
+std::vector<int> SharedOut(std::vector<int> widths, int first, int room);
 
 }  // namespace koval::ui

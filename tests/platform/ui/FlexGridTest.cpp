@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 
+#include "platform/ui/qt/ColumnFit.h"
 #include "tests/support/client/Legibility.h"
 
 namespace koval::ui {
@@ -19,6 +20,26 @@ QString Texts(const FlexGrid& grid) {
     rows << cells.join('|');
   }
   return rows.join('/');
+}
+
+// The room a grid has beyond its columns goes to the shown columns from the first one shared,
+// each in proportion to its width, to the last pixel.
+TEST(ColumnFit, TheRoomLeftIsSharedOutOverTheShownColumns) {
+  struct Case {
+    std::vector<int> widths;
+    int first;
+    int room;
+    std::vector<int> shared;
+  };
+  const Case cases[] = {
+      {{20, 40, 100, 0, 100}, 2, 100, {20, 40, 150, 0, 150}},
+      {{20, 40, 100, 50, 0}, 2, 31, {20, 40, 120, 61, 0}},
+      {{20, 40, 100, 100}, 2, 0, {20, 40, 100, 100}},
+      {{20, 40, 100, 100}, 2, -30, {20, 40, 100, 100}},
+      {{20, 40, 0, 0}, 2, 50, {20, 40, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::SharedOut(c.widths, c.first, c.room), c.shared) << c.room;
 }
 
 TEST(FlexGrid, StartsAsTheControlDoes) {
