@@ -127,12 +127,13 @@ void AccountSetBuilder::Build() {
   MaterialiseAll();
   AddBillSetColumns();
   IndexTables();
-  SeedVersion();
   SeedTreeRows();
   SeedRights();
   CreateTilter();
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
+  // After the procedures and the query: it records which this build made.
+  SeedVersion();
   server::MakeChangeStampTable(db_);
   server::MakeLogIndex(db_);
   // Last: the definitions above are written before their writes change it.

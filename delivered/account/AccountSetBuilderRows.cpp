@@ -4,6 +4,8 @@
 
 #include "delivered/account/AccountSetBuilder.h"
 #include "server/base/DefinitionNames.h"
+#include "server/billset/DeliveredSetUpgrade.h"
+#include "server/billset/SetProcedures.h"
 
 namespace koval::delivered {
 namespace {
@@ -42,8 +44,10 @@ void AccountSetBuilder::CreateFixedTables() {
 }
 
 void AccountSetBuilder::SeedVersion() {
-  db_.Execute("insert into TA_Version (edition, schema_edition) values ($1, $2)",
-              {kEdition, kSchemaEdition});
+  db_.Execute(
+      "insert into TA_Version (edition, schema_edition, procedures_digest, delivered_edition)"
+      " values ($1, $2, $3, $4)",
+      {kEdition, kSchemaEdition, SetProceduresDigest(db_), kDeliveredSetEdition});
 }
 
 void AccountSetBuilder::SeedTreeRows() {

@@ -61,7 +61,7 @@ constexpr std::string_view kBillDetailColumns =
 // gives them and the bill storage reads and writes, in the delivered tables' order: a bill type
 // made by the designer is saved, audited, queried and turned into vouchers at once, not only after
 // a later upgrade (which, once the set stands at its newest edition, would not add them at all).
-// Orders add their own (the order service).
+// An order's rows are a bill's rows; its head adds its own (the order service).
 constexpr std::string_view kBillHeadStorageColumns =
     "l_stopDD int, l_FKtag int, l_DDTag1 int, l_UNAid int, l_BillDateID int,"
     " l_DDMoreBill varchar(300), l_savedate timestamp, l_pzInformation varchar(100),"
@@ -84,8 +84,8 @@ constexpr std::array kShapes = {
     TableShape{kind::kOrder, kOrderHeadColumns, "", "", "", FieldSource::SourceBill, false},
     // An order's rows take the bill type's companion columns too: its rows are saved as the
     // bill's are, with the texts of the fields marked 不改变.
-    TableShape{kind::kOrderDetail, kBillDetailColumns, "", "", "", FieldSource::SourceBillBody,
-               true},
+    TableShape{kind::kOrderDetail, kBillDetailColumns, kBillDetailStorageColumns, "", "",
+               FieldSource::SourceBillBody, true},
     TableShape{kind::kBillOfMaterials,
                "l_id int, l_TreeID int, l_number int, l_Fatherid int, l_chileid int", "",
                "l_id, l_number, l_Fatherid, l_chileid", "", FieldSource::Own, true},

@@ -335,7 +335,7 @@ std::vector<ListedMovement> ListedMovements(CostQueryGrids grids) {
 // Movements of p_item_moves come with the sign they move stock by; a column shows a bill's
 // movements with the sign its item adds them by (and adding 0 makes a -0 of a quantity taken out
 // the 0 the list shows).
-void WriteDocumentList(db::Connection& db, const std::vector<ListedMovement>& listed) {
+std::string DocumentListFunction(const std::vector<ListedMovement>& listed) {
   std::string values;
   for (const ListedMovement& m : listed)
     values += (values.empty() ? "" : ", ") +
@@ -344,7 +344,7 @@ void WriteDocumentList(db::Connection& db, const std::vector<ListedMovement>& li
   const std::string columns = values.empty()
                                   ? "select null::int, null::int, null::int, null::int where false"
                                   : "values " + values;
-  db.Execute(
+  return (
       "create or replace function p_DW_KC_ShowDJ(p_begin varchar, p_end varchar, p_product int,"
       " p_tag int, p_warehouse int) returns table (l_number varchar, l_count double precision,"
       " l_fsl double precision) language sql stable as $body$ "
@@ -401,11 +401,21 @@ void UpgradeDeliveredQueries(db::Connection& db) {
   CreateDocumentList(db);
 }
 
+bool HoldsDeliveredCostQuery(db::Connection& db) {
+  static const treequery::Layout delivered =
+      CostQueryLayout(CostQueryGrids(Valuation::Cost).Design());
+  return StoredLayoutIs(db, delivered);
+}
+
+const std::string& DocumentListStatement(bool deliveredQuery) {
+  static const std::string statements[] = {
+      DocumentListFunction({}),
+      DocumentListFunction(ListedMovements(CostQueryGrids(Valuation::Cost)))};
+  return statements[deliveredQuery ? 1 : 0];
+}
+
 void CreateDocumentList(db::Connection& db) {
-  const CostQueryGrids delivered(Valuation::Cost);
-  WriteDocumentList(db, StoredLayoutIs(db, CostQueryLayout(CostQueryGrids(delivered).Design()))
-                            ? ListedMovements(delivered)
-                            : std::vector<ListedMovement>());
+  db.Execute(DocumentListStatement(HoldsDeliveredCostQuery(db)));
 }
 
 }  // namespace koval::delivered

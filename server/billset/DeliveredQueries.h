@@ -3,6 +3,8 @@
 // stock costs (definition 82), made by the tree-query designer's generator and written as
 // Billcore's tree-query creator writes one, and the list of the documents behind one of its
 // figures (p_DW_KC_ShowDJ, the stock detail). Run after the bill set's tables exist.
+#include <string>
+
 #include "platform/db/Connection.h"
 
 namespace koval::delivered {
@@ -26,5 +28,9 @@ void UpgradeDeliveredQueries(db::Connection& db);
 // each with the sign the column counts it by; for any other column, or a query that is not the
 // delivered one, every movement in the period. Warehouse 0 lists every warehouse's.
 void CreateDocumentList(db::Connection& db);
+// Whether the stock-cost query the set holds is the one delivered (one read), and the statement
+// that creates the document list for it (true) or for any other query (false).
+bool HoldsDeliveredCostQuery(db::Connection& db);
+const std::string& DocumentListStatement(bool deliveredQuery);
 
 }  // namespace koval::delivered

@@ -14,6 +14,7 @@
 #include "server/billset/StockProcedures.h"
 
 #include <string>
+#include <vector>
 
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
@@ -114,15 +115,14 @@ std::string MovesFunction(Moves which) {
          " as $body$ begin" + moves + " end $body$";
 }
 
-void CreateStockLedger(db::Connection& db) {
-  IndexStockBills(db);
-  db.Execute(MovesFunction(Moves::All));
-  db.Execute(MovesFunction(Moves::OneItem));
-  db.Execute(MovesFunction(Moves::Items));
+void StockLedger(std::vector<std::string>& statements) {
+  statements.push_back(MovesFunction(Moves::All));
+  statements.push_back(MovesFunction(Moves::OneItem));
+  statements.push_back(MovesFunction(Moves::Items));
   // The stock of an item in a warehouse up to a date text (all dates when it is null; an empty
   // text is 1900-01-01), leaving out one bill's rows. Products and materials are both counted in
   // the quantity (p_quantity is kept for the callers).
-  db.Execute(
+  statements.push_back(
       "create or replace function p_stock_balance(p_item int, p_ck int, p_date varchar, p_quantity "
       "boolean,"
       " p_detail int, p_billid int) returns double precision language sql stable as $body$ "
@@ -137,16 +137,16 @@ void CreateStockLedger(db::Connection& db) {
 // Reals are compared with the tolerance the order remainders use.
 constexpr std::string_view kTolerance = "0.00000001";
 
-void CreateStockChecks(db::Connection& db) {
+void StockChecks(std::vector<std::string>& statements) {
   const std::string tolerance(kTolerance);
-  db.Execute(
+  statements.push_back(
       "create or replace function p_CPKC(p_date varchar, p_item int, p_ck int, p_count int, "
       "p_billid int,"
       " p_detail int) returns table (l_stock int) language sql stable as $body$ "
       "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, p_date, false,"
       " p_detail, p_billid) as b) as s where p_count > s.b + " +
       tolerance + " $body$");
-  db.Execute(
+  statements.push_back(
       "create or replace function p_YLKC(p_date varchar, p_item int, p_ck int, p_quantity double "
       "precision,"
       " p_billid int, p_detail int) returns table (l_stock double precision) language sql stable"
@@ -157,22 +157,22 @@ void CreateStockChecks(db::Connection& db) {
   for (std::string_view form : {"_rk", "_rk1"}) {
     // rk: the stock on the date; rk1: the stock over every bill, whatever its date.
     const std::string date = form == "_rk" ? "p_date" : "null";
-    db.Execute("create or replace function p_CPKC" + std::string(form) +
-               "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
-               " language sql stable as $body$ "
-               "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
-               date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance +
-               " $body$");
-    db.Execute("create or replace function p_YLKC" + std::string(form) +
-               "(p_item int, p_ck int, p_change double precision, p_date varchar)"
-               " returns table (l_stock double precision) language sql stable as $body$ "
-               "select s.b from (select p_stock_balance(p_item, p_ck, " +
-               date + ", true, null, null) as b) as s where s.b + p_change < -" + tolerance +
-               " $body$");
+    statements.push_back(
+        "create or replace function p_CPKC" + std::string(form) +
+        "(p_item int, p_ck int, p_change int, p_date varchar) returns table (l_stock int)"
+        " language sql stable as $body$ "
+        "select trunc(s.b)::int from (select p_stock_balance(p_item, p_ck, " +
+        date + ", false, null, null) as b) as s where s.b + p_change < -" + tolerance + " $body$");
+    statements.push_back("create or replace function p_YLKC" + std::string(form) +
+                         "(p_item int, p_ck int, p_change double precision, p_date varchar)"
+                         " returns table (l_stock double precision) language sql stable as $body$ "
+                         "select s.b from (select p_stock_balance(p_item, p_ck, " +
+                         date + ", true, null, null) as b) as s where s.b + p_change < -" +
+                         tolerance + " $body$");
   }
 }
 
-void CreatePlanCheck(db::Connection& db) {
+void PlanCheck(std::vector<std::string>& statements) {
   const std::string planned = "select r." + Column(storage::kPlanItemField) +
                               " as l_item, sum(coalesce(r." + Column(storage::kPlanQuantityField) +
                               ", 0)) as l_plan from " + Table(storage::kPlanBill + 1) +
@@ -186,7 +186,7 @@ void CreatePlanCheck(db::Connection& db) {
       " as h on h.l_billid = r.l_billid where h." +
       HeadColumn(billset::kProjectIssueProjectControl) +
       " = p_project and h.l_billid <> p_billid group by 1";
-  db.Execute(
+  statements.push_back(
       "create or replace function p_checkxmcount(p_project int, p_billid int)"
       " returns table (l_row int, l_excess double precision) language plpgsql stable as $body$ "
       "begin"
@@ -212,17 +212,17 @@ void CreatePlanCheck(db::Connection& db) {
 // answers each one's quantity as a whole count (products), p_YLTreeKC as it is (materials), over
 // every warehouse up to a date text (an empty text is 1900-01-01); p_ckTreeKC what the purchase
 // receipts of a project brought of each, what its issue bills took, and the balance.
-void CreateTreeStock(db::Connection& db) {
+void TreeStock(std::vector<std::string>& statements) {
   const std::string chosen = "(select distinct l_id from ta_table_cpck) as c";
   const std::string moves =
       " left join lateral p_item_moves(c.l_id) as m"
       " on m.l_date <= coalesce(nullif(trim(p_date), ''), '1900-01-01')::timestamp";
-  db.Execute(
+  statements.push_back(
       "create or replace function p_CPTreeKC(p_date varchar) returns table (l_id int, l_stock int)"
       " language sql stable as $body$ select c.l_id, trunc(coalesce(sum(m.l_count), 0))::int"
       " from " +
       chosen + moves + " group by c.l_id order by c.l_id $body$");
-  db.Execute(
+  statements.push_back(
       "create or replace function p_YLTreeKC(p_date varchar) returns table (l_id int,"
       " l_stock double precision) language sql stable as $body$"
       " select c.l_id, coalesce(sum(m.l_count), 0) from " +
@@ -234,7 +234,7 @@ void CreateTreeStock(db::Connection& db) {
            " as h on h.l_billid = r.l_billid where h." + HeadColumn(projectControl) +
            " = p_project group by 1";
   };
-  db.Execute(
+  statements.push_back(
       "create or replace function p_ckTreeKC(p_project int) returns table (l_id int,"
       " l_received double precision, l_issued double precision, l_balance double precision)"
       " language sql stable as $body$ with received as (" +
@@ -253,11 +253,18 @@ void CreateTreeStock(db::Connection& db) {
 
 }  // namespace
 
+std::vector<std::string> StockProcedureStatements() {
+  std::vector<std::string> statements;
+  StockLedger(statements);
+  StockChecks(statements);
+  PlanCheck(statements);
+  TreeStock(statements);
+  return statements;
+}
+
 void CreateStockProcedures(db::Connection& db) {
-  CreateStockLedger(db);
-  CreateStockChecks(db);
-  CreatePlanCheck(db);
-  CreateTreeStock(db);
+  IndexStockBills(db);
+  for (const std::string& statement : StockProcedureStatements()) db.Execute(statement);
 }
 
 }  // namespace koval::delivered

@@ -3,6 +3,9 @@
 // p_CPKC, p_YLKC, p_CPKC_rk, p_YLKC_rk, p_CPKC_rk1, p_YLKC_rk1 and p_checkxmcount; and those of
 // the tree pickers: p_CPTreeKC, p_YLTreeKC and p_ckTreeKC. The stock-detail dialog's document list
 // reads their ledger (DeliveredQueries.h).
+#include <string>
+#include <vector>
+
 #include "platform/db/Connection.h"
 
 namespace koval::delivered {
@@ -13,5 +16,9 @@ namespace koval::delivered {
 // there are replaced and indexes already there kept, so an account set made by an earlier build
 // is brought to what a new one has, and running it again changes nothing.
 void CreateStockProcedures(db::Connection& db);
+
+// The statements that create the procedures and the ledger, in order, without the indexes: the
+// same whatever the account set holds.
+std::vector<std::string> StockProcedureStatements();
 
 }  // namespace koval::delivered

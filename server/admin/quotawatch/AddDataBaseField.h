@@ -7,9 +7,9 @@ namespace koval::quotawatch {
 
 // The component class AddDataBaseField ("Quotawatch.AddDataBaseField"): the schema upgrade of the
 // account set (at every login) and of the system database (at start-up and after new server
-// settings). Each run is one transaction under a lock of its database, so it applies whole or not
-// at all and two workstations never run it side by side; every step looks before it changes, so
-// a current database is left as it is.
+// settings). Each run is one transaction, so it applies whole or not at all; a run with anything
+// to change takes a lock of its database first, so two workstations never change it side by side,
+// and every step looks before it changes. On an account set already current a run only reads.
 class AddDataBaseField final : public com::Component<IAddDataBaseField> {
  public:
   Variant AddField(int32_t Flag) override;

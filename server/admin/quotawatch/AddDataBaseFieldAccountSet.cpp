@@ -1,30 +1,28 @@
-// The account-set steps of the schema upgrade. The steps come in blocks, each for the databases
-// whose schema edition is below the block's; a run ends at edition 3, so blocks 4 and later run at
-// every login and give bill tables defined since the last login the columns the bill storage
-// reads and writes. Every run also brings the indexes of the generated tables, and the stock
-// procedures with the indexes they read through, to what a new account set is made with, and
-// the delivered bill set's definitions along where that loses nothing stored, and gives the set
-// the definition stamp the servers keep definitions by.
-#include <functional>
+// The account-set steps of the schema upgrade. Each step is numbered and runs once per set, in
+// order, for a set whose schema edition is below its number, leaving the edition at it in the
+// same transaction. A bill or order table a designer makes later gets what the steps give from
+// its creator, not from a later login. Beside the edition the set records the digest of its
+// procedures and the edition of the delivered bill set's definitions it was brought to, so a
+// login on a set this build has brought along only reads those marks: no lock, no DDL.
+#include <iterator>
 
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 #include "server/base/ChangeStamp.h"
-#include "server/base/OperationLog.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionWriter.h"
+#include "server/base/OperationLog.h"
+#include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredSetUpgrade.h"
-#include "server/billset/StockProcedures.h"
+#include "server/billset/SetProcedures.h"
 
 namespace koval::quotawatch {
 namespace {
 
 namespace kind = server::kind;
 
-// Where a run leaves the counter, so that the blocks from 4 on run again at the next login.
-constexpr int32_t kEditionAfterRun = 3;
 constexpr int kRightsWidth = 6000;
 
 // Which generated tables a per-table step works on.
@@ -59,7 +57,7 @@ constexpr std::string_view kSmallPurviewColumns =
     "l_SmallPurivewID integer, l_Number integer, l_Name varchar(10), l_PurivewID integer";
 constexpr std::string_view kTreeQueryTableColumns = "l_id integer";
 
-constexpr ColumnStep kEveryRunColumns[] = {
+constexpr ColumnStep kLaterDefinitionColumns[] = {
     {"TA_TableStruct", "l_TBtype", "integer"},
     {"TA_MonthSettle", "l_SettleDate", "timestamp"},
     {"TA_tablename", "l_IsShow", "integer"},
@@ -68,7 +66,7 @@ constexpr ColumnStep kEveryRunColumns[] = {
 };
 
 // Columns the order, payment and costing statements of the bill storage name on every bill and
-// order table; bills defined after the template get them here.
+// order table, for tables made before their creators gave them.
 constexpr TableColumnStep kBillStorageColumns[] = {
     {Tables::Heads, "l_stopDD", "integer"},        {Tables::Heads, "l_FKtag", "integer"},
     {Tables::Heads, "l_DDTag1", "integer"},        {Tables::Details, "l_DDTag1", "integer"},
@@ -109,42 +107,40 @@ std::vector<std::string> AddToTables(SchemaChanges& schema, const TableColumnSte
   return added;
 }
 
-void DefinitionColumns(SchemaChanges& schema) {
+void DefinitionColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumns(kDefinitionColumns);
   schema.CreateTable("TA_TurnVoucherSet", kTurnVoucherSetColumns);
   schema.WidenText("Ta_EnterEmployee", "l_purview", kRightsWidth);
   schema.CreateTable("TA_SmallPurview", kSmallPurviewColumns);
 }
 
-void VoucherColumnsAndTreeQueryTables(SchemaChanges& schema) {
+void VoucherColumnsAndTreeQueryTables(SchemaChanges& schema, db::Connection&) {
   AddToTables(schema, {Tables::AllBill, "l_voucherID", "integer"});
   for (int32_t id : schema.DefinitionIds({kind::kTreeQuery}))
     schema.CreateTable("ta_table_" + std::to_string(id), kTreeQueryTableColumns);
 }
 
-void AuditColumns(SchemaChanges& schema) {
+void AuditColumns(SchemaChanges& schema, db::Connection&) {
   AddToTables(schema, {Tables::Heads, "l_UNAid", "integer"});
   AddToTables(schema, {Tables::Heads, "l_BillDateID", "integer"});
   schema.AddColumn("ta_monthsettle", "l_Money", "integer");
 }
 
-// Two blocks add this one column.
-void OrderBillsColumn(SchemaChanges& schema) {
+void OrderBillsColumn(SchemaChanges& schema, db::Connection&) {
   AddToTables(schema, {Tables::Heads, "l_DDMoreBill", "varchar(300)"});
 }
 
-// The save time starts as the bill date, once: a later run must not overwrite the save times
-// written since.
+// The save time starts as the bill date where the column is new, never over save times written.
 void SaveDateColumn(SchemaChanges& schema, db::Connection& db) {
   for (const std::string& table : AddToTables(schema, {Tables::Heads, "l_savedate", "timestamp"}))
     db.Execute("update " + server::SqlName(table) + " set l_savedate = l_date");
 }
 
-void VoucherInformationColumn(SchemaChanges& schema) {
+void VoucherInformationColumn(SchemaChanges& schema, db::Connection&) {
   AddToTables(schema, {Tables::HeadsWithDetails, "l_pzInformation", "varchar(100)"});
 }
 
-void OrderDetailColumns(SchemaChanges& schema) {
+void OrderDetailColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumn("ta_TableName", "l_IsDDSelectDetail", "integer");
   AddToTables(schema, {Tables::Details, "l_DDNumberID", "integer"});
 }
@@ -161,62 +157,110 @@ void HeadFieldTypes(SchemaChanges& schema, db::Connection& db) {
       " (case when l_tableSouceID > 0 then 'int' else 'varchar' end)");
 }
 
-void OrderDateColumn(SchemaChanges& schema) {
+void OrderDateColumn(SchemaChanges& schema, db::Connection&) {
   AddToTables(schema, {Tables::Heads, "l_DDDate", "timestamp"});
 }
 
-// The procedures are made as a new set's are. Their SQL bodies are not checked against the
-// tables here: a set may lack a table one of them names (the pickers' work table is made at its
-// first use, a bill type may have been deleted), as the procedure it replaces did.
-void StockProcedures(db::Connection& db) {
-  const std::string checked =
-      db.Execute("select current_setting('check_function_bodies')").Fields(0).AsText();
-  db.Execute("select set_config('check_function_bodies', 'off', true)");
-  delivered::CreateStockProcedures(db);
-  db.Execute("select set_config('check_function_bodies', $1, true)", {checked});
+void LaterDefinitionColumns(SchemaChanges& schema, db::Connection&) {
+  schema.AddColumns(kLaterDefinitionColumns);
 }
 
-// The indexes a new set's tables are made with, for tables made before they were and for
-// tables a designer made since the last login.
+void LogIndex(SchemaChanges&, db::Connection& db) {
+  server::MakeLogIndex(db);
+}
+
+void BillStorageColumns(SchemaChanges& schema, db::Connection&) {
+  for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
+}
+
+// The indexes a new set's tables are made with, for tables made before their creators made them.
 void DefinitionIndexes(SchemaChanges& schema, db::Connection& db) {
   for (int32_t definitionKind :
        {kind::kBill, kind::kOrder, kind::kTree, kind::kSimpleTree, kind::kBasic})
     server::IndexDefinitionTables(db, definitionKind, schema.DefinitionIds({definitionKind}));
 }
 
-void EveryRun(SchemaChanges& schema, db::Connection& db) {
-  schema.AddColumns(kEveryRunColumns);
-  server::MakeLogIndex(db);
-  for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
-  DefinitionIndexes(schema, db);
-  StockProcedures(db);
-  delivered::BringDeliveredSetAlong(db);
+void ChangeStamps(SchemaChanges&, db::Connection& db) {
   server::MakeChangeStampTable(db);
+}
+
+void DefinitionStamp(SchemaChanges&, db::Connection& db) {
   server::MakeDefinitionStamp(db, server::FirstStamp::OlderSet);
+}
+
+// Where the set records which procedures and which delivered definitions it holds.
+void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
+  schema.AddColumn("TA_Version", "procedures_digest", "varchar(16)");
+  schema.AddColumn("TA_Version", "delivered_edition", "integer");
+}
+
+struct NumberedStep {
+  int32_t edition;
+  void (*run)(SchemaChanges&, db::Connection&);
+};
+
+constexpr NumberedStep kSteps[] = {
+    {2, DefinitionColumns},
+    {3, VoucherColumnsAndTreeQueryTables},
+    {4, AuditColumns},
+    {5, OrderBillsColumn},
+    {6, SaveDateColumn},
+    {7, OrderBillsColumn},  // two steps add this one column
+    {8, VoucherInformationColumn},
+    {9, OrderDetailColumns},
+    {10, HeadFieldTypes},
+    {11, OrderDateColumn},
+    {12, LaterDefinitionColumns},
+    {13, LogIndex},
+    {14, BillStorageColumns},
+    {15, DefinitionIndexes},
+    {16, ChangeStamps},
+    {17, DefinitionStamp},
+    {18, BuildMarkColumns},
+};
+// A new set is made holding what every step gives.
+static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);
+
+// The procedures are made as a new set's are, when the set holds another build's. Their SQL
+// bodies are not checked against the tables here: a set may lack a table one of them names (the
+// pickers' work table is made at its first use, a bill type may have been deleted), as the
+// procedure it replaces did.
+void ProceduresOfThisBuild(SchemaChanges& schema, db::Connection& db) {
+  if (schema.ReadMarks().proceduresDigest == delivered::SetProceduresDigest(db)) return;
+  const std::string checked =
+      db.Execute("select current_setting('check_function_bodies')").Fields(0).AsText();
+  db.Execute("select set_config('check_function_bodies', 'off', true)");
+  const std::string digest = delivered::CreateSetProcedures(db);
+  db.Execute("select set_config('check_function_bodies', $1, true)", {checked});
+  schema.SetProceduresDigest(digest);
+}
+
+bool IsCurrent(const SchemaChanges::Marks& marks, db::Connection& db) {
+  return marks.schemaEdition >= delivered::kSchemaEdition &&
+         marks.deliveredEdition >= delivered::kDeliveredSetEdition &&
+         marks.proceduresDigest == delivered::SetProceduresDigest(db);
 }
 
 }  // namespace
 
 void AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
   SchemaChanges schema(db);
+  if (IsCurrent(schema.ReadMarks(), db)) return;
   schema.LockForRun();
+  // Read again under the lock: another workstation may have just upgraded the set.
   const int32_t edition = schema.SchemaEdition();
-  const std::pair<int32_t, std::function<void()>> blocks[] = {
-      {2, [&] { DefinitionColumns(schema); }},
-      {3, [&] { VoucherColumnsAndTreeQueryTables(schema); }},
-      {4, [&] { AuditColumns(schema); }},
-      {5, [&] { OrderBillsColumn(schema); }},
-      {6, [&] { SaveDateColumn(schema, db); }},
-      {7, [&] { OrderBillsColumn(schema); }},
-      {8, [&] { VoucherInformationColumn(schema); }},
-      {9, [&] { OrderDetailColumns(schema); }},
-      {10, [&] { HeadFieldTypes(schema, db); }},
-      {11, [&] { OrderDateColumn(schema); }},
-  };
-  for (const auto& [below, run] : blocks)
-    if (edition < below) run();
-  EveryRun(schema, db);
-  schema.SetSchemaEdition(kEditionAfterRun);
+  for (const NumberedStep& step : kSteps) {
+    if (edition >= step.edition) continue;
+    step.run(schema, db);
+    schema.SetSchemaEdition(step.edition);
+  }
+  ProceduresOfThisBuild(schema, db);
+  if (schema.ReadMarks().deliveredEdition < delivered::kDeliveredSetEdition) {
+    delivered::BringDeliveredSetAlong(db);
+    schema.SetDeliveredEdition(delivered::kDeliveredSetEdition);
+    // It may have brought the stock-cost query along, which the document list follows.
+    ProceduresOfThisBuild(schema, db);
+  }
 }
 
 }  // namespace koval::quotawatch

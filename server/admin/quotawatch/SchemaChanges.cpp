@@ -92,6 +92,28 @@ int32_t SchemaChanges::SchemaEdition() {
   return rs.IsEOF() ? 0 : rs.Fields(0).AsInt();
 }
 
+SchemaChanges::Marks SchemaChanges::ReadMarks() {
+  // A row as one value holds the columns it has, whichever they are.
+  db::Recordset rs = db_.Execute(
+      "select coalesce((v->>'schema_edition')::int, 0), coalesce(v->>'procedures_digest', ''),"
+      " coalesce((v->>'delivered_edition')::int, 0)"
+      " from (select to_jsonb(t) as v from TA_Version as t limit 1) as r");
+  if (rs.IsEOF()) return {};
+  return {rs.Fields(0).AsInt(), rs.Fields(1).AsText(), rs.Fields(2).AsInt()};
+}
+
+void SchemaChanges::SetProceduresDigest(const std::string& digest) {
+  db_.Execute(
+      "update TA_Version set procedures_digest = $1 where procedures_digest is distinct from $1",
+      {digest});
+}
+
+void SchemaChanges::SetDeliveredEdition(int32_t edition) {
+  db_.Execute(
+      "update TA_Version set delivered_edition = $1 where delivered_edition is distinct from $1",
+      {edition});
+}
+
 void SchemaChanges::SetSchemaEdition(int32_t edition) {
   // No row, no counter: the run repeats in full next time, as it always did.
   db_.Execute("update TA_Version set schema_edition = $1 where schema_edition is distinct from $1",

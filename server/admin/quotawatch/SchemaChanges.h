@@ -48,6 +48,18 @@ class SchemaChanges {
   int32_t SchemaEdition();
   void SetSchemaEdition(int32_t edition);
 
+  // What the set records beside it of the build that last upgraded it. Read alone, without
+  // asking for a column the set may lack: a mark the set does not hold reads as 0 or empty.
+  struct Marks {
+    int32_t schemaEdition = 0;
+    std::string proceduresDigest;
+    int32_t deliveredEdition = 0;
+  };
+  Marks ReadMarks();
+  // The columns must be there (the upgrade's last step adds them); no row, no mark.
+  void SetProceduresDigest(const std::string& digest);
+  void SetDeliveredEdition(int32_t edition);
+
  private:
   // The columns of a table (lower case), nullopt when there is no such table; read once a run.
   const std::optional<std::set<std::string>>& ColumnsOf(std::string_view table);

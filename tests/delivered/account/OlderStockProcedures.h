@@ -1,9 +1,10 @@
 #pragma once
 // The stock procedures as account sets made by earlier builds have them: each read the ledger of
 // every movement of every stock bill (p_stock_moves) and kept one product's afterwards, counted
-// a material in the ledger's second quantity (l_fsl), and the stock bills carried no indexes. The
-// tests of the upgrade make such a set from a new one, and the tests and benchmark of the
-// procedures compare their answers and speed with these.
+// a material in the ledger's second quantity (l_fsl), and the stock bills carried no indexes; the
+// set recorded nothing of the build that made them. The tests of the upgrade make such a set from
+// a new one, and the tests and benchmark of the procedures compare their answers and speed with
+// these.
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,12 @@ inline std::string StockHeadsIndex(int32_t bill) {
   return "ta_" + std::to_string(bill) + "_billid";
 }
 
+// What a set made by an earlier build records of it: the schema edition every login of that build
+// left it at, and no mark of the procedures and the delivered definitions it holds.
+inline constexpr std::string_view kEarlierBuildMarks =
+    "alter table TA_Version drop column procedures_digest, drop column delivered_edition;"
+    " update TA_Version set schema_edition = 3";
+
 // Statements that make a new set's stock bills and procedures as an earlier build made them.
 inline std::string MakeStockOlder() {
   std::string sql;
@@ -68,7 +75,8 @@ inline std::string MakeStockOlder() {
     sql += "drop index " + StockRowsIndex(bill.bill) + "; drop index " +
            StockHeadsIndex(bill.bill) + ";";
   return sql + "drop function p_item_moves(int);" + std::string(kOlderStockBalance) + ";" +
-         std::string(kOlderTreeStock) + ";" + OlderDocumentList();
+         std::string(kOlderTreeStock) + ";" + OlderDocumentList() + ";" +
+         std::string(kEarlierBuildMarks);
 }
 
 // A statement that drops what sets made before the generated tables were indexed lack: every

@@ -48,6 +48,19 @@ const Lines kHeadExtras = {"l_stopdd integer",
                            "l_pzinformation character varying(100)",
                            "l_dddate timestamp without time zone"};
 
+// What every bill and order row table carries beyond its fields: the columns the bill storage
+// reads and writes.
+const Lines kRowExtras = {"l_ddtag1 integer", "l_dwfhtableid integer", "l_dwfhbillid integer",
+                          "l_cb double precision", "l_pzinformation character varying(100)"};
+
+// The delivered sales order's rows without the two columns the bill set's order statements name
+// beside its fields: what the creator makes of an order's rows on the same bill type.
+Lines AsTheCreatorMakesThem(Lines deliveredRows) {
+  for (const char* own : {"l_215 integer", "l_221 double precision"})
+    std::erase(deliveredRows, own);
+  return deliveredRows;
+}
+
 Lines Joined(Lines lines, const Lines& more) {
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
@@ -73,8 +86,8 @@ TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
   // with the text companions of fields marked 不改变, since orders are saved as bills are. An
   // order's head column is text when its control has no source table: the edit box showing a
   // field (12) but naming no table is an integer in the bill, text in the order.
-  // The bill type's tables end in the columns the bill storage reads and writes; an order's have
-  // their own.
+  // The bill type's tables end in the columns the bill storage reads and writes; an order's head
+  // has its own, its rows those of the bill's rows.
   Lines head = ColumnsOf("ta_" + S(bill));
   head.resize(head.size() - 9);
   const std::string number = "ll_" + S(h + 3);
@@ -83,7 +96,7 @@ TEST_F(CreateDDTest, AnOrderTableTakesTheFieldsOfItsBillType) {
   head.insert(head.begin() + 10, "l_ddmorebill character varying(300)");
   EXPECT_EQ(ColumnsOf("ta_" + S(id)), Joined(head, kHeadExtras));
   const Lines rows = ColumnsOf("ta_" + S(bill + 1));
-  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), Prefix(rows, rows.size() - 5));
+  EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)), rows);
   EXPECT_EQ(Objects(id), Lines{"ta_" + S(id)});
   EXPECT_EQ(Objects(id + 1), Lines{"ta_" + S(id + 1)});
   // No field rows of its own: it uses those of its bill type.
@@ -98,7 +111,7 @@ TEST_F(CreateDDTest, TheDeliveredOrderTableIsWhatTheCreatorMakes) {
   // The delivered table carries the columns of the bill set beyond these.
   const Lines made = ColumnsOf("ta_" + S(id)), madeRows = ColumnsOf("ta_" + S(id + 1));
   EXPECT_EQ(made, Prefix(ColumnsOf("ta_52"), made.size()));
-  EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
+  EXPECT_EQ(madeRows, AsTheCreatorMakesThem(ColumnsOf("ta_53")));
   EXPECT_EQ(Query("select l_type, l_sourcetableid, l_tableDetail - l_id, l_extern from ta_tablename"
                   " where l_id in (52, 53, $1, $2) order by l_id >= $1, l_id",
                   {id, id + 1}),
@@ -119,9 +132,10 @@ TEST_F(CreateDDTest, ABillTypeWithoutFieldsGivesTheFixedColumnsOnly) {
                    "l_ddtag integer", "l_voucherid integer", "l_ddmorebill character varying(300)"},
              kHeadExtras));
   EXPECT_EQ(ColumnsOf("ta_" + S(id + 1)),
-            (Lines{"l_id integer", "l_billid integer", "l_fathertableid integer",
-                   "l_date timestamp without time zone", "l_ddbillid integer", "l_ddtag integer",
-                   "l_voucherid integer", "l_ddnumberid integer"}));
+            Joined(Lines{"l_id integer", "l_billid integer", "l_fathertableid integer",
+                         "l_date timestamp without time zone", "l_ddbillid integer",
+                         "l_ddtag integer", "l_voucherid integer", "l_ddnumberid integer"},
+                   kRowExtras));
   EXPECT_EQ(Query("select is_identity from information_schema.columns "
                   "where table_name = $1 and column_name = 'l_id'",
                   {"ta_" + S(id)}),
@@ -139,10 +153,11 @@ TEST_F(CreateDDTest, AnotherKindIsWrittenAsItComes) {
             (Lines{Row(4, 54, 1, 230, 236), Row(5, 54, -1, 230, 236)}));
   const Lines made = ColumnsOf("ta_" + S(id)), madeRows = ColumnsOf("ta_" + S(id + 1));
   EXPECT_EQ(made, Prefix(ColumnsOf("ta_52"), made.size()));
-  EXPECT_EQ(madeRows, Prefix(ColumnsOf("ta_53"), madeRows.size()));
+  EXPECT_EQ(madeRows, AsTheCreatorMakesThem(ColumnsOf("ta_53")));
   ASSERT_GT(made.size(), kHeadExtras.size());
   EXPECT_EQ(made[made.size() - kHeadExtras.size() - 1], "ll_151 integer");
-  EXPECT_EQ(madeRows.back(), "l_9005 double precision");
+  ASSERT_GT(madeRows.size(), kRowExtras.size());
+  EXPECT_EQ(madeRows[madeRows.size() - kRowExtras.size() - 1], "l_9005 double precision");
   EXPECT_EQ(messages_.Count(), 0u);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the client's login runs after a designer made a definition: the schema upgrade
-// (Quotawatch.AddDataBaseField), which gives the bill and order tables made since the last login
-// the columns that bill storage, orders and costing read and write. Registered in the
-// workstation's registry as the installer registers it.
+// What the client's login runs, as after a designer made a definition: the schema upgrade
+// (Quotawatch.AddDataBaseField). The tables a designer makes carry the columns that bill storage,
+// orders and costing read and write already; a test logs in after making them as an operator
+// would. Registered in the workstation's registry as the installer registers it.
 #include <gtest/gtest.h>
 
 #include <string>

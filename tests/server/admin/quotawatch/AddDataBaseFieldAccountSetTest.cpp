@@ -12,6 +12,7 @@
 #include "server/base/IDeleteTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
+#include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredQueries.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/delivered/account/OlderStockProcedures.h"
@@ -80,6 +81,15 @@ class AddFieldTest : public ::testing::Test {
     return bill;
   }
 
+  // An order type on the bill type, made by the designer's creator.
+  int32_t CreateOrder(int32_t bill) const {
+    const int32_t order = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
+    auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+    EXPECT_TRUE(orders);
+    if (orders) EXPECT_EQ(orders->CreateDD("新订单", "销售管理", 11, bill, 0, 0, 0), Variant());
+    return order;
+  }
+
   // A database as an older edition left it: its counter below 2, columns and tables of every
   // block missing, operators' rights in a narrower column, a tree query without its side table,
   // and a bill type (olderHead_, olderRows_) whose tables lack the bill columns of the blocks.
@@ -126,12 +136,26 @@ TEST_F(AddFieldTest, ADeliveredAccountSetIsLeftAsItIs) {
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Snapshot(), before);
   // The data version stays what the data-version upgrade made it.
-  EXPECT_EQ(Version(), Lines{"3|3"});
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
 
   const Lines versionAfterFirst = Version();
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Version(), versionAfterFirst);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A new set holds what the upgrade's steps, procedures and delivered definitions give: the same
+// set as an earlier build left it (at the edition every login of that build ended at, recording
+// nothing else) is upgraded to exactly the new one.
+TEST_F(AddFieldTest, ANewSetIsWhatTheUpgradeMakesOfAnEarlierBuildsSet) {
+  db::Connection c;
+  accountSet_.Open(c);
+  const Lines data = DatabaseSnapshot(c), definitions = DefinitionsSnapshot(c);
+  Exec(std::string(kEarlierBuildMarks));
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(SnapshotChanges(data, DatabaseSnapshot(c)), Lines{});
+  EXPECT_EQ(SnapshotChanges(definitions, DefinitionsSnapshot(c)), Lines{});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -212,14 +236,14 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
                   " case when l_tableSouceID > 0 then 'int'"
                   " when l_property = '编辑框' then 'varchar' end"),
             Lines{"0"});
-  EXPECT_EQ(Version(), Lines{"7|3"});
+  EXPECT_EQ(Version(), Lines{"7|" + std::to_string(delivered::kSchemaEdition)});
 
   // The next login finds nothing to do, and keeps the save times written since.
   Exec("update " + olderHead_ + " set l_savedate = '2026-05-06 10:00'");
   const Lines before = Snapshot();
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Version(), Lines{"7|3"});
+  EXPECT_EQ(Version(), Lines{"7|" + std::to_string(delivered::kSchemaEdition)});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -231,7 +255,8 @@ TEST_F(AddFieldTest, AnOlderSetGainsTheDefinitionStamp) {
       "select tgrelid::regclass || ' ' || tgname from pg_trigger"
       " where tgname like 'ta_definitionstamp%' order by 1");
   ASSERT_EQ(triggers.size(), 6u);
-  Exec("drop table ta_DefinitionStamp; drop function ta_definitionstamp_change() cascade");
+  Exec("drop table ta_DefinitionStamp; drop function ta_definitionstamp_change() cascade;" +
+       std::string(kEarlierBuildMarks));
   ASSERT_FALSE(TableExists("ta_definitionstamp"));
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Query("select tgrelid::regclass || ' ' || tgname from pg_trigger"
@@ -245,7 +270,9 @@ TEST_F(AddFieldTest, AnOlderSetGainsTheDefinitionStamp) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
+// Bill tables made by the creators of an earlier build, on a set that build left, gain the
+// columns the bill storage reads and writes.
+TEST_F(AddFieldTest, BillTablesOfAnEarlierBuildGainTheBillColumns) {
   const int32_t bill = CreateBill("盘点单", true);
   // A bill without body has no detail table, and the upgrade passes its place over.
   ASSERT_EQ(CreateBill("单头", false), bill + 2);
@@ -272,6 +299,7 @@ TEST_F(AddFieldTest, BillsDefinedSinceTheLastLoginGainTheBillColumns) {
   withoutAdded(head, headAdded);
   withoutAdded(detail, detailAdded);
   withoutAdded(bare, headAdded);
+  Exec(std::string(kEarlierBuildMarks));
   const Lines headBefore = ColumnsOf(head), detailBefore = ColumnsOf(detail),
               bareBefore = ColumnsOf(bare);
 
@@ -340,6 +368,68 @@ TEST_F(AddFieldTest, TwoLoginsAtOnceBothComplete) {
   EXPECT_EQ(TypeOf("ta_enteremployee", "l_purview"), "character varying(6000)");
   EXPECT_EQ(Query("select l_Purview from TA_EnterEmployee order by l_Number"),
             (Lines{"10000,10001,", ""}));
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// Every routine, relation, column and trigger of the set, each with the transaction that last
+// wrote its catalogue row: a statement that creates, replaces or alters one changes its line.
+Lines CatalogueWrites(db::Connection& c) {
+  return Rows(c,
+              "select 'routine ' || p.oid::regprocedure || ' ' || p.xmin from pg_proc as p"
+              " where p.pronamespace = 'public'::regnamespace"
+              " union all select 'relation ' || c.oid::regclass || ' ' || c.xmin from pg_class as c"
+              " where c.relnamespace = 'public'::regnamespace"
+              " union all select 'column ' || a.attrelid::regclass || '.' || a.attname || ' ' ||"
+              " a.xmin from pg_attribute as a join pg_class as c on c.oid = a.attrelid"
+              " where c.relnamespace = 'public'::regnamespace and a.attnum > 0"
+              " union all select 'trigger ' || t.tgname || ' ' || t.xmin from pg_trigger as t"
+              " join pg_class as c on c.oid = t.tgrelid"
+              " where c.relnamespace = 'public'::regnamespace order by 1");
+}
+
+// A login on a set this build has brought along only reads it: no object is made, replaced or
+// altered, and another workstation's upgrade holding the upgrade's lock keeps it waiting for
+// nothing.
+TEST_F(AddFieldTest, ALoginOnACurrentSetWritesNoObjectAndTakesNoLock) {
+  ASSERT_EQ(AddField(), Variant::Int(1));
+  db::Connection watch;
+  accountSet_.Open(watch);
+  const Lines catalogue = CatalogueWrites(watch);
+  ASSERT_GT(catalogue.size(), 100u);
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(CatalogueWrites(watch), catalogue);
+
+  db::Connection other;
+  accountSet_.Open(other);
+  other.BeginTrans();
+  other.Execute("select pg_advisory_xact_lock(hashtextextended('koval.schema-upgrade', 0))");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  other.RollbackTrans();
+  EXPECT_EQ(CatalogueWrites(watch), catalogue);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A bill type and an order type made in the designer carry at once every column and index the
+// upgrade's steps give bill and order tables: nothing waits for a login.
+TEST_F(AddFieldTest, TablesADesignerMakesCarryWhatTheStepsGive) {
+  const int32_t bill = CreateBill("新单据", true);
+  const int32_t order = CreateOrder(bill);
+  const auto shape = [&] {
+    Lines lines;
+    for (int32_t id : {bill, bill + 1, order, order + 1}) {
+      const std::string table = "ta_" + std::to_string(id);
+      for (const std::string& column : ColumnsOf(table)) lines.push_back(table + " " + column);
+      for (const std::string& index :
+           Query("select indexdef from pg_indexes where tablename = $1 order by 1", {table}))
+        lines.push_back(index);
+    }
+    return lines;
+  };
+  const Lines made = shape();
+  // Every step runs, as on a set that never had one.
+  Exec("update TA_Version set schema_edition = 0");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(shape(), made);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -496,7 +586,8 @@ class AddDeliveredSetFieldTest : public AddFieldTest {
          "delete from ta_tablestruct where L_tablenameID = 82;"
          "delete from ta_treequery where l_id = 82;"
          "do $$ declare f record; begin for f in select oid::regprocedure as p from pg_proc"
-         " where proname like 'p\\_82%' loop execute 'drop function ' || f.p; end loop; end $$");
+         " where proname like 'p\\_82%' loop execute 'drop function ' || f.p; end loop; end $$;" +
+         std::string(kEarlierBuildMarks));
     db::Connection c;
     accountSet_.Open(c);
     c.BeginTrans();
@@ -594,7 +685,8 @@ class AddCostFieldTest : public AddFieldTest {
         " where proname like 'p\\_82%' loop execute 'drop function ' || f.p; end loop; end $$;"
         "insert into ta_26 (l_billid, l_date, ll_904) values (1, '2024-03-05', 1);"
         "insert into ta_27 (l_id, l_billid, l_date, l_163, l_174, l_cb)"
-        " values (1, 1, '2024-03-05', 50004, 2, 5)");
+        " values (1, 1, '2024-03-05', 50004, 2, 5);" +
+        std::string(kEarlierBuildMarks));
     db::Connection c;
     accountSet_.Open(c);
     c.BeginTrans();
@@ -690,7 +782,8 @@ class AddTransferFieldTest : public AddFieldTest {
       update ta_tablename set l_cbpeoperty = 1, l_FliedProperty = 1 where l_id = 49;
       update ta_tablename set l_IsShow = 0 where l_id = 24;
       insert into TA_SmallPurview (l_SmallPurivewID, l_Number, l_Name, l_PurivewID)
-        values (9901, 1, '新增', 24), (9902, 2, '修改', 24))");
+        values (9901, 1, '新增', 24), (9902, 2, '修改', 24);)" +
+         std::string(kEarlierBuildMarks));
   }
 
   // What the upgrade brings along: the transfer's body, its table and view, its costing group,
@@ -742,10 +835,7 @@ TEST_F(AddTransferFieldTest, StoredBillsKeepTheirLayoutAndTheirModule) {
 // login, and the login after finds nothing to do.
 TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryGeneratedTable) {
   const int32_t bill = CreateBill("新单据", true);
-  const int32_t order = std::stoi(Query("select max(l_id) + 1 from ta_tablename").at(0));
-  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
-  ASSERT_TRUE(orders);
-  ASSERT_EQ(orders->CreateDD("新订单", "销售管理", 11, bill, 0, 0, 0), Variant());
+  const int32_t order = CreateOrder(bill);
   const Lines indexes = Indexes();
   const auto has = [](const Lines& lines, const std::string& index, const std::string& columns) {
     for (const std::string& line : lines)
@@ -765,7 +855,7 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheIndexesOfEveryGeneratedTable) {
   EXPECT_TRUE(has(indexes, "ta_9_id", "(l_id)"));
   EXPECT_TRUE(has(indexes, "ta_9_firstid", "(l_firstid)"));
 
-  Exec(std::string(kDropGeneratedIndexes));
+  Exec(std::string(kDropGeneratedIndexes) + ";" + std::string(kEarlierBuildMarks));
   ASSERT_FALSE(has(Indexes(), "ta_54_date", byDate));
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Indexes(), indexes);

@@ -1,0 +1,63 @@
+// What a login costs on an account set that is already current: the schema upgrade the login
+// runs through the middle tier (Quotawatch.AddDataBaseField's AddField, host record, connection,
+// transaction and all) against the least a login can do, a bare connect to the system database
+// that writes a session row. Both are measured in turns, so a busy moment of the shared machine
+// weighs on both alike; each figure is the median of its rounds.
+//
+//   bench_login_upgrade [rounds]        (60 when not given)
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/BenchClock.h"
+#include "platform/com/CreateObject.h"
+#include "platform/db/Connection.h"
+#include "server/admin/quotawatch/IAddDataBaseField.h"
+#include "tests/support/AccountSet.h"
+#include "tests/support/Workstation.h"
+
+using namespace koval;
+
+namespace {
+
+constexpr const char* kBareComputer = "BENCH-BARE-LOGIN";
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_login_upgrade: %s\n", what);
+  std::exit(1);
+}
+
+void Upgrade() {
+  auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
+  if (!upgrade || upgrade->AddField(0) != Variant::Int(1)) Fail("the login upgrade failed");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = static_cast<int>(bench::SizeArgument(argc, argv, 60));
+  test::AccountSet accountSet;
+  test::Workstation workstation({.ztId = accountSet.ztId()},
+                                {"Billcore", "Gatehouse", "Quotawatch"});
+  // The first login brings the set to what this build gives it; the ones measured find it so.
+  const double first = bench::MillisOf(Upgrade);
+
+  const auto bare = [&] {
+    db::Connection c;
+    workstation.systemDatabase().Open(c);
+    c.Execute(
+        "insert into l_CurrUser (l_ZtID, l_UserID, l_UserName, l_LoginTime, l_ComputerName)"
+        " values ($1, 0, '测试员', localtimestamp, $2)",
+        {accountSet.ztId(), kBareComputer});
+  };
+  const auto [login, connect] = bench::InTurns(rounds, Upgrade, bare);
+  workstation.systemDatabase().Exec("delete from l_CurrUser where l_ComputerName = $1",
+                                    {kBareComputer});
+
+  std::printf("%-58s %8.2f ms\n", "first login after the build (the upgrade's steps)", first);
+  std::printf("%-58s %8.2f ms\n", "bare connect to the system database + a session row", connect);
+  std::printf("%-58s %8.2f ms   ratio %.2fx (target <= 2x)\n",
+              "login upgrade on a current account set (middle tier)", login, login / connect);
+  bench::Figure("login_upgrade_current_set", login, "ms");
+  bench::Figure("bare_connect_session_row", connect, "ms");
+  return 0;
+}
