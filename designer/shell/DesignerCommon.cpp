@@ -8,7 +8,6 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ICreateTable.h"
-#include "server/base/IDeleteTable.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
 
@@ -181,41 +180,6 @@ std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& na
       refs.push_back({text::LeadingInt(grid->Cell(r, 0)), text::LeadingInt(grid->Cell(r, 1)),
                       grid->CellString(r, 2)});
   return refs;
-}
-
-bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& name,
-                    const std::function<bool()>& send,
-                    const std::function<bool(const DefinitionRef&)>& isCandidate) {
-  // Every object is made before anything is stored.
-  com::Ref<IDeleteTable> deleter;
-  if (!old.empty()) {
-    deleter =
-        CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
-    if (!deleter) return false;
-  }
-  if (!send()) return false;
-  if (old.empty()) return true;
-  const auto isOld = [&](const DefinitionRef& ref) {
-    return std::any_of(old.begin(), old.end(),
-                       [&](const DefinitionRef& o) { return o.id == ref.id; });
-  };
-  std::optional<DefinitionRef> made;
-  if (const auto named = DefinitionsNamed(name, "创建中间层组件失败"))
-    for (const DefinitionRef& ref : *named)
-      if (isCandidate(ref) && !isOld(ref) && (!made || ref.id > made->id)) made = ref;
-  if (!made) return false;
-  bool replaced = true;
-  for (const DefinitionRef& ref : old) {
-    deleter->ReplaceTable(ref.id, ref.kind, ref.name, made->id);
-    if (deleter.Failed()) {
-      replaced = false;
-      break;
-    }
-  }
-  if (replaced) return true;
-  // The old definition could not go: the new one goes again, so the stored one stands alone.
-  deleter->DelTable(made->id, made->kind, made->name);
-  return false;
 }
 
 std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer) {

@@ -81,16 +81,6 @@ struct DefinitionRef {
 // call failed.
 std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& name,
                                                            std::string_view failureText);
-// The store of a modification that cannot be made in place (a ledger's). `send` stores the new
-// definition (false when it failed, told); the new one is then the definition bearing `name`
-// that `isCandidate` takes and that is none of `old`. Each old definition goes as the new one
-// takes over what names it (IDeleteTable::ReplaceTable: the operators' rights, the console, the
-// alarm lists, in the deletion's transaction). When a replacement fails the new one goes again,
-// so the old definition stands as it was; when the new one cannot be found the old one is left
-// as it stands. False after any failure.
-bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& name,
-                    const std::function<bool()>& send,
-                    const std::function<bool(const DefinitionRef&)>& isCandidate);
 // A modification in place (ICreateTable::ModifyTable, ModifyBill, ICreateDD::ModifyDD): what it
 // refuses, and what stored data it loses with the rows holding it.
 struct ModificationAnswer {

@@ -584,7 +584,7 @@ int32_t QueryDesignerModel::LedgerSourceId() const {
 }
 
 bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
-  return Kind == QueryDesignKind::Ledger ? SendLedger() : SendTreeQuery(0);
+  return Kind == QueryDesignKind::Ledger ? SendLedger(0) : SendTreeQuery(0);
 }
 
 bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
@@ -598,10 +598,20 @@ bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
   return ConfirmTreeQuery(design, Name(), ModuleText(), generator, alterId) == 1;
 }
 
-bool QueryDesignerModel::SendLedger() {
+bool QueryDesignerModel::SendLedger(int32_t alterId) {
   // Every object is made before anything is stored.
   auto ledger =
       CreateServerObject<IAccountDetail>("billcore.AccountDetail", Failure("创建中间层组件失败"));
+  if (alterId > 0) {
+    // The ledger keeps its id, and with it its rights, print settings and column widths; its
+    // layout is stored in the same call.
+    if (!ledger) return false;
+    ledger->AlterDetail(alterId, Name(), treequerysql::TreeQueryDefinitionText(Design()),
+                        CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId(),
+                        TreeName(), treequerysql::DesignerGridText(HeadGrid.DataRows()),
+                        treequerysql::DesignerGridText(CalcGrid.DataRows()));
+    return !ledger.Failed();
+  }
   auto layouts =
       CreateServerObject<ITreeQuery>("billcore.TreeQuery", Failure("创建中间层组件失败"));
   auto deleter =
@@ -627,18 +637,10 @@ bool QueryDesignerModel::SendLedger() {
   return false;
 }
 
-std::vector<DefinitionRef> QueryDesignerModel::OldDefinitions(
-    std::vector<DefinitionRef> named) const {
-  // Only the loaded definition and its later namesakes of the same kind, never another kind.
-  const int32_t kind = DefinitionKind();
-  std::erase_if(named,
-                [&](const DefinitionRef& ref) { return ref.kind != kind || ref.id < LoadedId; });
-  return named;
-}
-
 std::optional<Variant> QueryDesignerModel::SendModification(const AgreedAnswer& agreed) {
   const Variant nothingLost = PackedGridWriter(3).Finish();
-  if (agreed && !SendTreeQuery(LoadedId)) return std::nullopt;
+  if (agreed && !(Kind == QueryDesignKind::Ledger ? SendLedger(LoadedId) : SendTreeQuery(LoadedId)))
+    return std::nullopt;
   return nothingLost;
 }
 
