@@ -235,6 +235,7 @@ void FieldDesignerView::ShowEditor() {
       for (const ListItem& item : editor.items) spec.items.push_back({Q(item.text), item.data});
       spec.selected = editor.selected;
       spec.typed = false;
+      spec.arrowsChoose = true;
     }
     if (editors_[g - 1]) editors_[g - 1]->Show(spec);
   }
