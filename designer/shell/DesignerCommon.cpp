@@ -130,6 +130,20 @@ ModuleGroups ReadModuleGroups(std::string_view failureText) {
   return groups;
 }
 
+std::string PartMark(int32_t kind) {
+  switch (kind) {
+    case 4:
+    case 11:
+      return "(表头)";
+    case 3:
+    case 5:
+    case 12:
+      return "(明细)";
+    default:
+      return {};
+  }
+}
+
 std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
@@ -142,9 +156,12 @@ std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
   ListItems items;
   if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r) {
+      const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
-      if (markDetails && grid->Cell(r, 2) == "3") name += "明细";
-      items.push_back({std::move(name), text::LeadingInt(grid->Cell(r, 0))});
+      const bool named = markDetails && part == 3;
+      if (named) name += "明细";
+      items.push_back(
+          {std::move(name), text::LeadingInt(grid->Cell(r, 0)), named ? "" : PartMark(part)});
     }
   return items;
 }

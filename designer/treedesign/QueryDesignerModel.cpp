@@ -42,8 +42,8 @@ const ListItems& SignWords() {
   return words;
 }
 
-// The tables a computed item sums from: every definition but queries and ledgers, tree and bill
-// details marked.
+// The tables a computed item sums from: every definition but queries and ledgers, the details
+// named so in the cell, the heads of bills and orders marked in the list.
 std::optional<ListItems> SourceTables() {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
@@ -56,9 +56,12 @@ std::optional<ListItems> SourceTables() {
   ListItems items;
   if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r) {
+      const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
-      if (grid->Cell(r, 2) == "3" || grid->Cell(r, 2) == "5") name += "明细";
-      items.push_back({std::move(name), text::LeadingInt(grid->Cell(r, 0))});
+      const bool detail = PartMark(part) == PartMark(5);
+      if (detail) name += "明细";
+      items.push_back(
+          {std::move(name), text::LeadingInt(grid->Cell(r, 0)), detail ? "" : PartMark(part)});
     }
   return items;
 }

@@ -300,6 +300,33 @@ TEST_F(QueryDesignerViewTest, ListCellsAreChosenFromTheKeyboard) {
   EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
+// The sales order's head and detail tables share their name: the list of an item's table says
+// which each is, and typing finds either; the item keeps the detail's id.
+TEST_F(QueryDesignerViewTest, AnItemsTableListTellsHeadFromDetailAndTypingFindsThem) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建明细账");
+  ASSERT_TRUE(window);
+  test::Click(window->NewButton);
+  test::Click(window->AddItemButton);
+  ui::FlexGrid& items = *window->CalcGrid;
+  test::ClickCell(items, 1, 4);
+  auto* list = qobject_cast<QComboBox*>(test::FocusWidget());
+  ASSERT_TRUE(list) << "no list at 数据来源表名";
+  QStringList orders;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->itemText(i).startsWith("销售订单")) orders << list->itemText(i);
+  EXPECT_EQ(orders, (QStringList{"销售订单(表头)", "销售订单明细"}));
+  test::Type("销售订单");
+  EXPECT_EQ(list->currentText(), "销售订单(表头)");
+  test::Type("销售订单明细");
+  EXPECT_EQ(list->currentText(), "销售订单明细");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(items.TextMatrix(1, 4), "销售订单明细");
+  EXPECT_EQ(items.TextMatrix(1, 7), "53");
+  test::GrabScreen(*window, "CreateDetailOrderTables");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
 TEST_F(QueryDesignerViewTest, ALedgerIsDesignedOnItsFixedRows) {
   Start({1600, 900});
   QueryDesignerView* window = Designer("创建明细账");
