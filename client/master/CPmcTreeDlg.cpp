@@ -228,7 +228,8 @@ void CPmcTreeDlg::LoadTree() {
   model_.Open({.tableId = m_nTableID,
                .showTableId = m_nShowTableID,
                .multi = m_bMulti == 1,
-               .bomTableId = m_nBomTableID});
+               .bomTableId = m_nBomTableID,
+               .ticked = m_arrTicked});
   const QSignalBlocker quiet(m_tree);
   m_tree->setUpdatesEnabled(false);
   m_tree->clear();

@@ -49,6 +49,8 @@ class CPmcTreeDlg : public QDialog {
   int32_t m_nShowTableID = 0;
   int32_t m_bMulti = 0;
   int32_t m_nBomTableID = 0;
+  // With m_bMulti 1, the items (ids as m_arrIDs answers them) ticked as the picker opens.
+  std::vector<int32_t> m_arrTicked;
 
   // Outputs after QDialog::Accepted.
   std::string m_strName;

@@ -64,6 +64,12 @@ void PickerModel::Open(const Request& request) {
     if (!rows) return;
     Load(std::move(*rows), request.multi);
   }
+  if (request.multi)
+    for (size_t item = 0; item < items_.size(); ++item)
+      if (IsDetailItem(static_cast<int>(item)) &&
+          std::find(request.ticked.begin(), request.ticked.end(), ItemId(static_cast<int>(item))) !=
+              request.ticked.end())
+        SetPicture(static_cast<int>(item), 1);
   if (plainTree_) return;
   const std::optional<std::vector<std::string>> names = LoadTreeShowColumns(request.tableId, 5);
   if (!names) return;

@@ -68,6 +68,8 @@ class PickerModel {
     int32_t showTableId = 0;
     bool multi = false;
     int32_t bomTableId = 0;
+    // With `multi`, the items ticked as it opens (ids as CollectChecked answers them).
+    std::vector<int32_t> ticked;
   };
 
   // The start-up's server side: the tree and, in the 19-column form, the filter labels. When

@@ -12,6 +12,7 @@ std::optional<PickerAnswer> PickProducts(QWidget* parent, const PickerRequest& r
   picker.m_nShowTableID = request.showTableId;
   picker.m_bMulti = request.multi ? 1 : 0;
   picker.m_nBomTableID = request.bomTableId;
+  picker.m_arrTicked = request.ticked;
   if (picker.exec() != QDialog::Accepted) return std::nullopt;
   return PickerAnswer{.name = picker.m_strName,
                       .id = picker.m_nID,
@@ -53,13 +54,15 @@ const bool kInstalledInQueries = [] {
     if (!chosen) return std::nullopt;
     return query::PickedItem{.id = chosen->id, .name = chosen->name, .detail = chosen->detail};
   });
-  query::InstallItemsPicker([](QWidget* parent, int32_t tableId,
-                               int32_t showTableId) -> std::optional<std::vector<int32_t>> {
-    const std::optional<PickerAnswer> chosen =
-        PickProducts(parent, {.tableId = tableId, .showTableId = showTableId, .multi = true});
-    if (!chosen) return std::nullopt;
-    return chosen->ids;
-  });
+  query::InstallItemsPicker(
+      [](QWidget* parent, int32_t tableId, int32_t showTableId,
+         const std::vector<int32_t>& ticked) -> std::optional<std::vector<int32_t>> {
+        const std::optional<PickerAnswer> chosen = PickProducts(
+            parent,
+            {.tableId = tableId, .showTableId = showTableId, .multi = true, .ticked = ticked});
+        if (!chosen) return std::nullopt;
+        return chosen->ids;
+      });
   return true;
 }();
 

@@ -15,10 +15,11 @@ class QWidget;
 namespace koval::client::master {
 
 struct PickerRequest {
-  int32_t tableId = 0;      // CPmcTreeDlg::m_nTableID: the table whose items are offered
-  int32_t showTableId = 0;  // CPmcTreeDlg::m_nShowTableID: the calling table
-  bool multi = false;       // CPmcTreeDlg::m_bMulti
-  int32_t bomTableId = 0;   // CPmcTreeDlg::m_nBomTableID: with `multi`, offers 产品组成
+  int32_t tableId = 0;          // CPmcTreeDlg::m_nTableID: the table whose items are offered
+  int32_t showTableId = 0;      // CPmcTreeDlg::m_nShowTableID: the calling table
+  bool multi = false;           // CPmcTreeDlg::m_bMulti
+  int32_t bomTableId = 0;       // CPmcTreeDlg::m_nBomTableID: with `multi`, offers 产品组成
+  std::vector<int32_t> ticked;  // CPmcTreeDlg::m_arrTicked: with `multi`, ticked as it opens
 };
 
 struct PickerAnswer {

@@ -97,7 +97,7 @@ void CQueryTreeDlg::OnTreeSelChanged() {
 void CQueryTreeDlg::OnPickCategories() {
   const int32_t table = model_.CategoryPickerTable();
   if (table == 0) return;
-  auto picked = query::PickItems(this, table, model_.m_nTableID);
+  auto picked = query::PickItems(this, table, model_.m_nTableID, model_.CategoryPickerTicks());
   if (!picked) return;
   model_.PickCategories(*picked);
   ShowTree();

@@ -173,6 +173,17 @@ void CategoryTree::RightClickMark(int item) {
   }
 }
 
+std::vector<int32_t> CategoryTree::PickedIds(bool byNodeId) const {
+  std::vector<int32_t> ids;
+  for (int item : DisplayOrder()) {
+    if (item == kRoot || !items_[item].marked) continue;
+    const CategoryNode& node = items_[item].node;
+    const int32_t id = byNodeId ? node.nodeId : node.detailId;
+    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
 void CategoryTree::MarkPicked(const std::vector<int32_t>& ids, bool byNodeId) {
   for (Item& item : items_) item.marked = false;
   treeIds_.clear();

@@ -50,6 +50,9 @@ class CategoryTree {
   // The picker's choice: every mark goes, then each id is looked for (by node id for a tree
   // query without detail, else by detail id), marked and listed.
   void MarkPicked(const std::vector<int32_t>& ids, bool byNodeId);
+  // The ids MarkPicked takes for the marks as they stand, in display order: the picker opens
+  // with them ticked.
+  std::vector<int32_t> PickedIds(bool byNodeId) const;
 
   // "-1," for a marked root, the leaf or node id with "," of every marked item, in display order.
   std::string CollectCheckedIds() const;

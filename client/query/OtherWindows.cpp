@@ -45,10 +45,10 @@ std::optional<PickedItem> PickItem(QWidget* parent, int32_t tableId, int32_t sho
   return Picker()(parent, tableId, showTableId);
 }
 
-std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId,
-                                              int32_t showTableId) {
+std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId, int32_t showTableId,
+                                              const std::vector<int32_t>& ticked) {
   if (!Installed(bool(MultiPicker()), kPickerName)) return std::nullopt;
-  return MultiPicker()(parent, tableId, showTableId);
+  return MultiPicker()(parent, tableId, showTableId, ticked);
 }
 
 bool ShowBillCard(QWidget* parent, int32_t headTable, int32_t billId, const std::string& name) {

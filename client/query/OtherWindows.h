@@ -23,9 +23,10 @@ struct PickedItem {
 // Single choice from table `tableId` for the module `showTableId`; nullopt on Cancel.
 using ItemPicker =
     std::function<std::optional<PickedItem>(QWidget* parent, int32_t tableId, int32_t showTableId)>;
-// Several items (CPmcTreeDlg::m_bMulti): the ids in the picker's order; nullopt on Cancel.
+// Several items (CPmcTreeDlg::m_bMulti), the picker opening with the items of `ticked` ticked:
+// the ids in the picker's order; nullopt on Cancel.
 using ItemsPicker = std::function<std::optional<std::vector<int32_t>>(
-    QWidget* parent, int32_t tableId, int32_t showTableId)>;
+    QWidget* parent, int32_t tableId, int32_t showTableId, const std::vector<int32_t>& ticked)>;
 // The read-only card of bill `billId` of head table `headTable`, named `billName`; modal.
 using BillCard = std::function<void(QWidget* parent, int32_t headTable, int32_t billId,
                                     const std::string& billName)>;
@@ -35,8 +36,8 @@ void InstallItemsPicker(ItemsPicker picker);
 void InstallBillCard(BillCard card);
 
 std::optional<PickedItem> PickItem(QWidget* parent, int32_t tableId, int32_t showTableId);
-std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId,
-                                              int32_t showTableId);
+std::optional<std::vector<int32_t>> PickItems(QWidget* parent, int32_t tableId, int32_t showTableId,
+                                              const std::vector<int32_t>& ticked);
 // False when no bill card is installed.
 bool ShowBillCard(QWidget* parent, int32_t headTable, int32_t billId, const std::string& name);
 

@@ -303,6 +303,10 @@ void QueryTreeModel::PickCategories(const std::vector<int32_t>& ids) {
   categories_.MarkPicked(ids, session_.CurrentModuleKind() == 9);
 }
 
+std::vector<int32_t> QueryTreeModel::CategoryPickerTicks() const {
+  return categories_.PickedIds(session_.CurrentModuleKind() == 9);
+}
+
 void QueryTreeModel::SetCurrentRow(QueryGrid& grid, int row) {
   for (int r = 0; r < grid.Rows(); ++r) grid.SetText(r, 0, "");
   if (row > 0 && row < grid.Rows()) grid.SetText(row, 0, "★");

@@ -102,6 +102,8 @@ class QueryTreeModel {
   // The picker's table for the category picker (button 1005); 0 when it does nothing.
   int32_t CategoryPickerTable() const;
   void PickCategories(const std::vector<int32_t>& ids);
+  // The items the picker opens ticked: those the tree has marked.
+  std::vector<int32_t> CategoryPickerTicks() const;
 
   // The current-row marker "★" in column 0.
   static void SetCurrentRow(QueryGrid& grid, int row);

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -224,6 +225,8 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
   // Typed text is looked up by the window's commit, not completed to an entry on the way.
   list_->setCompleter(nullptr);
   choice_ = new QComboBox(viewport);
+  // A word of an input method finds an entry as letters do.
+  choice_->setAttribute(Qt::WA_InputMethodEnabled);
   for (QWidget* control : {static_cast<QWidget*>(edit_.data()), static_cast<QWidget*>(list_.data()),
                            static_cast<QWidget*>(choice_.data())}) {
     control->hide();
@@ -584,12 +587,34 @@ bool InPlaceEditor::KeyPressed(QKeyEvent& key) {
   const std::optional<EditorEvent> event =
       KeyEventOf(key.key(), key.modifiers(), length, start, end);
   if (!event) return false;
+  // The arrows choose in a list that takes no text, where its window asks it, as the list
+  // itself does.
+  if ((*event == EditorEvent::Up || *event == EditorEvent::Down) && shown_.arrowsChoose &&
+      OpenList() && !OpenList()->isEditable())
+    return false;
   // Escape with nothing changed is the window's own (a dialog closes).
   if (*event == EditorEvent::Escape && Current().text == opened_.text &&
       Current().index == opened_.index)
     return false;
   Handle(*event);
   return true;
+}
+
+void InPlaceEditor::FindTyped(const QString& word) {
+  QComboBox* list = OpenList();
+  if (!list || word.isEmpty()) return;
+  const int count = list->count();
+  const int from = list->currentIndex() + 1;
+  for (const bool begins : {true, false})
+    for (int i = 0; i < count; ++i) {
+      const int entry = (from + i) % count;
+      const QString text = list->itemText(entry);
+      if (begins ? text.startsWith(word, Qt::CaseInsensitive)
+                 : text.contains(word, Qt::CaseInsensitive)) {
+        list->setCurrentIndex(entry);
+        return;
+      }
+    }
 }
 
 void InPlaceEditor::FocusLost(const QFocusEvent& focus) {
@@ -627,6 +652,12 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       if (!busy_ && KeyPressed(static_cast<QKeyEvent&>(*event))) return true;
+      break;
+    case QEvent::InputMethod:
+      if (list && !list->isEditable() && watched == list) {
+        FindTyped(static_cast<const QInputMethodEvent&>(*event).commitString());
+        return true;
+      }
       break;
     case QEvent::FocusOut:
       FocusLost(static_cast<const QFocusEvent&>(*event));

@@ -8,6 +8,10 @@
 //   event                                   outcome
 //   Enter, Up, Down; Left, Right, Home, End  commit; taken: the grid's own step for the key
 //     where they would leave the text
+//   Up, Down in a list only chosen from     the entry above (below) chosen, the cell staying
+//     whose window asks it (arrowsChoose)     open
+//   a word typed into a list only chosen    the entry it begins (else holds) chosen, searched
+//     from                                  from the one after the entry chosen
 //   Tab, Shift+Tab                          commit; taken: the next (previous) cell that has an
 //                                           editor, or out of the grid when there is none
 //   a click on another cell or control      commit; taken: the click acts
@@ -97,6 +101,8 @@ class InPlaceEditor : public QObject {
     int selected = -1;
     bool typed = true;      // the list takes typed text too
     bool dropDown = false;  // the list opens (a search found its entries)
+    // In a list only chosen from, Up and Down choose among the entries instead of leaving.
+    bool arrowsChoose = false;
     // The window's picker button beside the edit or list, at the cell's right end.
     bool button = false;
   };
@@ -166,6 +172,8 @@ class InPlaceEditor : public QObject {
   // The list open now; null when none is.
   QComboBox* OpenList() const;
   bool KeyPressed(QKeyEvent& key);
+  // A word typed into the list only chosen from: the entry it finds chosen.
+  void FindTyped(const QString& word);
   void FocusLost(const QFocusEvent& focus);
   // The rule's outcome of `event`; false when its commit was refused.
   bool Handle(EditorEvent event);

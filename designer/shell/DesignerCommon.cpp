@@ -8,7 +8,6 @@
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 #include "server/base/ICreateTable.h"
-#include "server/base/IDeleteTable.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
 
@@ -131,6 +130,20 @@ ModuleGroups ReadModuleGroups(std::string_view failureText) {
   return groups;
 }
 
+std::string PartMark(int32_t kind) {
+  switch (kind) {
+    case 4:
+    case 11:
+      return "(表头)";
+    case 3:
+    case 5:
+    case 12:
+      return "(明细)";
+    default:
+      return {};
+  }
+}
+
 std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
@@ -143,9 +156,12 @@ std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
   ListItems items;
   if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r) {
+      const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
-      if (markDetails && grid->Cell(r, 2) == "3") name += "明细";
-      items.push_back({std::move(name), text::LeadingInt(grid->Cell(r, 0))});
+      const bool named = markDetails && part == 3;
+      if (named) name += "明细";
+      items.push_back(
+          {std::move(name), text::LeadingInt(grid->Cell(r, 0)), named ? "" : PartMark(part)});
     }
   return items;
 }
@@ -181,41 +197,6 @@ std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& na
       refs.push_back({text::LeadingInt(grid->Cell(r, 0)), text::LeadingInt(grid->Cell(r, 1)),
                       grid->CellString(r, 2)});
   return refs;
-}
-
-bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& name,
-                    const std::function<bool()>& send,
-                    const std::function<bool(const DefinitionRef&)>& isCandidate) {
-  // Every object is made before anything is stored.
-  com::Ref<IDeleteTable> deleter;
-  if (!old.empty()) {
-    deleter =
-        CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
-    if (!deleter) return false;
-  }
-  if (!send()) return false;
-  if (old.empty()) return true;
-  const auto isOld = [&](const DefinitionRef& ref) {
-    return std::any_of(old.begin(), old.end(),
-                       [&](const DefinitionRef& o) { return o.id == ref.id; });
-  };
-  std::optional<DefinitionRef> made;
-  if (const auto named = DefinitionsNamed(name, "创建中间层组件失败"))
-    for (const DefinitionRef& ref : *named)
-      if (isCandidate(ref) && !isOld(ref) && (!made || ref.id > made->id)) made = ref;
-  if (!made) return false;
-  bool replaced = true;
-  for (const DefinitionRef& ref : old) {
-    deleter->ReplaceTable(ref.id, ref.kind, ref.name, made->id);
-    if (deleter.Failed()) {
-      replaced = false;
-      break;
-    }
-  }
-  if (replaced) return true;
-  // The old definition could not go: the new one goes again, so the stored one stands alone.
-  deleter->DelTable(made->id, made->kind, made->name);
-  return false;
 }
 
 std::optional<ModificationAnswer> ReadModificationAnswer(const Variant& answer) {

@@ -40,6 +40,8 @@ void AttachDefaultNoAsker(std::function<bool(const std::string& text)> asker);
 struct ListItem {
   std::string text;
   int32_t data = 0;
+  // Shown after the text, never committed: what tells apart entries that share a name.
+  std::string mark;
 };
 using ListItems = std::vector<ListItem>;
 ListItems ItemsOf(std::initializer_list<const char*> texts);
@@ -65,9 +67,12 @@ struct ModuleGroups {
 ModuleGroups ReadModuleGroups(std::string_view failureText);
 
 // The tables ICreateTable::TableName answers for the kind, each with its id (a name followed by
-// "明细" for tree details when `markDetails`); nullopt after "创建中间层组件失败" (no object) or
-// a failed call.
+// "明细" for tree details when `markDetails`) and, for a bill's or order's head or detail, its
+// PartMark; nullopt after "创建中间层组件失败" (no object) or a failed call.
 std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails);
+// A head and its detail table share their name: "(表头)" for the head of a bill or order,
+// "(明细)" for a detail table, nothing for the other kinds.
+std::string PartMark(int32_t kind);
 // The fields of a table, each with its field id.
 std::optional<ListItems> FieldPickItems(int32_t tableId);
 
@@ -81,16 +86,6 @@ struct DefinitionRef {
 // call failed.
 std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& name,
                                                            std::string_view failureText);
-// The store of a modification that cannot be made in place (a ledger's). `send` stores the new
-// definition (false when it failed, told); the new one is then the definition bearing `name`
-// that `isCandidate` takes and that is none of `old`. Each old definition goes as the new one
-// takes over what names it (IDeleteTable::ReplaceTable: the operators' rights, the console, the
-// alarm lists, in the deletion's transaction). When a replacement fails the new one goes again,
-// so the old definition stands as it was; when the new one cannot be found the old one is left
-// as it stands. False after any failure.
-bool StoreReplacing(const std::vector<DefinitionRef>& old, const std::string& name,
-                    const std::function<bool()>& send,
-                    const std::function<bool(const DefinitionRef&)>& isCandidate);
 // A modification in place (ICreateTable::ModifyTable, ModifyBill, ICreateDD::ModifyDD): what it
 // refuses, and what stored data it loses with the rows holding it.
 struct ModificationAnswer {

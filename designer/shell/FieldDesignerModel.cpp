@@ -96,13 +96,6 @@ void FieldDesignerModel::OnAbandon() {
 
 // --- Confirmation ---
 
-std::vector<DefinitionRef> FieldDesignerModel::OldDefinitions(
-    std::vector<DefinitionRef> named) const {
-  // A tree or a bill takes its detail table with it.
-  std::erase_if(named, [](const DefinitionRef& ref) { return ref.kind == 3 || ref.kind == 5; });
-  return named;
-}
-
 void FieldDesignerModel::Confirm(bool asNew) {
   const bool modify = DesignMode == 1 && !asNew;
   if (name_.empty()) {
@@ -126,7 +119,7 @@ void FieldDesignerModel::Confirm(bool asNew) {
 
   {
     BusyScope busy;
-    if (modify && ModifiesInPlace()) {
+    if (modify) {
       switch (ModifyInPlace(
           noun_, [this](const AgreedAnswer& agreed) { return SendModification(agreed); })) {
         case Modified::Made:
@@ -137,23 +130,15 @@ void FieldDesignerModel::Confirm(bool asNew) {
           Tell(FailureText(noun_, modify));
           return;
       }
-    } else {
-      std::vector<DefinitionRef> old;
-      if (modify) {
-        const auto named = DefinitionsNamed(OldTableName, "创建中间层组件失败!");
-        if (!named) return;
-        old = OldDefinitions(*named);
-      }
-      if (!StoreReplacing(old)) {
-        Tell(FailureText(noun_, modify));
-        return;
-      }
+    } else if (!StoreNew()) {
+      Tell(FailureText(noun_, modify));
+      return;
     }
   }
   Tell(modify ? SuccessText(noun_, modify) : CreatedText(noun_, module_));
   if (modify) OldTableName = name_;
   // The rows added now have fields of their own: a further modification must name them.
-  if (modify && ModifiesInPlace()) LoadDefinition();
+  if (modify) LoadDefinition();
 
   const std::string kept = module_;
   FillModuleCombo();
@@ -165,16 +150,11 @@ void FieldDesignerModel::Confirm(bool asNew) {
   SetMainTitle(kIdleTitle);
 }
 
-bool FieldDesignerModel::StoreReplacing(const std::vector<DefinitionRef>& old) {
-  const auto send = [this] {
-    auto creator =
-        CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-    // The creator stores all or nothing; it has shown the server's message when it failed.
-    return creator && SendDefinition(creator);
-  };
-  return designer::StoreReplacing(old, name_, send, [this](const DefinitionRef& ref) {
-    return !OldDefinitions({ref}).empty();
-  });
+bool FieldDesignerModel::StoreNew() {
+  auto creator =
+      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+  // The creator stores all or nothing; it has shown the server's message when it failed.
+  return creator && SendDefinition(creator);
 }
 
 // --- Checks ---

@@ -166,10 +166,6 @@ class FieldDesignerModel {
     (void)agreed;
     return std::nullopt;
   }
-  // A designer that cannot modify in place stores its definition anew and replaces the old one
-  // with it: of the definitions bearing the old name, those it replaces.
-  virtual bool ModifiesInPlace() const { return true; }
-  virtual std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const;
   // After a confirmation the module is chosen again by its whole text (else by its start).
   virtual bool ModuleChosenByWholeText() const { return false; }
 
@@ -223,8 +219,8 @@ class FieldDesignerModel {
   // The end of an edit: inputs disabled, 新建 enabled, the editor closed, then EditingStopped;
   // `confirmNewToo` disables 确认新建 as well.
   void StopEditing(bool clearForm, bool confirmNewToo);
-  // The new definition stored, each old one replaced by it (StoreReplacing of DesignerCommon).
-  bool StoreReplacing(const std::vector<DefinitionRef>& old);
+  // A new definition stored.
+  bool StoreNew();
   bool EditorOpenOn(DesignEditor::Kind kind, int grid) const;
 
   int createdMode_;

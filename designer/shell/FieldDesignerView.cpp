@@ -232,9 +232,11 @@ void FieldDesignerView::ShowEditor() {
       spec.col = editor.col;
       spec.text = Q(editor.text);
       spec.maxLength = editor.maxLength;
-      for (const ListItem& item : editor.items) spec.items.push_back({Q(item.text), item.data});
+      for (const ListItem& item : editor.items)
+        spec.items.push_back({Q(item.text + item.mark), item.data});
       spec.selected = editor.selected;
       spec.typed = false;
+      spec.arrowsChoose = true;
     }
     if (editors_[g - 1]) editors_[g - 1]->Show(spec);
   }

@@ -42,8 +42,8 @@ const ListItems& SignWords() {
   return words;
 }
 
-// The tables a computed item sums from: every definition but queries and ledgers, tree and bill
-// details marked.
+// The tables a computed item sums from: every definition but queries and ledgers, the details
+// named so in the cell, the heads of bills and orders marked in the list.
 std::optional<ListItems> SourceTables() {
   auto creator =
       CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
@@ -56,9 +56,12 @@ std::optional<ListItems> SourceTables() {
   ListItems items;
   if (auto grid = PackedGrid::FromVariant(answer))
     for (int r = 0; r < grid->Rows(); ++r) {
+      const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
-      if (grid->Cell(r, 2) == "3" || grid->Cell(r, 2) == "5") name += "明细";
-      items.push_back({std::move(name), text::LeadingInt(grid->Cell(r, 0))});
+      const bool detail = PartMark(part) == PartMark(5);
+      if (detail) name += "明细";
+      items.push_back(
+          {std::move(name), text::LeadingInt(grid->Cell(r, 0)), detail ? "" : PartMark(part)});
     }
   return items;
 }
@@ -584,7 +587,7 @@ int32_t QueryDesignerModel::LedgerSourceId() const {
 }
 
 bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
-  return Kind == QueryDesignKind::Ledger ? SendLedger() : SendTreeQuery(0);
+  return Kind == QueryDesignKind::Ledger ? SendLedger(0) : SendTreeQuery(0);
 }
 
 bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
@@ -598,10 +601,20 @@ bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
   return ConfirmTreeQuery(design, Name(), ModuleText(), generator, alterId) == 1;
 }
 
-bool QueryDesignerModel::SendLedger() {
+bool QueryDesignerModel::SendLedger(int32_t alterId) {
   // Every object is made before anything is stored.
   auto ledger =
       CreateServerObject<IAccountDetail>("billcore.AccountDetail", Failure("创建中间层组件失败"));
+  if (alterId > 0) {
+    // The ledger keeps its id, and with it its rights, print settings and column widths; its
+    // layout is stored in the same call.
+    if (!ledger) return false;
+    ledger->AlterDetail(alterId, Name(), treequerysql::TreeQueryDefinitionText(Design()),
+                        CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId(),
+                        TreeName(), treequerysql::DesignerGridText(HeadGrid.DataRows()),
+                        treequerysql::DesignerGridText(CalcGrid.DataRows()));
+    return !ledger.Failed();
+  }
   auto layouts =
       CreateServerObject<ITreeQuery>("billcore.TreeQuery", Failure("创建中间层组件失败"));
   auto deleter =
@@ -627,18 +640,10 @@ bool QueryDesignerModel::SendLedger() {
   return false;
 }
 
-std::vector<DefinitionRef> QueryDesignerModel::OldDefinitions(
-    std::vector<DefinitionRef> named) const {
-  // Only the loaded definition and its later namesakes of the same kind, never another kind.
-  const int32_t kind = DefinitionKind();
-  std::erase_if(named,
-                [&](const DefinitionRef& ref) { return ref.kind != kind || ref.id < LoadedId; });
-  return named;
-}
-
 std::optional<Variant> QueryDesignerModel::SendModification(const AgreedAnswer& agreed) {
   const Variant nothingLost = PackedGridWriter(3).Finish();
-  if (agreed && !SendTreeQuery(LoadedId)) return std::nullopt;
+  if (agreed && !(Kind == QueryDesignKind::Ledger ? SendLedger(LoadedId) : SendTreeQuery(LoadedId)))
+    return std::nullopt;
   return nothingLost;
 }
 

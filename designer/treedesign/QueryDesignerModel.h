@@ -5,10 +5,10 @@
 // their cells choose from and how they are stored: a tree query goes through the designers' SQL
 // generator to ITreeQuery::CreateTreeQuery, which stores its layout with it; a ledger goes to
 // IAccountDetail::CreateDetail and its layout to ITreeQuery::SaveData under the ledger's own id.
+// A modified definition is rebuilt in place under its id (AlterTreeQuery, AlterDetail).
 //
 // A cell never takes a TAB or ";": the stored layout separates cells and rows by them. A formula
-// is kept only when the generator can write it. Modifying stores the new definition first and
-// deletes the loaded one (by its id, never another definition that shares its name) after.
+// is kept only when the generator can write it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,15 +97,13 @@ class QueryDesignerModel : public FieldDesignerModel {
   bool GridsComplete() override;
   bool TextsFit() override;
   bool SendDefinition(com::Ref<ICreateTable>& creator) override;
-  std::vector<DefinitionRef> OldDefinitions(std::vector<DefinitionRef> named) const override;
-  // Tree queries are rebuilt in place; they hold no rows, so nothing is refused or lost. A ledger
-  // is stored anew and replaces the old one.
-  bool ModifiesInPlace() const override { return Kind != QueryDesignKind::Ledger; }
   // A tree query's head rows are named by its formulas and by the row its items sum into.
   std::vector<RowReference> ReferencesTo(int grid) const override {
     if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};
     return {{1, 12, true}, {2, 2, false}};
   }
+  // Tree queries and ledgers are rebuilt in place; they hold no rows, so nothing is refused or
+  // lost.
   std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 
  private:
@@ -121,7 +119,8 @@ class QueryDesignerModel : public FieldDesignerModel {
   void OpenItemEditor();
   void OpenListOf(int grid, std::optional<ListItems> items, int startAfter);
   bool ItemsComplete();
-  bool SendLedger();
+  // The ledger made new, or rebuilt as `alterId`.
+  bool SendLedger(int32_t alterId);
 
   ListItems trees_;
   int treeSelected_ = -1;

@@ -5,10 +5,12 @@
 #include "common/CellText.h"
 #include "common/FieldDefText.h"
 #include "common/serverframe/MethodFrame.h"
+#include "platform/db/Error.h"
 #include "server/base/AccountDetailProcedures.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/NextTableId.h"
+#include "server/trees/TreeQueryDefinition.h"
 
 namespace koval {
 namespace {
@@ -58,6 +60,28 @@ void InsertLedgerColumn(db::Connection& db, int32_t id, int32_t kind, int32_t ta
        column.tree});
 }
 
+// Everything of ledger `id` below its definition row: the filter field, the columns and the run.
+void WriteLedgerParts(db::Connection& db, int32_t id, int32_t tabletype, int32_t tableCols,
+                      const std::string& TableValue, const std::string& TableValue2,
+                      int32_t sourceid) {
+  if (sourceid > 0) CopyFilterField(db, id, sourceid);
+  const std::vector<BillDetailRow> columns = ReadBillDetailRows(TableValue);
+  for (const BillDetailRow& column : columns)
+    InsertLedgerColumn(db, id, tabletype, tableCols, column);
+  // Without computed items (or of another kind) the ledger keeps its rows and has no run.
+  if (TableValue2.empty() || tabletype != server::kind::kLedger) return;
+  const bool withCredit = columns.size() != ledger::kRowsWithoutCredit;
+  for (const std::string& statement :
+       ledger::ProcedureStatements(id, ledger::ReadLedgerItems(TableValue2), withCredit))
+    db.Execute(statement);
+}
+
+void RequireLedger(db::Connection& db, int32_t id) {
+  db::Recordset rs = db.Execute("select l_type from ta_tablename where l_id = $1", {id});
+  if (rs.IsEOF() || rs.Fields(0).AsInt() != server::kind::kLedger)
+    throw db::Error("定义 " + std::to_string(id) + " 不是明细账, 不能修改");
+}
+
 }  // namespace
 
 Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::string& TableValue,
@@ -70,16 +94,34 @@ Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::
   return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant&) {
     const int32_t id = server::NextTableId(db, "ta_tablename");
     InsertLedgerDefinition(db, id, NewTableName, tabletype, CodeName);
-    if (sourceid > 0) CopyFilterField(db, id, sourceid);
-    const std::vector<BillDetailRow> columns = ReadBillDetailRows(TableValue);
-    for (const BillDetailRow& column : columns)
-      InsertLedgerColumn(db, id, tabletype, tableCols, column);
-    // Without computed items (or of another kind) the ledger keeps its rows and has no run.
-    if (TableValue2.empty() || tabletype != server::kind::kLedger) return;
-    const bool withCredit = columns.size() != ledger::kRowsWithoutCredit;
-    for (const std::string& statement :
-         ledger::ProcedureStatements(id, ledger::ReadLedgerItems(TableValue2), withCredit))
-      db.Execute(statement);
+    WriteLedgerParts(db, id, tabletype, tableCols, TableValue, TableValue2, sourceid);
+  });
+}
+
+Variant AccountDetail::AlterDetail(int32_t tableID, const std::string& NewTableName,
+                                   const std::string& TableValue, int32_t tableCols,
+                                   const std::string& TableValue2, const std::string& CodeName,
+                                   int32_t sourceid, const std::string& TreeName,
+                                   const std::string& grid, const std::string& grid1) {
+  const server::FrameOptions options{
+      .transaction = true, .report = server::ErrorReport::FixedText, .fixedText = "修改失败!"};
+  return server::frame::Run(Variant(), options, [&](db::Connection& db, Variant&) {
+    for (std::string_view table : {"ta_tablename", "ta_tablestruct", "ta_billstruct"})
+      server::LockTableIds(db, table);
+    RequireLedger(db, tableID);
+    server::RequireTitleFits(NewTableName, server::kDefinitionName);
+    server::RequireTitleFits(CodeName, server::kModuleName);
+    // The definition row keeps what the designer does not show (rights, console place, print
+    // options); the rest is written again.
+    db.Execute("update ta_tablename set l_name = $2, l_extern = $3 where l_id = $1",
+               {tableID, NewTableName, CodeName});
+    db.Execute("delete from ta_tablestruct where L_tablenameID = $1", {tableID});
+    db.Execute("delete from ta_billstruct where L_tablenameID = $1", {tableID});
+    for (const std::string& procedure : ledger::ProcedureSignatures(tableID))
+      db.Execute("drop function if exists " + procedure);
+    WriteLedgerParts(db, tableID, server::kind::kLedger, tableCols, TableValue, TableValue2,
+                     sourceid);
+    treequery::StoreLayout(db, tableID, {NewTableName, CodeName, TreeName, grid, grid1, 0});
   });
 }
 

@@ -12,6 +12,11 @@ class AccountDetail final : public com::Component<IAccountDetail> {
   Variant CreateDetail(const std::string& NewTableName, const std::string& TableValue,
                        int32_t tabletype, int32_t tableCols, const std::string& TableValue2,
                        const std::string& CodeName, int32_t sourceid) override;
+  Variant AlterDetail(int32_t tableID, const std::string& NewTableName,
+                      const std::string& TableValue, int32_t tableCols,
+                      const std::string& TableValue2, const std::string& CodeName, int32_t sourceid,
+                      const std::string& TreeName, const std::string& grid,
+                      const std::string& grid1) override;
   Variant FillData(int32_t tableID, int32_t cols, const std::string& BTime,
                    const std::string& ETime, int32_t ID1, int32_t tag) override;
 };

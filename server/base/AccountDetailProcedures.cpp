@@ -248,6 +248,12 @@ std::string ProcedureName(int32_t ledgerId, std::string_view suffix) {
   return "p_" + std::to_string(ledgerId) + std::string(suffix);
 }
 
+std::vector<std::string> ProcedureSignatures(int32_t ledgerId) {
+  return {server::SqlName(ProcedureName(ledgerId, "_total")) + "(varchar, varchar)",
+          server::SqlName(ProcedureName(ledgerId, "_detail")) + "(varchar, varchar)",
+          server::SqlName(ProcedureName(ledgerId)) + "(varchar, varchar, int, int)"};
+}
+
 std::vector<std::string> ProcedureStatements(int32_t ledgerId, const std::vector<LedgerItem>& items,
                                              bool withCredit) {
   const Tokens names = LedgerTokens(ledgerId);

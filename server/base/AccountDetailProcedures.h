@@ -34,6 +34,9 @@ std::vector<LedgerItem> ReadLedgerItems(std::string_view text);
 // "p_<id>" with the suffix appended ("_total", "_detail").
 std::string ProcedureName(int32_t ledgerId, std::string_view suffix = {});
 
+// The procedures' signatures, for dropping them.
+std::vector<std::string> ProcedureSignatures(int32_t ledgerId);
+
 // The statements that create the procedures, in the order they are run: p_<id>_total,
 // p_<id>_detail, p_<id>.
 std::vector<std::string> ProcedureStatements(int32_t ledgerId, const std::vector<LedgerItem>& items,

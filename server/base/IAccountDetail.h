@@ -20,6 +20,14 @@ class IAccountDetail {
   virtual Variant CreateDetail(const std::string& NewTableName, const std::string& TableValue,
                                int32_t tabletype, int32_t tableCols, const std::string& TableValue2,
                                const std::string& CodeName, int32_t sourceid) = 0;
+  // Ledger tableID written again in place, under its id, with the design platform's layout
+  // (TreeName, grid, grid1): what names the id (rights, print settings, column widths) stays
+  // with it. Answers as CreateDetail; a tableID that is no ledger is refused.
+  virtual Variant AlterDetail(int32_t tableID, const std::string& NewTableName,
+                              const std::string& TableValue, int32_t tableCols,
+                              const std::string& TableValue2, const std::string& CodeName,
+                              int32_t sourceid, const std::string& TreeName,
+                              const std::string& grid, const std::string& grid1) = 0;
   // PackedGrid of the ledger's lines from BTime's month to ETime's, cols + 1 columns (the last
   // one the bill number); tag 0 one line per month, 1 one line per bill and date. Empty on
   // failure.
@@ -31,6 +39,7 @@ class IAccountDetail {
         com::DispatchBuilder<IAccountDetail>()
             .Method("CreateDetail", 1, &IAccountDetail::CreateDetail)
             .Method("FillData", 2, &IAccountDetail::FillData)
+            .Method("AlterDetail", 3, &IAccountDetail::AlterDetail)
             .Build();
     return table;
   }

@@ -109,6 +109,9 @@ const std::vector<Call> kCalls = {
     // Head: one edit box; body: a quantity; items: none.
     {"Billcore.AccountDetail.CreateDetail",
      {"{}", "{}\t字符型\t40\t居中\t0\t0\t0\t0\t\t0\t0\t;", "10", "2", "", "{}", "0"}},
+    {"Billcore.AccountDetail.AlterDetail",
+     {"$ledger", "{}", "{}\t字符型\t40\t居中\t0\t0\t0\t0\t\t0\t0\t;", "2", "", "{}", "0", "{}",
+      "{}", "{}"}},
     {"Billcore.AccountDetail.FillData", {"$ledger", "6", "{}", "{}", "0", "0"}},
     // The table name is only told apart from "helpcode".
     {"Billcore.AlterData.Alter", {"72", "ta_72", "3013", "1", "{}", "1"}},

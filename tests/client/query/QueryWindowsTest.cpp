@@ -11,6 +11,7 @@
 #include <set>
 
 #include "client/bill/CShowBillDlg.h"
+#include "client/master/CPmcTreeDlg.h"
 #include "client/query/CAccountDetailDlg.h"
 #include "client/query/CFilterDlg.h"
 #include "client/query/CKcMingXiDlg.h"
@@ -135,6 +136,35 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
 
   test::DoubleClickCell(*window->m_gridDetail, 1, 13);
   EXPECT_TRUE(summary.isVisible());
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The item picker opens on the tree's marks: with every category marked, every product ticked;
+// left with its exit button, the marks stay as they were.
+TEST_F(QueryWindowsTest, TheItemPickerOpensWithTheTreesMarksTicked) {
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CQueryTreeDlg* window = desk.Open<CQueryTreeDlg>("查询报表", "库存成本表");
+  ASSERT_TRUE(window);
+  ClickMark(*window->m_tree, window->m_tree->topLevelItem(0));
+  ASSERT_TRUE(window->m_btnPick->isVisible());
+  std::vector<int32_t> ticked, offered;
+  test::WhenModal<CPmcTreeDlg>([&](CPmcTreeDlg& picker) {
+    test::AwaitActive(picker);
+    std::vector<std::string> names;
+    picker.Model().CollectChecked(ticked, names);
+    for (size_t item = 0; item < picker.Model().Items().size(); ++item)
+      if (picker.Model().IsDetailItem(static_cast<int>(item)))
+        offered.push_back(picker.Model().ItemId(static_cast<int>(item)));
+    test::GrabFitting(picker, "CPmcTreeDlg_from_tree_query");
+    test::Click(picker.ExitButton);
+  });
+  test::Click(window->m_btnPick);
+  EXPECT_FALSE(offered.empty());
+  std::sort(ticked.begin(), ticked.end());
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(ticked, offered);
+  EXPECT_EQ(window->m_tree->topLevelItem(0)->checkState(0), Qt::Checked);
   EXPECT_EQ(boxes.Texts(), Lines{});
 }
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
@@ -137,6 +139,7 @@ class Sheet : public QDialog {
       if (col == kKind) {
         spec.items.assign(kinds.begin(), kinds.end());
         spec.typed = false;
+        spec.arrowsChoose = arrowsChoose;
         for (size_t i = 0; i < kinds.size(); ++i)
           if (kinds[i].text == spec.text) spec.selected = static_cast<int>(i);
       }
@@ -207,6 +210,7 @@ class Sheet : public QDialog {
   int doneClicks = 0;
   int picks = 0;
   bool pickers = false;
+  bool arrowsChoose = false;
   bool moving = false;
 
  protected:
@@ -270,6 +274,49 @@ TEST_F(InPlaceEditorTest, EveryKeyThatLeavesTheCellCommitsWhatWasTypedAndGoesOn)
               list ? QStringLiteral("外购半成品及配件") : QStringLiteral("77"));
     EXPECT_EQ(At(), c.to);
     EXPECT_TRUE(sheet.editor->Control()->hasFocus());
+  }
+}
+
+// In a list only chosen from, Up and Down choose the entry above and below and the cell stays
+// open where the window asks it (else Down leaves as from an edit); a typed word finds the entry
+// it begins; Enter and Tab commit the entry chosen.
+TEST_F(InPlaceEditorTest, InAListTheArrowsAndTypingChooseAndEnterOrTabCommit) {
+  sheet.Open(1, Sheet::kKind);
+  test::Press(Qt::Key_Down);
+  EXPECT_EQ(At(), std::pair(2, static_cast<int>(Sheet::kKind)));
+  sheet.arrowsChoose = true;
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> keys;
+    QString chosen;
+    Qt::Key leave;
+    std::pair<int, int> to;
+  };
+  const auto press = [](Qt::Key key) { return [key] { test::Press(key); }; };
+  const auto type = [](const char* text) {
+    return [text] { test::Type(QString::fromUtf8(text)); };
+  };
+  const Case cases[] = {
+      {"Down", {press(Qt::Key_Down)}, QStringLiteral("外购半成品及配件"), Qt::Key_Tab, {2, 2}},
+      {"Down, Up",
+       {press(Qt::Key_Down), press(Qt::Key_Up)},
+       QStringLiteral("原料"),
+       Qt::Key_Return,
+       {2, 2}},
+      {"typed", {type("外购")}, QStringLiteral("外购半成品及配件"), Qt::Key_Return, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.texts[1][Sheet::kKind] = QStringLiteral("原料");
+    sheet.editor->Show({});
+    sheet.Open(1, Sheet::kKind);
+    for (const auto& key : c.keys) key();
+    EXPECT_EQ(At(), std::pair(1, static_cast<int>(Sheet::kKind)));
+    EXPECT_EQ(Typed(), c.chosen);
+    EXPECT_EQ(sheet.texts[1][Sheet::kKind], QStringLiteral("原料"));
+    test::Press(c.leave);
+    EXPECT_EQ(sheet.texts[1][Sheet::kKind], c.chosen);
+    EXPECT_EQ(At(), c.to);
   }
 }
 

@@ -212,6 +212,26 @@ TEST_F(CreateBillModelTest, TheEditorsFollowTheHeadAndBodyRulesAndFlagsCycle) {
   EXPECT_EQ(GridLines(d.DetailGrid, 6)[0], "|||||||||||");
 }
 
+// The sales order's head and detail share their name: the list says which each is, and the cell
+// keeps the name alone with the table's id, as it always has.
+TEST_F(CreateBillModelTest, ASourceTableListSaysHeadOrDetailAndTheCellKeepsTheName) {
+  CreateBillModel d;
+  d.OnNew();
+  Fill(d, 1, 2, 4, "组合框");
+  d.OnCellClick(1, 2, 5);
+  ASSERT_TRUE(d.Editor().Open());
+  Lines orders;
+  int detail = -1;
+  for (size_t i = 0; i < d.Editor().items.size(); ++i) {
+    const ListItem& item = d.Editor().items[i];
+    if (item.data == 52 || item.data == 53) orders.push_back(item.text + item.mark);
+    if (item.data == 53) detail = static_cast<int>(i);
+  }
+  EXPECT_EQ(orders, (Lines{"销售订单(表头)", "销售订单(明细)"}));
+  d.CommitEditor({}, detail);
+  EXPECT_EQ(GridLines(d.HeadGrid, 4)[1], "组合框|销售订单||53||");
+}
+
 TEST_F(CreateBillModelTest, ConfirmingWithoutBodyRowsOrWithUncarriedTextsIsRefused) {
   CreateBillModel d;
   d.OnNew();

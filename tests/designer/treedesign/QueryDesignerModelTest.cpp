@@ -106,6 +106,22 @@ class QueryDesignerModelTest : public client::query::QueryFixture {
     Choose(m, 2, 1, 6, kSalesProduct);
   }
 
+  // Ledger `id`'s lines of February, every partner, one line per month, cells joined by "|".
+  static Lines FebruaryLedgerLines(int32_t id) {
+    auto ledger = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
+    const std::optional<PackedGrid> grid =
+        ledger ? PackedGrid::FromVariant(ledger->FillData(id, 7, "2024-02-01", "2024-02-29", 0, 0))
+               : std::nullopt;
+    if (!grid || ledger.Failed()) return {"no lines"};
+    Lines rows;
+    for (int r = 0; r < grid->Rows(); ++r) {
+      std::string row;
+      for (int c = 0; c < grid->Columns(); ++c) row += (c ? "|" : "") + grid->CellString(r, c);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
   // The summary of February in Tradedesk's tree query window, every category marked: name and
   // quantity per row (every column from the name on, with `allColumns`).
   Lines RunInTradedesk(int32_t id, int kind = 8, bool allColumns = false) {
@@ -520,18 +536,7 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
   EXPECT_EQ(loaded.LedgerItemsText(), "1\t5\t1\t55\t236\t145\t;");
 
   // Run for February, every partner, one line per month: the quantity delivered.
-  auto ledger = com::CreateInstance<IAccountDetail>("Billcore.AccountDetail");
-  ASSERT_TRUE(ledger);
-  const Variant lines = ledger->FillData(id, 7, "2024-02-01", "2024-02-29", 0, 0);
-  ASSERT_FALSE(ledger.Failed());
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(lines);
-  ASSERT_TRUE(grid);
-  Lines rows;
-  for (int r = 0; r < grid->Rows(); ++r) {
-    std::string row;
-    for (int c = 0; c < grid->Columns(); ++c) row += (c ? "|" : "") + grid->CellString(r, c);
-    rows.push_back(row);
-  }
+  const Lines rows = FebruaryLedgerLines(id);
   // February's month line: the 7 delivered, named by the bill type.
   EXPECT_NE(
       std::find(rows.begin(), rows.end(), "2024|2||销售发货单|7.00000000|0.00000000|7.00000000|1"),
@@ -573,17 +578,27 @@ TEST_F(QueryDesignerModelTest, ALedgerIsDesignedSavedLoadedAndRun) {
   EXPECT_EQ(Query("select l_grid1 from ta_treequery where l_id = $1", {copy}),
             Query("select l_grid1 from ta_treequery where l_id = $1", {id}));
 
-  // Modified under another name: one ledger remains, with its layout.
+  // Modified under another name, its item now subtracted: the ledger keeps its id, and with it
+  // what names the id (here its place on the console), takes the new layout and runs the new way.
+  Exec("update ta_tablename set l_number = 7 where l_id = " + std::to_string(id));
   loaded.SetName("果汁发货账");
   loaded.OnNew();
   loaded.SetName("发货账");
+  Fill(loaded, 2, 1, 3, "减项");
   loaded.OnConfirm();
   EXPECT_EQ(TakeTexts(), Lines{"修改明细账成功!"});
   EXPECT_EQ(IdsNamed("果汁发货账"), Lines{});
-  const int32_t newId = IdOf("发货账");
-  ASSERT_GT(newId, id);
-  EXPECT_EQ(Query("select l_Name from ta_treequery where l_id = $1", {newId}), Lines{"发货账"});
-  EXPECT_EQ(Query("select count(*) from ta_treequery where l_id = $1", {id}), Lines{"0"});
+  EXPECT_EQ(IdsNamed("发货账"), Lines{std::to_string(id) + ":10"});
+  EXPECT_EQ(Query("select l_number from ta_tablename where l_id = $1", {id}), Lines{"7"});
+  EXPECT_EQ(Query("select l_Name || '|' || (strpos(l_grid1, '减项') > 0) from ta_treequery"
+                  " where l_id = $1",
+                  {id}),
+            Lines{"发货账|true"});
+  const Lines modified = FebruaryLedgerLines(id);
+  EXPECT_NE(std::find(modified.begin(), modified.end(),
+                      "2024|2||销售发货单|-7.00000000|0.00000000|-7.00000000|1"),
+            modified.end())
+      << ::testing::PrintToString(modified);
 }
 
 TEST_F(QueryDesignerModelTest, ALedgerTheServerCannotMakeLeavesNothingBehind) {

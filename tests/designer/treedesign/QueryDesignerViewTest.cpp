@@ -259,6 +259,74 @@ TEST_F(QueryDesignerViewTest, ATreeQueryWithoutDetailIsDesignedOverASimpleTree) 
             Lines{"9|70"});
 }
 
+// A column row filled from the keyboard alone: in a list cell the arrows choose, typing finds an
+// entry, Tab and Enter commit the entry chosen and go on; a click on the next list cell opens it.
+TEST_F(QueryDesignerViewTest, ListCellsAreChosenFromTheKeyboard) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建树查询");
+  ASSERT_TRUE(window);
+  test::Click(window->NewButton);
+  test::Click(window->AddButton);
+  ui::FlexGrid& head = *window->HeadGrid;
+  test::ClickCell(head, 1, 2);
+  test::Type("名称");
+  test::Press(Qt::Key_Tab);
+  ASSERT_TRUE(qobject_cast<QComboBox*>(test::FocusWidget())) << "no list at 字段属性";
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Up);
+  EXPECT_EQ(qobject_cast<QComboBox*>(test::FocusWidget())->currentText(), "字符型");
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Tab);
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(test::FocusWidget())) << "no edit at 宽度";
+  test::Type("90");
+  test::Press(Qt::Key_Tab);
+  ASSERT_TRUE(qobject_cast<QComboBox*>(test::FocusWidget())) << "no list at 位置";
+  test::Type("居左");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(DrawnLines(head, 2).at(0).substr(0, std::string("名称|整数型|90|居左").size()),
+            "名称|整数型|90|居左");
+  // By the mouse: one click on 位置 after a typed width opens its list.
+  test::ClickCell(head, 1, 4);
+  test::Type("120");
+  test::ClickCell(head, 1, 5);
+  auto* list = qobject_cast<QComboBox*>(test::FocusWidget());
+  ASSERT_TRUE(list) << "no list at 位置 after one click";
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(DrawnLines(head, 2).at(0).substr(0, std::string("名称|整数型|120|居中").size()),
+            "名称|整数型|120|居中");
+  test::GrabScreen(*window, "TreeQueryListCellsByKeyboard");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+// The sales order's head and detail tables share their name: the list of an item's table says
+// which each is, and typing finds either; the item keeps the detail's id.
+TEST_F(QueryDesignerViewTest, AnItemsTableListTellsHeadFromDetailAndTypingFindsThem) {
+  Start({1600, 900});
+  QueryDesignerView* window = Designer("创建明细账");
+  ASSERT_TRUE(window);
+  test::Click(window->NewButton);
+  test::Click(window->AddItemButton);
+  ui::FlexGrid& items = *window->CalcGrid;
+  test::ClickCell(items, 1, 4);
+  auto* list = qobject_cast<QComboBox*>(test::FocusWidget());
+  ASSERT_TRUE(list) << "no list at 数据来源表名";
+  QStringList orders;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->itemText(i).startsWith("销售订单")) orders << list->itemText(i);
+  EXPECT_EQ(orders, (QStringList{"销售订单(表头)", "销售订单明细"}));
+  test::Type("销售订单");
+  EXPECT_EQ(list->currentText(), "销售订单(表头)");
+  test::Type("销售订单明细");
+  EXPECT_EQ(list->currentText(), "销售订单明细");
+  test::Press(Qt::Key_Tab);
+  EXPECT_EQ(items.TextMatrix(1, 4), "销售订单明细");
+  EXPECT_EQ(items.TextMatrix(1, 7), "53");
+  test::GrabScreen(*window, "CreateDetailOrderTables");
+  EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
 TEST_F(QueryDesignerViewTest, ALedgerIsDesignedOnItsFixedRows) {
   Start({1600, 900});
   QueryDesignerView* window = Designer("创建明细账");

@@ -9,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -345,6 +346,78 @@ TEST_F(AccountDetailTest, AFailureHalfWayLeavesNothingBehind) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "提示");
   EXPECT_EQ(shown[0].text, "创建失败!");
+}
+
+// A ledger modified keeps its id and what its definition row holds beyond the designer's view;
+// its columns, filter field, run and layout are the new ones. A ledger whose credit column goes
+// loses it from its run too.
+TEST_F(AccountDetailTest, AlterDetailRewritesTheLedgerUnderItsId) {
+  const int32_t id = Define(kPurchasesDebit, true, kSupplierControl);
+  accountSet_.Exec("update ta_tablename set l_number = 9 where l_id = $1", {id});
+  const int before = std::stoi(Query("select count(*) from ta_tablename").at(0));
+  auto ledgers = Ledgers();
+  EXPECT_EQ(ledgers->AlterDetail(id, "销售账", QueryHead(false), 6, kSalesCredit, "销售报表", 0, "",
+                                 "\t1\t年;", "\t1\t6;"),
+            Variant());
+  EXPECT_FALSE(ledgers.Failed());
+  EXPECT_EQ(std::stoi(Query("select count(*) from ta_tablename").at(0)), before);
+  EXPECT_EQ(
+      Query("select l_name, l_type, l_extern, l_number from ta_tablename where l_id = $1", {id}),
+      Lines{Row("销售账", 10, "销售报表", 9)});
+  EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
+                  " order by l_number",
+                  {id}),
+            (Lines{"年", "月", "日", "摘要", "借方", "余额"}));
+  EXPECT_EQ(Query("select count(*) from ta_billstruct where L_tablenameID = $1", {id}), Lines{"0"});
+  EXPECT_EQ(Query("select l_Name, l_externName, l_grid, l_grid1 from ta_treequery"
+                  " where l_id = $1",
+                  {id}),
+            Lines{Row("销售账", "销售报表", "\t1\t年;", "\t1\t6;")});
+  EXPECT_EQ(Procedures(id),
+            (Lines{"p_" + S(id), "p_" + S(id) + "_detail", "p_" + S(id) + "_total"}));
+  // The sales now, with no credit column: 80 in February.
+  const Lines lines = GridLines(ledgers->FillData(id, 6, "2024-02-01", "2024-02-29", 0, 0));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "2024|2||本月合计|" + Money(0) + "|" + Money(-80) + "|0"),
+            lines.end())
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(AccountDetailTest, AlterDetailRefusesWhatIsNoLedgerAndKeepsTheLedgerOnFailure) {
+  const int32_t id = Define(kPurchasesDebit);
+  const Lines stored = Query(
+      "select L_FliedName from ta_tablestruct where L_tablenameID = $1 order by l_number", {id});
+  const Lines run = GridLines(Ledgers()->FillData(id, 7, "2024-01-01", "2024-03-31", 0, 0));
+  struct Case {
+    const char* why;
+    int32_t id;
+    std::vector<std::string> held;
+    std::string told;
+  } cases[] = {
+      {"a bill type", kPurchaseHead, {}, "定义 14 不是明细账, 不能修改"},
+      {"nothing", 99999, {}, "定义 99999 不是明细账, 不能修改"},
+      // The layout, written last, cannot be: the rewrite goes with it.
+      {"a failed rewrite", id, {"ta_treequery"}, "另一工作站正在使用此单据或数据表,请稍后重试!"}};
+  for (const Case& c : cases) {
+    messages_.Clear();
+    const TableHold hold(accountSet_.name(), c.held);
+    auto ledgers = Ledgers();
+    EXPECT_EQ(ledgers->AlterDetail(c.id, "改过", QueryHead(false), 6, kSalesCredit, "查询报表", 0,
+                                   "", "", ""),
+              Variant())
+        << c.why;
+    EXPECT_TRUE(ledgers.Failed()) << c.why;
+    auto shown = messages_.Messages();
+    ASSERT_EQ(shown.size(), 1u) << c.why;
+    EXPECT_EQ(shown[0].text, c.told) << c.why;
+  }
+  EXPECT_EQ(Query("select count(*) from ta_tablename where l_name = '改过'"), Lines{"0"});
+  EXPECT_EQ(Query("select L_FliedName from ta_tablestruct where L_tablenameID = $1"
+                  " order by l_number",
+                  {id}),
+            stored);
+  EXPECT_EQ(GridLines(Ledgers()->FillData(id, 7, "2024-01-01", "2024-03-31", 0, 0)), run);
 }
 
 TEST_F(AccountDetailTest, CalledThroughMtcall) {
