@@ -77,5 +77,10 @@ TEST_F(TypingCarriedTest, ChoosingTheModuleAgainShowsTheTypingInTheChangedLayout
                        "bill14_typing_carried_reopened");
 }
 
+// 新建 would first ask whether the bill typed is to be saved.
+TEST_F(TypingCarriedTest, ANewBillShowsTheTypingInTheChangedLayoutFirst) {
+  TypeThroughTheChange([&] { Tool("新建"); }, "bill14_typing_carried_new");
+}
+
 }  // namespace
 }  // namespace koval::client
