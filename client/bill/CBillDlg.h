@@ -41,6 +41,9 @@ class CBillDlg : public CModuleWindow {
   bool HandleCommand(int commandId) override;
   std::optional<bool> CommandAvailable(int commandId) const override;
   bool SaveForQuestion() override;
+  bool CarriesTyping() const override { return true; }
+  std::unique_ptr<Typing> TakeTyping() override;
+  std::string ShowTyping(const Typing& typing) override;
   void Reused() override;
   void FirstShown() override;
   int ContextPopup() const override;

@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,23 @@ class CModuleWindow : public QWidget {
 
   // The save question's "Yes" on this window: false stops the command that asked.
   virtual bool SaveForQuestion() { return true; }
+
+  // What the operator typed on a window and has not saved, as the window's kind keeps it.
+  struct Typing {
+    virtual ~Typing() = default;
+  };
+  // Whether this window's typing can be carried into a window of its module made again from a
+  // definition Formsmith changed since (windows that cannot refuse the save instead).
+  virtual bool CarriesTyping() const { return false; }
+  // The typing on this window; null when the open cell's text was refused (the operator has been
+  // told why).
+  virtual std::unique_ptr<Typing> TakeTyping() { return nullptr; }
+  // Typing taken from the window this one replaces, shown on it unsaved; what the operator is to
+  // be told of it.
+  virtual std::string ShowTyping(const Typing& typing) {
+    (void)typing;
+    return {};
+  }
   // The window is shown again for its module (a bill window reloads the bill it shows).
   virtual void Reused() {}
   // The window is shown for the first time.

@@ -169,8 +169,16 @@ class CTradedeskView : public QWidget {
   void HideDisplayedWindow();
   bool ShowKindWindow(const ModuleRecord& module, const std::string& stamp);
   // False, after telling the operator, when the window on display was made from a definition
-  // that Formsmith has changed or deleted since.
+  // that Formsmith has changed or deleted since; a window changed under typing not saved is made
+  // again with the typing (RemakeCarryingTyping).
   bool DisplayedDefinitionCurrent();
+  // True when the window on display, holding typing not saved, was made from a definition that
+  // Formsmith has changed since and has been made again with it: the command that met it stops.
+  bool TypingCarriedIntoRemade();
+  bool HoldsTypingToCarry(const CModuleWindow& window) const;
+  // `stale` made again from the definition as it stands (`stamp`), what was typed on it carried
+  // in by field and shown unsaved, the operator told what became of it.
+  void RemakeCarryingTyping(CModuleWindow& stale, const std::string& stamp);
   bool ShowCellReport(const ModuleRecord& module);
   // Ends the program on the operator's word; false when it goes on.
   bool ConfirmExit(bool askSaveQuestion);

@@ -1,6 +1,7 @@
 // The module console: the save question, and opening a module as the window of its kind.
 #include <QLabel>
 #include <algorithm>
+#include <memory>
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CTradedeskView.h"
@@ -55,6 +56,8 @@ ViewSlot SlotOfKind(int kind) {
 
 bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {
   const int state = theApp.EditState;
+  // A window made from a definition changed since could save its typing in no shape.
+  if (TypingCarriedIntoRemade()) return false;
   if (state == 1 || state == 3) {
     const MessageResult answer =
         Prompt(state == 1 ? "您正在增加单据,是否保存?" : "您正在修改单据,是否保存?",
@@ -120,10 +123,41 @@ bool CTradedeskView::DisplayedDefinitionCurrent() {
   const std::optional<std::string> stamp = ReadDefinitionStamp(window->Module.TableId);
   if (!stamp) return false;
   if (*stamp == window->DefinitionStamp) return true;
+  if (!stamp->empty() && HoldsTypingToCarry(*window)) {
+    RemakeCarryingTyping(*window, *stamp);
+    return false;
+  }
   Prompt(
       stamp->empty() ? ModuleGoneText(window->Module.Name) : ModuleChangedText(window->Module.Name),
       MessageIcon::Warning);
   return false;
+}
+
+bool CTradedeskView::TypingCarriedIntoRemade() {
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+  if (!window || !HoldsTypingToCarry(*window)) return false;
+  // A stamp that cannot be read leaves the question as it was (the operator has been told why).
+  const std::optional<std::string> stamp = ReadDefinitionStamp(window->Module.TableId);
+  // A module deleted keeps its window, which refuses the save saying so.
+  if (!stamp || stamp->empty() || *stamp == window->DefinitionStamp) return false;
+  RemakeCarryingTyping(*window, *stamp);
+  return true;
+}
+
+bool CTradedeskView::HoldsTypingToCarry(const CModuleWindow& window) const {
+  return window.Module.TableId != 0 && window.CarriesTyping() &&
+         (theApp.EditState == 1 || theApp.EditState == 3);
+}
+
+void CTradedeskView::RemakeCarryingTyping(CModuleWindow& stale, const std::string& stamp) {
+  const std::unique_ptr<CModuleWindow::Typing> typing = stale.TakeTyping();
+  if (!typing) return;
+  const ModuleRecord module = stale.Module;
+  // The window of the old definition goes; its typing is all it held that was not saved.
+  if (!ShowKindWindow(module, stamp)) return;
+  const std::string told = (*KindSlot(module.Kind))->ShowTyping(*typing);
+  UpdateCommandStates();
+  Prompt(told, MessageIcon::Warning);
 }
 
 bool CTradedeskView::CanOpenModule(const ModuleRecord& module) const {

@@ -120,6 +120,8 @@ void CTradedeskView::RouteToWindow(int commandId, const CommandRoute& route) {
     return;
   // A window made from a definition changed since would store what no longer fits it.
   const bool stores = commandId == command::kSave || commandId == command::kMenuSave;
+  // A new bill asks first whether the one typed is to be saved.
+  if (commandId == command::kNew && TypingCarriedIntoRemade()) return;
   if (stores && !DisplayedDefinitionCurrent()) return;
   Offer(*WindowOfSlot(displayed), commandId, route);
 }
