@@ -179,9 +179,11 @@ void TellSessionEnded(bool show) {
   for (const SessionEndWatch* watch : Watches()) watch->Heard();
 }
 
+// Never destroyed: at a program's exit its listener would close a connection after the client
+// library's own statics it reads on the way have gone.
 HostRecordCache& Cache() {
-  static HostRecordCache cache;
-  return cache;
+  static HostRecordCache* const cache = new HostRecordCache;
+  return *cache;
 }
 
 }  // namespace
