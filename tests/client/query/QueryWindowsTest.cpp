@@ -27,6 +27,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -247,6 +248,7 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
   test::ClickCell(summary, summary.Rows() - 1, 3);
   test::RightClickCell(summary, summary.Rows() - 1, 3);
   ASSERT_TRUE(test::OpenMenu());
+  EXPECT_EQ(test::SharedMenuKeys(*test::OpenMenu()), std::vector<std::string>{});
   test::ChooseInMenu(*test::OpenMenu(), "图表对比");
   EXPECT_TRUE(charted);
   EXPECT_EQ(boxes.Texts(), Lines{"查询期间没有数据!"});
@@ -409,6 +411,7 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       EXPECT_TRUE(std::includes(offered.begin(), offered.end(), expected.begin(), expected.end()))
           << ::testing::PrintToString(offered) << " lacks some of "
           << ::testing::PrintToString(expected);
+      EXPECT_EQ(test::SharedMenuKeys(*menu), std::vector<std::string>{});
       test::GrabScreen(*menu, std::string("QueryGridMenu_") + c.module);
       test::Press(Qt::Key_Escape);
       EXPECT_FALSE(test::OpenMenu());
