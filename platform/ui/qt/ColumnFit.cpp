@@ -13,4 +13,25 @@ int FittedWidth(int width, const QFontMetrics& metrics, const QStringList& texts
   return std::max(width, widest + kCellPadding);
 }
 
+std::vector<int> SharedOutWidths(std::vector<int> widths, int room) {
+  long long total = 0;
+  int last = -1;
+  for (size_t i = 0; i < widths.size(); ++i)
+    if (widths[i] > 0) {
+      total += widths[i];
+      last = static_cast<int>(i);
+    }
+  if (last < 0 || total >= room) return widths;
+  const long long spare = room - total;
+  long long given = 0;
+  for (int& width : widths) {
+    if (width <= 0) continue;
+    const long long share = spare * width / total;
+    width += static_cast<int>(share);
+    given += share;
+  }
+  widths[static_cast<size_t>(last)] += static_cast<int>(spare - given);
+  return widths;
+}
+
 }  // namespace koval::ui

@@ -8,6 +8,7 @@
 //   grid.setColumnWidth(c, ui::FittedWidth(grid.columnWidth(c), grid.fontMetrics(), texts));
 #include <QFontMetrics>
 #include <QStringList>
+#include <vector>
 
 namespace koval::ui {
 
@@ -18,5 +19,10 @@ inline constexpr int kCellPadding = 10;
 inline constexpr int kFittedRows = 1000;
 
 int FittedWidth(int width, const QFontMetrics& metrics, const QStringList& texts);
+
+// The widths of a view's columns with the room they leave of `room` shared out over the shown
+// ones, each in proportion to its width (the rounding's rest to the last), so no part of the view
+// stays empty beside them; as they were when they fill the room or more.
+std::vector<int> SharedOutWidths(std::vector<int> widths, int room);
 
 }  // namespace koval::ui

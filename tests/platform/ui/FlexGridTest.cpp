@@ -1,3 +1,4 @@
+#include "platform/ui/qt/ColumnFit.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,28 @@ QString Texts(const FlexGrid& grid) {
     rows << cells.join('|');
   }
   return rows.join('/');
+}
+
+// The room columns leave is shared out in proportion to their widths, hidden ones left hidden;
+// columns that fill their room or more stay as they are.
+TEST(ColumnFit, TheRoomLeftIsSharedOutOverTheShownColumns) {
+  struct Case {
+    std::vector<int> widths;
+    int room;
+    std::vector<int> shared;
+  };
+  const Case cases[] = {
+      {{100, 100}, 300, {150, 150}},
+      {{50, 0, 150}, 400, {100, 0, 300}},
+      {{10, 10, 10}, 40, {13, 13, 14}},
+      {{100, 200}, 300, {100, 200}},
+      {{100, 200}, 250, {100, 200}},
+      {{0, 0}, 300, {0, 0}},
+      {{}, 300, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::SharedOutWidths(c.widths, c.room), c.shared)
+        << ::testing::PrintToString(c.widths);
 }
 
 TEST(FlexGrid, StartsAsTheControlDoes) {
