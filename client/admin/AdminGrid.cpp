@@ -1,8 +1,65 @@
 #include "client/admin/AdminGrid.h"
 
+#include <QEvent>
 #include <QFileDialog>
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/qt/ColumnFit.h"
 
 namespace koval::client {
+namespace {
+
+constexpr char kColumnRoomName[] = "kovalColumnRoom";
+
+// Keeps a grid's columns as wide as its texts need (never narrower than it was laid out) with the
+// room they leave shared out among them, again whenever the grid's room changes. Lives as long as
+// the grid it serves.
+class ColumnRoom : public QObject {
+ public:
+  ColumnRoom(ui::FlexGrid& grid, std::vector<int> widths)
+      : QObject(&grid), grid_(grid), laidOut_(std::move(widths)) {
+    setObjectName(QString::fromLatin1(kColumnRoomName));
+    grid_.viewport()->installEventFilter(this);
+  }
+
+  void Fit() {
+    if (fitting_) return;
+    fitting_ = true;
+    const int cols = std::min(grid_.Cols(), static_cast<int>(laidOut_.size()));
+    for (int c = 0; c < cols; ++c) grid_.SetColWidth(c, laidOut_[static_cast<size_t>(c)]);
+    grid_.FitColumnsToTexts();
+    // Column 0 is the row header beside the viewport; the viewport's room is the others'.
+    const int first = grid_.FixedCols() > 0 ? 1 : 0;
+    std::vector<int> widths;
+    int used = 0;
+    for (int c = 0; c < grid_.Cols(); ++c) {
+      widths.push_back(grid_.ColWidth(c));
+      if (c >= first && widths.back() > 0) used += widths.back();
+    }
+    widths = ui::SharedOut(std::move(widths), first, grid_.viewport()->width() - used);
+    for (int c = first; c < grid_.Cols(); ++c) grid_.SetColWidth(c, widths[static_cast<size_t>(c)]);
+    fitting_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == grid_.viewport() && event->type() == QEvent::Resize) Fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ui::FlexGrid& grid_;
+  std::vector<int> laidOut_;
+  bool fitting_ = false;
+};
+
+ColumnRoom* RoomOf(ui::FlexGrid& grid) {
+  return dynamic_cast<ColumnRoom*>(
+      grid.findChild<QObject*>(QString::fromLatin1(kColumnRoomName), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
 
 void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns) {
   grid.SetRows(1);
@@ -16,6 +73,10 @@ void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns) {
     ++col;
   }
   grid.SetRowHeight(0, Twips(300));
+  std::vector<int> widths;
+  for (const GridColumn& column : columns) widths.push_back(Twips(column.widthTwips));
+  delete RoomOf(grid);
+  new ColumnRoom(grid, std::move(widths));
 }
 
 void SetRowHeights(ui::FlexGrid& grid) {
@@ -24,7 +85,14 @@ void SetRowHeights(ui::FlexGrid& grid) {
 
 void ShowFilledRows(ui::FlexGrid& grid) {
   SetRowHeights(grid);
-  grid.FitColumnsToTexts();
+  FitColumns(grid);
+}
+
+void FitColumns(ui::FlexGrid& grid) {
+  if (ColumnRoom* room = RoomOf(grid))
+    room->Fit();
+  else
+    grid.FitColumnsToTexts();
 }
 
 void MoveMarker(ui::FlexGrid& grid, int row) {

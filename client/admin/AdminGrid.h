@@ -23,13 +23,17 @@ struct GridColumn {
   ui::FlexGrid::Align align = ui::FlexGrid::Align::Center;
 };
 
-// The heading row only, with the columns' headings, widths and alignments.
+// The heading row only, with the columns' headings, widths and alignments. From then on the grid
+// shares out the room its columns leave, as it changes size too (FitColumns).
 void SetUpGrid(ui::FlexGrid& grid, std::initializer_list<GridColumn> columns);
 // Every row 300 twips high.
 void SetRowHeights(ui::FlexGrid& grid);
 // The rows just filled shown: 300 twips high, every column as wide as its texts need (a backup's
 // path, a subject's name is never cut).
 void ShowFilledRows(ui::FlexGrid& grid);
+// Every column as wide as its texts need, never narrower than it was laid out, and the room the
+// columns leave of the grid shared out among them (the column rule of every grid, ColumnFit.h).
+void FitColumns(ui::FlexGrid& grid);
 // " " in column 0 of every row, then "★" in the given row unless it is the heading.
 void MoveMarker(ui::FlexGrid& grid, int row);
 

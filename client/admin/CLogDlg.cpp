@@ -111,6 +111,7 @@ void CLogDlg::AddRows() {
     Grid->SetRowHeight(row, Twips(300));
     ShowMark(row);
   }
+  FitColumns(*Grid);
 }
 
 void CLogDlg::ShowMoreAtTheEnd(int scrolledTo) {

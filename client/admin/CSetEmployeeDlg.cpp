@@ -146,6 +146,7 @@ int CSetEmployeeDlg::SaveEdit() {
       Grid->SetTextMatrix(row, SetEmployeeModel::kNameColumn, QString::fromStdString(op.name));
       Grid->SetTextMatrix(row, SetEmployeeModel::kRemarkColumn, QString::fromStdString(op.brief));
       Grid->SetRowData(row, op.id);
+      FitColumns(*Grid);
       editor_->Show({});
       return 1;
     }

@@ -12,11 +12,13 @@ namespace koval::client {
 
 CKcMingXiDlg::CKcMingXiDlg(QWidget* parent)
     : QDialog(parent),
+      Subject(new QLabel(this)),
       m_grid(new ui::FlexGrid(this)),
       ExitButton(new CXPButton(QStringLiteral("退出(&C)"), this)) {
   setWindowTitle(QStringLiteral("明细"));
   SetDialogBackground(*this, QColor(212, 208, 220));
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Subject);
   layout->addWidget(m_grid, 1);
   layout->addWidget(ExitButton, 0, Qt::AlignRight);
   resize(420, 360);
@@ -30,6 +32,11 @@ int CKcMingXiDlg::exec() {
 
 void CKcMingXiDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_strCaption));
+  // The title names only the figure: which product and period it is of stand above the grid.
+  Subject->setText(QStringLiteral("产品: %1    期间: %2 至 %3")
+                       .arg(QString::fromStdString(m_strProduct).trimmed(),
+                            QString::fromStdString(m_strBTime),
+                            QString::fromStdString(m_strETime)));
   FillGrid();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // "明细": the documents behind one stock figure of a tree query (one product in one warehouse in
-// a period): document number, main and auxiliary quantity, and their total. StockDetailModel
-// makes the grid.
+// a period): document number, main and auxiliary quantity, and their total, under the product's
+// name and the period. StockDetailModel makes the grid.
 #include <QDialog>
+#include <QLabel>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,8 @@ class CKcMingXiDlg : public QDialog {
   void FillGrid();
 
   std::string m_strCaption;
+  // The figure's product, named with its period above the documents.
+  std::string m_strProduct;
   int32_t m_nTag = 0;
   int32_t m_nCPID = 0;
   int32_t m_nCKID = 0;
@@ -33,6 +36,7 @@ class CKcMingXiDlg : public QDialog {
   int32_t m_nAuxDecimals = 2;
 
   query::QueryGrid m_rows;
+  QLabel* Subject;        // the product and the period
   ui::FlexGrid* m_grid;   // 1007
   CXPButton* ExitButton;  // 1 "退出(&C)"
 };

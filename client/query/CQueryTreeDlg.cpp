@@ -36,7 +36,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
       conditions_(new QWidget(this)),
       sortAscending_(new QAction(QStringLiteral("升序排列(&S)"), this)),
       sortDescending_(new QAction(QStringLiteral("降序排列(&J)"), this)),
-      chart_(new QAction(QStringLiteral("图表对比(&P)"), this)) {
+      chart_(new QAction(QStringLiteral("图表对比(&B)"), this)) {
   setAutoFillBackground(true);
   QPalette look = palette();
   look.setColor(QPalette::Window, kBackground);

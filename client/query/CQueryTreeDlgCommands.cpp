@@ -161,6 +161,7 @@ void CQueryTreeDlg::OnStockDetail() {
   if (!inputs) return;
   CKcMingXiDlg dialog(this);
   dialog.m_strCaption = inputs->caption;
+  dialog.m_strProduct = inputs->product;
   dialog.m_nTag = inputs->tag;
   dialog.m_nCPID = inputs->productId;
   dialog.m_nCKID = inputs->storeId;

@@ -74,6 +74,7 @@ std::optional<QueryTreeModel::StockInputs> QueryTreeModel::BeginStockDetail(int 
     return std::nullopt;
   StockInputs stock;
   stock.caption = grid.Text(0, col);
+  stock.product = grid.Text(row, 2);
   stock.tag = col;
   // The row's own id, which a sort keeps with it.
   stock.productId = static_cast<int32_t>(grid.RowData(row));

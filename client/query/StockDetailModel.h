@@ -13,6 +13,8 @@ namespace koval::client::query {
 struct StockDetailInputs {
   std::string caption, start, end;
   int32_t tag = 0, productId = 0, storeId = 0, mainDecimals = 2, auxDecimals = 2;
+  // The product of the figure's row, as the row names it.
+  std::string product;
 };
 
 // The grid: heading "单号", "主数量", "辅数量", a row per document, the totals row (only when

@@ -11,7 +11,7 @@ namespace {
 using Items = std::vector<ContextMenuItem>;
 const ContextMenuItem kSeparator{0, {}};
 // Items of more than one menu.
-const ContextMenuItem kScaleToday{command::kScaleImportToday, "电子称当日文件导入(&U)"};
+const ContextMenuItem kScaleToday{command::kScaleImportToday, "电子称当日文件导入(&D)"};
 const ContextMenuItem kUnifyPrice{command::kUnifyPrice, "统一价格(&C)"};
 const ContextMenuItem kUnifyUnit{command::kUnifyUnit, "统一单位(&U)"};
 const ContextMenuItem kStocktaking{command::kImportStocktaking, "从盘点机引入(&O)"};
@@ -123,8 +123,8 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
       return QueryPopup();
     case 7: {
       Items items = BillPopup(importOrders);
-      items.insert(items.end(), {{command::kDiscountRate, "打折比率(&E)"},
-                                 {command::kFreeBill, "免    单(&M)"}});
+      items.insert(items.end(), {{command::kDiscountRate, "打折比率(&Z)"},
+                                 {command::kFreeBill, "免    单(&W)"}});
       return items;
     }
     case 8:
@@ -138,7 +138,7 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
       Items items = QueryPopup();
       items.insert(items.end(), {kSeparator,
                                  {command::kStockCostVoucher, "库存成本转凭证(&K)"},
-                                 {command::kSalesCostVoucher, "销售成本转凭证(&S)"}});
+                                 {command::kSalesCostVoucher, "销售成本转凭证(&T)"}});
       return items;
     }
     case 12:
@@ -147,7 +147,7 @@ std::vector<ContextMenuItem> ContextPopupItems(int number) {
     case 14:
       return {{command::kTerminalImport, "信息导入至盘点机中(&O)"},
               {command::kCustomerScaleData, "导出电子称基本资料(&B)"},
-              {command::kRetailScaleData, "导出零售电子称资料(&B)"}};
+              {command::kRetailScaleData, "导出零售电子称资料(&L)"}};
     case 15:
       return {kUnifyPrice, kUnifyUnit, kStocktaking, kPaste};
     case 16:

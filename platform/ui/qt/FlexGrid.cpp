@@ -1,6 +1,7 @@
 #include "platform/ui/qt/FlexGrid.h"
 
 #include "platform/ui/qt/ColumnFit.h"
+#include "platform/ui/qt/GridAccessible.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -29,6 +30,7 @@ Qt::Alignment QtAlign(FlexGrid::Align align) {
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+  InstallGridAccessibility();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -367,6 +367,53 @@ TEST_F(AdminViewsTest, TheLogWindowListsMarksAndNarrowsByTheConditionsDialog) {
   EXPECT_EQ(dlg->Grid->Rows(), 2);
 }
 
+// The columns of a grid reach its right edge: the room its texts leave is shared out, not left
+// empty beside them.
+bool FillsItsWidth(const ui::FlexGrid& grid) {
+  return grid.horizontalHeader()->length() >= grid.viewport()->width();
+}
+
+// An operator's name as long as the system allows and log texts of many characters show whole,
+// and what room the log's columns leave is shared out among them.
+TEST_F(AdminViewsTest, TheLogShowsLongestNamesAndTextsWholeAndSharesOutTheRoomLeft) {
+  const int longName = client_.AddOperator("张三李四王五赵六钱七", "");
+  LogIn();
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) VALUES "
+      "($1, '执行查询销售明细查询操作并导出到文件', '2005-02-28 10:00:00', 'WS1', 1)",
+      {longName});
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ASSERT_EQ(dlg->Grid->Rows(), 3);
+  ASSERT_EQ(dlg->Grid->TextMatrix(2, 1), "张三李四王五赵六钱七");
+  EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
+  EXPECT_TRUE(FillsItsWidth(*dlg->Grid));
+  desk.GrabAtBothSizes("CLogDlg_long_texts");
+  EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
+  EXPECT_TRUE(FillsItsWidth(*dlg->Grid));
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
+// A name typed as long as an operator's may be shows whole once stored, and the grid's columns
+// keep to its width.
+TEST_F(AdminViewsTest, TheOperatorsGridShowsTheLongestNameWhole) {
+  CSetEmployeeDlg dlg;
+  test::ShowOnDesktop(dlg, {520, 380});
+  EXPECT_TRUE(FillsItsWidth(*dlg.Grid));
+  test::Click(test::Button(dlg, "增加"));
+  ASSERT_TRUE(dlg.Editor->isVisible());
+  test::Type("张三李四王五赵六钱七");
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg.Grid->TextMatrix(2, SetEmployeeModel::kNameColumn), "张三李四王五赵六钱七");
+  EXPECT_EQ(test::CutCells(*dlg.Grid), std::vector<std::string>{});
+  EXPECT_TRUE(FillsItsWidth(*dlg.Grid));
+  test::GrabFitting(dlg, "CSetEmployeeDlg_longest_name");
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+}
+
 TEST_F(AdminViewsTest, TheAccountSetPanelOpensTheInformationDialogOnTheCurrentRow) {
   test::MainWindowHost desk;
   // (The view told as it started that the workstation has no cell-report library.)

@@ -2,7 +2,7 @@
 // 1600 × 1000 and on one of 1024 × 768: a picture of each in screens/ (tour-<menu>-<entry>.png and
 // tour-<menu>-<entry>_1024x768.png; a dialog the entry opens, tour-<menu>-<entry>_1024x768.png),
 // nothing of it lost on the small screen (UnseenOnSmallScreen), and what each window's grids show
-// painted whole.
+// painted whole; no two items of any menu the windows build share the letter that chooses them.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <set>
 
 #include "client/shell/CMainFrame.h"
 #include "client/shell/CTradedeskApp.h"
@@ -19,6 +20,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -50,6 +52,14 @@ class DialogCatcher : public QObject {
   bool caught_ = false;
 };
 
+// The letters items of one menu share, in every menu the frame and its windows have built so far
+// (the grids' context menus among them), added to `shared`.
+void AddSharedKeys(const QWidget& frame, std::set<std::string>& shared) {
+  for (const QMenu* menu : frame.findChildren<QMenu*>())
+    for (std::string& found : test::SharedKeys(menu->title(), menu->actions()))
+      shared.insert(std::move(found));
+}
+
 std::string FileName(const QString& text) {
   return test::ReadableCaption(text).remove(QStringLiteral("...")).toStdString();
 }
@@ -78,6 +88,8 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
   for (QAction* group : desk_->Frame().menuBar()->actions())
     if (group->menu() && test::ReadableCaption(group->text()) == menu) found = group->menu();
   ASSERT_TRUE(found) << GetParam();
+  const std::vector<std::string> barKeys = test::SharedMenuKeys(*desk_->Frame().menuBar());
+  std::set<std::string> sharedKeys(barKeys.begin(), barKeys.end());
   std::vector<QString> entries;
   for (QAction* item : found->actions())
     if (!item->isSeparator() && !item->menu()) entries.push_back(item->text());
@@ -96,11 +108,15 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     }
     QWidget* window = desk_->View().CurrentWindow.data();
     if (!window || window == before) continue;
+    AddSharedKeys(desk_->Frame(), sharedKeys);
     desk_->GrabAtBothSizes(name);
     for (ui::FlexGrid* grid : window->findChildren<ui::FlexGrid*>())
       if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), std::vector<std::string>{});
     desk_->ClickTool(QStringLiteral("退出"));
   }
+  AddSharedKeys(desk_->Frame(), sharedKeys);
+  EXPECT_EQ(std::vector<std::string>(sharedKeys.begin(), sharedKeys.end()),
+            std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, WindowTour,

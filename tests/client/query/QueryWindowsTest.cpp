@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMenu>
 #include <algorithm>
 #include <set>
@@ -28,6 +29,7 @@
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/MenuKeys.h"
 #include "tests/support/qt/MessageBoxes.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
@@ -79,6 +81,14 @@ class QueryWindowsTest : public query::QueryFixture {
   }
 };
 
+// A label of `window` on show paints `text` (within its own) whole.
+bool ShowsWhole(QWidget& window, const QString& text) {
+  for (const QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisible() && label->text().contains(text))
+      return label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+  return false;
+}
+
 // The stock-cost tree query: the root's mark clicked, the query clicked on the toolbar, a
 // category's row double-clicked to its detail and the detail double-clicked back. Clicks on the
 // grid mark the row without building the grid anew, so Qt still sees the double click.
@@ -119,6 +129,9 @@ TEST_F(QueryWindowsTest, TreeQueryMarksCategoriesAndOpensTheDetailByDoubleClick)
   Lines detail;
   test::WhenModal<CKcMingXiDlg>([&](CKcMingXiDlg& dialog) {
     test::AwaitActive(dialog);
+    // It names the figure's product and period, whole, as well as the figure.
+    EXPECT_TRUE(ShowsWhole(dialog, "橙汁"));
+    EXPECT_TRUE(ShowsWhole(dialog, "2024-02-01 至 2024-02-29"));
     for (int r = 1; r < dialog.m_grid->Rows(); ++r)
       detail.push_back(Trimmed(dialog.m_grid->TextMatrix(r, 0).toStdString()) + "|" +
                        Trimmed(dialog.m_grid->TextMatrix(r, 1).toStdString()));
@@ -277,6 +290,7 @@ TEST_F(QueryWindowsTest, TreeQueryRunsForThePartnerChosenInItsCombo) {
   test::ClickCell(summary, summary.Rows() - 1, 3);
   test::RightClickCell(summary, summary.Rows() - 1, 3);
   ASSERT_TRUE(test::OpenMenu());
+  EXPECT_EQ(test::SharedMenuKeys(*test::OpenMenu()), std::vector<std::string>{});
   test::ChooseInMenu(*test::OpenMenu(), "图表对比");
   EXPECT_TRUE(charted);
   EXPECT_EQ(boxes.Texts(), Lines{"查询期间没有数据!"});
@@ -439,6 +453,7 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       EXPECT_TRUE(std::includes(offered.begin(), offered.end(), expected.begin(), expected.end()))
           << ::testing::PrintToString(offered) << " lacks some of "
           << ::testing::PrintToString(expected);
+      EXPECT_EQ(test::SharedMenuKeys(*menu), std::vector<std::string>{});
       test::GrabScreen(*menu, std::string("QueryGridMenu_") + c.module);
       test::Press(Qt::Key_Escape);
       EXPECT_FALSE(test::OpenMenu());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -225,6 +226,26 @@ class Sheet : public QDialog {
  public:
   int menus = 0;
 };
+
+// The accessible object of `object` as a screen reader finds it: walked down from `root` through
+// the children each object lists. Null when it is not there.
+QAccessibleInterface* Reached(QAccessibleInterface* root, const QObject* object) {
+  if (!root) return nullptr;
+  if (root->object() == object) return root;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (QAccessibleInterface* found = Reached(root->child(i), object)) return found;
+  return nullptr;
+}
+
+// The texts of the items of the list under a combo's accessible object.
+QStringList ListedItems(QAccessibleInterface& combo) {
+  QStringList items;
+  for (int i = 0; i < combo.childCount(); ++i)
+    if (QAccessibleInterface* list = combo.child(i); list && list->role() == QAccessible::List)
+      for (int j = 0; j < list->childCount(); ++j)
+        if (QAccessibleInterface* item = list->child(j)) items << item->text(QAccessible::Name);
+  return items;
+}
 
 class InPlaceEditorTest : public ::testing::Test {
  protected:
@@ -514,6 +535,47 @@ TEST_F(InPlaceEditorTest, APickerBesideTheTextOrAloneKeepsToTheRule) {
   test::Press(Qt::Key_Tab);
   EXPECT_EQ(At(), std::pair(2, 2));
   EXPECT_EQ(sheet.texts[2][1], "2");
+}
+
+// A screen reader finds the open editor, its picker and its list where the window lists its
+// controls, with their roles and values, and the keyboard on the editor, not on the cell under it.
+TEST_F(InPlaceEditorTest, TheOpenEditorItsPickerAndItsListAreInTheAccessibilityTree) {
+  sheet.pickers = true;
+  sheet.editor->Show({});
+  sheet.Open(2, Sheet::kName);
+  test::Type(QStringLiteral("乙"));
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&sheet);
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(sheet.grid);
+  ASSERT_TRUE(window && grid);
+
+  QAccessibleInterface* edit = Reached(window, sheet.editor->Edit());
+  ASSERT_TRUE(edit) << "the editor is not in the tree";
+  EXPECT_EQ(edit->role(), QAccessible::EditableText);
+  EXPECT_EQ(edit->text(QAccessible::Value), "乙");
+  EXPECT_TRUE(edit->state().focused);
+  ASSERT_TRUE(grid->focusChild());
+  EXPECT_EQ(grid->focusChild()->object(), sheet.editor->Edit());
+  // Each object above the editor lists the one below it, up to the window.
+  for (QAccessibleInterface* below = edit; below->object() != &sheet;) {
+    QAccessibleInterface* above = below->parent();
+    ASSERT_TRUE(above);
+    EXPECT_GE(above->indexOfChild(below), 0) << above->object()->metaObject()->className();
+    below = above;
+  }
+  QAccessibleInterface* picker = Reached(window, sheet.picker);
+  ASSERT_TRUE(picker) << "the picker is not in the tree";
+  EXPECT_EQ(picker->role(), QAccessible::Button);
+  EXPECT_FALSE(picker->state().invisible);
+
+  test::Press(Qt::Key_Return);
+  sheet.Open(2, Sheet::kKind);
+  QAccessibleInterface* list = Reached(window, sheet.editor->Choice());
+  ASSERT_TRUE(list) << "the list is not in the tree";
+  EXPECT_EQ(list->role(), QAccessible::ComboBox);
+  EXPECT_EQ(list->text(QAccessible::Value), "原料");
+  EXPECT_EQ(ListedItems(*list), (QStringList{"原料", "外购半成品及配件"}));
+  ASSERT_TRUE(grid->focusChild());
+  EXPECT_EQ(grid->focusChild()->object(), sheet.editor->Choice());
 }
 
 }  // namespace

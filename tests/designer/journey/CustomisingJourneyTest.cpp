@@ -228,7 +228,7 @@ TEST_F(CustomisingJourney, StockBillsCustomisedKeepTheShopsBillsStockCostsAndOrd
     if (action->isEnabled()) enabled << test::ReadableCaption(action->text());
   test::GrabScreen(*commands, "customising_stock_cost_menu");
   test::Press(Qt::Key_Escape);
-  for (const char* voucher : {"库存成本转凭证(&K)", "销售成本转凭证(&S)"})
+  for (const char* voucher : {"库存成本转凭证(&K)", "销售成本转凭证(&T)"})
     EXPECT_TRUE(enabled.contains(test::ReadableCaption(voucher))) << voucher;
 }
 

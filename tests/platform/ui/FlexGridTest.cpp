@@ -1,3 +1,4 @@
+#include "platform/ui/qt/ColumnFit.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 #include <gtest/gtest.h>
