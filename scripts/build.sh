@@ -8,8 +8,8 @@ koval_build() {
   cmake --build "$build"
 }
 
-# The sanitizer build: the widget and model tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (CMakeLists.txt, KOVAL_SANITIZE), in a folder of their own.
+# The sanitizer build: every test with AddressSanitizer and UndefinedBehaviorSanitizer
+# (CMakeLists.txt, KOVAL_SANITIZE), in a folder of their own.
 koval_sanitize_args=(-DKOVAL_SANITIZE=ON -DKOVAL_BUILD_BENCH=OFF)
 koval_build_sanitized() {
   koval_sanitizer_options

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The build-time benchmark: what the test command does, timed step by step from clean builds
-# without ccache, everything (the database server too) held to two cores: the build, the tests but
-# the widget and model tests, the sanitizer build of those and their run; printing the wall and
-# CPU time of each. It takes long, so scripts/bench.sh does not run it. KOVAL_BUILDTIME_CORES
-# chooses other cores ("0-3").
+# without ccache, everything (the database server too) held to two cores: the build with the
+# journeys, their run, the sanitizer build of every test and their run; printing the wall and
+# CPU time of each (the fuzz targets' fixed time left out). It takes long, so scripts/bench.sh does
+# not run it. KOVAL_BUILDTIME_CORES chooses other cores ("0-3").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=${KOVAL_BUILDTIME_CORES:-0,1}
@@ -21,7 +21,8 @@ report() {
 }
 TIMEFORMAT='%R %U %S'
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check -DCCACHE_PROGRAM= >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check -DCCACHE_PROGRAM= \
+  -DKOVAL_JOURNEYS_ONLY=ON >/dev/null
 figures=$( { time cmake --build "$build" -j "$jobs" >"$build/build.log"; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
 report "clean build" $figures
@@ -32,9 +33,9 @@ source "$root/scripts/xvfb.sh"
 xvfb_start "$jobs" "$build/displays.json"
 export QT_QPA_PLATFORM=offscreen
 figures=$( { time ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$build/displays.json" \
-  -LE widget >"$build/test.log" || true; } 2>&1 | tail -1)
+  -L journey >"$build/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
-report "other tests" $figures
+report "journeys" $figures
 grep -E "tests passed|tests failed" "$build/test.log"
 
 source "$root/scripts/build.sh"
@@ -48,5 +49,5 @@ report "sanitizer build" $figures
 figures=$( { time KOVAL_BUILD_BIN=$sanitized/bin ctest --test-dir "$sanitized" -j "$jobs" \
   --resource-spec-file "$build/displays.json" >"$sanitized/test.log" || true; } 2>&1 | tail -1)
 # shellcheck disable=SC2086
-report "widget tests" $figures
+report "sanitized tests" $figures
 grep -E "tests passed|tests failed" "$sanitized/test.log"

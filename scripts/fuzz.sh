@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the readers with clang in their own build folder and runs each for a
-# bounded time; fails when one finds a crash (its input is kept in the folder printed).
+# bounded time, side by side, from the seeds fuzz_seeds writes; fails when one finds a crash (its
+# input is kept in the folder printed).
 #   scripts/fuzz.sh [seconds per target, default 60] [targets...]
 # FUZZ_BUILD names the build folder (default build-fuzz beside build), FUZZ_JOBS the cores.
 set -euo pipefail
@@ -17,23 +18,35 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKOVAL_FUZZ=ON \
     -DKOVAL_BUILD_CLIENT=OFF -DKOVAL_BUILD_TESTS=OFF -DKOVAL_BUILD_BENCH=OFF >/dev/null
 fi
-ninja -C "$build" -j "${FUZZ_JOBS:-$(nproc)}" "${targets[@]}"
+if ! ninja -C "$build" -j "${FUZZ_JOBS:-$(nproc)}" fuzz_seeds "${targets[@]}" >"$build/ninja.log"; then
+  tail -40 "$build/ninja.log"
+  exit 1
+fi
+rm -rf "$build/fuzz/seeds"
+"$build/fuzz/fuzz_seeds" "$build/fuzz/seeds"
 
+# The targets run side by side, each in one process for the time given.
+run_target() {
+  local target=$1 corpus="$build/fuzz/corpus/$1" crashes="$build/fuzz/crashes/$1"
+  mkdir -p "$corpus" "$crashes"
+  "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -max_len=8192 -artifact_prefix="$crashes/" -print_final_stats=1 \
+    "$corpus" "$build/fuzz/seeds/$target" >"$build/fuzz/$target.log" 2>&1
+}
+declare -A runs
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  runs[$target]=$!
+done
 failed=()
 for target in "${targets[@]}"; do
-  corpus="$build/fuzz/corpus/$target"
-  crashes="$build/fuzz/crashes/$target"
-  mkdir -p "$corpus" "$crashes"
-  seeds=()
-  [ -d "$root/fuzz/seeds/$target" ] && seeds=("$root/fuzz/seeds/$target")
-  echo "== $target: ${seconds}s"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-      -max_len=8192 -artifact_prefix="$crashes/" -print_final_stats=1 \
-      "$corpus" "${seeds[@]}" 2>"$build/fuzz/$target.log"; then
+  if wait "${runs[$target]}"; then
+    echo "== $target: $(grep -E "stat::number_of_executed_units" "$build/fuzz/$target.log" |
+                          awk '{print $2}') inputs in ${seconds}s, no crash"
+  else
+    echo "== $target:"
     tail -40 "$build/fuzz/$target.log"
     failed+=("$target")
-  else
-    grep -E "stat::number_of_executed_units|cov:" "$build/fuzz/$target.log" | tail -2
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -10,6 +10,7 @@ packages=(
   util-linux procps iproute2
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk
   poppler-utils xvfb qt6-translations-l10n
+  clang libclang-rt-dev
 )
 
 missing=()
