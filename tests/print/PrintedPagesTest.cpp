@@ -321,5 +321,25 @@ TEST_F(PrintedPages, TheTitleIsCentredOverAOneColumnTable) {
   EXPECT_NEAR((title[0].left + title[0].right) / 2, tableMiddle, 1.5);
 }
 
+// A long query with no page setup stored fills its sheets with rows: 240 lines on A4 (the
+// stand-in printer's paper) take few sheets, none of them mostly blank.
+TEST_F(PrintedPages, TheRowsOfALongListFillTheirSheets) {
+  FillJob(240);
+  job.Title = "销售明细查询";
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_GE(pages.size(), 1u);
+  EXPECT_LE(pages.size(), 8u);
+  for (int r : {0, 119, 239}) EXPECT_EQ(OnTheSheets(pages, "r" + std::to_string(r)), 1) << r;
+  ExpectEveryTextWholeAndReadable(pages);
+  // Every sheet but the last has its rows down to the foot of the paper.
+  for (size_t i = 0; i + 1 < pages.size(); ++i) {
+    double lowest = 0;
+    for (const PdfWord& word : pages[i].words)
+      if (word.text.starts_with("r")) lowest = std::max(lowest, word.bottom);
+    EXPECT_GT(lowest, pages[i].sheet.height() * 0.8) << i;
+  }
+}
+
 }  // namespace
 }  // namespace koval::pressroom::test
