@@ -229,8 +229,14 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
     const int start = style.fifthSpansTable && k == 4 ? left : left + k * share;
     const int32_t format = k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft;
     const std::string text = ItemText(index);
+    Rect box = NoteBox(text, {start, top, right, bottom});
+    // A right-aligned item that the paper's right margin does not hold either reaches further
+    // left, so that it ends there whole instead of breaking into the table below.
+    if (format == TextFormat::kRight)
+      box.left =
+          std::max(left, std::min(start, box.right - CellWidthFor(text, m_fontNote, bottom - top)));
     for (int copy = ItemCopies(m_job.HeadLabels[index]); copy > 0; --copy)
-      DrawNote(dc, text, {start, top, right, bottom}, format, draw);
+      DrawNote(dc, text, box, format, draw);
   }
 }
 
