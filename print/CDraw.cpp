@@ -161,8 +161,28 @@ void CDraw::CountPages() {
   m_nPages = m_nRowPages * static_cast<int>(m_bands.size());
 }
 
+int CDraw::RoomUnderRows() const {
+  return m_page.tableFootBand + m_page.footerBand + m_page.marginBottom;
+}
+
+int CDraw::RowsPerFormForPaper() const {
+  // A short job keeps the default's form, and a preprinted form has its rows where they are.
+  if (!m_bRowsFollowPaper || OntoPreprintedForm() || m_rcPage.Height() <= 0) return m_nRowsPerForm;
+  if (m_nRows <= PageRecord::kDefaultRowsPerForm) return PageRecord::kDefaultRowsPerForm;
+  const int form = m_rcPage.Height() / FormsPerPage();
+  const int bands = m_page.marginTop + m_page.titleBand + m_page.headBand + RoomUnderRows();
+  // The rows a page lays out beyond the chosen ones must fit too.
+  int added = m_job.Extra == 1 ? 4 : 0;
+  if ((TotalsMode() && m_page.capitalsRow) || m_job.DaWei != 0) ++added;
+  return SetupLimits::kRowsPerForm.Clamp((form - bands) / RowHeight() - added);
+}
+
 void CDraw::TakePaper(const Rect& page) {
   m_rcPage = page;
+  if (const int rows = RowsPerFormForPaper(); rows != m_nRowsPerForm) {
+    m_page.rowsPerForm = m_nRowsPerForm = rows;
+    Paginate();
+  }
   CountPages();
 }
 

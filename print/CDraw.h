@@ -134,6 +134,9 @@ class CDraw {
   FontRecord m_fontTitle, m_fontSubtitle, m_fontHead, m_fontBody, m_fontNote;
   NoteOffsetRecord m_noteOffsets;
   int m_nRowsPerForm = 12;  // as chosen; m_page holds the value laid out for the last page drawn
+  // No setup was stored for the job and no rows per form chosen: a job longer than the default's
+  // form takes as many rows per form as the paper holds.
+  bool m_bRowsFollowPaper = false;
   int m_nRowsSaved = 0;
   int m_nRows = 0;
   int m_nForms = 0;
@@ -169,6 +172,12 @@ class CDraw {
   // one more (the capitals or remark row); the extra number adds four to every page.
   int RowsPerFormOfPage(int page) const;
   bool IsLastPage(int page) const { return RowPage(page) + 1 == m_nRowPages; }
+  // The room a form needs under its rows: the bands of the setup, or more for what the drawer
+  // prints there.
+  virtual int RoomUnderRows() const;
+  // The rows per form the layout divides by: as chosen, or as many as the paper holds while they
+  // follow the paper.
+  int RowsPerFormForPaper() const;
   // Fits the columns to their texts (m_shownWidths); the base takes the widths as set.
   virtual void FitColumns();
   // The bands of the columns for the paper, and the page count from them.

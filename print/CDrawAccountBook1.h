@@ -155,6 +155,8 @@ class CDrawAccountBook1 : public CDraw {
   void DrawTopRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawBottomRow(DeviceContext& dc, int formIndexOnPage, bool draw);
   void DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage, bool draw, int dx, int dy);
+  // The bottom note, the note file's shown lines and the page number under the rows.
+  int RoomUnderRows() const override;
 
  private:
   // The widths the body texts of each column need, kept while the rows, the body font, the row

@@ -1,5 +1,6 @@
 // The default drawer's body rows, page footer, capitals line and the texts around each form:
 // notes, header items and the lines of the note file.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -228,8 +229,14 @@ void CDrawAccountBook1::DrawItemRow(DeviceContext& dc, const NoteOffsetRecord::P
     const int start = style.fifthSpansTable && k == 4 ? left : left + k * share;
     const int32_t format = k == 4 && style.lastRight ? TextFormat::kRight : TextFormat::kLeft;
     const std::string text = ItemText(index);
+    Rect box = NoteBox(text, {start, top, right, bottom});
+    // A right-aligned item that the paper's right margin does not hold either reaches further
+    // left, so that it ends there whole instead of breaking into the table below.
+    if (format == TextFormat::kRight)
+      box.left =
+          std::max(left, std::min(start, box.right - CellWidthFor(text, m_fontNote, bottom - top)));
     for (int copy = ItemCopies(m_job.HeadLabels[index]); copy > 0; --copy)
-      DrawNote(dc, text, {start, top, right, bottom}, format, draw);
+      DrawNote(dc, text, box, format, draw);
   }
 }
 
@@ -276,6 +283,23 @@ void CDrawAccountBook1::DrawNoteFileLines(DeviceContext& dc, int formIndexOnPage
     box.top += 20;
     box.bottom += 20;
   }
+}
+
+int CDrawAccountBook1::RoomUnderRows() const {
+  int notes = m_page.bottomNotes ? 30 : 0;
+  if (!m_strInstallPath.empty()) {
+    const std::optional<std::vector<NoteLine>> lines =
+        NoteFile::Read(NoteFile::PathFor(m_strInstallPath, m_job.AccountSet, m_job.Title));
+    const auto shown = lines ? std::count_if(lines->begin(), lines->end(),
+                                             [](const NoteLine& line) {
+                                               return line.visibility == NoteFile::kShown;
+                                             })
+                             : 0;
+    if (shown > 0) notes = 55 + 20 * static_cast<int>(shown - 1);
+  }
+  const std::optional<Rect> number = PageNumberBox(0);
+  const int numberRoom = number ? m_rcPage.bottom - number->top : 0;
+  return std::max(CDraw::RoomUnderRows(), notes + numberRoom);
 }
 
 void CDrawAccountBook1::DrawPageFrame(DeviceContext& dc, int x, int y, int endCol, int form,

@@ -40,6 +40,7 @@ void CDraw::LoadDefaults() {
   m_noteOffsets = NoteOffsetRecord{};
   // The chosen rows per form follow the defaults, so pagination and layout agree with them.
   m_nRowsPerForm = m_page.rowsPerForm;
+  m_bRowsFollowPaper = true;
 }
 
 bool CDraw::DefaultFonts() {
@@ -134,6 +135,7 @@ bool CDraw::LoadSetupFile(const std::string& path) {
   if (ReadSetupFile(path, image) != RecordFileState::Read) return false;
   ApplySetupImage(image);
   m_nRowsPerForm = m_page.rowsPerForm;
+  m_bRowsFollowPaper = false;
   return true;
 }
 
@@ -162,6 +164,7 @@ CDraw::StoredSetup CDraw::LoadNamedSetup(const char* mainExtension, const char* 
   m_job.ActivePageSetup = active;
   ApplySetupImage(image);
   m_nRowsPerForm = m_page.rowsPerForm;
+  m_bRowsFollowPaper = false;
   m_strSettingsPath = companionPath;
   if (!offsets) return StoredSetup::WithoutCompanion;
   m_noteOffsets = *offsets;

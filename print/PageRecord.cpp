@@ -42,7 +42,7 @@ constexpr size_t kReservedBlockOffset = 456;
 void PageRecord::SetDefaults() {
   zoomPercent = 100;
   formsPerPage = 1;
-  rowsPerForm = 12;
+  rowsPerForm = kDefaultRowsPerForm;
   layoutSwitch = 1;
   financeLines = 0;
   unitCaptions = 0;

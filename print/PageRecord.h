@@ -13,6 +13,7 @@ inline constexpr int kMaxColumns = 64;
 
 struct PageRecord {
   static constexpr size_t kSize = 740;
+  static constexpr int32_t kDefaultRowsPerForm = 12;
   static constexpr size_t kCustomTitleSize = 100;
 
   int32_t zoomPercent = 0;                           // 0

@@ -102,7 +102,10 @@ void StyleSheetExchange::Apply(CDraw& drawer, const PrintJob& job, const PageSty
   page.formsPerPage = SetupLimits::kFormsPerPage.Clamp(style.formsPerPage);
   const int rowsPerForm = SetupLimits::kRowsPerForm.Clamp(style.rowsPerForm);
   const bool repaginate = rowsPerForm != drawer.m_nRowsPerForm;
-  if (repaginate) page.rowsPerForm = drawer.m_nRowsPerForm = rowsPerForm;
+  if (repaginate) {
+    page.rowsPerForm = drawer.m_nRowsPerForm = rowsPerForm;
+    drawer.m_bRowsFollowPaper = false;
+  }
   page.moneyDigits = SetupLimits::kMoneyDigits.Clamp(style.moneyDigits);
   page.omitEmptyRows = style.omitEmptyRows;
   page.totalsInLastRow = style.totalsInLastRow;

@@ -28,6 +28,8 @@ class DrawLayout : public ::testing::Test {
     job.Heads = "品名\t数量\t";
     drawer.m_rcPage = {0, 0, 800, 1100};
     drawer.LoadSettings(0, "");
+    // The layouts here are of the default's rows per form, as an operator keeps them.
+    drawer.m_bRowsFollowPaper = false;
   }
   void Prepare(int rows) {
     job.Rows = Rows(rows);

@@ -71,6 +71,8 @@ std::string DrawerTest::Rows(int count, int cells) {
 void DrawerTest::Prepare(CDraw& drawer) {
   drawer.m_rcPage = kPage;
   drawer.LoadSettings(0, "");
+  // The pages here are of the default's rows per form, as an operator keeps them.
+  drawer.m_bRowsFollowPaper = false;
   drawer.m_strTitle = job.Title;
   drawer.SetClock([] { return TimeOfDay{9, 5}; });
   drawer.PrepareJob();

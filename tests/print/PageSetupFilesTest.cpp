@@ -29,6 +29,8 @@ class PageSetupFiles : public ::testing::Test {
     job.Title = "销售单";
     drawer.m_rcPage = {0, 0, 800, 1100};
     drawer.LoadSettings(0, "");
+    // The layouts here are of the default's rows per form, as an operator keeps them.
+    drawer.m_bRowsFollowPaper = false;
     drawer.m_strTitle = job.Title;
     drawer.m_strSettingsPath = File("12.sam");
   }

@@ -60,6 +60,8 @@ class PrintDialog : public PrintFixture {
 // The operator answers the refusal of a damaged setup once; the preview then shows the default
 // setup's pages, pages on, and leaves by its button.
 TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceAndThePreviewGoesOn) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   WriteDamagedSetup();
   input::MessageBoxes boxes;
   // While a box is up the preview is laid out and painted anew, as when the desktop maximises it.
@@ -84,6 +86,8 @@ TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceAndThePreviewGoesOn) {
 // A print run loads its setup again once the operator has chosen it: the damaged file is still
 // named once, and the pages print on the defaults.
 TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceWhenPrinting) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   WriteDamagedSetup();
   job.Preview = 0;
   input::MessageBoxes boxes;
@@ -225,6 +229,8 @@ TEST_F(PrintDialog, TheCloseBoxAsksBeforeItCloses) {
 }
 
 TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   RunPreview([&](CPrint3Dlg& dialog) {
     const std::pair<int, QString> cases[] = {
         {CPrint3Dlg::kNextPage, "预览下一页打印效果"},
@@ -253,6 +259,8 @@ TEST_F(PrintDialog, TheStatusLineTellsWhatIsUnderThePointer) {
 }
 
 TEST_F(PrintDialog, PreviousAndNextPageStayWithinTheJob) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   RunPreview([&](CPrint3Dlg& dialog) {
     const std::pair<int, int> steps[] = {{CPrint3Dlg::kPreviousPage, 0},
                                          {CPrint3Dlg::kNextPage, 1},
@@ -436,8 +444,12 @@ TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
 }
 
 TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   std::vector<PaintLog> printed;
+  int rows = 0;
   RunPreview([&](CPrint3Dlg& dialog) {
+    rows = dialog.m_pDraw->m_nRowsPerForm;
     dialog.m_pPrintWnd->SetPrintRecorder(&printed);
     WhenModal<CBeginPrint>([](CBeginPrint& range) {
       EXPECT_FALSE(range.Control(CBeginPrint::kSetupGroup)->isVisibleTo(&range));
@@ -453,11 +465,12 @@ TEST_F(PrintDialog, APreviewPrintRunPrintsTheChosenPagesCollated) {
     EXPECT_TRUE(dialog.isVisible());
   });
   EXPECT_EQ(ReadPdf(PdfFile()).Pages(), 4);
-  // Pages 2 and 3 (from 1), twice: their first rows are r12 and r24.
+  // Pages 2 and 3 (from 1), twice: each starts with the row after the pages before it.
   ASSERT_EQ(printed.size(), 4u);
-  const char* firstRows[] = {"r12 ", "r24 ", "r12 ", "r24 "};
+  ASSERT_GT(rows, 12);
   for (size_t i = 0; i < printed.size(); ++i) {
-    EXPECT_TRUE(HasText(printed[i], firstRows[i])) << i;
+    const int first = rows * static_cast<int>(i % 2 + 1);
+    EXPECT_TRUE(HasText(printed[i], "r" + std::to_string(first) + " ")) << i;
     EXPECT_FALSE(HasText(printed[i], "r0 ")) << i;
   }
   EXPECT_EQ(job.IsDaYin, 0);
@@ -506,8 +519,12 @@ TEST_F(PrintDialog, ThePrintingDialogCancelsTheRunAfterThePageOnThePrinter) {
 }
 
 TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {
+  // Without a stored setup the rows fill the A4 sheets: a job of three of them.
+  FillJob(100);
   RunPreview([&](CPrint3Dlg& dialog) {
     CDraw& drawer = *dialog.m_pDraw;
+    const int filled = drawer.m_nRowsPerForm;
+    EXPECT_GT(filled, 12);
     auto press = [&](int button) {
       WhenModal<CWhichDefaultDialog>([button](CWhichDefaultDialog& access) {
         input::Click(access.Control(button));
@@ -533,10 +550,10 @@ TEST_F(PrintDialog, SetupAccessSavesAndLoadsTheStoredSetups) {
     EXPECT_EQ(drawer.m_nPages, 3);
     press(CWhichDefaultDialog::kLoadFirst);
     EXPECT_EQ(drawer.m_page.zoomPercent, 70);
-    EXPECT_EQ(drawer.m_nPages, 6);
+    EXPECT_EQ(drawer.m_nPages, 20);
     press(CWhichDefaultDialog::kLoadDefaults);
     EXPECT_EQ(drawer.m_page.zoomPercent, 100);
-    EXPECT_EQ(drawer.m_nRowsPerForm, 12);
+    EXPECT_EQ(drawer.m_nRowsPerForm, filled);
     EXPECT_EQ(drawer.m_nPages, 3);
     // Loading reads no printer file and writes nothing.
     EXPECT_EQ(PageRecord::FromBytes(FileBytes(SetupFile("sty"))).zoomPercent, 70);

@@ -64,11 +64,13 @@ TEST_F(PrintWindow, WithoutAPrinterItSaysSoOnceAndShowsNothing) {
 }
 
 TEST_F(PrintWindow, WithoutSetupFilesTheDrawerStartsFromItsDefaults) {
+  // Rows beyond the default's form fill the A4 sheets.
+  FillJob(100);
   Show();
   ASSERT_TRUE(ProcessUntil([&] { return !window.m_bNeedInit; }));
   EXPECT_EQ(window.m_devMode.DeviceName(), "Koval PDF");
   EXPECT_EQ(window.m_nZoom, 100);
-  EXPECT_EQ(drawer.m_page.rowsPerForm, 12);
+  EXPECT_GT(drawer.m_nRowsPerForm, 12);
   EXPECT_EQ(drawer.m_nPages, 3);
   EXPECT_EQ(drawer.m_nColumns, 3);
   EXPECT_EQ(window.m_rcPage.Width(), window.m_measures.PageWidth());

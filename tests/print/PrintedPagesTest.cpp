@@ -18,6 +18,7 @@
 #include "print/CPrintWnd.h"
 #include "print/JobText.h"
 #include "print/NoteFile.h"
+#include "print/SetupFiles.h"
 #include "tests/print/PdfText.h"
 #include "tests/print/PrintFixture.h"
 
@@ -319,6 +320,59 @@ TEST_F(PrintedPages, TheTitleIsCentredOverAOneColumnTable) {
   const double tableMiddle =
       page.mapping.originX + (drawer.m_colX[0] + drawer.m_colX[1]) / 2.0 * page.mapping.scaleX;
   EXPECT_NEAR((title[0].left + title[0].right) / 2, tableMiddle, 1.5);
+}
+
+// A long query with no page setup stored fills its sheets with rows: 240 lines on A4 (the
+// stand-in printer's paper) take few sheets, none of them mostly blank.
+TEST_F(PrintedPages, TheRowsOfALongListFillTheirSheets) {
+  FillJob(240);
+  job.Title = "销售明细查询";
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer);
+  ASSERT_GE(pages.size(), 1u);
+  EXPECT_LE(pages.size(), 8u);
+  for (int r : {0, 119, 239}) EXPECT_EQ(OnTheSheets(pages, "r" + std::to_string(r)), 1) << r;
+  ExpectEveryTextWholeAndReadable(pages);
+  // Every sheet but the last has its rows down to the foot of the paper.
+  for (size_t i = 0; i + 1 < pages.size(); ++i) {
+    double lowest = 0;
+    for (const PdfWord& word : pages[i].words)
+      if (word.text.starts_with("r")) lowest = std::max(lowest, word.bottom);
+    EXPECT_GT(lowest, pages[i].sheet.height() * 0.8) << i;
+  }
+}
+
+// On A6 paper every header item of the row above the table prints whole, above the table.
+TEST_F(PrintedPages, OnSmallPaperEveryHeaderItemPrintsWholeAboveTheTable) {
+  DevModeRecord a6;
+  a6.SetDeviceName("Koval PDF");
+  a6.SetPaperSize(70);
+  a6.SetOrientation(1);
+  a6.SetFields(DevModeRecord::kPaperSizeField | DevModeRecord::kOrientationField);
+  ASSERT_TRUE(WriteFileBytes(PrinterSettingsPath(SettingsPath()), a6.Bytes()));
+  FillJob(3);
+  job.Title = "销售明细查询";
+  job.SetHeaderItems("单号:\t;客户名称:\t;仓库名称:\t;业务员:\t;当日单号:\t;",
+                     "0001\t;东方钢铁集团\t;一号成品库\t;张三丰\t;20240506001\t;");
+  CDrawAccountBook1 drawer(job);
+  const std::vector<PrintedPage> pages = PrintAll(drawer, [](CDraw& d) {
+    d.m_noteOffsets.headerPositionsOn = 1;
+    d.m_noteOffsets.first = {2, 3, 4, 5, 6};
+  });
+  ASSERT_GE(pages.size(), 1u);
+  const PrintedPage& page = pages[0];
+  const double tableTop = page.mapping.originY + drawer.m_forms[0][1] * page.mapping.scaleY;
+  for (const char* item : {"单号:0001", "客户名称:东方钢铁集团", "仓库名称:一号成品库",
+                           "业务员:张三丰", "当日单号:20240506001"}) {
+    int found = 0;
+    for (const PdfWord& word : page.words)
+      if (word.text == item) {
+        ++found;
+        EXPECT_LE(word.bottom, tableTop + 0.5) << item;
+      }
+    EXPECT_EQ(found, 1) << item;
+  }
+  ExpectEveryTextWholeAndReadable(pages);
 }
 
 }  // namespace

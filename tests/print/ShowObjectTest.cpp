@@ -199,7 +199,8 @@ TEST_F(ShowObject, ADirectJobPrintsEveryPageOnThePrinter) {
     EXPECT_EQ(range.m_nPageCount, 3);
     ClickPrint(range);
   });
-  PrintList(*show, SettingsPath() + " -1", 0, Rows(30));
+  // Without a stored setup the rows fill the A4 sheets.
+  PrintList(*show, SettingsPath() + " -1", 0, Rows(100));
   const PdfFacts pdf = ReadPdf(PdfFile());
   ASSERT_EQ(pdf.Pages(), 3);
   EXPECT_EQ(pdf.pageSizes.front(), (std::pair<int, int>{595, 842}));  // A4
@@ -287,7 +288,7 @@ TEST_F(ShowObject, WithoutAPrinterEveryJobPrintsToAPdfFileOfItsOwn) {
   const std::filesystem::path folder = install.folder() / "Pelmarix" / "PrintFiles";
   for (int run = 1; run <= 2; ++run) {
     WhenModal<CBeginPrint>(ClickPrint);
-    PrintList(*show, SettingsPath() + " -1", 0, Rows(15));
+    PrintList(*show, SettingsPath() + " -1", 0, Rows(60));
     ASSERT_EQ(messages.Count(), static_cast<size_t>(run));
     const ui::Message told = messages.Messages().back();
     EXPECT_EQ(told.caption, "销售单打印");

@@ -163,17 +163,21 @@ TEST_F(StyleSheetPages, ImpossibleNumbersAreRefusedNamingTheirField) {
 
 TEST_F(StyleSheetPages, CancellingTheSheetChangesNothing) {
   std::array<int32_t, kMaxColumns> widths{};
+  int rows = 0;
+  int pages = 0;
   EditSheet(
       [&](CPrint3Dlg& dialog, CPrintStyleSheet&) {
         widths = dialog.m_pDraw->m_page.columnWidths;
+        rows = dialog.m_pDraw->m_nRowsPerForm;
+        pages = dialog.m_pDraw->m_nPages;
         Choose(List(*dialog.m_page1, CPropertyPage1::kPrintList), 0);
         input::ReplaceText(*dialog.m_page1->Control(CPropertyPage1::kRowsPerForm), "5");
         return false;
       },
       [&](CPrint3Dlg& dialog) {
         EXPECT_EQ(dialog.m_pDraw->m_page.columnWidths, widths);
-        EXPECT_EQ(dialog.m_pDraw->m_nRowsPerForm, 12);
-        EXPECT_EQ(dialog.m_pDraw->m_nPages, 3);
+        EXPECT_EQ(dialog.m_pDraw->m_nRowsPerForm, rows);
+        EXPECT_EQ(dialog.m_pDraw->m_nPages, pages);
       });
 }
 
