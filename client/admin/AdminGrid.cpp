@@ -18,9 +18,9 @@ constexpr char kColumnRoomName[] = "kovalColumnRoom";
 class ColumnRoom : public QObject {
  public:
   ColumnRoom(ui::FlexGrid& grid, std::vector<int> widths)
-      : QObject(&grid), grid_(grid), laidOut_(std::move(widths)) {
+      : QObject(&grid), grid_(grid), viewport_(grid.viewport()), laidOut_(std::move(widths)) {
     setObjectName(QString::fromLatin1(kColumnRoomName));
-    grid_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
   void Fit() {
@@ -43,13 +43,16 @@ class ColumnRoom : public QObject {
   }
 
  protected:
+  // Compared by the pointer kept: the viewport's last events come while the grid is being torn
+  // down, when none of its own functions may be called.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == grid_.viewport() && event->type() == QEvent::Resize) Fit();
+    if (event->type() == QEvent::Resize && watched == viewport_) Fit();
     return QObject::eventFilter(watched, event);
   }
 
  private:
   ui::FlexGrid& grid_;
+  QObject* const viewport_;
   std::vector<int> laidOut_;
   bool fitting_ = false;
 };

@@ -167,7 +167,7 @@ void CTurnChuNaDlg::ShowLine(int line) {
                                                       {kDirectionColumn, shown.direction}};
   for (const auto& [column, text] : cells) {
     Grid->SetTextMatrix(row, column, Q(text));
-    Grid->FitColumnToText(row, column);
+    FitColumns(*Grid);
   }
 }
 

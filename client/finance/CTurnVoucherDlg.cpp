@@ -118,7 +118,7 @@ void CTurnVoucherDlg::ShowLines() {
     Grid->AddItem(cells.join('\t'));
   }
   SetRowHeights(*Grid);
-  Grid->FitColumnsToTexts();
+  FitColumns(*Grid);
 }
 
 void CTurnVoucherDlg::OnSaveSettings() {
@@ -155,7 +155,7 @@ bool CTurnVoucherDlg::EndEdit(const InPlaceEditor::Typed& typed) {
   CellEditor().Show({});
   if (line < 0 || line >= static_cast<int>(model_.Lines.size())) return true;
   Grid->SetTextMatrix(cell.row, cell.col, QString::fromStdString(model_.Lines[line][cell.col]));
-  Grid->FitColumnToText(cell.row, cell.col);
+  FitColumns(*Grid);
   return true;
 }
 

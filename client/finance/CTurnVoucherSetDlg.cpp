@@ -191,7 +191,7 @@ void CTurnVoucherSetDlg::ShowLine(int line) {
                            Q(shown.subjectName), Q(shown.debitName), Q(shown.creditName)};
   for (int column = 0; column < static_cast<int>(std::size(texts)); ++column) {
     Grid->SetTextMatrix(row, column, texts[column]);
-    Grid->FitColumnToText(row, column);
+    FitColumns(*Grid);
   }
 }
 

@@ -125,6 +125,12 @@ TEST_F(CustomisingJourney, StockBillsCustomisedKeepTheShopsBillsStockCostsAndOrd
                   " ('采购入库单', '销售发货单') order by l_id"),
             (Lines{"14:4", "15:5", "54:4", "55:5"}));
 
+  // The receipt in progress is made anew in the changed layout when its module is chosen again.
+  boxes_.Clear();
+  ASSERT_TRUE(Module<client::CBillDlg>("采购管理", "采购入库单"));
+  EXPECT_EQ(boxes_.Texts(),
+            Lines{"模块'采购入库单'已经在设计平台中被修改,录入的内容已按新的格式显示,请核对后再保存!"});
+
   // Tradedesk's next login: the receipt in progress is dropped and the login goes through.
   boxes_.Clear();
   boxes_.Answer(QMessageBox::No);
