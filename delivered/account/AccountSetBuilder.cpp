@@ -137,7 +137,7 @@ void AccountSetBuilder::Build() {
   server::MakeChangeStampTable(db_);
   server::MakeLogIndex(db_);
   // Last: the definitions above are written before their writes change it.
-  server::MakeDefinitionStamp(db_, server::FirstStamp::NewSet);
+  server::MakeDefinitionVersions(db_, server::FirstStamp::NewSet);
 }
 
 void AccountSetBuilder::SeedDefinitions() {

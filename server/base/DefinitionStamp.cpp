@@ -5,23 +5,79 @@
 namespace koval::server {
 namespace {
 
-// The tables whose writes change the stamp.
+// The tables whose rows make up the definitions.
 constexpr std::string_view kDefinitionTables[] = {"ta_tablename", "ta_tablestruct",
                                                   "ta_billstruct"};
 
 // A new random value, once per transaction (the row's version is the transaction's own after the
 // first write): a backup restored over a set never meets a process with a value it kept
 // something of the set under, as a counter's values would.
-constexpr std::string_view kStampFunction = R"(
-create or replace function ta_definitionstamp_change() returns trigger language plpgsql as $$
+constexpr std::string_view kMoveFunction = R"(
+create or replace function ta_definitionversion_move(p_id integer) returns void
+language plpgsql as $$
 begin
-  update ta_DefinitionStamp set l_stamp = (random() * 9e18)::bigint
-   where xmin <> pg_current_xact_id()::xid;
+  if p_id is null then return; end if;
+  update ta_DefinitionVersion set l_version = (random() * 9e18)::bigint
+   where l_tableid = p_id and xmin <> pg_current_xact_id()::xid;
+  if not found then
+    insert into ta_DefinitionVersion (l_tableid, l_version)
+    values (p_id, (random() * 9e18)::bigint) on conflict (l_tableid) do nothing;
+  end if;
+end
+$$)";
+
+// A row moves the version of the definition it belonged to and of the one it belongs to; a
+// TRUNCATE, every version.
+constexpr std::string_view kChangeFunction = R"(
+create or replace function ta_definitionversion_change() returns trigger language plpgsql as $$
+begin
+  if TG_LEVEL = 'STATEMENT' then
+    update ta_DefinitionVersion set l_version = (random() * 9e18)::bigint
+     where xmin <> pg_current_xact_id()::xid;
+  elsif TG_TABLE_NAME = 'ta_tablename' then
+    if TG_OP <> 'INSERT' then perform ta_definitionversion_move(OLD.l_id); end if;
+    if TG_OP <> 'DELETE' then perform ta_definitionversion_move(NEW.l_id); end if;
+  else
+    if TG_OP <> 'INSERT' then perform ta_definitionversion_move(OLD.l_tablenameid); end if;
+    if TG_OP <> 'DELETE' then perform ta_definitionversion_move(NEW.l_tablenameid); end if;
+  end if;
   return null;
 end
 $$)";
 
+// The stamp over what a window or call of definition p_id is built from (DefinitionVersionSql).
+constexpr std::string_view kStampFunction = R"(
+create or replace function ta_definitionversion(p_id integer) returns bigint
+language sql stable as $$
+  with near as (select p_id as id
+                union select n.l_id from ta_tablename as t, ta_tablename as n
+                 where t.l_id = p_id and n.l_id in (p_id - 1, p_id + 1)
+                   and (t.l_tableDetail = n.l_id or n.l_tableDetail = t.l_id
+                        or (t.l_sourcetableid > 0 and n.l_sourcetableid = t.l_sourcetableid))),
+  made_on as (select n.l_id as id from ta_tablename as t, ta_tablename as s, ta_tablename as n
+               where t.l_id in (select id from near) and s.l_id = t.l_sourcetableid
+                 and n.l_id in (s.l_id - 1, s.l_id, s.l_id + 1)
+                 and (n.l_id = s.l_id or s.l_tableDetail = n.l_id or n.l_tableDetail = s.l_id)),
+  made_from as (select l_id as id from ta_tablename
+                 where l_sourcetableid in (select id from near)),
+  taken as (select id from near union select id from made_on union select id from made_from),
+  looked_up as (select l_tableSouceID as id from ta_tablestruct
+                 where L_tablenameID in (select id from taken)
+                union select l_tableSouceID from ta_billstruct
+                 where L_tablenameID in (select id from taken))
+  select hashtextextended(string_agg(v.l_tableid || ':' || v.l_version, ','
+                                     order by v.l_tableid), 0)
+    from ta_DefinitionVersion as v
+   where exists (select 1 from ta_tablename where l_id = p_id)
+     and v.l_tableid in (select id from taken union select id from looked_up)
+$$)";
+
 }  // namespace
+
+std::string DefinitionVersionSql(std::string_view id) {
+  // A scalar subquery: evaluated once, not once per row of the statement it stands in.
+  return "(select ta_definitionversion(" + std::string(id) + "))";
+}
 
 DefinitionStamp StampOf(const db::Field& field) {
   if (field.IsNull()) return std::nullopt;
@@ -32,36 +88,58 @@ DefinitionStamp StampOf(const db::Field& field) {
   return stamp;
 }
 
-void MakeDefinitionStamp(db::Connection& db, FirstStamp first) {
+void MakeDefinitionVersions(db::Connection& db, FirstStamp first) {
   std::string tables;
   for (std::string_view table : kDefinitionTables)
     tables += (tables.empty() ? "array[" : ", ") + ("to_regclass('" + std::string(table) + "')");
   tables += "]";
   // Two triggers on each table: its rows, and a TRUNCATE.
   const bool whole = db.Execute(
-                           "select to_regclass('ta_definitionstamp') is not null and"
-                           " (select count(*) from pg_trigger where tgrelid = any(" +
+                           "select to_regclass('ta_definitionversion') is not null"
+                           " and to_regclass('ta_definitionstamp') is null"
+                           " and to_regprocedure('ta_definitionversion(integer)') is not null"
+                           " and to_regclass('ta_tablestruct_owner') is not null"
+                           " and to_regclass('ta_billstruct_owner') is not null"
+                           " and (select count(*) from pg_trigger where tgrelid = any(" +
                            tables +
-                           ") and tgname in ('ta_definitionstamp_rows',"
-                           " 'ta_definitionstamp_truncate')) = " +
+                           ") and tgname in ('ta_definitionversion_rows',"
+                           " 'ta_definitionversion_truncate')) = " +
                            std::to_string(2 * std::size(kDefinitionTables)))
                          .Fields(0)
                          .AsText() == "t";
   if (whole) return;
-  db.Execute("create table if not exists ta_DefinitionStamp (l_stamp bigint not null)");
-  db.Execute(std::string("insert into ta_DefinitionStamp (l_stamp) select ") +
+  db.Execute("drop table if exists ta_DefinitionStamp");
+  db.Execute("drop function if exists ta_definitionstamp_change() cascade");
+  db.Execute(
+      "create table if not exists ta_DefinitionVersion"
+      " (l_tableid integer primary key, l_version bigint not null)");
+  db.Execute(std::string("insert into ta_DefinitionVersion (l_tableid, l_version)"
+                         " select distinct l_id, ") +
              (first == FirstStamp::NewSet ? "0" : "(random() * 9e18)::bigint") +
-             " where not exists (select 1 from ta_DefinitionStamp)");
+             " from ta_tablename where l_id is not null on conflict (l_tableid) do nothing");
+  // What the stamp of a definition looks up by the definition its rows belong to.
+  db.Execute("create index if not exists ta_tablestruct_owner on ta_tablestruct (L_tablenameID)");
+  db.Execute("create index if not exists ta_billstruct_owner on ta_billstruct (L_tablenameID)");
+  db.Execute(kMoveFunction);
+  db.Execute(kChangeFunction);
   db.Execute(kStampFunction);
   for (std::string_view table : kDefinitionTables) {
     const std::string name(table);
-    db.Execute("drop trigger if exists ta_definitionstamp_rows on " + name);
-    db.Execute("drop trigger if exists ta_definitionstamp_truncate on " + name);
-    db.Execute("create trigger ta_definitionstamp_rows after insert or update or delete on " +
-               name + " for each row execute function ta_definitionstamp_change()");
-    db.Execute("create trigger ta_definitionstamp_truncate after truncate on " + name +
-               " for each statement execute function ta_definitionstamp_change()");
+    db.Execute("drop trigger if exists ta_definitionversion_rows on " + name);
+    db.Execute("drop trigger if exists ta_definitionversion_truncate on " + name);
+    db.Execute("create trigger ta_definitionversion_rows after insert or update or delete on " +
+               name + " for each row execute function ta_definitionversion_change()");
+    db.Execute("create trigger ta_definitionversion_truncate after truncate on " + name +
+               " for each statement execute function ta_definitionversion_change()");
   }
+}
+
+void MoveDefinitionVersions(db::Connection& db, const std::vector<int32_t>& ids) {
+  if (ids.empty() ||
+      db.Execute("select to_regclass('ta_definitionversion') is null").Fields(0).AsText() == "t")
+    return;
+  db.Execute("select ta_definitionversion_move(id) from unnest($1::int[]) as id",
+             {db::Param::IntArray(ids)});
 }
 
 }  // namespace koval::server

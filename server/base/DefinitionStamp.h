@@ -1,10 +1,13 @@
 #pragma once
-// The account set's definition stamp: a value that every transaction writing the definition
-// tables (ta_tablename, ta_tablestruct, ta_billstruct) changes, by trigger, as it writes them. A
-// call that keeps something read from the definitions between calls (a bill type's save layout,
-// a query's columns) reads the stamp in a statement it runs anyway and uses what it kept only
-// while the stamp is still the one it was read under: a definition another workstation changed
-// serves the first call that starts after the change committed, at no round trip of its own.
+// Each definition's version: a value that every transaction writing the definition's rows (its
+// ta_tablename row, its fields in ta_tablestruct, its head fields in ta_billstruct, whatever column
+// it writes) changes, by trigger, as it writes them; a login upgrade that changes a definition's
+// data table changes it too. What a window or a call is built from is read as one stamp over the
+// versions of the definitions it takes (DefinitionVersionSql). A call that keeps something read
+// from the definitions between calls (a bill type's save layout, a query's columns) reads that
+// stamp in a statement it runs anyway and uses what it kept only while the stamp is still the one
+// it was read under; Tradedesk makes a window again when its stamp moved. A definition another
+// workstation changed serves the first call that starts after the change committed.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,29 +16,39 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
 namespace koval::server {
 
-// The stamp as read; nullopt where the set has none, and then nothing is kept.
+// The stamp as read; nullopt where there is no such definition, and then nothing is kept.
 using DefinitionStamp = std::optional<int64_t>;
 
-// The stamp as an SQL expression, for a statement the call runs anyway.
-inline constexpr std::string_view kDefinitionStampSql =
-    "(select l_stamp from ta_DefinitionStamp limit 1)";
+// The stamp of what is built from definition `id` (an SQL expression of an integer), for a
+// statement the call runs anyway: the versions of the definition, of the tables beside it (its
+// head or detail), of what it is made on (its source bill with head and detail), of what is made
+// on it (orders and queries), and of the definitions its fields look up. NULL when the
+// definition does not exist.
+std::string DefinitionVersionSql(std::string_view id);
 
 // The stamp a statement selected (NULL: none).
 DefinitionStamp StampOf(const db::Field& field);
 
-// Where a stamp starts. A new set starts at 0, so two sets made alike are alike to the byte; a set
-// that gains it later starts at a random value, since a process may have kept definitions of
-// another set that stood under its name (a backup restored over it) at 0.
+// Where the versions start. A new set's start at 0, so two sets made alike are alike to the byte;
+// a set that gains them later starts at random values, since a process may have kept
+// definitions of another set that stood under its name (a backup restored over it) at 0.
 enum class FirstStamp { NewSet, OlderSet };
 
-// Makes the stamp table, its row, its function and its triggers where they are missing; asks the
-// catalogue first, so a set that has them is not locked.
-void MakeDefinitionStamp(db::Connection& db, FirstStamp first);
+// Makes the version table with a row per definition, its functions and its triggers where they are
+// missing, and takes away the account set's one stamp of earlier builds; asks the catalogue
+// first, so a set that has them is not locked.
+void MakeDefinitionVersions(db::Connection& db, FirstStamp first);
+
+// Moves the versions of the definitions, in the caller's transaction, for a change of their data
+// tables that writes no definition row. A set without versions yet is left alone: it gains new
+// ones anyway.
+void MoveDefinitionVersions(db::Connection& db, const std::vector<int32_t>& ids);
 
 // What the calls of this process keep of an account set's definitions, per database and key,
 // each value with the stamp it was read under. Any thread may use it.

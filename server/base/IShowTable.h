@@ -31,9 +31,9 @@ class IShowTable {
   virtual Variant ISUse(int32_t ID, int32_t tableID) = 0;
   // PackedGrid l_id, l_type, l_name of the definitions bearing the name.
   virtual Variant TableInfo(const std::string& TableName) = 0;
-  // Text: a digest of what a window of definition tableID is built from (its row, its fields and
-  // head fields, its detail table's and its source's), which changes whenever the designer
-  // changes any of them; the empty text when there is no such definition.
+  // Text: the stamp of what a window of definition tableID is built from (the versions of the
+  // definition, its head or detail, its source and what its fields look up), which moves
+  // whenever a designer writes any of them; the empty text when there is no such definition.
   virtual Variant DefinitionStamp(int32_t tableID) = 0;
   // As FillCombobox; choices from a tree's detail table keep only the rows under nodes whose
   // category passes the filter of definition CurTableID (tag 1: nodes of the restricted subtree).

@@ -23,9 +23,11 @@ void LockTableIds(db::Connection& db, std::string_view table) {
   db.Execute(kLock, {LockKey(db, table)});
 }
 
-DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table) {
-  static const std::string sql = std::string(kLock) + ", " + std::string(kDefinitionStampSql);
-  return StampOf(db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table)}).Fields(1));
+DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table,
+                                         int32_t definition) {
+  static const std::string sql = std::string(kLock) + ", " + DefinitionVersionSql("$2::int");
+  return StampOf(
+      db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table), definition}).Fields(1));
 }
 
 namespace {

@@ -15,9 +15,11 @@ namespace koval::server {
 // transaction, where the lock would end with the statement.
 void LockTableIds(db::Connection& db, std::string_view table);
 
-// LockTableIds by a statement that also reads the definition stamp: a writer that keeps what it
-// read of the definitions learns from the lock it takes anyway whether that still stands.
-DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table);
+// LockTableIds by a statement that also reads the stamp of definition `definition`: a writer that
+// keeps what it read of the definitions learns from the lock it takes anyway whether that still
+// stands.
+DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table,
+                                         int32_t definition);
 
 // LockTableIds, then the largest l_id of the table plus one (1 for an empty table). Of the
 // definition table (ta_tablename) the ids a deleted definition held count as taken too: no

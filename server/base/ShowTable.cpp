@@ -109,30 +109,9 @@ Variant ShowTable::GridHead(int32_t tableID, int32_t /*tabletype*/) {
 
 Variant ShowTable::DefinitionStamp(int32_t tableID) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
-    // The definition, the table after it when that is its detail, and what it is made on (a
-    // query's or order's source: the detail table or the bill head it names, with the table
-    // before or after it).
-    db::Recordset rs = db.Execute(
-        "with d as (select * from ta_tablename where l_id = $1),"
-        " ids as (select l_id from d"
-        "  union select l_tableDetail from d where l_tableDetail = l_id + 1"
-        "  union select l_sourcetableid from d where coalesce(l_sourcetableid, 0) > 0"
-        "  union select l_sourcetableid - 1 from d where coalesce(l_sourcetableid, 0) > 1"
-        "  union select l_sourcetableid + 1 from d where coalesce(l_sourcetableid, 0) > 0)"
-        " select case when exists (select 1 from d) then md5(concat_ws('|',"
-        "  (select string_agg(concat_ws(',', l_id, l_type, l_name, l_tableDetail,"
-        "     l_sourcetableid, l_TreeID), ';' order by l_id) from ta_tablename"
-        "     where l_id in (select l_id from ids)),"
-        "  (select string_agg(concat_ws(',', L_tablenameID, l_id, L_FliedName, L_FliedDataType,"
-        "     l_width, l_align, l_tableSouceID, l_FliedID, l_istotal, l_isbit, l_Formula,"
-        "     l_isDerive, L_Tree, l_isnull, l_isVar, l_isdiscount, l_isTreeShow),"
-        "     ';' order by L_tablenameID, l_number, l_id) from ta_tablestruct"
-        "     where L_tablenameID in (select l_id from ids)),"
-        "  (select string_agg(concat_ws(',', L_tablenameID, l_id, l_State, l_Station, l_Name,"
-        "     l_property, l_tableSouceID, l_FliedID, l_IsNull),"
-        "     ';' order by L_tablenameID, l_number, l_id) from ta_billstruct"
-        "     where L_tablenameID in (select l_id from ids)))) else '' end",
-        {tableID});
+    static const std::string sql =
+        "select coalesce(" + server::DefinitionVersionSql("$1::int") + "::text, '')";
+    db::Recordset rs = db.Execute(sql, {tableID});
     answer = Variant::Text(rs.IsEOF() ? std::string() : rs.Fields(0).AsText());
   });
 }

@@ -311,7 +311,7 @@ std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveR
 }  // namespace
 
 server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tableID) {
-  return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID));
+  return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID), tableID);
 }
 
 int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,

@@ -119,7 +119,7 @@ SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
                              const std::vector<int32_t>& gridIds,
                              const std::vector<int32_t>& headIds,
                              server::DefinitionStamp* stamp = nullptr) {
-  static const std::string sql = "select f.*, " + std::string(server::kDefinitionStampSql) +
+  static const std::string sql = "select f.*, " + server::DefinitionVersionSql("$1::int") +
                                  " from (" + std::string(kChosenFields) + ") as f order by 1, 2";
   SelectLists lists;
   std::set<int32_t> foundGrid, foundHead;
@@ -253,7 +253,7 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
   if (placeParts)
     s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
       << kPageLine;
-  s << ", " << server::kDefinitionStampSql;
+  s << ", " << server::DefinitionVersionSql(s.Bind(range.detailTable) + "::int");
   AppendBillsOf(s, range);
   if (!text::Trim(after).empty()) {
     const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));

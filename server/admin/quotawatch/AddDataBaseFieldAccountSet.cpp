@@ -96,14 +96,20 @@ std::vector<int32_t> TableIds(SchemaChanges& schema, Tables tables) {
 }
 
 // Adds the column to each table of the list; a definition whose table is not there (a bill
-// without body has no detail table) is passed over. Answers the tables it was added to.
-std::vector<std::string> AddToTables(SchemaChanges& schema, const TableColumnStep& step) {
+// without body has no detail table) is passed over. Answers the tables it was added to, whose
+// definitions' versions it moved: what a server kept of their columns is read again.
+std::vector<std::string> AddToTables(SchemaChanges& schema, db::Connection& db,
+                                     const TableColumnStep& step) {
   std::vector<std::string> added;
+  std::vector<int32_t> changed;
   for (int32_t id : TableIds(schema, step.tables)) {
     const std::string table = server::DataTableName(id);
-    if (schema.TableExists(table) && schema.AddColumn(table, step.column, step.type))
+    if (schema.TableExists(table) && schema.AddColumn(table, step.column, step.type)) {
       added.push_back(table);
+      changed.push_back(id);
+    }
   }
+  server::MoveDefinitionVersions(db, changed);
   return added;
 }
 
@@ -114,35 +120,42 @@ void DefinitionColumns(SchemaChanges& schema, db::Connection&) {
   schema.CreateTable("TA_SmallPurview", kSmallPurviewColumns);
 }
 
-void VoucherColumnsAndTreeQueryTables(SchemaChanges& schema, db::Connection&) {
-  AddToTables(schema, {Tables::AllBill, "l_voucherID", "integer"});
-  for (int32_t id : schema.DefinitionIds({kind::kTreeQuery}))
-    schema.CreateTable("ta_table_" + std::to_string(id), kTreeQueryTableColumns);
+void VoucherColumnsAndTreeQueryTables(SchemaChanges& schema, db::Connection& db) {
+  AddToTables(schema, db, {Tables::AllBill, "l_voucherID", "integer"});
+  std::vector<int32_t> made;
+  for (int32_t id : schema.DefinitionIds({kind::kTreeQuery})) {
+    const std::string table = "ta_table_" + std::to_string(id);
+    if (schema.TableExists(table)) continue;
+    schema.CreateTable(table, kTreeQueryTableColumns);
+    made.push_back(id);
+  }
+  server::MoveDefinitionVersions(db, made);
 }
 
-void AuditColumns(SchemaChanges& schema, db::Connection&) {
-  AddToTables(schema, {Tables::Heads, "l_UNAid", "integer"});
-  AddToTables(schema, {Tables::Heads, "l_BillDateID", "integer"});
+void AuditColumns(SchemaChanges& schema, db::Connection& db) {
+  AddToTables(schema, db, {Tables::Heads, "l_UNAid", "integer"});
+  AddToTables(schema, db, {Tables::Heads, "l_BillDateID", "integer"});
   schema.AddColumn("ta_monthsettle", "l_Money", "integer");
 }
 
-void OrderBillsColumn(SchemaChanges& schema, db::Connection&) {
-  AddToTables(schema, {Tables::Heads, "l_DDMoreBill", "varchar(300)"});
+void OrderBillsColumn(SchemaChanges& schema, db::Connection& db) {
+  AddToTables(schema, db, {Tables::Heads, "l_DDMoreBill", "varchar(300)"});
 }
 
 // The save time starts as the bill date where the column is new, never over save times written.
 void SaveDateColumn(SchemaChanges& schema, db::Connection& db) {
-  for (const std::string& table : AddToTables(schema, {Tables::Heads, "l_savedate", "timestamp"}))
+  for (const std::string& table :
+       AddToTables(schema, db, {Tables::Heads, "l_savedate", "timestamp"}))
     db.Execute("update " + server::SqlName(table) + " set l_savedate = l_date");
 }
 
-void VoucherInformationColumn(SchemaChanges& schema, db::Connection&) {
-  AddToTables(schema, {Tables::HeadsWithDetails, "l_pzInformation", "varchar(100)"});
+void VoucherInformationColumn(SchemaChanges& schema, db::Connection& db) {
+  AddToTables(schema, db, {Tables::HeadsWithDetails, "l_pzInformation", "varchar(100)"});
 }
 
-void OrderDetailColumns(SchemaChanges& schema, db::Connection&) {
+void OrderDetailColumns(SchemaChanges& schema, db::Connection& db) {
   schema.AddColumn("ta_TableName", "l_IsDDSelectDetail", "integer");
-  AddToTables(schema, {Tables::Details, "l_DDNumberID", "integer"});
+  AddToTables(schema, db, {Tables::Details, "l_DDNumberID", "integer"});
 }
 
 // Head fields that take their value from a source table hold ids; other edit boxes hold text.
@@ -157,8 +170,8 @@ void HeadFieldTypes(SchemaChanges& schema, db::Connection& db) {
       " (case when l_tableSouceID > 0 then 'int' else 'varchar' end)");
 }
 
-void OrderDateColumn(SchemaChanges& schema, db::Connection&) {
-  AddToTables(schema, {Tables::Heads, "l_DDDate", "timestamp"});
+void OrderDateColumn(SchemaChanges& schema, db::Connection& db) {
+  AddToTables(schema, db, {Tables::Heads, "l_DDDate", "timestamp"});
 }
 
 void LaterDefinitionColumns(SchemaChanges& schema, db::Connection&) {
@@ -169,8 +182,8 @@ void LogIndex(SchemaChanges&, db::Connection& db) {
   server::MakeLogIndex(db);
 }
 
-void BillStorageColumns(SchemaChanges& schema, db::Connection&) {
-  for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, step);
+void BillStorageColumns(SchemaChanges& schema, db::Connection& db) {
+  for (const TableColumnStep& step : kBillStorageColumns) AddToTables(schema, db, step);
 }
 
 // The indexes a new set's tables are made with, for tables made before their creators made them.
@@ -184,8 +197,10 @@ void ChangeStamps(SchemaChanges&, db::Connection& db) {
   server::MakeChangeStampTable(db);
 }
 
-void DefinitionStamp(SchemaChanges&, db::Connection& db) {
-  server::MakeDefinitionStamp(db, server::FirstStamp::OlderSet);
+// The account set's one definition stamp of earlier builds gives way to a version per definition
+// (step 20; a set below 17 gains the versions here already, and step 20 finds them made).
+void DefinitionVersions(SchemaChanges&, db::Connection& db) {
+  server::MakeDefinitionVersions(db, server::FirstStamp::OlderSet);
 }
 
 // Where the set records which procedures and which delivered definitions it holds.
@@ -215,8 +230,9 @@ constexpr NumberedStep kSteps[] = {
     {14, BillStorageColumns},
     {15, DefinitionIndexes},
     {16, ChangeStamps},
-    {17, DefinitionStamp},
+    {17, DefinitionVersions},
     {18, BuildMarkColumns},
+    {20, DefinitionVersions},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

@@ -313,6 +313,17 @@ TEST_F(ConsoleViewTest, ModulesFormsmithDeletedOrChangedSinceTheLoginAreNotShown
   EXPECT_EQ(view_->ModuleWindowList.size(), 2u);
   EXPECT_EQ(boxes_.Texts(), Lines{});
 
+  // A field's decimals and second heading, which nothing else of the window names, changed in
+  // another session: opened again, a new window.
+  before = Displayed();
+  OpenFromMenu(8);
+  client_.accountSet().Exec(
+      "update ta_tablestruct set l_Bit = 4, DoubleGridHeadeName = '新列二' where l_id = 99001");
+  OpenFromMenu(4);
+  EXPECT_FALSE(before);
+  ASSERT_TRUE(Displayed());
+  EXPECT_EQ(boxes_.Texts(), Lines{});
+
   // Changed while on display: its save is refused and the window keeps what it holds.
   client_.accountSet().Exec("update ta_tablestruct set l_width = 120 where l_id = 99001");
   TestWindow* shown = Displayed();

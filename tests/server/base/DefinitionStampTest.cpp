@@ -1,51 +1,122 @@
-// The definition stamp of an account set changes with every transaction that writes the
-// definition tables, and with nothing else, so what a server keeps under it is read again
-// exactly when a definition may have changed.
+// Each definition's version moves with every transaction that writes its rows, and with nothing
+// else; the stamp of what is built from a definition moves with the versions it takes, so what a
+// server keeps under it is read again exactly when a definition it took may have changed.
 #include "server/base/DefinitionStamp.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include "tests/support/AccountSet.h"
 
 namespace koval::server {
 namespace {
 
+using Ids = std::set<int32_t>;
+
 class DefinitionStampTest : public ::testing::Test {
  protected:
-  DefinitionStamp Stamp() const {
+  std::map<int32_t, std::string> Versions() const {
     db::Connection c;
     accountSet_.Open(c);
-    return StampOf(c.Execute("select " + std::string(kDefinitionStampSql)).Fields(0));
+    std::map<int32_t, std::string> versions;
+    for (db::Recordset rs = c.Execute("select l_tableid, l_version from ta_DefinitionVersion");
+         !rs.IsEOF(); rs.MoveNext())
+      versions[rs.Fields(0).AsInt()] = rs.Fields(1).AsText();
+    return versions;
+  }
+  // The definitions whose versions differ (or are new or gone) between the two readings.
+  static Ids Moved(const std::map<int32_t, std::string>& before,
+                   const std::map<int32_t, std::string>& after) {
+    Ids moved;
+    for (const auto& [id, version] : before)
+      if (!after.count(id) || after.at(id) != version) moved.insert(id);
+    for (const auto& [id, version] : after)
+      if (!before.count(id)) moved.insert(id);
+    return moved;
+  }
+  DefinitionStamp Stamp(int32_t id) const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return StampOf(c.Execute("select " + DefinitionVersionSql("$1::int"), {id}).Fields(0));
   }
 
   test::AccountSet accountSet_;
 };
 
-TEST_F(DefinitionStampTest, EveryWriteOfADefinitionChangesItAndNothingElseDoes) {
+TEST_F(DefinitionStampTest, EveryWriteOfADefinitionMovesItsVersionAndNothingElseDoes) {
   struct Case {
     const char* what;
     const char* sql;
-    bool changes;
+    Ids moved;
   } cases[] = {
-      {"a field added", "insert into ta_tablestruct (l_id, l_tablenameid) values (99901, 15)",
-       true},
-      {"a head control moved", "update ta_billstruct set l_number = l_number where l_id = 1", true},
-      {"a definition removed", "delete from ta_tablename where l_id = 88", true},
+      {"a field added",
+       "insert into ta_tablestruct (l_id, l_tablenameid) values (99901, 15)",
+       {15}},
+      {"a column no window reads written",
+       "update ta_tablestruct set l_TBtype = 3 where l_id = 99901",
+       {15}},
+      {"a field moved to another definition",
+       "update ta_tablestruct set l_tablenameid = 89 where l_id = 99901",
+       {15, 89}},
+      {"a head control moved",
+       "update ta_billstruct set l_number = l_number where L_tablenameID = 54",
+       {54}},
+      {"a definition removed", "delete from ta_tablename where l_id = 88", {88}},
       {"several writes in one transaction",
        "begin; update ta_tablename set l_name = l_name where l_id = 14;"
+       " update ta_tablename set l_picture = l_picture where l_id = 14;"
        " delete from ta_tablestruct where l_id = 99901; commit",
-       true},
-      {"a write rolled back", "begin; delete from ta_tablestruct; rollback", false},
-      {"a write that finds no row", "update ta_tablename set l_name = 'x' where l_id = -1", false},
-      {"definitions read", "select count(*) from ta_tablestruct", false},
-      {"a bill stored", "insert into ta_14 (l_billid, l_date) values (1, '2024-03-05')", false},
+       {14, 89}},
+      {"a write rolled back", "begin; delete from ta_tablestruct; rollback", {}},
+      {"a write that finds no row", "update ta_tablename set l_name = 'x' where l_id = -1", {}},
+      {"definitions read", "select count(*) from ta_tablestruct", {}},
+      {"a bill stored", "insert into ta_14 (l_billid, l_date) values (1, '2024-03-05')", {}},
   };
   for (const Case& c : cases) {
-    const DefinitionStamp before = Stamp();
-    ASSERT_TRUE(before.has_value()) << c.what;
+    const auto before = Versions();
+    ASSERT_FALSE(before.empty()) << c.what;
     accountSet_.Exec(c.sql);
-    EXPECT_EQ(Stamp() != before, c.changes) << c.what;
+    EXPECT_EQ(Moved(before, Versions()), c.moved) << c.what;
   }
+}
+
+// The stamp of a definition moves with a change of its own rows, of its detail, of what it is
+// made on, of what is made on it and of what its fields look up; not with another's.
+TEST_F(DefinitionStampTest, TheStampTakesWhatADefinitionIsBuiltFrom) {
+  // The sales delivery (54, rows 55), the sales order made on it (52, rows 53), the receipt
+  // (14), and a definition of the test's own that a field of the delivery's rows looks up.
+  const int32_t lookedUp = 99990;
+  accountSet_.Exec("insert into ta_tablename (l_id, l_name, l_type) values ($1, '单位', 1)",
+                   {lookedUp});
+  accountSet_.Exec(
+      "insert into ta_tablestruct (l_id, l_tablenameid, l_tableSouceID) values (99991, 55, $1)",
+      {lookedUp});
+  struct Case {
+    const char* what;
+    int32_t written;
+    Ids moved;
+  } cases[] = {
+      {"the delivery's head", 54, {52, 53, 54, 55}},
+      {"its rows", 55, {52, 53, 54, 55}},
+      {"the order made on it", 52, {52, 53, 54, 55}},
+      {"what its rows look up", lookedUp, {52, 53, 54, 55}},
+      {"the receipt", 14, {14, 15}},
+  };
+  for (const Case& c : cases) {
+    std::map<int32_t, DefinitionStamp> before;
+    for (int32_t id : {13, 14, 15, 52, 53, 54, 55}) {
+      before[id] = Stamp(id);
+      ASSERT_TRUE(before[id].has_value()) << id;
+    }
+    accountSet_.Exec("update ta_tablename set l_name = l_name where l_id = $1", {c.written});
+    Ids moved;
+    for (const auto& [id, stamp] : before)
+      if (Stamp(id) != stamp) moved.insert(id);
+    EXPECT_EQ(moved, c.moved) << c.what;
+  }
+  EXPECT_EQ(Stamp(99999), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
@@ -461,13 +462,84 @@ TEST_F(ModifyDefinitionTest, TheStampFollowsWhatAWindowIsBuiltFrom) {
   // The delivery (54), the sales order made on it (52), its query (88) and the receipt (14).
   const std::map<int32_t, std::string> before = {
       {54, stamp(54)}, {52, stamp(52)}, {88, stamp(88)}, {14, stamp(14)}};
-  for (const auto& [id, text] : before) EXPECT_EQ(text.size(), 32u) << id;
+  for (const auto& [id, text] : before) EXPECT_FALSE(text.empty()) << id;
   std::vector<Field> fields = Fields(55);
   fields[1].width = "99";
   ASSERT_EQ(ModifyBill(54, "销售发货单", Head(54), fields, 1, "销售管理"), Lines{});
   for (int32_t id : {54, 52, 88}) EXPECT_NE(stamp(id), before.at(id)) << id;
   EXPECT_EQ(stamp(14), before.at(14));
   EXPECT_EQ(stamp(99999), "");
+}
+
+// Whatever column a designer writes moves the stamp: an order type's quantity check, turned off
+// and on again with its bill type and fields kept, makes its window again.
+TEST_F(ModifyDefinitionTest, TheStampMovesWithEveryColumnADesignerWrites) {
+  auto shower = com::CreateInstance<IShowTable>("Billcore.ShowTable");
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  const auto stamp = [&] {
+    const Variant answer = shower->DefinitionStamp(52);
+    EXPECT_FALSE(shower.Failed());
+    return answer.isString() ? answer.str() : std::string("not a text");
+  };
+  for (int32_t check : {0, 1}) {
+    const std::string before = stamp();
+    ASSERT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, check, 1, Variant())),
+              Lines{});
+    ASSERT_EQ(Query("select l_IsCheckDDTag from ta_tablename where l_id = 52"), Lines{S(check)});
+    EXPECT_NE(stamp(), before) << check;
+  }
+}
+
+// A designer's change moves the versions of exactly the definitions it wrote.
+TEST_F(ModifyDefinitionTest, EachDesignerChangeMovesTheVersionsOfItsDefinitionsOnly) {
+  const auto versions = [&] {
+    return Query("select l_tableid || ':' || l_version from ta_DefinitionVersion order by 1");
+  };
+  const auto moved = [](const Lines& before, const Lines& after) {
+    std::set<int32_t> ids;
+    for (const Lines* side : {&before, &after})
+      for (const std::string& line : *side)
+        if (std::count(before.begin(), before.end(), line) +
+                std::count(after.begin(), after.end(), line) ==
+            1)
+          ids.insert(std::stoi(line.substr(0, line.find(':'))));
+    return ids;
+  };
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  const int32_t made = NextId("ta_tablename");
+  struct Case {
+    const char* why;
+    std::function<void()> change;
+    std::set<int32_t> moved;
+  } cases[] = {
+      {"a bill type made", [&] { DesignedBill("新单据"); }, {made, made + 1}},
+      {"a bill type's column widened",
+       [&] {
+         std::vector<Field> fields = Fields(55);
+         fields[1].width = "98";
+         ASSERT_EQ(ModifyBill(54, "销售发货单", Head(54), fields, 1, "销售管理"), Lines{});
+       },
+       {54, 55}},
+      {"an order type's quantity check turned off",
+       [&] {
+         ASSERT_EQ(
+             Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 0, 1, Variant())),
+             Lines{});
+       },
+       {52, 53}},
+      {"a tree's detail column widened",
+       [&] {
+         std::vector<Field> detail = Fields(9);
+         detail[0].width = "77";
+         ASSERT_EQ(ModifyTree(8, "产品资料", 2, Fields(8), detail, 1), Lines{});
+       },
+       {8, 9}},
+  };
+  for (const Case& c : cases) {
+    const Lines before = versions();
+    c.change();
+    EXPECT_EQ(moved(before, versions()), c.moved) << c.why;
+  }
 }
 
 TEST_F(ModifyDefinitionTest, AnOrderGivenAnotherBillLosesItsOrdersOnlyWhenApplied) {

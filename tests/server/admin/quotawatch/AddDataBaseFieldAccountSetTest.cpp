@@ -247,26 +247,46 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// A set made before the definition stamp gains it at the next login: the table with its row, and
-// the triggers that change it on every write of a definition table.
-TEST_F(AddFieldTest, AnOlderSetGainsTheDefinitionStamp) {
-  const auto stamp = [&] { return Query("select l_stamp from ta_DefinitionStamp"); };
-  const Lines triggers = Query(
-      "select tgrelid::regclass || ' ' || tgname from pg_trigger"
-      " where tgname like 'ta_definitionstamp%' order by 1");
-  ASSERT_EQ(triggers.size(), 6u);
-  Exec("drop table ta_DefinitionStamp; drop function ta_definitionstamp_change() cascade;" +
-       std::string(kEarlierBuildMarks));
-  ASSERT_FALSE(TableExists("ta_definitionstamp"));
+// A set of the builds that kept one stamp for all its definitions gains a version per definition
+// at the next login, and loses the stamp with its triggers.
+TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
+  const auto triggers = [&] {
+    return Query(
+        "select tgrelid::regclass || ' ' || tgname from pg_trigger"
+        " where tgname like 'ta_definition%' order by 1");
+  };
+  const Lines made = triggers();
+  ASSERT_EQ(made.size(), 6u);
+  Exec(
+      "drop table ta_DefinitionVersion; drop function ta_definitionversion(integer);"
+      " drop function ta_definitionversion_change() cascade;"
+      " drop function ta_definitionversion_move(integer);"
+      " drop index ta_tablestruct_owner; drop index ta_billstruct_owner;"
+      " create table ta_DefinitionStamp (l_stamp bigint not null);"
+      " insert into ta_DefinitionStamp values (0);"
+      " create function ta_definitionstamp_change() returns trigger language plpgsql as"
+      " $$ begin update ta_DefinitionStamp set l_stamp = l_stamp + 1; return null; end $$;"
+      " create trigger ta_definitionstamp_rows after insert or update or delete on ta_tablename"
+      " for each row execute function ta_definitionstamp_change();"
+      " update TA_Version set schema_edition = 18");
   EXPECT_EQ(AddField(), Variant::Int(1));
-  EXPECT_EQ(Query("select tgrelid::regclass || ' ' || tgname from pg_trigger"
-                  " where tgname like 'ta_definitionstamp%' order by 1"),
-            triggers);
-  const Lines before = stamp();
-  ASSERT_EQ(before.size(), 1u);
+  EXPECT_FALSE(TableExists("ta_definitionstamp"));
+  EXPECT_EQ(triggers(), made);
+  EXPECT_EQ(Query("select count(*) from ta_tablename as t where not exists"
+                  " (select 1 from ta_DefinitionVersion as v where v.l_tableid = t.l_id)"),
+            Lines{"0"});
+  const auto version = [&](int32_t id) {
+    return Query("select l_version from ta_DefinitionVersion where l_tableid = $1", {id});
+  };
+  const int32_t owner =
+      std::stoi(Query("select l_tablenameid from ta_tablestruct where l_id = 88").at(0));
+  const int32_t other = owner == 14 ? 54 : 14;
+  const Lines ownerBefore = version(owner), otherBefore = version(other);
+  ASSERT_EQ(ownerBefore.size(), 1u);
   Exec("update ta_tablestruct set l_number = l_number where l_id = 88");
-  EXPECT_NE(stamp(), before);
-  EXPECT_EQ(stamp().size(), 1u);
+  EXPECT_NE(version(owner), ownerBefore);
+  EXPECT_EQ(version(other), otherBefore);
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
@@ -302,8 +322,20 @@ TEST_F(AddFieldTest, BillTablesOfAnEarlierBuildGainTheBillColumns) {
   Exec(std::string(kEarlierBuildMarks));
   const Lines headBefore = ColumnsOf(head), detailBefore = ColumnsOf(detail),
               bareBefore = ColumnsOf(bare);
+  const auto versions = [&] {
+    return Query("select l_tableid || ':' || l_version from ta_DefinitionVersion order by 1");
+  };
+  const Lines versionsBefore = versions();
 
   EXPECT_EQ(AddField(), Variant::Int(1));
+  // What a server kept of the three tables' columns is read again; of no other table.
+  Lines moved;
+  for (const std::string& line : versions())
+    if (std::find(versionsBefore.begin(), versionsBefore.end(), line) == versionsBefore.end())
+      moved.push_back(line.substr(0, line.find(':')));
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved,
+            (Lines{std::to_string(bill), std::to_string(bill + 1), std::to_string(bill + 2)}));
   auto plus = [](Lines lines, const Lines& more) {
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
