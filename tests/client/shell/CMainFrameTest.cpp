@@ -124,6 +124,42 @@ TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
   test::GrabScreen(*frame_, "CMainFrame_1024x768");
 }
 
+// The frame has no menu of its own: a right click on a button of either toolbar or on the free
+// end of the menu bar opens nothing, where Qt would list the bars by their untranslated names.
+TEST_F(CMainFrameTest, ARightClickOnTheBarsOpensNoMenu) {
+  test::ShowOnDesktop(*frame_);
+  auto firstButton = [](QToolBar& bar) -> QWidget* {
+    for (QAction* action : bar.actions())
+      if (!action->isSeparator()) return bar.widgetForAction(action);
+    return nullptr;
+  };
+  QMenuBar& menus = *frame_->menuBar();
+  const QPoint freeEnd(menus.width() - 4, menus.height() / 2);
+  ASSERT_FALSE(menus.actionAt(freeEnd));
+  struct Place {
+    const char* name;
+    QWidget* target;
+    QPoint at;
+  };
+  const Place places[] = {
+      {"main toolbar", firstButton(*frame_->MainToolBar), {}},
+      {"navigation toolbar", firstButton(*frame_->NavigationToolBar), {}},
+      {"menu bar", &menus, freeEnd},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    ASSERT_TRUE(place.target);
+    test::RightClick(place.target, place.at);
+    test::Settle();
+    if (QMenu* menu = test::OpenMenu()) {
+      ADD_FAILURE() << "a menu opened: " << menu->actions().value(0)->text().toStdString();
+      test::GrabScreen(*menu, "CMainFrame_barsMenu");
+      test::Press(Qt::Key_Escape);
+    }
+  }
+  test::GrabScreen(*frame_, "CMainFrame_rightClickedBars");
+}
+
 TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
   // Shown on the screen first: a repaint of a window the X server has not shown yet paints nothing.
   test::ShowOnDesktop(*frame_);
