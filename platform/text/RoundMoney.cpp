@@ -1,8 +1,10 @@
 #include "platform/text/RoundMoney.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,58 +13,73 @@ namespace {
 
 // The digits the database keeps of a double cast to numeric.
 constexpr int kSignificant = 15;
+constexpr std::array<int64_t, kSignificant + 1> kTens = [] {
+  std::array<int64_t, kSignificant + 1> tens{1};
+  for (size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+  return tens;
+}();
+// The widest shift that keeps 15 digits times its power of ten inside an int64_t.
+constexpr int kWidestExactShift = 3;
 
-// Adds one to the last digit of a string of decimal digits; a carry out of the first adds a "1".
-void AddOneAtTheEnd(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return;
-    }
-    *it = '0';
-  }
-  digits.insert(digits.begin(), '1');
+std::string PrintfText(double value, int places) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+  return buffer;
 }
 
 }  // namespace
 
 std::string RoundMoneyText(double value, int places) {
-  if (places < 0) places = 0;
-  char scientific[64];
+  places = std::clamp(places, 0, 15);
+  // Integer arithmetic on the 15 digits, without a format: a query of a million lines shows
+  // millions of amounts.
+  char scientific[40];
   const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, value,
                                           std::chars_format::scientific, kSignificant - 1);
-  if (!std::isfinite(value) || error != std::errc()) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
-    return buffer;
-  }
-  // "-d.dddddddddddddde+XX": the digits of 0.dddd… × 10^(exponent + 1).
-  const std::string_view written(scientific, static_cast<size_t>(end - scientific));
-  const bool negative = written.front() == '-';
-  const size_t mark = written.find('e');
+  if (!std::isfinite(value) || error != std::errc()) return PrintfText(value, places);
+  // "-d.dddddddddddddde+XX" is digits × 10^(exponent − 14).
+  const char* at = scientific;
+  const bool negative = *at == '-';
+  at += negative;
+  int64_t digits = 0;
+  for (; *at != 'e'; ++at)
+    if (*at != '.') digits = digits * 10 + (*at - '0');
   int exponent = 0;
-  std::from_chars(written.data() + mark + 1 + (written[mark + 1] == '+'), written.end(), exponent);
-  std::string digits;
-  for (char c : written.substr(negative, mark - negative))
-    if (c != '.') digits += c;
+  std::from_chars(at + 1 + (at[1] == '+'), end, exponent);
 
-  // The digits of value × 10^places that stay, and whether the first one dropped rounds them up.
-  const int kept = exponent + 1 + places;
-  std::string whole;
-  if (kept > 0) {
-    whole = digits.substr(0, static_cast<size_t>(std::min(kept, kSignificant)));
-    if (kept > kSignificant) whole.append(static_cast<size_t>(kept - kSignificant), '0');
+  // |value| × 10^places, rounded half away from zero, as its digits.
+  const int shift = exponent - (kSignificant - 1) + places;
+  char scaled[400];
+  char* scaledEnd = scaled;
+  if (shift > kWidestExactShift) {
+    if (shift > 300) return PrintfText(value, places);
+    scaledEnd = std::to_chars(scaled, scaled + sizeof scaled, digits).ptr;
+    scaledEnd = std::fill_n(scaledEnd, shift, '0');
+  } else {
+    int64_t whole = 0;
+    if (shift >= 0) {
+      whole = digits * kTens[static_cast<size_t>(shift)];
+    } else if (shift >= -kSignificant) {
+      const int64_t unit = kTens[static_cast<size_t>(-shift)];
+      whole = digits / unit + (digits % unit * 2 >= unit);
+    }
+    scaledEnd = std::to_chars(scaled, scaled + sizeof scaled, whole).ptr;
   }
-  if (kept >= 0 && kept < kSignificant && digits[static_cast<size_t>(kept)] >= '5')
-    AddOneAtTheEnd(whole);
 
-  const size_t firstDigit = whole.find_first_not_of('0');
-  whole.erase(0, firstDigit == std::string::npos ? whole.size() : firstDigit);
-  const bool minus = negative && !whole.empty();
-  const size_t width = static_cast<size_t>(places) + 1;
-  if (whole.size() < width) whole.insert(0, width - whole.size(), '0');
-  if (places > 0) whole.insert(whole.size() - static_cast<size_t>(places), 1, '.');
-  return minus ? "-" + whole : whole;
+  const size_t length = static_cast<size_t>(scaledEnd - scaled);
+  const size_t fraction = static_cast<size_t>(places);
+  std::string text;
+  text.reserve(length + fraction + 3);
+  if (negative && !(length == 1 && scaled[0] == '0')) text += '-';
+  if (length <= fraction) {
+    text += "0.";
+    text.append(fraction - length, '0');
+    text.append(scaled, length);
+    return text;
+  }
+  text.append(scaled, length - fraction);
+  if (fraction > 0) text.append(1, '.').append(scaledEnd - fraction, fraction);
+  return text;
 }
 
 double RoundMoney(double value, int places) {
