@@ -167,7 +167,7 @@ TEST_F(AddFieldTest, AnEarlierBuildsSetGainsTheRelationOfUses) {
       " l_UsedHead || '|' || l_Kind from ta_DefinitionUse order by 1";
   const Lines uses = Query(read);
   // Among them: the sales issue takes in the orders, the stock-cost query sums the arrivals' rows.
-  for (const std::string& use : {"26|0|22|0|0|3", "82|0|21|0|0|4"})
+  for (const std::string use : {"26|0|22|0|0|3", "82|0|21|0|0|4"})
     EXPECT_NE(std::find(uses.begin(), uses.end(), use), uses.end()) << use;
   Exec("drop table ta_DefinitionUse;" + std::string(kEarlierBuildMarks));
   EXPECT_EQ(AddField(), Variant::Int(1));
