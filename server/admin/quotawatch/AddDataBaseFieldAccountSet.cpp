@@ -12,6 +12,7 @@
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/OperationLog.h"
 #include "server/billset/BillSetProfile.h"
@@ -194,6 +195,13 @@ void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumn("TA_Version", "delivered_edition", "integer");
 }
 
+// Which definition uses which, recorded from every definition stored; from here on each writer of
+// a definition records its uses with it.
+void DefinitionUses(SchemaChanges&, db::Connection& db) {
+  server::MakeUsesTable(db);
+  server::RecordAllUses(db);
+}
+
 struct NumberedStep {
   int32_t edition;
   void (*run)(SchemaChanges&, db::Connection&);
@@ -217,6 +225,7 @@ constexpr NumberedStep kSteps[] = {
     {16, ChangeStamps},
     {17, DefinitionStamp},
     {18, BuildMarkColumns},
+    {19, DefinitionUses},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);
