@@ -24,6 +24,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -108,7 +109,7 @@ TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
 // clock shows its longest time whole.
 TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
   test::ShowOnSmallScreen(*frame_);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the toolbars were never laid out";
   for (QToolBar* bar : {frame_->MainToolBar, frame_->NavigationToolBar}) {
     for (QAction* action : bar->actions()) {
       if (action->isSeparator()) continue;
@@ -166,8 +167,7 @@ TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
   frame_->setWindowTitle("");
   frame_->repaint();
   // The paint, then the title read it asked for.
-  test::Settle();
-  QCoreApplication::sendPostedEvents();
+  QTest::qWaitFor([this] { return !frame_->windowTitle().isEmpty(); });
   const std::string date = LoginDate();
   EXPECT_EQ(frame_->windowTitle().toStdString(),
             "Koval运行平台-[账套:测试账套][用户:王五][日期:" + date + "]");
@@ -184,7 +184,8 @@ TEST_F(CMainFrameTest, AnUnreadableSessionIsToldOnceAndTheTitleStays) {
   test::ShowOnDesktop(*frame_);
   for (int paint = 0; paint < 2; ++paint) {
     frame_->repaint();
-    test::Settle();
+    // The read the paint asked for has come round.
+    ASSERT_TRUE(test::AwaitPostedCalls());
   }
   EXPECT_EQ(Texts(), Lines{"数据库没有打开"});
   EXPECT_EQ(frame_->windowTitle(), "old title");
@@ -311,7 +312,7 @@ TEST_F(CMainFrameTest, AMessageBoxOverTheSplashIsAnsweredByItsFirstClick) {
   box.show();
   test::AwaitActive(box);
   test::Click(box.button(QMessageBox::Ok));
-  test::Settle();
+  QTest::qWaitFor([&box] { return !box.isVisible() && !CSplash::Window(); });
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(CSplash::Window());
   qApp->removeEventFilter(&filter);

@@ -25,6 +25,7 @@
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
@@ -459,7 +460,7 @@ TEST_F(InPlaceEditorTest, TabFromTheLastCellAndShiftTabFromTheFirstLeaveTheGrid)
 TEST_F(InPlaceEditorTest, TheEditorScrollsWithItsCell) {
   // Rows too high for all of them to be in view.
   for (int r = 1; r < Sheet::kRows; ++r) sheet.grid->SetRowHeight(r, 90);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the grid never laid out its rows";
   sheet.editor->Show({});
   sheet.Open(1, Sheet::kName);
   test::Type(QStringLiteral("乙"));
