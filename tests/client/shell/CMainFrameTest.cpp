@@ -151,7 +151,7 @@ TEST_F(CMainFrameTest, ARightClickOnTheBarsOpensNoMenu) {
     SCOPED_TRACE(place.name);
     ASSERT_TRUE(place.target);
     test::RightClick(place.target, place.at);
-    test::Settle();
+    test::AwaitInputHandled();
     if (QMenu* menu = test::OpenMenu()) {
       ADD_FAILURE() << "a menu opened: " << menu->actions().value(0)->text().toStdString();
       test::GrabScreen(*menu, "CMainFrame_barsMenu");
