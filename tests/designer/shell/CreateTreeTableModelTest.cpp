@@ -158,7 +158,7 @@ TEST_F(CreateTreeTableModelTest,
 }
 
 // Fields that other definitions look up are not removed, and the implementer reads at once every
-// definition that depends on each: the delivered products' name and specification.
+// definition that depends on each: the delivered products' 品名 and 规格 fields.
 TEST_F(CreateTreeTableModelTest, RemovingFieldsOthersLookUpIsRefusedNamingEveryUserOfEach) {
   auto m = ForModify<CreateTreeTableModel>(8);
   const Lines before = GridLines(m->DetailGrid);
