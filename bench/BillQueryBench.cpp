@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
       bench::Median(services), bench::Median(layouts), rounds);
   std::printf(
       "  memory the model holds for them %.1f MB (its lines %.1f MB) for %.1f MB of rows shown:"
-      " %.2fx (target at most 2); peak resident %.1f MB, raised by %.1f MB while the model reads"
+      " %.2fx (target at most 1.2); peak resident %.1f MB, raised by %.1f MB while the model reads"
       " them and by %.1f MB while the raw statement's rows are read\n",
       held / 1e6, keptBytes / 1e6, shownBytes / 1e6, static_cast<double>(held) / shownBytes,
       peak / 1e6, modelPeak / 1e6, rawPeak / 1e6);

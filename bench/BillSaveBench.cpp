@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  %3d rows: SaveBillData %8.0f us, raw SQL %8.0f us (medians of %d in turn): ratio %.2f"
         " (target at most %s); less a call's own cost %.2f\n",
-        rows, service, raw, n, service / raw, rows == 10 ? "1.5" : "1.3",
+        rows, service, raw, n, service / raw, rows == 10 ? "1.5" : "1.2",
         (service - (call - bare)) / raw);
     bench::Figure("save-" + std::to_string(rows) + ".service", service / 1000, "ms");
     bench::Figure("save-" + std::to_string(rows) + ".raw", raw / 1000, "ms");

@@ -3,11 +3,14 @@
 // node per ten products), each product with a help code. Side by side in alternating rounds: the
 // tree service's answer against a raw SELECT of the same rows packed the same way (a PackedGrid
 // of the texts as the server sends them); the picker's opening (the answer read and the first
-// level ready to show) and the editor's opening and refresh. Then a search by help code and the
-// list of matching rows.
+// level ready to show) and the editor's opening and refresh. Then the picker window as a person
+// waits for it, from the command that opens it to its first screen of rows painted, beside the
+// model's opening alone. Then a search by help code and the list of matching rows.
 //
 //   bench_product_picker [products]        (100000 when not given)
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -18,7 +21,9 @@
 #include "bench/BenchClock.h"
 #include "bench/ClientLogin.h"
 #include "client/master/BomModel.h"
+#include "client/master/CPmcTreeDlg.h"
 #include "client/master/PickerModel.h"
+#include "client/shell/CMytree.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientSession.h"
 #include "common/PackedGrid.h"
@@ -91,6 +96,41 @@ Variant RawAnswer(db::Connection& db, const std::string& sql) {
   for (; !rs.IsEOF(); rs.MoveNext())
     for (int c = 0; c < 19; ++c) writer.AddCell(rs.Fields(c).Text());
   return writer.Finish();
+}
+
+// Closes the picker once its tree has painted its first screen: the paint is seen as it begins,
+// and the window closes from the event loop after it, so the time taken covers the whole paint.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(client::CPmcTreeDlg& picker) : picker_(picker) {
+    picker_.m_tree->viewport()->installEventFilter(this);
+  }
+  ~FirstPaint() override { picker_.m_tree->viewport()->removeEventFilter(this); }
+  int rowsPainted = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && rowsPainted == 0) {
+      rowsPainted = picker_.m_tree->topLevelItemCount() > 0
+                        ? picker_.m_tree->topLevelItem(0)->childCount()
+                        : 0;
+      if (rowsPainted > 0) QTimer::singleShot(0, &picker_, [this] { picker_.reject(); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  client::CPmcTreeDlg& picker_;
+};
+
+// The picker window opened as the bill window opens it, until its first screen of rows is
+// painted; the rows of its first level painted.
+int OpenPainted(int32_t table) {
+  client::CPmcTreeDlg picker;
+  picker.m_nTableID = table;
+  FirstPaint painted(picker);
+  picker.exec();
+  return painted.rowsPainted;
 }
 
 }  // namespace
@@ -182,6 +222,18 @@ int main(int argc, char** argv) {
       " the raw SELECT %.1f ms\n",
       firstLevel, open, rawAgain);
   bench::Figure("picker-open", open, "ms");
+  // The window itself, painted, in turns with the model's opening alone.
+  int painted = 0;
+  const auto [window, modelOpen] = bench::InTurns(
+      7, [&] { painted = OpenPainted(table + 1); },
+      [&] { picker.Open({.tableId = table + 1, .showTableId = 0}); });
+  if (painted == 0) Fail("the picker painted no rows");
+  std::printf(
+      "product picker window: from the command to its first screen of rows painted (%d rows of"
+      " the first level) %.1f ms (target at most 300), the model's opening alone %.1f ms"
+      " (medians of 7 rounds in turn)\n",
+      painted, window, modelOpen);
+  bench::Figure("picker-painted", window, "ms");
   client::AppSession session;
   client::master::BomModel editor(session);
   const double editorOpen =

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/text/RoundMoney.h"
 #include "print/CDrawAccountBook1.h"
 #include "print/JobText.h"
 #include "print/NoteFile.h"
@@ -33,16 +34,12 @@ std::string Printf(const char* format, int a, int b = 0) {
 
 std::string CDrawAccountBook1::AmountInCapitals(double value) {
   // Rounded to the fen as the figures beside the words are; a negative amount (a return) says so.
-  // Amounts come with four decimals at most: the nudge carries a half written in binary just
-  // below it (1234.565) over the half, as it was typed.
-  const double fen = std::round(std::fabs(value) * 100 + 1e-6);
-  if (!std::isfinite(value) || fen >= 1e14) return std::string(kNoCapitals);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", fen);
-  std::string digits = buffer;
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  if (!std::isfinite(value) || text::RoundMoney(std::fabs(value)) >= 1e12)
+    return std::string(kNoCapitals);
+  std::string digits = text::RoundMoneyText(std::fabs(value));
+  digits.erase(digits.find('.'), 1);
   std::string result(kYuanSign);
-  if (value < 0 && fen > 0) result += "负";
+  if (value < 0 && digits != "000") result += "负";
   for (size_t i = 0; i < digits.size(); ++i)
     result += std::string(kCapitalDigits[digits[i] - '0']) + kCapitalUnits[digits.size() - 1 - i];
   return result;
@@ -75,7 +72,7 @@ std::optional<double> CDrawAccountBook1::ParseCurrency(std::string_view text) {
   }
   if (!digit) return std::nullopt;
   // The currency type keeps four decimals.
-  return std::round(std::strtod(plain.c_str(), nullptr) * 10000) / 10000;
+  return text::RoundMoney(std::strtod(plain.c_str(), nullptr), 4);
 }
 
 std::vector<CDrawAccountBook1::PlacedRow> CDrawAccountBook1::FormRows(int formNumber,

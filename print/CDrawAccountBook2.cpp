@@ -1,7 +1,8 @@
 #include "print/CDrawAccountBook2.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/text/RoundMoney.h"
 
 namespace koval::pressroom {
 
@@ -15,9 +16,7 @@ std::string CDrawAccountBook2::AmountInCapitals(double value) {
 std::string CDrawAccountBook2::CurrencyText(const std::string& text) {
   std::optional<double> amount = ParseCurrency(text);
   if (!amount) return text;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f", *amount);
-  std::string result = buffer;
+  std::string result = text::RoundMoneyText(*amount, 4);
   while (result.back() == '0') result.pop_back();
   if (result.back() == '.') result.pop_back();
   return result == "-0" ? "0" : result;

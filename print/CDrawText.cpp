@@ -1,10 +1,10 @@
 // Text fitting, box lines and the money grid of the drawers.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/text/Gbk.h"
+#include "platform/text/RoundMoney.h"
 #include "print/CDraw.h"
 
 namespace koval::pressroom {
@@ -147,10 +147,8 @@ std::string CDraw::FormatMoneyDigits(std::string_view amount, bool head, bool ze
   if (head) {
     digits = UnitCaptions(positions);
   } else {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%20.2f", std::atof(std::string(amount).c_str()));
-    for (const char* p = buffer; *p; ++p)
-      if (*p != '.' && *p != ' ') digits += *p;
+    for (char c : text::RoundMoneyText(std::atof(std::string(amount).c_str())))
+      if (c != '.') digits += c;
     if (zeroEmpty && digits == "000") return "";
   }
   return yuan ? std::string(kYuanSign) + digits : digits;

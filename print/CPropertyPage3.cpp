@@ -37,12 +37,14 @@ constexpr const char* kMarker = "★";
 constexpr int kPositionCol = 3;
 constexpr int kShowCol = 4;
 
+using client::CellEditor;
+using client::ChoiceItem;
 using client::EditorEvent;
 using client::InPlaceEditor;
 
-std::vector<InPlaceEditor::Item> ItemsOf(std::initializer_list<const char*> texts) {
-  std::vector<InPlaceEditor::Item> items;
-  for (const char* text : texts) items.push_back({QString::fromUtf8(text)});
+std::vector<ChoiceItem> ItemsOf(std::initializer_list<const char*> texts) {
+  std::vector<ChoiceItem> items;
+  for (const char* text : texts) items.push_back({0, text});
   return items;
 }
 
@@ -226,23 +228,25 @@ void CPropertyPage3::OnSelectCell() {
 void CPropertyPage3::OpenEditor() {
   const int row = grid_->Row();
   const int col = grid_->Col();
-  InPlaceEditor::Spec spec;
-  if (row >= 1 && col == NoteGridRules::kTextCol)
-    spec = InPlaceEditor::EditSpec(row, col, grid_->TextMatrix(row, col), kMaxNoteLength);
-  if (row >= 1 && (col == kPositionCol || col == kShowCol))
-    spec = InPlaceEditor::ChoiceSpec(
-        row, col,
-        col == kPositionCol ? ItemsOf({"居左", "居中", "居右"}) : ItemsOf({"显示", "不显示"}),
-        grid_->TextMatrix(row, col));
-  editor_->Show(spec);
+  CellEditor cell;
+  if (row >= 1) {
+    const std::string text = grid_->TextMatrix(row, col).toStdString();
+    if (col == NoteGridRules::kTextCol) cell = CellEditor::Edit(row, col, text, kMaxNoteLength);
+    if (col == kPositionCol || col == kShowCol)
+      cell = CellEditor::Choice(
+          row, col,
+          col == kPositionCol ? ItemsOf({"居左", "居中", "居右"}) : ItemsOf({"显示", "不显示"}),
+          text);
+  }
+  editor_->Show(cell);
 }
 
 bool CPropertyPage3::CloseEditor(const InPlaceEditor::Typed& typed) {
-  const InPlaceEditor::Spec cell = editor_->Shown();
+  const CellEditor cell = editor_->Shown();
   editor_->Show({});
   if (cell.row < 1 || cell.row >= grid_->Rows()) return true;
   // A list with nothing chosen (a text that is no entry) leaves the cell as it was.
-  if (cell.kind == InPlaceEditor::Spec::Kind::Edit || typed.index >= 0)
+  if (cell.kind == CellEditor::Kind::Edit || typed.index >= 0)
     grid_->SetTextMatrix(cell.row, cell.col, typed.text);
   return true;
 }

@@ -6,10 +6,10 @@
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CSearchOptionDlg.h"
-#include "client/admin/GridKeyMoves.h"
 #include "client/admin/WaitCursor.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
 namespace {
@@ -175,7 +175,7 @@ void CLogDlg::OnDelete() {
 }
 
 void CLogDlg::OnGridKeyDown(int key) {
-  const CellStep step = LogGridStep(NavKeyOf(key), Grid->Row(), Grid->Col(), Grid->Rows(),
+  const CellStep step = LogGridStep(GridKeyOf(key), Grid->Row(), Grid->Col(), Grid->Rows(),
                                     Grid->Cols(), Grid->FixedRows(), Grid->FixedCols());
   if (!step.moves) return;
   Grid->SetRedraw(false);
@@ -186,7 +186,7 @@ void CLogDlg::OnGridKeyDown(int key) {
 bool CLogDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Grid && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (NavKeyOf(key) != NavKey::Other) {
+    if (GridKeyOf(key) != GridKey::Other) {
       OnGridKeyDown(key);
       return true;
     }

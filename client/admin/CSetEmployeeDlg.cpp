@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 
 #include "client/admin/AdminGrid.h"
-#include "client/admin/GridKeyMoves.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/GridKeys.h"
 #include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
@@ -37,7 +37,7 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
   editor_ = std::make_unique<InPlaceEditor>(
       *Grid, InPlaceEditor::Owner{
                  .commit = [this](const InPlaceEditor::Typed&) { return SaveEdit() == 1; },
-                 .go = [this](EditorEvent event) { Step(NavKeyOf(event)); },
+                 .go = [this](EditorEvent event) { Step(GridKeyOf(event)); },
                  .editable = [this](int row, int col) { return Editable(*Grid, row, col); },
                  .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); }});
   Editor = editor_->Edit();
@@ -119,15 +119,11 @@ void CSetEmployeeDlg::OnCellChange() {
 }
 
 void CSetEmployeeDlg::ShowEditor() {
-  InPlaceEditor::Spec spec;
-  if (Editable(*Grid, CurRow, CurCol)) {
-    spec.kind = InPlaceEditor::Spec::Kind::Edit;
-    spec.row = CurRow;
-    spec.col = CurCol;
-    spec.text = Grid->TextMatrix(CurRow, CurCol);
-    spec.maxLength = kTextLimit;
-  }
-  editor_->Show(spec);
+  editor_->Show(Editable(*Grid, CurRow, CurCol)
+                    ? client::CellEditor::Edit(CurRow, CurCol,
+                                               Grid->TextMatrix(CurRow, CurCol).toStdString(),
+                                               kTextLimit)
+                    : client::CellEditor{});
 }
 
 bool CSetEmployeeDlg::OnKillFocusEditor() {
@@ -135,7 +131,7 @@ bool CSetEmployeeDlg::OnKillFocusEditor() {
 }
 
 int CSetEmployeeDlg::SaveEdit() {
-  const InPlaceEditor::Spec cell = editor_->Shown();
+  const client::CellEditor cell = editor_->Shown();
   if (cell.row < 1 || cell.row >= Grid->Rows()) return 0;
   const int row = cell.row;
   switch (model_.SaveEdit(row - 1, cell.col, editor_->Current().text.toStdString())) {
@@ -160,7 +156,7 @@ int CSetEmployeeDlg::SaveEdit() {
   return 0;
 }
 
-void CSetEmployeeDlg::Step(NavKey key) {
+void CSetEmployeeDlg::Step(GridKey key) {
   ColCount = Grid->Cols();
   RowCount = Grid->Rows();
   const CellStep step = OperatorGridStep(key, CurRow, CurCol, RowCount, ColCount);
@@ -181,11 +177,11 @@ void CSetEmployeeDlg::OnKeyDown(int key) {
   // An open editor stores before the cell moves; a refused text stays where it is.
   if (!OnKillFocusEditor()) return;
   Grid->setFocus();
-  Step(NavKeyOf(key));
+  Step(GridKeyOf(key));
 }
 
 void CSetEmployeeDlg::keyPressEvent(QKeyEvent* event) {
-  if (NavKeyOf(event->key()) == NavKey::Other) {
+  if (GridKeyOf(event->key()) == GridKey::Other) {
     QDialog::keyPressEvent(event);
     return;
   }

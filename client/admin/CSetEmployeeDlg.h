@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "client/admin/AdminDialog.h"
-#include "client/admin/GridKeyMoves.h"
 #include "client/admin/SetEmployeeModel.h"
+#include "client/widgets/InPlaceEditor.h"
 
 #include "client/shell/CTamselGrid.h"
 
@@ -65,7 +65,7 @@ class CSetEmployeeDlg : public AdminDialog {
  private:
   void AddGridRow(const OperatorRow& row);
   // Where a key leads from the current cell.
-  void Step(NavKey key);
+  void Step(GridKey key);
 
   AppSession session_;
   SetEmployeeModel model_{session_};

@@ -12,6 +12,9 @@
 namespace koval::client {
 namespace {
 
+// The most a body cell's edit takes.
+constexpr int kCellTextLimit = 200;
+
 // The items of an answer's first two columns (id, text) into a combo's list.
 void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& into) {
   auto items = answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
@@ -76,6 +79,7 @@ int BillCellEntry::Start() {
 
   editor.row = row;
   editor.col = col;
+  editor.maxLength = kCellTextLimit;
   // The blanks odd rows carry for the grid are no part of the value being edited.
   const std::string shown(text::Trim(grid.sheet.Text(row, col)));
   editor.text = shown;
@@ -90,7 +94,7 @@ int BillCellEntry::Start() {
     const int32_t id = window_.Grid().lookupIds.IdAt(col, row);
     if (id > 0 && editor.Select(id)) editor.text = editor.items[editor.selected].text;
   }
-  editor.productsButton = column->tree != 0;
+  editor.button = column->tree != 0;
   return 1;
 }
 
@@ -174,32 +178,32 @@ void BillCellEntry::Enter() {
   const BillGrid& grid = window_.Grid();
   if (grid.Row() == grid.sheet.Rows() - 1) return;
   TakeCurrentCell();
-  KeyDown(BillKey::Enter);
+  KeyDown(GridKey::Enter);
 }
 
-void BillCellEntry::KeyDown(BillKey key) {
+void BillCellEntry::KeyDown(GridKey key) {
   BillGrid& grid = window_.Grid();
   if (grid.Row() == grid.sheet.Rows() - 1 || grid.Col() < 1) return;
   // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
-  if (key == BillKey::Other || !CommitOpenEditor()) return;
+  if (key == GridKey::Other || !CommitOpenEditor()) return;
   TakeCurrentCell();
   const int rows = grid.sheet.Rows(), cols = grid.sheet.Cols();
   const int R = row_, C = col_;
   auto moveTo = [this](int row, int col) { window_.SetGridCell(row, col); };
   switch (key) {
-    case BillKey::Up:
+    case GridKey::Up:
       if (R != 1)
         moveTo(R - 1, C);
       else
         Start();
       break;
-    case BillKey::Down:
+    case GridKey::Down:
       if (R != rows - 1)
         moveTo(R + 1, C);
       else
         Start();
       break;
-    case BillKey::Left:
+    case GridKey::Left:
       if (C != 1)
         moveTo(R, C - 1);
       else if (R != 1)
@@ -207,7 +211,7 @@ void BillCellEntry::KeyDown(BillKey key) {
       else
         Start();
       break;
-    case BillKey::Right:
+    case GridKey::Right:
       if (C != cols - 1)
         moveTo(R, C + 1);
       else if (R != rows - 1)
@@ -215,17 +219,17 @@ void BillCellEntry::KeyDown(BillKey key) {
       else
         Start();
       break;
-    case BillKey::End:
+    case GridKey::End:
       if (C != cols - 1)
         moveTo(R, C + 1);
       else if (R != rows - 1)
         moveTo(R + 1, 1);
       break;
-    case BillKey::Home:
+    case GridKey::Home:
       moveTo(R, 1);
       Start();
       break;
-    case BillKey::Enter: {
+    case GridKey::Enter: {
       // Enter passes over the costs the month end writes, last in the row.
       int last = cols - 1;
       while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == costingrole::kCost)
@@ -244,7 +248,7 @@ void BillCellEntry::KeyDown(BillKey key) {
       if (editor.kind == CellEditor::Kind::None) Start();
       break;
     }
-    case BillKey::Other:
+    case GridKey::Other:
       break;
   }
 }

@@ -38,7 +38,7 @@ class BillCellEntry {
   void ComboTextChanged();
   // 0, after telling the operator, when the text is no value of the column's type.
   int CheckInput(int typeCode, const std::string& text) const;
-  void KeyDown(BillKey key);
+  void KeyDown(GridKey key);
   // Enter outside the search box: the next cell, or a new row after the last cell.
   void Enter();
   // The cell being edited committed into its row; false when it was refused or failed (told; a

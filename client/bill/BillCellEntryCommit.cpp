@@ -11,6 +11,7 @@
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Printf.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/trees/ITree.h"
 
@@ -95,7 +96,7 @@ bool BillCellEntry::Commit() {
       editor.selected = static_cast<int>(i);
       // A bill type without the weight and count columns gets nothing written there.
       if (grid.ColumnOf(9))
-        grid.SetCell(row, 9, text::Printf("%.02f", std::strtod(weight.c_str(), nullptr) / 10.0));
+        grid.SetCell(row, 9, text::RoundMoneyText(std::strtod(weight.c_str(), nullptr) / 10.0));
       if (grid.ColumnOf(7)) grid.SetCell(row, 7, "1");
       if (const BillColumn* weightColumn = grid.ColumnOf(9); weightColumn && weightColumn->total) {
         grid.SumColumn(7);

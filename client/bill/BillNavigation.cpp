@@ -81,7 +81,7 @@ void BillNavigation::Search() {
     return;
   }
   window_.m_bNewBill = 0;
-  window_.CellEntry().editor.productsButton = false;
+  window_.CellEntry().editor.button = false;
   const std::string s = window_.m_controls.search;
   if (s.empty()) return;
   const int32_t wanted = text::LeadingInt(s);

@@ -106,26 +106,32 @@ bool BillTemplateListModel::OnEditorKillFocus() {
   return true;
 }
 
-void BillTemplateListModel::OnKeyDown(BillKey key) {
+CellEditor BillTemplateListModel::Editor() const {
+  // As long a text as a body cell takes.
+  constexpr int kTextLimit = 200;
+  return editorOpen ? CellEditor::Edit(m_nCurRow, m_nCurCol, editorText, kTextLimit) : CellEditor{};
+}
+
+void BillTemplateListModel::OnKeyDown(GridKey key) {
   if (!OnEditorKillFocus()) return;
   const int r = m_nCurRow, c = m_nCurCol, R = Rows(), C = 4;
   switch (key) {
-    case BillKey::Enter:
-    case BillKey::Right:
+    case GridKey::Enter:
+    case GridKey::Right:
       if (c < C - 1)
         SetCell(r, c + 1);
       else if (r < R - 1)
         SetCell(r + 1, 1);
-      else if (key == BillKey::Right)
+      else if (key == GridKey::Right)
         PlaceEditor();
       break;
-    case BillKey::End:
+    case GridKey::End:
       SetCell(r, C - 1);
       break;
-    case BillKey::Home:
+    case GridKey::Home:
       SetCell(r, 1);
       break;
-    case BillKey::Left:
+    case GridKey::Left:
       if (c != 1)
         SetCell(r, c - 1);
       else if (r != 1)
@@ -133,19 +139,19 @@ void BillTemplateListModel::OnKeyDown(BillKey key) {
       else
         PlaceEditor();
       break;
-    case BillKey::Up:
+    case GridKey::Up:
       if (r != 1)
         SetCell(r - 1, c);
       else
         PlaceEditor();
       break;
-    case BillKey::Down:
+    case GridKey::Down:
       if (r < R - 1)
         SetCell(r + 1, c);
       else
         PlaceEditor();
       break;
-    case BillKey::Other:
+    case GridKey::Other:
       break;
   }
 }

@@ -35,7 +35,7 @@ class BillTemplateListModel {
   // The open editor's cell stored and the editor closed; false when refused (it stays open with
   // what was typed).
   bool OnEditorKillFocus();
-  void OnKeyDown(BillKey key);
+  void OnKeyDown(GridKey key);
   void OnDelete();
   // True when the current template is chosen and the list closes with 确定.
   bool OnConfirm();
@@ -44,6 +44,8 @@ class BillTemplateListModel {
   // The text a cell shows: " "/"★", the position, the name and the column.
   std::string Cell(int row, int col) const;
   int Rows() const { return static_cast<int>(entries.size()) + 1; }
+  // The editor open over the current cell; none when closed.
+  CellEditor Editor() const;
 
   int32_t m_nTableID = 0;
   int32_t m_nTemplateID = 0;

@@ -38,17 +38,6 @@ bool HeadSlotState::SelectText(const std::string& wanted) {
                     [&](const ChoiceItem& item) { return item.text == wanted; });
 }
 
-std::optional<int32_t> CellEditor::SelectedId() const {
-  if (selected < 0 || selected >= static_cast<int>(items.size())) return std::nullopt;
-  // A text typed over the selection is no choice.
-  if (items[selected].text != text) return std::nullopt;
-  return items[selected].id;
-}
-
-bool CellEditor::Select(int32_t id) {
-  return SelectItem(items, selected, text, [&](const ChoiceItem& item) { return item.id == id; });
-}
-
 BillWindowModel::BillWindowModel(BillSession& session) : m_session(session) {
   m_dtBillDate = QDate::currentDate();
 }

@@ -95,7 +95,7 @@ class BillWindowModel {
   int CheckCellInput(int typeCode, const std::string& text) const {
     return m_cellEntry.CheckInput(typeCode, text);
   }
-  void OnKeyDown(BillKey key) { m_cellEntry.KeyDown(key); }
+  void OnKeyDown(GridKey key) { m_cellEntry.KeyDown(key); }
   void SetLookupId(int row, int key, int32_t id, int mode) {
     m_grid.SetLookupId(row, key, id, mode);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The plain state the bill window shows besides its grid (head slots, the cell editor, stamps and
-// fixed controls), the dialogs it asks through hooks, and the keys that move between cells.
+// The plain state the bill window shows besides its grid (head slots, stamps and fixed controls)
+// and the dialogs it asks through hooks.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,14 +9,10 @@
 
 #include "client/bill/SourcePick.h"
 #include "client/shell/ItemPicker.h"
+#include "client/widgets/CellEditor.h"
+#include "client/widgets/GridKeys.h"
 
 namespace koval::client {
-
-// An item of a combo: the text shown and the id it stands for.
-struct ChoiceItem {
-  int32_t id = 0;
-  std::string text;
-};
 
 // A head slot's control as the window shows it; made once, at the window's first layout.
 struct HeadSlotState {
@@ -34,21 +30,6 @@ struct HeadSlotState {
   // Selects the item standing for the id (none when it is gone); true when one was found.
   bool SelectId(int32_t id);
   bool SelectText(const std::string& text);
-};
-
-// The in-place editor over the body cell being edited.
-struct CellEditor {
-  enum class Kind { None, Edit, Combo };
-  Kind kind = Kind::None;
-  int row = 0, col = 0;
-  std::string text;
-  std::vector<ChoiceItem> items;
-  int selected = -1;
-  bool productsButton = false;  // 产品 beside the combo of a tree column
-  bool dropDown = false;        // the mnemonic search found items: the list drops down
-
-  std::optional<int32_t> SelectedId() const;
-  bool Select(int32_t id);
 };
 
 // Stamps and status lines of the bill on screen.
@@ -108,8 +89,5 @@ struct RemainingRecord {
   int32_t item = 0;
   double remaining = 0;
 };
-
-// Keys that move between cells.
-enum class BillKey { Up, Down, Left, Right, Home, End, Enter, Other };
 
 }  // namespace koval::client

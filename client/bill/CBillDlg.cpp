@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "client/bill/BillKeys.h"
 #include "client/bill/BillLayout.h"
 #include "client/bill/FinanceOpeners.h"
 #include "client/shell/CFlatDatetime1.h"
@@ -116,7 +114,7 @@ void CBillDlg::CreateControls() {
               [this](const InPlaceEditor::Typed&) {
                 return Run([&] { return m_model.CommitOpenEditor(); });
               },
-          .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(BillKeyOf(event)); }); },
+          .go = [this](EditorEvent event) { Run([&] { m_model.OnKeyDown(GridKeyOf(event)); }); },
           .editable = [this](int row, int col) { return m_model.CellEntry().Editable(row, col); },
           .moveTo = [this](int row, int col) { Run([&] { m_model.SetGridCell(row, col); }); }},
       m_btnProducts);
@@ -159,10 +157,9 @@ void CBillDlg::ConnectSignals() {
     if (m_syncing || row < 0 || col < 0) return;
     const int gridRow = row + m_Grid->FixedRows();
     const int gridCol = col + (m_Grid->FixedCols() > 0 ? 1 : 0);
-    // A click on the grid has committed the open cell as the editor lost the keyboard.
-    Run([&] {
-      if (m_model.CommitOpenEditor()) m_model.SetGridCell(gridRow, gridCol);
-    });
+    // The open cell was committed as the editor lost the keyboard (a refused commit drops the
+    // click), so the move only moves.
+    Run([&] { m_model.SetGridCell(gridRow, gridCol); });
   });
   connect(m_Grid->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int pixels) { OnColumnDragged(section, pixels); });
@@ -239,7 +236,7 @@ void CBillDlg::OnCellComboEditChange() {
   Run([&] { m_model.OnCellComboEditChange(); });
 }
 void CBillDlg::OnKeyDown(int key) {
-  Run([&] { m_model.OnKeyDown(BillKeyOf(key)); });
+  Run([&] { m_model.OnKeyDown(GridKeyOf(key)); });
 }
 bool CBillDlg::OnSave() {
   return Command([&] { return m_model.OnSave(); });

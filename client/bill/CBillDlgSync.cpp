@@ -121,21 +121,7 @@ void CBillDlg::SyncGrid() {
 }
 
 void CBillDlg::SyncEditor() {
-  const CellEditor& editor = m_model.CellEntry().editor;
-  InPlaceEditor::Spec spec;
-  if (editor.kind != CellEditor::Kind::None) {
-    spec.kind = editor.kind == CellEditor::Kind::Edit ? InPlaceEditor::Spec::Kind::Edit
-                                                      : InPlaceEditor::Spec::Kind::List;
-    spec.row = editor.row;
-    spec.col = editor.col;
-    spec.text = Q(editor.text);
-    spec.maxLength = 200;
-    for (const ChoiceItem& item : editor.items) spec.items.push_back({Q(item.text), item.id});
-    spec.selected = editor.selected;
-    spec.dropDown = editor.dropDown;
-    spec.button = editor.productsButton;
-  }
-  m_editor->Show(spec);
+  m_editor->Show(m_model.CellEntry().editor);
 }
 
 void CBillDlg::SyncHead() {

@@ -5,11 +5,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-#include "client/bill/BillKeys.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
+#include "client/widgets/InPlaceEditor.h"
 #include "platform/ui/qt/FlexGrid.h"
 
 namespace koval::client {
@@ -31,7 +31,7 @@ CBillMoBanDlg::CBillMoBanDlg(QWidget* parent) : QDialog(parent) {
           .go =
               [this](EditorEvent event) {
                 Push();
-                model_->OnKeyDown(BillKeyOf(event));
+                model_->OnKeyDown(GridKeyOf(event));
                 Sync();
               },
           .editable = [this](int row, int col) { return model_ && model_->Editable(row, col); },
@@ -107,15 +107,7 @@ void CBillMoBanDlg::Sync() {
     m_Grid->SetCurrent(m.m_nCurRow, m.m_nCurCol);
   else
     m_Grid->setCurrentCell(-1, -1);
-  InPlaceEditor::Spec spec;
-  if (m.editorOpen) {
-    spec.kind = InPlaceEditor::Spec::Kind::Edit;
-    spec.row = m.m_nCurRow;
-    spec.col = m.m_nCurCol;
-    spec.text = QString::fromStdString(m.editorText);
-    spec.maxLength = 200;
-  }
-  editor_->Show(spec);
+  editor_->Show(m.Editor());
   m_nTemplateID = m.m_nTemplateID;
   m_nAccumulateCol = m.m_nAccumulateCol;
   syncing_ = false;
@@ -157,7 +149,7 @@ void CBillMoBanDlg::keyPressEvent(QKeyEvent* event) {
 void CBillMoBanDlg::OnKeyDown(int key) {
   if (!model_ || !editor_->Commit()) return;
   Push();
-  model_->OnKeyDown(BillKeyOf(key));
+  model_->OnKeyDown(GridKeyOf(key));
   Sync();
 }
 

@@ -201,7 +201,7 @@ void CTurnChuNaDlg::OnInsertCashier() {
 }
 
 void CTurnChuNaDlg::OnChooseSubject() {
-  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   CSelSubjectDlg chooser(kCashierSubjects, this);
   // Cancelled, the code being typed stays in its cell's editor.
@@ -218,35 +218,35 @@ void CTurnChuNaDlg::BeginEdit() {
   const int line = CurrentLine();
   const int row = Grid->Row();
   const int column = Grid->Col();
-  InPlaceEditor::Spec spec;
+  client::CellEditor cell;
   if (line >= 0) {
     const CashierGridLine& current = model_.GridLines()[line];
     switch (column) {
       case kBillTypeColumn:
-        spec = InPlaceEditor::ChoiceSpec(row, column, ItemsOf(model_.CashierBillTypes()),
-                                         Q(current.billType));
+        cell = client::CellEditor::Choice(row, column, ItemsOf(model_.CashierBillTypes()),
+                                          current.billType);
         break;
       case kSummaryColumn:
       case kPartyColumn:
-        spec = InPlaceEditor::EditSpec(
-            row, column, Q(column == kSummaryColumn ? current.summary : current.party), kTextLimit);
+        cell = client::CellEditor::Edit(
+            row, column, column == kSummaryColumn ? current.summary : current.party, kTextLimit);
         break;
       case kSubjectColumn:
-        spec = InPlaceEditor::EditSpec(row, column, Q(model_.SubjectCodeOf(line)), kTextLimit);
-        spec.button = true;
+        cell = client::CellEditor::Edit(row, column, model_.SubjectCodeOf(line), kTextLimit);
+        cell.button = true;
         break;
       case kDirectionColumn:
-        spec = InPlaceEditor::ChoiceSpec(row, column, DirectionItems(), Q(current.direction));
+        cell = client::CellEditor::Choice(row, column, DirectionItems(), current.direction);
         break;
       default:
         break;
     }
   }
-  CellEditor().Show(spec);
+  CellEditor().Show(cell);
 }
 
 bool CTurnChuNaDlg::EndEdit(const InPlaceEditor::Typed& typed) {
-  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   const std::string text = typed.text.toStdString();
   switch (cell.col) {

@@ -135,22 +135,22 @@ void CTurnVoucherDlg::OnTurnVoucher() {
 void CTurnVoucherDlg::BeginEdit() {
   const int row = Grid->Row();
   const int column = Grid->Col();
-  InPlaceEditor::Spec spec;
+  client::CellEditor cell;
   if (row >= 1 && row <= static_cast<int>(model_.Lines.size())) {
-    const QString text = QString::fromStdString(model_.Lines[row - 1][column]);
+    const std::string& text = model_.Lines[row - 1][column];
     if (IsTextColumn(column))
-      spec = InPlaceEditor::EditSpec(row, column, text);
+      cell = client::CellEditor::Edit(row, column, text);
     else if (column == kDirectionColumn)
-      spec = InPlaceEditor::ChoiceSpec(row, column, DirectionItems(), text);
+      cell = client::CellEditor::Choice(row, column, DirectionItems(), text);
   }
-  CellEditor().Show(spec);
+  CellEditor().Show(cell);
 }
 
 bool CTurnVoucherDlg::EndEdit(const InPlaceEditor::Typed& typed) {
-  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   // A direction list with nothing chosen leaves the cell as it was.
-  if (cell.kind == InPlaceEditor::Spec::Kind::Edit || typed.index >= 0)
+  if (cell.kind == client::CellEditor::Kind::Edit || typed.index >= 0)
     model_.SetCell(line, cell.col, typed.text.toStdString());
   CellEditor().Show({});
   if (line < 0 || line >= static_cast<int>(model_.Lines.size())) return true;

@@ -256,7 +256,7 @@ void CTurnVoucherSetDlg::OnInsertVoucher() {
 }
 
 void CTurnVoucherSetDlg::OnChooseSubject() {
-  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   CSelSubjectDlg chooser(kTemplateSubjects, this);
   if (chooser.DoModal() != QDialog::Accepted || line < 0) return;
@@ -273,31 +273,29 @@ void CTurnVoucherSetDlg::BeginEdit() {
   const int line = CurrentLine();
   const int row = Grid->Row();
   const int column = Grid->Col();
-  const InPlaceEditor::Spec& open = CellEditor().Shown();
+  const client::CellEditor& open = CellEditor().Shown();
   // The editor open on the cell already goes on as it is (the amount columns' fields are read
   // from the server as the editor opens).
   if (CellEditor().IsOpen() && open.row == row && open.col == column) return;
-  InPlaceEditor::Spec spec;
+  client::CellEditor cell;
   if (line >= 0) {
     const TemplateLine& current = model_.Lines()[line];
     if (column == kSummaryColumn) {
-      spec = InPlaceEditor::EditSpec(row, column, Q(current.summary), kSummaryLimit);
+      cell = client::CellEditor::Edit(row, column, current.summary, kSummaryLimit);
     } else if (column == kSubjectColumn) {
-      spec.kind = InPlaceEditor::Spec::Kind::Button;
-      spec.row = row;
-      spec.col = column;
+      cell = {.kind = client::CellEditor::Kind::Button, .row = row, .col = column};
     } else if (column == kDebitColumn || column == kCreditColumn) {
       WaitCursor cursor;
-      spec = InPlaceEditor::ChoiceSpec(
+      cell = client::CellEditor::Choice(
           row, column, ItemsOf(model_.AmountFields()),
-          Q(column == kDebitColumn ? current.debitName : current.creditName));
+          column == kDebitColumn ? current.debitName : current.creditName);
     }
   }
-  CellEditor().Show(spec);
+  CellEditor().Show(cell);
 }
 
 bool CTurnVoucherSetDlg::EndEdit(const InPlaceEditor::Typed& typed) {
-  const InPlaceEditor::Spec cell = CellEditor().Shown();
+  const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   if (cell.col == kSummaryColumn) model_.SetSummary(line, typed.text.toStdString());
   // An amount list with nothing chosen leaves the line as it was.

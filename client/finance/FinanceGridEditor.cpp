@@ -14,7 +14,7 @@ FinanceGridEditor::FinanceGridEditor(ui::FlexGrid& grid, Window window, QWidget*
   editor_ = std::make_unique<InPlaceEditor>(
       grid_,
       InPlaceEditor::Owner{.commit = window_.commit,
-                           .go = [this](EditorEvent event) { Step(NavKeyOf(event)); },
+                           .go = [this](EditorEvent event) { Step(GridKeyOf(event)); },
                            .editable =
                                [this](int row, int col) {
                                  return row >= grid_.FixedRows() && row < grid_.Rows() &&
@@ -28,7 +28,7 @@ FinanceGridEditor::FinanceGridEditor(ui::FlexGrid& grid, Window window, QWidget*
       button);
 }
 
-void FinanceGridEditor::Step(NavKey key) {
+void FinanceGridEditor::Step(GridKey key) {
   if (grid_.Rows() <= grid_.FixedRows()) return;
   const CellStep step = EditGridStep(key, grid_.Row(), grid_.Col(), grid_.Rows(), grid_.Cols(),
                                      static_cast<bool>(window_.addLine));
@@ -40,8 +40,8 @@ void FinanceGridEditor::Step(NavKey key) {
 }
 
 bool FinanceGridEditor::TakeKey(const QKeyEvent& event) {
-  const NavKey key = NavKeyOf(event.key());
-  if (key == NavKey::Other || (event.modifiers() & ~Qt::KeypadModifier)) return false;
+  const GridKey key = GridKeyOf(event.key());
+  if (key == GridKey::Other || (event.modifiers() & ~Qt::KeypadModifier)) return false;
   // Keys from elsewhere in the window go their own way (Enter in the password presses 连接).
   const QWidget* focus = QApplication::focusWidget();
   if (focus != &grid_ && !grid_.isAncestorOf(focus)) return false;
@@ -49,26 +49,25 @@ bool FinanceGridEditor::TakeKey(const QKeyEvent& event) {
   return true;
 }
 
-void FinanceGridEditor::FitListColumn(int col, const std::vector<InPlaceEditor::Item>& entries) {
+void FinanceGridEditor::FitListColumn(int col, const std::vector<ChoiceItem>& entries) {
   // The list the editor opens in the column, measured with the entries it will hold.
   QComboBox probe(grid_.viewport());
   probe.hide();
   probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  for (const InPlaceEditor::Item& entry : entries) probe.addItem(entry.text);
+  for (const ChoiceItem& entry : entries) probe.addItem(QString::fromStdString(entry.text));
   const int needed = probe.sizeHint().width();
   if (grid_.ColWidth(col) < needed) grid_.SetColWidth(col, needed);
 }
 
-std::vector<InPlaceEditor::Item> ItemsOf(const std::vector<ListItem>& list) {
-  std::vector<InPlaceEditor::Item> items;
+std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list) {
+  std::vector<ChoiceItem> items;
   items.reserve(list.size());
-  for (const ListItem& entry : list)
-    items.push_back({QString::fromStdString(entry.name), entry.id});
+  for (const ListItem& entry : list) items.push_back({entry.id, entry.name});
   return items;
 }
 
-std::vector<InPlaceEditor::Item> DirectionItems() {
-  return {{QStringLiteral("借")}, {QStringLiteral("贷")}};
+std::vector<ChoiceItem> DirectionItems() {
+  return {{0, "借"}, {0, "贷"}};
 }
 
 }  // namespace koval::client

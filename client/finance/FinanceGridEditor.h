@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "client/admin/GridKeyMoves.h"
 #include "client/finance/FinanceCommon.h"
 #include "client/widgets/InPlaceEditor.h"
 
@@ -47,10 +46,10 @@ class FinanceGridEditor {
   // A key the window got: true when it was the grid's (the grid had the keyboard) and was taken.
   bool TakeKey(const QKeyEvent& event);
   // The column of a list only chosen from made as wide as the list needs to show `entries`.
-  void FitListColumn(int col, const std::vector<InPlaceEditor::Item>& entries);
+  void FitListColumn(int col, const std::vector<ChoiceItem>& entries);
 
  private:
-  void Step(NavKey key);
+  void Step(GridKey key);
 
   ui::FlexGrid& grid_;
   Window window_;
@@ -58,8 +57,8 @@ class FinanceGridEditor {
 };
 
 // The entries of a list from a window's drop-down list items.
-std::vector<InPlaceEditor::Item> ItemsOf(const std::vector<ListItem>& list);
+std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list);
 // The entries of a direction list: 借 and 贷.
-std::vector<InPlaceEditor::Item> DirectionItems();
+std::vector<ChoiceItem> DirectionItems();
 
 }  // namespace koval::client

@@ -9,6 +9,7 @@
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/period/IMonthSettle.h"
 
@@ -160,9 +161,8 @@ void SettleModel::OnClickMonthList(int row) {
   if (settlement.Failed()) return;
   const std::optional<PackedGrid> grid = PackedGrid::FromVariant(money);
   if (!grid) return;
-  char amount[64];
-  std::snprintf(amount, sizeof amount, "%.2f", std::atof(LastRowCell(*grid, 0).c_str()));
-  CostAmount = std::string(amount) == "0.00" ? std::string() : amount;
+  const std::string amount = text::RoundMoneyText(std::atof(LastRowCell(*grid, 0).c_str()));
+  CostAmount = amount == "0.00" ? std::string() : amount;
 }
 
 void SettleModel::OnSelectAll() {

@@ -254,17 +254,17 @@ void BomModel::BeginEdit() {
     return;
   }
   editor.kind = CellEditor::Kind::Combo;
-  editor.choices =
+  editor.items =
       LoadChoices(field->sourceTable, field->sourceField, std::string(kCreateServerFailed));
   if (!editor.text.empty()) {
     const int32_t id = lookupIds_.Get(col_, row_);
     if (id >= 1) editor.selected = editor.ChoiceOf(id);
   }
-  editor.productButton = field->tree != 0;
+  editor.button = field->tree != 0;
   editor_ = std::move(editor);
 }
 
-void BomModel::Key(MasterKey key) {
+void BomModel::Key(GridKey key) {
   if (row_ == TotalsRow() || col_ <= 0) return;
   editor_ = {};
   const int r = row_;
@@ -272,7 +272,7 @@ void BomModel::Key(MasterKey key) {
   const int cols = grid_.Cols();
   const bool lastColumn = c >= cols - 1;
   switch (key) {
-    case MasterKey::Enter:
+    case GridKey::Enter:
       if (lastColumn && r == TotalsRow() - 1) {
         if (!HoldsRight(session_, rights_.modify)) return;
         AddRow();
@@ -283,27 +283,29 @@ void BomModel::Key(MasterKey key) {
         MoveTo(r, c + 1);
       }
       return;
-    case MasterKey::Right:
-    case MasterKey::End:
+    case GridKey::Right:
+    case GridKey::End:
       if (!lastColumn)
         MoveTo(r, c + 1);
       else
         MoveTo(r + 1, 1);
       return;
-    case MasterKey::Left:
+    case GridKey::Left:
       MoveTo(r, c - 1);
       return;
-    case MasterKey::Down:
+    case GridKey::Down:
       MoveTo(r + 1, c);
       return;
-    case MasterKey::Up:
+    case GridKey::Up:
       if (r == 1)
         BeginEdit();
       else
         MoveTo(r - 1, c);
       return;
-    case MasterKey::Home:
+    case GridKey::Home:
       MoveTo(r, 1);
+      return;
+    case GridKey::Other:
       return;
   }
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/master/BomGrid.h"
-#include "client/master/CellEditor.h"
+#include "client/master/CellCommit.h"
 #include "client/master/GridCells.h"
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
@@ -83,7 +83,7 @@ class BomModel {
   // text that names no item is told).
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
-  void Key(MasterKey key);
+  void Key(GridKey key);
 
   // Commands.
   bool Enabled(Command command) const { return enabled_[static_cast<size_t>(command)]; }

@@ -117,7 +117,7 @@ void BomModel::AddProducts(const std::vector<int32_t>& ids, const std::vector<st
       BeginEdit();
       const int entry = editor_.ChoiceOf(ids[i]);
       if (editor_.kind == CellEditor::Kind::Combo && entry >= 0)
-        CommitChoice(editor_.choices[static_cast<size_t>(entry)].second, ids[i]);
+        CommitChoice(editor_.items[static_cast<size_t>(entry)].text, ids[i]);
       editor_ = {};
       continue;
     }

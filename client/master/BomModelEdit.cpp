@@ -137,7 +137,7 @@ Committed BomModel::CommitReference(const CellEditor& cell, const FieldDef& fiel
     if (field.tree != 0 && found.asInt() >= 1) {
       id = found.asInt();
       if (const int entry = cell.ChoiceOf(id); entry >= 0)
-        text = cell.choices[static_cast<size_t>(entry)].second;
+        text = cell.items[static_cast<size_t>(entry)].text;
     }
   }
   if (id < 1) {

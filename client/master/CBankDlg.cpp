@@ -108,7 +108,7 @@ void CBankDlg::ShowModel() {
   m_grid->SetRedraw(false);
   ShowCells(model_.Grid(), *m_grid, model_.Row(), model_.Col());
   m_grid->SetRedraw(true);
-  editor_->Show(SpecOf(model_.Editor()));
+  editor_->Show(model_.Editor());
   update();
 }
 
@@ -173,10 +173,10 @@ void CBankDlg::OnOK() {
 }
 
 void CBankDlg::OnKeyDown(int key) {
-  const std::optional<MasterKey> move = KeyOf(key);
-  if (!move || !OnEditKillFocus()) return;
+  const GridKey move = GridKeyOf(key);
+  if (move == GridKey::Other || !OnEditKillFocus()) return;
   m_grid->setFocus();
-  model_.Key(*move);
+  model_.Key(move);
   ShowModel();
 }
 
@@ -191,7 +191,7 @@ void CBankDlg::resizeEvent(QResizeEvent* event) {
   const int h = height();
   m_grid->setGeometry(QRect(QPoint(20, 70), QPoint(w - 20 - 1, h - 20 - 1)));
   m_frame->setGeometry(QRect(QPoint(10, 55), QPoint(w - 10 - 1, h - 10 - 1)));
-  editor_->Show(SpecOf(model_.Editor()));
+  editor_->Show(model_.Editor());
 }
 
 void CBankDlg::paintEvent(QPaintEvent* event) {

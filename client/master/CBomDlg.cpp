@@ -232,7 +232,7 @@ void CBomDlg::ShowModel() {
       {m_btnCopy, Command::Copy},         {m_btnPaste, Command::Paste},
       {m_btnNumberUp, Command::NumberUp}, {m_btnNumberDown, Command::NumberDown}};
   for (const auto& [button, command] : buttons) button->setEnabled(model_.Enabled(command));
-  editor_->Show(SpecOf(model_.Editor()));
+  editor_->Show(model_.Editor());
   update();
   showing_ = false;
 }
@@ -361,10 +361,10 @@ void CBomDlg::OnOK() {
 }
 
 void CBomDlg::OnKeyDown(int key) {
-  const std::optional<MasterKey> move = KeyOf(key);
-  if (!move || !CloseEditors()) return;
+  const GridKey move = GridKeyOf(key);
+  if (move == GridKey::Other || !CloseEditors()) return;
   m_grid->setFocus();
-  model_.Key(*move);
+  model_.Key(move);
   ShowModel();
 }
 

@@ -282,7 +282,7 @@ void CCpDlg::ShowModel() {
     const QSignalBlocker quiet(m_categories);
     if (QAbstractButton* radio = m_categories->button(model_.Category())) radio->setChecked(true);
   }
-  editor_->Show(SpecOf(model_.Editor()));
+  editor_->Show(model_.Editor());
   update();
   showing_ = false;
 }
@@ -444,10 +444,10 @@ void CCpDlg::OnOK() {
 }
 
 void CCpDlg::OnKeyDown(int key) {
-  const std::optional<MasterKey> move = KeyOf(key);
-  if (!move || !CloseEditors()) return;
+  const GridKey move = GridKeyOf(key);
+  if (move == GridKey::Other || !CloseEditors()) return;
   m_grid->setFocus();
-  model_.Key(*move);
+  model_.Key(move);
   ShowModel();
 }
 

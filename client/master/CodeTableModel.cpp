@@ -267,20 +267,15 @@ bool CodeTableModel::ExportTo(const std::string& path) {
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::LogThenTell);
 }
 
-void CodeTableModel::Key(MasterKey key) {
+void CodeTableModel::Key(GridKey key) {
   editor_ = {};
-  const KeyMove move = MoveOf(key, row_, col_, grid_.Rows(), grid_.Cols());
-  switch (move.kind) {
-    case KeyMove::Kind::To:
-      MoveTo(move.row, move.col);
-      return;
-    case KeyMove::Kind::Here:
-      BeginEdit();
-      return;
-    case KeyMove::Kind::Past:
-      if (HoldsRight(session_, rights_.add)) Add();
-      return;
-  }
+  const CellStep step = OperatorGridStep(key, row_, col_, grid_.Rows(), grid_.Cols());
+  if (step.moves)
+    MoveTo(step.row, step.col);
+  else if (step.then != CellStep::Then::AddRow)
+    BeginEdit();
+  else if (HoldsRight(session_, rights_.add))
+    Add();
 }
 
 }  // namespace koval::client::master

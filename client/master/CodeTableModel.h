@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/master/CellEditor.h"
+#include "client/master/CellCommit.h"
 #include "client/master/GridCells.h"
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
@@ -51,7 +51,7 @@ class CodeTableModel {
   // said No to the change, or it was refused. It works on the cell the editor was opened on and
   // closes the editor, except after a refusal (told): the editor stays with the typed text.
   int Commit(std::string typed);
-  void Key(MasterKey key);
+  void Key(GridKey key);
 
   // 增加记录: the row for the next entry offered at the end (the one offered already, if any).
   void Add();

@@ -27,9 +27,9 @@ std::optional<PackedGrid> LoadRows(int32_t tableId, int32_t tabletype, int32_t f
   return PackedGrid::FromVariant(rows);
 }
 
-std::vector<std::pair<int32_t, std::string>> LoadChoices(int32_t sourceTable, int32_t sourceField,
-                                                         const std::string& creationFailure) {
-  std::vector<std::pair<int32_t, std::string>> choices;
+std::vector<ChoiceItem> LoadChoices(int32_t sourceTable, int32_t sourceField,
+                                    const std::string& creationFailure) {
+  std::vector<ChoiceItem> choices;
   auto show =
       CreateServerObject<IShowTable>("Billcore.ShowTable", CreationFailure::Text(creationFailure));
   if (!show) return choices;
@@ -37,7 +37,7 @@ std::vector<std::pair<int32_t, std::string>> LoadChoices(int32_t sourceTable, in
   if (show.Failed()) return choices;
   const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
   for (int r = 0; rows && r < rows->Rows(); ++r)
-    choices.emplace_back(text::LeadingInt(rows->Cell(r, 0)), rows->CellString(r, 1));
+    choices.push_back({text::LeadingInt(rows->Cell(r, 0)), rows->CellString(r, 1)});
   return choices;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/master/MasterFields.h"
+#include "client/widgets/CellEditor.h"
 #include "common/PackedGrid.h"
 
 namespace koval::client::master {
@@ -26,8 +27,8 @@ std::optional<PackedGrid> LoadRows(int32_t tableId, int32_t tabletype, int32_t f
                                    const std::string& creationFailure);
 
 // IShowTable::FillCombobox: (row id, text) in the server's order; empty when nothing came.
-std::vector<std::pair<int32_t, std::string>> LoadChoices(int32_t sourceTable, int32_t sourceField,
-                                                         const std::string& creationFailure);
+std::vector<ChoiceItem> LoadChoices(int32_t sourceTable, int32_t sourceField,
+                                    const std::string& creationFailure);
 
 // A grid of the heads alone: "序号" over column 1, the captions over the field columns.
 void StartFieldGrid(TextGrid& grid, const FieldList& fields);

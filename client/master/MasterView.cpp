@@ -36,48 +36,6 @@ void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col) {
     grid.SetCurrent(row, col);
 }
 
-InPlaceEditor::Spec SpecOf(const CellEditor& editor) {
-  InPlaceEditor::Spec spec;
-  if (!editor.Open()) return spec;
-  spec.kind = editor.kind == CellEditor::Kind::Edit ? InPlaceEditor::Spec::Kind::Edit
-                                                    : InPlaceEditor::Spec::Kind::List;
-  spec.row = editor.row;
-  spec.col = editor.col;
-  spec.text = QString::fromStdString(editor.text);
-  spec.maxLength = editor.maxLength;
-  for (const auto& [id, choice] : editor.choices)
-    spec.items.push_back({QString::fromStdString(choice), id});
-  spec.selected = editor.selected;
-  spec.button = editor.productButton;
-  return spec;
-}
-
-std::optional<MasterKey> KeyOf(EditorEvent event) {
-  switch (event) {
-    case EditorEvent::Enter:
-      return MasterKey::Enter;
-    case EditorEvent::Up:
-      return MasterKey::Up;
-    case EditorEvent::Down:
-      return MasterKey::Down;
-    case EditorEvent::Left:
-      return MasterKey::Left;
-    case EditorEvent::Right:
-      return MasterKey::Right;
-    case EditorEvent::Home:
-      return MasterKey::Home;
-    case EditorEvent::End:
-      return MasterKey::End;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<MasterKey> KeyOf(int qtKey) {
-  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
-  return event ? KeyOf(*event) : std::nullopt;
-}
-
 std::optional<std::string> ChooseExportFile(QWidget* parent) {
   QFileDialog dialog(parent, QStringLiteral("存放文件夹"), QString(),
                      QStringLiteral("Text files(*.xls)"));

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "client/master/CellEditor.h"
 #include "client/widgets/InPlaceEditor.h"
 
 class QTreeWidget;
@@ -30,11 +29,6 @@ class TextGrid;
 // column widens to a text that would not fit it. The current cell becomes the model's (row, col)
 // without the control's change signal.
 void ShowCells(const TextGrid& cells, ui::FlexGrid& grid, int row, int col);
-
-// The editor the model opened, as the one in-place editor shows it.
-InPlaceEditor::Spec SpecOf(const CellEditor& editor);
-// The model's step for an editor's key; nullopt for the others.
-std::optional<MasterKey> KeyOf(EditorEvent event);
 
 // The typed text into the model's commit of an edit, or its commit of a list with the entry
 // chosen (-1 for a typed text).
@@ -61,7 +55,7 @@ InPlaceEditor::Owner EditorOwner(Model& model,
               },
           .go =
               [&model, show](EditorEvent event) {
-                if (const std::optional<MasterKey> key = KeyOf(event)) model.Key(*key);
+                if (const GridKey key = GridKeyOf(event); key != GridKey::Other) model.Key(key);
                 show();
               },
           .editable = [&model](int row, int col) { return model.MayEdit(row, col); },
@@ -71,9 +65,6 @@ InPlaceEditor::Owner EditorOwner(Model& model,
                 show();
               }};
 }
-
-// The model's key for a Qt key, nullopt for the others.
-std::optional<MasterKey> KeyOf(int qtKey);
 
 // The file the operator chooses in the export's save dialog; nullopt on Cancel.
 std::optional<std::string> ChooseExportFile(QWidget* parent);

@@ -385,10 +385,10 @@ bool ProductModel::BeginEdit() {
     editor.maxLength = 200;
   } else if (field) {
     editor.kind = CellEditor::Kind::Combo;
-    editor.choices =
+    editor.items =
         LoadChoices(field->sourceTable, field->sourceField, std::string(kCreateServerFailed));
-    for (size_t i = 0; i < editor.choices.size(); ++i)
-      if (editor.choices[i].second == editor.text) {
+    for (size_t i = 0; i < editor.items.size(); ++i)
+      if (editor.items[i].text == editor.text) {
         editor.selected = static_cast<int>(i);
         break;
       }
@@ -397,28 +397,24 @@ bool ProductModel::BeginEdit() {
   return true;
 }
 
-void ProductModel::Key(MasterKey key) {
+void ProductModel::Key(GridKey key) {
   editor_ = {};
   if (!editArmed_) {
     editArmed_ = true;
     BeginEdit();
     return;
   }
-  const KeyMove move = MoveOf(key, row_, col_, grid_.Rows(), grid_.Cols());
-  switch (move.kind) {
-    case KeyMove::Kind::To:
-      MoveTo(move.row, move.col);
-      return;
-    case KeyMove::Kind::Here:
-      BeginEdit();
-      return;
-    case KeyMove::Kind::Past:
-      if (!HoldsRight(session_, rights_.add)) return;
-      if (detailMode_)
-        AddDetail();
-      else
-        AddSibling();
-      return;
+  const CellStep step = OperatorGridStep(key, row_, col_, grid_.Rows(), grid_.Cols());
+  if (step.moves) {
+    MoveTo(step.row, step.col);
+  } else if (step.then == CellStep::Then::AddRow) {
+    if (!HoldsRight(session_, rights_.add)) return;
+    if (detailMode_)
+      AddDetail();
+    else
+      AddSibling();
+  } else {
+    BeginEdit();
   }
 }
 

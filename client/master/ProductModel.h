@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "client/master/CellEditor.h"
+#include "client/master/CellCommit.h"
 #include "client/master/GridCells.h"
 #include "client/master/MasterFields.h"
 #include "client/master/MasterPrint.h"
@@ -110,7 +110,7 @@ class ProductModel {
   // failed. The editor closes, except after a refusal (told): it stays open with what was typed.
   int CommitText(std::string typed);
   int CommitChoice(std::string typed, int32_t chosenId);
-  void Key(MasterKey key);
+  void Key(GridKey key);
 
   // Modes.
   void Detail();

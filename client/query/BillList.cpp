@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/query/LineRecord.h"
 #include "client/shell/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
@@ -19,15 +20,10 @@ namespace {
 // block of its own.
 constexpr size_t kSmallestTextBlock = 1 << 16;
 constexpr size_t kLargestTextBlock = 1 << 20;
-
-std::string_view Field(std::string_view text, int index) {
-  for (int i = 0; i < index; ++i) {
-    const size_t tab = text.find('\t');
-    if (tab == std::string_view::npos) return {};
-    text.remove_prefix(tab + 1);
-  }
-  return text.substr(0, text.find('\t'));
-}
+// The most texts a column keeps to be shown again; once they are all taken, a column whose cells
+// mostly miss them is no longer looked up.
+constexpr size_t kKeptTexts = 4096;
+constexpr uint32_t kMissesPerRepeat = 4;
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void BillList::Reset(const BillQueryColumns& columns, const QueryGrid& layout, b
   text_.Clear();
   lines_.clear();
   colours_.clear();
-  hidden_.clear();
+  columnTexts_.clear();
   hiddenPerLine_ = 0;
   totals_.clear();
   billCount_ = 0;
@@ -83,7 +79,7 @@ void BillList::Start(const QDate& first, const QDate& last, PageFetch fetch, Tot
   text_.Clear();
   lines_.clear();
   colours_.clear();
-  hidden_.clear();
+  columnTexts_.assign(layout_.Cols(), ColumnTexts{});
   hiddenPerLine_ = 0;
   sums_.assign(layout_.Cols(), Sum{});
   billCount_ = 0;
@@ -165,6 +161,7 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
   const int N = rows->Columns() - 1;
   const int C = Cols();
   hiddenPerLine_ = std::clamp(N - C - 2, 0, kRowValueLists);
+  if (columnTexts_.size() < static_cast<size_t>(C)) columnTexts_.resize(static_cast<size_t>(C));
   // What each grid column asks of its cells, worked out once for the answer: whether its figures
   // are totalled, and the entry of a column shown with thousands separators.
   std::vector<char> totalled(C, 0);
@@ -174,15 +171,15 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
       totalled[c] = c <= C - 2 && column->total == 1;
       if (column->separator == 1) separated[c] = column;
     }
-  // A line's cells are written straight into its joined text: a line costs no allocation of
-  // its own.
+  // A line's cells are written straight into one text: a line costs no allocation of its own.
   std::string first, formatted;
   char number[16];
   for (int r = 0; r < rows->Rows(); ++r) {
     const int32_t billId = text::LeadingInt(rows->Cell(r, 0));
     const int row = FirstDataRow() + LineCount();
     const bool reshaped = twoHeaderRows_ && row >= 2;
-    joined_.clear();
+    cells_.clear();
+    cellEnds_.clear();
     for (int c = 0; c < C; ++c) {
       std::string_view cell;
       if (c == 0) {
@@ -202,16 +199,17 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
         sums_[c].whole += static_cast<long long>(value);
       }
       if (separated[c]) cell = formatted = FormatSeparated(cell, *separated[c], true);
-      if (c > 0) joined_ += '\t';
-      if (!reshaped) {
-        joined_ += cell;
-        continue;
+      if (reshaped) {
+        if (c >= 2) cell = text::Trim(cell);
+        if (row % 2 == 1)
+          cell = formatted = PadForAlignment(std::string(cell), layout_.ColAlignment(c));
       }
-      if (c >= 2) cell = text::Trim(cell);
-      joined_ += row % 2 == 1 ? PadForAlignment(std::string(cell), layout_.ColAlignment(c)) : cell;
+      cells_ += cell;
+      cellEnds_.push_back(cells_.size());
     }
+    values_.clear();
     for (int n = 0; n < hiddenPerLine_; ++n)
-      hidden_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
+      values_.push_back(text::LeadingInt(rows->Cell(r, C + 2 + n)));
     KeepLine(billId, N > 0 ? OrderStateColour(text::LeadingInt(rows->Cell(r, N - 1))) : kNoColour);
   }
   lines = rows->Rows();
@@ -222,7 +220,11 @@ void BillList::KeepLine(int32_t billId, uint32_t colour) {
   // The bill count: every change of the bill number from one line to the next, and the last
   // bill, which the totals row (no number) ends.
   if (!lines_.empty() && lines_.back().billId != billId) ++billCount_;
-  const std::string_view text = text_.Add(joined_);
+  record_.clear();
+  for (size_t c = 0, start = 0; c < cellEnds_.size(); start = cellEnds_[c++])
+    AddCell(static_cast<int>(c), std::string_view(cells_).substr(start, cellEnds_[c] - start));
+  for (const int32_t value : values_) record::AppendValue(record_, value);
+  const std::string_view text = text_.Add(record_);
   // A line longer than a Line's size can say keeps what fits.
   const size_t size = std::min<size_t>(text.size(), (1u << 24) - 1);
   size_t place = std::find(colours_.begin(), colours_.end(), colour) - colours_.begin();
@@ -234,6 +236,28 @@ void BillList::KeepLine(int32_t billId, uint32_t colour) {
   }
   lines_.push_back(
       {text.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(place), billId});
+}
+
+void BillList::AddCell(int col, std::string_view cell) {
+  ColumnTexts& kept = columnTexts_[static_cast<size_t>(col)];
+  if (cell.empty() || !kept.used) return record::AppendText(record_, cell);
+  if (const auto found = kept.numbers.find(cell); found != kept.numbers.end()) {
+    ++kept.repeats;
+    return record::AppendKept(record_, found->second);
+  }
+  ++kept.misses;
+  if (kept.texts.size() < kKeptTexts) {
+    const std::string_view text = text_.Add(cell);
+    kept.numbers.emplace(text, static_cast<uint32_t>(kept.texts.size()));
+    record::AppendKept(record_, static_cast<uint32_t>(kept.texts.size()));
+    kept.texts.push_back(text);
+    return;
+  }
+  if (kept.misses > kMissesPerRepeat * kept.repeats) {
+    kept.used = false;
+    kept.numbers = {};
+  }
+  record::AppendText(record_, cell);
 }
 
 void BillList::Finish() {
@@ -284,7 +308,14 @@ std::string_view BillList::Text(int row, int col) const {
   if (!started_ || row < FixedRows()) return layout_.Text(row, col);
   if (col < 0 || col >= Cols()) return {};
   const int line = row - FixedRows();
-  if (line < LineCount()) return Field({lines_[line].text, lines_[line].size}, col);
+  if (line < LineCount()) {
+    std::string_view rest(lines_[line].record, lines_[line].size);
+    for (int c = 0; c < col; ++c) record::ReadCell(rest);
+    const record::Cell cell = record::ReadCell(rest);
+    if (!cell.kept) return cell.text;
+    const std::vector<std::string_view>& kept = columnTexts_[static_cast<size_t>(col)].texts;
+    return cell.number < kept.size() ? kept[cell.number] : std::string_view();
+  }
   if (line == LineCount() && TotalsShown()) return totals_[col];
   return {};
 }
@@ -303,13 +334,21 @@ int64_t BillList::RowData(int row) const {
 }
 
 size_t BillList::HeldBytes() const {
-  return text_.Bytes() + lines_.size() * sizeof(Line) + hidden_.size() * sizeof(int32_t);
+  size_t bytes = text_.Bytes() + lines_.size() * sizeof(Line);
+  for (const ColumnTexts& kept : columnTexts_)
+    bytes += kept.texts.capacity() * sizeof(std::string_view) +
+             kept.numbers.size() * (sizeof(std::string_view) + 2 * sizeof(void*)) +
+             kept.numbers.bucket_count() * sizeof(void*);
+  return bytes;
 }
 
 int32_t BillList::RowValue(int list, int row) const {
   const int line = row - FixedRows();
   if (list < 0 || list >= hiddenPerLine_ || line < 0 || line >= LineCount()) return 0;
-  return hidden_[static_cast<size_t>(line) * hiddenPerLine_ + list];
+  std::string_view rest(lines_[line].record, lines_[line].size);
+  for (int c = 0; c < Cols(); ++c) record::ReadCell(rest);
+  for (int n = 0; n < list; ++n) record::ReadValue(rest);
+  return record::ReadValue(rest);
 }
 
 std::vector<int32_t> BillList::RowValues(int list) const {

@@ -12,8 +12,10 @@
 // (the window asks as soon as its first screen is shown, so that the screen does not wait for
 // it).
 //
-// A line's cells are kept as one text in blocks that never move, beside its bill number and
-// colour: a million lines take little more than the bytes they show.
+// A line is kept as one record in blocks that never move, beside its bill number and colour:
+// each cell either its text or the place of a text the column showed before (dates, names,
+// quantities repeat from line to line), then the line's values after the cells. A million lines
+// take less than the bytes they show.
 #include <QDate>
 #include <array>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "client/query/BillQueryGrid.h"
@@ -95,7 +98,7 @@ class BillList : public GridRows {
 
  private:
   struct Line {
-    const char* text;  // the cells, TAB-joined, in text_
+    const char* record;  // in text_, as LineRecord.h writes it
     uint32_t size : 24;
     uint32_t colour : 8;  // its place in colours_
     int32_t billId;
@@ -115,13 +118,23 @@ class BillList : public GridRows {
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t used_ = 0, capacity_ = 0, bytes_ = 0;
   };
+  // The texts a column has shown, each kept once in text_, by their number. A column whose
+  // texts seldom repeat stops being looked up once its room is full.
+  struct ColumnTexts {
+    std::vector<std::string_view> texts;
+    std::unordered_map<std::string_view, uint32_t> numbers;
+    uint32_t repeats = 0, misses = 0;
+    bool used = true;
+  };
 
   int FirstDataRow() const { return layout_.FixedRows(); }
   bool FetchPage(int wanted);
   // Answers the place of the answer's last line (its last column), empty when it has none.
   std::string AddAnswer(Variant&& answer, int& lines);
-  // Keeps the line laid out in joined_.
+  // Keeps the line laid out in cells_ and cellEnds_, with its values from values_.
   void KeepLine(int32_t billId, uint32_t colour);
+  // The token of column `col`'s cell, appended to record_.
+  void AddCell(int col, std::string_view cell);
   void Finish();
   // The totals row's texts from these sums and count, for its place after the lines so far.
   void LayTotals(const std::vector<Sum>& sums, int bills);
@@ -141,10 +154,14 @@ class BillList : public GridRows {
   TextBlocks text_;
   std::deque<Line> lines_;
   std::vector<uint32_t> colours_;  // the few colours the lines have
-  std::string joined_;             // a line's cells as they are laid out and joined
+  std::vector<ColumnTexts> columnTexts_;
+  // A line as it is laid out: its cells end to end, where each ends, its values, its record.
+  std::string cells_;
+  std::vector<size_t> cellEnds_;
+  std::vector<int32_t> values_;
+  std::string record_;
   int hiddenPerLine_ = 0;
-  std::deque<int32_t> hidden_;  // hiddenPerLine_ values per line
-  std::vector<Sum> sums_;       // per grid column, of the lines so far
+  std::vector<Sum> sums_;  // per grid column, of the lines so far
   int billCount_ = 0;
   // The whole run's sums and bill count as the service gave them with the first page.
   std::optional<std::pair<std::vector<Sum>, int>> runTotals_;

@@ -57,6 +57,8 @@ CAccountDetailDlg::CAccountDetailDlg(QWidget* parent)
   layout->addWidget(m_gridSecond, 1);
 
   connect(kinds, &QButtonGroup::idClicked, this, [this](int) { OnBookKindChanged(); });
+  OfferMenuOn(*m_gridLedger);
+  OfferMenuOn(*m_gridSecond);
   connect(m_gridLedger, &QTableWidget::cellDoubleClicked, this,
           [this](int, int) { OnGridDblClick(); });
   connect(m_gridLedger, &QTableWidget::currentCellChanged, this,

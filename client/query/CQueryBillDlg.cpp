@@ -62,6 +62,8 @@ CQueryBillDlg::CQueryBillDlg(QWidget* parent)
 
   connect(m_btnProduct, &QPushButton::clicked, this, &CQueryBillDlg::OnProductLookup);
   productWatch_ = query::FocusWatch(m_edtProduct, [this] { OnProductEditKillFocus(); });
+  OfferMenuOn(*m_grid);
+  OfferMenuOn(*m_gridDetail);
   connect(m_grid, &query::QueryTable::CellDoubleClicked, this, &CQueryBillDlg::OnGridDblClick);
   connect(m_gridDetail, &query::QueryTable::CellDoubleClicked, this,
           &CQueryBillDlg::OnSummaryGridDblClick);

@@ -100,9 +100,7 @@ CQueryTreeDlg::CQueryTreeDlg(QWidget* parent)
   connect(sortDescending_, &QAction::triggered, this, [this] { OnSortDescending(); });
   connect(chart_, &QAction::triggered, this, [this] { OnChartDisplay(); });
   for (ui::FlexGrid* grid : {m_gridSummary, m_gridDetail}) {
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint& at) { ShowGridMenu(grid, at); });
+    OfferMenuOn(*grid, [this] { return GridMenuItems(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int, int, int, int) {
       query::QueryGrid& model = grid == m_gridSummary ? model_.SummaryGrid() : model_.DetailGrid();
       query::QueryTreeModel::SetCurrentRow(model, grid->Row());

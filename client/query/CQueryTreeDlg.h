@@ -82,9 +82,9 @@ class CQueryTreeDlg : public QueryWindow {
   void ShowModel();
   void ShowGrids();
   void ShowTree();
-  // The query's menu as the main view offers it over the window, then the grid's sorting (and
-  // the chart while the module allows it).
-  void ShowGridMenu(ui::FlexGrid* view, const QPoint& at);
+  // What the grids' menu offers after the query's: the sorting, and the chart while the module
+  // allows it.
+  QList<QAction*> GridMenuItems() const;
   void TakeWidths();
   int Sort(bool ascending);
   void Highlight(bool detail);

@@ -113,10 +113,10 @@ void CQueryTreeDlg::OnTreeRightMarkClicked(int item) {
   ShowTree();
 }
 
-void CQueryTreeDlg::ShowGridMenu(ui::FlexGrid* view, const QPoint& at) {
+QList<QAction*> CQueryTreeDlg::GridMenuItems() const {
   QList<QAction*> sorting{sortAscending_, sortDescending_};
   if (theApp.ChartCompareFlag != 0) sorting.push_back(chart_);
-  PopUpHostMenu(view->viewport()->mapToGlobal(at), sorting);
+  return sorting;
 }
 
 int CQueryTreeDlg::Sort(bool ascending) {

@@ -5,6 +5,7 @@
 
 #include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
+#include "platform/text/RoundMoney.h"
 
 namespace koval::client::query {
 namespace {
@@ -121,9 +122,7 @@ std::optional<ChartSeries> ReadChartSeries(const Variant& answer, int periodType
   const double maximum = std::atof(grid->CellString(grid->Rows() - 1, 2).c_str());
   series.axisMaximum = maximum;
   if (maximum > 1000000) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", maximum / 10000);
-    series.axisMaximum = std::atof(text);
+    series.axisMaximum = text::RoundMoney(maximum / 10000);
     for (double& value : series.values) value /= 10000;
     series.tenThousands = true;
   }

@@ -78,6 +78,9 @@ void MakeOpaque(QWidget* widget) {
 
 CMainFrame::CMainFrame() : keys_(new AltKeys(*this)) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The frame has no menu of its own: a right click nothing inside took (on a toolbar, say)
+  // opens nothing, never Qt's list of the bars by their untranslated names.
+  setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 CMainFrame::~CMainFrame() {

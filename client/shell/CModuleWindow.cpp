@@ -1,6 +1,9 @@
 #include "client/shell/CModuleWindow.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <map>
 
 #include "client/shell/CTradedeskView.h"
@@ -38,6 +41,35 @@ void CopyItems(const QMenu& from, QMenu& to) {
   }
 }
 
+// A right click beside the open menu closes it and goes where it was aimed, the press and then
+// the menu of what is there, as on the desktop; left to Qt, the click beside a menu is swallowed
+// or opens the menu again where it stood. A child of the menu it watches.
+class RightClickBeside : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event->type() != QEvent::MouseButtonPress) return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton || menu->rect().contains(press->position().toPoint()))
+      return false;
+    // Qt's own replay of the press would come on top of this one.
+    menu->setAttribute(Qt::WA_NoMouseReplay);
+    const QPoint global = press->globalPosition().toPoint();
+    QWidget* aimed = QApplication::widgetAt(global);
+    if (aimed && aimed->window() != menu) {
+      const QPoint local = aimed->mapFromGlobal(global);
+      QCoreApplication::postEvent(
+          aimed, new QMouseEvent(QEvent::MouseButtonPress, local, local, global, Qt::RightButton,
+                                 Qt::RightButton, press->modifiers()));
+      QCoreApplication::postEvent(aimed, new QContextMenuEvent(QContextMenuEvent::Mouse, local,
+                                                               global, press->modifiers()));
+    }
+    return false;  // the menu closes as at any click beside it
+  }
+};
+
 CTradedeskView* HostingView(const QWidget& window) {
   for (QWidget* holder = window.parentWidget(); holder; holder = holder->parentWidget())
     if (auto* view = dynamic_cast<CTradedeskView*>(holder)) return view;
@@ -55,6 +87,7 @@ void CModuleWindow::PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>
   // while the command it carries out still runs (a dialog's own event loop deletes it).
   if (!hostMenu_) {
     hostMenu_ = new QMenu(this);
+    hostMenu_->installEventFilter(new RightClickBeside(hostMenu_));
     connect(hostMenu_, &QMenu::triggered, this, [this](QAction* chosen) {
       if (!chosen->property(kHostItem).toBool()) return;
       if (CTradedeskView* view = HostingView(*this)) view->OnCommand(chosen->data().toInt());
@@ -70,6 +103,7 @@ void CModuleWindow::PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>
     if (!own.isEmpty()) hostMenu_->addSeparator();
   }
   hostMenu_->addActions(own);
+  hostMenu_->setAttribute(Qt::WA_NoMouseReplay, false);
   hostMenu_->popup(globalPos);
 }
 

@@ -55,7 +55,8 @@ class CModuleWindow : public QWidget {
   void CommandStatesChanged();
   // The context menu of a control that has items of its own (`own`, which the control answers):
   // the items of the menu the main view shows over this window (enabled as there, carried out by
-  // the view), then the control's. Shown at `globalPos` without waiting for the choice.
+  // the view), then the control's. Shown at `globalPos` without waiting for the choice; a right
+  // click beside it while it is open goes where it was aimed, as if the menu had not been open.
   void PopUpHostMenu(const QPoint& globalPos, const QList<QAction*>& own);
 
   // The save question's "Yes" on this window: false stops the command that asked.

@@ -110,6 +110,32 @@ int QtKeyOf(EditorEvent event) {
   }
 }
 
+GridKey GridKeyOf(EditorEvent event) {
+  switch (event) {
+    case EditorEvent::Enter:
+      return GridKey::Enter;
+    case EditorEvent::Right:
+      return GridKey::Right;
+    case EditorEvent::Left:
+      return GridKey::Left;
+    case EditorEvent::Up:
+      return GridKey::Up;
+    case EditorEvent::Down:
+      return GridKey::Down;
+    case EditorEvent::Home:
+      return GridKey::Home;
+    case EditorEvent::End:
+      return GridKey::End;
+    default:
+      return GridKey::Other;
+  }
+}
+
+GridKey GridKeyOf(int qtKey) {
+  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
+  return event ? GridKeyOf(*event) : GridKey::Other;
+}
+
 std::optional<EditorEvent> KeyEventOf(int key, Qt::KeyboardModifiers modifiers, int length,
                                       int start, int end) {
   const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
@@ -202,19 +228,6 @@ class InPlaceEditor::ClickGuard : public QObject {
   bool releasing_ = false;
 };
 
-InPlaceEditor::Spec InPlaceEditor::EditSpec(int row, int col, const QString& text, int maxLength) {
-  return {.kind = Spec::Kind::Edit, .row = row, .col = col, .text = text, .maxLength = maxLength};
-}
-
-InPlaceEditor::Spec InPlaceEditor::ChoiceSpec(int row, int col, std::vector<Item> items,
-                                              const QString& text) {
-  Spec spec{.kind = Spec::Kind::List, .row = row, .col = col, .text = text, .typed = false};
-  for (size_t i = 0; i < items.size() && spec.selected < 0; ++i)
-    if (items[i].text == text) spec.selected = static_cast<int>(i);
-  spec.items = std::move(items);
-  return spec;
-}
-
 InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
   QWidget* viewport = grid_.viewport();
@@ -235,7 +248,7 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
   Watch(list_->lineEdit());
   list_->view()->installEventFilter(this);
   connect(list_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!busy_ && shown_.kind == Spec::Kind::List && shown_.typed) emit TextEdited(text);
+    if (!busy_ && shown_.kind == CellEditor::Kind::Combo && shown_.typed) emit TextEdited(text);
   });
   if (button) {
     button_ = button;
@@ -276,26 +289,26 @@ bool InPlaceEditor::Owns(const QObject* object) const {
 
 QWidget* InPlaceEditor::Control() const {
   switch (shown_.kind) {
-    case Spec::Kind::Edit:
+    case CellEditor::Kind::Edit:
       return edit_;
-    case Spec::Kind::List:
+    case CellEditor::Kind::Combo:
       return shown_.typed ? static_cast<QWidget*>(list_) : choice_;
-    case Spec::Kind::Button:
+    case CellEditor::Kind::Button:
       return button_;
-    case Spec::Kind::None:
+    case CellEditor::Kind::None:
       break;
   }
   return nullptr;
 }
 
 QComboBox* InPlaceEditor::OpenList() const {
-  if (shown_.kind != Spec::Kind::List) return nullptr;
+  if (shown_.kind != CellEditor::Kind::Combo) return nullptr;
   return shown_.typed ? list_.data() : choice_.data();
 }
 
 InPlaceEditor::Typed InPlaceEditor::Current() const {
   Typed typed;
-  if (shown_.kind == Spec::Kind::Edit && edit_) {
+  if (shown_.kind == CellEditor::Kind::Edit && edit_) {
     typed.text = edit_->text();
     return typed;
   }
@@ -313,33 +326,33 @@ InPlaceEditor::Typed InPlaceEditor::Current() const {
   return typed;
 }
 
-void InPlaceEditor::Show(const Spec& spec) {
+void InPlaceEditor::Show(const CellEditor& cell) {
   if (dying_) return;
   const Busy busy(busy_);
-  if (spec.kind == Spec::Kind::None) {
+  if (cell.kind == CellEditor::Kind::None) {
     Hide();
     return;
   }
   QWidget* before = Control();
-  const bool same = IsOpen() && !stale_ && spec.kind == shown_.kind && spec.typed == shown_.typed &&
-                    spec.row == shown_.row && spec.col == shown_.col && before &&
+  const bool same = IsOpen() && !stale_ && cell.kind == shown_.kind && cell.typed == shown_.typed &&
+                    cell.row == shown_.row && cell.col == shown_.col && before &&
                     !before->isHidden();
   if (!same) {
     Hide();
-    Fill(spec);
-    shown_ = spec;
+    Fill(cell);
+    shown_ = cell;
     opened_ = Current();
-  } else if (QComboBox* list = OpenList(); list && ItemsDiffer(*list, spec.items)) {
+  } else if (QComboBox* list = OpenList(); list && ItemsDiffer(*list, cell.items)) {
     // New entries (a search's) under what the operator is typing: the text stays as it is.
     const QString text = list->currentText();
-    SetItems(*list, spec.items);
-    list->setCurrentIndex(spec.selected);
+    SetItems(*list, cell.items);
+    list->setCurrentIndex(cell.selected);
     if (list->isEditable() && list->currentText() != text) {
       list->setEditText(text);
       list->lineEdit()->setCursorPosition(static_cast<int>(text.size()));
     }
     WidenList(*list);
-    shown_.items = spec.items;
+    shown_.items = cell.items;
   }
   stale_ = false;
   Place();
@@ -348,21 +361,21 @@ void InPlaceEditor::Show(const Spec& spec) {
   if (button_) {
     // The picker beside a control hands the keyboard a click gives it to that control; alone, it
     // takes the keyboard itself.
-    const bool beside = shown_.kind != Spec::Kind::Button && spec.button;
+    const bool beside = shown_.kind != CellEditor::Kind::Button && cell.button;
     button_->setFocusProxy(beside ? control : nullptr);
-    button_->setVisible(beside || shown_.kind == Spec::Kind::Button);
+    button_->setVisible(beside || shown_.kind == CellEditor::Kind::Button);
   }
   if (!same) {
     control->show();
     control->raise();
     control->setFocus(Qt::OtherFocusReason);
-    if (shown_.kind == Spec::Kind::Edit) edit_->selectAll();
-    if (shown_.kind == Spec::Kind::List && shown_.typed) list_->lineEdit()->selectAll();
+    if (shown_.kind == CellEditor::Kind::Edit) edit_->selectAll();
+    if (shown_.kind == CellEditor::Kind::Combo && shown_.typed) list_->lineEdit()->selectAll();
   }
   QComboBox* list = OpenList();
   // A list a search emptied is closed: open, it would hold the keys meant for the text.
   if (list && list->count() == 0 && list->view()->isVisible()) list->hidePopup();
-  if (spec.dropDown && list && list->count() > 0) {
+  if (cell.dropDown && list && list->count() > 0) {
     const QString text = list->currentText();
     if (!list->view()->isVisible()) list->showPopup();
     // The best match is marked, so Enter chooses it; the text stays as typed.
@@ -373,32 +386,33 @@ void InPlaceEditor::Show(const Spec& spec) {
   }
 }
 
-bool InPlaceEditor::ItemsDiffer(const QComboBox& list, const std::vector<Item>& items) {
+bool InPlaceEditor::ItemsDiffer(const QComboBox& list, const std::vector<ChoiceItem>& items) {
   if (list.count() != static_cast<int>(items.size())) return true;
   for (int i = 0; i < list.count(); ++i)
-    if (list.itemText(i) != items[static_cast<size_t>(i)].text ||
-        list.itemData(i).toInt() != items[static_cast<size_t>(i)].data)
+    if (list.itemText(i) != QString::fromStdString(items[static_cast<size_t>(i)].text) ||
+        list.itemData(i).toInt() != items[static_cast<size_t>(i)].id)
       return true;
   return false;
 }
 
-void InPlaceEditor::Fill(const Spec& spec) {
-  if (spec.kind == Spec::Kind::Button) return;
-  if (spec.kind == Spec::Kind::Edit) {
-    edit_->setMaxLength(spec.maxLength > 0 ? spec.maxLength : 32767);
-    edit_->setText(spec.text);
+void InPlaceEditor::Fill(const CellEditor& cell) {
+  if (cell.kind == CellEditor::Kind::Button) return;
+  if (cell.kind == CellEditor::Kind::Edit) {
+    edit_->setMaxLength(cell.maxLength > 0 ? cell.maxLength : 32767);
+    edit_->setText(QString::fromStdString(cell.text));
     return;
   }
-  QComboBox& list = spec.typed ? *list_ : *choice_;
-  if (ItemsDiffer(list, spec.items)) SetItems(list, spec.items);
-  list.setCurrentIndex(spec.selected);
-  if (spec.typed && list.currentText() != spec.text) list.setEditText(spec.text);
+  QComboBox& list = cell.typed ? *list_ : *choice_;
+  if (ItemsDiffer(list, cell.items)) SetItems(list, cell.items);
+  list.setCurrentIndex(cell.selected);
+  const QString text = QString::fromStdString(cell.text);
+  if (cell.typed && list.currentText() != text) list.setEditText(text);
   WidenList(list);
 }
 
-void InPlaceEditor::SetItems(QComboBox& list, const std::vector<Item>& items) {
+void InPlaceEditor::SetItems(QComboBox& list, const std::vector<ChoiceItem>& items) {
   list.clear();
-  for (const Item& item : items) list.addItem(item.text, item.data);
+  for (const ChoiceItem& item : items) list.addItem(QString::fromStdString(item.text), item.id);
 }
 
 void InPlaceEditor::WidenList(QComboBox& list) {
@@ -426,7 +440,7 @@ void InPlaceEditor::Place() {
   if (!control) return;
   QRect cell = grid_.CellRect(shown_.row, shown_.col);
   cell.translate(-grid_.viewport()->geometry().topLeft());
-  if (shown_.kind == Spec::Kind::Button) {
+  if (shown_.kind == CellEditor::Kind::Button) {
     control->setGeometry(cell.x() + std::max(0, cell.width() - kButtonWidth), cell.y(),
                          std::min(kButtonWidth, cell.width()), cell.height());
     control->raise();
@@ -464,7 +478,7 @@ bool InPlaceEditor::Commit() {
 }
 
 bool InPlaceEditor::CommitOpen() {
-  const Spec opened = shown_;
+  const CellEditor opened = shown_;
   const Typed typed = Current();
   bool taken = false;
   {
@@ -480,14 +494,14 @@ bool InPlaceEditor::CommitOpen() {
       control && !control->isHidden() && shown_.row == opened.row && shown_.col == opened.col) {
     const Busy busy(busy_);
     control->setFocus(Qt::OtherFocusReason);
-    if (shown_.kind == Spec::Kind::Edit) edit_->deselect();
+    if (shown_.kind == CellEditor::Kind::Edit) edit_->deselect();
   }
   return false;
 }
 
 void InPlaceEditor::Revert() {
   const Busy busy(busy_);
-  if (shown_.kind == Spec::Kind::Edit) {
+  if (shown_.kind == CellEditor::Kind::Edit) {
     edit_->setText(opened_.text);
     edit_->selectAll();
     return;
@@ -511,7 +525,7 @@ bool InPlaceEditor::Handle(EditorEvent event) {
     case EditorOutcome::CommitThenGo:
       break;
   }
-  const Spec opened = shown_;
+  const CellEditor opened = shown_;
   if (!CommitOpen()) return false;
   const Busy busy(busy_);
   switch (event) {
@@ -528,7 +542,7 @@ bool InPlaceEditor::Handle(EditorEvent event) {
   return true;
 }
 
-void InPlaceEditor::Tab(const Spec& from, bool forward) {
+void InPlaceEditor::Tab(const CellEditor& from, bool forward) {
   if (owner_.tab) {
     if (!owner_.tab(forward)) LeaveGrid(forward);
     return;
@@ -573,7 +587,7 @@ void InPlaceEditor::LeaveGrid(bool forward) {
 
 bool InPlaceEditor::KeyPressed(QKeyEvent& key) {
   int length = 0, start = 0, end = 0;
-  const QLineEdit* line = shown_.kind == Spec::Kind::Edit          ? edit_.data()
+  const QLineEdit* line = shown_.kind == CellEditor::Kind::Edit    ? edit_.data()
                           : OpenList() && OpenList()->isEditable() ? OpenList()->lineEdit()
                                                                    : nullptr;
   if (line) {

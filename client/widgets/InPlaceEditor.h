@@ -1,7 +1,7 @@
 #pragma once
 // The one in-place editor of every grid: an edit, or a list to choose from (or type into), laid
 // over a cell of a FlexGrid, and the one rule of what each way of leaving it does with what was
-// typed. The window shows what its model has open (Show) and lends the editor its model's
+// typed. The window shows the CellEditor its model has open (Show) and lends the editor its model's
 // commit and moves (Owner); the editor decides, by the table below, when to commit and where to
 // go, so no grid has rules of its own for Enter, Tab, Escape or a click elsewhere.
 //
@@ -32,6 +32,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "client/widgets/CellEditor.h"
+#include "client/widgets/GridKeys.h"
 
 class QComboBox;
 class QFocusEvent;
@@ -74,6 +77,10 @@ EditorOutcome OutcomeOf(EditorEvent event);
 // keys takes after a commit; 0 for the other events.
 int QtKeyOf(EditorEvent event);
 
+// The grid's step of a step event, and of a key pressed in the grid; Other for the rest.
+GridKey GridKeyOf(EditorEvent event);
+GridKey GridKeyOf(int qtKey);
+
 // The event a key pressed in the editor stands for; nullopt for a key that edits the text.
 // `length` is the text's length and [start, end) its selection (start == end: the caret); a list
 // that cannot be typed into counts as a text wholly selected. Keys held with Ctrl or Alt, and
@@ -85,27 +92,6 @@ class InPlaceEditor : public QObject {
   Q_OBJECT
 
  public:
-  struct Item {
-    QString text;
-    int data = 0;
-  };
-  // What the window's model has open over a cell.
-  struct Spec {
-    enum class Kind { None, Edit, List, Button };
-    Kind kind = Kind::None;
-    int row = 0;
-    int col = 0;
-    QString text;
-    int maxLength = 0;  // the edit's; 0: no limit
-    std::vector<Item> items;
-    int selected = -1;
-    bool typed = true;      // the list takes typed text too
-    bool dropDown = false;  // the list opens (a search found its entries)
-    // In a list only chosen from, Up and Down choose among the entries instead of leaving.
-    bool arrowsChoose = false;
-    // The window's picker button beside the edit or list, at the cell's right end.
-    bool button = false;
-  };
   // What the operator has in the editor: the text, and the entry it is (its index and data: the
   // one chosen, or the one whose text was typed), -1 for both when the text is no entry's.
   struct Typed {
@@ -127,12 +113,6 @@ class InPlaceEditor : public QObject {
     std::function<bool(bool forward)> tab;
   };
 
-  // The editors a window opens most: an edit of `text` (at most `maxLength` characters; 0: no
-  // limit), and a list only chosen from with the entry that reads `text` chosen (none when no
-  // entry reads it).
-  static Spec EditSpec(int row, int col, const QString& text, int maxLength = 0);
-  static Spec ChoiceSpec(int row, int col, std::vector<Item> items, const QString& text);
-
   // The editor's controls live in the grid's viewport, so they scroll with their cell. `button`
   // (may be null) is the window's picker button, which the editor places beside its edit or list,
   // or alone for a Button cell.
@@ -143,12 +123,12 @@ class InPlaceEditor : public QObject {
 
   // Mirrors the window's model: opens the editor over a new cell with its text and the
   // keyboard, keeps what is typed while the same cell stays open, hides it for None.
-  void Show(const Spec& spec);
+  void Show(const CellEditor& cell);
   // The open editor committed, as a command of the window does before it runs: false when
   // refused (the command does not go on). True when nothing is open.
   bool Commit();
-  bool IsOpen() const { return shown_.kind != Spec::Kind::None; }
-  const Spec& Shown() const { return shown_; }
+  bool IsOpen() const { return shown_.Open(); }
+  const CellEditor& Shown() const { return shown_; }
   Typed Current() const;
 
   // The control open now (null when none is), and the three it is one of besides the picker
@@ -181,13 +161,13 @@ class InPlaceEditor : public QObject {
   // answered.
   bool CommitOpen();
   void Revert();
-  void Tab(const Spec& from, bool forward);
+  void Tab(const CellEditor& from, bool forward);
   void LeaveGrid(bool forward);
   void Hide();
   void Place();
-  void Fill(const Spec& spec);
-  static bool ItemsDiffer(const QComboBox& list, const std::vector<Item>& items);
-  static void SetItems(QComboBox& list, const std::vector<Item>& items);
+  void Fill(const CellEditor& cell);
+  static bool ItemsDiffer(const QComboBox& list, const std::vector<ChoiceItem>& items);
+  static void SetItems(QComboBox& list, const std::vector<ChoiceItem>& items);
   static void WidenList(QComboBox& list);
   void Watch(QWidget* control);
 
@@ -198,7 +178,7 @@ class InPlaceEditor : public QObject {
   QPointer<QComboBox> choice_;
   QPointer<QWidget> button_;
   ClickGuard* guard_ = nullptr;
-  Spec shown_;
+  CellEditor shown_;
   // What the editor held as it opened, which Escape brings back.
   Typed opened_;
   // A commit was taken: the next Show fills the editor from the model again, even on the same

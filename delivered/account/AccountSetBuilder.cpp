@@ -11,6 +11,7 @@
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/OperationLog.h"
 #include "server/billset/DeliveredQueries.h"
@@ -132,6 +133,8 @@ void AccountSetBuilder::Build() {
   CreateTilter();
   CreateStockProcedures(db_);
   CreateDeliveredQueries(db_);
+  server::MakeUsesTable(db_);
+  server::RecordAllUses(db_);
   // After the procedures and the query: it records which this build made.
   SeedVersion();
   server::MakeChangeStampTable(db_);

@@ -1,9 +1,7 @@
 #pragma once
 // The look every window of the design platform shares: its buttons with their tips (a bold blue
-// title, a rule, the description), the designers' background RGB(240, 236, 240), and the keys
-// that the in-place editors pass on to a designer.
+// title, a rule, the description) and the designers' background RGB(240, 236, 240).
 #include <QString>
-#include <optional>
 
 #include "client/widgets/CXPButton.h"
 #include "designer/shell/FieldGridRules.h"
@@ -16,7 +14,5 @@ client::CXPButton* MakeButton(QWidget* parent, const QString& text, const QStrin
                               const QString& tip = {});
 void SetTip(QWidget* widget, const QString& title, const QString& tip);
 void PaintDesignerBackground(QWidget& window);
-// The grid key of a Qt key, nothing for the others.
-std::optional<GridKey> GridKeyOf(int qtKey);
 
 }  // namespace koval::designer

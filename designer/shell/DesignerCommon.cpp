@@ -233,7 +233,11 @@ Modified ModifyInPlace(std::string_view noun,
       return Modified::NotMade;
     }
     if (!told->refusals.empty()) {
-      Tell(told->refusals.front());
+      // Every refusal at once: the implementer mends them all before trying again.
+      std::string refusals;
+      for (const std::string& refusal : told->refusals)
+        refusals += (refusals.empty() ? "" : "\n") + refusal;
+      Tell(refusals);
       return Modified::NotMade;
     }
     // Nothing is lost before the implementer has been told what.

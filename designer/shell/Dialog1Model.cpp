@@ -79,7 +79,8 @@ void Dialog1Model::SetCurrentRow(int row, int col) {
 void Dialog1Model::OnDeleteTable() {
   const int row = Grid.Row();
   if (row <= 0) return;
-  if (ui::ShowMessage("提示", "您确认要删除第" + std::to_string(row) + "行的表吗?",
+  // The question names what goes: a row number says nothing of it.
+  if (ui::ShowMessage("提示", "您确认要删除表\"" + Grid.Text(row, 2) + "\"吗?",
                       ui::MessageIcon::None, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return;
   auto deleter = client::CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure());

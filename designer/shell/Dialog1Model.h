@@ -22,8 +22,8 @@ class Dialog1Model {
 
   // The list from IDeleteTable::FillGirdData; no data row is current afterwards.
   void FillTableList();
-  // The definition of the current row deleted after "您确认要删除第%d行的表吗?"; then the list
-  // and both trees are filled again.
+  // The definition of the current row deleted after "您确认要删除表"<name>"吗?"; then the list
+  // and both trees are filled again. The server refuses, naming them, while others use it.
   void OnDeleteTable();
   // A click or a key made another row current.
   void SetCurrentRow(int row, int col);

@@ -281,6 +281,23 @@ void FieldDesignerModel::OnDeleteRow(int grid) {
   }
 }
 
+client::CellEditor FieldDesignerModel::EditorOn(int grid) const {
+  if (!editor_.Open() || editor_.grid != grid) return {};
+  using Kind = client::CellEditor::Kind;
+  client::CellEditor cell{
+      .kind = editor_.kind == DesignEditor::Kind::Edit ? Kind::Edit : Kind::Combo,
+      .row = editor_.row,
+      .col = editor_.col,
+      .text = editor_.text,
+      .maxLength = editor_.maxLength,
+      .selected = editor_.selected,
+      .typed = false,
+      .arrowsChoose = true};
+  for (const ListItem& item : editor_.items)
+    cell.items.push_back({item.data, item.text + item.mark});
+  return cell;
+}
+
 bool FieldDesignerModel::CommitEditor(const std::string& text, int selected) {
   const DesignEditor editor = std::exchange(editor_, {});
   if (!editor.Open() || editor.grid < 1 || editor.grid > GridCount()) return false;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/widgets/CellEditor.h"
 #include "designer/shell/DesignGrid.h"
 #include "designer/shell/DesignerCommon.h"
 #include "designer/shell/FieldGridRules.h"
@@ -62,6 +63,10 @@ class FieldDesignerModel {
     return const_cast<FieldDesignerModel*>(this)->Grid(index);
   }
   const DesignEditor& Editor() const { return editor_; }
+  // The editor open over a cell of grid `grid` (1 or 2), as the grids' in-place editor shows it:
+  // its lists are only chosen from, Up and Down choosing among the entries; none when the editor
+  // is closed or over the other grid.
+  client::CellEditor EditorOn(int grid) const;
   // The focus the last operation asked for, once.
   DesignFocus TakeFocus();
 

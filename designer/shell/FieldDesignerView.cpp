@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <optional>
 
 #include "client/shell/CTamselGrid.h"
 #include "client/widgets/WindowEnd.h"
@@ -15,28 +14,6 @@ namespace {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// The step of a key the in-place editor hands on after its commit.
-std::optional<GridKey> GridKeyOf(client::EditorEvent event) {
-  switch (event) {
-    case client::EditorEvent::Enter:
-      return GridKey::Enter;
-    case client::EditorEvent::End:
-      return GridKey::End;
-    case client::EditorEvent::Home:
-      return GridKey::Home;
-    case client::EditorEvent::Left:
-      return GridKey::Left;
-    case client::EditorEvent::Up:
-      return GridKey::Up;
-    case client::EditorEvent::Right:
-      return GridKey::Right;
-    case client::EditorEvent::Down:
-      return GridKey::Down;
-    default:
-      return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -92,7 +69,8 @@ client::InPlaceEditor::Owner FieldDesignerView::EditorOwner() {
               },
           .go =
               [this](client::EditorEvent event) {
-                if (const std::optional<GridKey> key = GridKeyOf(event)) model_->OnKeyDown(*key);
+                if (const GridKey key = client::GridKeyOf(event); key != GridKey::Other)
+                  model_->OnKeyDown(key);
                 Show();
               },
           .tab = [this](bool forward) { return TabTo(forward); }};
@@ -221,30 +199,13 @@ void FieldDesignerView::ShowModules() {
 }
 
 void FieldDesignerView::ShowEditor() {
-  const DesignEditor& editor = model_->Editor();
-  for (int g = 1; g <= static_cast<int>(editors_.size()); ++g) {
-    client::InPlaceEditor::Spec spec;
-    if (editor.Open() && editor.grid == g) {
-      const bool edit = editor.kind == DesignEditor::Kind::Edit;
-      spec.kind =
-          edit ? client::InPlaceEditor::Spec::Kind::Edit : client::InPlaceEditor::Spec::Kind::List;
-      spec.row = editor.row;
-      spec.col = editor.col;
-      spec.text = Q(editor.text);
-      spec.maxLength = editor.maxLength;
-      for (const ListItem& item : editor.items)
-        spec.items.push_back({Q(item.text + item.mark), item.data});
-      spec.selected = editor.selected;
-      spec.typed = false;
-      spec.arrowsChoose = true;
-    }
-    if (editors_[g - 1]) editors_[g - 1]->Show(spec);
-  }
+  for (int g = 1; g <= static_cast<int>(editors_.size()); ++g)
+    if (editors_[g - 1]) editors_[g - 1]->Show(model_->EditorOn(g));
 }
 
 void FieldDesignerView::keyPressEvent(QKeyEvent* event) {
-  if (std::optional<GridKey> key = GridKeyOf(event->key())) {
-    Act([&] { model_->OnKeyDown(*key); });
+  if (const GridKey key = client::GridKeyOf(event->key()); key != GridKey::Other) {
+    Act([&] { model_->OnKeyDown(key); });
     event->accept();
     return;
   }

@@ -52,6 +52,8 @@ KeyMove NavigateKey(GridKey key, int r, int c, int R, int C, const KeyRules& rul
       return !lastRow ? KeyMove{Kind::Move, r + 1, 1} : stay;
     case GridKey::Down:
       return !lastRow ? KeyMove{Kind::Move, r + 1, c} : stay;
+    case GridKey::Other:
+      break;
   }
   return stay;
 }

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "client/widgets/GridKeys.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/FieldDefTexts.h"
 
 namespace koval::designer {
 
 // --- Keys ---
-enum class GridKey { Enter, End, Home, Left, Up, Right, Down };
+using client::GridKey;
 
 struct KeyRules {
   // Enter on this column jumps three columns, over the two hidden id columns (-1: none).

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include "client/widgets/InPlaceEditor.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/FormulaDlg.h"
 
@@ -117,7 +118,7 @@ void QueryDesignerView::EditFormula() {
 }
 
 void QueryDesignerView::keyPressEvent(QKeyEvent* event) {
-  if (GridKeyOf(event->key()) == GridKey::Enter) {
+  if (client::GridKeyOf(event->key()) == GridKey::Enter) {
     Act([this] { Model().OnEnter(); });
     ShowLists();
     event->accept();

@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "server/base/AccountDetailProcedures.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/TreeQueryDefinition.h"
@@ -95,6 +96,7 @@ Variant AccountDetail::CreateDetail(const std::string& NewTableName, const std::
     const int32_t id = server::NextTableId(db, "ta_tablename");
     InsertLedgerDefinition(db, id, NewTableName, tabletype, CodeName);
     WriteLedgerParts(db, id, tabletype, tableCols, TableValue, TableValue2, sourceid);
+    server::RecordUsesOfWritten(db);
   });
 }
 
@@ -122,6 +124,7 @@ Variant AccountDetail::AlterDetail(int32_t tableID, const std::string& NewTableN
     WriteLedgerParts(db, tableID, server::kind::kLedger, tableCols, TableValue, TableValue2,
                      sourceid);
     treequery::StoreLayout(db, tableID, {NewTableName, CodeName, TreeName, grid, grid1, 0});
+    server::RecordUsesOfWritten(db);
   });
 }
 

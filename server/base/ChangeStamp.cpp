@@ -47,6 +47,19 @@ std::vector<int32_t> ReadChangeStamps(db::Connection& db, int32_t tableId) {
 
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            std::string_view what) {
+  if (read == kNoChangeStamp) {
+    // Nothing to compare: the mark is made or moved on in one statement.
+    return db
+        .Execute(
+            "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version, l_computer, l_operator,"
+            " l_time) values ($1, $2, 1, $3, $4, localtimestamp(0))"
+            " on conflict (l_tableid, l_rowid) do update set"
+            " l_version = ta_ChangeStamp.l_version + 1, l_computer = excluded.l_computer,"
+            " l_operator = excluded.l_operator, l_time = excluded.l_time returning l_version",
+            {tableId, rowId, sys::ComputerName(), SessionOperator()})
+        .Fields(0)
+        .AsInt();
+  }
   // The row is made first so that two first changes lock the same mark.
   db.Execute(
       "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version) values ($1, $2, 0)"

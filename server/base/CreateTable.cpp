@@ -8,6 +8,7 @@
 
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 
 namespace koval {
@@ -20,6 +21,7 @@ Variant Create(const std::function<void(DefinitionWriter&)>& write) {
   return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
     DefinitionWriter writer(db);
     write(writer);
+    server::RecordUsesOfWritten(db);
   });
 }
 

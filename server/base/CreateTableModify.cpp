@@ -1,53 +1,18 @@
-// The designers' modifications in place: the definition writer changes the stored definition,
-// told here which fields the tree queries use, since their layouts name fields that no
-// definition table records.
+// The designers' modifications in place: the definition writer changes the stored definition and
+// the relation of uses follows it in the same transaction.
 #include "common/PackedGrid.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/CreateTable.h"
 #include "server/base/DefinitionModifyFrame.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/IntListText.h"
-#include "server/treequerysql/TreeQuerySqlGenerator.h"
 
 namespace koval {
 namespace {
 
-using server::FieldUse;
 using server::ModifyReport;
-
-// The cells of a tree-query layout row that name fields: of the query head, the tree field a
-// column shows; of the computed items, the fields summed, matched and filtered by (fields of the
-// table in cell 8) and the head field of the bill before it that conditions the item.
-constexpr size_t kHeadShownField = 11;
-constexpr size_t kItemFields[] = {9, 10, 16};
-constexpr size_t kItemHeadCondition = 14;
-
-int32_t NumberIn(const treequerysql::GridRow& row, size_t cell) {
-  return cell < row.size() ? text::LeadingInt(row[cell]) : 0;
-}
-
-std::vector<FieldUse> TreeQueryUses(db::Connection& db) {
-  std::vector<FieldUse> uses;
-  for (db::Recordset rs =
-           db.Execute("select coalesce(t.l_name, q.l_Name, ''), coalesce(q.l_grid, ''),"
-                      " coalesce(q.l_grid1, '') from ta_treequery as q"
-                      " left join ta_tablename as t on t.l_id = q.l_id order by q.l_id");
-       !rs.IsEOF(); rs.MoveNext()) {
-    const std::string user = rs.Fields(0).AsText();
-    for (const treequerysql::GridRow& row : treequerysql::ReadDesignerGrid(rs.Fields(1).Text()))
-      if (const int32_t field = NumberIn(row, kHeadShownField); field > 0)
-        uses.push_back({false, field, user});
-    for (const treequerysql::GridRow& row : treequerysql::ReadDesignerGrid(rs.Fields(2).Text())) {
-      for (size_t cell : kItemFields)
-        if (const int32_t field = NumberIn(row, cell); field > 0)
-          uses.push_back({false, field, user});
-      if (const int32_t field = NumberIn(row, kItemHeadCondition); field > 0)
-        uses.push_back({true, field, user});
-    }
-  }
-  return uses;
-}
 
 Variant ReportAnswer(const ModifyReport& report) {
   PackedGridWriter grid(3);
@@ -91,6 +56,7 @@ Variant server::ModifyDefinition(
   return frame::Modifying(Variant(), [&](db::Connection& db, Variant& answer) {
     DefinitionWriter writer(db);
     answer = ReportAnswer(work(writer, db));
+    server::RecordUsesOfWritten(db);
   });
 }
 
@@ -100,11 +66,11 @@ Variant CreateTable::ModifyTable(int32_t tableID, const std::string& NewTableNam
                                  const std::string& CodeName, const std::string& FieldIds,
                                  const std::string& DetailFieldIds, int32_t Apply,
                                  const Variant& Agreed) {
-  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
+  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection&) {
     const server::TableRequest request = server::TableRequestOf(NewTableName, TableValue, tabletype,
                                                                 tableCols, TableValue2, CodeName);
     return writer.ModifyTable(tableID, request, IdList(FieldIds), IdList(DetailFieldIds),
-                              TreeQueryUses(db), server::AgreedOf(Apply, Agreed));
+                              server::AgreedOf(Apply, Agreed));
   });
 }
 
@@ -113,11 +79,11 @@ Variant CreateTable::ModifyBill(int32_t tableID, const std::string& NewTableName
                                 const std::string& TableValue2, const std::string& CodeName,
                                 const std::string& HeadFieldIds, const std::string& FieldIds,
                                 int32_t Apply, const Variant& Agreed) {
-  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection& db) {
+  return server::ModifyDefinition([&](server::DefinitionWriter& writer, db::Connection&) {
     const server::BillRequest request = server::BillRequestOf(NewTableName, TableValue, tabletype,
                                                               tableCols, TableValue2, CodeName);
     return writer.ModifyBill(tableID, request, IdList(HeadFieldIds), IdList(FieldIds),
-                             TreeQueryUses(db), server::AgreedOf(Apply, Agreed));
+                             server::AgreedOf(Apply, Agreed));
   });
 }
 
@@ -127,6 +93,7 @@ Variant CreateTable::ModifyQueryBill(int32_t tableID, const std::string& NewTabl
     server::DefinitionWriter writer(db);
     if (!writer.ModifyQueryBill(tableID, NewTableName, TableValue, sourceid))
       answer = Variant::Int(1);
+    server::RecordUsesOfWritten(db);
   });
 }
 

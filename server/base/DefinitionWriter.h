@@ -127,14 +127,6 @@ struct ModifyReport {
 // What the caller of an apply agreed to lose, as the question named it; nullopt only asks.
 using AgreedLosses = std::optional<std::vector<ModifyReport::Loss>>;
 
-// A field that something beyond the definition tables uses (a tree query's columns and items),
-// which a modification may neither remove nor retype.
-struct FieldUse {
-  bool head = false;  // a head field (ta_billstruct), else a list or body field
-  int32_t field = 0;
-  std::string user;  // the name of the definition that uses it
-};
-
 // The stored field each row of a designer's text stands for, row by row; 0 for a new field.
 using FieldIdList = std::vector<int32_t>;
 
@@ -170,7 +162,7 @@ class DefinitionWriter {
   // A designer's modification of the stored definition `id` in place: the definition, its fields
   // and its tables keep their ids and their rows wherever they can; fields no row names are
   // removed, rows with id 0 added, and every field is written as its row asks. What cannot be
-  // done (a field that stock, an order, a lookup or `uses` depends on removed or retyped; a
+  // done (a field that the relation of uses says another depends on removed or retyped; a
   // tree's detail that cannot have the id after it) goes into the report's refusals, what the
   // stored rows would lose into its losses. Only with `agreed` is anything changed: refusals
   // then throw db::Error; losses are taken only as far as agreed (one that grew past what was
@@ -178,11 +170,9 @@ class DefinitionWriter {
   // of the transaction, so nothing is saved into them unseen. The order tables made on a
   // modified bill follow its fields.
   ModifyReport ModifyTable(int32_t id, const TableRequest& request, const FieldIdList& fields,
-                           const FieldIdList& detailFields, const std::vector<FieldUse>& uses,
-                           const AgreedLosses& agreed);
+                           const FieldIdList& detailFields, const AgreedLosses& agreed);
   ModifyReport ModifyBill(int32_t id, const BillRequest& request, const FieldIdList& headFields,
-                          const FieldIdList& bodyFields, const std::vector<FieldUse>& uses,
-                          const AgreedLosses& agreed);
+                          const FieldIdList& bodyFields, const AgreedLosses& agreed);
   // A bill query's row rewritten in place: false, with nothing written, when the source's bill
   // has no definition row.
   bool ModifyQueryBill(int32_t id, const std::string& name, const std::string& module,

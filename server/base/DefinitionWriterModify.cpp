@@ -16,6 +16,7 @@
 #include "server/base/DefinitionColumns.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/DefinitionWriterRows.h"
 
@@ -32,7 +33,6 @@ class FieldChange {
     std::string type;  // L_FliedDataType, or a head field's control word
     int32_t source = 0;
     bool companion = false;
-    int32_t role = 0;
   };
   // What a row asks of its field's column.
   struct Asked {
@@ -47,12 +47,11 @@ class FieldChange {
     const std::string sql =
         std::string("select l_id, coalesce(") + (head ? "l_Name" : "L_FliedName") +
         ", ''), coalesce(" + (head ? "l_property" : "L_FliedDataType") +
-        ", ''), coalesce(l_tableSouceID, 0), " + (head ? "0" : "coalesce(l_isVar, 0)") +
-        ", coalesce(l_FliedProperty, 0) from " + Table() +
-        " where L_tablenameID = $1 order by l_number, l_id";
+        ", ''), coalesce(l_tableSouceID, 0), " + (head ? "0" : "coalesce(l_isVar, 0)") + " from " +
+        Table() + " where L_tablenameID = $1 order by l_number, l_id";
     for (db::Recordset rs = db.Execute(sql, {owner}); !rs.IsEOF(); rs.MoveNext())
       stored_.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsText(), rs.Fields(2).AsText(),
-                         rs.Fields(3).AsInt(), rs.Fields(4).AsInt() == 1, rs.Fields(5).AsInt()});
+                         rs.Fields(3).AsInt(), rs.Fields(4).AsInt() == 1});
     // The rows must name the definition's own fields, each at most once.
     if (ids.size() != asked_.size()) throw db::Error("字段编号的个数与字段数不符");
     std::set<int32_t> named;
@@ -127,24 +126,6 @@ std::string Quoted(const std::string& name) {
   return "'" + name + "'";
 }
 
-// The names of the definitions (other than `except`) whose fields look values up in the field
-// of the table `owner` (0: in any field of it).
-std::vector<std::string> LookupUsers(db::Connection& db, int32_t owner, int32_t field,
-                                     const std::vector<int32_t>& except) {
-  std::vector<std::string> users;
-  for (db::Recordset rs = db.Execute(
-           "select distinct coalesce(t.l_name, '') from ta_tablename as t where t.l_id in ("
-           " select L_tablenameID from ta_tablestruct where l_tableSouceID = $1"
-           "   and ($2 = 0 or l_FliedID = $2) and L_tablenameID <> all($3)"
-           " union select L_tablenameID from ta_billstruct where l_tableSouceID = $1"
-           "   and ($2 = 0 or l_FliedID = $2) and L_tablenameID <> all($3))"
-           " order by 1",
-           {owner, field, db::Param::IntArray(except)});
-       !rs.IsEOF(); rs.MoveNext())
-    users.push_back(rs.Fields(0).AsText());
-  return users;
-}
-
 // The order tables made on a bill type: id and name.
 std::vector<std::pair<int32_t, std::string>> OrdersOn(db::Connection& db, int32_t bill) {
   std::vector<std::pair<int32_t, std::string>> orders;
@@ -157,44 +138,46 @@ std::vector<std::pair<int32_t, std::string>> OrdersOn(db::Connection& db, int32_
   return orders;
 }
 
-// The orders that match or count by the body field of a bill.
-std::vector<std::string> OrdersByField(db::Connection& db, int32_t bill, int32_t field) {
-  std::vector<std::string> orders;
-  for (db::Recordset rs =
-           db.Execute("select coalesce(l_name, '') from ta_tablename where l_type = $1"
-                      " and l_sourcetableid = $2 and $3 in (l_id1, l_id2) order by l_id",
-                      {kind::kOrder, bill, field});
-       !rs.IsEOF(); rs.MoveNext())
-    orders.push_back(rs.Fields(0).AsText());
-  return orders;
-}
-
-// What depends on the fields of one definition table: the stock and costing roles, the lookups
-// of other definitions, the orders' columns and what `uses` names. A field they depend on is
-// neither removed nor given another kind of value (nor, with a role, another lookup).
+// What depends on the fields of one definition table, as the relation of uses records it: the
+// stock and costing roles, the lookups of other definitions, the orders' columns, and the tree
+// queries and bill types that read them. A field they depend on is neither removed nor given
+// another kind of value (nor, with a role, another lookup). Each refusal names every user.
 void RefuseBrokenUses(db::Connection& db, const FieldChange& change,
-                      const std::vector<FieldUse>& uses, const std::vector<int32_t>& ownIds,
-                      ModifyReport& report) {
-  const auto refuse = [&](const std::string& text) { report.refusals.push_back(text); };
-  const bool body = !change.Head();
+                      const std::vector<int32_t>& ownIds, ModifyReport& report) {
+  const std::vector<DefinitionUser> users = UsersOf(db, {change.Owner()}, ownIds);
   const auto check = [&](const FieldChange::Stored& field, bool removed, bool retyped,
                          bool relooked) {
+    if (!removed && !retyped && !relooked) return;
+    std::vector<std::string> lookups, orders, others;
+    bool role = false;
+    for (const DefinitionUser& user : users) {
+      if (user.usedField != field.id || user.usedHead != change.Head()) continue;
+      switch (user.kind) {
+        case UseKind::Role:
+          role = true;
+          break;
+        case UseKind::Lookup:
+          lookups.push_back(user.name);
+          break;
+        case UseKind::Order:
+          orders.push_back(user.name);
+          break;
+        default:
+          others.push_back(user.name);
+      }
+    }
     const std::string name = "字段" + Quoted(field.name);
-    if (field.role > 0 && (removed || retyped || relooked))
-      refuse(name + (removed ? "用于库存和成本计算,不能删除!"
-                             : "用于库存和成本计算,不能改变它的类型和数据来源!"));
-    if (removed && body)
-      for (const std::string& user : LookupUsers(db, change.Owner(), field.id, ownIds))
-        refuse(name + "是" + Quoted(user) + "的数据来源,不能删除!");
-    if ((removed || retyped) && body)
-      for (const std::string& order : OrdersByField(db, change.Owner() - 1, field.id))
-        refuse(name + "是订单" + Quoted(order) + "的对应列," +
-               (removed ? "不能删除!" : "不能改变它的类型!"));
-    if (removed || retyped)
-      for (const FieldUse& use : uses)
-        if (use.head == change.Head() && use.field == field.id)
-          refuse(name + "被" + Quoted(use.user) + "使用," +
-                 (removed ? "不能删除!" : "不能改变它的类型!"));
+    const std::string refused = removed ? "不能删除!" : "不能改变它的类型!";
+    if (role)
+      report.refusals.push_back(name + (removed
+                                            ? "用于库存和成本计算,不能删除!"
+                                            : "用于库存和成本计算,不能改变它的类型和数据来源!"));
+    if (removed && !lookups.empty())
+      report.refusals.push_back(name + "是" + NameList(lookups) + "的数据来源,不能删除!");
+    if ((removed || retyped) && !orders.empty())
+      report.refusals.push_back(name + "是订单" + NameList(orders) + "的对应列," + refused);
+    if ((removed || retyped) && !others.empty())
+      report.refusals.push_back(name + "被" + NameList(others) + "使用," + refused);
   };
   for (const FieldChange::Stored* field : change.Removed()) check(*field, true, false, false);
   for (size_t row = 0; row < change.ByRow().size(); ++row)
@@ -464,7 +447,6 @@ void DefinitionWriter::WriteBillField(const BillFieldRow& row, bool update) {
 ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request,
                                           const FieldIdList& headFields,
                                           const FieldIdList& bodyFields,
-                                          const std::vector<FieldUse>& uses,
                                           const AgreedLosses& agreed) {
   const std::optional<StoredDefinition> bill = ReadDefinitionRow(db_, id);
   if (!bill || bill->kind != kind::kBill || bill->detail != id + 1)
@@ -480,8 +462,8 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
   for (const BillHeadRow& row : request.head) integerHeads.push_back(!row.noSourceField);
 
   ModifyReport report;
-  RefuseBrokenUses(db_, head, uses, {id, body}, report);
-  RefuseBrokenUses(db_, rows, uses, {id, body}, report);
+  RefuseBrokenUses(db_, head, {id, body}, report);
+  RefuseBrokenUses(db_, rows, {id, body}, report);
 
   // The bill's own tables, and those of the orders made on it, which carry its fields.
   std::vector<TableChange> tables = {ColumnsTouched(head, id, "", &BillHeadLookup, integerHeads),
@@ -536,7 +518,6 @@ ModifyReport DefinitionWriter::ModifyBill(int32_t id, const BillRequest& request
 ModifyReport DefinitionWriter::ModifyTable(int32_t id, const TableRequest& request,
                                            const FieldIdList& fields,
                                            const FieldIdList& detailFields,
-                                           const std::vector<FieldUse>& uses,
                                            const AgreedLosses& agreed) {
   const std::optional<StoredDefinition> table = ReadDefinitionRow(db_, id);
   const auto isTree = [](int32_t k) { return k == kind::kTree || k == kind::kSimpleTree; };
@@ -557,11 +538,14 @@ ModifyReport DefinitionWriter::ModifyTable(int32_t id, const TableRequest& reque
                  wantsDetail ? AskedOf(*request.detail) : std::vector<FieldChange::Asked>{});
 
   ModifyReport report;
-  RefuseBrokenUses(db_, main, uses, {id, detailId}, report);
-  if (rows) RefuseBrokenUses(db_, *rows, uses, {id, detailId}, report);
+  RefuseBrokenUses(db_, main, {id, detailId}, report);
+  if (rows) RefuseBrokenUses(db_, *rows, {id, detailId}, report);
   if (hasDetail && !wantsDetail) {
-    for (const std::string& user : LookupUsers(db_, detailId, 0, {id, detailId}))
-      report.refusals.push_back(Quoted(table->name) + "的明细是" + Quoted(user) +
+    std::vector<std::string> users;
+    for (const DefinitionUser& user : UsersOf(db_, {detailId}, {id, detailId}))
+      if (user.kind != UseKind::Role) users.push_back(user.name);
+    if (!users.empty())
+      report.refusals.push_back(Quoted(table->name) + "的明细是" + NameList(users) +
                                 "的数据来源,不能删除!");
   }
   if (!hasDetail && wantsDetail && Exists(db_, detailId)) {

@@ -1,6 +1,7 @@
 // Deleting a definition removes its rows and every object generated for it in one transaction,
 // so a deletion that fails half-way leaves the definition whole. Generated names are found by the
-// same rules that made them (DefinitionNames), long names included.
+// same rules that made them (DefinitionNames), long names included. A definition that another
+// uses is not deleted: the refusal names every user, since each would fail once it is gone.
 #include "server/base/DeleteTable.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "common/DateParam.h"
 #include "platform/db/Error.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -137,11 +139,21 @@ void DeleteDefinitionRows(db::Connection& db, const std::vector<int32_t>& ids) {
   db.Execute("delete from ta_ID where l_tablenameid = any($1)", params);
 }
 
+// A role is no definition's: a stock bill type may go, and the set's stock leaves it out.
+void RefuseUsed(db::Connection& db, const std::vector<int32_t>& ids, const std::string& name) {
+  std::vector<std::string> users;
+  for (const server::DefinitionUser& user : server::UsersOf(db, ids, ids))
+    if (user.kind != server::UseKind::Role) users.push_back(user.name);
+  if (!users.empty())
+    throw db::Error("表'" + name + "'被" + server::NameList(users) + "使用,不能删除!");
+}
+
 void DeleteDefinition(db::Connection& db, int32_t id, const KindObjects& objects,
                       const std::string& passedName) {
   const std::optional<DefinitionRow> head = ReadDefinition(db, id);
   std::vector<int32_t> ids{id};
   if (objects.detail && HasDetailTable(head, id)) ids.push_back(id + 1);
+  RefuseUsed(db, ids, head ? head->name : passedName);
 
   if (objects.dataTables) {
     // The views were made with the stored name; PostgreSQL drops no table while a view of it
@@ -238,6 +250,7 @@ Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& 
   // The answer is never written: the call's status tells whether the definition went.
   return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
+    server::RecordUsesOfWritten(db);
   });
 }
 
@@ -249,6 +262,7 @@ Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::stri
       throw db::Error("替换的定义不存在: " + std::to_string(newID));
     HandOver(db, tableID, newID);
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
+    server::RecordUsesOfWritten(db);
   });
 }
 

@@ -1,13 +1,13 @@
 #include "server/base/MyClass.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "common/serverframe/MethodFrame.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
 
@@ -23,19 +23,6 @@ std::string InsertSeparators(std::string text, size_t point) {
   const long limit = negative ? (d - 2) / 3 : (d - 1) / 3;
   for (long k = 1; k <= limit; ++k) text.insert(static_cast<size_t>(d - 3 * k), 1, ',');
   return text;
-}
-
-// printf's "%15.*f" without its leading blanks; the conversion is printf's own, without the cost
-// of a format (a query of a million lines formats millions of amounts).
-std::string Fixed(double value, int decimals) {
-  char buffer[400];
-  if (std::isfinite(value)) {
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error == std::errc()) return std::string(buffer, end);
-  }
-  std::snprintf(buffer, sizeof buffer, "%15.*f", decimals, value);
-  return std::string(text::TrimLeft(buffer));
 }
 
 bool IsLeapYear(int year) {
@@ -77,7 +64,7 @@ std::string MyClass::FormatDecimal(std::string_view number, int decimals) const 
   double value = text::LeadingReal(number);
   if (std::fabs(value) < kZero) return {};
   if (decimals < 1 || decimals > 8) decimals = 2;
-  std::string text = Fixed(value, decimals);
+  std::string text = text::RoundMoneyText(value, decimals);
   return InsertSeparators(text, text.find('.'));
 }
 

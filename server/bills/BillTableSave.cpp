@@ -6,6 +6,7 @@
 // number and a failed save leaves the saved bill as it was.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,17 +52,25 @@ class RowInsert {
     return *this;
   }
   const std::vector<std::string>& columns() const { return columns_; }
-  // "(values…)", its bound values appended to params and numbered after those before them.
-  std::string Values(db::Params& params) const {
+  // The numbers of the values bound so far, by column and value: rows that repeat a column's
+  // value (the bill's number and date, an order, a product) bind it once between them.
+  using BoundValues = std::vector<std::unordered_map<std::string, size_t>>;
+  // "(values…)", its new bound values appended to params and numbered after those before them.
+  std::string Values(db::Params& params, BoundValues& bound) const {
+    bound.resize(values_.size());
     std::string text = "(";
-    for (const auto& [value, expression] : values_) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      const auto& [value, expression] = values_[i];
       if (text.size() > 1) text += ", ";
       if (!expression.empty()) {
         text += expression;
         continue;
       }
-      params.push_back(value);
-      text += "$" + std::to_string(params.size());
+      // A null is keyed apart from every text, the empty text included.
+      const std::string key = value.isNull() ? std::string(1, '\0') : "=" + value.text();
+      auto [at, added] = bound[i].try_emplace(key, params.size() + 1);
+      if (added) params.push_back(value);
+      text += "$" + std::to_string(at->second);
     }
     return text + ")";
   }
@@ -83,10 +92,11 @@ std::pair<std::string, size_t> InsertText(int32_t tableId, const std::vector<Row
   for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
   sql += ") values ";
   size_t next = first;
+  RowInsert::BoundValues bound;
   for (; next < rows.size() && (next == first || params.size() + columns.size() <= kMaxParams);
        ++next) {
     if (rows[next].columns() != columns) throw db::Error("单据行的字段不一致");
-    sql += (next == first ? "" : ", ") + rows[next].Values(params);
+    sql += (next == first ? "" : ", ") + rows[next].Values(params, bound);
   }
   return {sql, next};
 }

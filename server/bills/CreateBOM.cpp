@@ -10,6 +10,7 @@
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -99,6 +100,7 @@ Variant CreateBOMDefinition::CreateBOM(const std::string& NewTableName, int32_t 
          .doublePrint = IsDoublePrint,
          .doublePrintData = IsDoublePrintData});
     if (whole) writer.Materialise(id);
+    server::RecordUsesOfWritten(db);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionModifyFrame.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/bills/CreateDDFulfilment.h"
@@ -57,6 +58,7 @@ Variant CreateDDDefinition::CreateDD(const std::string& NewTableName, const std:
                                              .checkQuantities = ischeck});
     writer.MaterialiseOrder(order);
     CompleteOrderTables(db, order);
+    server::RecordUsesOfWritten(db);
   });
 }
 

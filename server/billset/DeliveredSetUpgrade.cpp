@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredQueries.h"
@@ -230,6 +231,7 @@ void BringDeliveredSetAlong(db::Connection& db) {
   CostFields(db);
   HiddenDefinitions(db);
   UpgradeDeliveredQueries(db);
+  server::RecordUsesOfWritten(db);
 }
 
 }  // namespace koval::delivered

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/db/Error.h"
+#include "platform/text/RoundMoney.h"
 #include "server/base/DefinitionNames.h"
 
 namespace koval::period {
@@ -207,11 +208,11 @@ void CostRun::WriteCost(const Entry& entry, const Roles& roles,
   names.push_back({"fromHead", fromHead ? "from " + head : ""});
   names.push_back({"onHead", fromHead ? "a.l_billid = b.l_billid and" : ""});
   const std::string missing =
-      missingAsZero ? FillSlots("round((0 * a.{quantity})::numeric, 2)", names) : "null";
+      missingAsZero ? FillSlots(text::RoundMoneySql("0 * a.{quantity}"), names) : "null";
   std::string withAverage, without;
   for (const std::string& target : targets) {
     withAverage += (withAverage.empty() ? "" : ", ") + target +
-                   FillSlots(" = round((v.l_dj * a.{quantity})::numeric, 2)", names);
+                   FillSlots(" = " + text::RoundMoneySql("v.l_dj * a.{quantity}"), names);
     without += (without.empty() ? "" : ", ") + target + " = " + missing;
   }
   names.push_back({"withAverage", withAverage});
@@ -345,7 +346,7 @@ void CostRun::Averages(bool withoutTransferIssues) {
                         names));
   db_.Execute("delete from cost_a where abs(l_count) <= 0.00000001");
   // The unit cost: money ÷ count to 6 decimals.
-  db_.Execute("update cost_a set l_dj = round((l_money / l_count)::numeric, 6)");
+  db_.Execute("update cost_a set l_dj = " + text::RoundMoneySql("l_money / l_count", 6));
   // Every costed row looks its average up here: without an index and statistics each lookup
   // scans the whole table, which made a month of a million lines take minutes.
   db_.Execute("create index on cost_a (l_CPID, l_CK)");

@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/text/RoundMoney.h"
 #include "standins/oldfin/AccessFile.h"
 
 namespace koval {
@@ -58,10 +59,7 @@ VoucherRecord ReadRecord(std::string_view record) {
 
 // The amount as the C library reads a number at the start of a text; an empty field is 0.00.
 std::string AmountText(const std::string& field) {
-  const double amount = field.empty() ? 0.0 : std::strtod(field.c_str(), nullptr);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  return text;
+  return text::RoundMoneyText(field.empty() ? 0.0 : std::strtod(field.c_str(), nullptr));
 }
 
 // One more than the voucher number of the highest line: its number without the last three

@@ -18,33 +18,6 @@ const std::string kSummaryOrder =
 const std::string kDetailOrder =
     "open result for select * from tq_rows order by l_number nulls first";
 
-// Columns of the query head grid.
-enum HeadCell : size_t {
-  kHeadName = 2,
-  kHeadType = 3,
-  kHeadWidth = 4,
-  kHeadAlign = 5,
-  kHeadTotal = 8,
-  kHeadThousands = 9,
-  kHeadTable = 10,
-  kHeadField = 11,
-  kHeadFormula = 12,
-  kHeadDerived = 13,
-  kHeadTree = 14,
-};
-
-// Columns of the computed-items grid.
-enum ItemCell : size_t {
-  kItemColumn = 2,
-  kItemSign = 3,
-  kItemTable = 8,
-  kItemSum = 9,
-  kItemLink = 10,
-  kItemWindow = 12,
-  kItemHeadCondition = 14,
-  kItemRowCondition = 16,
-};
-
 const std::string& CellOf(const GridRow& row, size_t column) {
   static const std::string empty;
   return column < row.size() ? row[column] : empty;
@@ -329,22 +302,6 @@ std::string TreeQueryDefinitionText(const TreeQueryDesign& design) {
     text += flag(CellOf(row, kHeadDerived)) + "\t" + flag(CellOf(row, kHeadTree)) + "\t\t;";
   }
   return text;
-}
-
-std::vector<GridRow> ReadDesignerGrid(std::string_view text) {
-  std::vector<GridRow> rows;
-  for (size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
-    GridRow row;
-    std::string_view cells = text.substr(0, end);
-    for (size_t tab = cells.find('\t'); tab != std::string_view::npos; tab = cells.find('\t')) {
-      row.emplace_back(cells.substr(0, tab));
-      cells.remove_prefix(tab + 1);
-    }
-    row.emplace_back(cells);
-    rows.push_back(std::move(row));
-    text.remove_prefix(end + 1);
-  }
-  return rows;
 }
 
 bool NeedsItemName(const TreeQueryDesign& design) {

@@ -19,10 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace koval::treequerysql {
+#include "server/treequerysql/DesignerGrid.h"
 
-// A data row of a designer grid: its cells from column 0 (the marker) on.
-using GridRow = std::vector<std::string>;
+namespace koval::treequerysql {
 
 // What the generators read of a designer.
 struct TreeQueryDesign {
@@ -57,7 +56,6 @@ std::string TreeQueryDefinitionText(const TreeQueryDesign& design);
 // DesignerGridText: per data row every cell, column 0 sent empty, separated by TABs, the row
 // closed by ";". ReadDesignerGrid reads the rows back (text after the last ";" is no row).
 std::string DesignerGridText(const std::vector<GridRow>& rows);
-std::vector<GridRow> ReadDesignerGrid(std::string_view text);
 
 // True when a head row shows a field of the tree: a query with detail then names its items as
 // ITreeQuery::TreeShowCol answers for the tree's detail table.

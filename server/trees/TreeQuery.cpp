@@ -2,6 +2,7 @@
 #include "server/trees/TreeQuery.h"
 
 #include "platform/db/Error.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
@@ -107,6 +108,7 @@ Variant TreeQuery::CreateTreeQuery(
     const int32_t id = server::NextTableId(db, "ta_tablename");
     treequery::WriteTreeQuery(db, id, request);
     treequery::StoreLayout(db, id, LayoutOf(NewTableName, CodeName, design));
+    server::RecordUsesOfWritten(db);
     answer = Variant::Text("");
   });
 }
@@ -129,6 +131,7 @@ Variant TreeQuery::AlterTreeQuery(
     treequery::RequireGeneratedTexts(db, design, request);
     treequery::RewriteTreeQuery(db, tableID, request);
     treequery::StoreLayout(db, tableID, LayoutOf(NewTableName, CodeName, design));
+    server::RecordUsesOfWritten(db);
   });
 }
 
@@ -139,6 +142,7 @@ Variant TreeQuery::SaveData(const std::string& Name, const std::string& externNa
     const int32_t id = tableID != 0 ? tableID : NewestWithoutLayout(db);
     // This call names no double condition: the layout is stored without one.
     treequery::StoreLayout(db, id, {Name, externName, TreeName, grid, grid1, 0});
+    server::RecordUsesOfWritten(db);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/FieldDefText.h"
 #include "common/TabRowText.h"
+#include "platform/text/RoundMoney.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
@@ -64,8 +65,11 @@ constexpr std::string_view kChartTail =
     " when 3 then 'quarter' else 'year' end, l_date) end),\n"
     "  largest as (select coalesce(max(l_sum), 0) as l_max from periods)\n"
     "  select p.l_date,\n"
-    "         case when m.l_max > 1000000 then round((p.l_sum / 10000)::numeric, 2)::double"
-    " precision\n"
+    "         case when m.l_max > 1000000 then ";
+// A large series is charted in ten thousands, rounded as money is.
+constexpr std::string_view kChartSumInTenThousands = "p.l_sum / 10000";
+constexpr std::string_view kChartEnd =
+    "::double precision\n"
     "              else p.l_sum end,\n"
     "         least(trunc(m.l_max), 2147483647)::integer\n"
     "  from periods as p cross join largest as m order by p.l_date;\n";
@@ -93,7 +97,10 @@ void CreateProcedure(db::Connection& db, int32_t id, Procedure procedure, const 
   std::string code = "\n#variable_conflict use_column\ndeclare\n  result refcursor;\nbegin\n";
   if (chart) code += kChartPrologue;
   code += WithWorkTable(body, id) + "\n";
-  if (chart) code += kChartTail;
+  if (chart) {
+    code += std::string(kChartTail) + text::RoundMoneySql(kChartSumInTenThousands);
+    code += kChartEnd;
+  }
   code += "return result;\nend\n";
   const std::string tag = DollarTag(code);
   db.Execute("create function " + ProcedureName(id, procedure) + "(" +

@@ -276,6 +276,11 @@ TEST(MoneyTexts, DigitsAndThousands) {
       {"C0", false, true, 8, ""},
       {"0", false, false, 8, "000"},
       {"-12.3", false, false, 8, "-1230"},
+      // Cents as the database rounds them: 2.675 lies below its half in binary, and what rounds
+      // to nothing carries no sign.
+      {"2.675", false, false, 8, "268"},
+      {"-0.125", false, false, 8, "-013"},
+      {"-0.001", false, true, 8, ""},
       {"", true, false, 8, "十万千百十元角分"},
       {"", true, false, 3, "元角分"},
       {"", true, false, 12, "十万千百十元角分"},

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include "tests/support/OutputAsItComes.h"
+
 int main(int argc, char** argv) {
+  koval::test::WriteOutputAsItComes();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -87,7 +87,7 @@ class NotesPage : public PrintFixture {
     const int entry = list.findText(text);
     ASSERT_GE(entry, 0) << text.toStdString();
     // What the step into the cell queued (the editor shown over it) runs before the list opens.
-    input::Settle();
+    input::AwaitInputHandled();
     // A list without the focus opens on a click; one in a cell has it and opens on F4.
     if (input::FocusWidget() == &list)
       input::Press(Qt::Key_F4);

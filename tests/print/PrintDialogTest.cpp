@@ -68,12 +68,11 @@ TEST_F(PrintDialog, ADamagedSetupIsRefusedOnceAndThePreviewGoesOn) {
   boxes.WhileShown([](const input::MessageBoxes::Box&) {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<CPrint3Dlg*>(window); dialog && dialog->isVisible())
-        dialog->resize(dialog->size() + QSize(40, 30));
-    input::Settle();
+        input::ResizeOnDesktop(*dialog, dialog->size() + QSize(40, 30));
   });
   boxes.Answer(QMessageBox::No);  // 是否保存当前打印设置?
   RunPreview([&](CPrint3Dlg& dialog) {
-    input::Settle();
+    ASSERT_TRUE(input::AwaitPostedCalls()) << "the preview's deferred layout never ran";
     EXPECT_EQ(dialog.m_pDraw->m_page.formsPerPage, 1);
     input::Click(dialog.Control(CPrint3Dlg::kNextPage));
     EXPECT_EQ(dialog.m_pPrintWnd->m_nCurPage, 1);
@@ -147,8 +146,7 @@ TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
   RunPreview(
       [&](CPrint3Dlg& dialog) {
         dialog.showNormal();
-        dialog.resize(1024, 768);
-        QApplication::processEvents();
+        input::ResizeOnDesktop(dialog, {1024, 768});
         CPrintWnd& preview = *dialog.m_pPrintWnd;
         preview.viewport()->repaint();
         EXPECT_EQ(dialog.windowTitle(), "[采购入库单] -- 打印");
@@ -182,8 +180,7 @@ TEST_F(PrintDialog, ABillPreviewShowsItsPageOnThePaper) {
       input::SmallScreen());
   RunPreview([&](CPrint3Dlg& dialog) {
     dialog.showNormal();
-    dialog.resize(1600, 1000);
-    input::Settle();
+    input::ResizeOnDesktop(dialog, {1600, 1000});
     dialog.m_pPrintWnd->viewport()->repaint();
     SaveScreen(dialog, "print-preview-bill14_1600x1000");
   });
@@ -340,13 +337,12 @@ TEST_F(PrintDialog, ThePageStandsInTheMiddleOfThePreviewAtAnySizeAndZoom) {
     QComboBox& zoom = *qobject_cast<QComboBox*>(dialog.Control(CPrint3Dlg::kZoom));
     for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
       dialog.showNormal();
-      dialog.resize(size);
-      input::Settle();
+      input::ResizeOnDesktop(dialog, size);
       for (const QString& percent : {QStringLiteral("100%"), QStringLiteral("150%")}) {
         input::ChooseInCombo(zoom, percent);
         for (const bool whole : {false, true}) {
           if (preview.m_bWholePage != whole) Click(dialog, CPrint3Dlg::kWholePage);
-          input::Settle();
+          input::AwaitInputHandled();
           const auto [first, last] = PaperAcross(preview);
           const std::string seen = std::to_string(size.width()) + "x" +
                                    std::to_string(size.height()) + " " + percent.toStdString() +
@@ -376,10 +372,10 @@ TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) 
   RunPreview([&](CPrint3Dlg& dialog) {
     CPrintWnd& preview = *dialog.m_pPrintWnd;
     dialog.showNormal();
-    dialog.resize(1024, 768);
+    input::ResizeOnDesktop(dialog, {1024, 768});
     input::ChooseInCombo(*dialog.Control(CPrint3Dlg::kZoom), QStringLiteral("150%"));
     Click(dialog, CPrint3Dlg::kWholePage);
-    input::Settle();
+    input::AwaitInputHandled();
     previewed = dialog.m_pDraw->m_nPages;
     for (int page = 0; page < previewed; ++page) {
       const QImage image = preview.viewport()->grab().toImage();
@@ -393,7 +389,7 @@ TEST_F(PrintDialog, AtAZoomWiderThanThePaperThePreviewDrawsNothingPastThePaper) 
       EXPECT_EQ(inked, 0) << "page " << page;
       if (page == 0) SaveScreen(dialog, "print-preview-zoom150-whole");
       if (page + 1 < previewed) Click(dialog, CPrint3Dlg::kNextPage);
-      input::Settle();
+      input::AwaitInputHandled();
     }
     WhenModal<CBeginPrint>(
         [](CBeginPrint& range) { input::Click(range.Control(CBeginPrint::kOk)); });
@@ -411,13 +407,14 @@ TEST_F(PrintDialog, ItsDialogsFitTheSmallScreen) {
   FillPurchaseBill(job);
   std::vector<std::string> shown;
   auto fits = [&shown](QWidget& window, const std::string& name) {
-    input::Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << name << " never showed";
+    ASSERT_TRUE(input::AwaitPostedCalls()) << name << " was never laid out";
     input::GrabFitting(window, name);
     shown.push_back(name);
   };
   RunPreview([&](CPrint3Dlg& dialog) {
     dialog.showNormal();
-    dialog.resize(1024, 768);
+    input::ResizeOnDesktop(dialog, {1024, 768});
     fits(dialog, "print-preview");
     WhenModal<CPrintStyleSheet>([&](CPrintStyleSheet& sheet) {
       input::ShowOnDesktop(sheet);

@@ -22,35 +22,36 @@
 #include "tests/print/PdfFacts.h"
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/qt/PastTheMoment.h"
 
 class QScreen;
 
 namespace koval::pressroom::test {
 
-// Rejects a modal dialog of class D should one open now; answers whether one did. The watch
-// looks once the event loop comes round (inside the dialog's own loop when one opened); a check
-// that none opened waits for that look (Looked).
+// Rejects every dialog of class D that opens while the watch lives; `opened` tells whether one
+// did. A dialog is rejected once its own loop runs, however late it opens (a look made once came
+// round before a slow click and left the dialog up for ever). A check that none opened waits
+// first for the calls posted so far to have run (Looked), so a dialog opened from one of them
+// has shown.
 template <class D>
-class ModalWatch {
+class ModalWatch : public QObject {
  public:
-  ModalWatch() {
-    QTimer::singleShot(0, &context_, [this] {
-      looked_ = true;
-      if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-        opened = true;
-        dialog->reject();
-      }
-    });
-  }
-  // Waits, with a deadline, until the watch has looked; false when it never came round.
-  bool Looked() {
-    return QTest::qWaitFor([this] { return looked_; });
-  }
+  ModalWatch() { qApp->installEventFilter(this); }
+  ~ModalWatch() override { qApp->removeEventFilter(this); }
+  // Waits, with a deadline, until the event loop has come round; false when it never did.
+  bool Looked() { return koval::test::AwaitPostedCalls(); }
   bool opened = false;
 
- private:
-  QObject context_;  // the look is dropped with the watch
-  bool looked_ = false;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<D*>(watched)) {
+        opened = true;
+        // Rejected from inside its loop: a dialog closed while it shows is never left.
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+      }
+    return QObject::eventFilter(watched, event);
+  }
 };
 
 // Whether a text was drawn exactly so.

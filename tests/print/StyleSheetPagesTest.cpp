@@ -59,11 +59,33 @@ class StyleSheetPages : public PrintFixture {
   }
 };
 
+// The preview needs its start again from the moment the button goes down: a repaint before the
+// click (a busy desktop's) would start it at once, which the press and its release do not let in.
+class PreviewRestartsAtPress : public QObject {
+ public:
+  PreviewRestartsAtPress(QWidget& button, CPrintWnd& preview) : button_(button), preview_(preview) {
+    button_.installEventFilter(this);
+  }
+  ~PreviewRestartsAtPress() override { button_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) preview_.m_bNeedInit = true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& button_;
+  CPrintWnd& preview_;
+};
+
 TEST_F(StyleSheetPages, TheSheetWaitsForThePreview) {
   RunPreview([&](CPrint3Dlg& dialog) {
-    dialog.m_pPrintWnd->m_bNeedInit = true;
     ModalWatch<CPrintStyleSheet> watch;
-    input::Click(dialog.Control(CPrint3Dlg::kStyleSheet));
+    {
+      PreviewRestartsAtPress restart(*dialog.Control(CPrint3Dlg::kStyleSheet), *dialog.m_pPrintWnd);
+      input::Click(dialog.Control(CPrint3Dlg::kStyleSheet));
+    }
     ASSERT_TRUE(watch.Looked());
     EXPECT_FALSE(watch.opened);
     dialog.m_pPrintWnd->m_bNeedInit = false;

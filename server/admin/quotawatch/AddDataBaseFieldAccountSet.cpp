@@ -12,6 +12,7 @@
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionStamp.h"
+#include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/OperationLog.h"
 #include "server/billset/BillSetProfile.h"
@@ -209,6 +210,13 @@ void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumn("TA_Version", "delivered_edition", "integer");
 }
 
+// Which definition uses which, recorded from every definition stored; from here on each writer of
+// a definition records its uses with it.
+void DefinitionUses(SchemaChanges&, db::Connection& db) {
+  server::MakeUsesTable(db);
+  server::RecordAllUses(db);
+}
+
 struct NumberedStep {
   int32_t edition;
   void (*run)(SchemaChanges&, db::Connection&);
@@ -232,6 +240,7 @@ constexpr NumberedStep kSteps[] = {
     {16, ChangeStamps},
     {17, DefinitionVersions},
     {18, BuildMarkColumns},
+    {19, DefinitionUses},
     {20, DefinitionVersions},
 };
 // A new set is made holding what every step gives.

@@ -74,20 +74,20 @@ TEST_F(BillModelTest, KeysMoveBetweenCellsAndEnterOnTheLastCellAddsARow) {
   const int last = kAmount;  // two data rows, the total row is row 3
   struct Case {
     int row, col;
-    BillKey key;
+    GridKey key;
     int toRow, toCol;
   };
   const Case cases[] = {
-      {1, kQuantity, BillKey::Up, 1, kQuantity},
-      {1, kQuantity, BillKey::Down, 2, kQuantity},
-      {2, kQuantity, BillKey::Down, 3, kQuantity},
-      {1, 1, BillKey::Left, 1, 1},
-      {2, 1, BillKey::Left, 1, last},
-      {1, last, BillKey::Right, 2, 1},
-      {2, kPrice, BillKey::Home, 2, 1},
-      {1, last, BillKey::End, 2, 1},
-      {1, kQuantity, BillKey::Enter, 1, kSecond},
-      {1, last, BillKey::Enter, 2, kProduct},
+      {1, kQuantity, GridKey::Up, 1, kQuantity},
+      {1, kQuantity, GridKey::Down, 2, kQuantity},
+      {2, kQuantity, GridKey::Down, 3, kQuantity},
+      {1, 1, GridKey::Left, 1, 1},
+      {2, 1, GridKey::Left, 1, last},
+      {1, last, GridKey::Right, 2, 1},
+      {2, kPrice, GridKey::Home, 2, 1},
+      {1, last, GridKey::End, 2, 1},
+      {1, kQuantity, GridKey::Enter, 1, kSecond},
+      {1, last, GridKey::Enter, 2, kProduct},
   };
   for (const Case& c : cases) {
     m->SetGridCell(c.row, c.col);
@@ -125,7 +125,7 @@ TEST_F(BillModelTest, AnIssuesCostTakesNoTypingAndEnterPassesOverIt) {
   m->SetGridCell(1, kCost);
   EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::None);
   m->SetGridCell(1, kIssueAmount);
-  m->OnKeyDown(BillKey::Enter);
+  m->OnKeyDown(GridKey::Enter);
   EXPECT_EQ(m->DataRowCount(), 2);
   EXPECT_EQ(std::pair(m->GridRow(), m->GridCol()), std::pair(2, kProduct));
 }

@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         // an amount of its column.
         FormulaCase{
             "amounts", "[3]=[1]*[2]", {kInt, kAmount, kAmount}, {"2", "1,250.50", ""}, "2,501.00"},
+        // A product on the half cent rounds up, as the database rounds the same amount.
+        FormulaCase{"amount on a half cent",
+                    "[3]=[1]*[2]",
+                    {kInt, kAmount, kAmount},
+                    {"5", "0.025", ""},
+                    "0.13"},
         FormulaCase{
             "left to right", "[4]=[1]+[2]*[3]", {kInt, kInt, kInt, kInt}, {"1", "2", "3", ""}, "9"},
         FormulaCase{"division by nothing",
@@ -181,6 +187,17 @@ TEST(BillFormulasTest, SumColumnWritesTheTotalRowByType) {
     BillFormulas::SumColumn(sheet.Formula(), 2);
     EXPECT_EQ(sheet.grid.Text(3, 2), c.total) << c.cells[0] << " " << c.cells[1];
   }
+}
+
+// An amount's cents are the database's: half away from zero on the amount as it is written,
+// though 2.675 and 1.005 lie below their halves in binary and 0.125 sits on one.
+TEST(BillFormulasTest, AmountTextRoundsTheCentAsTheDatabaseDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2.675", "2.68"},        {"1.005", "1.01"},  {"0.125", "0.13"}, {"-0.125", "-0.13"},
+      {"1234.565", "1,234.57"}, {"-0.001", "0.00"}, {"2.674", "2.67"}, {"-1234.5", "-1,234.50"},
+  };
+  for (auto [plain, shown] : cases)
+    EXPECT_EQ(BillFormulas::AmountText(Column(3, 1), plain), shown) << plain;
 }
 
 TEST(BillFormulasTest, WithTwoHeaderRowsTheSecondRowIsNoDataRow) {

@@ -33,6 +33,7 @@
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -887,7 +888,7 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   dlg.m_model = card;
   test::ShowOnDesktop(dlg, {420, 330});
   dlg.Sync();
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the card's deferred layout never ran";
   EXPECT_EQ(dlg.m_grid->item(2, 2)->background().color(), QColor(Qt::white));
   EXPECT_NE(dlg.m_grid->item(0, 2)->background().color(), QColor(Qt::white));
   // The frozen view covers exactly the first three columns, with the grid's row heights and
@@ -910,7 +911,7 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   QScrollBar* sideways = dlg.m_grid->horizontalScrollBar();
   ASSERT_GT(sideways->maximum(), 0) << "the card must be too narrow for its columns";
   test::ScrollToEnd(*dlg.m_grid, Qt::Horizontal);
-  test::Settle();
+  test::AwaitInputHandled();
   EXPECT_LT(dlg.m_grid->columnViewportPosition(kAmount), amountBefore);
   EXPECT_EQ(frozen.visualRect(product), before);
   EXPECT_EQ(frozen.geometry().topLeft(),

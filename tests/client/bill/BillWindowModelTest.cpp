@@ -282,7 +282,7 @@ TEST_F(BillModelTest, TheCellEditorKeepsWhatIsTypedUntilTheCellIsLeft) {
   ASSERT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
   EXPECT_EQ(m->CellEntry().editor.text, "螺丝");
   m->CellEntry().editor.text = "B";
-  m->OnKeyDown(BillKey::Other);
+  m->OnKeyDown(GridKey::Other);
   EXPECT_EQ(m->CellEntry().editor.kind, CellEditor::Kind::Combo);
   EXPECT_EQ(m->CellEntry().editor.text, "B");
   EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), 9001);

@@ -89,7 +89,7 @@ void Journey::LogInAgain(const QString& user) {
 
 void Journey::Tool(const QString& caption) {
   test::Click(test::Button(Frame(), caption));
-  test::Settle();
+  test::AwaitInputHandled();
 }
 
 void Journey::Save() {

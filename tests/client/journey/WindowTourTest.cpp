@@ -103,7 +103,6 @@ TEST_P(WindowTour, EveryWindowOfTheMenuAtBothScreenSizes) {
     {
       DialogCatcher dialogs(name);
       test::ChooseInMenuBar(*desk_->Frame().menuBar(), menu, entry);
-      test::Settle();
       if (dialogs.Caught()) continue;
     }
     QWidget* window = desk_->View().CurrentWindow.data();

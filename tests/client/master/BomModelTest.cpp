@@ -50,7 +50,7 @@ class BomModelTest : public ProductTest {
   static void Pick(BomModel& model, int row, const std::string& item) {
     model.SetCurrentCell(row, 2);
     ASSERT_EQ(model.Editor().kind, CellEditor::Kind::Combo);
-    for (const auto& [id, text] : model.Editor().choices)
+    for (const auto& [id, text] : model.Editor().items)
       if (text == item) {
         EXPECT_EQ(model.CommitChoice(text, id), 1);
         return;
@@ -124,7 +124,7 @@ TEST_F(BomModelTest, AHelpCodeTypedIntoATreeColumnFindsItsItem) {
   model.SelectNode(Node(model, "005 螺丝"));
   model.AddRow();
   model.SetCurrentCell(1, 2);
-  EXPECT_TRUE(model.Editor().productButton);
+  EXPECT_TRUE(model.Editor().button);
   EXPECT_EQ(model.CommitChoice("lm", -1), 1);
   EXPECT_EQ(model.Grid().Text(1, 2), "螺母");
   EXPECT_EQ(model.LookupId(1, 2), 50006);

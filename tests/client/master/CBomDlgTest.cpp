@@ -151,7 +151,7 @@ TEST_F(CBomDlgTest, CancelToTheSaveQuestionKeepsTheTreeOnTheProductShown) {
   boxes_.Answer(QMessageBox::Cancel);
   ClickProduct("005 螺丝");
   EXPECT_EQ(boxes_.Texts(), (Lines{"您正在对物料组成进行改动,是否保存?"}));
-  test::Settle();
+  test::AwaitInputHandled();
   EXPECT_EQ(window_->m_tree->currentItem(), shown);
   EXPECT_EQ(window_->m_tree->selectedItems(), QList<QTreeWidgetItem*>{shown});
   EXPECT_EQ(Shown(1, 3), "4.00");

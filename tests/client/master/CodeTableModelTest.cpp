@@ -224,15 +224,15 @@ TEST_F(CodeTableModelTest, EnterOnTheLastCellAddsARowOnlyWithTheAddRight) {
   CodeTableModel model{app_};
   model.Open(kUnits);
   model.SetCurrentCell(3, 2);
-  model.Key(MasterKey::Enter);
+  model.Key(GridKey::Enter);
   EXPECT_EQ(model.Grid().Rows(), 4);
   EXPECT_TRUE(Shown().empty());
   // Right moves on to the next row's number, Left back to the last column of the row above.
   model.SetCurrentCell(1, 2);
-  model.Key(MasterKey::Right);
+  model.Key(GridKey::Right);
   EXPECT_EQ(model.Row(), 2);
   EXPECT_EQ(model.Col(), 1);
-  model.Key(MasterKey::Left);
+  model.Key(GridKey::Left);
   EXPECT_EQ(model.Row(), 1);
   EXPECT_EQ(model.Col(), 2);
   EXPECT_TRUE(model.Editor().Open());

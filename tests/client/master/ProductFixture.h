@@ -95,7 +95,7 @@ class ProductTest : public MasterTest {
   static void Choose(ProductModel& model, int row, int col, const std::string& text) {
     model.SetCurrentCell(row, col, true);
     ASSERT_EQ(model.Editor().kind, CellEditor::Kind::Combo);
-    for (const auto& [id, choice] : model.Editor().choices)
+    for (const auto& [id, choice] : model.Editor().items)
       if (choice == text) {
         model.CommitChoice(text, id);
         return;

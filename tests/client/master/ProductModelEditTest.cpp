@@ -199,7 +199,7 @@ TEST_F(ProductModelEditTest, ProductsAreAddedEditedLookedUpNumberedAndDeleted) {
   const int unit = Column(model, "主单位");
   model.SetCurrentCell(3, unit, true);
   ASSERT_EQ(model.Editor().kind, CellEditor::Kind::Combo);
-  EXPECT_EQ(model.Editor().choices.size(), 2u);
+  EXPECT_EQ(model.Editor().items.size(), 2u);
   Choose(model, 3, unit, "米");
   EXPECT_EQ(Query("select l_766 from ta_9 where l_id = $1", {added}), (Lines{"20000"}));
   EXPECT_EQ(Cell(model, 3, "主单位"), "米");

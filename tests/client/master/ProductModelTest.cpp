@@ -158,19 +158,19 @@ TEST_F(ProductModelTest, KeysMoveTheCellAndEnterAfterTheLastCellAddsANode) {
   model.Open(kProducts, 2);
   Select(model, "005 称重产品");
   // The first key arms editing and opens the editor where the cell is.
-  model.Key(MasterKey::Down);
+  model.Key(GridKey::Down);
   EXPECT_TRUE(model.EditArmed());
   EXPECT_EQ(model.Row(), 5);
-  model.Key(MasterKey::Home);
+  model.Key(GridKey::Home);
   EXPECT_EQ(model.Col(), 1);
-  model.Key(MasterKey::End);
+  model.Key(GridKey::End);
   const int last = model.Grid().Cols() - 1;
   EXPECT_EQ(model.Col(), last);
-  model.Key(MasterKey::Enter);
+  model.Key(GridKey::Enter);
   EXPECT_EQ(Query("select l_code from ta_8 where l_id = 70000"), (Lines{"006"}));
   EXPECT_EQ(model.Row(), 6);
   EXPECT_EQ(model.Col(), 1);
-  model.Key(MasterKey::Up);
+  model.Key(GridKey::Up);
   EXPECT_EQ(model.Tree().At(model.CurrentNode()).label, "005 称重产品");
 }
 

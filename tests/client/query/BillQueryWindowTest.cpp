@@ -117,8 +117,9 @@ TEST_F(BillQueryWindowTest, FetchesAsItScrollsAndSwitchesToTheSummary) {
   // the totals row stays the same, after the last line.
   test::ClickItem(*window->m_grid, window->m_grid->model()->index(0, 2));
   for (int i = 0; i < 20 && !model.List().Complete(); ++i) {
+    const int shown = window->m_grid->ShownRows();
     test::Press(Qt::Key_End, Qt::ControlModifier);
-    test::Settle();
+    QTest::qWaitFor([&] { return model.List().Complete() || window->m_grid->ShownRows() > shown; });
   }
   EXPECT_TRUE(model.List().Complete());
   EXPECT_EQ(window->m_grid->ShownRows(), 56 + 1);

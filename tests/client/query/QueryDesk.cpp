@@ -41,19 +41,17 @@ void QueryDesk::OpenModule(const std::string& menu, const std::string& module) {
   test::ChooseInMenuBar(*frame_->menuBar(), Q(menu), Q(module));
   // Opening maximises the main window; the tests keep the screen they chose.
   frame_->showNormal();
-  frame_->resize(kSmallestScreen);
-  test::Settle();
+  test::ResizeOnDesktop(*frame_, kSmallestScreen);
 }
 
 void QueryDesk::Command(const std::string& caption) {
   test::Click(test::Button(*frame_, Q(caption)));
-  test::Settle();
+  test::AwaitInputHandled();
 }
 
 void QueryDesk::GrabAtBothSizes(const std::string& name) {
   for (const QSize size : {kLargeScreen, kSmallestScreen}) {
-    frame_->resize(size);
-    test::Settle();
+    test::ResizeOnDesktop(*frame_, size);
     const std::string suffix = size == kSmallestScreen ? ""
                                                        : "_" + std::to_string(size.width()) + "x" +
                                                              std::to_string(size.height());

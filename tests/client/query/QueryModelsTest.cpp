@@ -353,6 +353,37 @@ TEST_F(BillListTest, AFailedPageEndsTheRunWithoutTotals) {
   }
 }
 
+TEST_F(BillListTest, EveryLineShowsItsOwnCellsWhateverRepeats) {
+  // Bills of two lines each, more of them and of products than a column keeps texts of; a
+  // partner name on every line but a long one on every third; lookup ids of either sign.
+  lines.clear();
+  const std::string longName = "长名称" + std::string(300, 'x');
+  auto product = [](int i) {
+    return "产品" + std::string(i % 2 ? 150 : 0, '-') + std::to_string(i);
+  };
+  auto partner = [&](int i) { return i % 3 ? std::string("甲公司") : longName; };
+  auto id = [](int i) { return i % 2 ? -i : i * 100000; };
+  constexpr int kLines = 10000;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back({std::to_string(i / 2 + 1), "2024-02-05", "1", "0", product(i), "1.00000000",
+                     "2.00000000", partner(i), std::to_string(id(i)), "0", "0"});
+  BillList list = Run(false);
+  list.FetchAll();
+  ASSERT_EQ(list.LineCount(), kLines);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < kLines; ++i) {
+    ASSERT_EQ(list.Text(1 + i, 0), " 2024-02-05 ") << i;
+    ASSERT_EQ(list.Text(1 + i, 1), std::to_string(i / 2 + 1)) << i;
+    ASSERT_EQ(list.Text(1 + i, 2), product(i)) << i;
+    ASSERT_EQ(list.Text(1 + i, 4), "2.00") << i;
+    ASSERT_EQ(list.Text(1 + i, 5), partner(i)) << i;
+    ids.push_back(id(i));
+  }
+  EXPECT_EQ(list.RowValues(0), ids);
+  EXPECT_EQ(list.RowValue(2, kLines), 0);
+  EXPECT_EQ(GridLines(list, 1).back(), "共5000张单据\t\t合    计\t10,000.00\t20,000.00\t");
+}
+
 TEST_F(BillListTest, TwoHeaderRowsPadOddRowsAndShiftTheRowValues) {
   BillList list = Run(true);
   list.FetchAll();

@@ -4,10 +4,16 @@
 // boxes answered by their buttons. Each window is grabbed into the build folder's screens/.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <set>
 
@@ -458,6 +464,133 @@ TEST_F(QueryWindowsTest, ARightClickOnAQuerysGridOffersTheQuerysMenu) {
       test::Press(Qt::Key_Escape);
       EXPECT_FALSE(test::OpenMenu());
     }
+  }
+  EXPECT_EQ(boxes.Texts(), Lines{});
+}
+
+// The menus open now, shown or not as a popup of the application.
+std::vector<QMenu*> ShownMenus() {
+  std::vector<QMenu*> menus;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) menus.push_back(menu);
+  return menus;
+}
+
+// Whether the menu lists the main window's bars, as Qt's own menu of a main window does.
+bool ListsTheBars(const QMenu& menu, const CMainFrame& frame) {
+  for (const QAction* action : menu.actions())
+    for (const QToolBar* bar : {frame.MainToolBar, frame.NavigationToolBar})
+      if (action->text() == bar->windowTitle()) return true;
+  return false;
+}
+
+// A right click anywhere on a query's grid (its rows, the 合计 row, the heading, the empty area
+// below the rows) opens the query's menu at the pointer, the next right click elsewhere on the
+// grid while it is open too, and never the main window's own menu of its bars.
+TEST_F(QueryWindowsTest, EveryRightClickOnAQuerysGridOpensTheQuerysMenuAtThePointer) {
+  Sale("2024-02-05", "张三", 7, {{111, 2, 2.5}, {112, 1, 4}});
+  Sale("2024-02-06", "李四", 8, {{121, 3, 10}});
+  CostAtTheirPrices();
+  LogInWithEveryRight("赵六");
+  test::MessageBoxes boxes;
+  QueryDesk desk;
+  CTradedeskView& view = *desk.Frame().View();
+  struct Place {
+    std::string name;
+    QWidget* target;
+    QPoint at;
+  };
+  for (const char* module : {"销售明细查询", "库存成本表"}) {
+    SCOPED_TRACE(module);
+    desk.Open<QWidget>("查询报表", module);
+    QWidget* window = view.CurrentWindow;
+    ASSERT_TRUE(window);
+    QTableView* grid = nullptr;
+    int firstRow = 0;  // the first data row, as the grid's model counts rows
+    if (auto* bills = qobject_cast<CQueryBillDlg*>(window)) {
+      test::ReplaceText(*bills->m_dtStart, "2024-02-01");
+      test::ReplaceText(*bills->m_dtEnd, "2024-02-29");
+      desk.Command(QueryDesk::kQueryCommand);
+      grid = bills->m_grid;
+    } else if (auto* tree = qobject_cast<CQueryTreeDlg*>(window)) {
+      TypePeriod(*window, "2024-02-01", "2024-02-29");
+      ClickMark(*tree->m_tree, tree->m_tree->topLevelItem(0));
+      desk.Command(QueryDesk::kQueryCommand);
+      grid = tree->m_gridSummary;
+      firstRow = tree->m_gridSummary->FixedRows();
+    }
+    ASSERT_TRUE(grid);
+    const int totals = grid->model()->rowCount() - 1;
+    ASSERT_GT(totals, firstRow + 1);
+    ASSERT_TRUE(grid->model()->index(totals, 1).data().toString().contains("合") ||
+                grid->model()->index(totals, 2).data().toString().contains("合"));
+    auto cell = [grid](int row, int col) {
+      return grid->visualRect(grid->model()->index(row, col)).center();
+    };
+    QHeaderView& heading = *grid->horizontalHeader();
+    ASSERT_TRUE(heading.isVisible());
+    const int below = grid->rowViewportPosition(totals) + grid->rowHeight(totals) + 8;
+    ASSERT_LT(below, grid->viewport()->height()) << "no empty area below the rows";
+    const std::vector<Place> places{
+        {"first row", grid->viewport(), cell(firstRow, 2)},
+        {"second row", grid->viewport(), cell(firstRow + 1, 3)},
+        {"合计 row", grid->viewport(), cell(totals, 2)},
+        {"empty area", grid->viewport(), {cell(firstRow, 3).x(), below}},
+        {"heading",
+         heading.viewport(),
+         {heading.sectionViewportPosition(2) + heading.sectionSize(2) / 2,
+          heading.viewport()->height() / 2}},
+    };
+    // Cell after cell while the menu of the last is open, each left of the last so that the
+    // click misses its menu, as a person tries one cell after another.
+    const std::vector<Place> oneAfterAnother{
+        {"first row, menu closed", grid->viewport(), cell(firstRow, 3)},
+        {"second row, menu open", grid->viewport(), cell(firstRow + 1, 2)},
+        {"合计 row, menu open", grid->viewport(), cell(totals, 1)},
+    };
+    const int popup = view.ContextPopupNumber();
+    ASSERT_GE(popup, 1);
+    const std::set<int> expected = CommandsOf(*view.ContextMenu[popup - 1]);
+    auto rightClick = [&](const Place& place) {
+      SCOPED_TRACE(place.name);
+      const QPoint pointer = place.target->mapToGlobal(place.at);
+      if (QMenu* open = test::OpenMenu())
+        ASSERT_FALSE(open->geometry().contains(pointer)) << "the click would land on the menu";
+      test::RightClick(place.target, place.at);
+      const bool atPointer = QTest::qWaitFor(
+          [&] {
+            QMenu* menu = test::OpenMenu();
+            return menu && menu->geometry().adjusted(-2, -2, 2, 2).contains(pointer);
+          },
+          5000);
+      QMenu* menu = test::OpenMenu();
+      ASSERT_TRUE(menu) << "no menu";
+      EXPECT_TRUE(atPointer) << "the menu is at " << menu->x() << "," << menu->y()
+                             << ", the pointer at " << pointer.x() << "," << pointer.y();
+      const std::set<int> offered = CommandsOf(*menu);
+      EXPECT_TRUE(std::includes(offered.begin(), offered.end(), expected.begin(), expected.end()))
+          << ::testing::PrintToString(offered) << " lacks some of "
+          << ::testing::PrintToString(expected);
+      for (QMenu* shown : ShownMenus())
+        EXPECT_FALSE(ListsTheBars(*shown, desk.Frame())) << "the main window's menu is open";
+      EXPECT_EQ(ShownMenus().size(), 1u);
+    };
+    auto leaveMenu = [] {
+      test::Press(Qt::Key_Escape);
+      EXPECT_TRUE(QTest::qWaitFor([] { return !test::OpenMenu(); }, 5000));
+    };
+    for (const Place& place : places) {
+      rightClick(place);
+      // What the screen shows: the menu over the 合计 row, where it was clicked.
+      if (&place == &places[2]) {
+        ASSERT_TRUE(QDir().mkpath(test::ScreensFolder()));
+        const QString file = test::ScreensFolder() + "/QueryTotalsMenu_" + module + ".png";
+        EXPECT_TRUE(test::OnScreen(desk.Frame(), desk.Frame().rect()).save(file, "PNG"));
+      }
+      leaveMenu();
+    }
+    for (const Place& place : oneAfterAnother) rightClick(place);
+    leaveMenu();
   }
   EXPECT_EQ(boxes.Texts(), Lines{});
 }

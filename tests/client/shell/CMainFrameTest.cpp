@@ -24,6 +24,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -108,7 +109,7 @@ TEST_F(CMainFrameTest, TheFrameHasItsBarsMenuAndClock) {
 // clock shows its longest time whole.
 TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
   test::ShowOnSmallScreen(*frame_);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the toolbars were never laid out";
   for (QToolBar* bar : {frame_->MainToolBar, frame_->NavigationToolBar}) {
     for (QAction* action : bar->actions()) {
       if (action->isSeparator()) continue;
@@ -124,14 +125,49 @@ TEST_F(CMainFrameTest, OnTheSmallScreenEveryToolbarButtonAndTheWholeClockShow) {
   test::GrabScreen(*frame_, "CMainFrame_1024x768");
 }
 
+// The frame has no menu of its own: a right click on a button of either toolbar or on the free
+// end of the menu bar opens nothing, where Qt would list the bars by their untranslated names.
+TEST_F(CMainFrameTest, ARightClickOnTheBarsOpensNoMenu) {
+  test::ShowOnDesktop(*frame_);
+  auto firstButton = [](QToolBar& bar) -> QWidget* {
+    for (QAction* action : bar.actions())
+      if (!action->isSeparator()) return bar.widgetForAction(action);
+    return nullptr;
+  };
+  QMenuBar& menus = *frame_->menuBar();
+  const QPoint freeEnd(menus.width() - 4, menus.height() / 2);
+  ASSERT_FALSE(menus.actionAt(freeEnd));
+  struct Place {
+    const char* name;
+    QWidget* target;
+    QPoint at;
+  };
+  const Place places[] = {
+      {"main toolbar", firstButton(*frame_->MainToolBar), {}},
+      {"navigation toolbar", firstButton(*frame_->NavigationToolBar), {}},
+      {"menu bar", &menus, freeEnd},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    ASSERT_TRUE(place.target);
+    test::RightClick(place.target, place.at);
+    test::AwaitInputHandled();
+    if (QMenu* menu = test::OpenMenu()) {
+      ADD_FAILURE() << "a menu opened: " << menu->actions().value(0)->text().toStdString();
+      test::GrabScreen(*menu, "CMainFrame_barsMenu");
+      test::Press(Qt::Key_Escape);
+    }
+  }
+  test::GrabScreen(*frame_, "CMainFrame_rightClickedBars");
+}
+
 TEST_F(CMainFrameTest, TheTitleNamesTheSessionAfterAPaint) {
   // Shown on the screen first: a repaint of a window the X server has not shown yet paints nothing.
   test::ShowOnDesktop(*frame_);
   frame_->setWindowTitle("");
   frame_->repaint();
   // The paint, then the title read it asked for.
-  test::Settle();
-  QCoreApplication::sendPostedEvents();
+  QTest::qWaitFor([this] { return !frame_->windowTitle().isEmpty(); });
   const std::string date = LoginDate();
   EXPECT_EQ(frame_->windowTitle().toStdString(),
             "Koval运行平台-[账套:测试账套][用户:王五][日期:" + date + "]");
@@ -148,7 +184,8 @@ TEST_F(CMainFrameTest, AnUnreadableSessionIsToldOnceAndTheTitleStays) {
   test::ShowOnDesktop(*frame_);
   for (int paint = 0; paint < 2; ++paint) {
     frame_->repaint();
-    test::Settle();
+    // The read the paint asked for has come round.
+    ASSERT_TRUE(test::AwaitPostedCalls());
   }
   EXPECT_EQ(Texts(), Lines{"数据库没有打开"});
   EXPECT_EQ(frame_->windowTitle(), "old title");
@@ -275,7 +312,7 @@ TEST_F(CMainFrameTest, AMessageBoxOverTheSplashIsAnsweredByItsFirstClick) {
   box.show();
   test::AwaitActive(box);
   test::Click(box.button(QMessageBox::Ok));
-  test::Settle();
+  QTest::qWaitFor([&box] { return !box.isVisible() && !CSplash::Window(); });
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(CSplash::Window());
   qApp->removeEventFilter(&filter);

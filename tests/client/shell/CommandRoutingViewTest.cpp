@@ -45,7 +45,7 @@ class RoutingTest : public ConsoleTest {
       if (QWidget* shown = bar->widgetForAction(action)) button = shown;
     ASSERT_TRUE(button) << commandId << " has no toolbar button";
     test::Click(button);
-    test::Settle();
+    test::AwaitInputHandled();
   }
   // The item of the view's context menu with that command id, by a right click on the window
   // on display; an item that is greyed is not chosen.

@@ -220,13 +220,12 @@ class ConsoleTest : public LoginTest {
   void OpenFromConsole(int kind) {
     test::Click(test::Button(*view_, "测试模块"));
     test::Click(test::Button(*view_, QString::fromStdString("模块" + std::to_string(kind))));
-    test::Settle();
+    test::AwaitInputHandled();
   }
   // A module of the 测试模块 menu, by its name.
   void OpenFromMenu(const QString& name) {
     test::AwaitActive(*frame_);
     test::ChooseInMenuBar(*frame_->menuBar(), "测试模块", name);
-    test::Settle();
   }
   void OpenFromMenu(int kind) {
     OpenFromMenu(QString::fromStdString("模块" + std::to_string(kind)));
@@ -244,13 +243,12 @@ class ConsoleTest : public LoginTest {
     QMenu* system = test::OpenMenuBarMenu(*frame_->menuBar(), "系统");
     ASSERT_TRUE(system);
     test::ChooseInMenu(*system, item);
-    test::Settle();
   }
   // The toolbar's 退出: the window on display closes, or on the home screen the program asks to
   // end.
   void ClickClose() {
     test::Click(test::Button(*frame_, "退出"));
-    test::Settle();
+    test::AwaitInputHandled();
   }
 
   TestWindow* Made(size_t i) const {

@@ -14,6 +14,7 @@
 #include "tests/support/TempInstall.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/SmallScreen.h"
 #include "tests/support/qt/UserInput.h"
 
@@ -328,7 +329,7 @@ TEST_F(ConsoleViewTest, ModulesFormsmithDeletedOrChangedSinceTheLoginAreNotShown
   client_.accountSet().Exec("update ta_tablestruct set l_width = 120 where l_id = 99001");
   TestWindow* shown = Displayed();
   test::Click(frame_->MainToolBar->widgetForAction(frame_->CommandAction(command::kSave)));
-  test::Settle();
+  test::AwaitInputHandled();
   EXPECT_EQ(boxes_.Texts(), Lines{"模块'模块4'已经在设计平台中被修改,请重新打开它后再保存!"});
   EXPECT_TRUE(shown->handled.empty());
   test::GrabScreen(*frame_, "Tradedesk-module-changed");
@@ -610,14 +611,12 @@ TEST_F(ConsoleViewTest, FunctionButtonsOpenTheirOwnModuleOrRunTheSystemCommand) 
 }
 
 TEST_F(ConsoleViewTest, ResizingRespacesTheGroupButtonsOnlyOnTheHomeScreen) {
-  frame_->resize(900, 800);
-  test::Settle();
+  test::ResizeOnDesktop(*frame_, {900, 800});
   const int height = view_->height();
   EXPECT_EQ(view_->GroupButtons[1]->geometry(), ConsoleLayout::SpacedGroupButtonRect(1, 2, height));
   OpenFromMenu(4);
   const QRect before = view_->GroupButtons[1]->geometry();
-  frame_->resize(1000, 600);
-  test::Settle();
+  test::ResizeOnDesktop(*frame_, {1000, 600});
   EXPECT_EQ(view_->GroupButtons[1]->geometry(), before);
   EXPECT_FALSE(view_->GroupButtons[1]->isVisibleTo(view_));
   EXPECT_EQ(Displayed()->geometry(), view_->rect());
@@ -656,7 +655,7 @@ TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBanne
   // On a larger screen: the two panels, no picture, no banner text.
   test::AwaitActive(*frame_);
   frame_->setGeometry(0, 0, 1600, 1000);
-  test::Settle();
+  test::ResizeOnDesktop(*frame_, {1600, 1000});
   test::GrabScreen(*frame_, "Tradedesk-home");
   const QImage large = view_->grab().toImage();
   EXPECT_EQ(large.pixelColor(100, view_->height() - 5), kPanel);
@@ -664,7 +663,7 @@ TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBanne
   EXPECT_FALSE(view_->ConsolePicture->isVisible());
 
   test::ShowOnSmallScreen(*frame_);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the home screen was never laid out";
   EXPECT_EQ(view_->BannerMode, 0);
   ASSERT_TRUE(view_->ConsolePicture->isVisible());
   EXPECT_EQ(view_->ConsolePicture->geometry(), QRect(0, 0, 250, 70));
@@ -676,7 +675,8 @@ TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBanne
   // The text starts again at the band's right end and moves on with the timer.
   view_->BannerTextX = 620;
   ASSERT_TRUE(QTest::qWaitFor([this] { return view_->BannerTextX == 600; }, 5000));
-  test::Settle();
+  // The step's repaint has come round.
+  ASSERT_TRUE(test::AwaitPostedCalls());
   const QRect band = CTradedeskView::kBannerBand;
   const QRect beyond(band.right() + 2, band.top() - 8, view_->width() - band.right() - 2,
                      band.height() + 16);
@@ -692,7 +692,7 @@ TEST_F(ConsoleTest, OnTheSmallScreenTheHomeScreenShowsItsPictureAndKeepsTheBanne
 TEST_F(ConsoleTest, WithoutTheBannerPicturesTheSmallScreensHomeScreenIsDarkGrey) {
   std::filesystem::remove(client_.folder() / "Pelmarix" / "Ferrowresource.rcc");
   test::ShowOnSmallScreen(*frame_);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the home screen was never laid out";
   const QImage image = view_->grab().toImage();
   EXPECT_EQ(image.pixelColor(100, view_->height() - 5), kPanel);
   EXPECT_EQ(image.pixelColor(view_->width() - 5, view_->height() - 5), QColor(90, 90, 90));
@@ -734,7 +734,7 @@ class CellReportTest : public ConsoleViewTest {
   }
   void Tool(const char* caption) {
     test::Click(test::Button(*frame_, caption));
-    test::Settle();
+    test::AwaitInputHandled();
   }
 };
 

@@ -25,12 +25,13 @@
 #include "platform/ui/qt/FlexGrid.h"
 #include "tests/support/client/Screens.h"
 #include "tests/support/qt/MessageBoxes.h"
+#include "tests/support/qt/PastTheMoment.h"
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::client {
 namespace {
 
-using Kind = InPlaceEditor::Spec::Kind;
+using Kind = CellEditor::Kind;
 
 // --- The rule, without widgets ---
 
@@ -101,7 +102,7 @@ class Sheet : public QDialog {
     grid->SetColWidth(kKind, 50);
     for (int r = 1; r < kRows; ++r) {
       texts[r] = {"", QString::number(r), QStringLiteral("名%1").arg(r), QString::number(r * 10),
-                  kinds[0].text};
+                  QString::fromStdString(kinds[0].text)};
       for (int c = 0; c < kCols; ++c) grid->SetTextMatrix(r, c, texts[r][c]);
     }
     connect(done, &QPushButton::clicked, this, [this] { ++doneClicks; });
@@ -126,17 +127,17 @@ class Sheet : public QDialog {
     moving = true;
     grid->SetCurrent(row, col);
     moving = false;
-    InPlaceEditor::Spec spec;
+    CellEditor spec;
     if (row >= 1 && pickers && col == 1) {
       spec.kind = Kind::Button;
       spec.row = row;
       spec.col = col;
     }
     if (row >= 1 && col >= kName) {
-      spec.kind = col == kKind ? Kind::List : Kind::Edit;
+      spec.kind = col == kKind ? Kind::Combo : Kind::Edit;
       spec.row = row;
       spec.col = col;
-      spec.text = texts[row][col];
+      spec.text = texts[row][col].toStdString();
       if (col == kKind) {
         spec.items.assign(kinds.begin(), kinds.end());
         spec.typed = false;
@@ -150,7 +151,7 @@ class Sheet : public QDialog {
   }
 
   bool Commit(const InPlaceEditor::Typed& typed) {
-    const InPlaceEditor::Spec cell = editor->Shown();
+    const CellEditor cell = editor->Shown();
     if (cell.kind == Kind::Button) {
       editor->Show({});
       return true;
@@ -206,8 +207,7 @@ class Sheet : public QDialog {
   QPushButton* picker = new QPushButton(QStringLiteral("…"));
   std::unique_ptr<InPlaceEditor> editor;
   std::array<std::array<QString, kCols>, kRows> texts;
-  const std::vector<InPlaceEditor::Item> kinds = {{QStringLiteral("原料"), 1},
-                                                  {QStringLiteral("外购半成品及配件"), 2}};
+  const std::vector<ChoiceItem> kinds = {{1, "原料"}, {2, "外购半成品及配件"}};
   int doneClicks = 0;
   int picks = 0;
   bool pickers = false;
@@ -255,7 +255,7 @@ class InPlaceEditorTest : public ::testing::Test {
   }
   // Where the editor is open now: (row, col), or (0, 0) when closed.
   std::pair<int, int> At() const {
-    const InPlaceEditor::Spec& shown = sheet.editor->Shown();
+    const CellEditor& shown = sheet.editor->Shown();
     return sheet.editor->IsOpen() ? std::pair(shown.row, shown.col) : std::pair(0, 0);
   }
   QString Typed() const { return sheet.editor->Current().text; }
@@ -460,7 +460,7 @@ TEST_F(InPlaceEditorTest, TabFromTheLastCellAndShiftTabFromTheFirstLeaveTheGrid)
 TEST_F(InPlaceEditorTest, TheEditorScrollsWithItsCell) {
   // Rows too high for all of them to be in view.
   for (int r = 1; r < Sheet::kRows; ++r) sheet.grid->SetRowHeight(r, 90);
-  test::Settle();
+  ASSERT_TRUE(test::AwaitPostedCalls()) << "the grid never laid out its rows";
   sheet.editor->Show({});
   sheet.Open(1, Sheet::kName);
   test::Type(QStringLiteral("乙"));

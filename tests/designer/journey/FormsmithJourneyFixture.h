@@ -70,7 +70,7 @@ class FormsmithJourney : public QueryFixture, protected FormsmithHand {
   }
   void ClickTool(int commandId) {
     test::Click(tradedesk_->MainToolBar->widgetForAction(tradedesk_->CommandAction(commandId)));
-    test::Settle();
+    test::AwaitInputHandled();
   }
   template <class Window>
   Window* Module(const QString& group, const QString& name) {

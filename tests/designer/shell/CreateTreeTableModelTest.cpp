@@ -157,5 +157,40 @@ TEST_F(CreateTreeTableModelTest,
   EXPECT_EQ(m->LoadedKind, 7);
 }
 
+// Fields that other definitions look up are not removed, and the implementer reads at once every
+// definition that depends on each: the delivered products' 品名 and 规格 fields.
+TEST_F(CreateTreeTableModelTest, RemovingFieldsOthersLookUpIsRefusedNamingEveryUserOfEach) {
+  auto m = ForModify<CreateTreeTableModel>(8);
+  const Lines before = GridLines(m->DetailGrid);
+  std::string told;
+  for (const std::string name : {"品名", "规格"}) {
+    // The users, each once, in the order of their ids.
+    std::string users;
+    for (const std::string& user :
+         Query("with f as (select l_id from ta_tablestruct where L_tablenameID = 9"
+               "  and L_FliedName = $1)"
+               " select t.l_name from ta_tablename as t, f where t.l_id not in (8, 9) and exists ("
+               " select 1 from ta_tablestruct as s where s.L_tablenameID = t.l_id"
+               "  and s.l_tableSouceID = 9 and s.l_FliedID = f.l_id"
+               " union all select 1 from ta_billstruct as b where b.L_tablenameID = t.l_id"
+               "  and b.l_tableSouceID = 9 and b.l_FliedID = f.l_id)"
+               " group by t.l_name order by min(t.l_id)",
+               {name}))
+      users += (users.empty() ? "'" : "、'") + user + "'";
+    told += std::string(told.empty() ? "" : "\n") + "字段'" + name + "'是" + users +
+            "的数据来源,不能删除!";
+    int row = 1;
+    while (row < m->DetailGrid.Rows() && m->DetailGrid.Text(row, 2) != name) ++row;
+    ASSERT_LT(row, m->DetailGrid.Rows()) << name;
+    m->OnCellClick(2, row, 2);
+    m->OnDeleteRow(2);
+  }
+  TakeTexts();
+  m->OnConfirm();
+  EXPECT_EQ(TakeTexts(), Lines{told});
+  auto again = ForModify<CreateTreeTableModel>(8);
+  EXPECT_EQ(GridLines(again->DetailGrid), before);
+}
+
 }  // namespace
 }  // namespace koval::designer

@@ -376,14 +376,14 @@ TEST_F(DesignerWindowsTest, TheDeleteDialogDeletesTheDefinitionOfTheRowClickedAn
   EXPECT_EQ(dialog->Grid->TextMatrix(row, 0), "");
   boxes_.Answer(QMessageBox::Cancel);
   test::Click(dialog->DeleteButton);
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row + 1) + "行的表吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"测试出库单3\"吗?"});
   EXPECT_EQ(dialog->Grid->Rows(), rows);
 
   // The row clicked goes, after OK: its definition, and nothing of its neighbours.
   test::ClickCell(*dialog->Grid, row, 2);
   boxes_.Answer(QMessageBox::Ok);
   test::Click(dialog->DeleteButton);
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"测试出库单2\"吗?"});
   EXPECT_EQ(IdOf("测试出库单2", 4), 0);
   EXPECT_EQ(IdOf("测试出库单", 4), kept);
   EXPECT_GT(IdOf("测试出库单3", 4), 0);

@@ -65,12 +65,12 @@ TEST_F(Dialog1ModelTest, DeletingABillRemovesItsDefinitionTablesViewsAndBillsAft
   d.SetCurrentRow(row, 2);
   messages_.SetAnswer(ui::MessageResult::Cancel);
   d.OnDeleteTable();
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"进货单\"吗?"});
   EXPECT_EQ(Traces(bill), traces);
 
   messages_.SetAnswer(ui::MessageResult::Ok);
   d.OnDeleteTable();
-  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除第" + std::to_string(row) + "行的表吗?"});
+  EXPECT_EQ(TakeTexts(), Lines{"您确认要删除表\"进货单\"吗?"});
   EXPECT_TRUE(Traces(bill).empty()) << ::testing::PrintToString(Traces(bill));
   EXPECT_EQ(RowOf(d, "进货单"), -1);
   EXPECT_EQ(d.Grid.Row(), 0);

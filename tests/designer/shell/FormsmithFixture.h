@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -107,10 +108,7 @@ class FormsmithHand {
   explicit FormsmithHand(QPointer<CMainFrame>& frame) : frame_(frame) {}
 
   // A click on the tab of the left bar's page.
-  void ShowPage(const QString& title) {
-    test::ChooseTab(*frame_->TabCtrl, title);
-    test::Settle();
-  }
+  void ShowPage(const QString& title) { test::ChooseTab(*frame_->TabCtrl, title); }
   // A double click on an item of the navigation tree 创建表 (its page shown first).
   void Navigate(const QString& item) {
     if (frame_->TabCtrl->currentWidget() != frame_->NavTree) ShowPage("创建表");
@@ -144,15 +142,17 @@ class FormsmithHand {
     const QModelIndex index = tree.indexFromItem(item);
     test::ScrollIntoView(tree, index);
     test::DoubleClickItem(tree, index);
-    test::Settle();
+    test::AwaitInputHandled();
   }
   // A click on the arrow before a tree item, which opens or closes it.
   static void ClickArrow(QTreeWidget& tree, QTreeWidgetItem* item) {
     const QModelIndex index = tree.indexFromItem(item);
     test::ScrollIntoView(tree, index);
     const QRect at = tree.visualRect(index);
+    const bool wasOpen = item->isExpanded();
     test::Click(tree.viewport(), QPoint(at.left() - tree.indentation() / 2, at.center().y()));
-    test::Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->isExpanded() != wasOpen; }))
+        << item->text(0).toStdString() << " did not " << (wasOpen ? "close" : "open");
   }
 
   DesignWindow* Current() const { return frame_->View()->CurrentWindow(); }
@@ -190,8 +190,7 @@ class FormsmithTest : public DesignerTest, protected FormsmithHand {
   // larger size.
   void GrabAtBothSizes(const std::string& name, const std::function<void()>& open = {}) {
     for (const QSize size : {QSize(1600, 1000), test::kSmallestScreen}) {
-      frame_->resize(size);
-      test::Settle();
+      test::ResizeOnDesktop(*frame_, size);
       if (open) open();
       test::GrabScreen(*frame_, size == test::kSmallestScreen ? name + "_1024x768" : name);
       if (QWidget* window = Current())
@@ -199,8 +198,7 @@ class FormsmithTest : public DesignerTest, protected FormsmithHand {
           if (grid->isVisible()) EXPECT_EQ(test::CutCells(*grid), Lines{}) << name;
     }
     EXPECT_EQ(test::UnseenOnSmallScreen(*frame_), Lines{}) << name;
-    frame_->resize(1600, 1000);
-    test::Settle();
+    test::ResizeOnDesktop(*frame_, {1600, 1000});
   }
 
   // The texts of the message boxes shown so far, and a fresh start for the next step.

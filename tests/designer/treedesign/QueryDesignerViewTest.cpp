@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "designer/shell/FormulaDlg.h"
 #include "designer/treedesign/QueryDesignerView.h"
@@ -205,8 +206,8 @@ TEST_F(QueryDesignerViewTest, TheHeadRowStaysInsideTheWindowAtAnyWidth) {
   ASSERT_TRUE(window);
   for (int width : {1300, 1100, 900, 720}) {
     // The window system's resize of the frame, by as much as the designer is to change.
-    frame_->resize(frame_->width() + width - window->width(), 700);
-    test::Settle();
+    test::ResizeOnDesktop(*frame_, {frame_->width() + width - window->width(), 700});
+    QTest::qWaitFor([&] { return window->width() == width; });
     ASSERT_EQ(window->width(), width);
     ExpectHeadRowInside(*window);
   }

@@ -282,6 +282,51 @@ TEST_F(DeleteTableTest, ADeletionThatCannotCompleteLeavesEverythingAndAnswersFai
   EXPECT_EQ(messages_.Messages()[0].caption, "提示");
 }
 
+// A definition that others use stays: each of them would fail once it was gone (a bill taking in
+// orders, a query summing a bill's rows, a field looking values up). The refusal names every
+// user; with its users gone, it goes.
+TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
+  const int32_t table = NextId("ta_tablename");
+  ASSERT_EQ(Creator()->CreateNewTable("客户等级", "等级名称\t字符型\t20\t居左\t\t;", 1, 1, "",
+                                      "基础资料"),
+            Variant());
+  const int32_t bill = NextId("ta_tablename");
+  const std::string lookup =
+      "等级\t整数型\t80\t居右\t1\t0\t" + S(table) + "\t" +
+      Query("select l_id from ta_tablestruct where L_tablenameID = $1", {table}).at(0) +
+      "\t\t0\t1\t允许\t改变\t否\t\t\t;";
+  ASSERT_EQ(Creator()->CreateNewBill("定级单", kHead, 4, 1, lookup, "库存管理", "", ""), Variant());
+  struct Case {
+    int32_t id;
+    int32_t kind;
+    const char* name;
+    std::string refusal;
+  } cases[] = {
+      {22, 4, "订货单", "表'订货单'被'销售出库单'使用,不能删除!"},
+      {14, 4, "采购入库单", "表'采购入库单'被'库存成本表'使用,不能删除!"},
+      {20, 4, "采购到货单", "表'采购到货单'被'库存成本表'使用,不能删除!"},
+      {table, 1, "客户等级", "表'客户等级'被'定级单'使用,不能删除!"},
+  };
+  for (const Case& c : cases) {
+    const Lines before = Snapshot();
+    messages_.Clear();
+    auto deleter = Deleter();
+    EXPECT_EQ(deleter->DelTable(c.id, c.kind, c.name), Variant()) << c.name;
+    EXPECT_TRUE(deleter.Failed()) << c.name;
+    EXPECT_EQ(Changes(before, Snapshot()), Lines{}) << c.name;
+    ASSERT_EQ(messages_.Count(), 1u) << c.name;
+    EXPECT_EQ(messages_.Messages()[0].text, c.refusal);
+  }
+  messages_.Clear();
+  EXPECT_EQ(Deleter()->DelTable(bill, 4, "定级单"), Variant());
+  auto deleter = Deleter();
+  EXPECT_EQ(deleter->DelTable(table, 1, "客户等级"), Variant());
+  EXPECT_FALSE(deleter.Failed());
+  EXPECT_EQ(Query("select count(*) from ta_tablename where l_id in ($1, $2)", {table, bill}),
+            Lines{"0"});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 // A modification replaces a bill type: the operators who had it keep it under its new id.
 class ReplaceTableTest : public DeleteTableTest {
  protected:

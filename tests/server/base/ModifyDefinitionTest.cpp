@@ -338,7 +338,28 @@ TEST_F(ModifyDefinitionTest, ABillsTemplatesFollowItsFields) {
                                                                   {"", "合 计", "", "", ""}}));
 }
 
+// Each definition once, in the order of their ids: "'甲'、'乙'".
+std::string NamesOnce(const Lines& names) {
+  std::set<std::string> seen;
+  std::string list;
+  for (const std::string& name : names)
+    if (seen.insert(name).second) list += (list.empty() ? "'" : "、'") + name + "'";
+  return list;
+}
+
 TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemovedNorRetyped) {
+  // Every definition of the delivered set whose fields look the product's name up: the refusal
+  // names them all.
+  const std::string productName =
+      Query("select l_id from ta_tablestruct where L_tablenameID = 9 and L_FliedName = '品名'")
+          .at(0);
+  const Lines nameUsers = Query(
+      "select l_name from ta_tablename where l_id in ("
+      " select L_tablenameID from ta_tablestruct where l_tableSouceID = 9 and l_FliedID = $1"
+      " union select L_tablenameID from ta_billstruct where l_tableSouceID = 9 and l_FliedID = $1)"
+      " and l_id not in (8, 9) order by l_id",
+      {std::stoi(productName)});
+  ASSERT_EQ(nameUsers.size(), 36u);
   struct Case {
     const char* why;
     int32_t table;  // a bill's head id, or a tree
@@ -350,7 +371,7 @@ TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemoved
       {"a stock bill's product made text", 14, [](auto& f) { f[0].type = "字符型"; },
        "字段'产品'用于库存和成本计算,不能改变它的类型和数据来源!"},
       {"a product's name removed", 8, [](auto& f) { f.erase(f.begin()); },
-       "字段'品名'是'采购入库单'的数据来源,不能删除!"},
+       "字段'品名'是" + NamesOnce(nameUsers) + "的数据来源,不能删除!"},
       // The stock-cost query sums what month-end costing wrote into an issue's cost.
       {"an issue's cost removed", 26, [](auto& f) { f.pop_back(); },
        "字段'成本'被'库存成本表'使用,不能删除!"},
@@ -375,6 +396,39 @@ TEST_F(ModifyDefinitionTest, WhatStockOrdersLookupsOrQueriesDependOnIsNotRemoved
         << c.why;
     EXPECT_EQ(Fields(c.table + 1).size(), before) << c.why;
   }
+}
+
+// What a definition uses is recorded in the transaction that writes it: a lookup added with the
+// bill, gone with its field; a save that fails records nothing.
+TEST_F(ModifyDefinitionTest, ADefinitionsUsesAreRecordedWithItsSave) {
+  const auto uses = [&](int32_t bill) {
+    return Query(
+        "select l_UserID - $1 || '|' || l_UsedID || '|' || l_UsedField || '|' || l_Kind"
+        " from ta_DefinitionUse where l_UserID in ($1, $1 + 1) order by 1",
+        {bill});
+  };
+  const int32_t id = DesignedBill("定级单");
+  // 单位 looks up field 1 of 计量单位 (table 1).
+  EXPECT_EQ(uses(id), Lines{"1|1|1|1"});
+  std::vector<Field> fields = Fields(id + 1);
+  fields.erase(fields.begin() + 2);
+  ASSERT_TRUE(ModifyBill(id, "定级单", Head(id), fields, 1));
+  ASSERT_EQ(Fields(id + 1).size(), fields.size());
+  EXPECT_EQ(uses(id), Lines{});
+  fields.push_back({.name = "仓库", .type = "整数型", .tid = "72", .lid = "3013"});
+  ASSERT_TRUE(ModifyBill(id, "定级单", Head(id), fields, 1));
+  EXPECT_EQ(uses(id), Lines{"1|72|3013|1"});
+
+  // The rows table cannot be made: the bill's rows, written first, go with it, uses included.
+  const int32_t failed = NextId("ta_tablename");
+  accountSet_.Exec("create table ta_" + S(failed + 1) + " (l_id int)");
+  auto creator = Creator();
+  creator->CreateNewBill("失败单", "1\t1\t单号\t编辑框\t\t\t允许为空\t\t;", 4, 1,
+                         Field{.name = "单位", .type = "整数型", .tid = "1", .lid = "1"}.BodyRow(),
+                         "采购管理", "", "");
+  EXPECT_TRUE(creator.Failed());
+  EXPECT_EQ(Query("select count(*) from ta_tablename where l_id = $1", {failed}), Lines{"0"});
+  EXPECT_EQ(uses(failed), Lines{});
 }
 
 TEST_F(ModifyDefinitionTest, TheOrdersMadeOnABillFollowItsFields) {

@@ -25,9 +25,12 @@ TEST(MyClass, FormatDecimal) {
       {"-123456.25", 2, "-123,456.25"},
       {"abc", 2, ""},
       {"12.345678912", 8, "12.34567891"},
-      // Rounded as printf rounds the binary value: 2.675 lies below its half, 0.125 is a tie.
-      {"2.675", 2, "2.67"},
-      {"0.125", 2, "0.12"},
+      // Rounded as the database rounds: half away from zero on the figure as written, though
+      // 2.675 lies below its half in binary and 0.125 is a tie.
+      {"2.675", 2, "2.68"},
+      {"0.125", 2, "0.13"},
+      {"-0.125", 2, "-0.13"},
+      {"-0.001", 2, "0.00"},
       {"1e20", 2, "100,000,000,000,000,000,000.00"},
   };
   MyClass m;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/WorkKind.h"
 #include "server/base/IAlterData.h"
 
 #include "tests/server/bills/BillTableFixture.h"
@@ -355,9 +356,14 @@ TEST_F(BillTableRefusals, RowsAnotherWorkstationHoldsAreWaitedForAMomentOnly) {
     EXPECT_EQ(calls[i].get(), cases[i].answer) << cases[i].call;
   other.RollbackTrans();
   EXPECT_EQ(ChangesSince(before), Lines{});
-  std::vector<std::string> told;
-  for (const ui::Message& message : messages_.Messages()) told.push_back(message.text);
-  EXPECT_EQ(told, std::vector<std::string>(std::size(cases), server::kInUseElsewhere));
+  // A call may have given up behind a fellow call that held the bill type between two of its
+  // statements; the operator then reads that fellow's work, which is as true. Either way each is
+  // told the rows are in use, once.
+  const std::string behindAFellow = server::InUseElsewhereText("单据或资料修改");
+  ASSERT_EQ(messages_.Messages().size(), std::size(cases));
+  for (const ui::Message& message : messages_.Messages())
+    EXPECT_TRUE(message.text == server::kInUseElsewhere || message.text == behindAFellow)
+        << message.text;
   EXPECT_NE(workstation_.install().ServerLog().find("lock timeout"), std::string::npos);
 }
 

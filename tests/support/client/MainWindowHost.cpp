@@ -56,7 +56,7 @@ QWidget* MainWindowHost::OpenModule(const QString& entry) {
 
 void MainWindowHost::ClickTool(const QString& caption) {
   Click(ToolButton(*frame_, caption));
-  Settle();
+  AwaitInputHandled();
 }
 
 bool MainWindowHost::ToolEnabled(const QString& caption) const {
@@ -67,7 +67,7 @@ bool MainWindowHost::ToolEnabled(const QString& caption) const {
 void MainWindowHost::Resize(QSize screen) {
   frame_->showNormal();
   frame_->setGeometry(QRect(QPoint(0, 0), screen));
-  Settle();
+  ResizeOnDesktop(*frame_, screen);
 }
 
 void MainWindowHost::GrabAtBothSizes(const std::string& name) {

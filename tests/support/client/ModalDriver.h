@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -19,6 +20,20 @@
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
+
+// A dialog `act` left open is closed, failing the test, once it has stood a minute: its loop
+// would otherwise hold the test until it is killed.
+inline void CloseLeftOpen(QPointer<QWidget> dialog) {
+  QTimer::singleShot(60000, dialog, [dialog] {
+    if (!dialog->isVisible()) return;
+    ADD_FAILURE() << "the " << dialog->metaObject()->className()
+                  << " was left open after it was filled in";
+    if (auto* shown = qobject_cast<QDialog*>(dialog.data()))
+      shown->reject();
+    else
+      dialog->close();
+  });
+}
 
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlineTimer(30000)) {
@@ -30,6 +45,7 @@ void WhenModal(std::function<void(Dialog&)> act, QDeadlineTimer until = QDeadlin
       QPointer<QWidget> owner(dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
       act(*dialog);
       if (owner && (!shown || !shown->isVisible())) GiveFocusBackTo(owner);
+      if (shown && shown->isVisible()) CloseLeftOpen(QPointer<QWidget>(shown.data()));
       return;
     }
     if (!until.hasExpired())

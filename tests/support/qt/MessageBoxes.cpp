@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QTest>
@@ -14,6 +16,12 @@
 #include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
+namespace {
+
+// As long as a slow desktop may take to close what another box or dialog put over a box.
+constexpr int kOnTopWithin = 60000;
+
+}  // namespace
 
 MessageBoxes::MessageBoxes() {
   previous_ = ui::SetMessageHandler(nullptr);
@@ -46,22 +54,37 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
       QPointer<QWidget> owner(box->parentWidget() ? box->parentWidget()->window()
                                                   : QApplication::activeWindow());
       const std::string text = box->text().toStdString();
-      QTimer::singleShot(0, this, [this, shown, owner, text] { AnswerOnTop(shown, owner, text); });
+      QTimer::singleShot(0, this, [this, shown, owner, text] {
+        AnswerOnTop(shown, owner, text, QDeadlineTimer(kOnTopWithin));
+      });
     }
   }
   return QObject::eventFilter(watched, event);
 }
 
 void MessageBoxes::AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner,
-                               const std::string& text) {
+                               const std::string& text, QDeadlineTimer until) {
   if (!shown || !shown->isVisible()) {
     ADD_FAILURE() << "the box \"" << text << "\" closed before anyone read it";
     return;
   }
   // A box another one came over is answered once that one is gone, as a person clicks the top
   // one first.
-  if (QApplication::activeModalWidget() != shown) {
-    QTimer::singleShot(0, this, [this, shown, owner, text] { AnswerOnTop(shown, owner, text); });
+  if (QWidget* top = QApplication::activeModalWidget(); top != shown) {
+    if (!until.hasExpired()) {
+      QTimer::singleShot(
+          0, this, [this, shown, owner, text, until] { AnswerOnTop(shown, owner, text, until); });
+      return;
+    }
+    // Nobody answers what stays over it: both are closed, so the test ends instead of hanging.
+    ADD_FAILURE() << "the box \"" << text << "\" stayed under "
+                  << (top ? top->metaObject()->className() : "nothing modal")
+                  << ", which nobody closed";
+    if (auto* dialog = qobject_cast<QDialog*>(top))
+      dialog->reject();
+    else if (top)
+      top->close();
+    shown->reject();
     return;
   }
   AnswerBox(shown);
@@ -97,7 +120,12 @@ void MessageBoxes::AnswerBox(QMessageBox* box) {
     ADD_FAILURE() << "the box \"" << seen.text << "\" asks a question nobody answered";
   }
   if (!answer) answer = box->escapeButton() ? box->escapeButton() : buttons.value(0);
+  QPointer<QMessageBox> shown(box);
   Click(answer);
+  if (shown && shown->isVisible()) {
+    ADD_FAILURE() << "the box \"" << seen.text << "\" stayed open after its button was clicked";
+    shown->reject();
+  }
 }
 
 }  // namespace koval::test

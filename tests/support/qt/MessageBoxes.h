@@ -11,6 +11,7 @@
 //   boxes.Answer(QMessageBox::Yes);          // "真的保存这张单据吗?"
 //   test::Click(test::Button(window, "保存"));
 //   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -50,7 +51,8 @@ class MessageBoxes : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner, const std::string& text);
+  void AnswerOnTop(QPointer<QMessageBox> shown, QPointer<QWidget> owner, const std::string& text,
+                   QDeadlineTimer until);
   void AnswerBox(QMessageBox* box);
 
   std::deque<QMessageBox::StandardButton> answers_;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include "platform/ui/qt/QtTranslations.h"
+#include "tests/support/OutputAsItComes.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ QByteArray AllottedDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  koval::test::WriteOutputAsItComes();
   if (const QByteArray display = AllottedDisplay(); !display.isEmpty()) {
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");

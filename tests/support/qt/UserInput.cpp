@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/ui/qt/FlexGrid.h"
+#include "tests/support/qt/PastTheMoment.h"
 
 namespace koval::test {
 namespace {
@@ -193,9 +194,10 @@ bool NeedsShift(QChar c) {
 void WaitUntilActiveAgain(QWidget& widget) {
   QWidget* window = widget.window();
   if (!window->isVisible()) return;
-  QTest::qWaitFor(
-      [window] { return window->isActiveWindow() && !QApplication::activePopupWidget(); });
-  Settle();
+  EXPECT_TRUE(QTest::qWaitFor([window] {
+    return window->isActiveWindow() && !QApplication::activePopupWidget();
+  })) << "the window did not get the focus back after its list closed";
+  AwaitInputHandled();
 }
 
 }  // namespace
@@ -206,6 +208,17 @@ void ShowOnDesktop(QWidget& window, QSize size) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window never appeared";
   window.raise();
   ASSERT_TRUE(GiveKeysTo(window)) << "the window never got the focus";
+}
+
+void ResizeOnDesktop(QWidget& window, QSize size) {
+  window.resize(size);
+  const QSize allowed = size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+  ASSERT_TRUE(QTest::qWaitFor([&window, allowed] {
+    return window.size() == allowed && window.windowHandle() &&
+           window.windowHandle()->geometry().size() == allowed;
+  })) << "the window never took the size "
+      << allowed.width() << "x" << allowed.height();
+  AwaitInputHandled();
 }
 
 void AwaitActive(QWidget& window) {
@@ -293,7 +306,10 @@ void ClickBox(QAbstractButton& box) {
 
 void Hover(QWidget* widget, QPoint at) {
   MouseAt(QTest::MouseMove, widget, Qt::NoButton, at);
-  Settle();
+  ASSERT_TRUE(QTest::qWaitFor([widget = QPointer<QWidget>(widget)] {
+    return !widget || widget->underMouse();
+  })) << "the widget never had the pointer over it";
+  AwaitInputHandled();
 }
 
 void Drag(QWidget* widget, QPoint from, QPoint to) {
@@ -304,7 +320,7 @@ void Drag(QWidget* widget, QPoint from, QPoint to) {
   for (int step = 1; step <= kSteps; ++step)
     MouseAt(QTest::MouseMove, widget, Qt::LeftButton, from + (to - from) * step / kSteps);
   MouseAt(QTest::MouseRelease, widget, Qt::LeftButton, to);
-  Settle();
+  AwaitInputHandled();
 }
 
 void Wheel(QWidget* widget, int delta, QPoint at) {
@@ -313,7 +329,7 @@ void Wheel(QWidget* widget, int delta, QPoint at) {
   QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(widget, &event);
-  Settle();
+  AwaitInputHandled();
 }
 
 void ClickCell(ui::FlexGrid& grid, int row, int col, Qt::KeyboardModifiers modifiers) {
@@ -434,7 +450,7 @@ void PressButtonKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   for (const QPointer<QAbstractButton>& button : pressed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !button || !button->isDown(); }))
         << "the button stayed down";
-  Settle();
+  AwaitInputHandled();
 }
 
 void ReplaceText(QWidget& field, const QString& text) {
@@ -540,7 +556,7 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
   for (QAction* action : bar.actions()) {
     if (ReadableCaption(action->text()) != wanted) continue;
     Click(&bar, bar.actionGeometry(action).center());
-    Settle();
+    QTest::qWaitFor([action] { return OpenMenu() && OpenMenu() == action->menu(); });
     QMenu* menu = OpenMenu();
     if (!menu || menu != action->menu()) {
       ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
@@ -559,8 +575,19 @@ void ChooseInMenu(QMenu& menu, const QString& text) {
     ASSERT_TRUE(action->isEnabled()) << "\"" << Str(text) << "\" is disabled";
     const QRect item = menu.actionGeometry(action);
     MouseAt(QTest::MouseMove, &menu, Qt::NoButton, item.center());
+    // What the item does may end the window, its menu and the item with it.
+    QPointer<QMenu> open(&menu);
+    const QPointer<QMenu> submenu = action->menu();
     Click(&menu, item.center());
-    Settle();
+    if (submenu) {
+      ASSERT_TRUE(QTest::qWaitFor([&submenu] { return !submenu || OpenMenu() == submenu; }))
+          << "\"" << Str(text) << "\" opened no submenu";
+      return;
+    }
+    // The item acts as the menu closes; what it queued runs once the menu is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }))
+        << "the menu stayed open after \"" << Str(text) << "\" was clicked";
+    AwaitInputHandled();
     return;
   }
   FAIL() << "the menu offers no \"" << Str(text) << "\"";
@@ -571,8 +598,10 @@ void ChooseTab(QTabWidget& tabs, const QString& caption) {
   QTabBar* bar = tabs.tabBar();
   for (int i = 0; i < bar->count(); ++i)
     if (ReadableCaption(bar->tabText(i)) == wanted) {
+      // The tab comes to the front as the button goes down, or a page that may not be left yet
+      // says why in a box answered meanwhile.
       Click(bar, bar->tabRect(i).center());
-      Settle();
+      AwaitInputHandled();
       return;
     }
   FAIL() << "no tab \"" << Str(caption) << "\"";
@@ -591,11 +620,14 @@ void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item) {
 
 void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index) {
   view.scrollTo(index);
-  Settle();
+  ASSERT_TRUE(QTest::qWaitFor([&view, &index] {
+    return view.viewport()->rect().intersects(view.visualRect(index));
+  })) << "the item did not come into view";
+  AwaitInputHandled();
 }
 
-void Settle() {
-  for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+void AwaitInputHandled() {
+  ASSERT_TRUE(AwaitPostedCalls()) << "the calls the input queued never ran";
 }
 
 QScreen* SmallScreen() {

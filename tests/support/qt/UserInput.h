@@ -35,6 +35,10 @@ namespace koval::test {
 // Shows `window` (at `size` when given), waits until the X server has it on screen and gives it
 // the focus, as a click on its title bar would. Fails the test when it never becomes active.
 void ShowOnDesktop(QWidget& window, QSize size = {});
+// Resizes a shown window, as a person drags its corner: returns once the window has the size (as
+// far as its least and greatest sizes let it) and has laid itself out at it. Fails the test when
+// it never gets it.
+void ResizeOnDesktop(QWidget& window, QSize size);
 // Waits until a window the program showed itself (a dialog it runs) is on screen with the focus,
 // which a desktop gives a window as it opens (the test's X server has no window manager to do
 // it), before a person types into it. Fails the test when it never gets it.
@@ -126,8 +130,9 @@ void ChooseInMenuBar(QMenuBar& bar, const QString& menu, const QString& item);
 // The item scrolled into view, as a person turns the wheel: only what the view shows changes.
 void ScrollIntoView(QAbstractItemView& view, const QModelIndex& index);
 
-// Lets the events that the last input queued (deferred calls, repaints) run.
-void Settle();
+// Until the calls the input so far queued (deferred calls, repaints) have run, with a deadline;
+// fails the test when they never do. What they in turn queue later is waited for by what it does.
+void AwaitInputHandled();
 
 // The desktop's screen of 1024×768, the smallest the client is laid out for (the test's X server
 // has one beside its larger main screen); null, failing the test, when there is none.

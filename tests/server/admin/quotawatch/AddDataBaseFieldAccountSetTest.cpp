@@ -159,6 +159,26 @@ TEST_F(AddFieldTest, ANewSetIsWhatTheUpgradeMakesOfAnEarlierBuildsSet) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A set an earlier build left, without the relation of uses, gains it at the next login from every
+// definition it holds: the relation a new set is made with, which the designers' checks read.
+TEST_F(AddFieldTest, AnEarlierBuildsSetGainsTheRelationOfUses) {
+  const std::string read =
+      "select l_UserID || '|' || l_UserField || '|' || l_UsedID || '|' || l_UsedField || '|' ||"
+      " l_UsedHead || '|' || l_Kind from ta_DefinitionUse order by 1";
+  const Lines uses = Query(read);
+  // Among them: the sales issue takes in the orders, the stock-cost query sums the arrivals' rows.
+  for (const std::string use : {"26|0|22|0|0|3", "82|0|21|0|0|4"})
+    EXPECT_NE(std::find(uses.begin(), uses.end(), use), uses.end()) << use;
+  Exec("drop table ta_DefinitionUse;" + std::string(kEarlierBuildMarks));
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query(read), uses);
+  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_TRUE(deletion);
+  EXPECT_EQ(deletion->DelTable(22, 4, "订货单"), Variant());
+  EXPECT_TRUE(deletion.Failed());
+  EXPECT_EQ(Query("select l_name from ta_tablename where l_id = 22"), Lines{"订货单"});
+}
+
 // Names stored before their limits were kept are told at every login until they are changed: a
 // definition's or its module's name over the rights tree's 40 bytes, an operator's name over the
 // 20 its login and its bills hold, each with where it is renamed. The login goes on.
@@ -569,10 +589,13 @@ TEST_F(AddStockFieldTest, AnOlderSetGainsTheStockIndexesAndProceduresAndAnswersA
 TEST_F(AddStockFieldTest, AnOlderSetWithoutTheWorkTableOrAStockBillTypeIsUpgraded) {
   const Lines routines = Routines();
   Exec(MakeStockOlder());
-  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
-  ASSERT_TRUE(deletion);
-  ASSERT_EQ(deletion->DelTable(60, 4, "盘盈入库单"), Variant());
-  Exec("drop table ta_table_cpck");
+  // Deleted as an earlier build deleted it, asking nothing of the stock-cost query that sums it.
+  Exec(
+      "drop table ta_60, ta_61 cascade;"
+      " delete from ta_tablename where l_id in (60, 61);"
+      " delete from ta_tablestruct where L_tablenameID in (60, 61);"
+      " delete from ta_billstruct where L_tablenameID in (60, 61);"
+      " drop table ta_table_cpck");
 
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(Routines(), routines);

@@ -1,7 +1,4 @@
-#include "client/admin/GridKeyMoves.h"
-
-#include <Qt>
-#include <optional>
+#include "client/widgets/GridKeys.h"
 
 namespace koval::client {
 namespace {
@@ -18,31 +15,31 @@ CellStep Stay(Then then) {
 
 // A grid with an editor over its cell: columns firstCol to cols − 1; Enter in the last cell does
 // `lastEnter`. Home goes to column 1 whatever the first column is.
-CellStep EditorGridStep(NavKey key, int row, int col, int rows, int cols, int firstCol,
+CellStep EditorGridStep(GridKey key, int row, int col, int rows, int cols, int firstCol,
                         Then lastEnter) {
   const int lastRow = rows - 1, lastCol = cols - 1;
   switch (key) {
-    case NavKey::Enter:
+    case GridKey::Enter:
       if (col < lastCol) return MoveTo(row, col + 1, Then::ShowEditor);
       if (row < lastRow) return MoveTo(row + 1, firstCol, Then::ShowEditor);
       return Stay(lastEnter);
-    case NavKey::Right:
+    case GridKey::Right:
       if (col < lastCol) return MoveTo(row, col + 1);
       if (row < lastRow) return MoveTo(row + 1, firstCol);
       return Stay(Then::ShowEditor);
-    case NavKey::Left:
-      if (col != firstCol) return MoveTo(row, col - 1);
-      if (row == 1) return Stay(Then::ShowEditor);
+    case GridKey::Left:
+      if (col > firstCol) return MoveTo(row, col - 1);
+      if (row <= 1) return Stay(Then::ShowEditor);
       return MoveTo(row - 1, lastCol);
-    case NavKey::Up:
-      return row == 1 ? Stay(Then::ShowEditor) : MoveTo(row - 1, col);
-    case NavKey::Down:
-      return row == lastRow ? Stay(Then::ShowEditor) : MoveTo(row + 1, col);
-    case NavKey::Home:
+    case GridKey::Up:
+      return row <= 1 ? Stay(Then::ShowEditor) : MoveTo(row - 1, col);
+    case GridKey::Down:
+      return row >= lastRow ? Stay(Then::ShowEditor) : MoveTo(row + 1, col);
+    case GridKey::Home:
       return MoveTo(row, 1, Then::ShowEditor);
-    case NavKey::End:
+    case GridKey::End:
       return MoveTo(row, lastCol, Then::ShowEditor);
-    case NavKey::Other:
+    case GridKey::Other:
       break;
   }
   return Stay(Then::Nothing);
@@ -50,61 +47,36 @@ CellStep EditorGridStep(NavKey key, int row, int col, int rows, int cols, int fi
 
 }  // namespace
 
-NavKey NavKeyOf(EditorEvent event) {
-  switch (event) {
-    case EditorEvent::Enter:
-      return NavKey::Enter;
-    case EditorEvent::Right:
-      return NavKey::Right;
-    case EditorEvent::Left:
-      return NavKey::Left;
-    case EditorEvent::Up:
-      return NavKey::Up;
-    case EditorEvent::Down:
-      return NavKey::Down;
-    case EditorEvent::Home:
-      return NavKey::Home;
-    case EditorEvent::End:
-      return NavKey::End;
-    default:
-      return NavKey::Other;
-  }
-}
-
-NavKey NavKeyOf(int qtKey) {
-  const std::optional<EditorEvent> event = KeyEventOf(qtKey, {}, 0, 0, 0);
-  return event ? NavKeyOf(*event) : NavKey::Other;
-}
-
-CellStep OperatorGridStep(NavKey key, int row, int col, int rows, int cols) {
+CellStep OperatorGridStep(GridKey key, int row, int col, int rows, int cols) {
   return EditorGridStep(key, row, col, rows, cols, 1, Then::AddRow);
 }
 
-CellStep EditGridStep(NavKey key, int row, int col, int rows, int cols, bool enterAddsLine) {
+CellStep EditGridStep(GridKey key, int row, int col, int rows, int cols, bool enterAddsLine) {
   return EditorGridStep(key, row, col, rows, cols, 0, enterAddsLine ? Then::AddRow : Then::Nothing);
 }
 
-CellStep LogGridStep(NavKey key, int row, int col, int rows, int cols, int firstRow, int firstCol) {
+CellStep LogGridStep(GridKey key, int row, int col, int rows, int cols, int firstRow,
+                     int firstCol) {
   const int lastRow = rows - 1, lastCol = cols - 1;
   switch (key) {
-    case NavKey::Enter:
-    case NavKey::Right:
+    case GridKey::Enter:
+    case GridKey::Right:
       if (col < lastCol) return MoveTo(row, col + 1);
       if (row < lastRow) return MoveTo(row + 1, firstCol);
       return Stay(Then::Nothing);
-    case NavKey::Left:
+    case GridKey::Left:
       if (col > firstCol) return MoveTo(row, col - 1);
       if (row > firstRow) return MoveTo(row - 1, lastCol);
       return Stay(Then::Nothing);
-    case NavKey::Up:
+    case GridKey::Up:
       return row > firstRow ? MoveTo(row - 1, col) : Stay(Then::Nothing);
-    case NavKey::Down:
+    case GridKey::Down:
       return row < lastRow ? MoveTo(row + 1, col) : Stay(Then::Nothing);
-    case NavKey::Home:
+    case GridKey::Home:
       return MoveTo(row, firstCol);
-    case NavKey::End:
+    case GridKey::End:
       return MoveTo(row, lastCol);
-    case NavKey::Other:
+    case GridKey::Other:
       break;
   }
   return Stay(Then::Nothing);
