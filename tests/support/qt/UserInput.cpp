@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -493,18 +492,27 @@ void ClickDateSection(QWidget& field, int section) {
   ADD_FAILURE() << "section " << section << " of " << Str(text) << " is not in view";
 }
 
+namespace {
+
+// Where a person clicks to open a combo's list: its arrow, or its middle when the style draws none.
+QPoint ArrowOf(QComboBox& combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.editable = combo.isEditable();
+  const QRect arrow =
+      combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
+  return arrow.isValid() ? arrow.center() : QPoint(-1, -1);
+}
+
+}  // namespace
+
 QAbstractItemView* OpenList(QWidget& widget) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   if (!combo) {
     ADD_FAILURE() << "not a combo box";
     return nullptr;
   }
-  QStyleOptionComboBox option;
-  option.initFrom(combo);
-  option.editable = combo->isEditable();
-  const QRect arrow =
-      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-  Click(combo, arrow.isValid() ? arrow.center() : QPoint(-1, -1));
+  Click(combo, ArrowOf(*combo));
   QAbstractItemView* list = combo->view();
   if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list->window())) {
     ADD_FAILURE() << "the combo's list did not open";
@@ -527,20 +535,19 @@ void ChooseInCombo(QWidget& widget, int entry) {
   ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
   QAbstractItemView* list = OpenList(*combo);
   ASSERT_TRUE(list);
-  QElapsedTimer open;
-  open.start();
   const QModelIndex index =
       combo->model()->index(entry, combo->modelColumn(), combo->rootModelIndex());
   // Where a person would scroll a long list with the wheel; this changes only what the list shows.
   list->scrollTo(index);
   const QRect item = list->visualRect(index);
-  // A list that opened over its own box takes a release within a double-click interval of its
-  // opening for the end of the click that opened it; a person's next click comes after that.
-  const qint64 early = QApplication::doubleClickInterval() + 50 - open.elapsed();
-  if (early > 0) QTest::qWait(static_cast<int>(early));
-  // A move first, as the pointer travels there: the list ignores a release that comes with no
-  // move right after it opened.
-  MouseAt(QTest::MouseMove, list->viewport(), Qt::NoButton, item.center());
+  // The list takes a release near the press that opened it for the end of that click until the
+  // pointer has travelled away from it, as a person's hand does on the way to an entry.
+  QWidget* viewport = list->viewport();
+  const QPoint opened = viewport->mapFromGlobal(combo->mapToGlobal(Aim(*combo, ArrowOf(*combo))));
+  const QPoint away(opened.x() < viewport->width() / 2 ? viewport->width() - 2 : 1,
+                    opened.y() < viewport->height() / 2 ? viewport->height() - 2 : 1);
+  MouseAt(QTest::MouseMove, viewport, Qt::NoButton, away);
+  MouseAt(QTest::MouseMove, viewport, Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
   // The list flashes the chosen entry before it closes; the next key goes where the focus is once
   // the list has gone, as a person sees it go.
