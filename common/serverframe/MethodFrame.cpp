@@ -48,7 +48,7 @@ void ReportFailure(const FrameOptions& options, std::string_view database, const
     case db::ErrorOrigin::Database:
       if (e.sqlState() == db::kDiskFullState)
         text = kDiskFull;
-      else if (e.sqlState() == db::kLockNotAvailableState)
+      else if (db::HeldElsewhere(e))
         text = InUseElsewhereText(holderWork);
       else
         text = options.report == ErrorReport::FixedText ? options.fixedText : kDatabaseFailed;
@@ -112,7 +112,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
   } catch (const db::Error& e) {
     RollBackOwnTransaction(connection);
     std::string holderWork;
-    if (e.sqlState() == db::kLockNotAvailableState && connection.IsOpen())
+    if (db::HeldElsewhere(e) && connection.IsOpen())
       holderWork = LockHolderWork(connection, connection.DefaultDatabase());
     ReportFailure(options, target.database, e, holderWork);
   } catch (...) {

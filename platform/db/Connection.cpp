@@ -118,6 +118,11 @@ pqxx::result Connection::Translated(const Fn& fn) {
     // The server aborts the whole transaction on any error in it.
     transactionFailed_ = inTransaction_;
     throw Error::FromServer(ErrorText(e.what()), e.sqlstate());
+  } catch (const pqxx::deadlock_detected& e) {
+    // The library files a statement the server cancelled in a deadlock under its failures, with
+    // no SQLSTATE; the session is sound and only the transaction is gone.
+    transactionFailed_ = inTransaction_;
+    throw Error::FromServer(ErrorText(e.what()), kDeadlockState);
   } catch (const pqxx::failure& e) {
     // In doubt whether the session is still usable: never pool it again.
     session_->broken = true;

@@ -13,6 +13,8 @@ enum class ErrorOrigin { System, Database, Connection };
 inline constexpr const char* kDiskFullState = "53100";
 // A lock the statement waited for longer than the session lets it.
 inline constexpr const char* kLockNotAvailableState = "55P03";
+// Two sessions each waiting for what the other held: the server cancelled this one.
+inline constexpr const char* kDeadlockState = "40P01";
 
 // A failed database step, with its text and where that text comes from.
 class Error : public std::runtime_error {
@@ -42,5 +44,12 @@ class Error : public std::runtime_error {
   std::string sqlState_;
   ErrorOrigin origin_;
 };
+
+// Whether the statement gave up over what another session held, by waiting its limit or by
+// meeting it in a deadlock: its transaction stored nothing and the work can be tried again later.
+inline bool HeldElsewhere(const Error& e) {
+  return e.origin() == ErrorOrigin::Database &&
+         (e.sqlState() == kLockNotAvailableState || e.sqlState() == kDeadlockState);
+}
 
 }  // namespace koval::db

@@ -51,6 +51,8 @@ struct Outcome {
   double seconds = 0;
   // Each check by its name: empty when it holds, else what was found.
   std::vector<std::pair<std::string, std::string>> checks;
+  // The server log's lines when a check failed: the database's own words for the faults.
+  std::string serverLog;
   bool Passed() const;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a soak workstation reports of each call, one line to the process that runs the soak:
-//   <kind> <milliseconds> <done|inuse|fault> <first> <second> <what the operator read>
+//   <kind> <milliseconds> <done|inuse|outdated|fault> <first> <second> <what the operator read>
 // first and second are what the check at the end needs of the call: a save's number and its
 // tag, an audit's bill and the state it set, a code-table cell's row and tag, a tree row's id
 // and number.
@@ -12,7 +12,9 @@
 
 namespace koval::soak {
 
-enum class Answer { Done, InUse, Fault };
+// Outdated: a save refused because the bill's layout changed between the workstation reading it
+// and the save (a modification applied meanwhile), as a window opened before it is refused.
+enum class Answer { Done, InUse, Outdated, Fault };
 
 struct Call {
   Kind kind = Kind::Save;
@@ -20,11 +22,22 @@ struct Call {
   Answer answer = Answer::Done;
   int first = 0;
   int second = 0;
-  std::string told;  // what the operator read, on one line
+  std::string told;            // what the operator read, on one line
+  bool layoutChanged = false;  // the save's layout was no longer the bill's when it was refused
 };
 
 inline const char* NameOf(Answer answer) {
-  return answer == Answer::Done ? "done" : answer == Answer::InUse ? "inuse" : "fault";
+  switch (answer) {
+    case Answer::Done:
+      return "done";
+    case Answer::InUse:
+      return "inuse";
+    case Answer::Outdated:
+      return "outdated";
+    case Answer::Fault:
+      break;
+  }
+  return "fault";
 }
 
 inline std::string Line(const Call& call) {
@@ -46,6 +59,8 @@ inline std::optional<Call> ParseCall(const std::string& text) {
     call.answer = Answer::Done;
   else if (answer == "inuse")
     call.answer = Answer::InUse;
+  else if (answer == "outdated")
+    call.answer = Answer::Outdated;
   else if (answer == "fault")
     call.answer = Answer::Fault;
   else

@@ -210,7 +210,8 @@ std::vector<std::pair<std::string, std::string>> Check(const test::AccountSet& a
   accountSet.Open(db);
   const auto [twice, lost] = Saves(db, answers);
   return {
-      {"no error but the bounded \"in use\" answer", Faults(answers)},
+      {"no error but the bounded \"in use\" answer or a save outdated by the modification",
+       Faults(answers)},
       {"every answer within its kind's bound of waiting", Bounds(answers, slack)},
       {"bill numbers unique", twice},
       {"every answered save stored whole, no refused one stored", lost},

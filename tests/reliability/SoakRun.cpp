@@ -2,12 +2,15 @@
 // end, their answers summed by kind of work, and the account set read back against them.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
 #include <thread>
 
 #include "common/serverframe/MethodFrame.h"
+#include "common/serverframe/ServerLog.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "tests/reliability/Soak.h"
@@ -108,6 +111,11 @@ void Tally(const Call& call, KindFigures& figures) {
                      (call.told.empty() ? "(nothing told)" : call.told)];
 }
 
+std::string ReadServerLog(const std::filesystem::path& installFolder) {
+  std::ifstream log(server::ServerLogPath(installFolder));
+  return std::string(std::istreambuf_iterator<char>(log), {});
+}
+
 }  // namespace
 
 Outcome Run(const Options& options) {
@@ -164,6 +172,7 @@ Outcome Run(const Options& options) {
                                 : "not ready:" + std::to_string(unready.size()) + unfinished});
   for (auto& check : Check(accountSet, shop, answers, options.slack))
     outcome.checks.push_back(std::move(check));
+  if (!outcome.Passed()) outcome.serverLog = ReadServerLog(workstation.install().folder());
   return outcome;
 }
 
@@ -185,6 +194,8 @@ void Print(const Outcome& outcome, std::FILE* to) {
   }
   for (const auto& [name, found] : outcome.checks)
     std::fprintf(to, "check %s: %s\n", name.c_str(), found.empty() ? "holds" : found.c_str());
+  if (!outcome.serverLog.empty())
+    std::fprintf(to, "the server log:\n%s\n", outcome.serverLog.c_str());
 }
 
 }  // namespace koval::soak

@@ -121,9 +121,15 @@ class ShopWorkstation {
       report.answer = Answer::Done;
     else if (!done && IsInUse(report.told))
       report.answer = Answer::InUse;
+    else if (!done && report.layoutChanged && IsRowWidthRefused(report.told))
+      report.answer = Answer::Outdated;
     else
       report.answer = Answer::Fault;
     Say(Line(report));
+  }
+
+  static bool IsRowWidthRefused(const std::string& told) {
+    return told.find("数据个数与明细字段数不符") != std::string::npos;
   }
 
   static bool IsInUse(const std::string& told) {
@@ -176,10 +182,14 @@ class ShopWorkstation {
       record.Date = BillDate();
       record.RecordMen = SaveTag(args_.index, i);
       auto bills = com::CreateInstance<IBillTable>("Billcore.BillTable");
-      const Variant answer = bills->SaveBillDataStamped(
-          kReceipt, record.ToVariant(), ReceiptGrid(BodyFields() - deliveredFields_), kReceiptHead,
-          "", "", -1);
-      if (bills.Failed() || !answer.isIntList() || answer.intList().at(0) <= 0) return false;
+      const int fields = BodyFields();
+      const Variant answer = bills->SaveBillDataStamped(kReceipt, record.ToVariant(),
+                                                        ReceiptGrid(fields - deliveredFields_),
+                                                        kReceiptHead, "", "", -1);
+      if (bills.Failed() || !answer.isIntList() || answer.intList().at(0) <= 0) {
+        call.layoutChanged = BodyFields() != fields;
+        return false;
+      }
       call.first = answer.intList().at(0);
       saved_.push_back(call.first);
       return true;

@@ -112,7 +112,7 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
           DumpDatabase(ToolLogin(login), database, path, backup.lockWait,
                        server::SessionNameOf(server::Work::Backup));
         } catch (const db::Error& e) {
-          if (e.sqlState() != db::kLockNotAvailableState) throw;
+          if (!db::HeldElsewhere(e)) throw;
           // The tool's session is gone: what held the table is looked for on the database itself.
           server::LogServerError(database, e);
           throw db::Error(server::InUseElsewhereText(server::LockHolderWork(admin, database)));

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/HostFrame.h"
 #include "common/serverframe/SystemSettings.h"
+#include "common/serverframe/WorkKind.h"
 #include "platform/com/CallStatus.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/TempInstall.h"
@@ -80,6 +85,49 @@ TEST_F(MethodFrameTest, DatabaseErrorIsToldInTheSystemsWordsRollsBackAndKeepsThe
   const std::string log = install_.ServerLog();
   EXPECT_NE(log.find("\t42P01\trelation \"no_such_table\" does not exist\n"), std::string::npos)
       << log;
+}
+
+// A call that meets another workstation in a deadlock is cancelled by the server: like one that
+// waited its limit for rows held elsewhere, it stored nothing and the operator reads that they are
+// in use elsewhere and to try again, not that the database failed.
+TEST_F(MethodFrameTest, ACallCancelledInADeadlockIsToldItsRowsAreInUseElsewhere) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int); insert into t values (1), (2)");
+  db::Connection other;
+  db.Open(other);
+  // The other side waits longer before it looks for a deadlock, so the call is the one cancelled.
+  other.Execute("set deadlock_timeout = '10min'");
+  other.BeginTrans();
+  other.Execute("update t set id = id where id = 2");
+  std::atomic<int> callsPid{0};
+  auto call = std::async(std::launch::async, [&] {
+    Variant answer;
+    const bool ran =
+        Run(Host(db.ztId()), answer, {.transaction = true, .lockWait = std::chrono::minutes(10)},
+            [&](db::Connection& c, Variant&) {
+              c.Execute("update t set id = id where id = 1");
+              callsPid = c.Execute("select pg_backend_pid()").Fields(0).AsInt();
+              c.Execute("update t set id = id where id = 2");
+            });
+    return ran;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  auto waiting = [&] {
+    return callsPid != 0 &&
+           !other
+                .Execute("select 1 from pg_locks where pid = $1 and not granted", {callsPid.load()})
+                .IsEOF();
+  };
+  while (!waiting())
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the call never waited";
+  other.Execute("update t set id = id where id = 1");
+  other.RollbackTrans();
+  EXPECT_FALSE(call.get());
+  const auto shown = messages_.Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string inUse = kInUseElsewhere;
+  EXPECT_EQ(shown[0].text.rfind(inUse.substr(0, inUse.find(',')), 0), 0u) << shown[0].text;
+  EXPECT_NE(install_.ServerLog().find("\t40P01\t"), std::string::npos) << install_.ServerLog();
 }
 
 TEST_F(MethodFrameTest, WithoutATransactionEarlierStatementsStay) {

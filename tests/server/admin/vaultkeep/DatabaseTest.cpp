@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "common/PackedGrid.h"
 #include "common/serverframe/ConnectData.h"
@@ -128,6 +130,34 @@ TEST_F(VaultkeepTest, ABackupReplacesTheFileOnlyWhenItIsComplete) {
   ASSERT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant());
   EXPECT_NE(FileContent(file), good);
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A designer's modification drops a definition's view and makes it again around its table's
+// change; a backup that meets one in the middle of reading the catalogue is still made.
+TEST_F(VaultkeepTest, ABackupIsMadeWhileDefinitionsAreModified) {
+  Exec("create table churned (a int, b int); create view churned_view as select * from churned");
+  std::atomic<bool> stop{false};
+  std::atomic<int> modifications{0};
+  std::thread designer([&] {
+    db::Connection c;
+    accountSet_.Open(c);
+    for (int n = 0; !stop; ++n) {
+      c.Execute("begin; drop view churned_view; alter table churned alter column b set default " +
+                std::to_string(n) + "; create view churned_view as select * from churned; commit");
+      ++modifications;
+    }
+  });
+  const fs::path file = BackupFile("modified.bak");
+  for (int backup = 0; backup < 6; ++backup) {
+    EXPECT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant()) << backup;
+    for (const ui::Message& shown : messages_.Messages())
+      ADD_FAILURE() << backup << ": " << shown.text;
+    messages_.Clear();
+  }
+  stop = true;
+  designer.join();
+  EXPECT_GT(modifications.load(), 6) << "the modifications did not run beside the backups";
+  EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
