@@ -79,11 +79,11 @@ bool TypedValue::Empty() const {
 BillTyping TakeTyping(BillWindowModel& window) {
   BillTyping typing;
   typing.editState = window.Session().EditState();
-  typing.newBill = window.m_bNewBill;
-  typing.changeStamp = window.m_nChangeStamp;
-  typing.date = window.m_dtBillDate;
-  typing.controls = window.m_controls;
-  typing.marks = window.m_marks;
+  typing.newBill = window.bill.isNew;
+  typing.changeStamp = window.bill.changeStamp;
+  typing.date = window.bill.date;
+  typing.controls = window.bill.controls;
+  typing.marks = window.bill.marks;
   typing.links = window.Transfers().links;
   typing.orderState = window.OrderLinks().orderState;
   typing.confirmed = window.OrderLinks().confirmed;
@@ -124,11 +124,11 @@ std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& t
           CarriedId(typing.headFields[from], head[k].sourceTable, typing.head[from].id));
   if (typing.headEditable) window.EnableEditing();
 
-  window.m_bNewBill = typing.newBill;
-  window.m_nChangeStamp = typing.changeStamp;
-  window.m_dtBillDate = typing.date;
-  window.m_controls = typing.controls;
-  window.m_marks = typing.marks;
+  window.bill.isNew = typing.newBill;
+  window.bill.changeStamp = typing.changeStamp;
+  window.bill.date = typing.date;
+  window.bill.controls = typing.controls;
+  window.bill.marks = typing.marks;
   window.Transfers().links = typing.links;
   window.OrderLinks().orderState = typing.orderState;
   window.OrderLinks().confirmed = typing.confirmed;

@@ -37,7 +37,7 @@ void BillWindowModel::OnUnifyPrice() {
     if (r == row || itemOf(r) != item) continue;
     SetCell(r, kPriceCol, price);
     if (IsFormulaSource(kPriceCol)) EvaluateRowFormulas(r, kPriceCol);
-    MarkChanged();
+    m_rules.MarkChanged();
   }
   RefreshTotalsAndAmounts();
 }
@@ -45,7 +45,7 @@ void BillWindowModel::OnUnifyPrice() {
 void BillWindowModel::OnUnifyUnit() {
   const int row = GridRow();
   if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
-  const int unitCol = m_nTableID == 24 ? kUnitColOfTable24 : kUnitCol;
+  const int unitCol = bill.type.tableId == 24 ? kUnitColOfTable24 : kUnitCol;
   if (!ColumnOf(unitCol)) return;
   const std::string unit(text::Trim(Cell(row, unitCol)));
   if (unit.empty()) return;
@@ -53,12 +53,12 @@ void BillWindowModel::OnUnifyUnit() {
   const int32_t id = row <= static_cast<int>(units.size()) ? units[row - 1] : 0;
   units.assign(std::max(0, Sheet().Rows() - 2), id);
   for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) SetCell(r, unitCol, unit);
-  MarkChanged();
+  m_rules.MarkChanged();
 }
 
 void BillWindowModel::OnPasteData() {
   const std::string copied = m_session.CopiedRows();
-  if (copied.empty() || m_nTableID != kPasteTable) return;
+  if (copied.empty() || bill.type.tableId != kPasteTable) return;
   if (m_session.EditState() != 1) {
     Refuse("请新建单据!");
     return;
