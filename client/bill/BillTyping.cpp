@@ -65,9 +65,9 @@ void ShowBody(BillWindowModel& window, const BillTyping& typing) {
       if (const int slot = ids.SlotOf(static_cast<int>(i) + 2); slot > 0)
         rowIds[slot - 1] = CarriedId(typing.columns[from], now[i].sourceTable, row[from].id);
     }
-    window.AppendSourceRow(cells, rowIds);
+    window.Grid().AppendSourceRow(cells, rowIds);
   }
-  window.FinishBody();
+  window.Grid().FinishBody();
 }
 
 }  // namespace
@@ -111,15 +111,15 @@ BillTyping TakeTyping(BillWindowModel& window) {
 }
 
 std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& typing) {
-  window.LoadFormulas();
-  window.ResetSourceState();
-  window.ResetBodyForFill();
+  window.Grid().LoadFormulas();
+  window.Loading().ForgetSources();
+  window.Transfers().EmptyBodyForFill();
   ShowBody(window, typing);
 
   const std::vector<TypedField> head = HeadFieldsOf(window.Head());
   for (size_t k = 0; k < head.size(); ++k)
     if (const int from = PlaceOf(typing.headFields, head[k].fieldId); from >= 0)
-      window.ShowHeadField(
+      window.Head().Show(
           static_cast<int>(k), typing.head[from].text,
           CarriedId(typing.headFields[from], head[k].sourceTable, typing.head[from].id));
   if (typing.headEditable) window.EnableEditing();
@@ -138,7 +138,7 @@ std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& t
   window.BodyRows().rowBills = typing.rowBills;
   window.BodyRows().rowNumbers = typing.rowNumbers;
   if (window.Session().TwoHeaderRows()) window.StripeRows();
-  window.SetGridPosition(0, window.GridCol());
+  window.Grid().SetPosition(0, window.GridCol());
   window.Session().SetEditState(typing.editState);
 
   std::vector<std::string> removed;

@@ -53,14 +53,14 @@ bool BillWindowModel::OnInitDialog() {
   m_audit.audited = m_orderLinks.confirmed = bill.isNew = 0;
   m_templates.Reset();
   if (const QDate login = DateOfText(m_session.LoginDate()); login.isValid()) bill.date = login;
-  BuildGrid();
-  LoadHeadFields();
+  m_grid.Build();
+  m_head.LoadFields();
   m_head.Texts().assign(kHeadSlots, std::string());
 
   auto title = m_server.Open<IShowTitle>(kShowTitle, "创建中间层组件失败!");
   if (!title) return false;
   const bool read = m_rights.Read(m_server, title, bill.type.tableId);
-  MakeHeadControls();
+  m_head.MakeControls();
   m_initialised = true;
   return read;
 }

@@ -8,11 +8,13 @@
 // (BillSaving), rows (BillRows), discounts (BillDiscounts), the audit stamp (BillAudit), templates
 // (BillTemplates), transfers from source bills and their links (BillTransfers), the order state and
 // confirmation (BillOrderLinks), scale and terminal imports (BillScaleImport), the voucher and the
-// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window itself keeps the
-// bill type, its rights (BillRights), the date, number and stamps shown, and forwarding members
-// under the names the view uses. Every server answer is read with its call status: a failed call
-// says so and leaves the bill as it is. CBillDlg shows the model and routes its controls and the
-// main view's commands to it.
+// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window owns the bill
+// on screen (BillState: its type, date, flags, stamps and fixed controls), the rights
+// (BillRights) and the checks its parts share (BillRules); each part is given the state, the
+// server and the fellow parts it works with, never the window. The window's own members are the
+// commands the view routes to it and a few readings of the grid. Every server answer is read with
+// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model and
+// routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -69,10 +71,6 @@ class BillWindowModel {
   // The window's start: grid, head definitions, rights, head controls. False when the rights
   // could not be read (every right then stays refused).
   bool OnInitDialog();
-  // The head fields (BillHead).
-  void LoadHeadFields() { m_head.LoadFields(); }
-  void MakeHeadControls() { m_head.MakeControls(); }
-  void FillHeadCombo(int slot) { m_head.FillCombo(slot); }
   void OnHeadLookup(int slot) { m_head.Lookup(slot); }
   void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
   void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
@@ -84,7 +82,6 @@ class BillWindowModel {
   void OnOK(bool searchFocused);
 
   // --- Body grid (BillGrid) and cell entry (BillCellEntry) ---
-  void BuildGrid() { m_grid.Build(); }
   // Makes a cell current; a change raises RowColChange as the grid does.
   void SetGridCell(int row, int col) { m_cellEntry.MoveTo(row, col); }
   void OnGridRowColChange() { m_cellEntry.CurrentCellChanged(); }
@@ -106,7 +103,6 @@ class BillWindowModel {
   BillCellEntry& CellEntry() { return m_cellEntry; }
 
   // --- Formulas and totals (BillGrid) ---
-  void LoadFormulas() { m_grid.LoadFormulas(); }
   bool IsFormulaSource(int column) const { return m_grid.IsFormulaSource(column); }
   void EvaluateRowFormulas(int row, int edited) { m_grid.EvaluateRowFormulas(row, edited); }
   void EvaluateImportedRowFormulas(int row) { m_grid.EvaluateImportedRowFormulas(row); }
@@ -115,14 +111,12 @@ class BillWindowModel {
   // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
   bool OnSave() { return m_saving.Save(); }
-  bool ValidateBeforeSave() { return m_saving.Validate(); }
   bool SaveBill() { return m_saving.Store(); }
   BillSaving& Saving() { return m_saving; }
 
   // --- New bill, loading and navigation ---
   // Loading and a new bill (BillLoading).
   void OnNew() { m_loading.New(); }
-  int GetNextBillNumber() { return m_loading.TakeNextNumber(); }
   bool LoadBill(int32_t billid) { return m_loading.Load(billid); }
   BillLoading& Loading() { return m_loading; }
   // Paging (BillNavigation).
@@ -133,23 +127,16 @@ class BillWindowModel {
   int HasMoreAfterNext() { return m_navigation.HasMoreAfterNext(); }
   void OnSearch() { m_navigation.Search(); }
   BillNavigation& Navigation() { return m_navigation; }
-  int ClearBillData();
-  void ClearBillForm();
-  void EnableDatePicker() { bill.controls.dateEnabled = true; }
-  int DisableDatePicker();
 
   // --- Rows and bill deletion ---
   // (BillRows)
   void OnAdd() { m_rows.Add(); }
   void OnInsertRow() { m_rows.Insert(); }
   void OnDelete() { m_rows.Delete(); }
-  int InsertLookupRow(int row) { return m_rows.InsertLookupRow(row); }
-  int RemoveLookupRow(int row) { return m_rows.RemoveLookupRow(row); }
   BillRows& BodyRows() { return m_rows; }
   // The audit (BillAudit).
   void OnAudit() { m_audit.Audit(); }
   int SetAudited() { return m_audit.SetAudited(); }
-  int ClearAudited() { return m_audit.ClearAudited(); }
   void IsAudited() { m_audit.Refresh(); }
   void OnBatchAudit() { m_audit.BatchAudit(); }
   BillAudit& Audit() { return m_audit; }
@@ -164,7 +151,6 @@ class BillWindowModel {
 
   // --- Templates (BillTemplates) ---
   void OnSelectTemplate() { m_templates.Select(); }
-  void ApplyTemplate() { m_templates.Apply(); }
   void OnSaveTemplate() { m_templates.Save(); }
   void OnTemplateCount() { m_templates.Count(); }
   BillTemplates& Templates() { return m_templates; }
@@ -176,7 +162,6 @@ class BillWindowModel {
   void OnRefreshCombos() { m_head.RefreshCombos(); }
   void EnableEditing() { m_head.EnableEditing(); }
   void DisableEditing() { m_head.DisableEditing(); }
-  int BillCommandTable(int kind) const { return m_head.CommandTable(kind); }
   void EnableEditingByTable() { m_head.EnableEditingByTable(); }
 
   // --- Picking items, building rows from items (BillCellEntry) ---
@@ -200,9 +185,6 @@ class BillWindowModel {
   // --- Discounts and row tools ---
   // Discounts (BillDiscounts).
   void OnDiscount(int mode) { m_discounts.Discount(mode); }
-  void ApplyDiscountToBill() { m_discounts.ApplyToBill(); }
-  void ApplyDiscountToRow() { m_discounts.ApplyToRow(); }
-  void CancelDiscount() { m_discounts.Cancel(); }
   BillDiscounts& Discounts() { return m_discounts; }
   void OnUnifyPrice();
   void OnUnifyUnit();
@@ -210,8 +192,6 @@ class BillWindowModel {
 
   // --- Transfers from source bills (BillTransfers) ---
   void OnImportOrder() { m_transfers.ImportOrder(); }
-  void ImportOrders() { m_transfers.ImportOrders(); }
-  void ImportProvisionalReceipts() { m_transfers.ImportProvisionalReceipts(); }
   void OnImportDelivery() { m_transfers.ImportDelivery(); }
   void OnImportSourceBills() { m_transfers.ImportSourceBills(); }
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill) {
@@ -236,7 +216,6 @@ class BillWindowModel {
   void OnDeleteBill() { m_orderLinks.DeleteBill(); }
   void OnStopOrder() { m_orderLinks.StopOrder(); }
   void OnConfirm() { m_orderLinks.Confirm(); }
-  bool RefreshConfirmed() { return m_orderLinks.RefreshConfirmed(); }
   bool RefreshOrderState() { return m_orderLinks.RefreshOrderState(); }
   bool RefusedForOrderState(const std::string& action) const {
     return m_orderLinks.RefusedForOrderState(action);
@@ -266,8 +245,6 @@ class BillWindowModel {
   std::string Cell(int row, int col) const { return m_grid.Cell(row, col); }
   void SetCell(int row, int col, const std::string& text) { m_grid.SetCell(row, col, text); }
   const BillColumn* ColumnOf(int gridCol) const { return m_grid.ColumnOf(gridCol); }
-  // What the head shows, for printing and export.
-  BillHeadTexts HeadTexts() const { return m_head.ShownTexts(bill); }
   // Middle-tier calls made so far.
   int64_t ServerCalls() const { return m_server.Calls(); }
   BillSession& Session() { return m_session; }
@@ -275,27 +252,10 @@ class BillWindowModel {
 
   // --- What the collaborators share of the window ---
   BillServer& Server() { return m_server; }
-  void HideCellEditors() { m_cellEntry.HideEditors(); }
-  void HideMarks();
-  void ResetGridToTotalRow() { m_grid.ResetToTotalRow(); }
-  void SetTotalCaption(int totalRow) { m_grid.SetTotalCaption(totalRow); }
   void RefreshTotalsAndAmounts() { m_grid.RefreshTotalsAndAmounts(); }
-  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
-  void ResetSourceState() { m_loading.ForgetSources(); }
-  // The current cell moved without the grid's RowColChange.
-  void SetGridPosition(int row, int col) { m_grid.SetPosition(row, col); }
   // The row number the row being added shows; a new row's discount rates from the row before.
   std::string DataRowNumber() const { return m_grid.DataRowNumber(); }
   void SetDiscountDefaults(int row) { m_grid.SetDiscountDefaults(row); }
-  // The body emptied for a fill; a head field shown with the text and id a source gives it.
-  void ResetBodyForFill() { m_transfers.EmptyBodyForFill(); }
-  void ShowHeadField(int k, const std::string& text, int32_t id) { m_head.Show(k, text, id); }
-  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
-  // the total row.
-  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids) {
-    m_grid.AppendSourceRow(cells, ids);
-  }
-  void FinishBody() { m_grid.FinishBody(); }
 
   BillWindowHooks hooks;
 

@@ -63,7 +63,7 @@ void BillWindowModel::OnPasteData() {
     Refuse("请新建单据!");
     return;
   }
-  HideCellEditors();
+  m_cellEntry.HideEditors();
   Sheet().SetRows(FirstDataRow());
   m_grid.lookupIds.Clear();
   std::string_view rest = copied;
@@ -82,7 +82,7 @@ void BillWindowModel::OnPasteData() {
   }
   // Every pasted row stays a row of the bill: the totals get a row of their own.
   Sheet().AppendRow({});
-  SetTotalCaption(Sheet().Rows() - 1);
+  m_grid.SetTotalCaption(Sheet().Rows() - 1);
   RefreshTotalsAndAmounts();
   const int targets[] = {1, 2, 3, 4, 5, 7};
   const std::vector<std::string> lists = m_session.CopiedRowIds();
