@@ -1,14 +1,27 @@
 #include "client/bill/BillAudit.h"
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillFinanceHandOff.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillLoading.h"
+#include "client/bill/BillOrderLinks.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {
 
-BillAudit::BillAudit(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillAudit::BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                     const BillWindowHooks& hooks, BillLoading& loading, BillHead& head,
+                     const BillOrderLinks& orderLinks, const BillFinanceHandOff& financeHandOff)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      loading_(loading),
+      head_(head),
+      orderLinks_(orderLinks),
+      financeHandOff_(financeHandOff) {}
 
 void BillAudit::Audit() {
   const int32_t state = session_.EditState();
@@ -17,32 +30,32 @@ void BillAudit::Audit() {
                       : "您正在修改单据,请保存后再进行审核!");
     return;
   }
-  const int32_t n = window_.NumberShown();
+  const int32_t n = bill_.NumberShown();
   if (n < 1) return;
-  if (!window_.LoadBill(n)) return;
+  if (!loading_.Load(n)) return;
   Refresh();
-  if (audited == 1 && !window_.FineRightCheck(window_.Rights().unaudit)) {
+  if (audited == 1 && !rules_.FineRightCheck(rules_.Rights().unaudit)) {
     Refuse("您没有反审核功能的权限!");
     return;
   }
-  if (audited != 1 && !window_.FineRightCheck(window_.Rights().audit)) {
+  if (audited != 1 && !rules_.FineRightCheck(rules_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }
-  if (window_.RefusedForMonth("本月已经结账!")) return;
-  const std::string recorder = window_.m_controls.recorder;
-  const std::string number = window_.m_controls.number;
+  if (rules_.RefusedForMonth("本月已经结账!")) return;
+  const std::string recorder = bill_.controls.recorder;
+  const std::string number = bill_.controls.number;
   Refresh();
   if (audited == 1) {
-    if (window_.m_controls.auditor != session_.UserName()) {
+    if (bill_.controls.auditor != session_.UserName()) {
       Refuse("只有审核人才能进行反审核!");
       return;
     }
-    if (window_.FinanceHandOff().voucher != 0) {
+    if (financeHandOff_.voucher != 0) {
       Refuse("此单据已经进行了转凭证,不能反审核!");
       return;
     }
-    if (window_.OrderLinks().orderState > 0) {
+    if (orderLinks_.orderState > 0) {
       Refuse("此单据已经被引入,不能反审核!");
       return;
     }
@@ -50,8 +63,8 @@ void BillAudit::Audit() {
         ui::MessageResult::Ok)
       return;
     if (!ClearAudited()) return;
-    if (recorder == session_.UserName()) window_.EnableEditing();
-    window_.WriteLog("取消审核", number);
+    if (recorder == session_.UserName()) head_.EnableEditing();
+    rules_.WriteLog("取消审核", number);
     return;
   }
   if (number.empty()) return;
@@ -65,63 +78,62 @@ void BillAudit::Audit() {
   }
   // The screen shows the audit only once the server has stored it.
   if (!SetAudited()) return;
-  window_.m_controls.auditor = session_.UserName();
-  window_.m_marks.audited = true;
-  window_.DisableDatePicker();
-  window_.DisableEditing();
+  bill_.controls.auditor = session_.UserName();
+  bill_.marks.audited = true;
+  bill_.controls.dateEnabled = false;
+  head_.DisableEditing();
   audited = 1;
   Refuse("审核成功!");
-  window_.WriteLog("审核", number);
+  rules_.WriteLog("审核", number);
 }
 
 int BillAudit::SetAudited() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   const std::string auditor = session_.UserName();
   const WaitingProgram waiting(session_.SoftPath(), "审核单据");
-  return window_.Server().Ask(bills,
-                              [&](IBillTable& b) {
-                                return b.SetAid(window_.m_nTableID, window_.NumberShown(), auditor);
-                              })
+  return server_.Ask(bills,
+                     [&](IBillTable& b) {
+                       return b.SetAid(bill_.type.tableId, bill_.NumberShown(), auditor);
+                     })
              ? 1
              : 0;
 }
 
 int BillAudit::ClearAudited() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return 0;
   std::optional<Variant> cleared;
   {
     const WaitingProgram waiting(session_.SoftPath(), "审核单据");
-    cleared = window_.Server().Ask(bills, [&](IBillTable& b) {
-      return b.CanelAid(window_.m_nTableID, window_.NumberShown());
-    });
+    cleared = server_.Ask(
+        bills, [&](IBillTable& b) { return b.CanelAid(bill_.type.tableId, bill_.NumberShown()); });
   }
   if (!cleared) return 0;
-  window_.m_controls.auditor.clear();
-  window_.m_marks.audited = false;
-  window_.DisableDatePicker();
+  bill_.controls.auditor.clear();
+  bill_.marks.audited = false;
+  bill_.controls.dateEnabled = false;
   audited = 0;
   return 1;
 }
 
 void BillAudit::Refresh() {
   if (audited != 0 || session_.EditState() != 0) return;
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
-  const int32_t number = window_.NumberShown();
-  auto stored = window_.Server().AskInt(
-      bills, [&](IBillTable& b) { return b.CheckAid(window_.m_nTableID, number); });
+  const int32_t number = bill_.NumberShown();
+  auto stored =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.CheckAid(bill_.type.tableId, number); });
   bills = {};
-  if (stored && *stored == 1) window_.LoadBill(number);
+  if (stored && *stored == 1) loading_.Load(number);
 }
 
 void BillAudit::BatchAudit() {
-  if (!window_.FineRightCheck(window_.Rights().audit)) {
+  if (!rules_.FineRightCheck(rules_.Rights().audit)) {
     Refuse("您没有审核功能的权限!");
     return;
   }
-  if (window_.hooks.batchAudit) window_.hooks.batchAudit(window_.m_nTableID);
+  if (hooks_.batchAudit) hooks_.batchAudit(bill_.type.tableId);
 }
 
 }  // namespace koval::client

@@ -3,15 +3,21 @@
 // recorder, or its audit taken back by its auditor while the bill is in no voucher and was not
 // taken into another bill; both refused in a settled month and without the fine right. The
 // screen shows an audit only once the server has stored it. The batch audit opens its own window.
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillFinanceHandOff;
+class BillHead;
+class BillLoading;
+class BillOrderLinks;
 
 class BillAudit {
  public:
-  BillAudit(BillWindowModel& window, BillSession& session);
+  BillAudit(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+            const BillWindowHooks& hooks, BillLoading& loading, BillHead& head,
+            const BillOrderLinks& orderLinks, const BillFinanceHandOff& financeHandOff);
 
   // 审核: audits the bill on screen, or takes its audit back.
   void Audit();
@@ -28,8 +34,15 @@ class BillAudit {
   int audited = 0;
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillLoading& loading_;
+  BillHead& head_;
+  const BillOrderLinks& orderLinks_;
+  const BillFinanceHandOff& financeHandOff_;
 };
 
 }  // namespace koval::client

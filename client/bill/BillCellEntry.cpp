@@ -2,7 +2,12 @@
 // search of the first column, and the keys that move between cells.
 #include "client/bill/BillCellEntry.h"
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillRows.h"
+#include "client/bill/BillTemplates.h"
+#include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -24,37 +29,54 @@ void ReadItems(const std::optional<Variant>& answer, std::vector<ChoiceItem>& in
 
 }  // namespace
 
-BillCellEntry::BillCellEntry(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillCellEntry::BillCellEntry(BillState& bill, BillServer& server, BillSession& session,
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
+                             BillAudit& audit, BillOrderLinks& orderLinks, BillRows& rows,
+                             BillTemplates& templates, BillTransfers& transfers)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid),
+      audit_(audit),
+      orderLinks_(orderLinks),
+      rows_(rows),
+      templates_(templates),
+      transfers_(transfers) {}
 
 void BillCellEntry::TakeCurrentCell() {
-  row_ = window_.GridRow();
-  col_ = window_.GridCol();
+  row_ = grid_.Row();
+  col_ = grid_.Col();
+}
+
+void BillCellEntry::MoveTo(int row, int col) {
+  if (grid_.MoveTo(row, col)) CurrentCellChanged();
 }
 
 void BillCellEntry::CurrentCellChanged() {
   TakeCurrentCell();
-  window_.Grid().MarkCurrentRow();
+  grid_.MarkCurrentRow();
   Start();
 }
 
 // --- The editor ---
 
 bool BillCellEntry::Refused(int row, int col) const {
-  const BillGrid& grid = window_.Grid();
+  const BillGrid& grid = grid_;
   if (row == grid.sheet.Rows() - 1) return true;
-  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) return true;
-  if (window_.Audit().audited || window_.OrderLinks().confirmed) return true;
+  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) return true;
+  if (audit_.audited || orderLinks_.confirmed) return true;
   if (session_.TwoHeaderRows() && row < 2) return true;
-  if (window_.OrderLinks().orderState >= 1) return true;
+  if (orderLinks_.orderState >= 1) return true;
   if (col == 2) {
-    const std::vector<std::string>& rowBills = window_.BodyRows().rowBills;
+    const std::vector<std::string>& rowBills = rows_.rowBills;
     const int index = row - grid.FirstDataRow();
     if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
         text::LeadingInt(rowBills[index]) > 0)
       return true;
   }
-  if (window_.m_controls.recorder != session_.UserName()) return true;
+  if (bill_.controls.recorder != session_.UserName()) return true;
   const BillColumn* column = grid.ColumnOf(col);
   if (col > 1 && column && column->derive == 1 && !column->alter) return true;
   if (column && !column->formula.empty() && !column->alter) return true;
@@ -64,14 +86,14 @@ bool BillCellEntry::Refused(int row, int col) const {
 }
 
 bool BillCellEntry::Editable(int row, int col) const {
-  return window_.Modifiable() && row > 0 && row < window_.Grid().sheet.Rows() && col >= 2 &&
-         window_.Grid().ColumnOf(col) && !Refused(row, col);
+  return rules_.Modifiable() && row > 0 && row < grid_.sheet.Rows() && col >= 2 &&
+         grid_.ColumnOf(col) && !Refused(row, col);
 }
 
 int BillCellEntry::Start() {
-  if (!window_.Modifiable()) return 0;
+  if (!rules_.Modifiable()) return 0;
   HideEditors();
-  const BillGrid& grid = window_.Grid();
+  const BillGrid& grid = grid_;
   const int row = row_, col = col_;
   if (Refused(row, col)) return 0;
   const BillColumn* column = grid.ColumnOf(col);
@@ -91,7 +113,7 @@ int BillCellEntry::Start() {
   editor.kind = CellEditor::Kind::Combo;
   editor.text = shown;
   if (!shown.empty()) {
-    const int32_t id = window_.Grid().lookupIds.IdAt(col, row);
+    const int32_t id = grid_.lookupIds.IdAt(col, row);
     if (id > 0 && editor.Select(id)) editor.text = editor.items[editor.selected].text;
   }
   editor.button = column->tree != 0;
@@ -101,12 +123,12 @@ int BillCellEntry::Start() {
 void BillCellEntry::FillFilteredCombo(int col) {
   editor.items.clear();
   editor.selected = -1;
-  const BillColumn* column = window_.ColumnOf(col);
+  const BillColumn* column = grid_.ColumnOf(col);
   if (!column) return;
-  BillServer& server = window_.Server();
+  BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
   if (!table) return;
-  const int32_t tableId = window_.m_nTableID;
+  const int32_t tableId = bill_.type.tableId;
   ReadItems(server.Ask(table,
                        [&](IShowTable& t) {
                          return t.FillComboboxFilter(column->sourceTable, column->sourceField,
@@ -140,7 +162,7 @@ bool BillCellEntry::ComboLeft() {
   if (!Commit()) return false;
   // The combo commits once; the view hides it at the next cell.
   editor.kind = CellEditor::Kind::None;
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   grid.StripeRow(grid.Row());
   grid.StripeRow(grid.sheet.Rows() - 1);
   return true;
@@ -151,10 +173,10 @@ void BillCellEntry::ComboTextChanged() {
   if (col_ != 2 || editor.kind != CellEditor::Kind::Combo) return;
   const std::string typed = editor.text;
   if (typed.empty()) return;
-  const BillColumn* column = window_.ColumnOf(2);
+  const BillColumn* column = grid_.ColumnOf(2);
   editor.items.clear();
   editor.selected = -1;
-  BillServer& server = window_.Server();
+  BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
   if (table && column)
     ReadItems(
@@ -175,21 +197,21 @@ int BillCellEntry::CheckInput(int typeCode, const std::string& text) const {
 // --- Moving between cells ---
 
 void BillCellEntry::Enter() {
-  const BillGrid& grid = window_.Grid();
+  const BillGrid& grid = grid_;
   if (grid.Row() == grid.sheet.Rows() - 1) return;
   TakeCurrentCell();
   KeyDown(GridKey::Enter);
 }
 
 void BillCellEntry::KeyDown(GridKey key) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   if (grid.Row() == grid.sheet.Rows() - 1 || grid.Col() < 1) return;
   // A key that moves nowhere (a Shift before an upper-case letter) leaves the edit going on.
   if (key == GridKey::Other || !CommitOpenEditor()) return;
   TakeCurrentCell();
   const int rows = grid.sheet.Rows(), cols = grid.sheet.Cols();
   const int R = row_, C = col_;
-  auto moveTo = [this](int row, int col) { window_.SetGridCell(row, col); };
+  auto moveTo = [this](int row, int col) { MoveTo(row, col); };
   switch (key) {
     case GridKey::Up:
       if (R != 1)
@@ -235,9 +257,9 @@ void BillCellEntry::KeyDown(GridKey key) {
       while (last > 2 && grid.ColumnOf(last) && grid.ColumnOf(last)->property == costingrole::kCost)
         --last;
       if (C >= last && R == rows - 2) {
-        if (!window_.Modifiable()) return;
+        if (!rules_.Modifiable()) return;
         moveTo(R, 2);
-        window_.OnAdd();
+        rows_.Add();
         return;
       }
       if (C < last) {

@@ -8,19 +8,30 @@
 #include <cstdint>
 #include <string>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowState.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillGrid;
+class BillOrderLinks;
+class BillRows;
+class BillTemplates;
+class BillTransfers;
 
 class BillCellEntry {
  public:
-  BillCellEntry(BillWindowModel& window, BillSession& session);
+  BillCellEntry(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
+                BillOrderLinks& orderLinks, BillRows& rows, BillTemplates& templates,
+                BillTransfers& transfers);
 
   // The grid's RowColChange: the current cell taken for entry, its row marked, its editor opened.
   void CurrentCellChanged();
+  // Makes a cell current; a change raises CurrentCellChanged as the grid's RowColChange does.
+  void MoveTo(int row, int col);
   // The editor opened over the cell taken for entry; 0 where that cell may not be edited.
   int Start();
   // Whether Start opens an editor over the cell (the cells Tab stops at).
@@ -76,8 +87,17 @@ class BillCellEntry {
   // Why a cell gets no editor: the bill, its row or its column may not be changed there.
   bool Refused(int row, int col) const;
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillGrid& grid_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillRows& rows_;
+  BillTemplates& templates_;
+  BillTransfers& transfers_;
   int row_ = 0, col_ = 0;
 };
 

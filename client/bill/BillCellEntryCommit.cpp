@@ -4,8 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillRows.h"
+#include "client/bill/BillTemplates.h"
+#include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/WaitingProgram.h"
@@ -38,12 +43,12 @@ std::pair<std::string, int32_t> ReadDerived(const Variant& answer) {
 }  // namespace
 
 bool BillCellEntry::Commit() {
-  BillGrid& grid = window_.Grid();
-  BillServer& server = window_.Server();
+  BillGrid& grid = grid_;
+  BillServer& server = server_;
   const int rows = grid.sheet.Rows();
-  if (window_.Audit().audited || window_.OrderLinks().confirmed) return false;
+  if (audit_.audited || orderLinks_.confirmed) return false;
   if (session_.TwoHeaderRows() && rows <= 3) return false;
-  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState >= 1) return false;
+  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState >= 1) return false;
   if (row_ == 0 || col_ == 0 || rows == 2) return false;
   const int row = grid.Row(), col = grid.Col();
   if (row == rows - 1) return false;
@@ -62,9 +67,9 @@ bool BillCellEntry::Commit() {
     if (!CheckInput(column->typeCode, typed)) return false;
     if (column->isBit) typed = BillFormulas::AmountText(*column, MyClass().RemoveCommas(typed));
     grid.SetCell(row, col, typed);
-    window_.MarkChanged();
+    rules_.MarkChanged();
     // A quantity typed over a counted one is taken back through the count at the next count.
-    window_.Templates().QuantityTyped(row - grid.FirstDataRow(), col);
+    templates_.QuantityTyped(row - grid.FirstDataRow(), col);
     if (column->total) grid.SumColumn(col);
     if (grid.IsFormulaSource(col)) {
       if (text::Trim(grid.Cell(0, col)).find("率") != std::string_view::npos)
@@ -176,23 +181,23 @@ bool BillCellEntry::Commit() {
   }
   grid.SetCell(row, col, text);
   if (grid.IsFormulaSource(col)) grid.EvaluateRowFormulas(row, col);
-  window_.MarkChanged();
+  rules_.MarkChanged();
   return endStep();
 }
 
 // --- Picking items ---
 
 void BillCellEntry::PickProducts() {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const BillColumn* column = grid.ColumnOf(grid.Col());
-  if (!window_.hooks.pickItems) return;
+  if (!hooks_.pickItems) return;
   ItemPickRequest request;
   request.m_bMulti = 1;
   request.m_nTableID = column ? column->sourceTable : 0;
-  request.m_nShowTableID = window_.m_nTableID;
-  request.m_bBomAllowed = window_.m_bShowBom;
+  request.m_nShowTableID = bill_.type.tableId;
+  request.m_bBomAllowed = bill_.type.showBom;
   ItemPickResult picked;
-  if (!window_.hooks.pickItems(request, picked)) return;
+  if (!hooks_.pickItems(request, picked)) return;
   WaitingProgram waiting(session_.SoftPath(), "导入数据");
 
   // The first item goes into the cell being edited, the others into rows of their own.
@@ -213,7 +218,7 @@ void BillCellEntry::PickProducts() {
       }
       grid.SetPosition(grid.sheet.Rows() - 2, grid.Col());
     }
-    window_.SetGridCell(grid.Row(), 0);
+    MoveTo(grid.Row(), 0);
     return;
   }
 
@@ -247,15 +252,15 @@ void BillCellEntry::PickProducts() {
     sum += std::strtod(helper.RemoveCommas(grid.Cell(r, quantityCol)).c_str(), nullptr);
   grid.SetCell(grid.sheet.Rows() - 1, quantityCol,
                helper.FormatDecimal(text::Printf("%.8f", sum), decimals));
-  window_.SetGridCell(grid.sheet.Rows() - 2, 0);
-  window_.m_controls.templateCountEnabled = true;
+  MoveTo(grid.sheet.Rows() - 2, 0);
+  bill_.controls.templateCountEnabled = true;
 }
 
 // --- Rows built from items ---
 
 int BillCellEntry::AppendItemRow(int32_t id, const std::string& name) {
-  BillGrid& grid = window_.Grid();
-  BillServer& server = window_.Server();
+  BillGrid& grid = grid_;
+  BillServer& server = server_;
   const int row = grid.AppendRowAboveTotal();
   grid.SetCell(row, 1, grid.DataRowNumber());
   grid.SetDiscountDefaults(row);
@@ -289,7 +294,7 @@ void BillCellEntry::DeriveRowFromItem(int32_t id, const std::string& name) {
 
 void BillCellEntry::DeriveRowWithValue(int32_t id, const std::string& name,
                                        const std::string& value, int targetCol, int decimals) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const int row = AppendItemRow(id, name);
   if (targetCol != -1) grid.SetCell(row, targetCol, MyClass().FormatDecimal(value, decimals));
 }
@@ -306,14 +311,14 @@ int DecimalsOf(const BillColumn* column) {
 void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name,
                                              const std::string& quantity, const std::string& price,
                                              const std::string& amount, const std::string& weight) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
   const int quantityDecimals = DecimalsOf(grid.ColumnOf(6));
   grid.SetCell(row, 6, helper.FormatDecimal(quantity, quantityDecimals));
   // A weight of nothing, whether as a line read it ("0.00") or as lines added up ("%.8f"), has
   // no text: "(重量)" stands only after a number.
-  if (window_.m_nTableID == 131 || window_.m_nTableID == 148)
+  if (bill_.type.tableId == 131 || bill_.type.tableId == 148)
     grid.SetCell(row, 9,
                  std::strtod(weight.c_str(), nullptr) == 0
                      ? ""
@@ -324,7 +329,7 @@ void BillCellEntry::DeriveScaleRowWithWeight(int32_t id, const std::string& name
 
 void BillCellEntry::DeriveScaleRow(int32_t id, const std::string& name, const std::string& quantity,
                                    const std::string& price, const std::string& amount) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
   grid.SetCell(row, 6, helper.FormatDecimal(quantity, DecimalsOf(grid.ColumnOf(6))));
@@ -336,7 +341,7 @@ void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name,
                                        const std::string& quantity, const std::string& price,
                                        const std::string& received, const std::string& amount,
                                        const std::string& difference) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const MyClass helper;
   const int row = AppendItemRow(id, name);
   grid.SetCell(row, 6, helper.FormatDecimal(quantity, 3));
@@ -350,7 +355,7 @@ void BillCellEntry::DeriveScaleDataRow(int32_t id, const std::string& name,
 
 void BillCellEntry::DeriveRowWithText(int32_t id, const std::string& name,
                                       const std::string& text) {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const int row = AppendItemRow(id, name);
   grid.SetCell(row, 7, "1");
   grid.SetCell(row, 8, text);

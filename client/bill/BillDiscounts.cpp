@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillOrderLinks.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Printf.h"
@@ -42,20 +44,28 @@ std::optional<double> NotedRate(const std::string& note) {
 
 }  // namespace
 
-BillDiscounts::BillDiscounts(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillDiscounts::BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
+                             const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
+                             BillOrderLinks& orderLinks)
+    : bill_(bill),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid),
+      audit_(audit),
+      orderLinks_(orderLinks) {}
 
 // The last column holds the discount note when it is a text column; a bill type whose last
 // column is a number keeps no note.
 int BillDiscounts::NoteColumn() const {
-  const int last = window_.Sheet().Cols() - 1;
-  const BillColumn* column = window_.ColumnOf(last);
+  const int last = grid_.sheet.Cols() - 1;
+  const BillColumn* column = grid_.ColumnOf(last);
   return column && column->typeCode == 1 ? last : 0;
 }
 
 int BillDiscounts::DiscountColumn() const {
-  for (int c = 2; c < window_.Sheet().Cols(); ++c)
-    if (const BillColumn* column = window_.ColumnOf(c);
+  for (int c = 2; c < grid_.sheet.Cols(); ++c)
+    if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->property == costingrole::kPrice)
       return c;
   return 0;
@@ -66,35 +76,35 @@ int BillDiscounts::DiscountColumn() const {
 bool BillDiscounts::DiscountRow(int row, double rowRate) {
   const int d = DiscountColumn();
   const int note = NoteColumn();
-  const BillColumn* column = window_.ColumnOf(d);
+  const BillColumn* column = grid_.ColumnOf(d);
   if (!column || 100 - rowRate <= kSmallestRateStep) return false;
-  const int index = row - window_.FirstDataRow();
+  const int index = row - grid_.FirstDataRow();
   if (index < 0) return false;
   if (static_cast<int>(undiscounted_.size()) <= index) undiscounted_.resize(index + 1);
   std::optional<std::string>& undiscounted = undiscounted_[index];
-  if (!undiscounted) undiscounted = std::string(text::Trim(window_.Cell(row, d)));
-  const double price = NumberOf(window_.Cell(row, d));
-  window_.SetCell(
+  if (!undiscounted) undiscounted = std::string(text::Trim(grid_.Cell(row, d)));
+  const double price = NumberOf(grid_.Cell(row, d));
+  grid_.SetCell(
       row, d,
       MyClass().FormatDecimal(text::Printf("%.8f", price * rowRate / 100), column->decimals));
   // The note keeps whatever text it held before.
   if (note != 0)
-    window_.SetCell(row, note,
-                    NoteBefore(window_.Cell(row, note)) + text::Printf("打%.01f折", rowRate / 10));
+    grid_.SetCell(row, note,
+                  NoteBefore(grid_.Cell(row, note)) + text::Printf("打%.01f折", rowRate / 10));
   return true;
 }
 
 void BillDiscounts::Discount(int mode) {
-  window_.IsAudited();
-  if (window_.Audit().audited) {
+  audit_.Refresh();
+  if (audit_.audited) {
     Refuse("此单据已经审核,不能改变折扣率!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3) {
+  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3) {
     Refuse("此单据已经停用,不能改变折扣率!");
     return;
   }
-  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000") {
+  if (bill_.controls.number.empty() || bill_.controls.number == "0000") {
     Refuse("请新建单据!");
     return;
   }
@@ -105,7 +115,7 @@ void BillDiscounts::Discount(int mode) {
   }
   double asked = rate;
   int scope = 1;
-  if (!window_.hooks.askDiscount || !window_.hooks.askDiscount(asked, scope)) return;
+  if (!hooks_.askDiscount || !hooks_.askDiscount(asked, scope)) return;
   rate = asked;
   if (scope == 1)
     ApplyToBill();
@@ -119,33 +129,33 @@ void BillDiscounts::ApplyToBill() {
   const int d = DiscountColumn();
   if (d == 0) return;
   bool changed = false;
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
     changed |= DiscountRow(r, rate);
   // The computed columns follow the new prices; totals follow the computed columns.
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-    window_.EvaluateRowFormulas(r, d);
-  if (changed) window_.MarkChanged();
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+    grid_.EvaluateRowFormulas(r, d);
+  if (changed) rules_.MarkChanged();
 }
 
 void BillDiscounts::ApplyToRow() {
   const int d = DiscountColumn();
-  const int row = window_.GridRow();
-  if (d == 0 || row < window_.FirstDataRow() || row > window_.Sheet().Rows() - 2) return;
-  if (DiscountRow(row, rate)) window_.MarkChanged();
-  window_.EvaluateRowFormulas(row, d);
+  const int row = grid_.Row();
+  if (d == 0 || row < grid_.FirstDataRow() || row > grid_.sheet.Rows() - 2) return;
+  if (DiscountRow(row, rate)) rules_.MarkChanged();
+  grid_.EvaluateRowFormulas(row, d);
 }
 
 void BillDiscounts::Cancel() {
   const int d = DiscountColumn();
-  const BillColumn* column = window_.ColumnOf(d);
+  const BillColumn* column = grid_.ColumnOf(d);
   if (!column) return;
   const int note = NoteColumn();
   // Every row is checked first: a rate that cannot be taken back stops the command before any
   // row has changed.
   std::vector<std::optional<std::string>> prices;
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r) {
-    const int index = r - window_.FirstDataRow();
-    const std::string noteText = note != 0 ? std::string(text::Trim(window_.Cell(r, note))) : "";
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r) {
+    const int index = r - grid_.FirstDataRow();
+    const std::string noteText = note != 0 ? std::string(text::Trim(grid_.Cell(r, note))) : "";
     const std::optional<double> noted = NotedRate(noteText);
     if (index < static_cast<int>(undiscounted_.size()) && undiscounted_[index]) {
       prices.push_back(*undiscounted_[index]);
@@ -154,19 +164,19 @@ void BillDiscounts::Cancel() {
     } else if (std::fabs(*noted) < 0.00001) {
       return;
     } else {
-      prices.push_back(PriceText(*column, NumberOf(window_.Cell(r, d)) * 10 / *noted));
+      prices.push_back(PriceText(*column, NumberOf(grid_.Cell(r, d)) * 10 / *noted));
     }
   }
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r) {
-    const int index = r - window_.FirstDataRow();
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r) {
+    const int index = r - grid_.FirstDataRow();
     if (!prices[index]) continue;
-    window_.SetCell(r, d, *prices[index]);
-    if (note != 0) window_.SetCell(r, note, NoteBefore(window_.Cell(r, note)));
+    grid_.SetCell(r, d, *prices[index]);
+    if (note != 0) grid_.SetCell(r, note, NoteBefore(grid_.Cell(r, note)));
     if (index < static_cast<int>(undiscounted_.size())) undiscounted_[index].reset();
-    window_.MarkChanged();
+    rules_.MarkChanged();
   }
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-    window_.EvaluateRowFormulas(r, d);
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+    grid_.EvaluateRowFormulas(r, d);
 }
 
 void BillDiscounts::Forget() {

@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillGrid;
+class BillOrderLinks;
 
 class BillDiscounts {
  public:
-  BillDiscounts(BillWindowModel& window, BillSession& session);
+  BillDiscounts(BillState& bill, BillSession& session, BillRules& rules,
+                const BillWindowHooks& hooks, BillGrid& grid, BillAudit& audit,
+                BillOrderLinks& orderLinks);
 
   // 折扣 (mode 1: the dialog decides the scope) or 取消折扣 of the whole bill (mode 0).
   void Discount(int mode);
@@ -38,8 +43,13 @@ class BillDiscounts {
   int NoteColumn() const;
   bool DiscountRow(int row, double rowRate);
 
-  BillWindowModel& window_;
+  BillState& bill_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillGrid& grid_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
   // Per data row the price it had before its discounts, to take them back exactly.
   std::vector<std::optional<std::string>> undiscounted_;
 };

@@ -1,6 +1,8 @@
 #include "client/bill/BillFinanceHandOff.h"
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/text/Trim.h"
@@ -42,8 +44,17 @@ int CashierAmountColumn(int32_t table, const std::vector<BillColumn>& columns) {
 
 }  // namespace
 
-BillFinanceHandOff::BillFinanceHandOff(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillFinanceHandOff::BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session,
+                                       BillRules& rules, const BillWindowHooks& hooks,
+                                       BillLoading& loading, BillGrid& grid, BillAudit& audit)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      loading_(loading),
+      grid_(grid),
+      audit_(audit) {}
 
 bool BillFinanceHandOff::FinanceConnected() {
   // Only asked, never taken: taking it, even for a moment, could make a finance login that
@@ -61,11 +72,11 @@ bool BillFinanceHandOff::FinanceConnected() {
 }
 
 bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std::string& unsaved) {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().toVoucher)) {
+  if (session_.EditState() != 1 && !rules_.FineRightCheck(rules_.Rights().toVoucher)) {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
-  if (window_.m_controls.number.empty()) {
+  if (bill_.controls.number.empty()) {
     if (!noNumber.empty()) Refuse(noNumber);
     return false;
   }
@@ -73,13 +84,13 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
     Refuse(unsaved);
     return false;
   }
-  if (!window_.LoadBill(window_.NumberShown())) return false;
-  if (window_.Audit().audited != 1) {
+  if (!loading_.Load(bill_.NumberShown())) return false;
+  if (audit_.audited != 1) {
     Refuse("此单据未审核,不能结转!");
     return false;
   }
   // An unsettled month is a condition: a month whose state is not known stops the hand-off.
-  const std::optional<bool> settled = window_.MonthSettled(window_.m_dtBillDate);
+  const std::optional<bool> settled = rules_.MonthSettled(bill_.date);
   if (!settled) return false;
   if (*settled) {
     Refuse("本月已经结账,不能结转!");
@@ -94,42 +105,39 @@ bool BillFinanceHandOff::ReadyForHandOff(const std::string& noNumber, const std:
 
 void BillFinanceHandOff::TurnCashier() {
   if (!ReadyForHandOff("", "请保存之后进行结转!")) return;
-  const int amount = CashierAmountColumn(window_.m_nTableID, window_.Grid().Columns());
+  const int amount = CashierAmountColumn(bill_.type.tableId, grid_.Columns());
   std::vector<std::string> lines;
-  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
-    lines.push_back(std::to_string(r - window_.FirstDataRow() + 1) + "\t\t" +
-                    window_.m_controls.number + "\t" + std::string(text::Trim(window_.Cell(r, 2))) +
-                    "\t\t\t\t" + std::string(text::Trim(window_.Cell(r, amount))));
+  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r) {
+    lines.push_back(std::to_string(r - grid_.FirstDataRow() + 1) + "\t\t" + bill_.controls.number +
+                    "\t" + std::string(text::Trim(grid_.Cell(r, 2))) + "\t\t\t\t" +
+                    std::string(text::Trim(grid_.Cell(r, amount))));
   }
-  if (window_.hooks.turnCashier)
-    window_.hooks.turnCashier(window_.m_nTableID, window_.NumberShown(), window_.m_strBillName,
-                              lines);
+  if (hooks_.turnCashier)
+    hooks_.turnCashier(bill_.type.tableId, bill_.NumberShown(), bill_.type.name, lines);
 }
 
 void BillFinanceHandOff::TurnVoucher() {
   if (!ReadyForHandOff("请新建单据!", "请保存之后进行转凭证!")) return;
-  if (window_.hooks.turnVoucher)
-    window_.hooks.turnVoucher(window_.m_nTableID, window_.NumberShown());
+  if (hooks_.turnVoucher) hooks_.turnVoucher(bill_.type.tableId, bill_.NumberShown());
 }
 
 void BillFinanceHandOff::UndoVoucher() {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().undoCarry)) {
+  if (session_.EditState() != 1 && !rules_.FineRightCheck(rules_.Rights().undoCarry)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
   if (!FinanceConnected()) return;
-  if (window_.m_controls.number.empty()) return;
-  if (!window_.LoadBill(window_.NumberShown()) || voucher == 0) return;
+  if (bill_.controls.number.empty()) return;
+  if (!loading_.Load(bill_.NumberShown()) || voucher == 0) return;
   if (Prompt("您真的要取消结账吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
 
   // Only a voucher the finance program has said is not audited is taken back: a failed or
   // unreadable answer stops the command.
-  auto check = window_.Server().Open<ICheckVoucher>(kCheckVoucher);
+  auto check = server_.Open<ICheckVoucher>(kCheckVoucher);
   if (!check) return;
-  auto audited =
-      window_.Server().Ask(check, [&](ICheckVoucher& c) { return c.IsAudited(1, voucher); });
+  auto audited = server_.Ask(check, [&](ICheckVoucher& c) { return c.IsAudited(1, voucher); });
   if (!audited) return;
   if (!audited->isInt()) {
     Refuse(std::string(kCreateFailed), ui::MessageIcon::Error);
@@ -140,11 +148,11 @@ void BillFinanceHandOff::UndoVoucher() {
     return;
   }
 
-  auto turn = window_.Server().Open<ITurnVoucher>(kTurnVoucher);
+  auto turn = server_.Open<ITurnVoucher>(kTurnVoucher);
   if (!turn) return;
-  const std::string number = window_.m_controls.number;
-  auto cleared = window_.Server().AskInt(turn, [&](ITurnVoucher& t) {
-    return t.UpdateVoucherID(window_.m_nTableID, window_.NumberShown(), kTakeStampOff, "");
+  const std::string number = bill_.controls.number;
+  auto cleared = server_.AskInt(turn, [&](ITurnVoucher& t) {
+    return t.UpdateVoucherID(bill_.type.tableId, bill_.NumberShown(), kTakeStampOff, "");
   });
   if (!cleared) return;
   // Success is reported only once the stamp is really off.
@@ -154,20 +162,20 @@ void BillFinanceHandOff::UndoVoucher() {
   }
   Prompt("反结转成功!", ui::MessageIcon::Information);
   voucher = 0;
-  window_.m_marks.carried = false;
-  window_.m_marks.voucher.clear();
-  window_.WriteLog("反结账", number);
+  bill_.marks.carried = false;
+  bill_.marks.voucher.clear();
+  rules_.WriteLog("反结账", number);
 }
 
 void BillFinanceHandOff::OpenVoucher() {
   if (!FinanceConnected()) return;
-  auto client = window_.Server().OpenSilently<IVoucher>(kVoucherClient);
+  auto client = server_.OpenSilently<IVoucher>(kVoucherClient);
   if (!client) {
     ui::ShowMessage("Oxwend软件", "创建凭证客户组件失败", ui::MessageIcon::Error);
     return;
   }
   // The finance program shows the voucher in its own window; its answer says nothing more.
-  window_.Server().Ask(client, [&](IVoucher& v) { return v.ShowVoucher(voucher, 1); });
+  server_.Ask(client, [&](IVoucher& v) { return v.ShowVoucher(voucher, 1); });
 }
 
 }  // namespace koval::client

@@ -7,15 +7,20 @@
 #include <cstdint>
 #include <string>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillGrid;
+class BillLoading;
 
 class BillFinanceHandOff {
  public:
-  BillFinanceHandOff(BillWindowModel& window, BillSession& session);
+  BillFinanceHandOff(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                     const BillWindowHooks& hooks, BillLoading& loading, BillGrid& grid,
+                     BillAudit& audit);
 
   void TurnCashier();
   void TurnVoucher();
@@ -36,8 +41,14 @@ class BillFinanceHandOff {
   // is told when it is not.
   static bool FinanceConnected();
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillLoading& loading_;
+  BillGrid& grid_;
+  BillAudit& audit_;
 };
 
 }  // namespace koval::client

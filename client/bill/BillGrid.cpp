@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillDiscounts.h"
 #include "client/bill/BillSaveTexts.h"
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillTemplates.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
@@ -23,8 +25,14 @@ constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
-BillGrid::BillGrid(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillGrid::BillGrid(BillState& bill, BillServer& server, BillSession& session,
+                   BillCellEntry& cellEntry, BillDiscounts& discounts, BillTemplates& templates)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      cellEntry_(cellEntry),
+      discounts_(discounts),
+      templates_(templates) {}
 
 // --- Cells and rows ---
 
@@ -53,7 +61,7 @@ void BillGrid::ResetToTotalRow() {
   sheet.AppendRow({});
   SetTotalCaption(sheet.Rows() - 1);
   KeepRowInside();
-  window_.Discounts().Forget();
+  discounts_.Forget();
 }
 
 int BillGrid::AppendRowAboveTotal() {
@@ -100,24 +108,24 @@ void BillGrid::RefreshTotalsAndAmounts() {
 
 void BillGrid::Build() {
   hasDiscountColumn_ = false;
-  window_.Templates().ForgetChoice();
-  window_.HideCellEditors();
+  templates_.ForgetChoice();
+  cellEntry_.HideEditors();
   sheet.Reset(1, 1);
   row_ = col_ = 0;
 
-  BillServer& server = window_.Server();
+  BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
   if (!table) return;
   lookupIds.ClearColumns();
   columns_.clear();
   formulas_.formulas.clear();
   formulas_.references.clear();
-  const int32_t tableId = window_.m_nTableID;
+  const int32_t tableId = bill_.type.tableId;
   auto answer = server.Ask(table, [&](IShowTable& t) { return t.GridHead(tableId + 1, 1); });
   if (!answer) return;
   if (auto head = PackedGrid::FromVariant(*answer)) {
     BillColumns read = ReadBillColumns(*head);
-    if (head->Rows() > 0) window_.m_strBillName = read.billName;
+    if (head->Rows() > 0) bill_.type.name = read.billName;
     columns_ = std::move(read.columns);
   }
   for (size_t i = 0; i < columns_.size(); ++i) {
@@ -199,7 +207,7 @@ void BillGrid::SaveColumnWidths(const std::vector<int>& twips) {
   if (zt <= 0) return;
   std::error_code ignored;
   std::filesystem::create_directories(ColumnWidthFile::Folder(session_.SoftPath(), zt), ignored);
-  if (!ColumnWidthFile::Write(ColumnWidthFile::Path(session_.SoftPath(), zt, window_.m_nTableID),
+  if (!ColumnWidthFile::Write(ColumnWidthFile::Path(session_.SoftPath(), zt, bill_.type.tableId),
                               twips))
     Prompt("创建文件失败!", ui::MessageIcon::Error);
 }
@@ -207,10 +215,10 @@ void BillGrid::SaveColumnWidths(const std::vector<int>& twips) {
 // --- Formulas ---
 
 void BillGrid::LoadFormulas() {
-  BillServer& server = window_.Server();
+  BillServer& server = server_;
   auto table = server.Open<IShowTable>(kShowTable);
   if (!table) return;
-  const int32_t tableId = window_.m_nTableID;
+  const int32_t tableId = bill_.type.tableId;
   auto answer = server.Ask(table, [&](IShowTable& t) { return t.FillFormula(tableId + 1); });
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
@@ -257,6 +265,22 @@ void BillGrid::StripeRow(int row) {
 
 void BillGrid::StripeRows() {
   for (int r = sheet.Rows() - 1; r >= 2; --r) StripeRow(r);
+}
+
+void BillGrid::AppendSourceRow(const std::vector<std::string>& cells,
+                               const std::vector<int32_t>& ids) {
+  const int serial = sheet.Rows() - (session_.TwoHeaderRows() ? 1 : 0);
+  std::vector<std::string> row{" ", std::to_string(serial)};
+  for (int c = 2; c < sheet.Cols(); ++c)
+    row.push_back(c - 2 < static_cast<int>(cells.size()) ? cells[c - 2] : std::string());
+  sheet.AppendRow(std::move(row));
+  for (size_t k = 0; k < ids.size(); ++k) SetLookupId(0, static_cast<int>(k) + 2, ids[k], 2);
+}
+
+void BillGrid::FinishBody() {
+  sheet.AppendRow({});
+  SetTotalCaption(sheet.Rows() - 1);
+  RefreshTotalsAndAmounts();
 }
 
 }  // namespace koval::client

@@ -9,17 +9,21 @@
 
 #include "client/bill/BillColumn.h"
 #include "client/bill/BillFormulas.h"
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillSheet.h"
 #include "client/bill/LookupIdCache.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillCellEntry;
+class BillDiscounts;
+class BillTemplates;
 
 class BillGrid {
  public:
-  BillGrid(BillWindowModel& window, BillSession& session);
+  BillGrid(BillState& bill, BillServer& server, BillSession& session, BillCellEntry& cellEntry,
+           BillDiscounts& discounts, BillTemplates& templates);
 
   // The grid made again from the body definition: header rows, one total row, no current cell;
   // the open editor and the template choice forgotten.
@@ -73,6 +77,10 @@ class BillGrid {
   void SumColumn(int column);
   // Totals of the totalled columns, and the amount columns written as amounts.
   void RefreshTotalsAndAmounts();
+  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
+  // the total row.
+  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
+  void FinishBody();
 
   // --- Blanks on odd rows ---
   void StripeRow(int row);
@@ -89,8 +97,12 @@ class BillGrid {
  private:
   FormulaGrid Formula();
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillCellEntry& cellEntry_;
+  BillDiscounts& discounts_;
+  BillTemplates& templates_;
   std::vector<BillColumn> columns_;
   BillFormulas formulas_;
   bool hasDiscountColumn_ = false;

@@ -95,20 +95,23 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
   return texts;
 }
 
+BillGroupedPrint::BillGroupedPrint(BillWindowModel& window)
+    : BillGroupedPrint(window.bill, window.Session(), window.Rules(), window.Grid(),
+                       window.Head()) {}
+
 BillPrintJob BillGroupedPrint::Job(int preview) const {
-  const BillSession& session = window_.Session();
   BillPrintJob job;
-  job.layoutPath = ColumnWidthFile::Folder(session.SoftPath(), session.ZtId()) + "/" +
-                   std::to_string(window_.m_nTableID) + ".sam";
-  job.title = window_.m_strBillName;
+  job.layoutPath = ColumnWidthFile::Folder(session_.SoftPath(), session_.ZtId()) + "/" +
+                   std::to_string(bill_.type.tableId) + ".sam";
+  job.title = bill_.type.name;
   std::vector<int> alignCodes;
-  for (const BillColumn& column : window_.Grid().Columns()) alignCodes.push_back(column.align);
-  job.texts = MakeGroupedPrintTexts(window_.Sheet(), session.TwoHeaderRows(), alignCodes,
-                                    window_.HeadTexts());
+  for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
+  job.texts = MakeGroupedPrintTexts(grid_.sheet, session_.TwoHeaderRows(), alignCodes,
+                                    head_.ShownTexts(bill_));
   job.preview = preview;
-  job.ztId = session.ZtId();
-  job.doublePrint = window_.m_strDoublePrint;
-  job.doublePrintData = window_.m_strDoublePrintData;
+  job.ztId = session_.ZtId();
+  job.doublePrint = bill_.type.doublePrint;
+  job.doublePrintData = bill_.type.doublePrintData;
   // No bill to mark: a grouped print leaves the printed mark as it is.
   return job;
 }
@@ -120,11 +123,11 @@ void BillGroupedPrint::Print(int preview) {
     ~DropRequest() { flag = false; }
   } dropRequest{previewRequested_};
 
-  if (!window_.FineRightCheck(window_.Rights().print)) {
+  if (!rules_.FineRightCheck(rules_.Rights().print)) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }
-  if (window_.Sheet().Rows() < 3) {
+  if (grid_.sheet.Rows() < 3) {
     Prompt("没有打印数据!", ui::MessageIcon::Warning);
     return;
   }
@@ -133,7 +136,7 @@ void BillGroupedPrint::Print(int preview) {
   BillPrint print(server);
   BillPrintJob job;
   {
-    WaitingProgram waiting(window_.Session().SoftPath(), "装载数据");
+    WaitingProgram waiting(session_.SoftPath(), "装载数据");
     job = Job(effective);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(job.layoutPath).parent_path(),
@@ -147,9 +150,8 @@ void BillGroupedPrint::Print(int preview) {
   }
   // A failed engine call has been reported and is not logged as a print.
   if (!print.Run(job, /*askPrinted=*/false)) return;
-  window_.Session().WriteOperationLog(std::string(effective ? "执行预览 " : "执行打印 ") +
-                                      window_.m_controls.number + " 号" + window_.m_strBillName +
-                                      "操作");
+  session_.WriteOperationLog(std::string(effective ? "执行预览 " : "执行打印 ") +
+                             bill_.controls.number + " 号" + bill_.type.name + "操作");
 }
 
 }  // namespace koval::client

@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "client/bill/BillPrint.h"
+#include "client/bill/BillSession.h"
 #include "client/bill/BillSheetTexts.h"
 #include "client/bill/GridTexts.h"
 
 namespace koval::client {
 
+class BillGrid;
+class BillHead;
+class BillRules;
 class BillWindowModel;
+struct BillState;
 
 // The texts of a grouped print of the grid. alignCodes: one code per body field (grid column 2
 // on); the second is left out, as its column prints joined to the next.
@@ -27,7 +32,11 @@ BillPrintTexts MakeGroupedPrintTexts(const GridTexts& grid, bool twoHeaderRows,
 
 class BillGroupedPrint {
  public:
-  explicit BillGroupedPrint(BillWindowModel& window) : window_(window) {}
+  BillGroupedPrint(const BillState& bill, BillSession& session, const BillRules& rules,
+                   const BillGrid& grid, const BillHead& head)
+      : bill_(bill), session_(session), rules_(rules), grid_(grid), head_(head) {}
+  // The bill on screen of a window.
+  explicit BillGroupedPrint(BillWindowModel& window);
 
   // The preview command's request; the next Print honours it and drops it.
   void RequestPreview() { previewRequested_ = true; }
@@ -42,7 +51,11 @@ class BillGroupedPrint {
   // The job for the bill on screen; preview is the flag the engine gets.
   BillPrintJob Job(int preview) const;
 
-  BillWindowModel& window_;
+  const BillState& bill_;
+  BillSession& session_;
+  const BillRules& rules_;
+  const BillGrid& grid_;
+  const BillHead& head_;
   bool previewRequested_ = false;
 };
 

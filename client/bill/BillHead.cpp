@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/bill/BillWindowModel.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
@@ -55,14 +55,14 @@ bool Holds(const std::vector<int32_t>& tables, int32_t table) {
 
 }  // namespace
 
-BillHead::BillHead(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillHead::BillHead(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                   const BillWindowHooks& hooks)
+    : bill_(bill), server_(server), session_(session), rules_(rules), hooks_(hooks) {}
 
 void BillHead::LoadFields() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
-  auto answer =
-      window_.Server().Ask(bills, [&](IBillTable& b) { return b.BillHead(window_.m_nTableID); });
+  auto answer = server_.Ask(bills, [&](IBillTable& b) { return b.BillHead(bill_.type.tableId); });
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
   fields_ = grid ? ReadBillHeadFields(*grid) : std::vector<BillHeadField>{};
@@ -99,10 +99,10 @@ void BillHead::FillCombo(int k) {
   HeadSlotState& slot = values_.controls[k];
   slot.items.clear();
   slot.selected = -1;
-  auto table = window_.Server().Open<IShowTable>(kShowTable);
+  auto table = server_.Open<IShowTable>(kShowTable);
   if (!table) return;
   const BillHeadField& field = fields_[k];
-  auto answer = window_.Server().Ask(
+  auto answer = server_.Ask(
       table, [&](IShowTable& t) { return t.FillCombobox(field.sourceTable, field.sourceField); });
   if (!answer) return;
   auto items = PackedGrid::FromVariant(*answer);
@@ -112,18 +112,18 @@ void BillHead::FillCombo(int k) {
 
 void BillHead::Lookup(int k) {
   if (!editable_ || k < 0 || k >= static_cast<int>(fields_.size()) || fields_[k].sourceTable == 0 ||
-      !window_.hooks.pickItems)
+      !hooks_.pickItems)
     return;
   ItemPickRequest request;
   request.m_nTableID = fields_[k].sourceTable;
-  request.m_nShowTableID = window_.m_nTableID;
+  request.m_nShowTableID = bill_.type.tableId;
   ItemPickResult result;
-  if (!window_.hooks.pickItems(request, result)) return;
+  if (!hooks_.pickItems(request, result)) return;
   if (values_.controls[k].made && values_.controls[k].isEdit)
     values_.controls[k].text = result.m_strName;
   values_.ids[k] = result.m_nID;
   values_.texts[k] = result.m_strName;
-  window_.MarkChanged();
+  rules_.MarkChanged();
 }
 
 void BillHead::ComboLeft(int k) {
@@ -133,23 +133,23 @@ void BillHead::ComboLeft(int k) {
   const BillHeadField& field = fields_[k];
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!values_.texts[k].empty()) window_.MarkChanged();
+    if (!values_.texts[k].empty()) rules_.MarkChanged();
     slot.selected = -1;
     values_.ids[k] = 0;
     return;
   }
   bool selected = slot.SelectText(typed);
   if (!selected) {
-    auto tree = window_.Server().Open<ITree>(kTree);
+    auto tree = server_.Open<ITree>(kTree);
     if (!tree) return;
-    auto answer = window_.Server().Ask(
+    auto answer = server_.Ask(
         tree, [&](ITree& t) { return t.HelpCodeNew(field.sourceTable, typed, field.sourceField); });
     if (!answer) return;
     const HelpCodeHit hit = ReadHelpCode(answer->str());
     if (hit.id > 0) selected = slot.SelectId(hit.id);
   }
   if (selected) {
-    if (values_.texts[k] != typed) window_.MarkChanged();
+    if (values_.texts[k] != typed) rules_.MarkChanged();
     values_.ids[k] = slot.items[slot.selected].id;
     values_.texts[k] = slot.text;
     return;
@@ -167,13 +167,13 @@ void BillHead::EditLeft(int k) {
   if (field.sourceTable == 0 || !slot.made || !slot.isEdit) return;
   const std::string typed = slot.text;
   if (typed.empty()) {
-    if (!values_.texts[k].empty()) window_.MarkChanged();
+    if (!values_.texts[k].empty()) rules_.MarkChanged();
     values_.ids[k] = 0;
     return;
   }
-  auto tree = window_.Server().Open<ITree>(kTree);
+  auto tree = server_.Open<ITree>(kTree);
   if (!tree) return;
-  auto answer = window_.Server().Ask(
+  auto answer = server_.Ask(
       tree, [&](ITree& t) { return t.HelpCodeNew(field.sourceTable, typed, field.sourceField); });
   if (!answer) return;
   if (answer->str().empty()) {
@@ -181,7 +181,7 @@ void BillHead::EditLeft(int k) {
     return;
   }
   const HelpCodeHit hit = ReadHelpCode(answer->str());
-  if (values_.texts[k] != hit.name) window_.MarkChanged();
+  if (values_.texts[k] != hit.name) rules_.MarkChanged();
   slot.text = hit.name;
   values_.ids[k] = hit.id;
   values_.texts[k] = hit.name;
@@ -222,18 +222,18 @@ void BillHead::DisableEditing() {
     // The '..' buttons stay clickable; the lookup itself refuses while the head is locked.
     slot.lookupEnabled = slot.lookupButton;
   }
-  window_.m_controls.dateEnabled = false;
+  bill_.controls.dateEnabled = false;
 }
 
 int BillHead::CommandTable(int kind) const {
   if (kind < 1 || kind > 7) return 1;
-  return Holds(RestrictionOf(kind).command, window_.m_nTableID) ? 0 : 1;
+  return Holds(RestrictionOf(kind).command, bill_.type.tableId) ? 0 : 1;
 }
 
 void BillHead::EnableEditingByTable() {
   // Table 36's own rule rests on two flags that nothing sets: with both clear, its head fields
   // and the date are locked.
-  if (window_.m_nTableID == 36) {
+  if (bill_.type.tableId == 36) {
     DisableEditing();
     editable_ = true;
     return;
@@ -243,7 +243,7 @@ void BillHead::EnableEditingByTable() {
     HeadSlotState& slot = values_.controls[k];
     if (!fields_[k].enabled || !slot.made) continue;
     // A restricted field can only be filled by picking.
-    if (Holds(RestrictionOf(k).editing, window_.m_nTableID)) slot.enabled = false;
+    if (Holds(RestrictionOf(k).editing, bill_.type.tableId)) slot.enabled = false;
   }
 }
 
@@ -275,6 +275,21 @@ void BillHead::Clear() {
 
 void BillHead::ForgetIds() {
   values_.ids.assign(std::max<size_t>(kHeadSlots, fields_.size()), 0);
+}
+
+BillHeadTexts BillHead::ShownTexts(const BillState& bill) const {
+  BillHeadTexts head;
+  head.slotTexts.resize(kHeadSlots);
+  for (int k = 0; k < kHeadSlots; ++k) {
+    const HeadSlotState& slot = Slots()[k];
+    if (slot.made) head.slotTexts[k] = {true, slot.isEdit, slot.label, slot.text};
+  }
+  head.date = DateText(bill.date);
+  head.number = bill.controls.number;
+  head.auditor = bill.controls.auditor;
+  head.recorder = bill.controls.recorder;
+  head.secondRow = SecondRowFields() != 0;
+  return head;
 }
 
 }  // namespace koval::client

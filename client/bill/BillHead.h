@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "client/bill/BillHeadField.h"
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
+#include "client/bill/BillSheetTexts.h"
 #include "client/bill/BillWindowState.h"
 
 namespace koval::client {
-
-class BillWindowModel;
 
 // What the head shows and stands at: each slot's control, and the id and the text each field was
 // last resolved to (the ids reach past the eight slots when a type defines more fields).
@@ -26,7 +26,8 @@ struct BillHeadValues {
 
 class BillHead {
  public:
-  BillHead(BillWindowModel& window, BillSession& session);
+  BillHead(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+           const BillWindowHooks& hooks);
 
   void LoadFields();
   // The head controls, made once (the window's first layout).
@@ -53,6 +54,8 @@ class BillHead {
   const std::vector<BillHeadField>& Fields() const { return fields_; }
   std::vector<HeadSlotState>& Slots() { return values_.controls; }
   const std::vector<HeadSlotState>& Slots() const { return values_.controls; }
+  // What the head shows with the bill's date, number and names, for printing and export.
+  BillHeadTexts ShownTexts(const BillState& bill) const;
   std::vector<int32_t>& Ids() { return values_.ids; }
   const std::vector<int32_t>& Ids() const { return values_.ids; }
   std::vector<std::string>& Texts() { return values_.texts; }
@@ -66,8 +69,11 @@ class BillHead {
   int SecondRowFields() const { return secondRowFields_; }
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
   std::vector<BillHeadField> fields_;
   BillHeadValues values_;
   bool editable_ = false;

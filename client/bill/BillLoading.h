@@ -6,15 +6,31 @@
 // hand: a failed call leaves the screen as it was.
 #include <cstdint>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillDiscounts;
+class BillFinanceHandOff;
+class BillGrid;
+class BillHead;
+class BillNavigation;
+class BillOrderLinks;
+class BillRows;
+class BillSaving;
+class BillTemplates;
+class BillTransfers;
 
 class BillLoading {
  public:
-  BillLoading(BillWindowModel& window, BillSession& session);
+  BillLoading(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+              BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillNavigation& navigation,
+              BillSaving& saving, BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
+              BillTransfers& transfers, BillFinanceHandOff& financeHandOff,
+              BillTemplates& templates, BillDiscounts& discounts);
 
   // False when a call failed: the bill on screen then stays as it was.
   bool Load(int32_t billid);
@@ -22,10 +38,26 @@ class BillLoading {
   void New();
   // The next bill number into the number field; 0 when it could not be asked.
   int TakeNextNumber();
+  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
+  void ForgetSources();
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillNavigation& navigation_;
+  BillSaving& saving_;
+  BillRows& rows_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillTransfers& transfers_;
+  BillFinanceHandOff& financeHandOff_;
+  BillTemplates& templates_;
+  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

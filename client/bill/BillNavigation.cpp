@@ -1,6 +1,8 @@
 #include "client/bill/BillNavigation.h"
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillLoading.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
@@ -8,69 +10,74 @@
 
 namespace koval::client {
 
-BillNavigation::BillNavigation(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillNavigation::BillNavigation(BillState& bill, BillServer& server, BillSession& session,
+                               BillLoading& loading, const BillGrid& grid, BillCellEntry& cellEntry)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      loading_(loading),
+      grid_(grid),
+      cellEntry_(cellEntry) {}
 
 std::optional<int32_t> BillNavigation::NextNumber() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return std::nullopt;
-  return window_.Server().AskInt(bills,
-                                 [&](IBillTable& b) { return b.billid(window_.m_nTableID); });
+  return server_.AskInt(bills, [&](IBillTable& b) { return b.billid(bill_.type.tableId); });
 }
 
 void BillNavigation::First() {
-  window_.m_controls.previousEnabled = false;
-  window_.LoadBill(1);
-  window_.m_controls.firstEnabled = false;
-  window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = true;
-  window_.m_controls.search.clear();
+  bill_.controls.previousEnabled = false;
+  loading_.Load(1);
+  bill_.controls.firstEnabled = false;
+  bill_.controls.nextEnabled = bill_.controls.lastEnabled = true;
+  bill_.controls.search.clear();
 }
 
 void BillNavigation::Previous() {
   // Numbers without a bill are stepped over downwards, down to the lowest bill.
   for (;;) {
-    const int32_t n = window_.NumberShown();
+    const int32_t n = bill_.NumberShown();
     if (n <= 1) return;
-    if (!window_.LoadBill(n - 1)) return;
-    if (n - 1 <= 1) window_.m_controls.previousEnabled = window_.m_controls.firstEnabled = false;
-    window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = true;
-    window_.m_controls.search.clear();
-    if (window_.DataRowCount() > 0 || n - 1 <= 1 || window_.NumberShown() >= n) return;
+    if (!loading_.Load(n - 1)) return;
+    if (n - 1 <= 1) bill_.controls.previousEnabled = bill_.controls.firstEnabled = false;
+    bill_.controls.nextEnabled = bill_.controls.lastEnabled = true;
+    bill_.controls.search.clear();
+    if (grid_.DataRowCount() > 0 || n - 1 <= 1 || bill_.NumberShown() >= n) return;
   }
 }
 
 void BillNavigation::Next() {
   // Numbers without a bill are stepped over upwards, up to the last number.
   for (;;) {
-    const int32_t n = window_.NumberShown();
-    window_.m_controls.search.clear();
+    const int32_t n = bill_.NumberShown();
+    bill_.controls.search.clear();
     if (n <= 0) return;
     auto next = NextNumber();
     if (!next) return;
     const int32_t last = *next - 1;
     if (last <= n) return;
-    if (n == *next - 2) window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = false;
-    if (!window_.LoadBill(n + 1)) return;
-    window_.m_controls.number = BillNumberText(n + 1);
-    window_.m_controls.previousEnabled = window_.m_controls.firstEnabled = true;
-    if (window_.DataRowCount() > 0 || n + 1 >= last) return;
+    if (n == *next - 2) bill_.controls.nextEnabled = bill_.controls.lastEnabled = false;
+    if (!loading_.Load(n + 1)) return;
+    bill_.controls.number = BillNumberText(n + 1);
+    bill_.controls.previousEnabled = bill_.controls.firstEnabled = true;
+    if (grid_.DataRowCount() > 0 || n + 1 >= last) return;
   }
 }
 
 int BillNavigation::HasMoreAfterNext() {
   auto next = NextNumber();
   if (!next) return 0;
-  return window_.NumberShown() == *next - 2 ? 0 : 1;
+  return bill_.NumberShown() == *next - 2 ? 0 : 1;
 }
 
 void BillNavigation::Last() {
-  window_.m_controls.search.clear();
+  bill_.controls.search.clear();
   auto next = NextNumber();
   if (!next) return;
   if (*next - 1 <= 0) return;
-  window_.LoadBill(*next - 1);
-  window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = false;
-  window_.m_controls.previousEnabled = window_.m_controls.firstEnabled = true;
+  loading_.Load(*next - 1);
+  bill_.controls.nextEnabled = bill_.controls.lastEnabled = false;
+  bill_.controls.previousEnabled = bill_.controls.firstEnabled = true;
 }
 
 void BillNavigation::Search() {
@@ -80,27 +87,27 @@ void BillNavigation::Search() {
            ui::MessageIcon::Information);
     return;
   }
-  window_.m_bNewBill = 0;
-  window_.CellEntry().editor.button = false;
-  const std::string s = window_.m_controls.search;
+  bill_.isNew = 0;
+  cellEntry_.editor.button = false;
+  const std::string s = bill_.controls.search;
   if (s.empty()) return;
   const int32_t wanted = text::LeadingInt(s);
-  window_.m_controls.previousEnabled = window_.m_controls.firstEnabled = wanted > 1;
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  bill_.controls.previousEnabled = bill_.controls.firstEnabled = wanted > 1;
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
-  auto count = window_.Server().AskInt(
-      bills, [&](IBillTable& b) { return b.BillCounts(window_.m_nTableID); });
+  auto count =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.BillCounts(bill_.type.tableId); });
   if (!count) return;
-  auto exists = window_.Server().AskInt(
-      bills, [&](IBillTable& b) { return b.BillTableID(window_.m_nTableID, wanted); });
+  auto exists = server_.AskInt(
+      bills, [&](IBillTable& b) { return b.BillTableID(bill_.type.tableId, wanted); });
   if (!exists) return;
   bills = {};
   if (*exists == 0) {
     Prompt("无此单据!", ui::MessageIcon::Warning);
     return;
   }
-  window_.m_controls.nextEnabled = window_.m_controls.lastEnabled = wanted != *count - 1;
-  window_.LoadBill(wanted);
+  bill_.controls.nextEnabled = bill_.controls.lastEnabled = wanted != *count - 1;
+  loading_.Load(wanted);
 }
 
 }  // namespace koval::client

@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/bill/BillServer.h"
 #include "client/bill/BillSession.h"
+#include "client/bill/BillWindowState.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillCellEntry;
+class BillGrid;
+class BillLoading;
 
 class BillNavigation {
  public:
-  BillNavigation(BillWindowModel& window, BillSession& session);
+  BillNavigation(BillState& bill, BillServer& server, BillSession& session, BillLoading& loading,
+                 const BillGrid& grid, BillCellEntry& cellEntry);
 
   void First();
   void Previous();
@@ -28,8 +33,12 @@ class BillNavigation {
   std::optional<int32_t> NextNumber();
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillLoading& loading_;
+  const BillGrid& grid_;
+  BillCellEntry& cellEntry_;
 };
 
 }  // namespace koval::client

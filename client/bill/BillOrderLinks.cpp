@@ -1,14 +1,28 @@
 #include "client/bill/BillOrderLinks.h"
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillRows.h"
 #include "client/widgets/Prompt.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 
 namespace koval::client {
 
-BillOrderLinks::BillOrderLinks(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillOrderLinks::BillOrderLinks(BillState& bill, BillServer& server, BillSession& session,
+                               BillRules& rules, BillGrid& grid, BillHead& head,
+                               BillCellEntry& cellEntry, BillAudit& audit, BillRows& rows)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      audit_(audit),
+      rows_(rows) {}
 
 bool BillOrderLinks::RefusedForOrderState(const std::string& action) const {
   const char* format = orderState == 1   ? "此单据已经进行了结转，不能"
@@ -21,10 +35,10 @@ bool BillOrderLinks::RefusedForOrderState(const std::string& action) const {
 }
 
 bool BillOrderLinks::RefreshOrderState() {
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return false;
-  auto state = window_.Server().AskInt(orders, [&](ICreateDD& o) {
-    return o.CheckDDDelete(window_.m_nTableID, window_.NumberShown());
+  auto state = server_.AskInt(orders, [&](ICreateDD& o) {
+    return o.CheckDDDelete(bill_.type.tableId, bill_.NumberShown());
   });
   if (!state) return false;
   if (*state > 0) orderState = *state;
@@ -32,14 +46,14 @@ bool BillOrderLinks::RefreshOrderState() {
 }
 
 void BillOrderLinks::DeleteBill() {
-  if (!window_.Modifiable()) {
+  if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
   if (session_.EditState() == 1) return;
-  window_.HideCellEditors();
-  window_.IsAudited();
-  if (window_.Audit().audited) {
+  cellEntry_.HideEditors();
+  audit_.Refresh();
+  if (audit_.audited) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
@@ -49,10 +63,10 @@ void BillOrderLinks::DeleteBill() {
     Refuse("此单据已分配,不能删除!");
     return;
   }
-  const std::string recorder = window_.m_controls.recorder;
+  const std::string recorder = bill_.controls.recorder;
   if (!RefreshOrderState()) return;
   if (RefusedForOrderState("删除")) return;
-  if (window_.m_controls.number.empty()) {
+  if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
   }
@@ -60,27 +74,27 @@ void BillOrderLinks::DeleteBill() {
     Refuse("录入人与当前用户不相同!不能删除! ");
     return;
   }
-  if (window_.Sheet().Rows() <= 2) return;
+  if (grid_.sheet.Rows() <= 2) return;
   if (Prompt("您真的要删除此单据吗?", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
-  window_.BodyRows().RemoveStoredBill();
+  rows_.RemoveStoredBill();
 }
 
 bool BillOrderLinks::RefreshConfirmed() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return false;
-  auto stored = window_.Server().AskInt(
-      bills, [&](IBillTable& b) { return b.DDStop(window_.m_nTableID, window_.NumberShown(), 2); });
+  auto stored = server_.AskInt(
+      bills, [&](IBillTable& b) { return b.DDStop(bill_.type.tableId, bill_.NumberShown(), 2); });
   if (!stored) return false;
   confirmed = *stored == 1 ? 1 : 0;
-  window_.m_marks.allocated = confirmed == 1;
+  bill_.marks.allocated = confirmed == 1;
   return true;
 }
 
 void BillOrderLinks::Confirm() {
   const int32_t state = session_.EditState();
-  if (state != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
+  if (state != 1 && !rules_.FineRightCheck(rules_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
@@ -88,14 +102,14 @@ void BillOrderLinks::Confirm() {
     Refuse("您正在增加单据,请保存后再进行确认!");
     return;
   }
-  if (window_.NumberShown() < 1) return;
+  if (bill_.NumberShown() < 1) return;
   if (!RefreshConfirmed()) return;
-  window_.IsAudited();
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  audit_.Refresh();
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return;
   const int32_t next = confirmed ? 0 : 1;
-  auto answer = window_.Server().Ask(bills, [&](IBillTable& b) {
-    return b.DDStop(window_.m_nTableID, window_.NumberShown(), next);
+  auto answer = server_.Ask(bills, [&](IBillTable& b) {
+    return b.DDStop(bill_.type.tableId, bill_.NumberShown(), next);
   });
   if (!answer) return;
   if (answer->isInt() && answer->asInt() == 1) {
@@ -103,25 +117,25 @@ void BillOrderLinks::Confirm() {
     return;
   }
   confirmed = next;
-  window_.m_marks.allocated = next == 1;
+  bill_.marks.allocated = next == 1;
   if (next) {
-    window_.DisableDatePicker();
-    window_.DisableEditing();
+    bill_.controls.dateEnabled = false;
+    head_.DisableEditing();
     Refuse("确认成功!");
-    window_.WriteLog("确认", window_.m_controls.number);
+    rules_.WriteLog("确认", bill_.controls.number);
     return;
   }
   // An audited bill stays locked.
-  if (!window_.Audit().audited) {
-    window_.EnableDatePicker();
-    window_.EnableEditing();
+  if (!audit_.audited) {
+    bill_.controls.dateEnabled = true;
+    head_.EnableEditing();
   }
   Refuse("撤销确认成功!");
-  window_.WriteLog("撤销确认", window_.m_controls.number);
+  rules_.WriteLog("撤销确认", bill_.controls.number);
 }
 
 void BillOrderLinks::StopOrder() {
-  if (!window_.Modifiable()) {
+  if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
@@ -129,15 +143,15 @@ void BillOrderLinks::StopOrder() {
     Refuse("请保存之后进行停用!");
     return;
   }
-  if (window_.m_controls.number.empty()) {
+  if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
   }
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return;
   // The state as stored now: bills may have been made from the order since it was loaded.
-  auto state = window_.Server().AskInt(orders, [&](ICreateDD& o) {
-    return o.CheckDDDelete(window_.m_nTableID, window_.NumberShown());
+  auto state = server_.AskInt(orders, [&](ICreateDD& o) {
+    return o.CheckDDDelete(bill_.type.tableId, bill_.NumberShown());
   });
   if (!state) return;
   orderState = *state;
@@ -150,8 +164,8 @@ void BillOrderLinks::StopOrder() {
     return;
   }
   const int32_t next = orderState == 1 ? 3 : 1;
-  auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
-    return o.AlterDD(window_.m_nTableID, window_.NumberShown(), next, "");
+  auto answer = server_.Ask(orders, [&](ICreateDD& o) {
+    return o.AlterDD(bill_.type.tableId, bill_.NumberShown(), next, "");
   });
   if (!answer) return;
   if (answer->isInt() && answer->asInt() == 1) {
@@ -159,14 +173,14 @@ void BillOrderLinks::StopOrder() {
     return;
   }
   orderState = next;
-  window_.m_marks.stopped = next == 3;
+  bill_.marks.stopped = next == 3;
   if (next == 3) {
-    window_.DisableEditing();
+    head_.DisableEditing();
     Refuse("停用成功!");
-    session_.WriteOperationLog("执行 " + window_.m_controls.number + " 号" + window_.m_strBillName +
+    session_.WriteOperationLog("执行 " + bill_.controls.number + " 号" + bill_.type.name +
                                "停用操作");
   } else {
-    window_.EnableEditing();
+    head_.EnableEditing();
   }
 }
 

@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillGrid;
+class BillHead;
+class BillRows;
 
 class BillOrderLinks {
  public:
-  BillOrderLinks(BillWindowModel& window, BillSession& session);
+  BillOrderLinks(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                 BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
+                 BillRows& rows);
 
   // True, after telling the operator, when the bill's order state forbids `action` ("删除",
   // "引入", "再次保存").
@@ -41,8 +48,15 @@ class BillOrderLinks {
   int32_t orderState = 0;
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillAudit& audit_;
+  BillRows& rows_;
 };
 
 }  // namespace koval::client

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
 #include "client/bill/BillPrint.h"
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillSaving.h"
 #include "client/bill/ColumnWidthFile.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
@@ -13,15 +16,25 @@
 
 namespace koval::client {
 
-BillPrinting::BillPrinting(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillPrinting::BillPrinting(BillState& bill, BillServer& server, BillSession& session,
+                           BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
+                           BillHead& head, BillCellEntry& cellEntry, BillSaving& saving)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      saving_(saving) {}
 
 bool BillPrinting::Available() {
   return BillPrint::EngineAvailable();
 }
 
 void BillPrinting::Preview() {
-  const std::string& number = window_.m_controls.number;
+  const std::string& number = bill_.controls.number;
   if (number.empty() || number == "0000") return;
   Print(1);
 }
@@ -33,12 +46,12 @@ void BillPrinting::Print(int preview) {
     Prompt(std::string(kCreateFailed), ui::MessageIcon::Error);
     return;
   }
-  if (!window_.FineRightCheck(window_.Rights().print)) {
+  if (!rules_.FineRightCheck(rules_.Rights().print)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
-  const std::string number = window_.m_controls.number;
-  if (number.empty() || number == "0000" || !window_.CommitOpenEditor()) return;
+  const std::string number = bill_.controls.number;
+  if (number.empty() || number == "0000" || !cellEntry_.CommitOpenEditor()) return;
   const int32_t state = session_.EditState();
   if (state == 1 || state == 3) {
     const ui::MessageResult answer =
@@ -46,7 +59,7 @@ void BillPrinting::Print(int preview) {
                ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
     if (answer == ui::MessageResult::Cancel) return;
     if (answer == ui::MessageResult::Yes) {
-      window_.OnSave();
+      saving_.Save();
       return;
     }
     // No: the bill prints as it stands and stays pending, so a later close still asks.
@@ -55,7 +68,7 @@ void BillPrinting::Print(int preview) {
     Refuse("您正在对物料组成进行改动,只有保存后才能打印!");
     return;
   }
-  if (window_.Sheet().Rows() < 3) {
+  if (grid_.sheet.Rows() < 3) {
     Refuse("没有打印数据!");
     return;
   }
@@ -63,7 +76,7 @@ void BillPrinting::Print(int preview) {
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
   const std::string folder = ColumnWidthFile::Folder(session_.SoftPath(), session_.ZtId());
   BillPrintJob job;
-  job.layoutPath = folder + "/" + std::to_string(window_.m_nTableID) + ".sam";
+  job.layoutPath = folder + "/" + std::to_string(bill_.type.tableId) + ".sam";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   // The engine keeps its page setups beside this file; the file itself stays empty.
@@ -73,64 +86,63 @@ void BillPrinting::Print(int preview) {
     Refuse(job.layoutPath + "\nopen file failed.");
     return;
   }
-  BillServer& server = window_.Server();
+  BillServer& server = server_;
   BillPrint print(server);
   if (!print.Open()) {
     waiting.End();
     return;
   }
-  const int32_t billNumber = window_.NumberShown();
+  const int32_t billNumber = bill_.NumberShown();
   auto bills = server.Open<IBillTable>(kBillTable);
   if (!bills) {
     waiting.End();
     return;
   }
   auto daily = server.AskInt(
-      bills, [&](IBillTable& b) { return b.CurBilllDateID(window_.m_nTableID, billNumber); });
+      bills, [&](IBillTable& b) { return b.CurBilllDateID(bill_.type.tableId, billNumber); });
   bills = {};
   if (!daily) {
     waiting.End();
     return;
   }
   std::vector<int> alignCodes;
-  for (const BillColumn& column : window_.Grid().Columns()) alignCodes.push_back(column.align);
-  job.texts = MakePrintTexts(window_.Sheet(), session_.TwoHeaderRows(), alignCodes,
-                             window_.HeadTexts(), *daily);
+  for (const BillColumn& column : grid_.Columns()) alignCodes.push_back(column.align);
+  job.texts = MakePrintTexts(grid_.sheet, session_.TwoHeaderRows(), alignCodes,
+                             head_.ShownTexts(bill_), *daily);
   waiting.End();
 
-  job.title = window_.m_strBillName;
+  job.title = bill_.type.name;
   job.preview = preview;
   job.ztId = session_.ZtId();
-  job.doublePrint = window_.m_strDoublePrint;
-  job.doublePrintData = window_.m_strDoublePrintData;
-  job.secondRow = window_.Head().SecondRowFields() != 0;
+  job.doublePrint = bill_.type.doublePrint;
+  job.doublePrintData = bill_.type.doublePrintData;
+  job.secondRow = head_.SecondRowFields() != 0;
   // Only a stored bill shown as stored can be marked printed: a new or changed one is not the
   // bill of that number on the server.
-  if (window_.m_bNewBill == 0 && session_.EditState() == 0)
-    job.billToMark = {window_.m_nTableID, billNumber};
-  const std::optional<bool> printed = print.Run(job, window_.m_marks.printed.empty());
+  if (bill_.isNew == 0 && session_.EditState() == 0)
+    job.billToMark = {bill_.type.tableId, billNumber};
+  const std::optional<bool> printed = print.Run(job, bill_.marks.printed.empty());
   if (!printed) return;
-  if (*printed) window_.m_marks.printed = "此单据已打印";
-  window_.WriteLog(preview ? "预览" : "打印", number);
+  if (*printed) bill_.marks.printed = "此单据已打印";
+  rules_.WriteLog(preview ? "预览" : "打印", number);
 }
 
 void BillPrinting::Export() {
-  if (!window_.FineRightCheck(window_.Rights().exportFile)) {
+  if (!rules_.FineRightCheck(rules_.Rights().exportFile)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
-  if (!window_.hooks.exportPath) return;
-  const std::optional<std::string> path = window_.hooks.exportPath();
+  if (!hooks_.exportPath) return;
+  const std::optional<std::string> path = hooks_.exportPath();
   if (!path) return;
   ExportTo(*path);
 }
 
 bool BillPrinting::ExportTo(const std::string& path) {
-  const std::string number = window_.m_controls.number;
+  const std::string number = bill_.controls.number;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) {
-    out << text::Utf8ToGbk(
-        MakeExportText(window_.Sheet(), window_.m_strBillName, window_.HeadTexts()));
+    out << text::Utf8ToGbk(MakeExportText(grid_.sheet, bill_.type.name, head_.ShownTexts(bill_)));
     out.close();
   }
   // A file that could not be made, written or closed is reported, never taken for an export.
@@ -139,7 +151,7 @@ bool BillPrinting::ExportTo(const std::string& path) {
     return false;
   }
   Refuse("导出成功!");
-  window_.WriteLog("导出", number);
+  rules_.WriteLog("导出", number);
   return true;
 }
 

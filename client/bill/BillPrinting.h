@@ -5,15 +5,21 @@
 // first, and leaves a line in the log.
 #include <string>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillCellEntry;
+class BillGrid;
+class BillHead;
+class BillSaving;
 
 class BillPrinting {
  public:
-  BillPrinting(BillWindowModel& window, BillSession& session);
+  BillPrinting(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+               const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
+               BillCellEntry& cellEntry, BillSaving& saving);
 
   // Whether the printing engine is installed; without it the print commands are disabled.
   static bool Available();
@@ -29,8 +35,15 @@ class BillPrinting {
   bool ExportTo(const std::string& path);
 
  private:
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillSaving& saving_;
 };
 
 }  // namespace koval::client

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillDiscounts.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillTemplates.h"
+#include "client/bill/BillTransfers.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Trim.h"
@@ -10,32 +17,46 @@
 
 namespace koval::client {
 
-BillRows::BillRows(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillRows::BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                   BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
+                   BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
+                   BillDiscounts& discounts)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      audit_(audit),
+      orderLinks_(orderLinks),
+      transfers_(transfers),
+      templates_(templates),
+      discounts_(discounts) {}
 
 bool BillRows::CommandRefused(bool adding) {
-  if (!window_.Modifiable()) {
+  if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
     return true;
   }
   // What was typed into the open cell is kept, as when the cell is left; refused, it stays there.
-  if (!window_.CommitOpenEditor()) return true;
-  window_.HideCellEditors();
+  if (!cellEntry_.CommitOpenEditor()) return true;
+  cellEntry_.HideEditors();
   const std::string what = adding ? "增加记录!" : "插入记录!";
-  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) {
+  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) {
     Refuse(adding ? "一次引入多张单据不能增加!" : "一次引入多张单据不能插入!");
     return true;
   }
-  window_.IsAudited();
-  if (window_.Audit().audited == 1) {
+  audit_.Refresh();
+  if (audit_.audited == 1) {
     Refuse("此单据已经审核,不能" + what);
     return true;
   }
-  if (window_.OrderLinks().confirmed == 1) {
+  if (orderLinks_.confirmed == 1) {
     Refuse("此单据已分配,不能" + what);
     return true;
   }
-  switch (window_.OrderLinks().orderState) {
+  switch (orderLinks_.orderState) {
     case 1:
       Refuse("此单据已经进行了结转，不能" + what);
       return true;
@@ -48,11 +69,11 @@ bool BillRows::CommandRefused(bool adding) {
     default:
       break;
   }
-  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000") {
+  if (bill_.controls.number.empty() || bill_.controls.number == "0000") {
     Refuse("请新建单据!");
     return true;
   }
-  if (window_.m_controls.recorder != session_.UserName()) {
+  if (bill_.controls.recorder != session_.UserName()) {
     Refuse(adding ? "录入人与当前用户不相同!不能修改! " : "录入人与当前用户不相同!不能插入记录! ");
     return true;
   }
@@ -61,58 +82,58 @@ bool BillRows::CommandRefused(bool adding) {
 
 void BillRows::Add() {
   if (CommandRefused(true)) return;
-  const int added = window_.Grid().AppendRowAboveTotal();
-  window_.SetGridCell(added, 2);
-  window_.SetCell(added, 1, window_.DataRowNumber());
-  window_.SetDiscountDefaults(added);
-  window_.MarkChanged();
+  const int added = grid_.AppendRowAboveTotal();
+  cellEntry_.MoveTo(added, 2);
+  grid_.SetCell(added, 1, grid_.DataRowNumber());
+  grid_.SetDiscountDefaults(added);
+  rules_.MarkChanged();
 }
 
 void BillRows::Insert() {
   if (CommandRefused(false)) return;
   // Above the first data row when no data row is current.
-  const int current = std::max(window_.GridRow(), window_.FirstDataRow());
-  window_.Sheet().AppendRow({});
-  const int last = window_.Sheet().Rows() - 1;
-  window_.SetCell(last - 1, 1, window_.DataRowNumber());
+  const int current = std::max(grid_.Row(), grid_.FirstDataRow());
+  grid_.sheet.AppendRow({});
+  const int last = grid_.sheet.Rows() - 1;
+  grid_.SetCell(last - 1, 1, grid_.DataRowNumber());
   for (int r = last; r > current; --r)
-    for (int c = 2; c < window_.Sheet().Cols(); ++c) window_.SetCell(r, c, window_.Cell(r - 1, c));
-  window_.SetCell(last, 1, "");
+    for (int c = 2; c < grid_.sheet.Cols(); ++c) grid_.SetCell(r, c, grid_.Cell(r - 1, c));
+  grid_.SetCell(last, 1, "");
   InsertLookupRow(current);
-  for (int c = 2; c < window_.Sheet().Cols(); ++c) window_.SetCell(current, c, "");
-  if (const BillColumn* first = window_.ColumnOf(2); first && first->total)
-    window_.SetCell(last, 1, "合 计");
-  window_.MarkChanged();
+  for (int c = 2; c < grid_.sheet.Cols(); ++c) grid_.SetCell(current, c, "");
+  if (const BillColumn* first = grid_.ColumnOf(2); first && first->total)
+    grid_.SetCell(last, 1, "合 计");
+  rules_.MarkChanged();
 }
 
 int BillRows::InsertLookupRow(int row) {
-  window_.Grid().lookupIds.InsertRow(row);
-  const int index = row - window_.FirstDataRow();
+  grid_.lookupIds.InsertRow(row);
+  const int index = row - grid_.FirstDataRow();
   if (index < 0) return 1;
   while (static_cast<int>(rowBills.size()) < index + 1) rowBills.push_back("0");
   while (static_cast<int>(rowNumbers.size()) < index + 1) rowNumbers.push_back("0");
   rowBills.insert(rowBills.begin() + index, "0");
   rowNumbers.insert(rowNumbers.begin() + index, "0");
-  window_.Discounts().RowInserted(index);
-  window_.Templates().RowInserted(index);
+  discounts_.RowInserted(index);
+  templates_.RowInserted(index);
   return 1;
 }
 
 void BillRows::RemoveRowLists(int row) {
-  window_.Grid().lookupIds.RemoveRow(row, window_.GridRow());
-  const int index = row - window_.FirstDataRow();
-  const int padded = std::max(index + 1, window_.GridRow() - (session_.TwoHeaderRows() ? 1 : 0));
+  grid_.lookupIds.RemoveRow(row, grid_.Row());
+  const int index = row - grid_.FirstDataRow();
+  const int padded = std::max(index + 1, grid_.Row() - (session_.TwoHeaderRows() ? 1 : 0));
   for (auto* list : {&rowBills, &rowNumbers}) {
     if (index < 0) break;
     while (static_cast<int>(list->size()) < padded) list->push_back("");
     list->erase(list->begin() + index);
   }
-  window_.Discounts().RowRemoved(index);
-  window_.Templates().RowRemoved(index);
+  discounts_.RowRemoved(index);
+  templates_.RowRemoved(index);
 }
 
 bool BillRows::Untouched(int row) const {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   const int index = row - grid.FirstDataRow();
   if (index >= 0 && index < static_cast<int>(rowBills.size()) &&
       text::LeadingInt(rowBills[index]) > 0)
@@ -127,30 +148,30 @@ bool BillRows::Untouched(int row) const {
 }
 
 bool BillRows::AllRowsUntouched() const {
-  const BillGrid& grid = window_.Grid();
+  const BillGrid& grid = grid_;
   for (int r = grid.FirstDataRow(); r <= grid.sheet.Rows() - 2; ++r)
     if (!Untouched(r)) return false;
   return true;
 }
 
 void BillRows::DropUntouchedRows() {
-  BillGrid& grid = window_.Grid();
+  BillGrid& grid = grid_;
   bool dropped = false;
   for (int r = grid.sheet.Rows() - 2; r >= grid.FirstDataRow(); --r) {
     if (!Untouched(r)) continue;
     RemoveRowLists(r);
-    window_.Sheet().RemoveRow(r);
+    grid_.sheet.RemoveRow(r);
     for (int below = r; below <= grid.sheet.Rows() - 2; ++below)
-      window_.SetCell(below, 1, std::to_string(text::LeadingInt(window_.Cell(below, 1)) - 1));
+      grid_.SetCell(below, 1, std::to_string(text::LeadingInt(grid_.Cell(below, 1)) - 1));
     dropped = true;
   }
   if (!dropped) return;
-  window_.RefreshTotalsAndAmounts();
-  if (window_.GridRow() >= grid.sheet.Rows() - 1) window_.SetGridPosition(0, window_.GridCol());
+  grid_.RefreshTotalsAndAmounts();
+  if (grid_.Row() >= grid.sheet.Rows() - 1) grid_.SetPosition(0, grid_.Col());
 }
 
 int BillRows::RemoveLookupRow(int row) {
-  BillSourceLinks& links = window_.Transfers().links;
+  BillSourceLinks& links = transfers_.links;
   if (row < 1) return 0;
   RemoveRowLists(row);
   // The source list follows the rows that are left; rows entered by hand name no source.
@@ -174,76 +195,76 @@ int BillRows::RemoveLookupRow(int row) {
 }
 
 void BillRows::Delete() {
-  if (!window_.Modifiable()) {
+  if (!rules_.Modifiable()) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
-  window_.HideCellEditors();
-  if (window_.Transfers().links.several == 1 && window_.Transfers().links.byLines == 0) {
+  cellEntry_.HideEditors();
+  if (transfers_.links.several == 1 && transfers_.links.byLines == 0) {
     Refuse("一次引入多张单据不能删除!");
     return;
   }
-  window_.IsAudited();
-  if (window_.Audit().audited == 1) {
+  audit_.Refresh();
+  if (audit_.audited == 1) {
     Refuse("此单据已经审核,不能删除!");
     return;
   }
-  if (window_.OrderLinks().confirmed == 1) {
+  if (orderLinks_.confirmed == 1) {
     Refuse("此单据已分配,不能删除!");
     return;
   }
-  if (!window_.RefreshOrderState()) return;
-  if (window_.RefusedForOrderState("删除")) return;
-  if (window_.GridRow() == 0 || window_.GridRow() == window_.Sheet().Rows() - 1) return;
-  if (window_.m_controls.number.empty()) {
+  if (!orderLinks_.RefreshOrderState()) return;
+  if (orderLinks_.RefusedForOrderState("删除")) return;
+  if (grid_.Row() == 0 || grid_.Row() == grid_.sheet.Rows() - 1) return;
+  if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
   }
-  if (window_.m_controls.recorder != session_.UserName()) {
+  if (bill_.controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能删除! ");
     return;
   }
-  if (window_.DataRowCount() == 0) return;
-  if (window_.DataRowCount() > 1)
+  if (grid_.DataRowCount() == 0) return;
+  if (grid_.DataRowCount() > 1)
     DeleteOneRow();
   else
     DeleteWholeBill();
 }
 
 void BillRows::DeleteOneRow() {
-  const int r = std::max(window_.GridRow(), window_.FirstDataRow());
-  const int lastData = window_.Sheet().Rows() - 2;
+  const int r = std::max(grid_.Row(), grid_.FirstDataRow());
+  const int lastData = grid_.sheet.Rows() - 2;
   const int select = r == lastData ? r - 1 : r;
   RemoveLookupRow(r);
-  window_.Sheet().RemoveRow(r);
-  window_.SetGridPosition(window_.Sheet().Rows() - 2, window_.GridCol());
-  window_.RefreshTotalsAndAmounts();
-  for (int row = r; row <= window_.Sheet().Rows() - 2; ++row)
-    window_.SetCell(row, 1, std::to_string(text::LeadingInt(window_.Cell(row, 1)) - 1));
-  window_.SetGridPosition(0, window_.GridCol());
-  window_.SetGridCell(select, 0);
-  if (session_.TwoHeaderRows()) window_.StripeRows();
-  window_.MarkChanged();
+  grid_.sheet.RemoveRow(r);
+  grid_.SetPosition(grid_.sheet.Rows() - 2, grid_.Col());
+  grid_.RefreshTotalsAndAmounts();
+  for (int row = r; row <= grid_.sheet.Rows() - 2; ++row)
+    grid_.SetCell(row, 1, std::to_string(text::LeadingInt(grid_.Cell(row, 1)) - 1));
+  grid_.SetPosition(0, grid_.Col());
+  cellEntry_.MoveTo(select, 0);
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  rules_.MarkChanged();
 }
 
 void BillRows::ShowEmptyLockedBill() {
-  window_.m_controls.number.clear();
-  window_.HideCellEditors();
-  RemoveLookupRow(window_.GridRow());
-  window_.ResetGridToTotalRow();
-  window_.DisableEditing();
-  window_.HideMarks();
-  if (session_.TwoHeaderRows()) window_.StripeRows();
+  bill_.controls.number.clear();
+  cellEntry_.HideEditors();
+  RemoveLookupRow(grid_.Row());
+  grid_.ResetToTotalRow();
+  head_.DisableEditing();
+  bill_.marks = BillMarks{};
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
 }
 
 void BillRows::DeleteWholeBill() {
-  if (window_.m_bNewBill) {
+  if (bill_.isNew) {
     session_.SetEditState(0);
     ShowEmptyLockedBill();
     return;
   }
   // A bill of a settled month stays, as its save and audit do.
-  if (window_.RefusedForMonth("本月已经结账!")) return;
+  if (rules_.RefusedForMonth("本月已经结账!")) return;
   if (Prompt("删除最后一条将删除此单!", ui::MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return;
@@ -251,22 +272,23 @@ void BillRows::DeleteWholeBill() {
 }
 
 bool BillRows::RemoveStoredBill() {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return false;
-  const std::string number = window_.m_controls.number;
+  const std::string number = bill_.controls.number;
   // The storage service gives back what the bill took of its source orders in the same
   // transaction.
   std::optional<Variant> deleted;
   {
     const WaitingProgram waiting(session_.SoftPath(), "删除单据");
-    deleted = window_.Server().Ask(
-        bills, [&](IBillTable& b) { return b.BillDel(window_.m_nTableID, window_.NumberShown()); });
+    deleted = server_.Ask(
+        bills, [&](IBillTable& b) { return b.BillDel(bill_.type.tableId, bill_.NumberShown()); });
   }
   if (!deleted) return false;
-  window_.ClearBillData();
+  grid_.lookupIds.Clear();
+  head_.Clear();
   ShowEmptyLockedBill();
   session_.SetEditState(0);
-  window_.WriteLog("删除", number);
+  rules_.WriteLog("删除", number);
   return true;
 }
 

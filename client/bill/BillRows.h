@@ -8,15 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillDiscounts;
+class BillGrid;
+class BillHead;
+class BillOrderLinks;
+class BillTemplates;
+class BillTransfers;
 
 class BillRows {
  public:
-  BillRows(BillWindowModel& window, BillSession& session);
+  BillRows(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+           BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
+           BillOrderLinks& orderLinks, BillTransfers& transfers, BillTemplates& templates,
+           BillDiscounts& discounts);
 
   // 增加, 插入 and 删除 of the current row.
   void Add();
@@ -50,8 +61,18 @@ class BillRows {
   // The bill deleted or never saved: the grid without rows, locked, no marks.
   void ShowEmptyLockedBill();
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillTransfers& transfers_;
+  BillTemplates& templates_;
+  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

@@ -3,8 +3,15 @@
 #include <cmath>
 #include <functional>
 
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillLoading.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillRows.h"
 #include "client/bill/BillSaveTexts.h"
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillTransfers.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/WaitingProgram.h"
@@ -33,13 +40,27 @@ int CheckedHeadSlots(const std::vector<BillHeadField>& fields) {
 
 }  // namespace
 
-BillSaving::BillSaving(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillSaving::BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                       BillGrid& grid, BillHead& head, BillCellEntry& cellEntry,
+                       BillLoading& loading, BillRows& rows, BillAudit& audit,
+                       BillOrderLinks& orderLinks, BillTransfers& transfers)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      loading_(loading),
+      rows_(rows),
+      audit_(audit),
+      orderLinks_(orderLinks),
+      transfers_(transfers) {}
 
 std::string BillSaving::BuildHeadData() {
-  std::vector<HeadControlState> controls(window_.Head().Fields().size());
-  for (size_t k = 0; k < controls.size() && k < window_.Head().Slots().size(); ++k) {
-    const HeadSlotState& slot = window_.Head().Slots()[k];
+  std::vector<HeadControlState> controls(head_.Fields().size());
+  for (size_t k = 0; k < controls.size() && k < head_.Slots().size(); ++k) {
+    const HeadSlotState& slot = head_.Slots()[k];
     HeadControlState& state = controls[k];
     if (!slot.made) continue;
     if (slot.isEdit) {
@@ -52,69 +73,68 @@ std::string BillSaving::BuildHeadData() {
         state.comboSelection = slot.items[slot.selected].id;
     }
   }
-  return client::BuildHeadData(window_.Head().Fields(), controls, window_.Head().Ids());
+  return client::BuildHeadData(head_.Fields(), controls, head_.Ids());
 }
 
 bool BillSaving::Save() {
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
+  if (session_.EditState() != 1 && !rules_.FineRightCheck(rules_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return false;
   }
-  if (!window_.CommitOpenEditor()) return false;
-  if (window_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
-  window_.IsAudited();
-  if (window_.Audit().audited) {
+  if (!cellEntry_.CommitOpenEditor()) return false;
+  if (rules_.RefusedForMonth("该月已经结账,不能保存单据!")) return false;
+  audit_.Refresh();
+  if (audit_.audited) {
     Refuse("此单据已经审核,不能再次保存!");
     return false;
   }
-  if (window_.RefusedForOrderState("再次保存")) return false;
-  if (window_.m_controls.number.empty()) {
+  if (orderLinks_.RefusedForOrderState("再次保存")) return false;
+  if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return false;
   }
-  if (window_.m_controls.recorder != session_.UserName()) {
+  if (bill_.controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能保存! ");
     return false;
   }
   // A row nobody filled is no row of the bill; one with figures but no item would be stored as a
   // line of nothing.
-  if (window_.BodyRows().AllRowsUntouched()) {
+  if (rows_.AllRowsUntouched()) {
     Refuse("没有要保存的记录!");
     return false;
   }
-  window_.BodyRows().DropUntouchedRows();
+  rows_.DropUntouchedRows();
   const std::vector<int> itemless = RowsWithoutItem();
-  if (static_cast<int>(itemless.size()) == window_.DataRowCount()) {
+  if (static_cast<int>(itemless.size()) == grid_.DataRowCount()) {
     Refuse("没有要保存的记录!");
     return false;
   }
   if (!itemless.empty()) {
-    Refuse("第" + std::to_string(itemless.front() - window_.FirstDataRow() + 1) + "行的" +
-           window_.ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
+    Refuse("第" + std::to_string(itemless.front() - grid_.FirstDataRow() + 1) + "行的" +
+           grid_.ColumnOf(ItemColumn())->caption + "不允许为空,不能保存!");
     return false;
   }
   return Validate();
 }
 
 bool BillSaving::Validate() {
-  const BillSourceLinks& links = window_.Transfers().links;
+  const BillSourceLinks& links = transfers_.links;
   const std::string sourceDate(text::Trim(links.date));
   if (!sourceDate.empty()) {
     const QDate source = DateOfText(sourceDate);
-    if (source.isValid() && source > window_.m_dtBillDate) {
+    if (source.isValid() && source > bill_.date) {
       Refuse("引入单据的日期大于当前要保存的单据日期!请重新设定日期");
       return false;
     }
   }
   if (CheckHeadRequired()) return false;
   BuildHeadData();
-  if (const int k = FindEmptyRequiredHeadField();
-      k != 0 && window_.Head().Fields()[k - 1].enabled) {
-    Refuse(window_.Head().Fields()[k - 1].name + "不允许为空,不能保存!");
+  if (const int k = FindEmptyRequiredHeadField(); k != 0 && head_.Fields()[k - 1].enabled) {
+    Refuse(head_.Fields()[k - 1].name + "不允许为空,不能保存!");
     return false;
   }
   if (const int c = FindEmptyRequiredColumn(); c != 0) {
-    Refuse(window_.ColumnOf(c)->caption + "不允许为空,不能保存!");
+    Refuse(grid_.ColumnOf(c)->caption + "不允许为空,不能保存!");
     return false;
   }
   if (const std::string warehouse = EmptyStockWarehouse(); !warehouse.empty()) {
@@ -134,13 +154,13 @@ bool BillSaving::Validate() {
     }
   }
 
-  auto bills = window_.Server().Open<IBillTable>(kBillTable, "未能打开数据库!");
+  auto bills = server_.Open<IBillTable>(kBillTable, "未能打开数据库!");
   if (!bills) return false;
-  auto exists = window_.Server().AskInt(bills, [&](IBillTable& b) {
-    return b.ReturnCheckRecord(window_.m_nTableID, window_.NumberShown());
+  auto exists = server_.AskInt(bills, [&](IBillTable& b) {
+    return b.ReturnCheckRecord(bill_.type.tableId, bill_.NumberShown());
   });
   if (!exists) return false;
-  if (!(*exists != 0 && window_.m_bNewBill)) {
+  if (!(*exists != 0 && bill_.isNew)) {
     const char* question = *exists != 0 ? "此号单已存在真的覆盖吗?" : "真的保存这张单据吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
         ui::MessageResult::Yes)
@@ -150,31 +170,31 @@ bool BillSaving::Validate() {
 }
 
 bool BillSaving::Store() {
-  BillSourceLinks& links = window_.Transfers().links;
+  BillSourceLinks& links = transfers_.links;
   // The source list must fit its record field whole: a cut list would drop order links.
   if (text::Utf8ToGbk(links.bills).size() > BillSaveRecord::kDDMoreBillBytes) {
     Refuse("引入的单据太多,不能保存!");
     return false;
   }
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return false;
 
-  record.BillID = window_.NumberShown();
-  record.Date = DateText(window_.m_dtBillDate);
-  record.RecordMen = window_.m_controls.recorder;
-  record.AidMen = window_.m_controls.auditor;
-  record.IsNew = window_.m_bNewBill;
+  record.BillID = bill_.NumberShown();
+  record.Date = DateText(bill_.date);
+  record.RecordMen = bill_.controls.recorder;
+  record.AidMen = bill_.controls.auditor;
+  record.IsNew = bill_.isNew;
   record.DDBillID = links.bill;
-  record.DDTag = window_.OrderLinks().orderState;
+  record.DDTag = orderLinks_.orderState;
   record.DDMoreBill = links.bills;
   record.DDDate = links.date;
   const std::string head = BuildHeadData();
-  const std::string grid = BuildGridData(window_.Sheet(), window_.Grid().Columns(),
-                                         window_.Grid().lookupIds, session_.TwoHeaderRows());
+  const std::string grid =
+      BuildGridData(grid_.sheet, grid_.Columns(), grid_.lookupIds, session_.TwoHeaderRows());
   std::string strBillId, strNumberId;
   if (session_.ModuleOrderFlag() == 1) {
-    strBillId = BuildRowLinks(window_.BodyRows().rowBills, window_.DataRowCount());
-    strNumberId = BuildRowLinks(window_.BodyRows().rowNumbers, window_.DataRowCount());
+    strBillId = BuildRowLinks(rows_.rowBills, grid_.DataRowCount());
+    strNumberId = BuildRowLinks(rows_.rowNumbers, grid_.DataRowCount());
   }
   const bool severalAtOnce = links.several && !links.byLines;
   // The storage service stores the bill and brings the orders it takes from up to date in one
@@ -182,12 +202,12 @@ bool BillSaving::Store() {
   // seconds at most for a bill another workstation holds; the waiting window shows meanwhile.
   // A stored bill goes with the change version read with it: one that another workstation stored
   // since is refused and the bill on screen stays as typed.
-  const int32_t readStamp = window_.m_bNewBill ? -1 : window_.m_nChangeStamp;
+  const int32_t readStamp = bill_.isNew ? -1 : bill_.changeStamp;
   std::optional<Variant> answer;
   {
     const WaitingProgram waiting(session_.SoftPath(), "保存单据");
-    answer = window_.Server().Ask(bills, [&](IBillTable& b) {
-      return b.SaveBillDataStamped(window_.m_nTableID, record.ToVariant(), grid, head,
+    answer = server_.Ask(bills, [&](IBillTable& b) {
+      return b.SaveBillDataStamped(bill_.type.tableId, record.ToVariant(), grid, head,
                                    severalAtOnce ? "" : strBillId, severalAtOnce ? "" : strNumberId,
                                    readStamp);
     });
@@ -210,12 +230,12 @@ bool BillSaving::Store() {
     return false;
   }
   const std::string numberText = BillNumberText(*number);
-  window_.m_controls.number = numberText;
-  window_.m_bNewBill = 0;
-  window_.m_nChangeStamp = answer->intList()[1];
+  bill_.controls.number = numberText;
+  bill_.isNew = 0;
+  bill_.changeStamp = answer->intList()[1];
   session_.SetEditState(0);
-  window_.m_controls.templateCountEnabled = false;
-  window_.WriteLog("保存", numberText);
+  bill_.controls.templateCountEnabled = false;
+  rules_.WriteLog("保存", numberText);
   links.savedBills = links.bills;
   links.savedByLines = links.byLines;
   links.savedSeveral = links.several;
@@ -224,20 +244,20 @@ bool BillSaving::Store() {
 }
 
 void BillSaving::OfferNewerBill(int32_t bill, int32_t readStamp) {
-  auto bills = window_.Server().OpenSilently<IBillTable>(kBillTable);
+  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
   if (!bills) return;
-  const std::optional<int32_t> now = window_.Server().AskInt(
-      bills, [&](IBillTable& b) { return b.BillStamp(window_.m_nTableID, bill); });
+  const std::optional<int32_t> now =
+      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
   if (!now || *now == readStamp) return;
   bills = {};
   if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
-  if (window_.LoadBill(bill)) session_.SetEditState(0);
+  if (loading_.Load(bill)) session_.SetEditState(0);
 }
 
 void BillSaving::RefuseExcessRow(int row) {
-  const char* format = window_.m_strBillName.find("暂估") != std::string::npos
+  const char* format = bill_.type.name.find("暂估") != std::string::npos
                            ? "单据的第%d行超过了暂估入库单数,不能保存!"
                            : "单据的第%d行超过了订单数,不能保存!";
   char text[128];
@@ -246,62 +266,61 @@ void BillSaving::RefuseExcessRow(int row) {
 }
 
 bool BillSaving::CheckHeadRequired() {
-  const int slotCount = CheckedHeadSlots(window_.Head().Fields());
+  const int slotCount = CheckedHeadSlots(head_.Fields());
   for (int k = 0; k < slotCount; ++k) {
-    if (!window_.Head().Fields()[k].required || window_.Head().Ids()[k] != 0) continue;
-    const HeadSlotState& slot = window_.Head().Slots()[k];
+    if (!head_.Fields()[k].required || head_.Ids()[k] != 0) continue;
+    const HeadSlotState& slot = head_.Slots()[k];
     if (!slot.made || !slot.isEdit) continue;
-    if (!window_.CheckCellInput(window_.Head().Fields()[k].typeCode, slot.text)) return true;
+    if (!cellEntry_.CheckInput(head_.Fields()[k].typeCode, slot.text)) return true;
   }
   return false;
 }
 
 int BillSaving::FindEmptyRequiredHeadField() {
-  const int slotCount = CheckedHeadSlots(window_.Head().Fields());
+  const int slotCount = CheckedHeadSlots(head_.Fields());
   for (int k = 0; k < slotCount; ++k) {
-    if (!window_.Head().Fields()[k].required || window_.Head().Ids()[k] != 0) continue;
-    const HeadSlotState& slot = window_.Head().Slots()[k];
-    if (window_.Head().Fields()[k].sourceTable != 0 ||
-        (slot.made && slot.isEdit && slot.text.empty()))
+    if (!head_.Fields()[k].required || head_.Ids()[k] != 0) continue;
+    const HeadSlotState& slot = head_.Slots()[k];
+    if (head_.Fields()[k].sourceTable != 0 || (slot.made && slot.isEdit && slot.text.empty()))
       return k + 1;
   }
   return 0;
 }
 
 int BillSaving::FindEmptyRequiredColumn() {
-  if (window_.Sheet().Cols() <= 2) return 0;
-  for (int c = 2; c < window_.Sheet().Cols(); ++c) {
-    const BillColumn* column = window_.ColumnOf(c);
+  if (grid_.sheet.Cols() <= 2) return 0;
+  for (int c = 2; c < grid_.sheet.Cols(); ++c) {
+    const BillColumn* column = grid_.ColumnOf(c);
     if (!column || !column->required) continue;
-    for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-      if (text::Trim(window_.Cell(r, c)).empty()) return c;
+    for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+      if (text::Trim(grid_.Cell(r, c)).empty()) return c;
   }
   return 0;
 }
 
 std::string BillSaving::EmptyStockWarehouse() {
   namespace storage = billset::billstorage;
-  const storage::StockBill* stock = storage::StockBillOf(window_.m_nTableID);
-  if (!stock || window_.DataRowCount() == 0) return {};
-  const std::vector<BillHeadField>& fields = window_.Head().Fields();
-  const std::vector<int32_t>& ids = window_.Head().Ids();
+  const storage::StockBill* stock = storage::StockBillOf(bill_.type.tableId);
+  if (!stock || grid_.DataRowCount() == 0) return {};
+  const std::vector<BillHeadField>& fields = head_.Fields();
+  const std::vector<int32_t>& ids = head_.Ids();
   for (int32_t field : storage::HeadWarehouses(*stock))
     for (size_t k = 0; k < fields.size(); ++k)
       if (fields[k].fieldId == field && (k >= ids.size() || ids[k] <= 0)) return fields[k].name;
   if (!stock->warehouseInRow) return {};
-  for (int c = 2; c < window_.Sheet().Cols(); ++c) {
-    const BillColumn* column = window_.ColumnOf(c);
+  for (int c = 2; c < grid_.sheet.Cols(); ++c) {
+    const BillColumn* column = grid_.ColumnOf(c);
     if (!column || column->fieldId != stock->warehouse) continue;
-    for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-      if (window_.Grid().lookupIds.IdAt(c, r) <= 0)
-        return "第" + std::to_string(r - window_.FirstDataRow() + 1) + "行的" + column->caption;
+    for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+      if (grid_.lookupIds.IdAt(c, r) <= 0)
+        return "第" + std::to_string(r - grid_.FirstDataRow() + 1) + "行的" + column->caption;
   }
   return {};
 }
 
 int BillSaving::ItemColumn() const {
-  for (int c = 2; c < window_.Sheet().Cols(); ++c)
-    if (const BillColumn* column = window_.ColumnOf(c);
+  for (int c = 2; c < grid_.sheet.Cols(); ++c)
+    if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->IsLookup() &&
         (column->derive == 2 || column->property == costingrole::kProduct))
       return c;
@@ -312,23 +331,23 @@ std::vector<int> BillSaving::RowsWithoutItem() {
   std::vector<int> rows;
   const int col = ItemColumn();
   if (col == 0) return rows;
-  for (int r = window_.FirstDataRow(); r <= window_.Sheet().Rows() - 2; ++r)
-    if (window_.Grid().lookupIds.IdAt(col, r) <= 0 || text::Trim(window_.Cell(r, col)).empty())
+  for (int r = grid_.FirstDataRow(); r <= grid_.sheet.Rows() - 2; ++r)
+    if (grid_.lookupIds.IdAt(col, r) <= 0 || text::Trim(grid_.Cell(r, col)).empty())
       rows.push_back(r);
   return rows;
 }
 
 // Consumes the open quantities row by row; the grid row of the first row that takes more than
 // is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
-static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
+static int FirstExcessRow(BillGrid& grid, OpenQuantities& open,
                           const std::function<bool(int)>& takes) {
   const MyClass helper;
-  for (int k = 0; k < model.DataRowCount(); ++k) {
+  for (int k = 0; k < grid.DataRowCount(); ++k) {
     if (!takes(k)) continue;
-    const int row = model.FirstDataRow() + k;
-    const int32_t item = model.Grid().lookupIds.IdAt(open.itemCol, row);
+    const int row = grid.FirstDataRow() + k;
+    const int32_t item = grid.lookupIds.IdAt(open.itemCol, row);
     const double quantity =
-        std::strtod(helper.RemoveCommas(model.Cell(row, open.quantityCol)).c_str(), nullptr);
+        std::strtod(helper.RemoveCommas(grid.Cell(row, open.quantityCol)).c_str(), nullptr);
     for (auto& [entryItem, left] : open.entries) {
       if (entryItem != item) continue;
       double rest = left - quantity;
@@ -341,22 +360,22 @@ static int FirstExcessRow(BillWindowModel& model, OpenQuantities& open,
 }
 
 int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orderBillId*/) {
-  std::string_view list = window_.Transfers().links.bills;
+  std::string_view list = transfers_.links.bills;
   size_t comma;
   while ((comma = list.find(',')) != std::string_view::npos) {
     const int32_t bill = text::LeadingInt(list.substr(0, comma));
     list.remove_prefix(comma + 1);
-    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
     if (!orders) return -1;
-    auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
-      return o.DDCount(orderTableId, bill, window_.NumberShown(), 1);
+    auto answer = server_.Ask(orders, [&](ICreateDD& o) {
+      return o.DDCount(orderTableId, bill, bill_.NumberShown(), 1);
     });
     if (!answer) return -1;
-    auto open = ReadOpenQuantities(*answer, window_.Grid().Columns());
+    auto open = ReadOpenQuantities(*answer, grid_.Columns());
     if (!open) return -1;
-    const int row = FirstExcessRow(window_, *open, [&](int k) {
-      return k < static_cast<int>(window_.BodyRows().rowBills.size()) &&
-             text::LeadingInt(window_.BodyRows().rowBills[k]) == bill;
+    const int row = FirstExcessRow(grid_, *open, [&](int k) {
+      return k < static_cast<int>(rows_.rowBills.size()) &&
+             text::LeadingInt(rows_.rowBills[k]) == bill;
     });
     if (row != 0) return row;
   }
@@ -365,19 +384,18 @@ int BillSaving::CheckSeveralOrdersRemaining(int32_t orderTableId, int32_t /*orde
 
 int BillSaving::CheckSourceRemaining(int32_t orderBillId) {
   // The contracts and orders of the bill set's chains are always checked.
-  if (const int32_t chain = window_.Transfers().FixedChainOrderTable(); chain != 0)
+  if (const int32_t chain = transfers_.FixedChainOrderTable(); chain != 0)
     return CheckOrderRemainingAtSave(chain, orderBillId, true);
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return -1;
-  auto d =
-      window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
+  auto d = server_.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(bill_.type.tableId); });
   if (!d) return -1;
   if (*d <= 0) return 0;
-  auto tracked = window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
+  auto tracked = server_.AskInt(orders, [&](ICreateDD& o) { return o.IsCheckDDTag(*d); });
   if (!tracked) return -1;
   if (*tracked != 1) return 0;
   bool rowsFromSources = false;
-  for (const std::string& entry : window_.BodyRows().rowBills) rowsFromSources |= entry != "0";
+  for (const std::string& entry : rows_.rowBills) rowsFromSources |= entry != "0";
   return session_.ModuleOrderFlag() == 1 && rowsFromSources
              ? CheckSeveralOrdersRemaining(*d, orderBillId)
              : CheckOrderRemainingAtSave(*d, orderBillId, false);
@@ -385,16 +403,16 @@ int BillSaving::CheckSourceRemaining(int32_t orderBillId) {
 
 int BillSaving::CheckOrderRemainingAtSave(int32_t orderTableId, int32_t orderBillId,
                                           bool billSetChain) {
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return -1;
-  auto answer = window_.Server().Ask(orders, [&](ICreateDD& o) {
-    return billSetChain ? o.RQ_DDCount(orderTableId, orderBillId, window_.NumberShown(), 1)
-                        : o.DDCount(orderTableId, orderBillId, window_.NumberShown(), 1);
+  auto answer = server_.Ask(orders, [&](ICreateDD& o) {
+    return billSetChain ? o.RQ_DDCount(orderTableId, orderBillId, bill_.NumberShown(), 1)
+                        : o.DDCount(orderTableId, orderBillId, bill_.NumberShown(), 1);
   });
   if (!answer) return -1;
-  auto open = ReadOpenQuantities(*answer, window_.Grid().Columns());
+  auto open = ReadOpenQuantities(*answer, grid_.Columns());
   if (!open) return -1;
-  return FirstExcessRow(window_, *open, [](int) { return true; });
+  return FirstExcessRow(grid_, *open, [](int) { return true; });
 }
 
 }  // namespace koval::client

@@ -9,16 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 #include "common/BillSaveRecord.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillGrid;
+class BillHead;
+class BillLoading;
+class BillOrderLinks;
+class BillRows;
+class BillTransfers;
 
 class BillSaving {
  public:
-  BillSaving(BillWindowModel& window, BillSession& session);
+  BillSaving(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+             BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillLoading& loading,
+             BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
+             BillTransfers& transfers);
 
   // 保存: true when the bill was stored; false when refused, cancelled or failed.
   bool Save();
@@ -60,8 +71,18 @@ class BillSaving {
   // `readStamp` was read, offers to show that bill in place of what was typed.
   void OfferNewerBill(int32_t bill, int32_t readStamp);
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillLoading& loading_;
+  BillRows& rows_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillTransfers& transfers_;
 };
 
 }  // namespace koval::client

@@ -5,7 +5,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillDiscounts.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
 #include "client/shell/MyClass.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
@@ -88,8 +92,19 @@ double Number(const std::string& text) {
 
 }  // namespace
 
-BillScaleImport::BillScaleImport(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillScaleImport::BillScaleImport(BillState& bill, BillServer& server, BillSession& session,
+                                 BillRules& rules, BillGrid& grid, BillHead& head,
+                                 BillCellEntry& cellEntry, BillAudit& audit,
+                                 BillDiscounts& discounts)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      audit_(audit),
+      discounts_(discounts) {}
 
 std::string BillScaleImport::Folder(const std::string& kind) const {
   // The root of the scales' exchange folders is a setting of the workstation.
@@ -104,17 +119,16 @@ bool BillScaleImport::WritePriceFile() {
   std::filesystem::create_directories(folder, ignored);
   // The names come from what the operator typed: each stays one file name of the folder.
   auto slotText = [&](size_t k) {
-    return k < window_.Head().Slots().size() ? window_.Head().Slots()[k].text : std::string();
+    return k < head_.Slots().size() ? head_.Slots()[k].text : std::string();
   };
   const std::filesystem::path file = folder / (scalefiles::FileNameOf(slotText(2)) + "_" +
                                                scalefiles::FileNameOf(slotText(0)) + ".txp");
   std::string lines;
-  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r) {
-    const std::string id =
-        std::to_string(window_.Grid().lookupIds.List(1).size() > static_cast<size_t>(r - 1)
-                           ? window_.Grid().lookupIds.List(1)[r - 1]
-                           : 0);
-    auto cell = [&](int c) { return std::string(text::Trim(window_.Cell(r, c))); };
+  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r) {
+    const std::string id = std::to_string(
+        grid_.lookupIds.List(1).size() > static_cast<size_t>(r - 1) ? grid_.lookupIds.List(1)[r - 1]
+                                                                    : 0);
+    auto cell = [&](int c) { return std::string(text::Trim(grid_.Cell(r, c))); };
     lines +=
         scalefiles::TxpLine(id, scalefiles::CustomerDescription(cell(3), cell(4), cell(5), cell(6)),
                             scalefiles::TxpVariant::Customer);
@@ -131,7 +145,7 @@ void BillScaleImport::ImportScales() {
     Refuse("请新建单据!");
     return;
   }
-  const std::optional<ScaleImport> import = ImportOf(window_.m_nTableID);
+  const std::optional<ScaleImport> import = ImportOf(bill_.type.tableId);
   if (!import) {
     Refuse("此模块不支持该功能!");
     return;
@@ -139,10 +153,10 @@ void BillScaleImport::ImportScales() {
 
   std::optional<int32_t> partner = import->partner;
   if (import->partnerFromHead) {
-    const int32_t head = window_.Head().Ids().empty() ? 0 : window_.Head().Ids()[0];
+    const int32_t head = head_.Ids().empty() ? 0 : head_.Ids()[0];
     if (head == 0) {
-      Refuse(window_.m_nTableID == 17    ? "请选择供应商!"
-             : window_.m_nTableID == 200 ? "请选择产品!"
+      Refuse(bill_.type.tableId == 17    ? "请选择供应商!"
+             : bill_.type.tableId == 200 ? "请选择产品!"
                                          : "请选择购货单位!");
       return;
     }
@@ -177,12 +191,12 @@ void BillScaleImport::ImportScales() {
 
   com::Ref<ITree> tree;
   if (import->weightRule || import->layout == DayLayout::Receipt) {
-    tree = window_.Server().Open<ITree>(kTree);
+    tree = server_.Open<ITree>(kTree);
     if (!tree) return;
   }
   ScaleItemList items;
   if (import->layout == DayLayout::Receipt) {
-    auto answer = window_.Server().Ask(tree, [](ITree& t) { return t.AclasPirce(); });
+    auto answer = server_.Ask(tree, [](ITree& t) { return t.AclasPirce(); });
     if (!answer) return;
     std::map<int32_t, std::string> prices;
     if (auto grid = PackedGrid::FromVariant(*answer))
@@ -200,7 +214,7 @@ void BillScaleImport::ImportScales() {
     scalefiles::CollectRule rule{.mode = import->mode, .partner = partner};
     if (import->weightRule)
       rule.convertWeight = [&](double weight) -> std::optional<double> {
-        auto answer = window_.Server().Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
+        auto answer = server_.Ask(tree, [&](ITree& t) { return t.AclasDFC(weight); });
         if (!answer) return std::nullopt;
         return answer->isString() ? std::strtod(answer->str().c_str(), nullptr)
                : answer->isInt()  ? answer->asInt()
@@ -215,28 +229,29 @@ void BillScaleImport::ImportScales() {
 void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   // Rows typed before the import are the operator's: they go only when the operator agrees.
   bool typed = false;
-  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows() - 1; ++r)
-    typed |= !text::Trim(window_.Cell(r, 2)).empty();
+  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows() - 1; ++r)
+    typed |= !text::Trim(grid_.Cell(r, 2)).empty();
   if (typed && Prompt("导入将清除单据中已有的数据,是否继续?", ui::MessageIcon::Question,
                       ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return;
-  window_.HideCellEditors();
-  window_.Grid().lookupIds.Clear();
-  window_.ResetGridToTotalRow();
-  window_.SetGridPosition(window_.FirstDataRow(), 2);
+  cellEntry_.HideEditors();
+  grid_.lookupIds.Clear();
+  grid_.ResetToTotalRow();
+  grid_.SetPosition(grid_.FirstDataRow(), 2);
 
   const bool receipts = !items.received.empty();
   double quantity = 0, amount = 0, received = 0, difference = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (receipts)
-      window_.DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                                 items.received[i], items.amounts[i], items.differences[i]);
+      cellEntry_.DeriveScaleDataRow(items.ids[i], items.names[i], items.quantities[i],
+                                    items.prices[i], items.received[i], items.amounts[i],
+                                    items.differences[i]);
     else if (withWeight)
-      window_.DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i],
-                                       items.prices[i], items.amounts[i], items.weights[i]);
+      cellEntry_.DeriveScaleRowWithWeight(items.ids[i], items.names[i], items.quantities[i],
+                                          items.prices[i], items.amounts[i], items.weights[i]);
     else
-      window_.DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
-                             items.amounts[i]);
+      cellEntry_.DeriveScaleRow(items.ids[i], items.names[i], items.quantities[i], items.prices[i],
+                                items.amounts[i]);
     quantity += Number(items.quantities[i]);
     amount += Number(items.amounts[i]);
     if (receipts) {
@@ -246,70 +261,82 @@ void BillScaleImport::PlaceItems(const ScaleItemList& items, bool withWeight) {
   }
 
   const MyClass helper;
-  const int total = window_.Sheet().Rows() - 1;
+  const int total = grid_.sheet.Rows() - 1;
   auto decimals = [&](int col) {
-    const BillColumn* column = window_.ColumnOf(col);
+    const BillColumn* column = grid_.ColumnOf(col);
     return column && column->decimals > 0 ? column->decimals : 2;
   };
   auto write = [&](int col, double value, int places) {
-    if (col < window_.Sheet().Cols())
-      window_.SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
+    if (col < grid_.sheet.Cols())
+      grid_.SetCell(total, col, helper.FormatDecimal(std::to_string(value), places));
   };
   if (receipts) {
     write(6, quantity, 3);
     write(7, received, 2);
     std::string rest = helper.FormatDecimal(std::to_string(difference), 2);
     if (rest == "0.00" || rest == "-0.00") rest.clear();
-    if (8 < window_.Sheet().Cols()) window_.SetCell(total, 8, rest);
+    if (8 < grid_.sheet.Cols()) grid_.SetCell(total, 8, rest);
     write(9, amount, 2);
   } else {
     write(6, quantity, decimals(6));
     write(7, amount, decimals(7));
   }
-  window_.SetGridPosition(std::max(window_.FirstDataRow(), total - 1), 0);
+  grid_.SetPosition(std::max(grid_.FirstDataRow(), total - 1), 0);
 }
 
 void BillScaleImport::ImportStocktaking() {
   // A saved bill changes only as any change of it would.
   if (session_.EditState() != 1) {
-    if (!window_.FineRightCheck(window_.Rights().modify)) {
+    if (!rules_.FineRightCheck(rules_.Rights().modify)) {
       Refuse("您没有操作此功能的权限!");
       return;
     }
-    window_.IsAudited();
-    if (window_.Audit().audited) {
+    audit_.Refresh();
+    if (audit_.audited) {
       Refuse("此单据已经审核,不能引入!");
       return;
     }
-    if (window_.m_controls.recorder != session_.UserName()) {
+    if (bill_.controls.recorder != session_.UserName()) {
       Refuse("录入人与当前用户不相同!不能修改! ");
       return;
     }
   }
-  auto terminal = window_.Server().Open<IOperatPanDianJi>(kPanDianJi, "创建中间层组件失败!");
+  auto terminal = server_.Open<IOperatPanDianJi>(kPanDianJi, "创建中间层组件失败!");
   if (!terminal) return;
-  auto answer = window_.Server().Ask(
-      terminal, [&](IOperatPanDianJi& t) { return t.ReadData(window_.m_nTableID); });
+  auto answer =
+      server_.Ask(terminal, [&](IOperatPanDianJi& t) { return t.ReadData(bill_.type.tableId); });
   if (!answer) return;
   // The service has said why it has no counts; the body stays as it was.
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
 
-  window_.PrepareBodyForAppend();
-  const int cols = window_.Sheet().Cols();
+  PrepareBodyForAppend();
+  const int cols = grid_.sheet.Cols();
   for (int r = 0; r < grid->Rows(); ++r) {
     std::vector<std::string> cells;
     for (int c = 2; c < cols; ++c) cells.push_back(grid->CellString(r, c));
     std::vector<int32_t> ids;
     for (int c = cols; c < grid->Columns(); ++c) ids.push_back(text::LeadingInt(grid->Cell(r, c)));
-    window_.AppendSourceRow(cells, ids);
+    grid_.AppendSourceRow(cells, ids);
   }
-  window_.FinishBody();
-  if (session_.TwoHeaderRows()) window_.StripeRows();
-  window_.SetGridPosition(window_.GridRow(), 0);
+  grid_.FinishBody();
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  grid_.SetPosition(grid_.Row(), 0);
   std::error_code ignored;
   std::filesystem::remove(std::filesystem::path(session_.SoftPath()) / "Pelmarix" / "data1.dbf",
                           ignored);
+}
+
+void BillScaleImport::PrepareBodyForAppend() {
+  cellEntry_.HideEditors();
+  if (session_.EditState() == 1) {
+    grid_.sheet.SetRows(grid_.FirstDataRow());
+    grid_.lookupIds.Clear();
+    discounts_.Forget();
+  } else {
+    grid_.sheet.SetRows(grid_.sheet.Rows() - 1);
+    rules_.MarkChanged();
+  }
 }
 
 }  // namespace koval::client

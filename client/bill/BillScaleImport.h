@@ -7,6 +7,7 @@
 // appended to the body.
 #include <string>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::scalefiles {
@@ -15,11 +16,17 @@ struct ScaleItemList;
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillDiscounts;
+class BillGrid;
+class BillHead;
 
 class BillScaleImport {
  public:
-  BillScaleImport(BillWindowModel& window, BillSession& session);
+  BillScaleImport(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                  BillGrid& grid, BillHead& head, BillCellEntry& cellEntry, BillAudit& audit,
+                  BillDiscounts& discounts);
 
   // Every scale import of the bill types that have one, chosen by the bill type.
   void ImportScales();
@@ -33,10 +40,20 @@ class BillScaleImport {
  private:
   // Rows from a collected scale item list: the first through the item pick, the others through
   // the row builder.
+  // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
+  // rows to be appended.
+  void PrepareBodyForAppend();
   void PlaceItems(const scalefiles::ScaleItemList& items, bool withWeight);
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillAudit& audit_;
+  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

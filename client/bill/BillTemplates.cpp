@@ -2,7 +2,16 @@
 
 #include <cstdio>
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillDiscounts.h"
+#include "client/bill/BillFinanceHandOff.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillRows.h"
+#include "client/bill/BillSaving.h"
+#include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
 #include "client/shell/MyClass.h"
 #include "client/widgets/Prompt.h"
@@ -13,91 +22,110 @@
 
 namespace koval::client {
 
-BillTemplates::BillTemplates(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillTemplates::BillTemplates(BillState& bill, BillServer& server, BillSession& session,
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
+                             BillHead& head, BillCellEntry& cellEntry, BillTransfers& transfers,
+                             BillSaving& saving, BillRows& rows, BillAudit& audit,
+                             BillOrderLinks& orderLinks, BillFinanceHandOff& financeHandOff,
+                             BillDiscounts& discounts)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      transfers_(transfers),
+      saving_(saving),
+      rows_(rows),
+      audit_(audit),
+      orderLinks_(orderLinks),
+      financeHandOff_(financeHandOff),
+      discounts_(discounts) {}
 
 void BillTemplates::Select() {
-  if (window_.Transfers().links.bill != 0 && session_.EditState() != 1) {
+  if (transfers_.links.bill != 0 && session_.EditState() != 1) {
     Prompt("此单据已经引入过其他单据,不能引入模板!", ui::MessageIcon::Warning);
     return;
   }
-  if (window_.m_controls.number.empty()) {
+  if (bill_.controls.number.empty()) {
     Prompt("请新建单据! ", ui::MessageIcon::Warning);
     return;
   }
-  if (window_.m_controls.recorder != session_.UserName()) {
+  if (bill_.controls.recorder != session_.UserName()) {
     Prompt("录入人与当前用户不相同!不能修改! ", ui::MessageIcon::Warning);
     return;
   }
   int32_t templateId = 0, accumulateCol = 0;
-  if (!window_.hooks.chooseTemplate ||
-      !window_.hooks.chooseTemplate(window_.m_nTableID, templateId, accumulateCol))
+  if (!hooks_.chooseTemplate ||
+      !hooks_.chooseTemplate(bill_.type.tableId, templateId, accumulateCol))
     return;
   templateId_ = templateId;
   accumulateCol_ = accumulateCol;
-  window_.m_controls.templateCountEnabled = true;
+  bill_.controls.templateCountEnabled = true;
   if (saved_ != 1) Apply();
-  session_.WriteOperationLog("执行增加" + window_.m_strBillName + "模板操作");
+  session_.WriteOperationLog("执行增加" + bill_.type.name + "模板操作");
 }
 
 void BillTemplates::Apply() {
   saved_ = 0;
   ForgetBase();
-  window_.EmptyBodyForTemplate();
+  EmptyBody();
 
-  auto templates = window_.Server().Open<ISaveBillMoBan>(kSaveBillMoBan);
+  auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
   if (!templates) return;
-  auto answer =
-      window_.Server().Ask(templates, [&](ISaveBillMoBan& t) { return t.MoBanData(templateId_); });
+  auto answer = server_.Ask(templates, [&](ISaveBillMoBan& t) { return t.MoBanData(templateId_); });
   templates = {};
   if (!answer) return;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r) {
     for (std::vector<std::string>& cells : ReadTemplateRows(grid->Cell(r, 5)))
-      window_.Sheet().AppendRow(std::move(cells));
-    window_.ClearBillData();
-    window_.Grid().lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
+      grid_.sheet.AppendRow(std::move(cells));
+    grid_.lookupIds.Clear();
+    head_.Clear();
+    grid_.lookupIds.ReadTemplateIdText(grid->Cell(r, 4));
   }
-  if (window_.Sheet().Rows() > 1) window_.SetGridCell(0, 0);
+  if (grid_.sheet.Rows() > 1) cellEntry_.MoveTo(0, 0);
 }
 
 void BillTemplates::Save() {
-  if (!window_.Modifiable()) {
+  if (!rules_.Modifiable()) {
     Prompt("您没有操作此功能的权限!", ui::MessageIcon::Warning);
     return;
   }
-  if (window_.Sheet().Rows() <= 2) {
+  if (grid_.sheet.Rows() <= 2) {
     Prompt("当前没有单据,不能保存模板!", ui::MessageIcon::Warning);
     return;
   }
-  if (!window_.CommitOpenEditor()) return;
-  const std::string gridText = MakeTemplateGridText(window_.Sheet(), session_.TwoHeaderRows());
-  const std::string idText = window_.Grid().lookupIds.TemplateIdText();
+  if (!cellEntry_.CommitOpenEditor()) return;
+  const std::string gridText = MakeTemplateGridText(grid_.sheet, session_.TwoHeaderRows());
+  const std::string idText = grid_.lookupIds.TemplateIdText();
   if (templateId_ > 0) {
     const ui::MessageResult answer =
         Prompt("您想要更改模板还是新增模板，更改请按\"是\"，新增请按\"否\"!",
                ui::MessageIcon::Question, ui::MessageButtons::YesNoCancel);
     if (answer == ui::MessageResult::Cancel) return;
     if (answer == ui::MessageResult::Yes) {
-      auto templates = window_.Server().Open<ISaveBillMoBan>(kSaveBillMoBan);
+      auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
       if (!templates) return;
-      if (!window_.Server().Ask(templates, [&](ISaveBillMoBan& t) {
-            return t.AlterBill(window_.m_nTableID, templateId_, 4, gridText);
+      if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
+            return t.AlterBill(bill_.type.tableId, templateId_, 4, gridText);
           }))
         return;
-      if (!window_.Server().Ask(templates, [&](ISaveBillMoBan& t) {
-            return t.AlterBill(window_.m_nTableID, templateId_, 5, idText);
+      if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
+            return t.AlterBill(bill_.type.tableId, templateId_, 5, idText);
           }))
         return;
       Prompt("修改模板成功!", ui::MessageIcon::Warning);
       return;
     }
   }
-  auto templates = window_.Server().Open<ISaveBillMoBan>(kSaveBillMoBan);
+  auto templates = server_.Open<ISaveBillMoBan>(kSaveBillMoBan);
   if (!templates) return;
-  if (!window_.Server().Ask(templates, [&](ISaveBillMoBan& t) {
-        return t.NewBill(window_.m_nTableID, accumulateCol_, gridText, idText);
+  if (!server_.Ask(templates, [&](ISaveBillMoBan& t) {
+        return t.NewBill(bill_.type.tableId, accumulateCol_, gridText, idText);
       }))
     return;
   templates = {};
@@ -147,17 +175,17 @@ void BillTemplates::KeepBase() {
     baseCol_ = accumulateCol_;
   }
   const MyClass helper;
-  base_.resize(window_.DataRowCount());
+  base_.resize(grid_.DataRowCount());
   for (size_t i = 0; i < base_.size(); ++i) {
     if (base_[i]) continue;
     const std::string present = helper.RemoveCommas(std::string(
-        text::Trim(window_.Cell(window_.FirstDataRow() + static_cast<int>(i), accumulateCol_))));
+        text::Trim(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_))));
     base_[i] = std::strtod(present.c_str(), nullptr) / factor_;
   }
 }
 
 void BillTemplates::Count() {
-  const std::string text = window_.m_controls.templateCount;
+  const std::string text = bill_.controls.templateCount;
   if (text.empty()) return;
   const std::optional<double> count = ParseAmount(text);
   if (!count) {
@@ -165,27 +193,41 @@ void BillTemplates::Count() {
     return;
   }
   const double factor = *count == 0 ? 1.0 : *count;
-  for (int c = 2; c < window_.Sheet().Cols(); ++c)
-    if (const BillColumn* column = window_.ColumnOf(c);
+  for (int c = 2; c < grid_.sheet.Cols(); ++c)
+    if (const BillColumn* column = grid_.ColumnOf(c);
         column && column->property == costingrole::kQuantity) {
       accumulateCol_ = c;
       break;
     }
   // Only a body field can be multiplied: columns 0 and 1 hold the marker and the row number.
-  const BillColumn* column = window_.ColumnOf(accumulateCol_);
+  const BillColumn* column = grid_.ColumnOf(accumulateCol_);
   if (!column) return;
   KeepBase();
-  for (int i = 0; i < window_.DataRowCount(); ++i) {
-    const int r = window_.FirstDataRow() + i;
+  for (int i = 0; i < grid_.DataRowCount(); ++i) {
+    const int r = grid_.FirstDataRow() + i;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.8f", base_[i].value_or(0) * factor);
-    window_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
-    window_.EvaluateRowFormulas(r, accumulateCol_);
+    grid_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
+    grid_.EvaluateRowFormulas(r, accumulateCol_);
   }
   factor_ = factor;
   // The total follows the rows rather than being multiplied itself.
-  if (column->total) window_.SumColumn(accumulateCol_);
-  window_.MarkChanged();
+  if (column->total) grid_.SumColumn(accumulateCol_);
+  rules_.MarkChanged();
+}
+
+void BillTemplates::EmptyBody() {
+  transfers_.ForgetBodyLinks();
+  saving_.record.DDDate.clear();
+  rows_.rowBills.clear();
+  rows_.rowNumbers.clear();
+  audit_.Forget();
+  orderLinks_.Forget();
+  financeHandOff_.Forget();
+  discounts_.Forget();
+  cellEntry_.HideEditors();
+  grid_.sheet.SetRows(grid_.FirstDataRow());
+  grid_.KeepRowInside();
 }
 
 }  // namespace koval::client

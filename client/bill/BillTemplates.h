@@ -8,15 +8,29 @@
 #include <optional>
 #include <vector>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillDiscounts;
+class BillFinanceHandOff;
+class BillGrid;
+class BillHead;
+class BillOrderLinks;
+class BillRows;
+class BillSaving;
+class BillTransfers;
 
 class BillTemplates {
  public:
-  BillTemplates(BillWindowModel& window, BillSession& session);
+  BillTemplates(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
+                BillCellEntry& cellEntry, BillTransfers& transfers, BillSaving& saving,
+                BillRows& rows, BillAudit& audit, BillOrderLinks& orderLinks,
+                BillFinanceHandOff& financeHandOff, BillDiscounts& discounts);
 
   // 引用模板: the template list asked through the window's hook; the chosen template applied.
   void Select();
@@ -46,10 +60,25 @@ class BillTemplates {
  private:
   // The accumulate column's quantities before any count.
   void KeepBase();
+  // The source links, stamps and discounts dropped and the body emptied for a template's rows.
+  void EmptyBody();
   void ForgetBase();
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillTransfers& transfers_;
+  BillSaving& saving_;
+  BillRows& rows_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillFinanceHandOff& financeHandOff_;
+  BillDiscounts& discounts_;
   int32_t templateId_ = 0, accumulateCol_ = 0, saved_ = 0;
   // The quantities of the accumulate column before any count, by data row, so a count is applied
   // to them and not to the result of an earlier count; nothing for a row whose quantity was

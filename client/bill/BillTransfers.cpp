@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/bill/BillWindowModel.h"
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillCellEntry.h"
+#include "client/bill/BillDiscounts.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillOrderLinks.h"
+#include "client/bill/BillRows.h"
 #include "client/bill/OrderQuantities.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
@@ -37,8 +43,22 @@ std::string Fixed8(double value) {
 
 }  // namespace
 
-BillTransfers::BillTransfers(BillWindowModel& window, BillSession& session)
-    : window_(window), session_(session) {}
+BillTransfers::BillTransfers(BillState& bill, BillServer& server, BillSession& session,
+                             BillRules& rules, const BillWindowHooks& hooks, BillGrid& grid,
+                             BillHead& head, BillCellEntry& cellEntry, BillRows& rows,
+                             BillAudit& audit, BillOrderLinks& orderLinks, BillDiscounts& discounts)
+    : bill_(bill),
+      server_(server),
+      session_(session),
+      rules_(rules),
+      hooks_(hooks),
+      grid_(grid),
+      head_(head),
+      cellEntry_(cellEntry),
+      rows_(rows),
+      audit_(audit),
+      orderLinks_(orderLinks),
+      discounts_(discounts) {}
 
 void BillTransfers::ForgetBodyLinks() {
   links.bill = 0;
@@ -51,10 +71,9 @@ void BillTransfers::ForgetBodyLinks() {
 // --- The import commands ---
 
 std::optional<int32_t> BillTransfers::OrderTable() {
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return std::nullopt;
-  auto table =
-      window_.Server().AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(window_.m_nTableID); });
+  auto table = server_.AskInt(orders, [&](ICreateDD& o) { return o.CheckDD(bill_.type.tableId); });
   if (!table) return std::nullopt;
   return std::max(*table, 0);
 }
@@ -69,23 +88,23 @@ std::optional<int32_t> BillTransfers::OrderTableToImport() {
 }
 
 bool BillTransfers::RefusedUnlessEditable() {
-  if (window_.Head().Editable()) return false;
-  window_.IsAudited();
-  Refuse(window_.Audit().audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
+  if (head_.Editable()) return false;
+  audit_.Refresh();
+  Refuse(audit_.audited ? "此单据已经审核,不能引入!" : "此单据不能修改,不能引入!");
   return true;
 }
 
 SourcePickRequest BillTransfers::SourceRequest(int32_t sourceTable) const {
   // The partner the head names, when it has a field for one and it is chosen.
   int32_t partner = 0;
-  const auto& fields = window_.Head().Fields();
-  for (size_t k = 0; k < fields.size() && k < window_.Head().Ids().size() && partner == 0; ++k)
+  const auto& fields = head_.Fields();
+  for (size_t k = 0; k < fields.size() && k < head_.Ids().size() && partner == 0; ++k)
     if (fields[k].sourceTable == billset::orderchains::kPartnerTable)
-      partner = std::max(window_.Head().Ids()[k], 0);
-  return {.currentBill = window_.NumberShown(),
+      partner = std::max(head_.Ids()[k], 0);
+  return {.currentBill = bill_.NumberShown(),
           .savedSourceList = links.savedBills,
           .sourceTable = sourceTable,
-          .tableId = window_.m_nTableID,
+          .tableId = bill_.type.tableId,
           .sourceBill = links.bill,
           .partner = partner};
 }
@@ -112,7 +131,7 @@ std::optional<std::string> BillTransfers::ImportWholeBills(const SourcePickResul
 
 void BillTransfers::ImportOrder() {
   const int32_t state = session_.EditState();
-  if (state != 1 && !window_.FineRightCheck(window_.Rights().modify)) {
+  if (state != 1 && !rules_.FineRightCheck(rules_.Rights().modify)) {
     Refuse("您没有操作此功能的权限!");
     return;
   }
@@ -120,15 +139,15 @@ void BillTransfers::ImportOrder() {
     Refuse("此单据已经引入过其他单据,不能再次引入!");
     return;
   }
-  if (window_.m_controls.number.empty()) {
+  if (bill_.controls.number.empty()) {
     Refuse("请新建单据!");
     return;
   }
-  if (window_.m_controls.recorder != session_.UserName()) {
+  if (bill_.controls.recorder != session_.UserName()) {
     Refuse("录入人与当前用户不相同!不能修改! ");
     return;
   }
-  if (window_.RefusedForOrderState("引入")) return;
+  if (orderLinks_.RefusedForOrderState("引入")) return;
   if (RefusedUnlessEditable()) return;
   if (FixedChainOrderTable() != 0)
     ImportChainSource(true);
@@ -142,17 +161,17 @@ void BillTransfers::ImportOrder() {
 void BillTransfers::MarkOrdersImported(const std::string& number, const std::string& orders) {
   session_.SetEditState(1);
   imported = 1;
-  session_.WriteOperationLog("执行 " + number + " 号" + window_.m_strBillName + "引入 " + orders +
+  session_.WriteOperationLog("执行 " + number + " 号" + bill_.type.name + "引入 " + orders +
                              " 号订单操作");
 }
 
 void BillTransfers::ImportOrders() {
-  const std::string number = window_.m_controls.number;
+  const std::string number = bill_.controls.number;
   auto table = OrderTableToImport();
-  if (!table || !window_.hooks.pickSourceLines) return;
+  if (!table || !hooks_.pickSourceLines) return;
   const SourcePickRequest request = SourceRequest(*table);
   SourcePickResult picked;
-  if (!window_.hooks.pickSourceLines(request, picked)) return;
+  if (!hooks_.pickSourceLines(request, picked)) return;
 
   WaitingProgram waiting(session_.SoftPath(), "引入订单");
   std::string logged;
@@ -170,17 +189,17 @@ void BillTransfers::ImportOrders() {
 }
 
 void BillTransfers::ImportProvisionalReceipts() {
-  PickWholeBills(window_.m_strBillName.find("暂估") != std::string::npos, true);
+  PickWholeBills(bill_.type.name.find("暂估") != std::string::npos, true);
 }
 
 void BillTransfers::PickWholeBills(bool provisional, bool takeLatestDate) {
-  const std::string number = window_.m_controls.number;
+  const std::string number = bill_.controls.number;
   auto table = OrderTableToImport();
-  if (!table || !window_.hooks.pickSources) return;
+  if (!table || !hooks_.pickSources) return;
   SourcePickRequest request = SourceRequest(*table);
   request.provisional = provisional;
   SourcePickResult picked;
-  if (!window_.hooks.pickSources(request, picked)) return;
+  if (!hooks_.pickSources(request, picked)) return;
 
   WaitingProgram waiting(session_.SoftPath(), "引入订单");
   // A fill that could not read its sources has told the operator; nothing is logged as done.
@@ -199,32 +218,32 @@ void BillTransfers::ImportDelivery() {
     Refuse("此单据不能引入发货单!");
     return;
   }
-  window_.IsAudited();
-  if (window_.Audit().audited) {
+  audit_.Refresh();
+  if (audit_.audited) {
     Refuse("此单据已经审核,不能引入!");
     return;
   }
-  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3) {
+  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3) {
     Refuse("此单据已经停用,不能引入!");
     return;
   }
-  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000") {
+  if (bill_.controls.number.empty() || bill_.controls.number == "0000") {
     Refuse("请新建单据!");
     return;
   }
   // The body of a saved bill is replaced: the checks of any change of it hold.
   if (session_.EditState() != 1) {
-    if (!window_.FineRightCheck(window_.Rights().modify)) {
+    if (!rules_.FineRightCheck(rules_.Rights().modify)) {
       Refuse("您没有操作此功能的权限!");
       return;
     }
-    if (window_.m_controls.recorder != session_.UserName()) {
+    if (bill_.controls.recorder != session_.UserName()) {
       Refuse("录入人与当前用户不相同!不能修改! ");
       return;
     }
   }
   int32_t delivery = 0;
-  if (!window_.hooks.askDeliveryBill || !window_.hooks.askDeliveryBill(delivery)) return;
+  if (!hooks_.askDeliveryBill || !hooks_.askDeliveryBill(delivery)) return;
   WaitingProgram waiting(session_.SoftPath(), "引入订单");
   deliveryBill = delivery;
   const bool filled = FillFromSources(kDeliveryBills, delivery);
@@ -252,37 +271,35 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
     head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, picked.bill); });
     if (!head) return false;
   }
-  window_.ResetBodyForFill();
-  window_.EnableEditing();
+  EmptyBodyForFill();
+  head_.EnableEditing();
   for (const SourceLine& line : picked.lines) {
-    window_.AppendSourceRow(line.cells, {});
-    window_.BodyRows().rowBills.push_back(std::to_string(line.sourceBill));
-    window_.BodyRows().rowNumbers.push_back(std::to_string(line.sourceRow));
+    grid_.AppendSourceRow(line.cells, {});
+    rows_.rowBills.push_back(std::to_string(line.sourceBill));
+    rows_.rowNumbers.push_back(std::to_string(line.sourceRow));
   }
   // The picker's lists are laid out as this grid's rows (entry r - 1 for row r, the second
   // heading row's entry included under two heading rows): they become the window's lists.
-  window_.Grid().lookupIds.Clear();
+  grid_.lookupIds.Clear();
   for (size_t k = 0; k < picked.lookupIds.size(); ++k)
-    window_.Grid().lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
-  window_.FinishBody();
+    grid_.lookupIds.List(static_cast<int>(k) + 1) = picked.lookupIds[k];
+  grid_.FinishBody();
   if (picked.several) {
     links.bills = list;
     links.several = 1;
     links.bill = picked.lineBills.empty() ? 0 : picked.lineBills.front();
-    if (links.bill > 0)
-      window_.m_marks.source = SourceNote(window_.m_strBillName, true, links.bill);
+    if (links.bill > 0) bill_.marks.source = SourceNote(bill_.type.name, true, links.bill);
   } else {
     links.bills.clear();
     links.several = 0;
     for (int r = 0; r < head->Rows(); ++r)
       for (int k = 0; k < kHeadSlots; ++k)
-        window_.ShowHeadField(k, head->CellString(r, 10 + k),
-                              text::LeadingInt(head->Cell(r, 18 + k)));
+        head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
     links.bill = picked.bill;
-    window_.m_marks.source = SourceNote(window_.m_strBillName, false, links.bill);
+    bill_.marks.source = SourceNote(bill_.type.name, false, links.bill);
   }
-  if (session_.TwoHeaderRows()) window_.StripeRows();
-  window_.SetGridPosition(0, window_.GridCol());
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  grid_.SetPosition(0, grid_.Col());
   return true;
 }
 
@@ -290,9 +307,9 @@ bool BillTransfers::ImportLines(const SourcePickResult& picked, int32_t sourceTa
 
 std::optional<PackedGrid> BillTransfers::AskBillGrid(
     const std::function<Variant(IBillTable&)>& call) {
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return std::nullopt;
-  auto answer = window_.Server().Ask(bills, call);
+  auto answer = server_.Ask(bills, call);
   if (!answer) return std::nullopt;
   return PackedGrid::FromVariant(*answer);
 }
@@ -300,19 +317,18 @@ std::optional<PackedGrid> BillTransfers::AskBillGrid(
 bool BillTransfers::FillHeadFromSource(int32_t sourceTable, int32_t sourceBill) {
   auto head = AskBillGrid([&](IBillTable& b) { return b.FillBill(sourceTable, sourceBill); });
   if (!head) return false;
-  window_.Head().ForgetIds();
+  head_.ForgetIds();
   for (int r = 0; r < head->Rows(); ++r) {
     for (int k = 0; k < kHeadSlots; ++k)
-      window_.ShowHeadField(k, head->CellString(r, 10 + k),
-                            text::LeadingInt(head->Cell(r, 18 + k)));
+      head_.Show(k, head->CellString(r, 10 + k), text::LeadingInt(head->Cell(r, 18 + k)));
     links.bill = sourceBill;
-    window_.m_marks.source = SourceNote(window_.m_strBillName, false, links.bill);
+    bill_.marks.source = SourceNote(bill_.type.name, false, links.bill);
   }
   return true;
 }
 
 std::vector<BillTransfers::SourceRow> BillTransfers::SourceRows(const PackedGrid& grid) const {
-  const int cols = window_.Sheet().Cols();
+  const int cols = grid_.sheet.Cols();
   std::vector<SourceRow> rows;
   if (grid.Columns() < cols) return rows;
   for (int r = 0; r < grid.Rows(); ++r) {
@@ -338,7 +354,7 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
     deliveryBill = 0;
   } else {
     open = AskOpenQuantities(
-        [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, window_.NumberShown(), 0); });
+        [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, bill_.NumberShown(), 0); });
   }
   if (open) {
     taken = RowsTakingSomething(std::move(rows), *open);
@@ -351,18 +367,18 @@ bool BillTransfers::FillFromSources(int32_t sourceTable, int32_t sourceBill) {
       taken.emplace_back(std::move(rows[r]), static_cast<int>(r) + 1);
   }
 
-  window_.ResetBodyForFill();
-  if (grid->Rows() > 0) window_.EnableEditing();
+  EmptyBodyForFill();
+  if (grid->Rows() > 0) head_.EnableEditing();
   for (auto& [row, number] : taken) {
-    window_.AppendSourceRow(row.first, row.second);
-    window_.BodyRows().rowBills.push_back(std::to_string(sourceBill));
-    window_.BodyRows().rowNumbers.push_back(std::to_string(number));
+    grid_.AppendSourceRow(row.first, row.second);
+    rows_.rowBills.push_back(std::to_string(sourceBill));
+    rows_.rowNumbers.push_back(std::to_string(number));
   }
   if (open) ApplyOpenQuantities(*open);
-  window_.FinishBody();
+  grid_.FinishBody();
   const bool headRead = FillHeadFromSource(sourceTable, sourceBill);
-  if (session_.TwoHeaderRows()) window_.StripeRows();
-  window_.SetGridPosition(0, window_.GridCol());
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  grid_.SetPosition(0, grid_.Col());
   return headRead;
 }
 
@@ -370,37 +386,37 @@ bool BillTransfers::FillFromSeveralSources(int32_t sourceTable, const std::strin
   auto grid = AskBillGrid([&](IBillTable& b) { return b.FillBillDDMore(sourceTable, list); });
   if (!grid) return false;
 
-  window_.ResetBodyForFill();
-  if (grid->Rows() > 0) window_.EnableEditing();
-  for (auto& [cells, ids] : SourceRows(*grid)) window_.AppendSourceRow(cells, ids);
-  window_.FinishBody();
-  if (session_.TwoHeaderRows()) window_.StripeRows();
-  window_.SetGridPosition(0, window_.GridCol());
+  EmptyBodyForFill();
+  if (grid->Rows() > 0) head_.EnableEditing();
+  for (auto& [cells, ids] : SourceRows(*grid)) grid_.AppendSourceRow(cells, ids);
+  grid_.FinishBody();
+  if (session_.TwoHeaderRows()) grid_.StripeRows();
+  grid_.SetPosition(0, grid_.Col());
   links.bill = text::LeadingInt(list);
-  if (links.bill > 0) window_.m_marks.source = SourceNote(window_.m_strBillName, true, links.bill);
+  if (links.bill > 0) bill_.marks.source = SourceNote(bill_.type.name, true, links.bill);
   return true;
 }
 
 int BillTransfers::CheckOrderRemaining(int32_t sourceTable, int32_t sourceBill) {
   auto open = AskOpenQuantities(
-      [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, window_.NumberShown(), 0); });
+      [&](ICreateDD& o) { return o.DDCount(sourceTable, sourceBill, bill_.NumberShown(), 0); });
   if (!open) return 0;
   return ApplyOpenQuantities(*open) ? 1 : 0;
 }
 
 std::optional<OpenQuantities> BillTransfers::AskOpenQuantities(
     const std::function<Variant(ICreateDD&)>& count) {
-  auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+  auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
   if (!orders) return std::nullopt;
-  auto answer = window_.Server().Ask(orders, count);
+  auto answer = server_.Ask(orders, count);
   if (!answer) return std::nullopt;
-  return ReadOpenQuantities(*answer, window_.Grid().Columns());
+  return ReadOpenQuantities(*answer, grid_.Columns());
 }
 
 std::vector<std::pair<BillTransfers::SourceRow, int>> BillTransfers::RowsTakingSomething(
     std::vector<SourceRow> rows, const OpenQuantities& open) const {
   // The item of a row is the id of its item column's lookup slot.
-  const int slot = window_.Grid().lookupIds.SlotOf(open.itemCol ? open.itemCol : 2);
+  const int slot = grid_.lookupIds.SlotOf(open.itemCol ? open.itemCol : 2);
   std::vector<int32_t> items;
   for (const SourceRow& row : rows)
     items.push_back(slot >= 1 && slot <= static_cast<int>(row.second.size()) ? row.second[slot - 1]
@@ -419,15 +435,15 @@ bool BillTransfers::ApplyOpenQuantities(OpenQuantities open) {
   for (const auto& [item, left] : open.entries) remaining.push_back({item, left});
   if (open.itemCol == 0) open.itemCol = 2;
   if (open.quantityCol == 0) open.quantityCol = 2;
-  for (int r = window_.FirstDataRow(); r < window_.Sheet().Rows(); ++r) {
-    const int32_t item = window_.Grid().lookupIds.IdAt(open.itemCol, r);
-    window_.SetCell(r, open.quantityCol, "");
+  for (int r = grid_.FirstDataRow(); r < grid_.sheet.Rows(); ++r) {
+    const int32_t item = grid_.lookupIds.IdAt(open.itemCol, r);
+    grid_.SetCell(r, open.quantityCol, "");
     for (RemainingRecord& record : remaining) {
       if (record.item != item) continue;
-      window_.SetCell(r, open.quantityCol, Fixed8(record.remaining));
+      grid_.SetCell(r, open.quantityCol, Fixed8(record.remaining));
       record.remaining = 0;
     }
-    if (window_.IsFormulaSource(open.quantityCol)) window_.EvaluateImportedRowFormulas(r);
+    if (grid_.IsFormulaSource(open.quantityCol)) grid_.EvaluateImportedRowFormulas(r);
   }
   return true;
 }
@@ -437,25 +453,25 @@ void BillTransfers::ShowSourceBill() {
   std::optional<int32_t> table = FixedChainOrderTable();
   if (*table == 0) table = OrderTable();
   if (!table) return;
-  auto bills = window_.Server().Open<IBillTable>(kBillTable, "创建中间层失败!");
+  auto bills = server_.Open<IBillTable>(kBillTable, "创建中间层失败!");
   if (!bills) return;
-  auto name = window_.Server().Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
-  if (!name || !name->isString() || *table <= 0 || !window_.hooks.showBillCard) return;
-  window_.hooks.showBillCard(*table, name->str(),
-                             links.several == 1 ? ListedBills(links.bills) : std::vector<int32_t>{},
-                             links.bill);
+  auto name = server_.Ask(bills, [&](IBillTable& b) { return b.BillName(*table); });
+  if (!name || !name->isString() || *table <= 0 || !hooks_.showBillCard) return;
+  hooks_.showBillCard(*table, name->str(),
+                      links.several == 1 ? ListedBills(links.bills) : std::vector<int32_t>{},
+                      links.bill);
 }
 
 void BillTransfers::ImportSourceBills() {
-  window_.IsAudited();
-  if (window_.Audit().audited) return Refuse("此单据已经审核,不能引入!");
-  if (session_.CurrentModuleKind() == 11 && window_.OrderLinks().orderState == 3)
+  audit_.Refresh();
+  if (audit_.audited) return Refuse("此单据已经审核,不能引入!");
+  if (session_.CurrentModuleKind() == 11 && orderLinks_.orderState == 3)
     return Refuse("此单据已经停用,不能引入!");
-  if (window_.m_controls.number.empty() || window_.m_controls.number == "0000")
+  if (bill_.controls.number.empty() || bill_.controls.number == "0000")
     return Refuse("请新建单据!");
-  if (session_.EditState() != 1 && !window_.FineRightCheck(window_.Rights().modify))
+  if (session_.EditState() != 1 && !rules_.FineRightCheck(rules_.Rights().modify))
     return Refuse("您没有操作此功能的权限!");
-  if (window_.m_controls.recorder != session_.UserName())
+  if (bill_.controls.recorder != session_.UserName())
     return Refuse("录入人与当前用户不相同!不能修改! ");
   if (RefusedUnlessEditable()) return;
   // Whole bills only; the picker's latest date is not taken over.
@@ -463,6 +479,18 @@ void BillTransfers::ImportSourceBills() {
     ImportChainSource(false);
   else
     PickWholeBills(false, false);
+}
+
+void BillTransfers::EmptyBodyForFill() {
+  links.contract.clear();
+  rows_.rowBills.clear();
+  rows_.rowNumbers.clear();
+  orderLinks_.orderState = 0;
+  cellEntry_.HideEditors();
+  grid_.sheet.SetRows(grid_.FirstDataRow());
+  discounts_.Forget();
+  grid_.lookupIds.Clear();
+  head_.Clear();
 }
 
 }  // namespace koval::client

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSession.h"
 #include "client/bill/BillWindowState.h"
 #include "client/bill/OrderQuantities.h"
@@ -27,7 +28,13 @@ class ICreateDD;
 
 namespace koval::client {
 
-class BillWindowModel;
+class BillAudit;
+class BillCellEntry;
+class BillDiscounts;
+class BillGrid;
+class BillHead;
+class BillOrderLinks;
+class BillRows;
 
 // The source links of the bill on screen: the bills it was taken from, as the save sends them.
 struct BillSourceLinks {
@@ -51,7 +58,10 @@ struct BillSourceLinks {
 
 class BillTransfers {
  public:
-  BillTransfers(BillWindowModel& window, BillSession& session);
+  BillTransfers(BillState& bill, BillServer& server, BillSession& session, BillRules& rules,
+                const BillWindowHooks& hooks, BillGrid& grid, BillHead& head,
+                BillCellEntry& cellEntry, BillRows& rows, BillAudit& audit,
+                BillOrderLinks& orderLinks, BillDiscounts& discounts);
 
   // 引入订单: orders by lines (the module's order flag) or provisional receipts as whole bills;
   // on a bill of the bill set's fixed chains, one of its open contracts or orders.
@@ -83,6 +93,8 @@ class BillTransfers {
   // The body replaced by a template: the sources it was taken from are dropped, with the import
   // mark; what the bill was loaded or saved with and the contract stay.
   void ForgetBodyLinks();
+  // The body emptied for a fill, with its row links, order state, discounts and lookup ids.
+  void EmptyBodyForFill();
 
   // The contract or order table of the bill set's fixed chains whose rows this bill type takes
   // over (a purchase arrival takes contracts, a sales issue orders); 0 for any other bill type.
@@ -143,8 +155,18 @@ class BillTransfers {
   std::optional<OpenQuantities> AskOpenQuantities(const std::function<Variant(ICreateDD&)>& count);
   bool ApplyOpenQuantities(OpenQuantities open);
 
-  BillWindowModel& window_;
+  BillState& bill_;
+  BillServer& server_;
   BillSession& session_;
+  BillRules& rules_;
+  const BillWindowHooks& hooks_;
+  BillGrid& grid_;
+  BillHead& head_;
+  BillCellEntry& cellEntry_;
+  BillRows& rows_;
+  BillAudit& audit_;
+  BillOrderLinks& orderLinks_;
+  BillDiscounts& discounts_;
 };
 
 }  // namespace koval::client

@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "client/bill/BillAudit.h"
+#include "client/bill/BillGrid.h"
+#include "client/bill/BillHead.h"
+#include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTransfers.h"
-#include "client/bill/BillWindowModel.h"
 #include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
@@ -98,8 +101,8 @@ std::string SourceNote(bool order, int32_t source) {
 }  // namespace
 
 int32_t BillTransfers::FixedChainOrderTable() const {
-  if (window_.m_nTableID == chains::kRqArrivalBill) return chains::kRqContract;
-  if (window_.m_nTableID == chains::kRqIssueBill) return chains::kRqOrder;
+  if (bill_.type.tableId == chains::kRqArrivalBill) return chains::kRqContract;
+  if (bill_.type.tableId == chains::kRqIssueBill) return chains::kRqOrder;
   return 0;
 }
 
@@ -110,21 +113,21 @@ int BillTransfers::ImportContract(const std::string& contract) {
     return 0;
   }
   // A sales issue takes an order by its bill number; any other bill a contract by its number.
-  const bool order = window_.m_nTableID == chains::kRqIssueBill;
+  const bool order = bill_.type.tableId == chains::kRqIssueBill;
   const ChainTake taken =
       order ? TakeChainSource(text::LeadingInt(contract), "") : TakeChainSource(0, contract);
   return taken == ChainTake::kTaken || taken == ChainTake::kDeclined ? 1 : 0;
 }
 
 void BillTransfers::ImportChainSource(bool takeLatestDate) {
-  const std::string number = window_.m_controls.number;
-  if (!window_.hooks.pickSources) return;
+  const std::string number = bill_.controls.number;
+  if (!hooks_.pickSources) return;
   SourcePickRequest request = SourceRequest(FixedChainOrderTable());
   request.billSetChain = true;
   // The bill names its one source on every row.
   request.single = true;
   SourcePickResult picked;
-  if (!window_.hooks.pickSources(request, picked)) return;
+  if (!hooks_.pickSources(request, picked)) return;
 
   WaitingProgram waiting(session_.SoftPath(), "引入订单");
   const ChainTake taken = TakeChainSource(picked.bill, "");
@@ -135,28 +138,28 @@ void BillTransfers::ImportChainSource(bool takeLatestDate) {
 }
 
 BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std::string& contract) {
-  const bool order = window_.m_nTableID == chains::kRqIssueBill;
+  const bool order = bill_.type.tableId == chains::kRqIssueBill;
   const rqcells::SourceRow& layout = order ? rqcells::kOrderRow : rqcells::kContractRow;
   if (order) {
     // An order fully carried over or stopped is not taken, as such a contract is not.
-    auto orders = window_.Server().Open<ICreateDD>(kCreateDD, "创建中间层失败!");
+    auto orders = server_.Open<ICreateDD>(kCreateDD, "创建中间层失败!");
     if (!orders) return ChainTake::kNotTaken;
-    auto state = window_.Server().AskInt(
+    auto state = server_.AskInt(
         orders, [&](ICreateDD& o) { return o.CheckDDDeleteDW(chains::kRqOrder, bill); });
     if (!state || *state >= 2) return ChainTake::kNotTaken;
   }
-  auto bills = window_.Server().Open<IBillTable>(kBillTable);
+  auto bills = server_.Open<IBillTable>(kBillTable);
   if (!bills) return ChainTake::kNotTaken;
-  auto answer = window_.Server().Ask(bills, [&](IBillTable& b) {
-    return b.RQ_FillBillGrid(window_.m_nTableID, order ? std::string() : contract, bill, "", "",
+  auto answer = server_.Ask(bills, [&](IBillTable& b) {
+    return b.RQ_FillBillGrid(bill_.type.tableId, order ? std::string() : contract, bill, "", "",
                              "");
   });
   if (!answer) return ChainTake::kNotTaken;
   auto grid = PackedGrid::FromVariant(*answer);
   if (!grid) return ChainTake::kNotTaken;
-  const bool laidOut = LaidOutForBody(*grid, window_.Grid().Columns());
+  const bool laidOut = LaidOutForBody(*grid, grid_.Columns());
   std::vector<SourceRow> rows =
-      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, window_.Grid().Columns());
+      laidOut ? SourceRows(*grid) : RowsByRole(*grid, layout, grid_.Columns());
   if (rows.empty()) return ChainTake::kNotTaken;
   // Every row names the same source.
   const int32_t source = text::LeadingInt(grid->Cell(grid->Rows() - 1, 0));
@@ -168,8 +171,8 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
              ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return ChainTake::kDeclined;
 
-  auto headAnswer = window_.Server().Ask(
-      bills, [&](IBillTable& b) { return b.RQ_FillBill(window_.m_nTableID, source); });
+  auto headAnswer =
+      server_.Ask(bills, [&](IBillTable& b) { return b.RQ_FillBill(bill_.type.tableId, source); });
   if (!headAnswer) return ChainTake::kNotTaken;
   auto head = PackedGrid::FromVariant(*headAnswer);
   if (!head) return ChainTake::kNotTaken;
@@ -177,7 +180,7 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
   // The chain counts what the bills made from the source took of it.
   const int32_t chain = order ? chains::kRqOrder : chains::kRqContract;
   auto open = AskOpenQuantities(
-      [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, window_.NumberShown(), 0); });
+      [&](ICreateDD& o) { return o.RQ_DDCount(chain, source, bill_.NumberShown(), 0); });
   if (!open) return ChainTake::kNotTaken;
   const std::vector<std::pair<SourceRow, int>> taken = RowsTakingSomething(std::move(rows), *open);
   if (taken.empty()) return ChainTake::kNothingOpen;
@@ -187,30 +190,28 @@ BillTransfers::ChainTake BillTransfers::TakeChainSource(int32_t bill, const std:
     shownNumber =
         order || head->Rows() == 0 ? std::to_string(source) : head->CellString(0, kHeadTexts);
 
-  const int32_t state = window_.OrderLinks().orderState;
+  const int32_t state = orderLinks_.orderState;
   // The source's head is laid out for no field of a bill of another layout: that bill's head
   // keeps what it holds.
-  BillHeadValues kept = window_.Head().Values();
-  window_.ResetBodyForFill();
-  if (refill) window_.OrderLinks().orderState = state;
-  if (!laidOut) window_.Head().Restore(std::move(kept));
-  window_.m_marks.audited = window_.m_marks.stopped = window_.m_marks.carried =
-      window_.m_marks.allocated = false;
-  window_.m_marks.source.clear();
-  window_.m_marks.status.clear();
-  if (laidOut && !window_.Head().Slots().empty() && window_.Head().Slots()[0].made &&
-      window_.Head().Slots()[0].isEdit) {
-    window_.Head().Slots()[0].text = shownNumber;
-    window_.Head().Texts()[0] = shownNumber;
+  BillHeadValues kept = head_.Values();
+  EmptyBodyForFill();
+  if (refill) orderLinks_.orderState = state;
+  if (!laidOut) head_.Restore(std::move(kept));
+  bill_.marks.audited = bill_.marks.stopped = bill_.marks.carried = bill_.marks.allocated = false;
+  bill_.marks.source.clear();
+  bill_.marks.status.clear();
+  if (laidOut && !head_.Slots().empty() && head_.Slots()[0].made && head_.Slots()[0].isEdit) {
+    head_.Slots()[0].text = shownNumber;
+    head_.Texts()[0] = shownNumber;
   }
-  for (const auto& [row, number] : taken) window_.AppendSourceRow(row.first, row.second);
+  for (const auto& [row, number] : taken) grid_.AppendSourceRow(row.first, row.second);
   ApplyOpenQuantities(*open);
-  window_.FinishBody();
+  grid_.FinishBody();
   for (int r = 0; laidOut && r < head->Rows(); ++r)
     for (int k = kFirstHeadField; k <= kLastHeadField; ++k)
-      window_.ShowHeadField(k, head->CellString(r, kHeadTexts + k),
-                            text::LeadingInt(head->Cell(r, kHeadIds + k)));
-  window_.m_marks.source = SourceNote(order, source);
+      head_.Show(k, head->CellString(r, kHeadTexts + k),
+                 text::LeadingInt(head->Cell(r, kHeadIds + k)));
+  bill_.marks.source = SourceNote(order, source);
   // One source, taken whole: no list of an earlier import is saved with it.
   links.several = 0;
   links.byLines = 0;

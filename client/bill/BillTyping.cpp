@@ -65,9 +65,9 @@ void ShowBody(BillWindowModel& window, const BillTyping& typing) {
       if (const int slot = ids.SlotOf(static_cast<int>(i) + 2); slot > 0)
         rowIds[slot - 1] = CarriedId(typing.columns[from], now[i].sourceTable, row[from].id);
     }
-    window.AppendSourceRow(cells, rowIds);
+    window.Grid().AppendSourceRow(cells, rowIds);
   }
-  window.FinishBody();
+  window.Grid().FinishBody();
 }
 
 }  // namespace
@@ -79,11 +79,11 @@ bool TypedValue::Empty() const {
 BillTyping TakeTyping(BillWindowModel& window) {
   BillTyping typing;
   typing.editState = window.Session().EditState();
-  typing.newBill = window.m_bNewBill;
-  typing.changeStamp = window.m_nChangeStamp;
-  typing.date = window.m_dtBillDate;
-  typing.controls = window.m_controls;
-  typing.marks = window.m_marks;
+  typing.newBill = window.bill.isNew;
+  typing.changeStamp = window.bill.changeStamp;
+  typing.date = window.bill.date;
+  typing.controls = window.bill.controls;
+  typing.marks = window.bill.marks;
   typing.links = window.Transfers().links;
   typing.orderState = window.OrderLinks().orderState;
   typing.confirmed = window.OrderLinks().confirmed;
@@ -111,24 +111,24 @@ BillTyping TakeTyping(BillWindowModel& window) {
 }
 
 std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& typing) {
-  window.LoadFormulas();
-  window.ResetSourceState();
-  window.ResetBodyForFill();
+  window.Grid().LoadFormulas();
+  window.Loading().ForgetSources();
+  window.Transfers().EmptyBodyForFill();
   ShowBody(window, typing);
 
   const std::vector<TypedField> head = HeadFieldsOf(window.Head());
   for (size_t k = 0; k < head.size(); ++k)
     if (const int from = PlaceOf(typing.headFields, head[k].fieldId); from >= 0)
-      window.ShowHeadField(
+      window.Head().Show(
           static_cast<int>(k), typing.head[from].text,
           CarriedId(typing.headFields[from], head[k].sourceTable, typing.head[from].id));
   if (typing.headEditable) window.EnableEditing();
 
-  window.m_bNewBill = typing.newBill;
-  window.m_nChangeStamp = typing.changeStamp;
-  window.m_dtBillDate = typing.date;
-  window.m_controls = typing.controls;
-  window.m_marks = typing.marks;
+  window.bill.isNew = typing.newBill;
+  window.bill.changeStamp = typing.changeStamp;
+  window.bill.date = typing.date;
+  window.bill.controls = typing.controls;
+  window.bill.marks = typing.marks;
   window.Transfers().links = typing.links;
   window.OrderLinks().orderState = typing.orderState;
   window.OrderLinks().confirmed = typing.confirmed;
@@ -138,7 +138,7 @@ std::vector<std::string> ShowTyping(BillWindowModel& window, const BillTyping& t
   window.BodyRows().rowBills = typing.rowBills;
   window.BodyRows().rowNumbers = typing.rowNumbers;
   if (window.Session().TwoHeaderRows()) window.StripeRows();
-  window.SetGridPosition(0, window.GridCol());
+  window.Grid().SetPosition(0, window.GridCol());
   window.Session().SetEditState(typing.editState);
 
   std::vector<std::string> removed;

@@ -8,11 +8,13 @@
 // (BillSaving), rows (BillRows), discounts (BillDiscounts), the audit stamp (BillAudit), templates
 // (BillTemplates), transfers from source bills and their links (BillTransfers), the order state and
 // confirmation (BillOrderLinks), scale and terminal imports (BillScaleImport), the voucher and the
-// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window itself keeps the
-// bill type, its rights (BillRights), the date, number and stamps shown, and forwarding members
-// under the names the view uses. Every server answer is read with its call status: a failed call
-// says so and leaves the bill as it is. CBillDlg shows the model and routes its controls and the
-// main view's commands to it.
+// finance hand-offs (BillFinanceHandOff) and printing (BillPrinting). The window owns the bill
+// on screen (BillState: its type, date, flags, stamps and fixed controls), the rights
+// (BillRights) and the checks its parts share (BillRules); each part is given the state, the
+// server and the fellow parts it works with, never the window. The window's own members are the
+// commands the view routes to it and a few readings of the grid. Every server answer is read with
+// its call status: a failed call says so and leaves the bill as it is. CBillDlg shows the model and
+// routes its controls and the main view's commands to it.
 #include <QDate>
 #include <cstdint>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "client/bill/BillPrinting.h"
 #include "client/bill/BillRights.h"
 #include "client/bill/BillRows.h"
+#include "client/bill/BillRules.h"
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillScaleImport.h"
 #include "client/bill/BillServer.h"
@@ -68,26 +71,19 @@ class BillWindowModel {
   // The window's start: grid, head definitions, rights, head controls. False when the rights
   // could not be read (every right then stays refused).
   bool OnInitDialog();
-  // The head fields (BillHead).
-  void LoadHeadFields() { m_head.LoadFields(); }
-  void MakeHeadControls() { m_head.MakeControls(); }
-  void FillHeadCombo(int slot) { m_head.FillCombo(slot); }
   void OnHeadLookup(int slot) { m_head.Lookup(slot); }
   void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
   void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
   BillHead& Head() { return m_head; }
-  bool FineRightCheck(int32_t rightId) const;
   // The bill type's fine rights, read by OnInitDialog.
   const BillRights& Rights() const { return m_rights; }
+  BillRules& Rules() { return m_rules; }
   // Enter: searches when the search box has the focus, else moves to the next cell.
   void OnOK(bool searchFocused);
 
   // --- Body grid (BillGrid) and cell entry (BillCellEntry) ---
-  void BuildGrid() { m_grid.Build(); }
   // Makes a cell current; a change raises RowColChange as the grid does.
-  void SetGridCell(int row, int col) {
-    if (m_grid.MoveTo(row, col)) OnGridRowColChange();
-  }
+  void SetGridCell(int row, int col) { m_cellEntry.MoveTo(row, col); }
   void OnGridRowColChange() { m_cellEntry.CurrentCellChanged(); }
   void OnCellEditKillFocus() { m_cellEntry.EditLeft(); }
   void OnCellComboKillFocus() { m_cellEntry.ComboLeft(); }
@@ -107,7 +103,6 @@ class BillWindowModel {
   BillCellEntry& CellEntry() { return m_cellEntry; }
 
   // --- Formulas and totals (BillGrid) ---
-  void LoadFormulas() { m_grid.LoadFormulas(); }
   bool IsFormulaSource(int column) const { return m_grid.IsFormulaSource(column); }
   void EvaluateRowFormulas(int row, int edited) { m_grid.EvaluateRowFormulas(row, edited); }
   void EvaluateImportedRowFormulas(int row) { m_grid.EvaluateImportedRowFormulas(row); }
@@ -116,14 +111,12 @@ class BillWindowModel {
   // --- Saving (BillSaving) ---
   // True when the bill was stored; false when refused, cancelled or failed.
   bool OnSave() { return m_saving.Save(); }
-  bool ValidateBeforeSave() { return m_saving.Validate(); }
   bool SaveBill() { return m_saving.Store(); }
   BillSaving& Saving() { return m_saving; }
 
   // --- New bill, loading and navigation ---
   // Loading and a new bill (BillLoading).
   void OnNew() { m_loading.New(); }
-  int GetNextBillNumber() { return m_loading.TakeNextNumber(); }
   bool LoadBill(int32_t billid) { return m_loading.Load(billid); }
   BillLoading& Loading() { return m_loading; }
   // Paging (BillNavigation).
@@ -134,23 +127,16 @@ class BillWindowModel {
   int HasMoreAfterNext() { return m_navigation.HasMoreAfterNext(); }
   void OnSearch() { m_navigation.Search(); }
   BillNavigation& Navigation() { return m_navigation; }
-  int ClearBillData();
-  void ClearBillForm();
-  void EnableDatePicker() { m_controls.dateEnabled = true; }
-  int DisableDatePicker();
 
   // --- Rows and bill deletion ---
   // (BillRows)
   void OnAdd() { m_rows.Add(); }
   void OnInsertRow() { m_rows.Insert(); }
   void OnDelete() { m_rows.Delete(); }
-  int InsertLookupRow(int row) { return m_rows.InsertLookupRow(row); }
-  int RemoveLookupRow(int row) { return m_rows.RemoveLookupRow(row); }
   BillRows& BodyRows() { return m_rows; }
   // The audit (BillAudit).
   void OnAudit() { m_audit.Audit(); }
   int SetAudited() { return m_audit.SetAudited(); }
-  int ClearAudited() { return m_audit.ClearAudited(); }
   void IsAudited() { m_audit.Refresh(); }
   void OnBatchAudit() { m_audit.BatchAudit(); }
   BillAudit& Audit() { return m_audit; }
@@ -165,13 +151,9 @@ class BillWindowModel {
 
   // --- Templates (BillTemplates) ---
   void OnSelectTemplate() { m_templates.Select(); }
-  void ApplyTemplate() { m_templates.Apply(); }
   void OnSaveTemplate() { m_templates.Save(); }
   void OnTemplateCount() { m_templates.Count(); }
   BillTemplates& Templates() { return m_templates; }
-  // The window's side of applying a template: the source links, stamps and discounts dropped and
-  // the body emptied.
-  void EmptyBodyForTemplate();
 
   // --- Column widths, combo refresh, head editing ---
   // The widths the grid shows now (twips); without them, the widths it was built with.
@@ -180,7 +162,6 @@ class BillWindowModel {
   void OnRefreshCombos() { m_head.RefreshCombos(); }
   void EnableEditing() { m_head.EnableEditing(); }
   void DisableEditing() { m_head.DisableEditing(); }
-  int BillCommandTable(int kind) const { return m_head.CommandTable(kind); }
   void EnableEditingByTable() { m_head.EnableEditingByTable(); }
 
   // --- Picking items, building rows from items (BillCellEntry) ---
@@ -204,9 +185,6 @@ class BillWindowModel {
   // --- Discounts and row tools ---
   // Discounts (BillDiscounts).
   void OnDiscount(int mode) { m_discounts.Discount(mode); }
-  void ApplyDiscountToBill() { m_discounts.ApplyToBill(); }
-  void ApplyDiscountToRow() { m_discounts.ApplyToRow(); }
-  void CancelDiscount() { m_discounts.Cancel(); }
   BillDiscounts& Discounts() { return m_discounts; }
   void OnUnifyPrice();
   void OnUnifyUnit();
@@ -214,8 +192,6 @@ class BillWindowModel {
 
   // --- Transfers from source bills (BillTransfers) ---
   void OnImportOrder() { m_transfers.ImportOrder(); }
-  void ImportOrders() { m_transfers.ImportOrders(); }
-  void ImportProvisionalReceipts() { m_transfers.ImportProvisionalReceipts(); }
   void OnImportDelivery() { m_transfers.ImportDelivery(); }
   void OnImportSourceBills() { m_transfers.ImportSourceBills(); }
   bool FillFromSources(int32_t sourceTable, int32_t sourceBill) {
@@ -240,7 +216,6 @@ class BillWindowModel {
   void OnDeleteBill() { m_orderLinks.DeleteBill(); }
   void OnStopOrder() { m_orderLinks.StopOrder(); }
   void OnConfirm() { m_orderLinks.Confirm(); }
-  bool RefreshConfirmed() { return m_orderLinks.RefreshConfirmed(); }
   bool RefreshOrderState() { return m_orderLinks.RefreshOrderState(); }
   bool RefusedForOrderState(const std::string& action) const {
     return m_orderLinks.RefusedForOrderState(action);
@@ -270,8 +245,6 @@ class BillWindowModel {
   std::string Cell(int row, int col) const { return m_grid.Cell(row, col); }
   void SetCell(int row, int col, const std::string& text) { m_grid.SetCell(row, col, text); }
   const BillColumn* ColumnOf(int gridCol) const { return m_grid.ColumnOf(gridCol); }
-  // What the head shows, for printing and export.
-  BillHeadTexts HeadTexts() const;
   // Middle-tier calls made so far.
   int64_t ServerCalls() const { return m_server.Calls(); }
   BillSession& Session() { return m_session; }
@@ -279,76 +252,50 @@ class BillWindowModel {
 
   // --- What the collaborators share of the window ---
   BillServer& Server() { return m_server; }
-  // The bill number shown, as a number.
-  int32_t NumberShown() const;
-  bool Modifiable() const;  // the 修改 right, or a new bill being added
-  void MarkChanged();       // EditState 3 unless a new bill is being added
-  void HideCellEditors() { m_cellEntry.HideEditors(); }
-  void HideMarks();
-  void ResetGridToTotalRow() { m_grid.ResetToTotalRow(); }
-  void SetTotalCaption(int totalRow) { m_grid.SetTotalCaption(totalRow); }
   void RefreshTotalsAndAmounts() { m_grid.RefreshTotalsAndAmounts(); }
-  // The source links, stamps and discounts of the bill on screen forgotten, each by its owner.
-  void ResetSourceState();
-  // The current cell moved without the grid's RowColChange.
-  void SetGridPosition(int row, int col) { m_grid.SetPosition(row, col); }
-  // A new bill's body emptied, or a saved bill's total row taken off (the bill then changed), for
-  // rows to be appended.
-  void PrepareBodyForAppend();
   // The row number the row being added shows; a new row's discount rates from the row before.
   std::string DataRowNumber() const { return m_grid.DataRowNumber(); }
   void SetDiscountDefaults(int row) { m_grid.SetDiscountDefaults(row); }
-  // The body emptied for a fill; a head field shown with the text and id a source gives it.
-  void ResetBodyForFill();
-  void ShowHeadField(int k, const std::string& text, int32_t id) { m_head.Show(k, text, id); }
-  // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then
-  // the total row.
-  void AppendSourceRow(const std::vector<std::string>& cells, const std::vector<int32_t>& ids);
-  void FinishBody();
-  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
-  // could not be found out (the operator has been told why).
-  bool RefusedForMonth(const std::string& refusal);
-  // One line of the bill table's log for `action` on bill `number`.
-  void WriteLog(const std::string& action, const std::string& number);
-  // Whether the month of a date is settled (a date before the account set's start asks about
-  // the opening period); nothing when the question could not be answered (the operator has been
-  // told).
-  std::optional<bool> MonthSettled(const QDate& date);
 
   BillWindowHooks hooks;
 
-  // --- Members shared by the window's parts ---
-  int32_t m_nTableID = 0;
-  std::string m_strDoublePrint, m_strDoublePrintData;
-  int32_t m_bShowBom = 0;
-  std::string m_strBillName;
-  QDate m_dtBillDate;
-  int m_bNewBill = 0;
-  // The change version of the stored bill on screen as it was read (-1: none was, as for a new
-  // bill): a save of a bill another workstation stored since is refused by the storage service.
-  int32_t m_nChangeStamp = -1;
-  BillMarks m_marks;
-  BillControls m_controls;
+  // The bill on screen besides its head slots and grid.
+  BillState bill;
 
  private:
   BillSession& m_session;
   BillServer m_server;
   BillRights m_rights;
-  BillPrinting m_printing{*this, m_session};
-  BillFinanceHandOff m_financeHandOff{*this, m_session};
-  BillTemplates m_templates{*this, m_session};
-  BillScaleImport m_scaleImport{*this, m_session};
-  BillAudit m_audit{*this, m_session};
-  BillTransfers m_transfers{*this, m_session};
-  BillSaving m_saving{*this, m_session};
-  BillNavigation m_navigation{*this, m_session};
-  BillDiscounts m_discounts{*this, m_session};
-  BillLoading m_loading{*this, m_session};
-  BillRows m_rows{*this, m_session};
-  BillOrderLinks m_orderLinks{*this, m_session};
-  BillHead m_head{*this, m_session};
-  BillGrid m_grid{*this, m_session};
-  BillCellEntry m_cellEntry{*this, m_session};
+  BillRules m_rules{m_session, m_server, m_rights, bill};
+  BillPrinting m_printing{bill,   m_server, m_session,   m_rules, hooks,
+                          m_grid, m_head,   m_cellEntry, m_saving};
+  BillFinanceHandOff m_financeHandOff{bill,  m_server,  m_session, m_rules,
+                                      hooks, m_loading, m_grid,    m_audit};
+  BillTemplates m_templates{bill,   m_server, m_session,    m_rules,          hooks,
+                            m_grid, m_head,   m_cellEntry,  m_transfers,      m_saving,
+                            m_rows, m_audit,  m_orderLinks, m_financeHandOff, m_discounts};
+  BillScaleImport m_scaleImport{bill,   m_server,    m_session, m_rules,    m_grid,
+                                m_head, m_cellEntry, m_audit,   m_discounts};
+  BillAudit m_audit{bill,      m_server, m_session,    m_rules,         hooks,
+                    m_loading, m_head,   m_orderLinks, m_financeHandOff};
+  BillTransfers m_transfers{bill,   m_server,    m_session, m_rules, hooks,        m_grid,
+                            m_head, m_cellEntry, m_rows,    m_audit, m_orderLinks, m_discounts};
+  BillSaving m_saving{bill,        m_server,  m_session, m_rules, m_grid,       m_head,
+                      m_cellEntry, m_loading, m_rows,    m_audit, m_orderLinks, m_transfers};
+  BillNavigation m_navigation{bill, m_server, m_session, m_loading, m_grid, m_cellEntry};
+  BillDiscounts m_discounts{bill, m_session, m_rules, hooks, m_grid, m_audit, m_orderLinks};
+  BillLoading m_loading{bill,        m_server,         m_session,   m_rules,
+                        m_grid,      m_head,           m_cellEntry, m_navigation,
+                        m_saving,    m_rows,           m_audit,     m_orderLinks,
+                        m_transfers, m_financeHandOff, m_templates, m_discounts};
+  BillRows m_rows{bill,        m_server, m_session,    m_rules,     m_grid,      m_head,
+                  m_cellEntry, m_audit,  m_orderLinks, m_transfers, m_templates, m_discounts};
+  BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules, m_grid,
+                              m_head, m_cellEntry, m_audit,   m_rows};
+  BillHead m_head{bill, m_server, m_session, m_rules, hooks};
+  BillGrid m_grid{bill, m_server, m_session, m_cellEntry, m_discounts, m_templates};
+  BillCellEntry m_cellEntry{bill,    m_server,     m_session, m_rules,     hooks,      m_grid,
+                            m_audit, m_orderLinks, m_rows,    m_templates, m_transfers};
   bool m_initialised = false;
 };
 

@@ -18,7 +18,7 @@ void BillWindowModel::FillProductInfo(int32_t item) {
   bills = {};
 
   int written = 0;
-  switch (m_nTableID) {
+  switch (bill.type.tableId) {
     case 12:
     case 14:
     case 16:

@@ -7,7 +7,7 @@ namespace koval::client {
 
 int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   if (newKey == 0 || newKey == oldKey) {
-    HideCellEditors();
+    m_cellEntry.HideEditors();
     return 1;
   }
   if (Prompt("来源已经改变，一旦改变数据将重新填写!是否继续?", ui::MessageIcon::Question,
@@ -20,9 +20,9 @@ int BillWindowModel::ConfirmSourceChange(int32_t newKey, int32_t oldKey) {
   m_discounts.Forget();
   Sheet().SetRows(FirstDataRow() + 1);
   for (int c = 1; c < Sheet().Cols(); ++c) SetCell(FirstDataRow(), c, "");
-  SetTotalCaption(FirstDataRow());
+  m_grid.SetTotalCaption(FirstDataRow());
   OnAdd();
-  HideCellEditors();
+  m_cellEntry.HideEditors();
   return 1;
 }
 

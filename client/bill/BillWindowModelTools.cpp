@@ -37,7 +37,7 @@ void BillWindowModel::OnUnifyPrice() {
     if (r == row || itemOf(r) != item) continue;
     SetCell(r, kPriceCol, price);
     if (IsFormulaSource(kPriceCol)) EvaluateRowFormulas(r, kPriceCol);
-    MarkChanged();
+    m_rules.MarkChanged();
   }
   RefreshTotalsAndAmounts();
 }
@@ -45,7 +45,7 @@ void BillWindowModel::OnUnifyPrice() {
 void BillWindowModel::OnUnifyUnit() {
   const int row = GridRow();
   if (DataRowCount() == 0 || row < FirstDataRow() || row > Sheet().Rows() - 2) return;
-  const int unitCol = m_nTableID == 24 ? kUnitColOfTable24 : kUnitCol;
+  const int unitCol = bill.type.tableId == 24 ? kUnitColOfTable24 : kUnitCol;
   if (!ColumnOf(unitCol)) return;
   const std::string unit(text::Trim(Cell(row, unitCol)));
   if (unit.empty()) return;
@@ -53,17 +53,17 @@ void BillWindowModel::OnUnifyUnit() {
   const int32_t id = row <= static_cast<int>(units.size()) ? units[row - 1] : 0;
   units.assign(std::max(0, Sheet().Rows() - 2), id);
   for (int r = FirstDataRow(); r <= Sheet().Rows() - 2; ++r) SetCell(r, unitCol, unit);
-  MarkChanged();
+  m_rules.MarkChanged();
 }
 
 void BillWindowModel::OnPasteData() {
   const std::string copied = m_session.CopiedRows();
-  if (copied.empty() || m_nTableID != kPasteTable) return;
+  if (copied.empty() || bill.type.tableId != kPasteTable) return;
   if (m_session.EditState() != 1) {
     Refuse("请新建单据!");
     return;
   }
-  HideCellEditors();
+  m_cellEntry.HideEditors();
   Sheet().SetRows(FirstDataRow());
   m_grid.lookupIds.Clear();
   std::string_view rest = copied;
@@ -82,7 +82,7 @@ void BillWindowModel::OnPasteData() {
   }
   // Every pasted row stays a row of the bill: the totals get a row of their own.
   Sheet().AppendRow({});
-  SetTotalCaption(Sheet().Rows() - 1);
+  m_grid.SetTotalCaption(Sheet().Rows() - 1);
   RefreshTotalsAndAmounts();
   const int targets[] = {1, 2, 3, 4, 5, 7};
   const std::vector<std::string> lists = m_session.CopiedRowIds();

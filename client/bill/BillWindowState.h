@@ -1,6 +1,7 @@
 #pragma once
-// The plain state the bill window shows besides its grid (head slots, stamps and fixed controls)
-// and the dialogs it asks through hooks.
+// The plain state the bill window shows besides its grid (the bill type, the bill's flags, head
+// slots, stamps and fixed controls) and the dialogs it asks through hooks.
+#include <QDate>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,6 +55,29 @@ struct BillControls {
   bool templateCountEnabled = false;
   bool dateEnabled = false;
   bool firstEnabled = true, previousEnabled = true, nextEnabled = true, lastEnabled = true;
+};
+
+// What the bill type is: the main view's module record and the type's name.
+struct BillType {
+  int32_t tableId = 0;
+  std::string doublePrint, doublePrintData;
+  int32_t showBom = 0;
+  std::string name;
+};
+
+// The bill on screen besides its head slots and grid. The window owns it; its parts are given it.
+struct BillState {
+  BillType type;
+  QDate date;
+  int isNew = 0;
+  // The change version of the stored bill on screen as it was read (-1: none was, as for a new
+  // bill): a save of a bill another workstation stored since is refused by the storage service.
+  int32_t changeStamp = -1;
+  BillMarks marks;
+  BillControls controls;
+
+  // The bill number shown, as a number.
+  int32_t NumberShown() const;
 };
 
 // What the window asks of dialogs it does not own; each answers false for a cancelled dialog.

@@ -42,8 +42,8 @@ bool CBillDlg::SaveForQuestion() {
 }
 
 void CBillDlg::Reused() {
-  if (!m_model.m_bNewBill && !m_model.m_controls.number.empty())
-    Run([&] { m_model.LoadBill(text::LeadingInt(m_model.m_controls.number)); });
+  if (!m_model.bill.isNew && !m_model.bill.controls.number.empty())
+    Run([&] { m_model.LoadBill(text::LeadingInt(m_model.bill.controls.number)); });
 }
 
 void CBillDlg::FirstShown() {
@@ -54,7 +54,7 @@ void CBillDlg::FirstShown() {
 int CBillDlg::ContextPopup() const {
   if (m_model.Session().CurrentModuleKind() == 11) return 4;
   if (m_model.Grid().HasDiscountColumn()) return 7;
-  return m_model.m_strBillName.find("暂估") != std::string::npos ? 8 : 7;
+  return m_model.bill.type.name.find("暂估") != std::string::npos ? 8 : 7;
 }
 
 void CBillDlg::SaveColumnWidths() {

@@ -124,7 +124,7 @@ void CBillDlg::PlaceHeadControl(int k, const QRect& rect) {
 void CBillDlg::paintEvent(QPaintEvent* event) {
   CModuleWindow::paintEvent(event);
   QPainter painter(this);
-  PaintTitleBand(painter, width(), m_titleBand, QString::fromStdString(m_model.m_strBillName));
+  PaintTitleBand(painter, width(), m_titleBand, QString::fromStdString(m_model.bill.type.name));
 }
 
 }  // namespace koval::client

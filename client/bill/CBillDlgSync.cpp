@@ -72,10 +72,10 @@ void CBillDlg::Push() {
     editor.text = typed.text.toStdString();
     if (editor.kind == CellEditor::Kind::Combo) editor.selected = typed.index;
   }
-  BillControls& controls = m_model.m_controls;
+  BillControls& controls = m_model.bill.controls;
   controls.search = m_editSearch->text().toStdString();
   controls.templateCount = m_editTemplateCount->text().toStdString();
-  if (m_datePicker->isEnabled()) m_model.m_dtBillDate = m_datePicker->date();
+  if (m_datePicker->isEnabled()) m_model.bill.date = m_datePicker->date();
 }
 
 void CBillDlg::Sync() {
@@ -146,7 +146,7 @@ void CBillDlg::SyncHead() {
 }
 
 void CBillDlg::SyncControls() {
-  const BillControls& c = m_model.m_controls;
+  const BillControls& c = m_model.bill.controls;
   m_editNumber->setText(Q(c.number));
   m_editRecorder->setText(Q(c.recorder));
   m_editAuditor->setText(Q(c.auditor));
@@ -154,7 +154,7 @@ void CBillDlg::SyncControls() {
   if (m_editTemplateCount->text() != Q(c.templateCount))
     m_editTemplateCount->setText(Q(c.templateCount));
   m_editTemplateCount->setEnabled(c.templateCountEnabled);
-  m_datePicker->setDate(m_model.m_dtBillDate);
+  m_datePicker->setDate(m_model.bill.date);
   m_datePicker->setEnabled(c.dateEnabled);
   m_btnFirst->setEnabled(c.firstEnabled);
   m_btnPrevious->setEnabled(c.previousEnabled);
@@ -166,7 +166,7 @@ void CBillDlg::SyncControls() {
   m_btnPreview->setEnabled(print);
   CommandStatesChanged();
 
-  const BillMarks& marks = m_model.m_marks;
+  const BillMarks& marks = m_model.bill.marks;
   m_stampAudited->setVisible(marks.audited);
   m_stampStopped->setVisible(marks.stopped);
   m_stampCarried->setVisible(marks.carried);

@@ -123,29 +123,31 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
       [&](db::Connection& db, Variant& answer) {
         const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
         const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
-        billtable::SaveSteps steps;
-        steps.orderDate = false;
-        steps.beforeRemove = [&](db::Connection& c, int32_t bill) {
-          ReleaseLinks(c, tableID, bill);
-        };
-        steps.rowColumns = [&](size_t row) {
-          return billtable::ExtraColumns{{"l_DWFHTableID", tables[row]},
-                                         {"l_DWFHBillID", sources[row]}};
-        };
-        steps.afterRow = [&](db::Connection& c, size_t row) {
+        billtable::BillSave save(db, tableID, stamp, para, GridData, HeadData, OrderStrBillID,
+                                 StrNumberID, /*orderDate=*/false);
+        for (size_t row = 0; row < save.Rows(); ++row)
+          save.AddRowColumns(row, {{"l_DWFHTableID", tables[row]}, {"l_DWFHBillID", sources[row]}});
+        const int32_t bill = save.Number(db);
+        if (bill <= 0) {
+          answer = Variant::Int(0);
+          return;  // refused: nothing was changed
+        }
+        if (!save.IsNew()) {
+          // The source bills of the saved bill's old rows are released first.
+          ReleaseLinks(db, tableID, bill);
+          save.RemoveSaved(db);
+        }
+        save.Write(db);
+        for (size_t row = 0; row < save.Rows(); ++row)
           if (marks[row] > 0 && tables[row] > 0 && sources[row] > 0)
-            SetMark(c, tables[row], sources[row], marks[row]);
-        };
+            SetMark(db, tables[row], sources[row], marks[row]);
         // A receipt keeps no row that holds neither quantity.
-        steps.afterRows = [&](db::Connection& c, int32_t bill) {
-          if (tableID != billset::orderchains::kDwReceiptBill) return;
-          c.Execute("delete from " + Table(tableID + 1) + " where " +
-                        Column(dw::kReceiptQuantityFields[0]) + " = 0 and " +
-                        Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
-                    {bill});
-        };
-        answer = Variant::Int(billtable::SaveBill(db, tableID, stamp, para, GridData, HeadData,
-                                                  OrderStrBillID, StrNumberID, steps));
+        if (tableID == billset::orderchains::kDwReceiptBill)
+          db.Execute("delete from " + Table(tableID + 1) + " where " +
+                         Column(dw::kReceiptQuantityFields[0]) + " = 0 and " +
+                         Column(dw::kReceiptQuantityFields[1]) + " = 0 and l_billid = $1",
+                     {bill});
+        answer = Variant::Int(bill);
       },
       Variant::Int(0));
 }

@@ -270,8 +270,7 @@ void RemoveBill(db::Connection& db, int32_t tableID, int32_t bill) {
 }
 
 RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                     const SaveLayout& layout, const BillDataRow& values,
-                     const billtable::SaveSteps& steps) {
+                     const SaveLayout& layout, const BillDataRow& values, bool orderDate) {
   const ColumnKinds& kinds = layout.headKinds;
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
@@ -283,24 +282,23 @@ RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record
       .Bound("l_DDTag", record.DDTag)
       .Bound("l_DDMoreBill", RecordValue(kinds, "l_DDMoreBill", record.DDMoreBill, "来源单据"))
       .Computed("l_SaveDate", "localtimestamp");
-  if (steps.orderDate) insert.Bound("l_DDdate", DateParam(record.DDDate));
+  if (orderDate) insert.Bound("l_DDdate", DateParam(record.DDDate));
   BindFields(insert, layout.head, layout.headNames, values, kinds, 0);
   return insert;
 }
 
 // The record's dates, refused when they are no dates.
-void RequireRecordDates(const BillSaveRecord& record, const billtable::SaveSteps& steps) {
+void RequireRecordDates(const BillSaveRecord& record, bool orderDate) {
   const server::ColumnRoom date{.kind = server::ColumnRoom::Kind::Date};
   if (!server::ValueFits(date, record.Date)) billtable::RefuseValue(date, record.Date, "单据日期");
-  if (steps.orderDate && !server::ValueFits(date, record.DDDate))
+  if (orderDate && !server::ValueFits(date, record.DDDate))
     billtable::RefuseValue(date, record.DDDate, "来源单据日期");
 }
 
 // Rows are numbered from 1 in the order they arrive.
 std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveRecord& record,
                                   const SaveLayout& layout, const std::vector<BillDataRow>& rows,
-                                  const std::vector<RowLink>& links,
-                                  const billtable::SaveSteps& steps) {
+                                  const std::vector<RowLink>& links) {
   std::vector<RowInsert> inserts(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     RowInsert& insert = inserts[i];
@@ -311,8 +309,6 @@ std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveR
         .Bound("l_DDbillid", links[i].order)
         .Bound("l_DDNumberID", links[i].sourceRow)
         .Bound("l_DDTag", record.DDTag);
-    if (steps.rowColumns)
-      for (auto& [column, value] : steps.rowColumns(i)) insert.Bound(column, std::move(value));
     BindFields(insert, layout.body, layout.bodyNames, rows[i], layout.bodyKinds, i + 1);
   }
   return inserts;
@@ -324,38 +320,62 @@ server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tabl
   return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID), tableID);
 }
 
-int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
-                            const Variant& para, const std::string& GridData,
-                            const std::string& HeadData, const std::string& StrBillID,
-                            const std::string& StrNumberID, const SaveSteps& steps) {
-  const BillSaveRecord record = ReadRecord(para);
+struct billtable::BillSave::Parts {
+  int32_t tableID = 0;
+  BillSaveRecord record;
+  RowInsert head;
+  std::vector<RowInsert> rows;
+  int32_t bill = 0;
+};
+
+billtable::BillSave::BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
+                              const Variant& para, const std::string& GridData,
+                              const std::string& HeadData, const std::string& StrBillID,
+                              const std::string& StrNumberID, bool orderDate)
+    : parts_(std::make_unique<Parts>()) {
+  parts_->tableID = tableID;
+  const BillSaveRecord& record = parts_->record = ReadRecord(para);
   const std::shared_ptr<const SaveLayout> kept =
       KeptLayouts().Get(db, tableID, stamp, [&] { return ReadLayout(db, tableID); });
   const SaveLayout& layout = *kept;
   const BillDataRow head = ReadHead(HeadData, layout.head.size());
   const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
-  RequireRecordDates(record, steps);
+  RequireRecordDates(record, orderDate);
   billtable::RequireStockWarehouse(tableID, layout.head, layout.headNames, head, layout.body,
                                    layout.bodyNames, rows);
   // Every value is looked at before anything is written; the number is bound once drawn.
-  RowInsert headInsert = HeadInsert(tableID, 0, record, layout, head, steps);
-  std::vector<RowInsert> rowInserts = RowInserts(tableID, 0, record, layout, rows, links, steps);
+  parts_->head = HeadInsert(tableID, 0, record, layout, head, orderDate);
+  parts_->rows = RowInserts(tableID, 0, record, layout, rows, links);
+}
 
-  const bool isNew = record.IsNew == 1;
-  const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
-  if (bill <= 0) return 0;  // refused: nothing was changed
-  if (!isNew) {
-    if (steps.beforeRemove) steps.beforeRemove(db, bill);
-    RemoveBill(db, tableID, bill);
-  }
-  headInsert.Rebind("l_billid", bill);
-  for (RowInsert& row : rowInserts) row.Rebind("l_billid", bill);
-  WriteBill(db, tableID, headInsert, rowInserts);
-  if (steps.afterRow)
-    for (size_t i = 0; i < rows.size(); ++i) steps.afterRow(db, i);
-  if (steps.afterRows) steps.afterRows(db, bill);
-  return bill;
+billtable::BillSave::~BillSave() = default;
+
+size_t billtable::BillSave::Rows() const {
+  return parts_->rows.size();
+}
+
+bool billtable::BillSave::IsNew() const {
+  return parts_->record.IsNew == 1;
+}
+
+void billtable::BillSave::AddRowColumns(size_t row, ExtraColumns columns) {
+  for (auto& [column, value] : columns) parts_->rows[row].Bound(column, std::move(value));
+}
+
+int32_t billtable::BillSave::Number(db::Connection& db) {
+  parts_->bill = IsNew() ? billtable::NextBillNumber(db, parts_->tableID) : parts_->record.BillID;
+  return parts_->bill;
+}
+
+void billtable::BillSave::RemoveSaved(db::Connection& db) {
+  RemoveBill(db, parts_->tableID, parts_->bill);
+}
+
+void billtable::BillSave::Write(db::Connection& db) {
+  parts_->head.Rebind("l_billid", parts_->bill);
+  for (RowInsert& row : parts_->rows) row.Rebind("l_billid", parts_->bill);
+  WriteBill(db, parts_->tableID, parts_->head, parts_->rows);
 }
 
 namespace {
@@ -372,27 +392,29 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
   const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
     const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
-    billtable::SaveSteps steps;
     const std::optional<fulfilment::BillSource> source =
         fulfilment::SourceOfBills(db, tableID, definitions);
     const BillSaveRecord record = ReadRecord(para);
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
-    if (source) {
-      steps.beforeRemove = [&](db::Connection& c, int32_t bill) {
-        orders.before = fulfilment::OrdersNamedBy(c, tableID, bill);
-      };
-      steps.afterRows = [&](db::Connection& c, int32_t bill) {
-        fulfilment::FollowSave(c, *source, bill, orders);
-      };
-    }
     const bool stored = record.IsNew != 1 && record.BillID > 0;
     if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp);
     try {
-      const int32_t bill = billtable::SaveBill(db, tableID, definitions, para, GridData, HeadData,
-                                               StrBillID, StrNumberID, steps);
-      if (!stored && bill > 0)
-        stamp = server::AdvanceChangeStamp(db, tableID, bill, server::kNoChangeStamp);
+      billtable::BillSave save(db, tableID, definitions, para, GridData, HeadData, StrBillID,
+                               StrNumberID);
+      const int32_t bill = save.Number(db);
+      if (bill <= 0) {
+        answer = Variant::Int(0);
+        return;  // refused: nothing was changed
+      }
+      if (!save.IsNew()) {
+        // The orders the saved bill took from, before its rows go.
+        if (source) orders.before = fulfilment::OrdersNamedBy(db, tableID, bill);
+        save.RemoveSaved(db);
+      }
+      save.Write(db);
+      if (source) fulfilment::FollowSave(db, *source, bill, orders);
+      if (!stored) stamp = server::AdvanceChangeStamp(db, tableID, bill, server::kNoChangeStamp);
       answer = Variant::Int(bill);
     } catch (const fulfilment::OrderExceeded& exceeded) {
       // Nothing of the save stays; the frame ends the empty transaction begun in its place.

@@ -1,8 +1,8 @@
 #pragma once
 // Saving a bill, shared by SaveBillData and the bill set's SaveBillDataDW: the steps of the one
-// save, and what a variant adds to them.
+// save, each variant calling them in order with its own between them.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,30 +16,46 @@ namespace koval::billtable {
 // Columns a body row takes beside its fixed columns and its fields: name and bound value.
 using ExtraColumns = std::vector<std::pair<std::string, db::Param>>;
 
-struct SaveSteps {
-  // The head row takes the source order's date from the save record.
-  bool orderDate = true;
-  // A saved bill, before its head and rows are removed to be written again.
-  std::function<void(db::Connection&, int32_t bill)> beforeRemove;
-  // The extra columns of body row `row` (from 0).
-  std::function<ExtraColumns(size_t row)> rowColumns;
-  // For each body row `row` in turn, once the rows are inserted.
-  std::function<void(db::Connection&, size_t row)> afterRow;
-  // After the last body row.
-  std::function<void(db::Connection&, int32_t bill)> afterRows;
-};
-
 // The bill type's id lock, the first statement of every save: saves of one type wait for each
 // other, so numbering and the removal and re-insert of a bill never interleave with another
 // workstation's. Answers the definition stamp read with it.
 server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
 
-// The save inside the caller's transaction, under LockBillType's lock and with its stamp: the
-// bill's number, or 0 when a saved bill's number is 0 or less (nothing is changed then). A
-// malformed text or record throws db::Error.
-int32_t SaveBill(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
-                 const Variant& para, const std::string& GridData, const std::string& HeadData,
-                 const std::string& StrBillID, const std::string& StrNumberID,
-                 const SaveSteps& steps);
+// One save inside the caller's transaction, under LockBillType's lock and with its stamp, taken
+// in its steps by the caller: read and checked whole (nothing is written), numbered, the saved
+// bill removed, written. A variant adds its own steps between them.
+//
+//   BillSave save(db, tableID, stamp, para, GridData, HeadData, StrBillID, StrNumberID);
+//   const int32_t bill = save.Number(db);
+//   if (bill <= 0) return 0;           // refused: nothing was changed
+//   if (!save.IsNew()) save.RemoveSaved(db);
+//   save.Write(db);
+class BillSave {
+ public:
+  // Reads and checks every value; a malformed text or record throws db::Error. Without
+  // orderDate the head row keeps no source-order date.
+  BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp, const Variant& para,
+           const std::string& GridData, const std::string& HeadData, const std::string& StrBillID,
+           const std::string& StrNumberID, bool orderDate = true);
+  ~BillSave();
+  BillSave(const BillSave&) = delete;
+  BillSave& operator=(const BillSave&) = delete;
+
+  size_t Rows() const;
+  bool IsNew() const;
+  // Columns body row `row` (from 0) takes beside its fixed columns and its fields.
+  void AddRowColumns(size_t row, ExtraColumns columns);
+  // A new bill's number drawn, or the saved bill's; 0 or less when a saved bill's number is
+  // (the save is then refused and nothing may be changed).
+  int32_t Number(db::Connection& db);
+  // The saved bill's head and rows removed, to be written again.
+  void RemoveSaved(db::Connection& db);
+  // The head row and the body rows inserted under the number.
+  void Write(db::Connection& db);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace koval::billtable

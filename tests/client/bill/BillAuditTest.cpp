@@ -31,12 +31,12 @@ TEST_F(BillAuditTest, EachWindowAuditsAsTheOperatorOfItsOwnSession) {
   checked->Audit().Audit();
   EXPECT_EQ(Texts(), std::vector<std::string>{"审核成功!"});
   EXPECT_EQ(AuditedBy("李四"), 1);
-  EXPECT_EQ(checked->m_controls.auditor, "李四");
+  EXPECT_EQ(checked->bill.controls.auditor, "李四");
 
   // The recorder's window finds the audit stored meanwhile, and may not take it back.
-  EXPECT_FALSE(entered->m_marks.audited);
+  EXPECT_FALSE(entered->bill.marks.audited);
   entered->Audit().Refresh();
-  EXPECT_TRUE(entered->m_marks.audited);
+  EXPECT_TRUE(entered->bill.marks.audited);
   messages_.Clear();
   entered->Audit().Audit();
   EXPECT_EQ(Texts(), std::vector<std::string>{"只有审核人才能进行反审核!"});

@@ -125,7 +125,7 @@ class BillChainTest : public BillModelTest {
     EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     theApp.CurrentModuleKind = 4;
     theApp.EditState = 0;
-    return text::LeadingInt(m->m_controls.number);
+    return text::LeadingInt(m->bill.controls.number);
   }
 
   // How a bill takes its source: by its own import command (引入订单), the source chosen in the
@@ -238,14 +238,14 @@ class BillChainTest : public BillModelTest {
       EXPECT_EQ(request_.sourceTable, chain.source);
       EXPECT_EQ(request_.billSetChain, !chain.orderTable);
       EXPECT_EQ(theApp.EditState, 1);
-      EXPECT_EQ(LogLines("执行 " + first->m_controls.number + " 号" + first->m_strBillName +
+      EXPECT_EQ(LogLines("执行 " + first->bill.controls.number + " 号" + first->bill.type.name +
                          "引入 " + std::to_string(source) + " 号订单操作"),
                 1);
     }
     Type(*first, 1, ColumnOfField(*first, chain.billQuantity), "6");
     ChooseWarehouses(*first);
     ASSERT_TRUE(Save(*first)) << ::testing::PrintToString(Texts());
-    const int32_t firstBill = text::LeadingInt(first->m_controls.number);
+    const int32_t firstBill = text::LeadingInt(first->bill.controls.number);
     EXPECT_EQ(Counted(chain, source), open(4, 0));
     EXPECT_EQ(States(client_, chain, source), "1 1 1");
 
@@ -279,7 +279,7 @@ class BillChainTest : public BillModelTest {
     EXPECT_EQ(RowsShown(chain, *second), (std::vector<std::string>{"螺丝 2.00"}));
     ChooseWarehouses(*second);
     ASSERT_TRUE(Save(*second)) << ::testing::PrintToString(Texts());
-    const int32_t secondBill = text::LeadingInt(second->m_controls.number);
+    const int32_t secondBill = text::LeadingInt(second->bill.controls.number);
     EXPECT_EQ(
         Count("SELECT count(*) FROM ta_" + std::to_string(chain.bill + 1) + " WHERE l_billid = $1",
               {secondBill}),
@@ -398,7 +398,7 @@ TEST_F(BillChainTest, ABillAndWhatItTakesOfItsSourceAreStoredTogether) {
   EXPECT_EQ(stored(), 0);
   EXPECT_EQ(States(client_, kContractChain, contract), "0 0 0");
   EXPECT_EQ(theApp.EditState, 1);
-  EXPECT_EQ(m->m_bNewBill, 1);
+  EXPECT_EQ(m->bill.isNew, 1);
 
   messages_.Clear();
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
@@ -429,7 +429,7 @@ TEST_F(BillChainTest, OfTwoBillsTakingTheLastOfASourceTheLaterIsRefused) {
   EXPECT_TRUE(Told("单据的第1行超过了订单数,不能保存!")) << ::testing::PrintToString(Texts());
   EXPECT_FALSE(Told("保存成功!"));
   EXPECT_EQ(theApp.EditState, 1);
-  EXPECT_EQ(second->m_bNewBill, 1);
+  EXPECT_EQ(second->bill.isNew, 1);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_20"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_21 WHERE l_DDbillid = $1", {contract}), 2);
   EXPECT_EQ(Counted(kContractChain, contract),

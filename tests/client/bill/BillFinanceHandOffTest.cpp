@@ -91,8 +91,8 @@ TEST_F(BillFinanceHandOffTest, ANewBillForgetsTheVoucherOfTheBillShownBefore) {
   auto kept = Open(stamped), renewed = Open(stamped);
   for (Window* w : {kept.get(), renewed.get()}) {
     EXPECT_EQ(w->model.FinanceHandOff().voucher, kVoucher);
-    EXPECT_TRUE(w->model.m_marks.carried);
-    EXPECT_EQ(w->model.m_marks.voucher, "已转入财务凭证");
+    EXPECT_TRUE(w->model.bill.marks.carried);
+    EXPECT_EQ(w->model.bill.marks.voucher, "已转入财务凭证");
   }
 
   // The operator of one window holds every fine right of the issue, 新建 among them.
@@ -104,8 +104,8 @@ TEST_F(BillFinanceHandOffTest, ANewBillForgetsTheVoucherOfTheBillShownBefore) {
   renewed->model.OnNew();
   ASSERT_EQ(Texts(), Lines{});
   EXPECT_EQ(renewed->model.FinanceHandOff().voucher, 0);
-  EXPECT_FALSE(renewed->model.m_marks.carried);
-  EXPECT_EQ(renewed->model.m_marks.voucher, "");
+  EXPECT_FALSE(renewed->model.bill.marks.carried);
+  EXPECT_EQ(renewed->model.bill.marks.voucher, "");
   // The other window still shows its bill in the voucher and hands nothing over.
   EXPECT_EQ(kept->model.FinanceHandOff().voucher, kVoucher);
   EXPECT_EQ(HandOver(*kept), (Lines{"此单据已经结转!", "此单据已经结转!"}));

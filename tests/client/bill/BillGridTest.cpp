@@ -64,7 +64,7 @@ TEST_F(BillModelTest, AGridBuiltWithoutTheMiddleTierIsEmptyAndSaysSo) {
   auto m = Open();
   DropConnections();
   messages_.Clear();
-  m->BuildGrid();
+  m->Grid().Build();
   EXPECT_EQ(messages_.Count(), 1u);
   EXPECT_EQ(m->Sheet().Rows(), 1);
   EXPECT_EQ(m->Sheet().Cols(), 1);
@@ -72,7 +72,7 @@ TEST_F(BillModelTest, AGridBuiltWithoutTheMiddleTierIsEmptyAndSaysSo) {
   EXPECT_EQ(m->ColumnOf(kProduct), nullptr);
 
   Reconnect();
-  m->BuildGrid();
+  m->Grid().Build();
   ASSERT_EQ(m->Grid().Columns().size(), 5u);
   EXPECT_EQ(m->Cell(0, kAmount), "金额");
   EXPECT_TRUE(m->Grid().IsFormulaSource(kPrice));

@@ -168,7 +168,7 @@ TEST_F(BillGroupedPrintTest, AStoredReceiptPrintsGroupedWithItsHeadItemsAndStays
 
   const std::string page = test::PdfText(pdf_);
   for (const std::string& text :
-       {m->m_strBillName, std::string("供应商:南方公司"), std::string("单号:0001"),
+       {m->bill.type.name, std::string("供应商:南方公司"), std::string("单号:0001"),
         "日期:" + QDate::currentDate().toString("yyyy-MM-dd").toStdString(), std::string("审核人:"),
         std::string("录入人:王五"), std::string("4.00*"), std::string("10.00*"),
         std::string("螺母"), std::string("25.00"), std::string("数量*辅数量"),
@@ -177,8 +177,8 @@ TEST_F(BillGroupedPrintTest, AStoredReceiptPrintsGroupedWithItsHeadItemsAndStays
   EXPECT_EQ(Occurrences(page, "螺丝"), 1u) << page;
   EXPECT_EQ(page.find("当日单号"), std::string::npos) << page;
   EXPECT_EQ(PrintedMark(), 0);
-  EXPECT_EQ(m->m_marks.printed, "");
-  EXPECT_EQ(LogLines("执行打印 0001 号" + m->m_strBillName + "操作"), 1);
+  EXPECT_EQ(m->bill.marks.printed, "");
+  EXPECT_EQ(LogLines("执行打印 0001 号" + m->bill.type.name + "操作"), 1);
   EXPECT_EQ(std::filesystem::file_size(Layout()), 0u);
 
   // With the request the engine previews; the request is used up by that run.
@@ -193,7 +193,7 @@ TEST_F(BillGroupedPrintTest, AStoredReceiptPrintsGroupedWithItsHeadItemsAndStays
   EXPECT_TRUE(previewed);
   EXPECT_FALSE(grouped.PreviewRequested());
   EXPECT_FALSE(std::filesystem::exists(pdf_));
-  EXPECT_EQ(LogLines("执行预览 0001 号" + m->m_strBillName + "操作"), 1);
+  EXPECT_EQ(LogLines("执行预览 0001 号" + m->bill.type.name + "操作"), 1);
   EXPECT_EQ(PrintedMark(), 0);
 }
 

@@ -13,8 +13,8 @@ TEST_F(BillModelTest, ANewBillIsTheSessionsAndOnlyItsRecordersWindowOpensItForEd
   auto entered = Open(recorder), seen = Open(other);
 
   seen->Loading().New();
-  EXPECT_EQ(seen->m_controls.recorder, "李四");
-  EXPECT_EQ(seen->m_dtBillDate, QDate(2025, 6, 2));
+  EXPECT_EQ(seen->bill.controls.recorder, "李四");
+  EXPECT_EQ(seen->bill.date, QDate(2025, 6, 2));
   EXPECT_EQ(other.EditState(), 1);
   EXPECT_EQ(recorder.EditState(), 0);
   other.editState = 0;
@@ -24,8 +24,8 @@ TEST_F(BillModelTest, ANewBillIsTheSessionsAndOnlyItsRecordersWindowOpensItForEd
   ASSERT_TRUE(entered->Loading().Load(1));
   ASSERT_TRUE(seen->Loading().Load(1));
   for (const BillWindowModel* window : {entered.get(), seen.get()}) {
-    EXPECT_EQ(window->m_controls.number, "0001");
-    EXPECT_EQ(window->m_controls.recorder, "王五");
+    EXPECT_EQ(window->bill.controls.number, "0001");
+    EXPECT_EQ(window->bill.controls.recorder, "王五");
     EXPECT_EQ(Cell(*window, 1, kProduct), "螺丝");
   }
   EXPECT_TRUE(entered->Head().Editable());

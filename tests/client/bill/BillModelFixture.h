@@ -149,7 +149,7 @@ class BillModelTest : public ::testing::Test {
   // A bill whose rows move stock: the first warehouse chosen wherever its stock role reads one
   // (the head's, or each row's) and none is chosen yet.
   static void ChooseWarehouses(BillWindowModel& m) {
-    const auto* stock = billset::billstorage::StockBillOf(m.m_nTableID);
+    const auto* stock = billset::billstorage::StockBillOf(m.bill.type.tableId);
     if (!stock) return;
     for (int32_t field : billset::billstorage::HeadWarehouses(*stock))
       for (size_t k = 0; k < m.Head().Fields().size(); ++k)
@@ -194,7 +194,7 @@ class BillModelTest : public ::testing::Test {
     EXPECT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
     theApp.CurrentModuleKind = 4;
     theApp.EditState = 0;
-    return text::LeadingInt(m->m_controls.number);
+    return text::LeadingInt(m->bill.controls.number);
   }
   bool Told(const std::string& text) const {
     for (const std::string& t : Texts())

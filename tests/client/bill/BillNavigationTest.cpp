@@ -15,27 +15,27 @@ TEST_F(BillModelTest, PagingStepsOverNumbersWithoutRowsInEitherDirection) {
   // Bills 2 and 3 lose their rows elsewhere: they are stepped over.
   client_.QueryAccountSet("DELETE FROM ta_15 WHERE l_billid IN (2, 3)");
   m->OnFirst();
-  EXPECT_EQ(m->m_controls.number, "0001");
-  EXPECT_FALSE(m->m_controls.firstEnabled);
+  EXPECT_EQ(m->bill.controls.number, "0001");
+  EXPECT_FALSE(m->bill.controls.firstEnabled);
   m->OnNext();
-  EXPECT_EQ(m->m_controls.number, "0004");
+  EXPECT_EQ(m->bill.controls.number, "0004");
   EXPECT_EQ(Cell(*m, 1, kQuantity), "4.00");
-  EXPECT_FALSE(m->m_controls.nextEnabled);
-  EXPECT_FALSE(m->m_controls.lastEnabled);
+  EXPECT_FALSE(m->bill.controls.nextEnabled);
+  EXPECT_FALSE(m->bill.controls.lastEnabled);
   m->OnPrevious();
-  EXPECT_EQ(m->m_controls.number, "0001");
+  EXPECT_EQ(m->bill.controls.number, "0001");
   EXPECT_EQ(Cell(*m, 1, kQuantity), "1.00");
-  EXPECT_FALSE(m->m_controls.previousEnabled);
+  EXPECT_FALSE(m->bill.controls.previousEnabled);
   m->OnLast();
-  EXPECT_EQ(m->m_controls.number, "0004");
+  EXPECT_EQ(m->bill.controls.number, "0004");
   messages_.Clear();
-  m->m_controls.search = "9";
+  m->bill.controls.search = "9";
   m->OnSearch();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"无此单据!"}));
-  EXPECT_EQ(m->m_controls.number, "0004");
-  m->m_controls.search = "1";
+  EXPECT_EQ(m->bill.controls.number, "0004");
+  m->bill.controls.search = "1";
   m->OnSearch();
-  EXPECT_EQ(m->m_controls.number, "0001");
+  EXPECT_EQ(m->bill.controls.number, "0001");
   // Not while a bill is being entered.
   m->OnNew();
   messages_.Clear();
@@ -57,21 +57,21 @@ TEST_F(BillModelTest, AWindowEnteringABillDoesNotStopAnotherFromPaging) {
   ASSERT_EQ(reading.EditState(), 0);
 
   messages_.Clear();
-  busy->m_controls.search = "2";
+  busy->bill.controls.search = "2";
   busy->Navigation().Search();
   EXPECT_EQ(Texts(), std::vector<std::string>{"您正在增加单据,不能查询!"});
 
-  pager->m_controls.search = "2";
+  pager->bill.controls.search = "2";
   pager->Navigation().Search();
   EXPECT_EQ(Texts(), std::vector<std::string>{"您正在增加单据,不能查询!"});
-  EXPECT_EQ(pager->m_controls.number, "0002");
+  EXPECT_EQ(pager->bill.controls.number, "0002");
   EXPECT_EQ(Cell(*pager, 1, kQuantity), "2.00");
   EXPECT_EQ(pager->Navigation().HasMoreAfterNext(), 0);
   pager->Navigation().Next();
-  EXPECT_EQ(pager->m_controls.number, "0003");
-  EXPECT_FALSE(pager->m_controls.nextEnabled);
+  EXPECT_EQ(pager->bill.controls.number, "0003");
+  EXPECT_FALSE(pager->bill.controls.nextEnabled);
   pager->Navigation().First();
-  EXPECT_EQ(pager->m_controls.number, "0001");
+  EXPECT_EQ(pager->bill.controls.number, "0001");
   EXPECT_EQ(entering.EditState(), 1);
 }
 

@@ -19,13 +19,13 @@ TEST_F(BillModelTest, AConfirmationInOneWindowStopsADeleteInAnother) {
   messages_.Clear();
   confirming->OrderLinks().Confirm();
   EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
-  EXPECT_TRUE(confirming->m_marks.allocated);
-  EXPECT_FALSE(deleting->m_marks.allocated);
+  EXPECT_TRUE(confirming->bill.marks.allocated);
+  EXPECT_FALSE(deleting->bill.marks.allocated);
 
   messages_.Clear();
   deleting->OrderLinks().DeleteBill();
   EXPECT_EQ(Texts(), std::vector<std::string>{"此单据已分配,不能删除!"});
-  EXPECT_TRUE(deleting->m_marks.allocated);
+  EXPECT_TRUE(deleting->bill.marks.allocated);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
 
   messages_.Clear();
@@ -79,7 +79,7 @@ TEST_F(BillOrderLinksTest, AnOrderStoppedInOneWindowIsRefusedDeletionInAnother) 
   messages_.Clear();
   stopping->OnNew();
   EXPECT_EQ(stopping->OrderLinks().orderState, 0);
-  EXPECT_FALSE(stopping->m_marks.stopped);
+  EXPECT_FALSE(stopping->bill.marks.stopped);
   const int rows = stopping->DataRowCount();
   stopping->OnAdd();
   EXPECT_EQ(Texts(), std::vector<std::string>{});

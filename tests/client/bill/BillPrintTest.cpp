@@ -40,21 +40,21 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
 
   const std::string page = test::PdfText(pdf_);
   for (const std::string& text :
-       {m->m_strBillName, std::string("供应商:南方公司"), std::string("单号:0001"),
+       {m->bill.type.name, std::string("供应商:南方公司"), std::string("单号:0001"),
         std::string("当日单号:000"), std::string("螺丝"), std::string("螺母"), std::string("10.00"),
         std::string("0.75"), std::string("13.00"), std::string("15.00"),
         std::string("录入人:王五")})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
   EXPECT_EQ(PrintedMark(), 1);
-  EXPECT_EQ(m->m_marks.printed, "此单据已打印");
-  EXPECT_EQ(LogLines("执行打印 0001 号" + m->m_strBillName + "操作"), 1);
+  EXPECT_EQ(m->bill.marks.printed, "此单据已打印");
+  EXPECT_EQ(LogLines("执行打印 0001 号" + m->bill.type.name + "操作"), 1);
   // The engine keeps its page setups beside the layout file; the file itself stays empty.
   EXPECT_TRUE(std::filesystem::exists(Layout()));
   EXPECT_EQ(std::filesystem::file_size(Layout()), 0u);
 
   // Printed from a preview, the bill is marked too, and the preview is logged as one.
   client_.QueryAccountSet("UPDATE ta_14 SET l_UNAid = 0");
-  m->m_marks.printed.clear();
+  m->bill.marks.printed.clear();
   test::WhenEngineDialog("CPrint3Dlg", [](QDialog& preview) {
     test::WhenRangeDialog();
     test::Click(preview, QStringLiteral("开始打印(&P)"));
@@ -62,8 +62,8 @@ TEST_F(BillPrintTest, AStoredReceiptIsPrintedWithItsHeadAndRowsAndMarkedPrinted)
   });
   m->OnPreview();
   EXPECT_EQ(PrintedMark(), 1);
-  EXPECT_EQ(m->m_marks.printed, "此单据已打印");
-  EXPECT_EQ(LogLines("执行预览 0001 号" + m->m_strBillName + "操作"), 1);
+  EXPECT_EQ(m->bill.marks.printed, "此单据已打印");
+  EXPECT_EQ(LogLines("执行预览 0001 号" + m->bill.type.name + "操作"), 1);
 }
 
 // A module with double-head print texts hands them on: the group's caption stands over its
@@ -131,7 +131,7 @@ TEST_F(BillPrintTest, APrintThatDidNotPrintTheStoredBillLeavesItUnmarked) {
     auto m = StoredReceipt();
     c.run(*m);
     EXPECT_EQ(PrintedMark(), 0);
-    EXPECT_EQ(m->m_marks.printed, "");
+    EXPECT_EQ(m->bill.marks.printed, "");
     if (c.printed)
       EXPECT_NE(test::PdfText(pdf_).find(c.printed), std::string::npos);
     else
@@ -171,7 +171,7 @@ TEST_F(BillPrintTest, AnOrderWithASecondHeadRowIsPrintedWithBothHeadLines) {
                            "联系电话:13800001111", "6.00", "录入人:孙八"})
     EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
   // A bill never stored is not marked; the pending addition stays pending.
-  EXPECT_EQ(m->m_marks.printed, "");
+  EXPECT_EQ(m->bill.marks.printed, "");
   EXPECT_EQ(theApp.EditState, 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(BillPrintTest, WithoutTheEngineThePrintSaysSoAndDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Layout()));
   EXPECT_FALSE(std::filesystem::exists(pdf_));
   EXPECT_EQ(PrintedMark(), 0);
-  EXPECT_EQ(LogLines("执行打印 0001 号" + m->m_strBillName + "操作"), 0);
+  EXPECT_EQ(LogLines("执行打印 0001 号" + m->bill.type.name + "操作"), 0);
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST_F(BillPrintingTest, AStoredReceiptIsExportedWithItsHeadRowsAndTailAndLogged
   EXPECT_EQ(Texts(), std::vector<std::string>{"导出成功!"});
 
   const std::string text = Utf8Of(path);
-  EXPECT_EQ(text.rfind(m->m_strBillName + "\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind(m->bill.type.name + "\r\n", 0), 0u) << text;
   for (const std::string& part : {std::string("单号:0001"), std::string("供应商:南方公司"),
                                   std::string("螺丝\t"), std::string("螺母\t"), std::string("0.75"),
                                   std::string("15.00"), std::string(" 录入人:王五\r\n")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " not in\n" << text;
-  EXPECT_EQ(LogLines("执行导出 0001 号" + m->m_strBillName + "操作"), 1);
+  EXPECT_EQ(LogLines("执行导出 0001 号" + m->bill.type.name + "操作"), 1);
 }
 
 TEST_F(BillPrintingTest, AFileThatCannotBeMadeIsRefusedAndNotLogged) {
@@ -52,7 +52,7 @@ TEST_F(BillPrintingTest, AFileThatCannotBeMadeIsRefusedAndNotLogged) {
   std::filesystem::create_directories(path);
   EXPECT_FALSE(m->Printing().ExportTo(path.string()));
   EXPECT_EQ(Texts(), std::vector<std::string>{"创建文件失败或文件正被使用!"});
-  EXPECT_EQ(LogLines("执行导出 0001 号" + m->m_strBillName + "操作"), 0);
+  EXPECT_EQ(LogLines("执行导出 0001 号" + m->bill.type.name + "操作"), 0);
 }
 
 TEST_F(BillPrintingTest, WithoutTheExportRightTheFileDialogNeverOpens) {

@@ -43,7 +43,7 @@ class BillSourceImportTest : public BillModelTest {
   }
 
   std::string ImportLog(const BillWindowModel& m, const std::string& sources) const {
-    return "执行 " + m.m_controls.number + " 号采购入库单引入 " + sources + " 号订单操作";
+    return "执行 " + m.bill.controls.number + " 号采购入库单引入 " + sources + " 号订单操作";
   }
 
   int pickerOpened_ = 0;

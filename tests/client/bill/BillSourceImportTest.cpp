@@ -68,8 +68,8 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {"no bill begun", [](BillWindowModel& m) { m.m_controls.number.clear(); }, {"请新建单据!"}},
-      {"number 0000", [](BillWindowModel& m) { m.m_controls.number = "0000"; }, {"请新建单据!"}},
+      {"no bill begun", [](BillWindowModel& m) { m.bill.controls.number.clear(); }, {"请新建单据!"}},
+      {"number 0000", [](BillWindowModel& m) { m.bill.controls.number = "0000"; }, {"请新建单据!"}},
       {"stopped order in the order module",
        [](BillWindowModel& m) {
          theApp.CurrentModuleKind = 11;
@@ -77,7 +77,7 @@ TEST_F(BillSourceImportTest, EachRefusalComesBeforeThePickerAndChangesNothing) {
        },
        {"此单据已经停用,不能引入!"}},
       {"another operator's bill",
-       [](BillWindowModel& m) { m.m_controls.recorder = "别人"; },
+       [](BillWindowModel& m) { m.bill.controls.recorder = "别人"; },
        {"录入人与当前用户不相同!不能修改! "}},
       {"head not editable",
        [](BillWindowModel& m) { m.Head().DisableEditing(); },
@@ -318,7 +318,7 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     messages_.Clear();
     // Arrival 90 took 6 of the first item; the bill on screen, saved before with 3 of it, does not
     // count against itself.
-    const int32_t own = text::LeadingInt(m->m_controls.number);
+    const int32_t own = text::LeadingInt(m->bill.controls.number);
     Arrived(90, c.number, kScrew, 6);
     Arrived(own, c.number, kScrew, 3);
     m->Transfers().remaining = {{9001, 1}};
@@ -331,7 +331,7 @@ TEST_F(BillContractImportTest, TheContractsOpenRowsComeIntoTheArrivalsOwnFields)
     EXPECT_EQ(Cell(*m, 2, 1), "2");
     EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 1), kScrew);
     EXPECT_EQ(m->Grid().lookupIds.IdAt(kArrivalProduct, 2), kWasher);
-    EXPECT_EQ(m->m_marks.source, c.note);
+    EXPECT_EQ(m->bill.marks.source, c.note);
     EXPECT_EQ(m->Transfers().links.bill, c.number);
     EXPECT_EQ(m->Transfers().links.several, 0);
     EXPECT_EQ(m->Transfers().links.bills, "");
@@ -370,7 +370,7 @@ TEST_F(BillContractImportTest, TheSavedArrivalStoresTheContractsItemsAndWhatWasO
   Pick(*m, kWarehouseSlot, "一号库");
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t saved = text::LeadingInt(m->m_controls.number);
+  const int32_t saved = text::LeadingInt(m->bill.controls.number);
   db::Recordset rows = client_.QueryAccountSet(
       "SELECT l_ddbillid, l_118, l_129, l_3021, l_3022 FROM ta_21 WHERE l_billid = $1 "
       "ORDER BY l_id",
@@ -529,7 +529,7 @@ TEST_F(BillContractImportTest, AContractThatCannotBeTakenLeavesTheBillAsItWas) {
     EXPECT_EQ(Cell(*m, 1, kProduct), item);
     EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 1), kScrew);
     EXPECT_EQ(m->Transfers().links.bill, 3);
-    EXPECT_EQ(m->m_marks.source, "");
+    EXPECT_EQ(m->bill.marks.source, "");
     theApp.EditState = 0;
   }
 }
@@ -540,7 +540,7 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   auto m = NewArrival();
   ASSERT_EQ(m->ImportContract("HT-01"), 1);
   const auto shown = [&m] {
-    return ContractShown{Body(*m), m->m_marks.source, m->Transfers().links.bill, m->Head().Ids()};
+    return ContractShown{Body(*m), m->bill.marks.source, m->Transfers().links.bill, m->Head().Ids()};
   };
   const ContractShown first = shown();
   ASSERT_EQ(first.body.size(), 3u);
@@ -574,7 +574,7 @@ TEST_F(BillContractImportTest, ABodyFilledFromAContractIsReplacedOnlyWhenTheOper
   EXPECT_EQ(m->ImportContract("HT-02"), 1);
   EXPECT_EQ(m->DataRowCount(), 1);
   EXPECT_EQ(m->Transfers().links.bill, 8);
-  EXPECT_EQ(m->m_marks.source, "注：本张单据由 0008 号采购合同单转入");
+  EXPECT_EQ(m->bill.marks.source, "注：本张单据由 0008 号采购合同单转入");
   EXPECT_EQ(m->OrderLinks().orderState, 1);
 
   // A new bill forgets the contract: it is filled without a question.

@@ -62,9 +62,9 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
     EXPECT_EQ(Cell(*m, 2, kProduct), "螺母");
     EXPECT_EQ(m->Grid().lookupIds.IdAt(kProduct, 2), 9002);
     EXPECT_EQ(m->Templates().AccumulateColumn(), kQuantity);
-    EXPECT_TRUE(m->m_controls.templateCountEnabled);
+    EXPECT_TRUE(m->bill.controls.templateCountEnabled);
     // Leaving the count box twice with 2 doubles the quantities once; amounts follow.
-    m->m_controls.templateCount = "2";
+    m->bill.controls.templateCount = "2";
     m->OnTemplateCount();
     m->OnTemplateCount();
     EXPECT_EQ(Cell(*m, 1, kQuantity), "2.00");
@@ -74,11 +74,11 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
     EXPECT_EQ(Cell(*m, 3, kAmount), "40.00");
     // A quantity typed after the count stays what was typed through the next count.
     Type(*m, 1, kQuantity, "5");
-    m->m_controls.templateCount = "1";
+    m->bill.controls.templateCount = "1";
     m->OnTemplateCount();
     EXPECT_EQ(Cell(*m, 1, kQuantity), "2.50");
     EXPECT_EQ(Cell(*m, 2, kQuantity), "2.00");
-    m->m_controls.templateCount = "2";
+    m->bill.controls.templateCount = "2";
     m->OnTemplateCount();
     Pick(*m, 1, "一号库");
     messages_.Clear();
@@ -90,7 +90,7 @@ TEST_F(BillTemplateTest, ATemplateAppliedTwiceWithCountTwoDoublesTheQuantitiesOn
                        .AsDouble(),
                    9);
   messages_.Clear();
-  m->m_controls.templateCount = "x";
+  m->bill.controls.templateCount = "x";
   m->OnTemplateCount();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"数据格式错误!"}));
 }
@@ -107,14 +107,14 @@ TEST_F(BillTemplateTest, ACountAfterADeletedRowScalesTheRowsThatAreLeftFromTheir
   messages_.SetAnswer(ui::MessageResult::Yes);
   m->Templates().Select();
   ASSERT_EQ(m->Sheet().Rows(), 5);
-  m->m_controls.templateCount = "2";
+  m->bill.controls.templateCount = "2";
   m->Templates().Count();
   EXPECT_EQ(Cell(*m, 1, kQuantity), "2.00");
 
   m->SetGridCell(1, 0);
   m->OnDelete();
   ASSERT_EQ(Cell(*m, 1, kProduct), "螺母");
-  m->m_controls.templateCount = "1";
+  m->bill.controls.templateCount = "1";
   m->Templates().Count();
   EXPECT_EQ(Cell(*m, 1, kQuantity), "2.00");
   EXPECT_EQ(Cell(*m, 2, kQuantity), "3.00");

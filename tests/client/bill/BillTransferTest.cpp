@@ -244,8 +244,8 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(Cell(*m, 1, kAmount), "20.00");
   EXPECT_EQ(m->Head().Slots()[0].text, "东方公司");
   EXPECT_EQ(m->Transfers().links.bill, order);
-  EXPECT_EQ(m->m_marks.source, "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
-  EXPECT_EQ(LogLines("执行 " + m->m_controls.number + " 号采购入库单引入 " + std::to_string(order) +
+  EXPECT_EQ(m->bill.marks.source, "注：本张单据由 " + BillNumberText(order) + " 号订单转入");
+  EXPECT_EQ(LogLines("执行 " + m->bill.controls.number + " 号采购入库单引入 " + std::to_string(order) +
                      " 号订单操作"),
             1);
 
@@ -253,7 +253,7 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   Type(*m, 1, kQuantity, "6");
   messages_.Clear();
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t receipt = text::LeadingInt(m->m_controls.number);
+  const int32_t receipt = text::LeadingInt(m->bill.controls.number);
   EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 4);
   EXPECT_EQ(StateOf(order), 1);
 
@@ -277,7 +277,7 @@ TEST_F(BillTransferTest, AReceiptTakesTheOpenQuantityAndItsDeletionGivesItBack) 
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = $1", {receipt}), 0);
   EXPECT_DOUBLE_EQ(OpenOf(order, 9001), 10);
   EXPECT_EQ(StateOf(order), 0);
-  EXPECT_TRUE(m->m_controls.number.empty());
+  EXPECT_TRUE(m->bill.controls.number.empty());
   EXPECT_EQ(m->DataRowCount(), 0);
 }
 
@@ -319,7 +319,7 @@ TEST_F(BillTransferTest, LinesOfSeveralOrdersAreTakenOneByOneAndEachOrderKeepsIt
     EXPECT_EQ(m->Transfers().links.bills, std::to_string(a) + "," + std::to_string(b) + ",");
     EXPECT_EQ(m->BodyRows().rowNumbers, (std::vector<std::string>{"2", "1"}));
     EXPECT_TRUE(m->Head().Slots()[0].text.empty());
-    EXPECT_EQ(m->m_marks.source, "注：本张单据由 " + BillNumberText(a) + "... 号订单转入");
+    EXPECT_EQ(m->bill.marks.source, "注：本张单据由 " + BillNumberText(a) + "... 号订单转入");
     if (!two) continue;
 
     m->EnableEditing();
@@ -475,7 +475,7 @@ TEST_F(BillTransferTest, AnImportIsRefusedForASavedBillMadeFromAnotherAndTheStop
   orders->OnStopOrder();
   EXPECT_EQ(Texts(), std::vector<std::string>{"停用成功!"});
   EXPECT_EQ(StateOf(order), 3);
-  EXPECT_TRUE(orders->m_marks.stopped);
+  EXPECT_TRUE(orders->bill.marks.stopped);
   messages_.Clear();
   orders->OnStopOrder();
   EXPECT_TRUE(Texts().empty());
@@ -647,13 +647,13 @@ TEST_F(BillTransferTest, AConfirmedBillIsKeptFromDeletionAlsoAfterItIsLoadedAgai
   Pick(*m, 0, "南方公司");
   Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave());
-  const int32_t bill = text::LeadingInt(m->m_controls.number);
+  const int32_t bill = text::LeadingInt(m->bill.controls.number);
   messages_.Clear();
   m->OnConfirm();
   EXPECT_EQ(Texts(), std::vector<std::string>{"确认成功!"});
-  EXPECT_TRUE(m->m_marks.allocated);
+  EXPECT_TRUE(m->bill.marks.allocated);
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
-  EXPECT_EQ(LogLines("执行确认 " + m->m_controls.number + " 号采购入库单操作"), 1);
+  EXPECT_EQ(LogLines("执行确认 " + m->bill.controls.number + " 号采购入库单操作"), 1);
 
   // Another window loads it: the stored confirmation refuses the delete.
   auto other = Open();
@@ -682,7 +682,7 @@ TEST_F(BillTransferTest, ADeliveryBillIsTakenAsDeliveredIntoANewBill) {
   Enter(*delivery, {{"螺母", "7", "70"}});
   delivery->EnableEditing();
   ASSERT_TRUE(delivery->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t sent = text::LeadingInt(delivery->m_controls.number);
+  const int32_t sent = text::LeadingInt(delivery->bill.controls.number);
   session.editState = 0;
 
   auto m = Open(session, kReceipt);
@@ -712,7 +712,7 @@ TEST_F(BillTransferTest, TheBillCardShowsAReceiptAndItsSourceOrderAndKeepsItsWid
   m->OnImportOrder();
   Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t receipt = text::LeadingInt(m->m_controls.number);
+  const int32_t receipt = text::LeadingInt(m->bill.controls.number);
 
   BillCardModel card = ReceiptCard(receipt);
   card.softPath = client_.folder().string();
@@ -789,7 +789,7 @@ TEST_F(BillTransferTest, TheCardJoinsEqualCaptionsAndKeepsEqualRowsApart) {
   Pick(*m, 0, "东方公司");
   Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t receipt = text::LeadingInt(m->m_controls.number);
+  const int32_t receipt = text::LeadingInt(m->bill.controls.number);
 
   BillCardModel card = ReceiptCard(receipt);
   card.m_bTwoHeaderRows = true;
@@ -870,7 +870,7 @@ TEST_F(BillTransferTest, TheCardKeepsItsFirstThreeColumnsInPlaceWhileTheRestScro
   Pick(*m, 0, "东方公司");
   Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  BillCardModel card = ReceiptCard(text::LeadingInt(m->m_controls.number));
+  BillCardModel card = ReceiptCard(text::LeadingInt(m->bill.controls.number));
   card.m_bTwoHeaderRows = true;
   card.OnInitDialog();
   EXPECT_EQ(card.fixedCols, 3);

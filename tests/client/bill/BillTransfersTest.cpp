@@ -68,7 +68,7 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   ASSERT_EQ(saving->DataRowCount(), 2) << ::testing::PrintToString(Texts());
   Pick(*saving, 1, "一号库");
   ASSERT_TRUE(saving->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t bill = saving->NumberShown();
+  const int32_t bill = saving->bill.NumberShown();
   EXPECT_EQ(saving->Transfers().links.savedBills, list);
 
   ASSERT_TRUE(loading->LoadBill(bill));
@@ -78,7 +78,7 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   EXPECT_EQ(loaded.several, 1);
   EXPECT_EQ(loaded.byLines, 0);
   EXPECT_EQ(loaded.savedBills, list);
-  EXPECT_FALSE(loading->m_marks.source.empty());
+  EXPECT_FALSE(loading->bill.marks.source.empty());
   // Rows taken whole from several bills at once are theirs: none is added by hand.
   messages_.Clear();
   loading->OnAdd();
@@ -90,7 +90,7 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   EXPECT_EQ(loaded.several, 0);
   EXPECT_EQ(loaded.savedBills, "");
   EXPECT_EQ(loaded.date, "");
-  EXPECT_EQ(loading->m_marks.source, "");
+  EXPECT_EQ(loading->bill.marks.source, "");
   // The other window keeps the links of its bill.
   EXPECT_EQ(saving->Transfers().links.bills, list);
   EXPECT_EQ(saving->Transfers().links.bill, screws);
@@ -106,14 +106,14 @@ TEST_F(BillTransfersTest, TheLinksOfABillTakenFromSeveralOrdersComeBackAndANewBi
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   ChooseWarehouses(*loading);
   ASSERT_TRUE(loading->OnSave()) << ::testing::PrintToString(Texts());
-  const int32_t entered = loading->NumberShown();
+  const int32_t entered = loading->bill.NumberShown();
   ASSERT_NE(entered, bill);
   ASSERT_TRUE(saving->LoadBill(entered));
   EXPECT_EQ(saving->DataRowCount(), 2);
   EXPECT_EQ(saving->Transfers().links.bill, 0);
   EXPECT_EQ(saving->Transfers().links.bills, "");
   EXPECT_EQ(saving->Transfers().links.several, 0);
-  EXPECT_EQ(saving->m_marks.source, "");
+  EXPECT_EQ(saving->bill.marks.source, "");
 }
 
 TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsTheirLinks) {
@@ -154,7 +154,7 @@ TEST_F(BillTransfersTest, ATemplateAppliedOverRowsTakenFromSeveralOrdersDropsThe
   Type(*m, m->FirstDataRow() + 1, kQuantity, "1");
   Pick(*m, 1, "一号库");
   ASSERT_TRUE(m->OnSave()) << ::testing::PrintToString(Texts());
-  ASSERT_TRUE(keeping->LoadBill(m->NumberShown()));
+  ASSERT_TRUE(keeping->LoadBill(m->bill.NumberShown()));
   EXPECT_EQ(keeping->DataRowCount(), 2);
   EXPECT_EQ(keeping->Transfers().links.bill, 0);
   EXPECT_EQ(keeping->Transfers().links.bills, "");

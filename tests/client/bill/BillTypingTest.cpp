@@ -52,8 +52,8 @@ TEST_F(BillTypingTest, ANewReceiptKeepsEachValueInItsFieldAndNamesTheFieldRemove
   EXPECT_EQ(ByCaption(*after), expected);
   EXPECT_EQ(after->Head().Ids()[0], 702);
   EXPECT_EQ(after->Head().Slots()[1].text, "一号库");
-  EXPECT_EQ(after->m_controls.number, before->m_controls.number);
-  EXPECT_EQ(after->m_bNewBill, 1);
+  EXPECT_EQ(after->bill.controls.number, before->bill.controls.number);
+  EXPECT_EQ(after->bill.isNew, 1);
   EXPECT_EQ(theApp.EditState, 1);
 
   EXPECT_TRUE(after->OnSave()) << ::testing::PrintToString(Texts());
@@ -75,7 +75,7 @@ TEST_F(BillTypingTest, AStoredReceiptBeingChangedIsSavedOverItself) {
   // Nothing was typed into the field removed.
   EXPECT_EQ(ShowTyping(*after, typing), Lines{});
   EXPECT_EQ(theApp.EditState, 3);
-  EXPECT_EQ(after->m_bNewBill, 0);
+  EXPECT_EQ(after->bill.isNew, 0);
   EXPECT_TRUE(after->OnSave()) << ::testing::PrintToString(Texts());
   EXPECT_TRUE(Told("此号单已存在真的覆盖吗?"));
   EXPECT_EQ(StoredRows(1), (Lines{"9001|5|2|10"}));

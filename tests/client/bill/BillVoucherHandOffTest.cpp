@@ -96,7 +96,7 @@ TEST_F(VoucherHandOffTest, OnlyASavedAuditedBillNotYetInAVoucherIsHandedOver) {
     Lines voucherTexts, cashierTexts;
     Lines opened;  // by the voucher command, then by the cashier command
   } cases[] = {
-      {"no number", [&] { window_.m_controls.number.clear(); }, {"请新建单据!"}, {}, {}},
+      {"no number", [&] { window_.bill.controls.number.clear(); }, {"请新建单据!"}, {}, {}},
       {"new bill",
        [&] {
          // A new bill being entered, numbered as the window numbers it.
@@ -125,11 +125,11 @@ TEST_F(VoucherHandOffTest, OnlyASavedAuditedBillNotYetInAVoucherIsHandedOver) {
   for (const auto& c : cases) {
     opened_.clear();
     c.prepare();
-    const std::string shown = window_.m_controls.number;
+    const std::string shown = window_.bill.controls.number;
     messages_.Clear();
     window_.OnTurnVoucher();
     EXPECT_EQ(Texts(), c.voucherTexts) << c.name;
-    window_.m_controls.number = shown;
+    window_.bill.controls.number = shown;
     messages_.Clear();
     window_.OnTurnCashier();
     EXPECT_EQ(Texts(), c.cashierTexts) << c.name;
@@ -144,7 +144,7 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   OpenWindow();
   ASSERT_TRUE(window_.LoadBill(bill));
   EXPECT_EQ(window_.FinanceHandOff().voucher, voucher);
-  EXPECT_EQ(window_.m_marks.voucher, "已转入财务凭证");
+  EXPECT_EQ(window_.bill.marks.voucher, "已转入财务凭证");
 
   // Without a finance login neither command asks anything.
   const int64_t calls = window_.ServerCalls();
@@ -183,8 +183,8 @@ TEST_F(VoucherHandOffTest, AVoucherLinkIsTakenBackOnlyWhileTheFinanceProgramHasN
   EXPECT_EQ(Texts(), (Lines{"您真的要取消结账吗?", "反结转成功!"}));
   EXPECT_EQ(Stamp(bill), Lines{"0"});
   EXPECT_EQ(window_.FinanceHandOff().voucher, 0);
-  EXPECT_FALSE(window_.m_marks.carried);
-  EXPECT_EQ(window_.m_marks.voucher, "");
+  EXPECT_FALSE(window_.bill.marks.carried);
+  EXPECT_EQ(window_.bill.marks.voucher, "");
   EXPECT_EQ(Query("select l_Operate from TA_Log where l_Operate like '%反结账%'"),
             Lines{"执行反结账 " + BillNumberText(bill) + " 号销售出库单操作"});
 

@@ -37,7 +37,7 @@ TEST_F(BillModelTest, DeletingTheOnlyRowOfANewBillAsksNothingAndOfASavedBillDele
   m->SetGridCell(1, kQuantity);
   m->OnDelete();
   EXPECT_EQ(messages_.Count(), 0u);
-  EXPECT_TRUE(m->m_controls.number.empty());
+  EXPECT_TRUE(m->bill.controls.number.empty());
   EXPECT_EQ(theApp.EditState, 0);
 
   Enter(*m, {{"螺丝", "1", "1"}});
@@ -50,7 +50,7 @@ TEST_F(BillModelTest, DeletingTheOnlyRowOfANewBillAsksNothingAndOfASavedBillDele
       << ::testing::PrintToString(Texts());
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15"), 0);
-  EXPECT_TRUE(m->m_controls.number.empty());
+  EXPECT_TRUE(m->bill.controls.number.empty());
   EXPECT_EQ(m->DataRowCount(), 0);
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(LogLines("执行删除 0001 号采购入库单操作"), 1);
@@ -74,8 +74,8 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   m->OnAudit();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"审核成功!"}));
   EXPECT_EQ(m->Audit().audited, 1);
-  EXPECT_TRUE(m->m_marks.audited);
-  EXPECT_EQ(m->m_controls.auditor, "李四");
+  EXPECT_TRUE(m->bill.marks.audited);
+  EXPECT_EQ(m->bill.controls.auditor, "李四");
   EXPECT_FALSE(m->Head().Slots()[0].enabled);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_Aid = 1 AND l_aidmen = '李四'"), 1);
   EXPECT_EQ(LogLines("执行审核 0001 号采购入库单操作"), 1);
@@ -100,7 +100,7 @@ TEST_F(BillModelTest, ASavedBillIsAuditedByAnotherOperatorUnauditedByItsAuditorA
   m->OnAudit();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的取消审核吗?"}));
   EXPECT_EQ(m->Audit().audited, 0);
-  EXPECT_FALSE(m->m_marks.audited);
+  EXPECT_FALSE(m->bill.marks.audited);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE coalesce(l_Aid, 0) = 0"), 1);
   EXPECT_EQ(LogLines("执行取消审核 0001 号采购入库单操作"), 1);
 
@@ -133,7 +133,7 @@ TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   }
   EXPECT_EQ(Texts(), std::vector<std::string>{server::kInUseElsewhere});
   EXPECT_NE(client_.workstation().install().ServerLog().find("lock timeout"), std::string::npos);
-  EXPECT_FALSE(m->m_marks.audited);
+  EXPECT_FALSE(m->bill.marks.audited);
   // The audit itself is the call that meets the dropped network.
   const int64_t before = m->ServerCalls();
   DropConnections();
@@ -142,8 +142,8 @@ TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   Reconnect();
   EXPECT_GT(m->ServerCalls(), before);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"网络异常,请稍后重试!"}));
-  EXPECT_FALSE(m->m_marks.audited);
-  EXPECT_TRUE(m->m_controls.auditor.empty());
+  EXPECT_FALSE(m->bill.marks.audited);
+  EXPECT_TRUE(m->bill.controls.auditor.empty());
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_Aid = 1"), 0);
 
   LogIn(clerk_);
@@ -158,7 +158,7 @@ TEST_F(BillModelTest, AnAuditOrDeleteThatFailsSaysSoAndLeavesTheBillOnScreen) {
   Reconnect();
   ui::SetMessageHandler(recorder);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 1);
-  EXPECT_EQ(clerk->m_controls.number, "0001");
+  EXPECT_EQ(clerk->bill.controls.number, "0001");
   EXPECT_EQ(Cell(*clerk, 1, kProduct), "螺丝");
   EXPECT_EQ(LogLines("执行删除 0001 号采购入库单操作"), 0);
 }
@@ -171,15 +171,15 @@ TEST_F(BillModelTest, AnAuditMadeElsewhereIsSeenBeforeARowCommand) {
   messages_.Clear();
   m->OnAdd();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"此单据已经审核,不能增加记录!"}));
-  EXPECT_EQ(m->m_controls.auditor, "李四");
-  EXPECT_TRUE(m->m_marks.audited);
+  EXPECT_EQ(m->bill.controls.auditor, "李四");
+  EXPECT_TRUE(m->bill.marks.audited);
 }
 
 TEST_F(BillModelTest, ASettledMonthKeepsItsBillsFromDeletion) {
   auto m = Open();
   Enter(*m, {{"螺丝", "1", "5"}});
   ASSERT_TRUE(m->OnSave());
-  const QDate date = m->m_dtBillDate;
+  const QDate date = m->bill.date;
   client_.QueryAccountSet("INSERT INTO ta_MonthSettle (l_Year, l_Month, l_tag) VALUES ($1, $2, 1)",
                           {date.year(), date.month()});
   m->SetGridCell(1, kQuantity);

@@ -37,15 +37,15 @@ Shown ShownBy(BillWindowModel& m) {
     shown.head.push_back(m.Head().Slots()[k].text);
     shown.headIds.push_back(m.Head().Ids()[k]);
   }
-  shown.number = m.m_controls.number;
-  shown.recorder = m.m_controls.recorder;
-  shown.date = m.m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  shown.number = m.bill.controls.number;
+  shown.recorder = m.bill.controls.recorder;
+  shown.date = m.bill.date.toString("yyyy-MM-dd").toStdString();
   return shown;
 }
 
 TEST_F(BillModelTest, OpeningBuildsTheReceiptFromItsDefinitions) {
   auto m = Open();
-  EXPECT_EQ(m->m_strBillName, "采购入库单");
+  EXPECT_EQ(m->bill.type.name, "采购入库单");
   ASSERT_EQ(m->Sheet().Cols(), 7);
   EXPECT_EQ(m->Sheet().Rows(), 2);
   const std::vector<std::string> captions{"序号", "产品", "数量", "辅数量", "单价", "金额"};
@@ -72,8 +72,8 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
   auto m = Open();
   m->OnNew();
   EXPECT_EQ(theApp.EditState, 1);
-  EXPECT_EQ(m->m_controls.number, "0001");
-  EXPECT_EQ(m->m_controls.recorder, "王五");
+  EXPECT_EQ(m->bill.controls.number, "0001");
+  EXPECT_EQ(m->bill.controls.recorder, "王五");
   Choose(*m, 1, kProduct, "螺丝");  // from the list
   Type(*m, 1, kQuantity, "3");
   Type(*m, 1, kPrice, "1250.5");
@@ -99,9 +99,9 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
   messages_.Clear();
   EXPECT_TRUE(m->OnSave());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"真的保存这张单据吗?", "保存成功!"}));
-  EXPECT_EQ(m->m_controls.number, "0001");
+  EXPECT_EQ(m->bill.controls.number, "0001");
   EXPECT_EQ(theApp.EditState, 0);
-  EXPECT_EQ(m->m_bNewBill, 0);
+  EXPECT_EQ(m->bill.isNew, 0);
   EXPECT_EQ(LogLines("执行保存 0001 号采购入库单操作"), 1);
   db::Recordset head =
       client_.QueryAccountSet("SELECT l_billid, l_recordmen, ll_1, ll_2, ll_13 FROM ta_14");
@@ -140,14 +140,14 @@ TEST_F(BillModelTest, AReceiptIsEnteredCellByCellSavedAndLoadedBackAsItWas) {
 TEST_F(BillModelTest, ANewBillTakesTheNextFreeNumberWhenItsOwnWasTakenMeanwhile) {
   auto m = Open();
   Enter(*m, {{"螺丝", "2", "2"}});
-  EXPECT_EQ(m->m_controls.number, "0001");
+  EXPECT_EQ(m->bill.controls.number, "0001");
   // Another workstation saves bill 1 meanwhile.
   client_.QueryAccountSet(
       "INSERT INTO ta_14 (l_billid, l_date, l_recordmen) VALUES (1, now(), '赵六')");
   messages_.Clear();
   EXPECT_TRUE(m->OnSave());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"保存成功!"}));
-  EXPECT_EQ(m->m_controls.number, "0002");
+  EXPECT_EQ(m->bill.controls.number, "0002");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 2 AND l_recordmen = '王五'"), 1);
 }
 
@@ -157,19 +157,19 @@ TEST_F(BillModelTest, TwoWindowsSavingNewBillsAtOnceGetDifferentNumbers) {
   Enter(*a, {{"螺丝", "1", "1"}});
   Enter(*b, {{"螺母", "2", "2"}});
   // Both show the same next number: it is only a proposal.
-  EXPECT_EQ(a->m_controls.number, "0001");
-  EXPECT_EQ(b->m_controls.number, "0001");
+  EXPECT_EQ(a->bill.controls.number, "0001");
+  EXPECT_EQ(b->bill.controls.number, "0001");
   bool savedA = false, savedB = false;
   std::thread saveA([&] { savedA = a->SaveBill(); });
   std::thread saveB([&] { savedB = b->SaveBill(); });
   saveA.join();
   saveB.join();
   ASSERT_TRUE(savedA && savedB);
-  EXPECT_NE(a->m_controls.number, b->m_controls.number);
+  EXPECT_NE(a->bill.controls.number, b->bill.controls.number);
   EXPECT_EQ(Count("SELECT count(DISTINCT l_billid) FROM ta_14"), 2);
   for (auto* m : {a.get(), b.get()})
     EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = $1",
-                    {text::LeadingInt(m->m_controls.number)}),
+                    {text::LeadingInt(m->bill.controls.number)}),
               1);
   EXPECT_EQ(first.editState, 0);
   EXPECT_EQ(second.editState, 0);
@@ -194,7 +194,7 @@ TEST_F(BillModelTest, AFailedSaveSaysSoAndKeepsTheBillAndItsEditState) {
   EXPECT_EQ(told.back(), "网络异常,请稍后重试!");
   EXPECT_EQ(ShownBy(*m), entered);
   EXPECT_EQ(theApp.EditState, 1);
-  EXPECT_EQ(m->m_bNewBill, 1);
+  EXPECT_EQ(m->bill.isNew, 1);
   EXPECT_EQ(Count("SELECT count(*) FROM ta_14"), 0);
   EXPECT_EQ(LogLines("执行保存 0001 号采购入库单操作"), 0);
   // The next try stores it, once.
@@ -211,7 +211,7 @@ TEST_F(BillModelTest, TheSaveRefusesWhatCannotBeStored) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"请新建单据!"}));
 
   Enter(*m, {{"螺丝", "1", "1"}});
-  const QDate date = m->m_dtBillDate;
+  const QDate date = m->bill.date;
   client_.QueryAccountSet("INSERT INTO ta_MonthSettle (l_Year, l_Month, l_tag) VALUES ($1, $2, 1)",
                           {date.year(), date.month()});
   messages_.Clear();
@@ -305,13 +305,13 @@ TEST_F(BillModelTest, AnOperatorWithoutTheRightsIsRefusedAndUnreadRightsRefuseTo
   messages_.Clear();
   m->OnNew();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"您没有操作此功能的权限!"}));
-  EXPECT_TRUE(m->m_controls.number.empty());
+  EXPECT_TRUE(m->bill.controls.number.empty());
   // A window whose rights were never read refuses even where the module defines none.
   LogIn(clerk_);
   BillWindowModel unread(app_);
   unread.SetModule(kReceipt, "", "", 0);
-  EXPECT_FALSE(unread.FineRightCheck(unread.Rights().create));
-  EXPECT_TRUE(unread.FineRightCheck(0));
+  EXPECT_FALSE(unread.Rules().FineRightCheck(unread.Rights().create));
+  EXPECT_TRUE(unread.Rules().FineRightCheck(0));
 }
 
 TEST_F(BillModelTest, ANewBillAsksAboutPendingWork) {

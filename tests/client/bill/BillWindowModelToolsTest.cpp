@@ -49,7 +49,7 @@ TEST_F(BillModelTest, TheExportWritesTheBillAndReportsAFileItCannotWrite) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"导出成功!"}));
   std::ifstream in(path, std::ios::binary);
   const std::string text = text::GbkToUtf8(std::string((std::istreambuf_iterator<char>(in)), {}));
-  const std::string date = m->m_dtBillDate.toString("yyyy-MM-dd").toStdString();
+  const std::string date = m->bill.date.toString("yyyy-MM-dd").toStdString();
   EXPECT_EQ(text, "采购入库单\r\n日期:" + date +
                       "      单号:0001      供应商:      仓库:二号库\r\n\r\n\r\n"
                       "序号\t产品\t数量\t辅数量\t单价\t金额\r\n"

@@ -696,7 +696,7 @@ TEST_F(BillViewTest, TheRequisitionWindowLaysOutItsHeadAndGrid) {
   for (; !rights.IsEOF(); rights.MoveNext()) text += std::to_string(rights.Fields(0).AsInt()) + ",";
   LogIn(client_.AddOperator("钱七", "", text));
   ASSERT_TRUE(OpenWindow(QStringLiteral("部门领用单")));
-  EXPECT_EQ(dlg_->Model().m_strBillName, "部门领用单");
+  EXPECT_EQ(dlg_->Model().bill.type.name, "部门领用单");
   ASSERT_TRUE(dlg_->m_slots[1].combo);
   EXPECT_EQ(dlg_->m_slots[1].label->text().toStdString(), "仓库:");
   Tool("新建");

@@ -1,0 +1,43 @@
+#pragma once
+// The checks every part of the bill window makes alike: a fine right held, the bill open to
+// change, its month settled, and the log line of an action on it.
+#include <QDate>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "client/bill/BillRights.h"
+#include "client/bill/BillServer.h"
+#include "client/bill/BillSession.h"
+#include "client/bill/BillWindowState.h"
+
+namespace koval::client {
+
+class BillRules {
+ public:
+  BillRules(BillSession& session, BillServer& server, const BillRights& rights,
+            const BillState& bill)
+      : session_(session), server_(server), rights_(rights), bill_(bill) {}
+
+  bool FineRightCheck(int32_t rightId) const;
+  const BillRights& Rights() const { return rights_; }
+  bool Modifiable() const;  // the 修改 right, or a new bill being added
+  void MarkChanged();       // EditState 3 unless a new bill is being added
+  // Whether the month of a date is settled (a date before the account set's start asks about
+  // the opening period); nothing when the question could not be answered (the operator has been
+  // told).
+  std::optional<bool> MonthSettled(const QDate& date);
+  // True, after telling the operator `refusal`, when the bill's month is settled, and when that
+  // could not be found out (the operator has been told why).
+  bool RefusedForMonth(const std::string& refusal);
+  // One line of the bill table's log for `action` on bill `number`.
+  void WriteLog(const std::string& action, const std::string& number);
+
+ private:
+  BillSession& session_;
+  BillServer& server_;
+  const BillRights& rights_;
+  const BillState& bill_;
+};
+
+}  // namespace koval::client
