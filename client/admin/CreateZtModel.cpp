@@ -2,9 +2,9 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/IDataBase.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"

@@ -5,9 +5,9 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/ILoc.h"

@@ -1,8 +1,8 @@
 #include "client/bill/BillAudit.h"
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {

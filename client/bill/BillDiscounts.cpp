@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/MyClass.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/ScaleFiles.h"
 #include "platform/registry/Registry.h"

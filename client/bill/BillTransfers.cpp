@@ -6,8 +6,8 @@
 
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/OrderQuantities.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"

@@ -17,8 +17,8 @@
 
 #include "client/bill/BillTransfers.h"
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "platform/text/Gbk.h"

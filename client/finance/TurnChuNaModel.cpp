@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"

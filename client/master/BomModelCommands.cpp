@@ -5,9 +5,9 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/trees/ITree.h"
 

@@ -2,9 +2,9 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryPrint.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/base/IAccountDetail.h"
 #include "server/base/ICreateTable.h"

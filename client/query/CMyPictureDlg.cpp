@@ -18,11 +18,11 @@
 
 #include "client/query/QueryCommon.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/trees/ITreeQuery.h"
 
 namespace koval::client {

@@ -3,9 +3,9 @@
 #include "client/query/QueryBillModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/IBillTable.h"

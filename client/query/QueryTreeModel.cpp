@@ -4,9 +4,9 @@
 #include "client/query/QueryTreeModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/trees/IQueryBill.h"

@@ -18,6 +18,7 @@
 #include "client/shell/SessionRow.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
@@ -62,9 +63,13 @@ bool SplashWanted() {
 
 }  // namespace
 
-CTradedeskApp::CTradedeskApp() = default;
+CTradedeskApp::CTradedeskApp() {
+  WaitingProgram::ShowInstallFolder(&SoftPath);
+}
 
-CTradedeskApp::~CTradedeskApp() = default;
+CTradedeskApp::~CTradedeskApp() {
+  WaitingProgram::ShowInstallFolder(nullptr);
+}
 
 bool CTradedeskApp::InitInstance() {
   // The splash, and every event offered to it first.

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "addins/sitecard/IClientGloble.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/db/Error.h"
