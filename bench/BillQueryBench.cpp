@@ -25,7 +25,7 @@
 #include "bench/ClientLogin.h"
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"

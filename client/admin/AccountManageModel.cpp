@@ -4,7 +4,7 @@
 #include "client/admin/ListAnswer.h"
 #include "client/admin/SetWorkstations.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {
@@ -14,8 +14,8 @@ using ui::MessageIcon;
 
 constexpr int32_t kAccountSetsFunction = 10004;
 
-com::Ref<IEnter> CreateEnter() {
-  return CreateServerObject<IEnter>("gatehouse.Enter");
+ServerAsk<IEnter> CreateEnter() {
+  return ServerAsk<IEnter>("gatehouse.Enter");
 }
 
 }  // namespace
@@ -37,17 +37,18 @@ void AccountManageModel::LoadList(int flag) {
   rows_.clear();
   auto enter = CreateEnter();
   if (!enter) return;
-  const Variant answer = flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse();
-  if (auto grid = ListAnswer(answer, enter.Failed())) rows_ = AccountSetRowsOf(*grid);
+  const std::optional<Variant> answer =
+      enter([&](IEnter& e) { return flag == 1 ? e.NewAccount() : e.NewAccountIsUse(); });
+  if (auto grid = ListAnswer(answer)) rows_ = AccountSetRowsOf(*grid);
 }
 
 bool AccountManageModel::OnDeleteSet(int row) {
   if (!CheckFineRight(session_, DeleteRight) || !ValidRow(row)) return false;
   auto enter = CreateEnter();
   if (!enter) return false;
-  const Variant total = enter->ZtTotal();
-  if (enter.Failed()) return false;
-  if (total.asInt() == 1) {
+  const std::optional<Variant> total = enter([&](IEnter& e) { return e.ZtTotal(); });
+  if (!total) return false;
+  if (total->asInt() == 1) {
     Prompt("最后一个账套不能删除!否则您将无法登录程序!", MessageIcon::Warning);
     return false;
   }
@@ -61,12 +62,12 @@ bool AccountManageModel::OnDeleteSet(int row) {
   if (Prompt("您确认删除此账套吗,一旦删除,此账套将永远消失,请慎重!", MessageIcon::Question,
              ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;
-  enter->Delete(set.ztId);
   // A set whose database cannot be dropped stays in the directory: the list then shows the
   // directory as it is.
-  const bool failed = enter.Failed();
-  const Variant left = enter->SingleZtInformation(set.ztId);
-  auto rows = ListAnswer(left, enter.Failed());
+  const bool failed = !enter([&](IEnter& e) { e.Delete(set.ztId); });
+  const std::optional<Variant> left =
+      enter([&](IEnter& e) { return e.SingleZtInformation(set.ztId); });
+  auto rows = ListAnswer(left);
   if (failed || !rows || rows->Rows() > 0) {
     Prompt("删除账套失败!", MessageIcon::Error);
     LoadList(0);

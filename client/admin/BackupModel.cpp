@@ -7,9 +7,9 @@
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
 #include "client/admin/SetWorkstations.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/ConnectData.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -25,8 +25,8 @@ using ui::MessageIcon;
 
 constexpr int32_t kBackupFunction = 10002;
 
-com::Ref<IDatabase> CreateVaultkeep() {
-  return CreateServerObject<IDatabase>("vaultkeep.Database");
+ServerAsk<IDatabase> CreateVaultkeep() {
+  return ServerAsk<IDatabase>("vaultkeep.Database");
 }
 
 // The day range a count covers when the clearing has none.
@@ -53,8 +53,9 @@ void BackupModel::LoadList() {
   rows_.clear();
   auto database = CreateVaultkeep();
   if (!database) return;
-  const Variant answer = database->Fillbill(session_.HostID());
-  if (auto grid = ListAnswer(answer, database.Failed()))
+  const std::optional<Variant> answer =
+      database([&](IDatabase& d) { return d.Fillbill(session_.HostID()); });
+  if (auto grid = ListAnswer(answer))
     for (int r = 0; r < grid->Rows(); ++r)
       rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 2),
                        grid->CellString(r, 3), grid->CellString(r, 5), grid->CellString(r, 4)});
@@ -90,15 +91,17 @@ bool BackupModel::CreateBackup(const std::string& chosenPath) {
   const std::optional<FileIdentity> before = IdentityOf(file);
   // A backup takes a while: the waiting program shows meanwhile.
   WaitingProgram waiting("创建备份");
-  database->data(session_.HostID(), databaseName, file, BackupFileName(file));
+  const bool written = database(
+      [&](IDatabase& d) { d.data(session_.HostID(), databaseName, file, BackupFileName(file)); });
   waiting.End();
-  if (database.Failed() || !BackupWritten(before, file)) {
+  if (!written || !BackupWritten(before, file)) {
     Prompt("创建备份失败!", MessageIcon::Error);
     LoadList();
     return false;
   }
-  database->SaveData(session_.HostID(), number, session_.ZtName(), file, time, databaseName);
-  const bool catalogued = !database.Failed();
+  const bool catalogued = database([&](IDatabase& d) {
+    d.SaveData(session_.HostID(), number, session_.ZtName(), file, time, databaseName);
+  });
   LoadList();
   if (!catalogued) return false;
   Prompt("创建备份成功!", MessageIcon::Warning);
@@ -129,9 +132,11 @@ bool BackupModel::Restore(const std::string& file, const std::string& logText) {
   // Always the current set's database, whatever a catalogue row names: the service replaces it
   // whole, or leaves it as it was when it fails.
   WaitingProgram waiting("恢复备份");
-  database->RestoreData(session_.HostID(), CurrentDatabase(), file, BackupFileName(file));
+  const bool restored = database([&](IDatabase& d) {
+    d.RestoreData(session_.HostID(), CurrentDatabase(), file, BackupFileName(file));
+  });
   waiting.End();
-  if (database.Failed()) {
+  if (!restored) {
     Prompt("恢复备份失败,账套未被改动!", MessageIcon::Error);
     return false;
   }
@@ -163,8 +168,7 @@ bool BackupModel::DeleteBackup(int row) {
   if (!database) return false;
   const BackupRow backup = rows_[row];
   // The catalogue row first: a file that stays behind is harmless, a row without its file is not.
-  database->Delete(session_.HostID(), backup.id);
-  if (database.Failed()) return false;
+  if (!database([&](IDatabase& d) { d.Delete(session_.HostID(), backup.id); })) return false;
   rows_.erase(rows_.begin() + row);
   std::error_code failed;
   if (std::filesystem::exists(backup.file, failed) && !std::filesystem::remove(backup.file, failed))
@@ -179,10 +183,11 @@ std::optional<int> BackupModel::CountBills(const BillClearRequest& request) cons
   if (byCondition && request.billTypeId != 0) {
     heads.push_back(request.billTypeId);
   } else {
-    auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable");
+    ServerAsk<ICreateTable> tables("Billcore.CreateTable");
     if (!tables) return std::nullopt;
-    const Variant answer = tables->TableNameByType("4,11");
-    auto grid = ListAnswer(answer, tables.Failed());
+    const std::optional<Variant> answer =
+        tables([&](ICreateTable& c) { return c.TableNameByType("4,11"); });
+    auto grid = ListAnswer(answer);
     if (!grid) return std::nullopt;
     for (int r = 0; r < grid->Rows(); ++r) heads.push_back(text::LeadingInt(grid->Cell(r, 0)));
   }
@@ -190,15 +195,16 @@ std::optional<int> BackupModel::CountBills(const BillClearRequest& request) cons
   const bool byNumber = byCondition && request.numberRangeFlag != 0;
   // Bill numbers start at 1; a range that ends below it holds none.
   if (byNumber && request.toNumber < std::max(request.fromNumber, 1)) return 0;
-  auto query = CreateServerObject<IQueryBill>("Billcore.QueryBill");
+  const ServerAsk<IQueryBill> query("Billcore.QueryBill");
   if (!query) return std::nullopt;
   int count = 0;
   for (int32_t head : heads) {
-    const Variant bills =
-        query->FillDataID(byDate ? request.fromDate : kFirstDay, byDate ? request.toDate : kLastDay,
+    const std::optional<Variant> bills = query([&](IQueryBill& q) {
+      return q.FillDataID(byDate ? request.fromDate : kFirstDay, byDate ? request.toDate : kLastDay,
                           "", byNumber ? std::max(request.fromNumber, 0) : 0,
                           byNumber ? request.toNumber : 0, head + 1, "");
-    auto grid = ListAnswer(bills, query.Failed());
+    });
+    auto grid = ListAnswer(bills);
     if (!grid) return std::nullopt;
     count += grid->Rows();
   }
@@ -217,21 +223,18 @@ bool BackupModel::ClearBills(const BillClearRequest& request) {
              MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
     return false;
   WaitingProgram waiting("删除单据");
-  auto deleter =
-      CreateServerObject<IDeleteTable>("billcore.DeleteTable", CreationFailure::Silent());
-  if (!deleter) {
-    waiting.End();
-    TellCreationFailed({});
-    return false;
-  }
+  // The waiting program ends before the failure is told (it would stand over the message).
+  const ServerAsk<IDeleteTable> deleter("billcore.DeleteTable");
+  if (!deleter) return false;
   const BillClearRequest& r = request;
-  const Variant answer =
-      r.mode == 1 ? deleter->DelFilterBillData(r.billTypeId, r.numberRangeFlag, r.fromNumber,
-                                               r.toNumber, r.dateRangeFlag, r.fromDate, r.toDate)
-                  : deleter->DelBillData();
+  const std::optional<Variant> answer = deleter([&](IDeleteTable& d) {
+    return r.mode == 1 ? d.DelFilterBillData(r.billTypeId, r.numberRangeFlag, r.fromNumber,
+                                             r.toNumber, r.dateRangeFlag, r.fromDate, r.toDate)
+                       : d.DelBillData();
+  });
   waiting.End();
   // The service clears in one transaction: a failure leaves every bill in place.
-  if (deleter.Failed() || !answer.isInt()) {
+  if (!answer || !answer->isInt()) {
     Prompt("删除数据失败!", MessageIcon::Error);
     return false;
   }

@@ -2,7 +2,7 @@
 
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTitle.h"
 #include "server/bills/IBillTable.h"
@@ -21,12 +21,11 @@ void BillClearModel::FillBillTypes() {
   types_ = {{0, "全部类型"}};
   selectedType_ = 0;
   BillTypeId = 0;
-  auto title = CreateServerObject<IShowTitle>(
-      "billcore.ShowTitle", CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
-  if (!title) return;
   // The detail tables of bills and orders: a type is named by its head table, one id lower.
-  const Variant answer = title->FillComboxBill(5);
-  if (auto rows = ListAnswer(answer, title.Failed()))
+  const std::optional<Variant> answer = AskServer<IShowTitle>(
+      "billcore.ShowTitle", [](IShowTitle& t) { return t.FillComboxBill(5); },
+      CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
+  if (auto rows = ListAnswer(answer))
     for (int r = 0; r < rows->Rows(); ++r)
       types_.push_back({text::LeadingInt(rows->Cell(r, 0)) - 1, rows->CellString(r, 1)});
 }
@@ -45,14 +44,15 @@ void BillClearModel::SelectType(int index) {
 }
 
 void BillClearModel::UpdateNumberRange() {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable",
-                                              CreationFailure::Text("创建中间层组件失败"));
+  ServerAsk<IBillTable> bills("billcore.BillTable", CreationFailure::Text("创建中间层组件失败"));
   if (!bills) return;
-  const Variant lowest = bills->MaxMinNumber(BillTypeId, 0, session_.LoginDate());
-  if (bills.Failed()) return;
-  const Variant highest = bills->MaxMinNumber(BillTypeId, 1, session_.LoginDate());
-  if (bills.Failed()) return;
-  numbers_.SetBills(lowest.asInt(), highest.asInt());
+  const std::optional<Variant> lowest =
+      bills([&](IBillTable& b) { return b.MaxMinNumber(BillTypeId, 0, session_.LoginDate()); });
+  if (!lowest) return;
+  const std::optional<Variant> highest =
+      bills([&](IBillTable& b) { return b.MaxMinNumber(BillTypeId, 1, session_.LoginDate()); });
+  if (!highest) return;
+  numbers_.SetBills(lowest->asInt(), highest->asInt());
 }
 
 void BillClearModel::DateBoxClicked(bool checked) {

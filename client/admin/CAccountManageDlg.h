@@ -5,7 +5,7 @@
 
 #include "client/admin/AccountManageModel.h"
 #include "client/admin/SystemPanel.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 class QGroupBox;
 

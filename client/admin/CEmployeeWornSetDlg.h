@@ -6,7 +6,7 @@
 
 #include "client/admin/AdminDialog.h"
 #include "client/admin/EmployeeWornModel.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 class QGroupBox;
 

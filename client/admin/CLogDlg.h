@@ -6,7 +6,7 @@
 
 #include "client/admin/LogModel.h"
 #include "client/admin/SystemPanel.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 class QGroupBox;
 

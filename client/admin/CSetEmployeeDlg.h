@@ -10,7 +10,7 @@
 #include "client/admin/SetEmployeeModel.h"
 #include "client/widgets/InPlaceEditor.h"
 
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 class QGroupBox;
 class QLineEdit;

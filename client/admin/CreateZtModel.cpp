@@ -2,9 +2,9 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/IDataBase.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -27,10 +27,10 @@ int CreateZtModel::OnInitDialog() {
 
 void CreateZtModel::FillCopySourceCombo() {
   sources_.clear();
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  ServerAsk<IEnter> enter("gatehouse.Enter");
   if (!enter) return;
-  const Variant answer = enter->NewAccountIsUse();
-  if (auto sets = ListAnswer(answer, enter.Failed()))
+  const std::optional<Variant> answer = enter([&](IEnter& e) { return e.NewAccountIsUse(); });
+  if (auto sets = ListAnswer(answer))
     for (int r = 0; r < sets->Rows(); ++r)
       sources_.push_back({text::LeadingInt(sets->Cell(r, 5)), sets->CellString(r, 1)});
 }
@@ -44,13 +44,14 @@ int32_t CreateZtModel::SourceValue(bool copying, int chosen) const {
 std::vector<std::string> CreateZtModel::Problems(const NewAccountSetInput& input) const {
   std::vector<std::string> problems = EmptyInputProblems(input);
   if (input.server.empty()) return problems;
-  auto database = CreateServerObject<IDataBase>("gatehouse.Database.1", CreationFailure::Silent());
+  const ServerAsk<IDataBase> database("gatehouse.Database.1", CreationFailure::Silent());
   if (!database) {
     problems.push_back("创建中间层组件失败1");
     return problems;
   }
-  const Variant reached = database->DataBase(input.server, input.user, input.password);
-  if (database.Failed() || reached != Variant::Int(0)) problems.push_back("与制定的数据库连接失败");
+  const std::optional<Variant> reached =
+      database([&](IDataBase& d) { return d.DataBase(input.server, input.user, input.password); });
+  if (!reached || *reached != Variant::Int(0)) problems.push_back("与制定的数据库连接失败");
   return problems;
 }
 
@@ -67,20 +68,17 @@ bool CreateZtModel::OnOK(const NewAccountSetInput& input) {
     Prompt(ProblemsMessage(problems), MessageIcon::Warning);
     return false;
   }
-  auto creator =
-      CreateServerObject<ICreateDatabase>("booksetup.CreateDatabase", CreationFailure::Silent());
-  if (!creator) {
-    waiting.End();
-    TellCreationFailed({});
-    return false;
-  }
+  // The waiting program ends before the failure is told (it would stand over the message).
+  const ServerAsk<ICreateDatabase> creator("booksetup.CreateDatabase");
+  if (!creator) return false;
   const CreateZtArguments a = CreateZtArgumentsOf(input, sys::ComputerName().substr(0, 255));
-  const Variant answer =
-      creator->CreateZt(a.HostName, a.ZtName, a.UnitName, a.ServerAddress, a.ServerUser,
-                        a.ServerPassword, a.Trade, a.IsBuildSubject, a.StartSession, a.Session,
-                        a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
+  const std::optional<Variant> answer = creator([&](ICreateDatabase& c) {
+    return c.CreateZt(a.HostName, a.ZtName, a.UnitName, a.ServerAddress, a.ServerUser,
+                      a.ServerPassword, a.Trade, a.IsBuildSubject, a.StartSession, a.Session,
+                      a.User, a.Password, a.ComputerName, a.Bwb, a.CopyZtID, a.CalSort);
+  });
   waiting.End();
-  if (creator.Failed() || answer != Variant::Int(1)) {
+  if (!answer || *answer != Variant::Int(1)) {
     Prompt("创建新账套失败!", MessageIcon::Error);
     return false;
   }

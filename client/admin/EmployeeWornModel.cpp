@@ -3,7 +3,7 @@
 #include "client/admin/AlarmTableText.h"
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
 
@@ -19,15 +19,17 @@ std::string EmployeeWornModel::Caption() const {
 
 void EmployeeWornModel::FillGrid() {
   rows_.clear();
-  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+  ServerAsk<ISetEmployeeWorn> worn("Staffrights.SetEmployeeWorn");
   if (!worn) return;
-  const Variant modules = worn->FillWornTable();
-  if (auto grid = ListAnswer(modules, worn.Failed()))
+  const std::optional<Variant> modules =
+      worn([&](ISetEmployeeWorn& s) { return s.FillWornTable(); });
+  if (auto grid = ListAnswer(modules))
     for (int r = 0; r < grid->Rows(); ++r)
       rows_.push_back({text::LeadingInt(grid->Cell(r, 0)), grid->CellString(r, 1)});
-  const Variant stored = worn->EmployeeWorn(OperatorId);
+  const std::optional<Variant> stored =
+      worn([&](ISetEmployeeWorn& s) { return s.EmployeeWorn(OperatorId); });
   std::string chosen;
-  if (auto grid = ListAnswer(stored, worn.Failed()))
+  if (auto grid = ListAnswer(stored))
     for (int r = 0; r < grid->Rows(); ++r) chosen = grid->CellString(r, 0);
   for (AlarmModuleRow& row : rows_) row.ticked = AlarmTableChosen(chosen, row.id);
 }
@@ -55,10 +57,11 @@ bool EmployeeWornModel::Save() {
     Prompt("选择的报警模块太多,请减少后再保存!", ui::MessageIcon::Warning);
     return false;
   }
-  auto worn = CreateServerObject<ISetEmployeeWorn>("Staffrights.SetEmployeeWorn");
+  ServerAsk<ISetEmployeeWorn> worn("Staffrights.SetEmployeeWorn");
   if (!worn) return false;
-  const Variant answer = worn->SaveEmployeeWorm(OperatorId, chosen);
-  if (worn.Failed() || answer == Variant::Int(1)) return false;
+  const std::optional<Variant> answer =
+      worn([&](ISetEmployeeWorn& s) { return s.SaveEmployeeWorm(OperatorId, chosen); });
+  if (!answer || *answer == Variant::Int(1)) return false;
   Prompt("保存成功!", ui::MessageIcon::Warning);
   session_.WriteOperationLog("执行更改报警设置操作");
   return true;

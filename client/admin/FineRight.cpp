@@ -10,16 +10,17 @@ namespace koval::client {
 bool ReadFineRights(int32_t function, std::initializer_list<FineRightSlot> rights,
                     const CreationFailure& failure) {
   for (const FineRightSlot& right : rights) *right.id = kUnknownFineRight;
-  auto title = CreateServerObject<IShowTitle>("billcore.ShowTitle", failure);
+  const ServerAsk<IShowTitle> title("billcore.ShowTitle", failure);
   if (!title) return false;
   bool all = true;
   for (const FineRightSlot& right : rights) {
-    const Variant id = title->SingleSmallPurview(function, std::string(right.name));
-    if (title.Failed() || !id.isInt()) {
+    const std::optional<Variant> id = title(
+        [&](IShowTitle& t) { return t.SingleSmallPurview(function, std::string(right.name)); });
+    if (!id || !id->isInt()) {
       all = false;
       continue;
     }
-    *right.id = id.asInt();
+    *right.id = id->asInt();
   }
   return all;
 }

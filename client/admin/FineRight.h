@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/shell/ClientSession.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 
 namespace koval::client {
 

@@ -12,5 +12,9 @@ inline std::optional<PackedGrid> ListAnswer(const Variant& answer, bool failed) 
   if (failed || !answer.isString()) return std::nullopt;
   return PackedGrid::FromVariant(answer);
 }
+// The same of an asked answer (client/widgets/ServerAsk.h), nothing when the call failed.
+inline std::optional<PackedGrid> ListAnswer(const std::optional<Variant>& answer) {
+  return answer ? ListAnswer(*answer, false) : std::nullopt;
+}
 
 }  // namespace koval::client

@@ -5,9 +5,9 @@
 
 #include "client/admin/FineRight.h"
 #include "client/admin/ListAnswer.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/ILoc.h"
@@ -98,14 +98,13 @@ void LogModel::FetchAll() {
 }
 
 bool LogModel::FetchPage(int32_t lines) {
-  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Silent());
+  const ServerAsk<ILoc> loc("Rightsdesk.Loc", kLocFailed);
   if (!loc) {
     complete_ = true;
-    TellCreationFailed(kLocFailed);
     return false;
   }
-  const Variant answer = loc->SearchPage(1, Conditions.ToVariant(), after_, lines);
-  auto grid = ListAnswer(answer, loc.Failed());
+  auto grid = ListAnswer(
+      loc([&](ILoc& l) { return l.SearchPage(1, Conditions.ToVariant(), after_, lines); }));
   // A failed page ends the list where it stands.
   if (!grid || grid->Columns() < 7) {
     complete_ = true;
@@ -163,10 +162,11 @@ bool LogModel::OnDelete() {
   if (Prompt("您真的要删除这些记录吗?", MessageIcon::Question, ui::MessageButtons::OkCancel) !=
       ui::MessageResult::Ok)
     return false;
-  auto loc = CreateServerObject<ILoc>("Rightsdesk.Loc", kLocFailed);
+  ServerAsk<ILoc> loc("Rightsdesk.Loc", kLocFailed);
   if (!loc) return false;
-  const Variant answer = loc->NewDelRecord(1, LogDeleteIds(ids));
-  const bool deleted = !loc.Failed() && answer != Variant::Int(1);
+  const std::optional<Variant> answer =
+      loc([&](ILoc& l) { return l.NewDelRecord(1, LogDeleteIds(ids)); });
+  const bool deleted = answer.has_value() && *answer != Variant::Int(1);
   RunQuery();
   if (deleted) session_.WriteOperationLog("执行删除操作日志操作");
   return deleted;

@@ -2,7 +2,7 @@
 
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IAlterMainControl.h"
 #include "server/base/IShowTitle.h"
 
@@ -21,10 +21,10 @@ void MainControlModel::OnInitDialog() {
 bool MainControlModel::FillGroups() {
   groups_.clear();
   selectedGroup_ = -1;
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  ServerAsk<IShowTitle> title("Billcore.ShowTitle");
   if (!title) return false;
-  const Variant answer = title->Title();
-  auto groups = ListAnswer(answer, title.Failed());
+  const std::optional<Variant> answer = title([&](IShowTitle& s) { return s.Title(); });
+  auto groups = ListAnswer(answer);
   if (!groups || groups->Rows() == 0) return false;
   for (int r = 0; r < groups->Rows(); ++r) groups_.push_back(groups->CellString(r, 0));
   selectedGroup_ = 0;
@@ -49,10 +49,11 @@ void MainControlModel::AskToSaveChanges() {
 void MainControlModel::LoadModules() {
   layout_.Load(std::nullopt);
   if (selectedGroup_ < 0) return;
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  ServerAsk<IShowTitle> title("Billcore.ShowTitle");
   if (!title) return;
-  const Variant answer = title->ChileTitle(groups_[static_cast<size_t>(selectedGroup_)]);
-  layout_.Load(ListAnswer(answer, title.Failed()));
+  const std::optional<Variant> answer = title(
+      [&](IShowTitle& s) { return s.ChileTitle(groups_[static_cast<size_t>(selectedGroup_)]); });
+  layout_.Load(ListAnswer(answer));
 }
 
 bool MainControlModel::Change(int module, int32_t picture) {
@@ -66,12 +67,14 @@ bool MainControlModel::Change(int module, int32_t picture) {
 }
 
 bool MainControlModel::Save() {
-  auto console = CreateServerObject<IAlterMainControl>("Billcore.AlterMainControl",
-                                                       CreationFailure::Text("创建中间层组件失败"));
+  ServerAsk<IAlterMainControl> console("Billcore.AlterMainControl",
+                                       CreationFailure::Text("创建中间层组件失败"));
   if (!console) return false;
-  const Variant answer = console->AlterPic(Variant::Bytes(layout_.PicIdBytes()),
-                                           Variant::Bytes(layout_.ModuleIdBytes()));
-  if (console.Failed() || answer != Variant::Int(0)) {
+  const std::optional<Variant> answer = console([&](IAlterMainControl& a) {
+    return a.AlterPic(Variant::Bytes(layout_.PicIdBytes()),
+                      Variant::Bytes(layout_.ModuleIdBytes()));
+  });
+  if (!answer || *answer != Variant::Int(0)) {
     Prompt("保存失败!", MessageIcon::Warning);
     return false;
   }

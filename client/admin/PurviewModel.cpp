@@ -6,8 +6,8 @@
 #include "client/admin/FineRightRows.h"
 #include "client/admin/ListAnswer.h"
 #include "client/shell/ModuleCatalog.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 #include "server/base/IShowTitle.h"
@@ -21,23 +21,22 @@ constexpr int32_t kRightsFunction = 10001;
 constexpr const char* kNoOperators = "你还没有设置操作员，请设置操作员";
 constexpr const char* kSubdivided = "执行细分权限操作";
 
-com::Ref<ISetEmployee> CreateStaffrights() {
-  return CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
+ServerAsk<ISetEmployee> CreateStaffrights() {
+  return ServerAsk<ISetEmployee>("Staffrights.SetEmployee");
 }
 
-// A fine-right store that completed: the call went through and did not answer the failure 1. (A
-// call's status is known once its statement has ended.)
-bool Stored(const com::Ref<IShowTitle>& title, const Variant& answer) {
-  return !title.Failed() && answer != Variant::Int(1);
+// A fine-right store that completed: the call went through and did not answer the failure 1.
+bool Stored(const std::optional<Variant>& answer) {
+  return answer && *answer != Variant::Int(1);
 }
 
 // The next free fine-right id; nullopt when it cannot be read.
 std::optional<int32_t> NextFineRightId() {
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  ServerAsk<IShowTitle> title("Billcore.ShowTitle");
   if (!title) return std::nullopt;
-  const Variant greatest = title->GetMaxPurview();
-  if (title.Failed() || !greatest.isInt()) return std::nullopt;
-  return greatest.asInt() + 1;
+  const std::optional<Variant> greatest = title([&](IShowTitle& s) { return s.GetMaxPurview(); });
+  if (!greatest || !greatest->isInt()) return std::nullopt;
+  return greatest->asInt() + 1;
 }
 
 }  // namespace
@@ -64,8 +63,9 @@ void PurviewModel::FillOperators() {
   selected_ = -1;
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(session_.HostID());
-  if (auto rows = ListAnswer(answer, employee.Failed()))
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.Employee(session_.HostID()); });
+  if (auto rows = ListAnswer(answer))
     for (int r = 0; r < rows->Rows(); ++r)
       operators_.push_back({text::LeadingInt(rows->Cell(r, 0)), rows->CellString(r, 2)});
   if (operators_.empty()) return;
@@ -107,8 +107,9 @@ void PurviewModel::LoadOperatorRights() {
   auto employee = CreateStaffrights();
   if (!employee) return;
   if (const int32_t id = SelectedOperatorId(); id >= 0) {
-    const Variant answer = employee->Purview(session_.HostID(), id);
-    if (auto rows = ListAnswer(answer, employee.Failed())) {
+    const std::optional<Variant> answer =
+        employee([&](ISetEmployee& s) { return s.Purview(session_.HostID(), id); });
+    if (auto rows = ListAnswer(answer)) {
       for (int r = 0; r < rows->Rows(); ++r) OperatorRights = rows->CellString(r, 0);
       rightsRead_ = rows->Rows() > 0;
     }
@@ -118,11 +119,10 @@ void PurviewModel::LoadOperatorRights() {
 }
 
 bool PurviewModel::FillRightsTree() {
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle",
-                                              CreationFailure::Text("创建中间层组件失败"));
+  ServerAsk<IShowTitle> title("Billcore.ShowTitle", CreationFailure::Text("创建中间层组件失败"));
   if (!title) return false;
-  const Variant answer = title->NewTitle();
-  if (auto rows = ListAnswer(answer, title.Failed()))
+  const std::optional<Variant> answer = title([&](IShowTitle& s) { return s.NewTitle(); });
+  if (auto rows = ListAnswer(answer))
     rights_.Build(rows);
   else
     rights_.Clear();
@@ -137,9 +137,10 @@ bool PurviewModel::MayChange(int index) const {
 bool PurviewModel::OperatorsExist() const {
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->Employee(session_.HostID());
-  if (employee.Failed()) return false;
-  auto rows = ListAnswer(answer, false);
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.Employee(session_.HostID()); });
+  if (!answer) return false;
+  auto rows = ListAnswer(answer);
   if (rows && rows->Rows() > 0) return true;
   Prompt(kNoOperators, MessageIcon::Warning);
   return false;
@@ -174,8 +175,9 @@ bool PurviewModel::SaveRights() {
   const std::string rightsText = rights_.RightsText();
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->AddToPurview(session_.HostID(), id, rightsText);
-  if (employee.Failed() || answer == Variant::Int(1)) return false;
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.AddToPurview(session_.HostID(), id, rightsText); });
+  if (!answer || *answer == Variant::Int(1)) return false;
   Editing = 0;
   OperatorRights = rightsText;
   Prompt("修改成功!", MessageIcon::Warning);
@@ -217,14 +219,10 @@ bool PurviewModel::SubdivideWholeSet() {
     return false;
   WaitingProgram waiting("细分权限");
   const std::string rows = WholeSetFineRightRows(rights_.Modules());
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle", CreationFailure::Silent());
-  if (!title) {
-    waiting.End();
-    TellCreationFailed({});
-    return false;
-  }
-  const Variant answer = title->SetPurview(rows, 1);
-  if (!Stored(title, answer)) return false;
+  // The waiting program ends before a failure is told (it would stand over the message).
+  const ServerAsk<IShowTitle> title("Billcore.ShowTitle");
+  if (!title) return false;
+  if (!Stored(title([&](IShowTitle& t) { return t.SetPurview(rows, 1); }))) return false;
   DropFineRightsOfOperators();
   LoadOperatorRights();
   waiting.End();
@@ -235,26 +233,30 @@ bool PurviewModel::SubdivideWholeSet() {
 void PurviewModel::DropFineRightsOfOperators() {
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(session_.HostID());
-  auto operators = ListAnswer(answer, employee.Failed());
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.Employee(session_.HostID()); });
+  auto operators = ListAnswer(answer);
   if (!operators) return;
   for (int r = 0; r < operators->Rows(); ++r) {
     const int32_t id = text::LeadingInt(operators->Cell(r, 0));
-    const Variant purview = employee->Purview(session_.HostID(), id);
-    auto rights = ListAnswer(purview, employee.Failed());
+    const std::optional<Variant> purview =
+        employee([&](ISetEmployee& s) { return s.Purview(session_.HostID(), id); });
+    auto rights = ListAnswer(purview);
     if (!rights || rights->Rows() == 0) continue;
     const std::string held = rights->CellString(rights->Rows() - 1, 0);
     const std::string kept = WithoutFineRights(held);
     // A store that fails is reported by the server; the other operators still get theirs.
-    if (kept != held) employee->AddToPurview(session_.HostID(), id, kept);
+    if (kept != held)
+      employee([&](ISetEmployee& s) { s.AddToPurview(session_.HostID(), id, kept); });
   }
 }
 
 bool PurviewModel::StoreFineRights(const std::string& rows, int32_t flag) {
-  auto title = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  ServerAsk<IShowTitle> title("Billcore.ShowTitle");
   if (!title) return false;
-  const Variant answer = title->SetPurview(rows, flag);
-  if (!Stored(title, answer)) return false;
+  const std::optional<Variant> answer =
+      title([&](IShowTitle& s) { return s.SetPurview(rows, flag); });
+  if (!Stored(answer)) return false;
   LoadOperatorRights();
   session_.WriteOperationLog(kSubdivided);
   return true;

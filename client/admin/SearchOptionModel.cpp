@@ -1,7 +1,7 @@
 #include "client/admin/SearchOptionModel.h"
 
 #include "client/admin/ListAnswer.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
 #include "server/admin/rightsdesk/ILoc.h"
 
@@ -40,14 +40,13 @@ std::variant<LogSearchRecord, std::string> LogSearchConditions(const LogSearchCh
 void SearchOptionModel::OnInitDialog() {
   computers_.clear();
   operators_.clear();
-  auto loc =
-      CreateServerObject<ILoc>("Rightsdesk.Loc", CreationFailure::Text("打开中间层组件失败!"));
+  ServerAsk<ILoc> loc("Rightsdesk.Loc", CreationFailure::Text("打开中间层组件失败!"));
   if (!loc) return;
-  const Variant computers = loc->AddToComputerCombo(1);
-  if (auto rows = ListAnswer(computers, loc.Failed()))
+  const std::optional<Variant> computers = loc([&](ILoc& l) { return l.AddToComputerCombo(1); });
+  if (auto rows = ListAnswer(computers))
     for (int r = 0; r < rows->Rows(); ++r) computers_.push_back(rows->CellString(r, 0));
-  const Variant operators = loc->AddToOperatorCombo(1);
-  if (auto rows = ListAnswer(operators, loc.Failed()))
+  const std::optional<Variant> operators = loc([&](ILoc& l) { return l.AddToOperatorCombo(1); });
+  if (auto rows = ListAnswer(operators))
     for (int r = 0; r < rows->Rows(); ++r) {
       // The super user's lines and those of operators that are gone come without an id.
       const int32_t id = text::LeadingInt(rows->Cell(r, 0));

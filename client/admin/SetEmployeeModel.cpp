@@ -4,7 +4,7 @@
 
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/ShownNames.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
@@ -12,8 +12,8 @@
 namespace koval::client {
 namespace {
 
-com::Ref<ISetEmployee> CreateStaffrights() {
-  return CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
+ServerAsk<ISetEmployee> CreateStaffrights() {
+  return ServerAsk<ISetEmployee>("Staffrights.SetEmployee");
 }
 
 OperatorRow RowOf(const PackedGrid& grid, int r) {
@@ -21,10 +21,9 @@ OperatorRow RowOf(const PackedGrid& grid, int r) {
           grid.CellString(r, 2), grid.CellString(r, 3)};
 }
 
-// A store that completed: the call went through and did not answer the failure 1. (A call's
-// status is known once its statement has ended.)
-bool Done(const com::Ref<ISetEmployee>& employee, const Variant& answer) {
-  return !employee.Failed() && answer != Variant::Int(1);
+// A store that completed: the call went through and did not answer the failure 1.
+bool Done(const std::optional<Variant>& answer) {
+  return answer && *answer != Variant::Int(1);
 }
 
 }  // namespace
@@ -33,8 +32,9 @@ void SetEmployeeModel::FillGrid() {
   rows_.clear();
   auto employee = CreateStaffrights();
   if (!employee) return;
-  const Variant answer = employee->Employee(session_.HostID());
-  if (auto grid = ListAnswer(answer, employee.Failed()))
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.Employee(session_.HostID()); });
+  if (auto grid = ListAnswer(answer))
     for (int r = 0; r < grid->Rows(); ++r) rows_.push_back(RowOf(*grid, r));
 }
 
@@ -58,8 +58,9 @@ bool SetEmployeeModel::Delete(int row) {
     return false;
   auto employee = CreateStaffrights();
   if (!employee) return false;
-  const Variant answer = employee->Delete(session_.HostID(), rows_[row].id);
-  if (!Done(employee, answer)) return false;
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.Delete(session_.HostID(), rows_[row].id); });
+  if (!Done(answer)) return false;
   rows_.erase(rows_.begin() + row);
   session_.WriteOperationLog("执行删除操作员操作");
   return true;
@@ -86,8 +87,10 @@ SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std
   if (rows_[row].id == 0) return StoreOffered(row, column, text);
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;
-  const Variant answer = employee->AlterEmployee(session_.HostID(), rows_[row].id, column, text);
-  if (!Done(employee, answer)) return Edit::Refused;
+  const std::optional<Variant> answer = employee([&](ISetEmployee& s) {
+    return s.AlterEmployee(session_.HostID(), rows_[row].id, column, text);
+  });
+  if (!Done(answer)) return Edit::Refused;
   cell = text;
   return Edit::Stored;
 }
@@ -103,8 +106,9 @@ SetEmployeeModel::Edit SetEmployeeModel::StoreOffered(int row, int column,
   if (text.empty()) return Edit::Unchanged;
   auto employee = CreateStaffrights();
   if (!employee) return Edit::Refused;
-  const Variant answer = employee->NewEmployee(session_.HostID());
-  auto added = ListAnswer(answer, employee.Failed());
+  const std::optional<Variant> answer =
+      employee([&](ISetEmployee& s) { return s.NewEmployee(session_.HostID()); });
+  auto added = ListAnswer(answer);
   if (!added || added->Rows() < 1) return Edit::Refused;
   OperatorRow made = RowOf(*added, 0);
   session_.WriteOperationLog("执行增加操作员操作");
@@ -113,8 +117,9 @@ SetEmployeeModel::Edit SetEmployeeModel::StoreOffered(int row, int column,
   for (const auto& [field, value] :
        {std::pair{kNameColumn, text}, std::pair{kRemarkColumn, made.brief}}) {
     if (value.empty()) continue;
-    const Variant stored = employee->AlterEmployee(session_.HostID(), made.id, field, value);
-    if (!Done(employee, stored)) return Edit::Refused;
+    const std::optional<Variant> stored = employee(
+        [&](ISetEmployee& s) { return s.AlterEmployee(session_.HostID(), made.id, field, value); });
+    if (!Done(stored)) return Edit::Refused;
     (field == kNameColumn ? offered.name : offered.brief) = value;
   }
   return Edit::Stored;

@@ -2,17 +2,18 @@
 
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
 #include "server/session/IEnter.h"
 
 namespace koval::client {
 
 std::optional<ZtAidValues> ZtAidModel::Read(int32_t ztId) {
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  ServerAsk<IEnter> enter("gatehouse.Enter");
   if (!enter) return std::nullopt;
-  const Variant answer = enter->SingleZtInformation(ztId);
-  auto rows = ListAnswer(answer, enter.Failed());
+  const std::optional<Variant> answer =
+      enter([&](IEnter& e) { return e.SingleZtInformation(ztId); });
+  auto rows = ListAnswer(answer);
   if (!rows) return std::nullopt;
   ZtAidValues values;
   // Columns l_ZtName, l_ZtID, l_Extern, l_IsUse, l_warn, l_Property; the last row wins.
@@ -36,11 +37,13 @@ bool ZtAidModel::OnOK(const std::string& unitName, const std::string& setName,
              ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return false;
   const AidValues values = AidValuesOf(checks);
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+  ServerAsk<IEnter> enter("gatehouse.Enter");
   if (!enter) return false;
-  const Variant answer = enter->AlterAidInformation(ztId_, unitName, setName, values.isUse,
-                                                    values.warn, values.property, "");
-  if (enter.Failed() || !answer.isInt()) {
+  const std::optional<Variant> answer = enter([&](IEnter& e) {
+    return e.AlterAidInformation(ztId_, unitName, setName, values.isUse, values.warn,
+                                 values.property, "");
+  });
+  if (!answer || !answer->isInt()) {
     Prompt("更新程序过程中出现问题,请关闭程序!", ui::MessageIcon::Error);
     return false;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"

@@ -4,8 +4,8 @@
 #include "client/bill/BillHead.h"
 #include "client/bill/BillLoading.h"
 #include "client/bill/BillOrderLinks.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {

@@ -6,7 +6,7 @@
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillGrid.h"
 #include "client/bill/BillOrderLinks.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"
 

@@ -10,7 +10,7 @@
 #include "client/bill/BillSaveTexts.h"
 #include "client/bill/BillTemplates.h"
 #include "client/bill/ColumnWidthFile.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"

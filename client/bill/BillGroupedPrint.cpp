@@ -8,8 +8,8 @@
 #include "client/bill/BillServer.h"
 #include "client/bill/BillWindowModel.h"
 #include "client/bill/ColumnWidthFile.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

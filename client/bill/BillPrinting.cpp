@@ -9,8 +9,8 @@
 #include "client/bill/BillPrint.h"
 #include "client/bill/BillSaving.h"
 #include "client/bill/ColumnWidthFile.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Gbk.h"
 #include "server/bills/IBillTable.h"
 

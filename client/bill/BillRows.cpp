@@ -10,8 +10,8 @@
 #include "client/bill/BillOrderLinks.h"
 #include "client/bill/BillTemplates.h"
 #include "client/bill/BillTransfers.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/bills/IBillTable.h"
 

@@ -1,6 +1,6 @@
 #include "client/bill/BillSaveTexts.h"
 
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

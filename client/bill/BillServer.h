@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
 
@@ -50,14 +50,7 @@ class BillServer {
   template <class I, class Call>
   std::optional<Variant> Ask(const com::Ref<I>& object, Call&& call) {
     ++calls_;
-    Variant answer;
-    {
-      // The call runs through the reference, which records its status when it ends.
-      auto through = object.operator->();
-      answer = call(*through.operator->());
-    }
-    if (object.Failed()) return std::nullopt;
-    return answer;
+    return AskThrough(object, [&](I& o) -> Variant { return call(o); });
   }
   // An answer read as a 32-bit integer (0 for another answer); nothing when the call failed.
   template <class I, class Call>

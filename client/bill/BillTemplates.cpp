@@ -13,7 +13,7 @@
 #include "client/bill/BillSaving.h"
 #include "client/bill/BillTransfers.h"
 #include "client/bill/CellInput.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"

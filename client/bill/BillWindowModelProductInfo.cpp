@@ -1,7 +1,7 @@
 // Three figures of an item's record written into the current body row, for the bill types that
 // carry them in grid columns 7 to 9.
 #include "client/bill/BillWindowModel.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "server/bills/IBillTable.h"
 

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 
 #include "client/bill/CBillDlg.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/GridWidthFile.h"
+#include "client/widgets/CTamselGrid.h"
 #include "platform/ui/qt/ColumnFit.h"
 
 namespace koval::client {

@@ -2,8 +2,8 @@
 // showing, its context popup and column widths, the commands as the window takes them, and the
 // window's registration for the bill and bill-order modules.
 #include "client/bill/CBillDlg.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
+#include "client/widgets/CTamselGrid.h"
 #include "platform/text/Trim.h"
 
 namespace koval::client {

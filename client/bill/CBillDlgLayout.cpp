@@ -9,9 +9,9 @@
 #include "client/bill/BillLayout.h"
 #include "client/bill/CBillDlg.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CFlatEdit.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/TitleBand.h"
 
 namespace koval::client {

@@ -10,8 +10,8 @@
 #include "client/finance/DialogGround.h"
 #include "client/finance/FinanceGridEditor.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CostVoucherDialog.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/WindowEnd.h"
 

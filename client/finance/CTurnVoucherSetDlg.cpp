@@ -14,8 +14,8 @@
 #include "client/finance/FinanceGridEditor.h"
 #include "client/finance/FinanceLoginBox.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/ClientToolTip.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/WindowEnd.h"
 

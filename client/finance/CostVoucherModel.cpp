@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "client/finance/FinanceCommon.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
@@ -164,10 +164,11 @@ bool CostVoucherModel::OnTurnVoucher() {
     return false;
   const std::optional<Day> login = ParseDay(session_.LoginDate());
   if (!login) return false;
-  auto export_ = CreateServerObject<ITOldFin>("billcore.TOldFin");
+  ServerAsk<ITOldFin> export_("billcore.TOldFin");
   if (!export_) return false;
-  const Variant answer = export_->SavePz(LedgerPath().string(), VoucherText(), login->month);
-  if (export_.Failed() || answer == Variant::Int(0)) {
+  const std::optional<Variant> answer = export_(
+      [&](ITOldFin& t) { return t.SavePz(LedgerPath().string(), VoucherText(), login->month); });
+  if (!answer || *answer == Variant::Int(0)) {
     Prompt("转凭证过程中出现异常!", MessageIcon::Warning);
     return false;
   }

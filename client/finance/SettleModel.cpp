@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Figure.h"
 #include "platform/text/RoundMoney.h"
@@ -70,21 +70,20 @@ std::string LastRowCell(const PackedGrid& grid, int column) {
 }
 
 // Whether a command's answer says it was done; the operator is told when it was not.
-bool Succeeded(const Variant& answer, bool callFailed, const CommandTexts& texts) {
-  if (!callFailed && !answer.isInt()) {
+bool Succeeded(const std::optional<Variant>& answer, const CommandTexts& texts) {
+  if (answer && !answer->isInt()) {
     Prompt(texts.error, MessageIcon::Warning);
     return false;
   }
-  if (callFailed || answer.asInt() == kServiceFailed) {
+  if (!answer || answer->asInt() == kServiceFailed) {
     Prompt(texts.failed, MessageIcon::Warning);
     return false;
   }
   return true;
 }
 
-com::Ref<IMonthSettle> CreateSettlement(const char* failureText) {
-  return CreateServerObject<IMonthSettle>("billcore.MonthSettle",
-                                          CreationFailure::Text(failureText));
+ServerAsk<IMonthSettle> CreateSettlement(const char* failureText) {
+  return ServerAsk<IMonthSettle>("billcore.MonthSettle", CreationFailure::Text(failureText));
 }
 
 }  // namespace
@@ -122,10 +121,11 @@ void SettleModel::FillMonthList() {
   }
   for (int32_t period : periods) {
     const int32_t year = period == kOpeningPeriod ? 0 : Year();
-    const Variant state = settlement->State(year, period);
+    const std::optional<Variant> state =
+        settlement([&](IMonthSettle& m) { return m.State(year, period); });
     // A state that cannot be read ends the list there; the service has said why.
-    if (settlement.Failed()) return;
-    const std::optional<PackedGrid> grid = PackedGrid::FromVariant(state);
+    if (!state) return;
+    const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*state);
     if (!grid) return;
     const bool settled = text::LeadingInt(LastRowCell(*grid, 0)) == kSettledTag;
     rows_.push_back({period, MonthLabel(period), settled, false});
@@ -157,9 +157,10 @@ void SettleModel::OnClickMonthList(int row) {
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return;
   const int32_t period = PeriodOfRow(row);
-  const Variant money = settlement->Money(period == kOpeningPeriod ? 0 : Year(), period);
-  if (settlement.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(money);
+  const std::optional<Variant> money = settlement(
+      [&](IMonthSettle& m) { return m.Money(period == kOpeningPeriod ? 0 : Year(), period); });
+  if (!money) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*money);
   if (!grid) return;
   const std::string amount = text::RoundMoneyText(std::atof(LastRowCell(*grid, 0).c_str()));
   CostAmount = amount == "0.00" ? std::string() : amount;
@@ -286,12 +287,12 @@ void SettleModel::Done(Command command) {
 }
 
 std::string SettleModel::UncostedBills() const {
-  auto settlement =
-      CreateServerObject<IMonthSettle>("billcore.MonthSettle", CreationFailure::Silent());
+  ServerAsk<IMonthSettle> settlement("billcore.MonthSettle", CreationFailure::Silent());
   if (!settlement) return {};
-  const Variant answer = settlement->UncostedBills(Year(), MonthVarOf(selected_));
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
-  if (settlement.Failed() || !grid) return {};
+  const std::optional<Variant> answer =
+      settlement([&](IMonthSettle& m) { return m.UncostedBills(Year(), MonthVarOf(selected_)); });
+  const std::optional<PackedGrid> grid = answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
+  if (!grid) return {};
   std::string bills;
   for (int r = 0; r < grid->Rows(); ++r)
     bills += (r ? "、" : "") + grid->CellString(r, 0) + "(" + grid->CellString(r, 1) + "行)";
@@ -310,13 +311,14 @@ bool SettleModel::SettleMonths() {
     auto settlement = CreateSettlement("创建中间层组件失败");
     if (!settlement) return false;
     WaitingProgram waiting(session_.SoftPath(), "结账");
-    const Variant audited =
-        settlement->JudgeIsCanSettle(Year(), MonthVarOf(selected_), session_.StartDate());
-    if (settlement.Failed() || !audited.isInt()) {
+    const std::optional<Variant> audited = settlement([&](IMonthSettle& m) {
+      return m.JudgeIsCanSettle(Year(), MonthVarOf(selected_), session_.StartDate());
+    });
+    if (!audited || !audited->isInt()) {
       Prompt("判断单据审核情况过程中发生错误!", MessageIcon::Warning);
       return false;
     }
-    if (audited.asInt() == 0) {
+    if (audited->asInt() == 0) {
       Prompt("有未审核的单据存在，请审核后再进行结账!", MessageIcon::Warning);
       return false;
     }
@@ -329,10 +331,11 @@ bool SettleModel::RunWhole(Command command) {
   WaitingProgram waiting(session_.SoftPath(), "结账");
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
-  const Variant answer =
-      settlement->SettleWhole(Year(), MonthVarOf(selected_), 0, command == Command::Settle ? 1 : 0);
+  const std::optional<Variant> answer = settlement([&](IMonthSettle& m) {
+    return m.SettleWhole(Year(), MonthVarOf(selected_), 0, command == Command::Settle ? 1 : 0);
+  });
   // A failure has changed no month: the marks stay for another try.
-  if (!Succeeded(answer, settlement.Failed(), texts)) return false;
+  if (!Succeeded(answer, texts)) return false;
   waiting.End();
   return true;
 }
@@ -341,8 +344,9 @@ bool SettleModel::OnUnSettle() {
   if (!CheckFineRight(session_, SettleRight) || !Collect(Command::Unsettle)) return false;
   auto settlement = CreateSettlement("创建中间层组件失败");
   if (!settlement) return false;
-  const Variant answer = settlement->UnSettle(Year(), MonthVarOf(selected_));
-  if (!Succeeded(answer, settlement.Failed(), kUnsettleTexts)) return false;
+  const std::optional<Variant> answer =
+      settlement([&](IMonthSettle& m) { return m.UnSettle(Year(), MonthVarOf(selected_)); });
+  if (!Succeeded(answer, kUnsettleTexts)) return false;
   Done(Command::Unsettle);
   return true;
 }

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "client/shell/DispatchDriver.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
@@ -212,15 +212,16 @@ bool TurnChuNaModel::Post(bool insert) {
     record = answer.intList().front();
     posted.assign(answer.intList().begin() + 1, answer.intList().end());
   }
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
+  const ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher",
+                                        CreationFailure::Text(kCreateFailed));
   // The stamp -1 would take a hand-off back instead of marking the bill.
   if (!voucher || record < kFirstStampableRecord) {
     Undo(record, posted);
     return false;
   }
-  const Variant stamped = voucher->UpdateVoucherID(BillTableId, BillId, -record, "");
-  if (voucher.Failed() || stamped != Variant::Int(1)) {
+  const std::optional<Variant> stamped =
+      voucher([&](ITurnVoucher& v) { return v.UpdateVoucherID(BillTableId, BillId, -record, ""); });
+  if (!stamped || *stamped != Variant::Int(1)) {
     Undo(record, posted);
     return false;
   }

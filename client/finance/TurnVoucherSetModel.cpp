@@ -6,7 +6,7 @@
 
 #include "client/shell/DispatchDriver.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
@@ -56,12 +56,11 @@ void TurnVoucherSetModel::OnConnectedAfterMessage() {
 void TurnVoucherSetModel::LoadBillTypes() {
   billTypes_.clear();
   selectedBillType_ = -1;
-  auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable",
-                                                 CreationFailure::Text(kCreateFailed));
-  if (!tables) return;
-  const Variant answer = tables->TableNameByType("4,11");
-  if (tables.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "Billcore.CreateTable", [&](ICreateTable& c) { return c.TableNameByType("4,11"); },
+      CreationFailure::Text(kCreateFailed));
+  if (!answer) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r)
     billTypes_.push_back({grid->IntCell(r, 0), grid->CellString(r, 1)});
@@ -89,12 +88,11 @@ void TurnVoucherSetModel::LoadVoucherTypes() {
 
 void TurnVoucherSetModel::LoadTemplate() {
   lines_.clear();
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
-  if (!voucher) return;
-  const Variant answer = voucher->FillGrid(BillTableId);
-  if (voucher.Failed()) return;
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ITurnVoucher>(
+      "Billcore.TurnVoucher", [&](ITurnVoucher& t) { return t.FillGrid(BillTableId); },
+      CreationFailure::Text(kCreateFailed));
+  if (!answer) return;
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return;
   for (int r = 0; r < grid->Rows(); ++r) {
     TemplateLine line;
@@ -166,12 +164,11 @@ void TurnVoucherSetModel::SetSummary(int line, const std::string& text) {
 }
 
 std::vector<ListItem> TurnVoucherSetModel::AmountFields() const {
-  auto tables = CreateServerObject<ICreateTable>(
-      "Billcore.CreateTable", CreationFailure::Text(kCreateFailed, MessageIcon::Warning));
-  if (!tables) return {};
-  const Variant answer = tables->tableFiledName(BillTableId + 1);
-  if (tables.Failed()) return {};
-  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "Billcore.CreateTable", [&](ICreateTable& c) { return c.tableFiledName(BillTableId + 1); },
+      CreationFailure::Text(kCreateFailed, MessageIcon::Warning));
+  if (!answer) return {};
+  const std::optional<PackedGrid> grid = PackedGrid::FromVariant(*answer);
   if (!grid) return {};
   std::vector<ListItem> fields{{0, ""}};
   for (int r = 0; r < grid->Rows(); ++r)
@@ -239,11 +236,12 @@ bool TurnVoucherSetModel::OnSaveSettings() {
         .Cell(FieldText(voucherType.name))
         .Cell("")
         .EndRow();
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
+  const ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher",
+                                        CreationFailure::Text(kCreateFailed));
   if (!voucher) return false;
-  voucher->SaveData(BillTableId, voucherType.id, kNoMaker, rows.text());
-  if (voucher.Failed()) {
+  if (!voucher([&](ITurnVoucher& v) {
+        v.SaveData(BillTableId, voucherType.id, kNoMaker, rows.text());
+      })) {
     Prompt("保存失败!", MessageIcon::Warning);
     return false;
   }
@@ -259,12 +257,11 @@ std::string TurnVoucherSetModel::BillTypeName() const {
 // subjects from the screen: a line changed since the template was saved would put its amount
 // under another subject or sum another column.
 bool TurnVoucherSetModel::TemplateUnchanged(int32_t tableId) {
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
-  if (!voucher) return false;
-  const Variant answer = voucher->FillGrid(tableId);
-  if (voucher.Failed()) return false;
-  const std::optional<PackedGrid> stored = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ITurnVoucher>(
+      "Billcore.TurnVoucher", [&](ITurnVoucher& t) { return t.FillGrid(tableId); },
+      CreationFailure::Text(kCreateFailed));
+  if (!answer) return false;
+  const std::optional<PackedGrid> stored = PackedGrid::FromVariant(*answer);
   if (!stored) return false;
   bool same = stored->Rows() == static_cast<int>(lines_.size());
   for (int r = 0; same && r < stored->Rows(); ++r) {
@@ -279,23 +276,23 @@ bool TurnVoucherSetModel::TemplateUnchanged(int32_t tableId) {
 }
 
 std::optional<std::vector<int32_t>> TurnVoucherSetModel::BillsToVoucher(int32_t tableId) {
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
+  ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher", CreationFailure::Text(kCreateFailed));
   if (!voucher) return std::nullopt;
-  const Variant answer = voucher->VoucherBills(tableId, OneBillMode == 1 ? BillId : 0);
-  if (voucher.Failed() || !answer.isIntList()) return std::nullopt;
-  return answer.intList();
+  const std::optional<Variant> answer = voucher(
+      [&](ITurnVoucher& t) { return t.VoucherBills(tableId, OneBillMode == 1 ? BillId : 0); });
+  if (!answer || !answer->isIntList()) return std::nullopt;
+  return answer->intList();
 }
 
 // The sums of the stored template's lines over exactly these bills, one voucher line each.
 bool TurnVoucherSetModel::SumBills(int32_t tableId, const std::vector<int32_t>& bills,
                                    double& debit, double& credit) {
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
-  if (!voucher) return false;
-  const Variant answer = voucher->SumBills(tableId, Variant::IntList(bills));
-  if (voucher.Failed()) return false;
-  const std::optional<PackedGrid> sums = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ITurnVoucher>(
+      "Billcore.TurnVoucher",
+      [&](ITurnVoucher& t) { return t.SumBills(tableId, Variant::IntList(bills)); },
+      CreationFailure::Text(kCreateFailed));
+  if (!answer) return false;
+  const std::optional<PackedGrid> sums = PackedGrid::FromVariant(*answer);
   if (!sums || sums->Rows() != static_cast<int>(lines_.size())) return false;
   const std::string date = session_.LoginTime();
   for (int r = 0; r < sums->Rows(); ++r) {
@@ -366,15 +363,16 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
     }
     information = answer.str();
   }
-  auto voucher = CreateServerObject<ITurnVoucher>("Billcore.TurnVoucher",
-                                                  CreationFailure::Text(kCreateFailed));
+  const ServerAsk<ITurnVoucher> voucher("Billcore.TurnVoucher",
+                                        CreationFailure::Text(kCreateFailed));
   if (!voucher) {
     Undo(voucherId);
     return false;
   }
-  const Variant stamped =
-      voucher->StampBills(tableId, Variant::IntList(*bills), voucherId, information);
-  if (voucher.Failed() || stamped != Variant::Int(1)) {
+  const std::optional<Variant> stamped = voucher([&](ITurnVoucher& v) {
+    return v.StampBills(tableId, Variant::IntList(*bills), voucherId, information);
+  });
+  if (!stamped || *stamped != Variant::Int(1)) {
     Undo(voucherId);
     return false;
   }

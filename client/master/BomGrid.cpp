@@ -7,7 +7,7 @@
 
 #include "client/master/GridCells.h"
 #include "client/master/MasterText.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 

@@ -11,7 +11,7 @@
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/bills/ICreateBOM.h"
@@ -107,12 +107,13 @@ int32_t BomModel::ProductOf(int node) const {
 }
 
 void BomModel::FillTree() {
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant answer = tree->ShowTreeBom(treeTableId_, 1);
-  if (tree.Failed()) return;
-  tree = {};
-  const std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      tree([&](ITree& t) { return t.ShowTreeBom(treeTableId_, 1); });
+  if (!answer) return;
+  tree.Release();
+  const std::optional<PackedGrid> rows = PackedGrid::FromVariant(*answer);
   if (!rows) return;
   tree_.Reset("产品及原材料");
   tree_.Reserve(rows->Rows() + 1);
@@ -200,13 +201,13 @@ void BomModel::FillComponentGrid(int32_t itemId) {
   grid_.CutRows(headRows_);
   row_ = 0;
   lookupIds_.Clear();
-  auto bom =
-      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return;
-  const Variant answer = bom->FillBillGrid(tableId_, itemId);
-  if (bom.Failed()) return;
-  bom = {};
-  const std::optional<PackedGrid> lines = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      bom([&](ICreateBOM& c) { return c.FillBillGrid(tableId_, itemId); });
+  if (!answer) return;
+  bom.Release();
+  const std::optional<PackedGrid> lines = PackedGrid::FromVariant(*answer);
   if (!lines) return;
   const int cols = grid_.Cols();
   for (int r = 0; r < lines->Rows(); ++r) {

@@ -5,9 +5,9 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterPrint.h"
 #include "client/master/MasterText.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/trees/ITree.h"
 
@@ -25,11 +25,11 @@ bool BomModel::RightsGate() {
 }
 
 bool BomModel::DeleteStoredComposition() {
-  auto bom =
-      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return false;
-  const Variant deleted = bom->Del(tableId_, itemId_);
-  return !bom.Failed() && deleted.asInt() == 1;
+  const std::optional<Variant> deleted =
+      bom([&](ICreateBOM& c) { return c.Del(tableId_, itemId_); });
+  return deleted.has_value() && deleted->asInt() == 1;
 }
 
 int BomModel::AppendDataRow() {
@@ -137,7 +137,7 @@ void BomModel::AddProductRow(int32_t itemId, const std::string& name) {
     const std::optional<std::vector<Derived>> derived = DeriveFrom(itemId);
     if (!derived) return;
     ApplyDerived(row, *derived);
-  } else if (!CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
+  } else if (!ServerAsk<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
     return;
   }
   grid_.SetText(row, col_, name);
@@ -161,16 +161,16 @@ int BomModel::Save() {
            ui::MessageIcon::Warning);
     return 0;
   }
-  auto bom =
-      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return 0;
   const std::string data = Computations().GridData(lookupIds_);
-  const Variant saved = bom->SaveData(tableId_, treeTableId_, itemId_, data);
-  if (bom.Failed() || saved.asInt() == 0) {
+  const std::optional<Variant> saved =
+      bom([&](ICreateBOM& b) { return b.SaveData(tableId_, treeTableId_, itemId_, data); });
+  if (!saved || saved->asInt() == 0) {
     Told("保存失败!");
     return 0;
   }
-  bom = {};
+  bom.Release();
   Told("保存成功!");
   session_.SetEditState(0);
   session_.WriteOperationLog(Fill("执行保存%s操作", title_));
@@ -206,12 +206,12 @@ void BomModel::Paste() {
   const int32_t target = ProductOf(current_);
   // Pasting a composition onto its own product would only erase it.
   if (copyItemId_ == 0 || target == 0 || target == copyItemId_) return;
-  auto bom =
-      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return;
-  const Variant pasted = bom->PasteDat(tableId_, copyItemId_, target);
-  if (bom.Failed() || pasted.asInt() != 1) return;
-  bom = {};
+  const std::optional<Variant> pasted =
+      bom([&](ICreateBOM& c) { return c.PasteDat(tableId_, copyItemId_, target); });
+  if (!pasted || pasted->asInt() != 1) return;
+  bom.Release();
   itemId_ = target;
   FillComponentGrid(itemId_);
   session_.SetEditState(0);

@@ -9,7 +9,7 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {
@@ -95,16 +95,17 @@ Committed BomModel::CommitPlain(const CellEditor& cell, const FieldDef& field,
 }
 
 std::optional<std::vector<BomModel::Derived>> BomModel::DeriveFrom(int32_t itemId) {
-  auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
+  const ServerAsk<ITree> tree("Billcore.Tree", CreationFailure::Text(kCreateFailed));
   if (!tree) return std::nullopt;
   std::vector<Derived> derived;
   BomGrid grid = Computations();
   for (int k = 0; k < fields_.Count(); ++k) {
     const FieldDef& field = fields_.fields[static_cast<size_t>(k)];
     if (field.derive != 1) continue;
-    const Variant answer = tree->DeriveData(field.sourceTable, field.id, itemId);
-    if (tree.Failed()) return std::nullopt;
-    const std::string text = answer.isString() ? answer.str() : std::string();
+    const std::optional<Variant> answer =
+        tree([&](ITree& t) { return t.DeriveData(field.sourceTable, field.id, itemId); });
+    if (!answer) return std::nullopt;
+    const std::string text = answer->isString() ? answer->str() : std::string();
     const size_t tab = text.find('\t');
     std::string value = text.substr(0, tab);
     if (value.empty()) continue;
@@ -130,12 +131,13 @@ Committed BomModel::CommitReference(const CellEditor& cell, const FieldDef& fiel
   if (!key && text == grid_.Text(cell.row, cell.col)) return Committed::Taken;
   int32_t id = chosenId;
   if (id == -1) {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
+    ServerAsk<ITree> tree("Billcore.Tree", CreationFailure::Text(kCreateFailed));
     if (!tree) return Committed::Refused;
-    const Variant found = tree->HelpCode(field.sourceTable, text);
-    if (tree.Failed()) return Committed::Refused;
-    if (field.tree != 0 && found.asInt() >= 1) {
-      id = found.asInt();
+    const std::optional<Variant> found =
+        tree([&](ITree& t) { return t.HelpCode(field.sourceTable, text); });
+    if (!found) return Committed::Refused;
+    if (field.tree != 0 && found->asInt() >= 1) {
+      id = found->asInt();
       if (const int entry = cell.ChoiceOf(id); entry >= 0)
         text = cell.items[static_cast<size_t>(entry)].text;
     }
@@ -151,7 +153,7 @@ Committed BomModel::CommitReference(const CellEditor& cell, const FieldDef& fiel
     std::optional<std::vector<Derived>> values = DeriveFrom(id);
     if (!values) return Committed::Refused;
     derived = std::move(*values);
-  } else if (!CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
+  } else if (!ServerAsk<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed))) {
     return Committed::Refused;
   }
   lookupIds_.Set(cell.row, cell.col, id, 1, 0);

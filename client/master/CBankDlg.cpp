@@ -8,8 +8,8 @@
 #include "client/master/MasterGrid.h"
 #include "client/master/MasterLook.h"
 #include "client/master/MasterView.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CommandIds.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/DialogLook.h"
 
 namespace koval::client {

@@ -8,7 +8,7 @@
 #include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IAlterData.h"
@@ -139,10 +139,9 @@ int CodeTableModel::Commit(std::string typed) {
       }
   }
   if (!CheckCellType(field->typeCode, text)) return refused();
-  auto alter =
-      CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+  const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return refused();
-  const int32_t stored = pending ? StoreRow(*alter) : rowId;
+  const int32_t stored = pending ? StoreRow(alter) : rowId;
   if (stored == 0) return refused();
   const bool helpCode = field->IsHelpCode();
   const std::optional<int32_t> saved = stamps_.StoreCell(
@@ -152,7 +151,7 @@ int CodeTableModel::Commit(std::string typed) {
   if (!saved || *saved == 0) {
     if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
     // The offered row goes back to being only offered: no empty row stays behind.
-    if (pending) alter->DeleteRow(tableId_, stored);
+    if (pending) alter([&](IAlterData& a) { a.DeleteRow(tableId_, stored); });
     return refused();
   }
   if (pending) TakeStoredRow(row, stored);
@@ -160,10 +159,11 @@ int CodeTableModel::Commit(std::string typed) {
   return 1;
 }
 
-int32_t CodeTableModel::StoreRow(IAlterData& alter) {
-  const Variant added = alter.NewRow(tableId_, session_.CurrentModuleKind());
+int32_t CodeTableModel::StoreRow(const ServerAsk<IAlterData>& alter) {
+  const std::optional<Variant> added =
+      alter([&](IAlterData& a) { return a.NewRow(tableId_, session_.CurrentModuleKind()); });
   // The server has told why no row was added.
-  return added.isInt() && added.asInt() > 0 ? added.asInt() : 0;
+  return added && added->isInt() && added->asInt() > 0 ? added->asInt() : 0;
 }
 
 void CodeTableModel::TakeStoredRow(int row, int32_t id) {
@@ -209,11 +209,10 @@ void CodeTableModel::Delete() {
     return;
   }
   {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree");
-    if (!tree) return;
-    const Variant used = tree->CheckDelData(tableId_, 1, rowId);
-    if (tree.Failed()) return;
-    if (used.asInt() != 0) {
+    const std::optional<Variant> used = AskServer<ITree>(
+        "Billcore.Tree", [&](ITree& t) { return t.CheckDelData(tableId_, 1, rowId); });
+    if (!used) return;
+    if (used->asInt() != 0) {
       Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
       return;
     }
@@ -222,12 +221,11 @@ void CodeTableModel::Delete() {
       ui::MessageResult::Yes)
     return;
   {
-    auto alter =
-        CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
-    if (!alter) return;
     // Empty when the row went; an integer when nothing was deleted.
-    const Variant answer = alter->DeleteRow(tableId_, rowId);
-    if (alter.Failed() || !answer.isEmpty()) return;
+    const std::optional<Variant> answer = AskServer<IAlterData>(
+        "Billcore.AlterData", [&](IAlterData& a) { return a.DeleteRow(tableId_, rowId); },
+        CreationFailure::Text(kCreateFailed));
+    if (!answer || !answer->isEmpty()) return;
   }
   RemoveFirst(ownRowIds_, rowId);
   const int deleted = row_;

@@ -19,6 +19,7 @@
 #include "client/master/MasterRights.h"
 #include "client/master/RowStamps.h"
 #include "client/shell/ClientSession.h"
+#include "client/widgets/ServerAsk.h"
 
 namespace koval {
 class IAlterData;
@@ -88,7 +89,7 @@ class CodeTableModel {
   int PendingRow() const;
   void DropPendingRow();
   // The offered row stored (IAlterData::NewRow): its id, 0 when the server made none.
-  int32_t StoreRow(IAlterData& alter);
+  int32_t StoreRow(const ServerAsk<IAlterData>& alter);
   void TakeStoredRow(int row, int32_t id);
 
   int32_t tableId_ = 0;

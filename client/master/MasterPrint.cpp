@@ -6,8 +6,8 @@
 #include "client/master/GridCells.h"
 #include "client/master/MasterRights.h"
 #include "client/master/MasterText.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Gbk.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IShowTitle.h"
 
 namespace koval::client::master {
@@ -20,11 +20,12 @@ bool RequireRight(const ClientSession& session, int32_t rightId) {
 
 std::vector<int32_t> ReadFineRights(int32_t tableId, const std::vector<std::string>& names) {
   std::vector<int32_t> ids(names.size(), kUnreadRight);
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  const ServerAsk<IShowTitle> titles("Billcore.ShowTitle");
   if (!titles) return ids;
   for (size_t i = 0; i < names.size(); ++i) {
-    const Variant id = titles->SingleSmallPurview(tableId, names[i]);
-    if (!titles.Failed() && id.isInt()) ids[i] = id.asInt();
+    const std::optional<Variant> id =
+        titles([&](IShowTitle& t) { return t.SingleSmallPurview(tableId, names[i]); });
+    if (id && id->isInt()) ids[i] = id->asInt();
   }
   return ids;
 }

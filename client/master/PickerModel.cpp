@@ -5,7 +5,7 @@
 #include "client/master/MasterCalls.h"
 #include "client/master/MasterText.h"
 #include "client/master/ProductFilterModel.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "server/bills/ICreateBOM.h"
@@ -56,11 +56,11 @@ void PickerModel::Open(const Request& request) {
   answerCols_ = 19;
   plainTree_ = false;
   {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree");
-    if (!tree) return;
-    const Variant answer = tree->ShowTreeDlg(request.tableId, 2, request.showTableId, 0);
-    if (tree.Failed()) return;
-    std::optional<PackedGrid> rows = PackedGrid::FromVariant(answer);
+    const std::optional<Variant> answer = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+      return t.ShowTreeDlg(request.tableId, 2, request.showTableId, 0);
+    });
+    if (!answer) return;
+    std::optional<PackedGrid> rows = PackedGrid::FromVariant(*answer);
     if (!rows) return;
     Load(std::move(*rows), request.multi);
   }
@@ -372,13 +372,13 @@ PickOutcome PickerModel::Composition(PickResult& out, std::vector<std::string>& 
   CollectChecked(ids, names);
   if (ids.empty()) return PickOutcome::NothingTicked;
   if (ids.size() > 1) return PickOutcome::MoreThanOne;
-  auto bom =
-      CreateServerObject<ICreateBOM>("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
+  ServerAsk<ICreateBOM> bom("Billcore.CreateBOM", CreationFailure::Text(kCreateFailed));
   if (!bom) return PickOutcome::NoObject;
-  const Variant answer = bom->FillBillBom(request_.bomTableId, ids.front());
-  if (bom.Failed()) return PickOutcome::NoAnswer;
+  const std::optional<Variant> answer =
+      bom([&](ICreateBOM& c) { return c.FillBillBom(request_.bomTableId, ids.front()); });
+  if (!answer) return PickOutcome::NoAnswer;
   quantities.clear();
-  const std::optional<PackedGrid> components = PackedGrid::FromVariant(answer);
+  const std::optional<PackedGrid> components = PackedGrid::FromVariant(*answer);
   if (!components) return PickOutcome::NoAnswer;
   for (int r = 0; r < components->Rows(); ++r) {
     out.names.push_back(components->CellString(r, 0));

@@ -1,19 +1,18 @@
 #include "client/master/ProductFilterModel.h"
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {
 
 std::optional<std::vector<std::string>> LoadTreeShowColumns(int32_t tableId, size_t most) {
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return std::nullopt;
-  const Variant answer = tree->TreeShowCol(tableId);
-  if (tree.Failed()) return std::nullopt;
+  const std::optional<Variant> answer =
+      AskServer<ITree>("Billcore.Tree", [&](ITree& t) { return t.TreeShowCol(tableId); });
+  if (!answer) return std::nullopt;
   std::vector<std::string> names;
-  const std::optional<PackedGrid> columns = PackedGrid::FromVariant(answer);
+  const std::optional<PackedGrid> columns = PackedGrid::FromVariant(*answer);
   for (int r = 0; columns && r < columns->Rows() && names.size() < most; ++r)
     names.push_back(columns->CellString(r, 0));
   return names;

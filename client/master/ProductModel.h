@@ -234,7 +234,7 @@ class ProductModel {
 
   // ProductModelExports.cpp
   void BuildPrintGrid(TextGrid& print);
-  using ScaleQuestion = std::function<Variant(const com::Ref<ITree>&)>;
+  using ScaleQuestion = std::function<Variant(ITree&)>;
   using ScaleLines = std::function<std::string(const PackedGrid&)>;
   void ExportScaleFile(const std::string& path, const ScaleQuestion& ask,
                        const ScaleLines& linesOf);

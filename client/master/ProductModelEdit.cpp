@@ -13,7 +13,7 @@
 #include "client/master/ProductModel.h"
 #include "client/master/ProductTree.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IAlterData.h"
 #include "server/base/ICustomizeBill.h"
 #include "server/base/IShowTable.h"
@@ -120,17 +120,16 @@ Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::st
       Prompt("编号重复!", ui::MessageIcon::Warning);
       return Committed::Refused;
     }
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  const ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return Committed::Refused;
   TreeNodeRecord renumbered = *record;
   renumbered.editText = std::to_string(number);
-  tree->AlterTree(tableId_, 2, renumbered.ToVariant());
-  if (tree.Failed()) return Committed::Refused;
+  if (!tree([&](ITree& t) { t.AlterTree(tableId_, 2, renumbered.ToVariant()); }))
+    return Committed::Refused;
   // The numbers changed on the server; the codes follow, or the tree is read again.
   std::string codeList;
   RecodeSubtree(node, record->grade, number, record->widths, codeList);
-  tree->AlterAllCode(tableId_, codeList);
-  if (tree.Failed()) {
+  if (!tree([&](ITree& t) { t.AlterAllCode(tableId_, codeList); })) {
     // The grid shows the tree read again: there is no cell left to keep an editor over.
     ReloadAfterFailure();
     return Committed::Declined;
@@ -180,7 +179,7 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
       }
   }
   if (!CheckCellType(field.typeCode, text)) return Committed::Refused;
-  auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
+  const ServerAsk<IAlterData> alter("Billcore.AlterData");
   if (!alter) return Committed::Refused;
   if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
   const bool helpCode = field.IsHelpCode();
@@ -228,11 +227,12 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     return asked;
   int32_t chosen = chosenId;
   if (chosen == -1) {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kCreateFailed));
-    if (!tree) return Committed::Refused;
-    const Variant found = tree->HelpCodeNew(field.sourceTable, text, field.sourceField);
-    if (tree.Failed()) return Committed::Refused;
-    const std::string answer = found.isString() ? found.str() : std::string();
+    const std::optional<Variant> found = AskServer<ITree>(
+        "Billcore.Tree",
+        [&](ITree& t) { return t.HelpCodeNew(field.sourceTable, text, field.sourceField); },
+        CreationFailure::Text(kCreateFailed));
+    if (!found) return Committed::Refused;
+    const std::string answer = found->isString() ? found->str() : std::string();
     if (!answer.empty()) {
       const size_t tab = answer.find('\t');
       const int32_t id = LeadingNumber(answer.substr(0, tab));
@@ -249,7 +249,7 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     return Committed::Refused;
   }
   if (chosen != -1) {
-    auto alter = CreateServerObject<IAlterData>("Billcore.AlterData");
+    const ServerAsk<IAlterData> alter("Billcore.AlterData");
     if (!alter) return Committed::Refused;
     if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
     const std::optional<int32_t> saved =
@@ -281,12 +281,11 @@ Committed ProductModel::CommitDetailNumber(const CellEditor& cell, const std::st
     return Committed::Refused;
   }
   const TreeNodeRecord* record = Selected();
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return Committed::Refused;
-  const Variant set =
-      tree->AlterTreeNumber(tableId_ + 1, detailId, LeadingNumber(text), record ? record->id : 0);
-  if (tree.Failed()) return Committed::Refused;
-  if (set.asInt() != 1) {
+  const std::optional<Variant> set = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+    return t.AlterTreeNumber(tableId_ + 1, detailId, LeadingNumber(text), record ? record->id : 0);
+  });
+  if (!set) return Committed::Refused;
+  if (set->asInt() != 1) {
     Prompt("编号重复 !", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
@@ -299,12 +298,13 @@ void ProductModel::AddSibling() {
   if (!HasNode()) return;
   editor_ = {};
   const TreeNodeRecord record = *Selected();
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant answer = tree->NewAdd(tableId_, 2, record.ToVariant());
+  const std::optional<Variant> answer =
+      tree([&](ITree& t) { return t.NewAdd(tableId_, 2, record.ToVariant()); });
   int32_t number = 0, id = 0;
-  if (tree.Failed() || !ReadNewNode(answer, number, id)) return;
-  tree = {};
+  if (!answer || !ReadNewNode(*answer, number, id)) return;
+  tree.Release();
   siblingIds_.push_back(id);
   newRowIds_.push_back(id);
   const int parent = tree_.Parent(current_);
@@ -323,7 +323,7 @@ void ProductModel::AddChild() {
   const int chosen = current_;
   if (!tree_.Valid(chosen)) return;
   editor_ = {};
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
   const bool underRoot = chosen == ModelTree::kRoot;
   TreeNodeRecord* parentRecord = Record(chosen);
@@ -339,45 +339,46 @@ void ProductModel::AddChild() {
   }
   bool moving = false;
   if (!underRoot && kind_ == 2) {
-    auto show = CreateServerObject<IShowTable>("Billcore.ShowTable");
-    if (!show) return;
-    const Variant used = show->ISUse(parentRecord->id, tableId_);
-    if (show.Failed()) return;
-    if (used.asInt() != 0) {
+    const std::optional<Variant> used = AskServer<IShowTable>(
+        "Billcore.ShowTable", [&](IShowTable& s) { return s.ISUse(parentRecord->id, tableId_); });
+    if (!used) return;
+    if (used->asInt() != 0) {
       if (Prompt("已经有明细了，如果要增加下级明细将会转到下级,\n确定要增加下级吗？",
                  ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
         return;
       moving = true;
     }
   } else if (!underRoot && kind_ == 7) {
-    const Variant used = tree->CheckDelData(tableId_, 7, parentRecord->id);
-    if (tree.Failed()) return;
-    if (used.asInt() != 0) {
+    const std::optional<Variant> used =
+        tree([&](ITree& t) { return t.CheckDelData(tableId_, 7, parentRecord->id); });
+    if (!used) return;
+    if (used->asInt() != 0) {
       if (Prompt("已经使用了，如果要增加下级发生数据将全部转到下级,\n确定要增加下级吗？",
                  ui::MessageIcon::Question, ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
         return;
       moving = true;
     }
   }
-  const Variant answer = tree->NewAdd(tableId_, 2, added.ToVariant());
+  const std::optional<Variant> answer =
+      tree([&](ITree& t) { return t.NewAdd(tableId_, 2, added.ToVariant()); });
   int32_t number = 0, id = 0;
-  if (tree.Failed() || !ReadNewNode(answer, number, id)) return;
+  if (!answer || !ReadNewNode(*answer, number, id)) return;
   int32_t childId = id;
   if (moving) {
     // The new child takes the node's id, and with it its detail items and every use of it.
-    tree->AddNextISDetail(tableId_, parentRecord->id, id);
-    if (tree.Failed()) return ReloadAfterFailure();
+    if (!tree([&](ITree& t) { t.AddNextISDetail(tableId_, parentRecord->id, id); }))
+      return ReloadAfterFailure();
     childId = parentRecord->id;
     parentRecord->id = id;
   }
   if (!underRoot) {
-    tree->AlterBillData(tableId_, parentRecord->id, childId);
-    if (tree.Failed()) return ReloadAfterFailure();
-    tree->NewDetail(tableId_, 2, parentRecord->id);
-    if (tree.Failed()) return ReloadAfterFailure();
+    if (!tree([&](ITree& t) { t.AlterBillData(tableId_, parentRecord->id, childId); }))
+      return ReloadAfterFailure();
+    if (!tree([&](ITree& t) { t.NewDetail(tableId_, 2, parentRecord->id); }))
+      return ReloadAfterFailure();
     parentRecord->isDetail = 0;
   }
-  tree = {};
+  tree.Release();
   newRowIds_.push_back(childId);
   const int node = AddNode(chosen, NewNode(added, number, childId));
   tree_.SortChildren(chosen);
@@ -426,13 +427,14 @@ void ProductModel::DropPendingRow() {
 int32_t ProductModel::StorePendingRow() {
   const TreeNodeRecord* record = Selected();
   if (!record) return 0;
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return 0;
-  const Variant added =
-      tree->FillTreeDetail(tableId_ + 1, record->id, session_.CurrentModuleKind());
+  const std::optional<Variant> added = tree([&](ITree& t) {
+    return t.FillTreeDetail(tableId_ + 1, record->id, session_.CurrentModuleKind());
+  });
   // The server has told why no item was added.
-  if (tree.Failed() || !added.isInt() || added.asInt() <= 0) return 0;
-  return added.asInt();
+  if (!added || !added->isInt() || added->asInt() <= 0) return 0;
+  return added->asInt();
 }
 
 void ProductModel::EndPendingRow(int row, int32_t id, bool named) {
@@ -445,9 +447,11 @@ void ProductModel::EndPendingRow(int row, int32_t id, bool named) {
   }
   // Its first text refused: the row goes back to being only offered.
   const TreeNodeRecord* record = Selected();
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  const ServerAsk<ITree> tree("Billcore.Tree");
   if (record && tree)
-    tree->DeleteMX(tableId_ + 1, id, LeadingNumber(grid_.Text(row, 1)), record->id);
+    tree([&](ITree& t) {
+      t.DeleteMX(tableId_ + 1, id, LeadingNumber(grid_.Text(row, 1)), record->id);
+    });
 }
 
 void ProductModel::Delete() {
@@ -459,18 +463,20 @@ void ProductModel::Delete() {
     return;
   const int node = current_;
   const TreeNodeRecord record = *Record(node);
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant used = tree->CheckDelData(tableId_, kind_, record.id);
-  if (tree.Failed()) return;
-  if (used.asInt() != 0) {
+  const std::optional<Variant> used =
+      tree([&](ITree& t) { return t.CheckDelData(tableId_, kind_, record.id); });
+  if (!used) return;
+  if (used->asInt() != 0) {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
-  const Variant deleted = tree->Del(session_.HostID(), record.ToVariant(), kind_, tableId_);
+  const std::optional<Variant> deleted =
+      tree([&](ITree& t) { return t.Del(session_.HostID(), record.ToVariant(), kind_, tableId_); });
   // A deletion that did not happen is neither shown nor logged.
-  if (tree.Failed() || deleted.asInt() == 0) return;
-  tree = {};
+  if (!deleted || deleted->asInt() == 0) return;
+  tree.Release();
   RemoveFirst(ownRowIds_, record.id);
   const int parent = tree_.Parent(node);
   tree_.Remove(node);
@@ -497,17 +503,19 @@ void ProductModel::DeleteDetail() {
       ui::MessageResult::Ok)
     return;
   const int32_t detailId = static_cast<int32_t>(grid_.RowData(row_));
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant used = tree->CheckDelDataDetail(tableId_, detailId);
-  if (tree.Failed()) return;
-  if (used.asInt() != 0) {
+  const std::optional<Variant> used =
+      tree([&](ITree& t) { return t.CheckDelDataDetail(tableId_, detailId); });
+  if (!used) return;
+  if (used->asInt() != 0) {
     Prompt("已经使用不能删除!", ui::MessageIcon::Warning);
     return;
   }
-  const Variant deleted = tree->DeleteMX(tableId_ + 1, detailId, row_, record->id);
-  if (tree.Failed() || deleted.asInt() == 0) return;
-  tree = {};
+  const std::optional<Variant> deleted =
+      tree([&](ITree& t) { return t.DeleteMX(tableId_ + 1, detailId, row_, record->id); });
+  if (!deleted || deleted->asInt() == 0) return;
+  tree.Release();
   RemoveFirst(ownRowIds_, detailId);
   const int row = row_;
   grid_.RemoveRow(row);
@@ -521,11 +529,10 @@ void ProductModel::StepNumbers(int32_t step, const char* logFormat) {
   if (!record) return;
   const int row = row_;
   const int col = col_;
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
-  tree->AlterNumber(tableId_ + 1, LeadingNumber(grid_.Text(row, 1)), record->id, step);
-  if (tree.Failed()) return;
-  tree = {};
+  const bool stepped = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+    t.AlterNumber(tableId_ + 1, LeadingNumber(grid_.Text(row, 1)), record->id, step);
+  });
+  if (!stepped) return;
   Refresh();
   if (row >= 1 && row < grid_.Rows()) MoveTo(row, std::max(col, 1));
   session_.WriteOperationLog(Fill(logFormat, title_));
@@ -554,11 +561,9 @@ void ProductModel::RenumberDetails() {
   editor_ = {};
   std::vector<int32_t> ids;
   for (int r = 1; r < grid_.Rows(); ++r) ids.push_back(static_cast<int32_t>(grid_.RowData(r)));
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
-  if (!tree) return;
-  tree->AlterTreeDetailNumber(tableId_ + 1, RenumberList(ids));
-  if (tree.Failed()) return;
-  tree = {};
+  const bool renumbered = AskServer<ITree>(
+      "Billcore.Tree", [&](ITree& t) { t.AlterTreeDetailNumber(tableId_ + 1, RenumberList(ids)); });
+  if (!renumbered) return;
   for (int r = 1; r < grid_.Rows(); ++r) grid_.SetText(r, 1, NumberText(r));
   session_.WriteOperationLog(Fill("执行%s明细编号连续操作", title_));
 }
@@ -594,18 +599,19 @@ void ProductModel::Locate(const std::vector<std::string>& names,
 void ProductModel::UploadDrawing(const std::string& path) {
   if (row_ < 1 || row_ >= grid_.Rows()) return;
   const std::string title = std::filesystem::path(path).stem().string();
-  auto drawings = CreateServerObject<ICustomizeBill>("Billcore.CustomizeBill");
+  const ServerAsk<ICustomizeBill> drawings("Billcore.CustomizeBill");
   if (!drawings) return;
   const std::string operatorName = session_.UserName();
-  const Variant date = drawings->SaveVMTuBiao(RowKey(row_), path, title, operatorName);
-  if (drawings.Failed() || !date.isString()) {
+  const std::optional<Variant> date = drawings(
+      [&](ICustomizeBill& c) { return c.SaveVMTuBiao(RowKey(row_), path, title, operatorName); });
+  if (!date || !date->isString()) {
     Prompt("上传图表失败!", ui::MessageIcon::Error);
     return;
   }
   grid_.SetText(row_, col_, title);
   grid_.SetText(row_, 11, "已上传");
   grid_.SetText(row_, 12, operatorName);
-  grid_.SetText(row_, 13, date.str());
+  grid_.SetText(row_, 13, date->str());
 }
 
 }  // namespace koval::client::master

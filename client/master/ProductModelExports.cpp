@@ -11,7 +11,7 @@
 #include "client/master/ProductTree.h"
 #include "client/master/TerminalExport.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "common/PanDianJiStatus.h"
 #include "common/ScaleFiles.h"
@@ -49,11 +49,12 @@ void ProductModel::ChangeCategory(int32_t clicked) {
     category_ = record->category.value_or(0);
     return;
   }
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant changed =
-      tree->AlterLeiBie(tableId_, BeforeFirstBlank(tree_.At(current_).label), category_);
-  if (tree.Failed() || !changed.isInt()) {
+  const std::optional<Variant> changed = tree([&](ITree& t) {
+    return t.AlterLeiBie(tableId_, BeforeFirstBlank(tree_.At(current_).label), category_);
+  });
+  if (!changed || !changed->isInt()) {
     category_ = record->category.value_or(0);
     Prompt("修改类别失败!", ui::MessageIcon::Error);
     return;
@@ -176,14 +177,9 @@ void ProductModel::ExportScaleFile(const std::string& path, const ScaleQuestion&
         return;
     }
   }
-  std::optional<PackedGrid> answer;
-  {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree");
-    if (!tree) return;
-    const Variant rows = ask(tree);
-    if (tree.Failed()) return;
-    answer = PackedGrid::FromVariant(rows);
-  }
+  const std::optional<Variant> rows = AskServer<ITree>("Billcore.Tree", ask);
+  if (!rows) return;
+  const std::optional<PackedGrid> answer = PackedGrid::FromVariant(*rows);
   // No answer: the server has said why, and the file stays as it was.
   if (!answer) return;
   if (!scalefiles::WriteScaleFile(path, linesOf(*answer), mode)) {
@@ -196,7 +192,7 @@ void ProductModel::ExportScaleFile(const std::string& path, const ScaleQuestion&
 void ProductModel::ExportScalePlu(int32_t kind, const std::string& code) {
   ExportScaleFile(
       scalefiles::PluFilePath(session_.SoftPath(), static_cast<scalefiles::PluKind>(kind)).string(),
-      [&](const com::Ref<ITree>& tree) { return tree->AclasData(tableId_, kind, code); },
+      [&](ITree& tree) { return tree.AclasData(tableId_, kind, code); },
       [](const PackedGrid& answer) { return scalefiles::PluFileBytes(answer); });
 }
 
@@ -204,7 +200,7 @@ void ProductModel::ExportScaleTxp(const std::string& code, const std::string& na
   const auto variant = retail ? scalefiles::TxpVariant::Retail : scalefiles::TxpVariant::Customer;
   ExportScaleFile(
       scalefiles::TxpFilePath(session_.SoftPath(), name, variant).string(),
-      [&](const com::Ref<ITree>& tree) { return tree->AclasDorvaneData(tableId_, 0, code); },
+      [&](ITree& tree) { return tree.AclasDorvaneData(tableId_, 0, code); },
       [&](const PackedGrid& answer) { return scalefiles::TxpFileBytes(answer, variant); });
 }
 
@@ -225,10 +221,9 @@ void ProductModel::TerminalImport() {
   std::error_code ignored;
   fs::remove(exported, ignored);
   {
-    auto exchange = CreateServerObject<IOperatPanDianJi>("Billcore.OperatPanDianJi");
-    if (!exchange) return;
-    exchange->AddData(tableId_, 0, code);
-    if (exchange.Failed()) return;
+    const bool added = AskServer<IOperatPanDianJi>(
+        "Billcore.OperatPanDianJi", [&](IOperatPanDianJi& e) { e.AddData(tableId_, 0, code); });
+    if (!added) return;
   }
   if (!fs::exists(exported)) {
     Prompt(PanDianJiFailureText(kWriteFileError), ui::MessageIcon::Error);

@@ -1,17 +1,17 @@
 #include "client/master/RowStamps.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 
 namespace koval::client::master {
 
 void RowStamps::Read(int32_t tableId) {
   std::erase_if(versions_, [&](const auto& entry) { return entry.first.first == tableId; });
   tablesRead_.erase(tableId);
-  auto alter = CreateServerObject<IAlterData>("Billcore.AlterData", CreationFailure::Silent());
+  ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent());
   if (!alter) return;
-  const Variant read = alter->RowStamps(tableId);
-  if (alter.Failed() || !read.isIntList()) return;
-  const std::vector<int32_t>& pairs = read.intList();
+  const std::optional<Variant> read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
+  if (!read || !read->isIntList()) return;
+  const std::vector<int32_t>& pairs = read->intList();
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) versions_[{tableId, pairs[i]}] = pairs[i + 1];
   tablesRead_.insert(tableId);
 }
@@ -22,15 +22,16 @@ int32_t RowStamps::Of(int32_t tableId, int32_t rowId) const {
   return found == versions_.end() ? 0 : found->second;
 }
 
-std::optional<int32_t> RowStamps::StoreCell(const com::Ref<IAlterData>& alter, int32_t tableId,
+std::optional<int32_t> RowStamps::StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
                                             const std::string& tableName, int32_t colId,
                                             int32_t rowId, const std::string& text, int32_t type) {
-  const Variant answer =
-      alter->AlterStamped(tableId, tableName, colId, rowId, text, type, Of(tableId, rowId));
-  if (alter.Failed()) return std::nullopt;
-  if (!answer.isIntList() || answer.intList().size() != 2) return 0;
-  if (tablesRead_.count(tableId)) versions_[{tableId, rowId}] = answer.intList()[1];
-  return answer.intList()[0];
+  const std::optional<Variant> answer = alter([&](IAlterData& a) {
+    return a.AlterStamped(tableId, tableName, colId, rowId, text, type, Of(tableId, rowId));
+  });
+  if (!answer) return std::nullopt;
+  if (!answer->isIntList() || answer->intList().size() != 2) return 0;
+  if (tablesRead_.count(tableId)) versions_[{tableId, rowId}] = answer->intList()[1];
+  return answer->intList()[0];
 }
 
 }  // namespace koval::client::master

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/com/Object.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IAlterData.h"
 
 namespace koval::client::master {
@@ -22,7 +22,7 @@ class RowStamps {
   void Read(int32_t tableId);
   // IAlterData::Alter's answer for the cell (0: not stored), sent with the version read of its
   // row; nullopt when the call failed (the server has told why).
-  std::optional<int32_t> StoreCell(const com::Ref<IAlterData>& alter, int32_t tableId,
+  std::optional<int32_t> StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
                                    const std::string& tableName, int32_t colId, int32_t rowId,
                                    const std::string& text, int32_t type);
 

@@ -2,9 +2,9 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryPrint.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/base/IAccountDetail.h"
 #include "server/base/ICreateTable.h"
@@ -43,11 +43,11 @@ void AccountDetailModel::LoadHeadFields() {
 }
 
 void AccountDetailModel::BuildGrid() {
-  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable",
-                                               CreationFailure::Text(kMiddleTierFailed));
+  ServerAsk<IShowTable> tables("Billcore.ShowTable", CreationFailure::Text(kMiddleTierFailed));
   if (!tables) return;
-  const Variant head = tables->GridHead(m_nTableID, 1);
-  columns_ = tables.Failed() ? LedgerColumns() : ReadLedgerColumns(head);
+  const std::optional<Variant> head =
+      tables([&](IShowTable& s) { return s.GridHead(m_nTableID, 1); });
+  columns_ = !head ? LedgerColumns() : ReadLedgerColumns(*head);
   LayOutLedgerGrid(ledger_, columns_, TwoHeaderRows());
   const LayoutFiles files = LayoutFiles::Of(session_);
   if (files.ztId() > 0) ApplyWidths(ledger_, ReadWidths(files.WidthFile(files.Name(m_nTableID))));
@@ -98,13 +98,15 @@ bool AccountDetailModel::OnBookKindChanged(int kind) {
 void AccountDetailModel::FillData() {
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
   ledger_.SetRows(ledger_.FixedRows());
-  auto ledgers = CreateServerObject<IAccountDetail>("Billcore.AccountDetail",
-                                                    CreationFailure::Text(kMiddleTierFailed));
+  ServerAsk<IAccountDetail> ledgers("Billcore.AccountDetail",
+                                    CreationFailure::Text(kMiddleTierFailed));
   if (!ledgers) return;
-  const Variant answer = ledgers->FillData(m_nTableID, ledger_.Cols() - 2, DateText(m_dtBegin),
-                                           DateText(m_dtEnd), m_nConditionID, m_nBookKind);
-  if (ledgers.Failed() || !answer.isString()) return;
-  FillLedgerGrid(ledger_, columns_, answer, m_nBookKind == 1, TwoHeaderRows());
+  const std::optional<Variant> answer = ledgers([&](IAccountDetail& a) {
+    return a.FillData(m_nTableID, ledger_.Cols() - 2, DateText(m_dtBegin), DateText(m_dtEnd),
+                      m_nConditionID, m_nBookKind);
+  });
+  if (!answer || !answer->isString()) return;
+  FillLedgerGrid(ledger_, columns_, *answer, m_nBookKind == 1, TwoHeaderRows());
 }
 
 bool AccountDetailModel::OnRefresh() {
@@ -145,12 +147,12 @@ bool AccountDetailModel::OnGridDblClick(int row, BillCard& card) {
   card.billId = static_cast<int32_t>(ledger_.RowData(row));
   if (card.billId == 0) return false;
   card.name = std::string(text::Trim(ledger_.Text(row, 5)));
-  auto tables = CreateServerObject<ICreateTable>("Billcore.CreateTable",
-                                                 CreationFailure::Text(kMiddleTierFailed));
+  ServerAsk<ICreateTable> tables("Billcore.CreateTable", CreationFailure::Text(kMiddleTierFailed));
   if (!tables) return false;
-  const Variant table = tables->tableID(card.name, 4);
-  if (tables.Failed() || !table.isInt() || table.asInt() == 0) return false;
-  card.headTable = table.asInt();
+  const std::optional<Variant> table =
+      tables([&](ICreateTable& c) { return c.tableID(card.name, 4); });
+  if (!table || !table->isInt() || table->asInt() == 0) return false;
+  card.headTable = table->asInt();
   return true;
 }
 

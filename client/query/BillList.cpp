@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "client/query/LineRecord.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"

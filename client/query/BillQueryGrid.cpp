@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Printf.h"
 #include "platform/text/Trim.h"

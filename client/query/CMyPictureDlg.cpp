@@ -18,11 +18,11 @@
 
 #include "client/query/QueryCommon.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "server/trees/ITreeQuery.h"
 
 namespace koval::client {
@@ -110,11 +110,13 @@ void CMyPictureDlg::LoadChartData(int chartType) {
     Prompt(refusal, ui::MessageIcon::Warning);
     return;
   }
-  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
+  ServerAsk<ITreeQuery> queries("Billcore.TreeQuery");
   if (!queries) return;
-  const Variant answer = queries->FillTBData(m_nTableID, m_strBTime, m_strETime, m_nID1,
-                                             m_strTreeID, m_nDetailTreeID, m_nType, period);
-  auto series = queries.Failed() ? std::nullopt : query::ReadChartSeries(answer, period);
+  const std::optional<Variant> answer = queries([&](ITreeQuery& t) {
+    return t.FillTBData(m_nTableID, m_strBTime, m_strETime, m_nID1, m_strTreeID, m_nDetailTreeID,
+                        m_nType, period);
+  });
+  auto series = !answer ? std::nullopt : query::ReadChartSeries(*answer, period);
   // A failed server call has told the operator already; the chart keeps what it showed.
   if (!series) return;
   if (series->values.empty()) {

@@ -15,7 +15,7 @@
 #include "client/query/QueryTable.h"
 #include "client/query/QueryWindow.h"
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CFlatEdit.h"
+#include "client/widgets/CFlatEdit.h"
 
 namespace koval::client {
 

@@ -11,7 +11,7 @@
 
 #include "client/query/FocusWatch.h"
 #include "client/query/HeadConditions.h"
-#include "client/shell/CFlatEdit.h"
+#include "client/widgets/CFlatEdit.h"
 
 namespace koval::client::query {
 

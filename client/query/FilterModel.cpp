@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
@@ -23,14 +23,16 @@ void FilterModel::OnInitDialog(const QDate& today) {
 
 void FilterModel::LoadOperators() {
   m_arrOperators.clear();
-  auto staff = CreateServerObject<ISetEmployee>("Staffrights.SetEmployee");
+  const ServerAsk<ISetEmployee> staff("Staffrights.SetEmployee");
   const std::optional<AccountSetServer> server = session_.Server();
   if (!staff || !server) return;
   char database[32];
   std::snprintf(database, sizeof database, "Nadrel%04d", session_.ZtId());
-  const Variant answer = staff->ZtOperate(server->server, server->user, database, server->password);
-  if (staff.Failed()) return;
-  auto operators = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = staff([&](ISetEmployee& s) {
+    return s.ZtOperate(server->server, server->user, database, server->password);
+  });
+  if (!answer) return;
+  auto operators = PackedGrid::FromVariant(*answer);
   if (!operators) return;
   for (int r = 0; r < operators->Rows(); ++r) m_arrOperators.push_back(operators->CellString(r, 1));
   std::sort(m_arrOperators.begin(), m_arrOperators.end());
@@ -45,13 +47,14 @@ bool FilterModel::OnOK() {
     Prompt(std::string(kDatesReversed), ui::MessageIcon::Warning);
     return false;
   }
-  auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
-  if (!bills) return false;
-  const Variant answer = bills->FillDataID(
-      DateText(m_dtFrom), DateText(m_dtTo), m_strRecorder, text::LeadingInt(m_strNumberFrom),
-      text::LeadingInt(m_strNumberTo), m_nBillTableID + 1, BuildLocateFilter());
-  if (bills.Failed()) return false;
-  auto found = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      AskServer<IQueryBill>("Billcore.QueryBill", [&](IQueryBill& q) {
+        return q.FillDataID(DateText(m_dtFrom), DateText(m_dtTo), m_strRecorder,
+                            text::LeadingInt(m_strNumberFrom), text::LeadingInt(m_strNumberTo),
+                            m_nBillTableID + 1, BuildLocateFilter());
+      });
+  if (!answer) return false;
+  auto found = PackedGrid::FromVariant(*answer);
   if (!found) return false;
   m_arrFoundBillIds.clear();
   for (int r = 0; r < found->Rows(); ++r)

@@ -1,6 +1,6 @@
 #include "client/query/HeadConditions.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITree.h"
@@ -15,12 +15,11 @@ constexpr char kLookupFailed[] = "创建中间层组件失败";
 bool HeadConditions::Load(int32_t headTable, const std::string& creationFailure) {
   fields_ = HeadFieldList{};
   rows_.assign(kRows, Row{});
-  auto bills =
-      CreateServerObject<IBillTable>("Billcore.BillTable", CreationFailure::Text(creationFailure));
-  if (!bills) return false;
-  const Variant answer = bills->BillHead(headTable);
-  if (bills.Failed()) return false;
-  fields_.Load(answer);
+  const std::optional<Variant> answer = AskServer<IBillTable>(
+      "Billcore.BillTable", [&](IBillTable& b) { return b.BillHead(headTable); },
+      CreationFailure::Text(creationFailure));
+  if (!answer) return false;
+  fields_.Load(*answer);
   return true;
 }
 
@@ -70,12 +69,14 @@ void HeadConditions::FillCombo(size_t k, const std::string& creationFailure) {
   row.selected = -1;
   row.text.clear();
   if (k >= fields_.Count()) return;
-  auto tables =
-      CreateServerObject<IShowTable>("Billcore.ShowTable", CreationFailure::Text(creationFailure));
-  if (!tables) return;
-  const Variant answer = tables->FillCombobox(fields_.sourceTables[k], fields_.sourceFields[k]);
-  if (tables.Failed()) return;
-  for (auto& [id, text] : ReadComboRows(answer)) row.items.push_back({id, std::move(text)});
+  const std::optional<Variant> answer = AskServer<IShowTable>(
+      "Billcore.ShowTable",
+      [&](IShowTable& s) {
+        return s.FillCombobox(fields_.sourceTables[k], fields_.sourceFields[k]);
+      },
+      CreationFailure::Text(creationFailure));
+  if (!answer) return;
+  for (auto& [id, text] : ReadComboRows(*answer)) row.items.push_back({id, std::move(text)});
 }
 
 bool HeadConditions::LeaveCombo(size_t k) {
@@ -90,12 +91,13 @@ bool HeadConditions::LeaveCombo(size_t k) {
   for (size_t i = 0; i < row.items.size() && found < 0; ++i)
     if (row.items[i].text == row.text) found = static_cast<int>(i);
   if (found < 0) {
-    auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kLookupFailed));
+    ServerAsk<ITree> tree("Billcore.Tree", CreationFailure::Text(kLookupFailed));
     if (!tree) return false;
-    const Variant answer =
-        tree->HelpCodeNew(fields_.sourceTables[k], row.text, fields_.sourceFields[k]);
+    const std::optional<Variant> answer = tree([&](ITree& t) {
+      return t.HelpCodeNew(fields_.sourceTables[k], row.text, fields_.sourceFields[k]);
+    });
     // A lookup that did not complete found nothing.
-    const auto item = tree.Failed() ? std::nullopt : ReadHelpCode(answer);
+    const auto item = !answer ? std::nullopt : ReadHelpCode(*answer);
     if (item && item->id > 0)
       for (size_t i = 0; i < row.items.size() && found < 0; ++i)
         if (row.items[i].id == item->id) found = static_cast<int>(i);
@@ -122,11 +124,12 @@ void HeadConditions::LeaveEdit(size_t k) {
     fields_.chosenIds[k] = fields_.chosenDetail[k] = 0;
     return;
   }
-  auto tree = CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text(kLookupFailed));
+  ServerAsk<ITree> tree("Billcore.Tree", CreationFailure::Text(kLookupFailed));
   if (!tree) return;
-  const Variant answer =
-      tree->HelpCodeNew(fields_.sourceTables[k], row.text, fields_.sourceFields[k]);
-  const auto item = tree.Failed() ? std::nullopt : ReadHelpCode(answer);
+  const std::optional<Variant> answer = tree([&](ITree& t) {
+    return t.HelpCodeNew(fields_.sourceTables[k], row.text, fields_.sourceFields[k]);
+  });
+  const auto item = !answer ? std::nullopt : ReadHelpCode(*answer);
   if (!item) {
     if (fields_.chosenIds[k] != 0) {
       row.text = fields_.texts[k];

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "client/query/TreeQueryGrids.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 

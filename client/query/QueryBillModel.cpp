@@ -3,9 +3,9 @@
 #include "client/query/QueryBillModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
 #include "server/bills/IBillTable.h"
@@ -27,11 +27,11 @@ bool QueryBillModel::TwoHeaderRows() const {
 
 int QueryBillModel::IsOrderQuery() {
   m_bOrderQuery = 0;
-  auto orders =
-      CreateServerObject<ICreateDD>("Billcore.CreateDD", CreationFailure::Text("创建中间层失败!"));
+  ServerAsk<ICreateDD> orders("Billcore.CreateDD", CreationFailure::Text("创建中间层失败!"));
   if (!orders) return 0;
-  const Variant answer = orders->ISDDQuery(m_nSourceTableID);
-  m_bOrderQuery = !orders.Failed() && answer.isInt() ? answer.asInt() : 0;
+  const std::optional<Variant> answer =
+      orders([&](ICreateDD& c) { return c.ISDDQuery(m_nSourceTableID); });
+  m_bOrderQuery = answer.has_value() && answer->isInt() ? answer->asInt() : 0;
   return m_bOrderQuery;
 }
 
@@ -70,13 +70,14 @@ int QueryBillModel::LateConditions() const {
 void QueryBillModel::BuildGrid() {
   columns_ = BillQueryColumns();
   QueryGrid layout;
-  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
+  const ServerAsk<IShowTable> tables("Billcore.ShowTable");
   if (tables) {
-    const Variant head = tables->GridHead(m_nSourceTableID, 1);
+    const std::optional<Variant> head =
+        tables([&](IShowTable& t) { return t.GridHead(m_nSourceTableID, 1); });
     const LayoutFiles files = LayoutFiles::Of(session_);
     EnsureFolder(files.FilterFolder());
-    if (!tables.Failed())
-      columns_ = BuildBillQueryColumns(ReadGridHead(head), conditions_.Fields(),
+    if (head)
+      columns_ = BuildBillQueryColumns(ReadGridHead(*head), conditions_.Fields(),
                                        ReadShownColumns(files.SetColFile(m_nQueryTableID)));
     LayOutBillQueryGrid(layout, columns_, TwoHeaderRows());
     if (files.ztId() > 0) {
@@ -147,28 +148,24 @@ void QueryBillModel::StartRun(const std::optional<OperationLogLine>& logged,
   auto fetch = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
                 table = m_nSourceTableID, headIds = columns_.headIds, gridIds = columns_.gridIds,
                 logged, written](const std::string& after, int lines) -> std::optional<Variant> {
-    auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
-    if (!bills) return std::nullopt;
     const bool logging = logged && after.empty() && !*written;
-    Variant answer = logging
-                         ? bills->FillFirstPage(begin, end, recorder, firstBill, lastBill, table,
-                                                filter, headIds, gridIds, lines, logged->operatorId,
-                                                logged->operate, logged->computerName)
-                         : bills->FillDataPage(begin, end, recorder, firstBill, lastBill, table,
-                                               filter, headIds, gridIds, after, lines);
-    if (bills.Failed()) return std::nullopt;
-    if (logging) *written = true;
+    std::optional<Variant> answer = AskServer<IQueryBill>("Billcore.QueryBill", [&](IQueryBill& q) {
+      return logging ? q.FillFirstPage(begin, end, recorder, firstBill, lastBill, table, filter,
+                                       headIds, gridIds, lines, logged->operatorId, logged->operate,
+                                       logged->computerName)
+                     : q.FillDataPage(begin, end, recorder, firstBill, lastBill, table, filter,
+                                      headIds, gridIds, after, lines);
+    });
+    if (answer && logging) *written = true;
     return answer;
   };
   auto totals = [begin, end, filter, firstBill, lastBill, recorder = m_strRecorder,
                  table = m_nSourceTableID, headIds = columns_.headIds,
                  gridIds = columns_.gridIds](const std::string& columns) -> std::optional<Variant> {
-    auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill");
-    if (!bills) return std::nullopt;
-    Variant answer = bills->FillDataTotals(begin, end, recorder, firstBill, lastBill, table, filter,
-                                           headIds, gridIds, columns);
-    if (bills.Failed()) return std::nullopt;
-    return answer;
+    return AskServer<IQueryBill>("Billcore.QueryBill", [&](IQueryBill& q) {
+      return q.FillDataTotals(begin, end, recorder, firstBill, lastBill, table, filter, headIds,
+                              gridIds, columns);
+    });
   };
   list_.Start(m_dtStart, m_dtEnd, fetch, totals);
 }
@@ -225,14 +222,14 @@ QueryBillModel::Click QueryBillModel::OnGridDblClick(int row, int col, BillCard&
 }
 
 QueryBillModel::Click QueryBillModel::BillCardOf(int32_t billId, BillCard& card) const {
-  auto bills = CreateServerObject<IBillTable>("Billcore.BillTable",
-                                              CreationFailure::Text("创建中间层失败!"));
+  ServerAsk<IBillTable> bills("Billcore.BillTable", CreationFailure::Text("创建中间层失败!"));
   if (!bills) return Click::Nothing;
-  const Variant name = bills->BillName(m_nSourceTableID);
-  if (bills.Failed() || !name.isString()) return Click::Nothing;
+  const std::optional<Variant> name =
+      bills([&](IBillTable& b) { return b.BillName(m_nSourceTableID); });
+  if (!name || !name->isString()) return Click::Nothing;
   card.headTable = m_nSourceTableID - 1;
   card.billId = billId;
-  card.name = name.str();
+  card.name = name->str();
   return Click::OpenBill;
 }
 
@@ -257,13 +254,14 @@ void QueryBillModel::LeaveProductEdit() {
     m_nProductID = 0;
     return;
   }
-  auto tree =
-      CreateServerObject<ITree>("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
+  const ServerAsk<ITree> tree("Billcore.Tree", CreationFailure::Text("创建中间层组件失败"));
   if (!tree) return;
   // The first grid-head column's source, as the window has always looked products up.
   const ColumnEntry first = columns_.columns.empty() ? ColumnEntry() : columns_.columns.front();
-  const Variant answer = tree->HelpCodeNew(first.sourceTable, m_strProductText, first.sourceField);
-  const auto item = tree.Failed() ? std::nullopt : ReadHelpCode(answer);
+  const std::optional<Variant> answer = tree([&](ITree& t) {
+    return t.HelpCodeNew(first.sourceTable, m_strProductText, first.sourceField);
+  });
+  const auto item = answer ? ReadHelpCode(*answer) : std::nullopt;
   if (!item) {
     m_strProductText = m_nProductID != 0 ? m_strProductName : std::string();
     return;

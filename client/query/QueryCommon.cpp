@@ -12,7 +12,7 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
@@ -71,11 +71,12 @@ bool CheckRight(const ClientSession& session, int32_t rightId) {
 
 FineRights ReadFineRights(int32_t tableId) {
   FineRights rights;
-  auto titles = CreateServerObject<IShowTitle>("Billcore.ShowTitle");
+  const ServerAsk<IShowTitle> titles("Billcore.ShowTitle");
   if (!titles) return rights;
   auto read = [&](const char* name) {
-    const Variant answer = titles->SingleSmallPurview(tableId, name);
-    return titles.Failed() || !answer.isInt() ? kRightUnread : answer.asInt();
+    const std::optional<Variant> answer =
+        titles([&](IShowTitle& t) { return t.SingleSmallPurview(tableId, name); });
+    return !answer || !answer->isInt() ? kRightUnread : answer->asInt();
   };
   rights.query = read("查询");
   rights.print = read("打印");

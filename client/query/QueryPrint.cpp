@@ -2,8 +2,8 @@
 
 #include "client/query/LayoutFiles.h"
 #include "client/query/QueryCommon.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 
 namespace koval::client::query {
 namespace {

@@ -4,9 +4,9 @@
 #include "client/query/QueryTreeModel.h"
 
 #include "client/query/LayoutFiles.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/base/IShowTable.h"
@@ -44,10 +44,11 @@ void QueryTreeModel::ReadRights() {
 }
 
 void QueryTreeModel::BuildGrids() {
-  auto tables = CreateServerObject<IShowTable>("Billcore.ShowTable");
+  ServerAsk<IShowTable> tables("Billcore.ShowTable");
   if (!tables) return;
-  const Variant head = tables->GridHead(m_nTableID, 1);
-  columns_ = tables.Failed() ? TreeQueryColumns() : ReadTreeQueryColumns(head);
+  const std::optional<Variant> head =
+      tables([&](IShowTable& s) { return s.GridHead(m_nTableID, 1); });
+  columns_ = !head ? TreeQueryColumns() : ReadTreeQueryColumns(*head);
   m_nTreeTableID = columns_.treeTableId;
   LayOutTreeQueryGrids(summary_, detail_, columns_, TwoHeaderRows());
   const LayoutFiles files = LayoutFiles::Of(session_);
@@ -67,10 +68,11 @@ void QueryTreeModel::BuildGrids() {
 
 void QueryTreeModel::LoadCategoryTree() {
   m_nSummaryMarkedRow = m_nDetailMarkedRow = 0;
-  auto tree = CreateServerObject<ITree>("Billcore.Tree");
+  ServerAsk<ITree> tree("Billcore.Tree");
   if (!tree) return;
-  const Variant answer = tree->ShowTreeDlgNew(m_nTreeTableID, 2, m_nTableID, 0);
-  if (tree.Failed() || !categories_.Load(answer)) return;
+  const std::optional<Variant> answer =
+      tree([&](ITree& t) { return t.ShowTreeDlgNew(m_nTreeTableID, 2, m_nTableID, 0); });
+  if (!answer || !categories_.Load(*answer)) return;
   if (categories_.FlatList()) m_nTreeDetailFlag = -2;
 }
 
@@ -187,7 +189,7 @@ void QueryTreeModel::ShowSummaryView() {
 void QueryTreeModel::RunQuery() {
   WaitingProgram waiting(session_.SoftPath(), "装载数据");
   summary_.SetRows(summary_.FixedRows());
-  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
+  const ServerAsk<ITreeQuery> queries("Billcore.TreeQuery");
   if (!queries) return;
   RebuildTreeIds();
   // Nothing marked: no rows and no call, and the operator is told what to mark.
@@ -196,24 +198,26 @@ void QueryTreeModel::RunQuery() {
     return;
   }
   const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
-  const Variant answer =
-      queries->FillDataNew(m_nTableID, summary_.Cols() + 1, DateText(m_dtStart), DateText(m_dtEnd),
-                           m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  const std::optional<Variant> answer = queries([&](ITreeQuery& q) {
+    return q.FillDataNew(m_nTableID, summary_.Cols() + 1, DateText(m_dtStart), DateText(m_dtEnd),
+                         m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  });
   m_strCheckedIds = "," + m_strCheckedIds;
-  if (queries.Failed() || !answer.isString()) return;
-  const int current = FillTreeQuerySummary(summary_, columns_, answer.str(), RunOptions());
+  if (!answer || !answer->isString()) return;
+  const int current = FillTreeQuerySummary(summary_, columns_, answer->str(), RunOptions());
   if (current > 0) SetCurrentRow(summary_, current);
   HideUncostedCosts(summary_, true);
 }
 
 void QueryTreeModel::HideUncostedCosts(QueryGrid& grid, bool tell) {
-  auto settlement = CreateServerObject<IMonthSettle>("billcore.MonthSettle");
+  ServerAsk<IMonthSettle> settlement("billcore.MonthSettle");
   if (!settlement) return;
-  const Variant answer = settlement->UncostedColumns(m_nTableID, DateText(m_dtEnd));
+  const std::optional<Variant> answer =
+      settlement([&](IMonthSettle& m) { return m.UncostedColumns(m_nTableID, DateText(m_dtEnd)); });
   // A state that cannot be read leaves the figures as the query made them; the service has said
   // why.
   const std::optional<PackedGrid> uncosted =
-      settlement.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+      !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!uncosted || uncosted->Rows() == 0) return;
   for (int r = 0; r < uncosted->Rows(); ++r) {
     const int col = text::LeadingInt(uncosted->CellString(r, 0)) + 1;
@@ -230,16 +234,17 @@ int QueryTreeModel::RunDetailQuery(int row) {
   detail_.SetRows(detail_.FixedRows());
   RebuildTreeIds();
   if (NothingMarked()) return 0;
-  auto queries = CreateServerObject<ITreeQuery>("Billcore.TreeQuery");
+  const ServerAsk<ITreeQuery> queries("Billcore.TreeQuery");
   if (!queries) return 0;
   const std::string treeIds = m_strTreeIdList.substr(1, m_strTreeIdList.size() - 2);
   const int32_t id = static_cast<int32_t>(summary_.RowData(row));
-  const Variant answer = queries->FillDetailDataNew(m_nTableID, summary_.Cols() + 1,
-                                                    DateText(m_dtStart), DateText(m_dtEnd), id,
-                                                    m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  const std::optional<Variant> answer = queries([&](ITreeQuery& q) {
+    return q.FillDetailDataNew(m_nTableID, summary_.Cols() + 1, DateText(m_dtStart),
+                               DateText(m_dtEnd), id, m_nFirstHeadId, treeIds, DetailTreeID(), "");
+  });
   m_strCheckedIds = "," + m_strCheckedIds;
-  if (queries.Failed() || !answer.isString()) return 0;
-  const int totals = FillTreeQueryDetail(detail_, columns_, answer.str(), RunOptions());
+  if (!answer || !answer->isString()) return 0;
+  const int totals = FillTreeQueryDetail(detail_, columns_, answer->str(), RunOptions());
   if (totals > 0) SetCurrentRow(detail_, totals);
   HideUncostedCosts(detail_, false);
   return 1;

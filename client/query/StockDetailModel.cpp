@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/shell/MyClass.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/MyClass.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/trees/IQueryBill.h"
 
@@ -32,12 +32,12 @@ QueryGrid StockDetailGrid(const StockDetailInputs& inputs) {
     grid.SetColAlignment(c, 4);
   }
   grid.SetMergeCol(0, true);
-  auto bills = CreateServerObject<IQueryBill>("Billcore.QueryBill",
-                                              CreationFailure::Text("打开中间层组件失败!"));
+  ServerAsk<IQueryBill> bills("Billcore.QueryBill", CreationFailure::Text("打开中间层组件失败!"));
   if (!bills) return grid;
-  const Variant answer =
-      bills->DWKC_ShowDanJu(inputs.tag, inputs.productId, inputs.start, inputs.end, inputs.storeId);
-  auto rows = bills.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = bills([&](IQueryBill& q) {
+    return q.DWKC_ShowDanJu(inputs.tag, inputs.productId, inputs.start, inputs.end, inputs.storeId);
+  });
+  auto rows = !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!rows || rows->Rows() == 0) return grid;
   const MyClass number;
   double main = 0, aux = 0;

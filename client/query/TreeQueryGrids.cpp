@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
 #include "server/base/MyClass.h"

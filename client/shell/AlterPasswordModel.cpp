@@ -1,7 +1,7 @@
 #include "client/shell/AlterPasswordModel.h"
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/admin/staffrights/ISetEmployee.h"
 
 namespace koval::client {
@@ -10,16 +10,16 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
                                                       const std::string& newPassword,
                                                       const std::string& confirmation) const {
   using ui::MessageIcon;
-  auto employee =
-      CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
+  ServerAsk<ISetEmployee> employee("staffrights.SetEmployee", CreationFailure::Silent());
   if (!employee) return Result::Failed;
-  Variant oldAccepted =
-      employee->CheckPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
-  if (employee.Failed() || !oldAccepted.isInt()) {
+  const std::optional<Variant> oldAccepted = employee([&](ISetEmployee& s) {
+    return s.CheckPassword(Service, ServiceUser, DataName, ServicePassword, UserID, oldPassword);
+  });
+  if (!oldAccepted || !oldAccepted->isInt()) {
     Prompt("修改密码失败!", MessageIcon::Warning);
     return Result::Failed;
   }
-  if (oldAccepted.asInt() != 1) {
+  if (oldAccepted->asInt() != 1) {
     Prompt("密码输入错误!", MessageIcon::Warning);
     return Result::WrongOld;
   }
@@ -27,9 +27,11 @@ AlterPasswordModel::Result AlterPasswordModel::Change(const std::string& oldPass
     Prompt("确认密码与新密码不一致!", MessageIcon::Warning);
     return Result::Unconfirmed;
   }
-  Variant stored = employee->AlterPassword(session_.HostID(), Service, ServiceUser, DataName,
-                                           ServicePassword, UserID, newPassword);
-  if (!employee.Failed() && stored.asInt() == 1) {
+  const std::optional<Variant> stored = employee([&](ISetEmployee& s) {
+    return s.AlterPassword(session_.HostID(), Service, ServiceUser, DataName, ServicePassword,
+                           UserID, newPassword);
+  });
+  if (stored.has_value() && stored->asInt() == 1) {
     Prompt("修改密码成功!", MessageIcon::Warning);
     return Result::Changed;
   }

@@ -4,7 +4,7 @@
 #include <QDateEdit>
 
 #include "client/shell/DateField.h"
-#include "client/shell/FlatBorder.h"
+#include "client/widgets/FlatBorder.h"
 
 namespace koval::client {
 

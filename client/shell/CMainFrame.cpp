@@ -17,7 +17,7 @@
 #include "client/shell/SessionRow.h"
 #include "client/widgets/AltKeys.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
@@ -236,10 +236,11 @@ void CMainFrame::OnPaint() {
   titlePending_ = false;
   // A dropped session names nobody, whatever row the failed login left behind.
   if (!theApp.HasSession()) return;
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return;
-  const Variant answer = info->GetTextInfo(sys::ComputerName());
-  auto grid = info.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      info([&](ICNewInfo& c) { return c.GetTextInfo(sys::ComputerName()); });
+  auto grid = !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!grid) {
     // Told once until the session row can be read again, not at every paint.
     if (!titleFailureTold_) Prompt("数据库没有打开", ui::MessageIcon::Warning);

@@ -3,7 +3,7 @@
 // its owner to sort the grid up or down or to open the comparison chart. The chart item is
 // offered only while the opened module allows the chart (theApp.ChartCompareFlag); once the grid
 // has shown its menu without it, the item stays gone for the grid's life.
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 class QMenu;
 

@@ -17,7 +17,8 @@
 #include "client/shell/SchemaUpgrade.h"
 #include "client/shell/SessionRow.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
@@ -62,9 +63,13 @@ bool SplashWanted() {
 
 }  // namespace
 
-CTradedeskApp::CTradedeskApp() = default;
+CTradedeskApp::CTradedeskApp() {
+  WaitingProgram::ShowInstallFolder(&SoftPath);
+}
 
-CTradedeskApp::~CTradedeskApp() = default;
+CTradedeskApp::~CTradedeskApp() {
+  WaitingProgram::ShowInstallFolder(nullptr);
+}
 
 bool CTradedeskApp::InitInstance() {
   // The splash, and every event offered to it first.
@@ -120,11 +125,11 @@ bool CTradedeskApp::EndLoggedInStartup() {
 }
 
 bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return false;
-  Variant probe = info->GetTextInfo(computerName);
+  const auto probeOf = [&](ICNewInfo& c) { return c.GetTextInfo(computerName); };
   // A call that did not complete answers nothing to go on, whatever it left in the answer.
-  if (info.Failed()) probe = Variant();
+  Variant probe = info(probeOf).value_or(Variant());
   if (!probe.isString()) {
     std::optional<server::SystemSettings> settings = server::ReadSystemSettings(SoftPath);
     if (!settings) {
@@ -136,8 +141,7 @@ bool CTradedeskApp::ProbeSystemDatabase(const std::string& computerName) {
     Prompt(settings->service + "的数据库没有打开!请选择SQL服务器!", MessageIcon::Warning);
     CSettingDlg setting;
     if (setting.exec() != QDialog::Accepted) return false;
-    probe = info->GetTextInfo(computerName);
-    if (info.Failed()) probe = Variant();
+    probe = info(probeOf).value_or(Variant());
   }
   if (probe.isEmpty()) {
     Prompt("您所选择的服务器的数据库并没有打开,请重新设置服务器!", MessageIcon::Warning);
@@ -151,10 +155,10 @@ bool CTradedeskApp::UpgradeSystemSchema() {
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return false;
   // Without an answer the object is not asked again: the server date stays unknown.
-  const Variant upgraded = upgrade->AddField1(0);
-  if (!TellSchemaUpgrade(upgraded, upgrade.Failed())) return true;
-  const Variant now = upgrade->DataBaseDate();
-  if (!upgrade.Failed()) ServerDate = ServerDateOf(now);
+  if (!TellSchemaUpgrade(upgrade([](IAddDataBaseField& u) { return u.AddField1(0); }))) return true;
+  if (const std::optional<Variant> now =
+          upgrade([](IAddDataBaseField& u) { return u.DataBaseDate(); }))
+    ServerDate = ServerDateOf(*now);
   return true;
 }
 
@@ -219,44 +223,46 @@ bool CTradedeskApp::PreTranslateMessage(QObject*, QEvent* event) {
 }
 
 int CTradedeskApp::FetchSoftPath() {
-  auto card = CreateServerObject<IClientGloble>("sitecard.ClientGloble");
+  ServerAsk<IClientGloble> card("sitecard.ClientGloble");
   if (!card) return 0;
-  const Variant folder = card->GetSoftPath();
-  if (card.Failed()) {
+  const std::optional<Variant> folder = card([&](IClientGloble& c) { return c.GetSoftPath(); });
+  if (!folder) {
     Prompt("数据不正确!", MessageIcon::Error);
     return 0;
   }
-  SoftPath = folder.str();
+  SoftPath = folder->str();
   return 1;
 }
 
 bool CTradedeskApp::ReadSessionRecord() {
-  auto card = CreateServerObject<IClientGloble>("Sitecard.ClientGloble");
+  ServerAsk<IClientGloble> card("Sitecard.ClientGloble");
   if (!card) return false;
-  Variant info = card->GetGlobleInfo();
+  const std::optional<Variant> info = card([](IClientGloble& c) { return c.GetGlobleInfo(); });
   std::optional<HostInfoRecord> record =
-      info.isString() && !card.Failed() ? HostInfoRecord::FromBytes(info.str()) : std::nullopt;
-  const Variant hostId = record ? card->GetHostID() : Variant();
-  if (!record || card.Failed()) {
+      info && info->isString() ? HostInfoRecord::FromBytes(info->str()) : std::nullopt;
+  const std::optional<Variant> hostId =
+      record ? card([](IClientGloble& c) { return c.GetHostID(); }) : std::nullopt;
+  if (!record || !hostId) {
     Prompt("数据不正确!", MessageIcon::Error);
     return false;
   }
   SessionHostInfo = std::make_unique<HostInfoRecord>(*record);
-  HostID = hostId.asInt();
+  HostID = hostId->asInt();
   return true;
 }
 
 bool CTradedeskApp::ReadSessionRights(const std::string& computerName,
                                       const CreationFailure& failure) {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo", failure);
+  const ServerAsk<ICNewInfo> info("gatehouse.cnewinfo", failure);
   if (!info) return false;
   // Nothing of an earlier session survives an answer without rows, nor a failed reading.
   SessionRightsText.clear();
   SessionProperty = 0;
   RightIdList.clear();
-  const Variant answer = info->getNewOutInfo1(computerName);
-  if (info.Failed()) return false;
-  if (auto grid = PackedGrid::FromVariant(answer)) {
+  const std::optional<Variant> answer =
+      info([&](ICNewInfo& i) { return i.getNewOutInfo1(computerName); });
+  if (!answer) return false;
+  if (auto grid = PackedGrid::FromVariant(*answer)) {
     for (int row = 0; row < grid->Rows(); ++row) {
       SessionRightsText = grid->CellString(row, 0).substr(0, kRightsTextLimit);
       SessionProperty = text::LeadingInt(grid->Cell(row, 1));
@@ -346,8 +352,8 @@ DesignerState ProbeDesigner() {
 int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
   if (SessionProperty != 1) return 0;
   std::string computerName = sys::ComputerName().substr(0, 255);
-  auto loc = CreateServerObject<ILoc>("rightsdesk.loc",
-                                      CreationFailure::Text("创建操作日志中间层失败,将退出系统!"));
+  const ServerAsk<ILoc> loc("rightsdesk.loc",
+                            CreationFailure::Text("创建操作日志中间层失败,将退出系统!"));
   // Without its log the client may not go on; it ends at once, saving and asking nothing, but
   // the login ends with it: other programs must not take the workstation as still logged in.
   if (!loc) {
@@ -355,9 +361,8 @@ int CTradedeskApp::WriteOperationLog(std::string text, int32_t flag) {
     RunMutex.reset();
     std::_Exit(EXIT_FAILURE);
   }
-  loc->AddToLog(1, OperatorId(), text, computerName, flag);
   // The log service has told the operator why its line was not written.
-  return loc.Failed() ? 0 : 1;
+  return loc([&](ILoc& l) { l.AddToLog(1, OperatorId(), text, computerName, flag); }) ? 1 : 0;
 }
 
 }  // namespace koval::client

@@ -9,7 +9,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CWarnDlg.h"
 #include "client/shell/ModuleCatalog.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"
@@ -100,22 +100,24 @@ const ModuleRecord* CTradedeskApp::ModuleOfCommand(int32_t commandId) const {
 void CTradedeskApp::ShowStartAlarms() {
   if (AlarmTableNames.empty() || !HasSession()) return;
   {
-    auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
+    ServerAsk<IEnter> enter("gatehouse.Enter");
     if (!enter) return;
-    const Variant answer = enter->SingleZtInformation(SessionHostInfo->ztId);
+    const std::optional<Variant> answer =
+        enter([&](IEnter& e) { return e.SingleZtInformation(SessionHostInfo->ztId); });
     // Whether the account set wants its alarms is not known: none are offered.
-    if (enter.Failed()) return;
-    auto info = PackedGrid::FromVariant(answer);
+    if (!answer) return;
+    auto info = PackedGrid::FromVariant(*answer);
     if (info && info->Rows() > 0 && text::LeadingInt(info->Cell(0, 4)) == kAlarmsOff) return;
   }
   if (!FilterAlarmTables()) return;
   AlarmTables alarms{AlarmTableNames, AlarmTableIds, AlarmTwoHeaderRows};
   {
-    auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery");
+    const ServerAsk<ITreeQuery> query("billcore.TreeQuery");
     if (!query) return;
     alarms.KeepIf([&query](int32_t id) {
-      const Variant rows = query->FillData(id, 1, kAlarmDate, kAlarmDate, 0, "");
-      return !query.Failed() && rows.isString() && TreeQueryRowCount(rows.str()) >= 2;
+      const std::optional<Variant> rows =
+          query([&](ITreeQuery& q) { return q.FillData(id, 1, kAlarmDate, kAlarmDate, 0, ""); });
+      return rows && rows->isString() && TreeQueryRowCount(rows->str()) >= 2;
     });
   }
   if (alarms.empty()) return;
@@ -127,14 +129,15 @@ void CTradedeskApp::ShowStartAlarms() {
 }
 
 bool CTradedeskApp::FilterAlarmTables() {
-  auto worn = CreateServerObject<ISetEmployeeWorn>("staffrights.SetEmployeeWorn",
-                                                   CreationFailure::Text("创建中间层组件失败"));
+  ServerAsk<ISetEmployeeWorn> worn("staffrights.SetEmployeeWorn",
+                                   CreationFailure::Text("创建中间层组件失败"));
   if (!worn) return true;
-  const Variant list = worn->EmployeeWorn(OperatorId());
+  const std::optional<Variant> list =
+      worn([&](ISetEmployeeWorn& s) { return s.EmployeeWorn(OperatorId()); });
   // The operator's alarm list could not be read: offering every alarm table of the modules
   // would show tables the operator never chose.
-  if (worn.Failed()) return false;
-  auto answer = PackedGrid::FromVariant(list);
+  if (!list) return false;
+  auto answer = PackedGrid::FromVariant(*list);
   // An answer that is no list leaves the tables as they were, like an object that cannot be made.
   if (!answer) return true;
   const std::string alarmText = answer->Rows() > 0 ? answer->CellString(0, 0) : std::string();

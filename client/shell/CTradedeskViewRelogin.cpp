@@ -13,8 +13,8 @@
 #include "client/shell/CommandIds.h"
 #include "client/shell/SessionReload.h"
 #include "client/shell/SessionRow.h"
-#include "client/shell/WaitingProgram.h"
 #include "client/widgets/Prompt.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/system/ComputerName.h"
 
 namespace koval::client {

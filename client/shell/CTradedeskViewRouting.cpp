@@ -12,7 +12,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "client/shell/CostVoucherDialog.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "client/widgets/Prompt.h"
 
 namespace koval::client {

@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/GridWidthFile.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/CTamselGrid.h"
+#include "client/widgets/WaitingProgram.h"
 
 namespace koval::client {
 namespace {

@@ -8,7 +8,7 @@
 #include "client/shell/SchemaUpgrade.h"
 #include "client/shell/SessionRow.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
@@ -70,11 +70,10 @@ const UserItem* EnterModel::CurrentUser() const {
 }
 
 bool EnterModel::LastLogin(std::string& ztName, std::string& userName) {
-  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
-  if (!login) return false;
-  const Variant answer = login->LoginInfo(computerName_);
-  if (login.Failed()) return false;
-  auto grid = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ICLoginInfo>(
+      "gatehouse.clogininfo", [&](ICLoginInfo& c) { return c.LoginInfo(computerName_); });
+  if (!answer) return false;
+  auto grid = PackedGrid::FromVariant(*answer);
   if (!grid || grid->Rows() == 0) return false;
   ztName = grid->CellString(0, 1);
   userName = grid->CellString(0, 2);
@@ -84,11 +83,11 @@ bool EnterModel::LastLogin(std::string& ztName, std::string& userName) {
 void EnterModel::FillAccountSets(int flag) {
   accountSets_.clear();
   selectedSet_ = -1;
-  auto enter = CreateServerObject<IEnter>("gatehouse.Enter");
-  if (!enter) return;
-  const Variant sets = flag == 1 ? enter->NewAccount() : enter->NewAccountIsUse();
-  if (auto grid = enter.Failed() ? std::nullopt : PackedGrid::FromVariant(sets))
-    accountSets_ = AccountSetsOf(*grid);
+  const std::optional<Variant> sets = AskServer<IEnter>("gatehouse.Enter", [&](IEnter& e) {
+    return flag == 1 ? e.NewAccount() : e.NewAccountIsUse();
+  });
+  if (!sets) return;
+  if (auto grid = PackedGrid::FromVariant(*sets)) accountSets_ = AccountSetsOf(*grid);
   if (!accountSets_.empty()) selectedSet_ = 0;
 
   std::string ztName, userName;
@@ -107,12 +106,14 @@ void EnterModel::FillAccountSets(int flag) {
 void EnterModel::FillUsers() {
   users_ = {UserItem{0, std::string(kSuperUserName)}};
   if (const AccountSetItem* set = CurrentSet()) {
-    auto employee =
-        CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
-    if (employee) {
-      const Variant operators = employee->ZtOperate(set->Service, set->ServiceUser, set->Database(),
-                                                    set->ServicePassword);
-      if (auto grid = employee.Failed() ? std::nullopt : PackedGrid::FromVariant(operators)) {
+    const std::optional<Variant> operators = AskServer<ISetEmployee>(
+        "staffrights.SetEmployee",
+        [&](ISetEmployee& e) {
+          return e.ZtOperate(set->Service, set->ServiceUser, set->Database(), set->ServicePassword);
+        },
+        CreationFailure::Silent());
+    if (operators) {
+      if (auto grid = PackedGrid::FromVariant(*operators)) {
         for (int row = 0; row < grid->Rows(); ++row)
           users_.push_back(
               UserItem{text::LeadingInt(grid->Cell(row, 0)), grid->CellString(row, 1)});
@@ -164,12 +165,13 @@ void EnterModel::OnUserChanged() {
   }
   // An operator whose rights cannot be read gets none, never the previous choice's.
   if (!set) return;
-  auto employee =
-      CreateServerObject<ISetEmployee>("staffrights.SetEmployee", CreationFailure::Silent());
+  ServerAsk<ISetEmployee> employee("staffrights.SetEmployee", CreationFailure::Silent());
   if (!employee) return;
-  const Variant info = employee->OperateInfo(set->Service, set->ServiceUser, set->Database(),
-                                             set->ServicePassword, user->id);
-  auto grid = employee.Failed() ? std::nullopt : PackedGrid::FromVariant(info);
+  const std::optional<Variant> info = employee([&](ISetEmployee& s) {
+    return s.OperateInfo(set->Service, set->ServiceUser, set->Database(), set->ServicePassword,
+                         user->id);
+  });
+  auto grid = !info ? std::nullopt : PackedGrid::FromVariant(*info);
   if (grid && grid->Rows() > 0) block_.rights = grid->CellString(0, 1);
 }
 
@@ -230,19 +232,23 @@ bool EnterModel::DataVersionReady() {
     Prompt("读取注册表信息失败!程序不能登录，请与软件供应商联系!", MessageIcon::Warning);
     return false;
   }
-  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  ServerAsk<ICLoginInfo> login("gatehouse.clogininfo");
   if (!login) return false;
-  const Variant behind = login->Ver(block_.ztId, version);
+  const std::optional<Variant> behind =
+      login([&](ICLoginInfo& c) { return c.Ver(block_.ztId, version); });
   // A version that could not be compared is no version to log in with.
-  if (login.Failed()) {
+  if (!behind) {
     Prompt("更新数据库过程中出现异常!", MessageIcon::Error);
     return false;
   }
-  if (behind.asInt() == 0) return true;
-  auto upgrade = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  if (behind->asInt() == 0) return true;
+  const ServerAsk<ICLoginInfo> upgrade("gatehouse.clogininfo");
   if (!upgrade) return false;
-  const bool dataUpgraded = upgrade->UpdateData(block_.ztId).asInt() != 0 && !upgrade.Failed();
-  if (!dataUpgraded || upgrade->UpdateSystemData().asInt() == 0 || upgrade.Failed()) {
+  const auto upgraded = [](const std::optional<Variant>& answer) {
+    return answer && answer->asInt() != 0;
+  };
+  if (!upgraded(upgrade([&](ICLoginInfo& l) { return l.UpdateData(block_.ztId); })) ||
+      !upgraded(upgrade([](ICLoginInfo& l) { return l.UpdateSystemData(); }))) {
     Prompt("更新数据库过程中出现异常!", MessageIcon::Error);
     return false;
   }
@@ -251,16 +257,18 @@ bool EnterModel::DataVersionReady() {
 
 EnterModel::LoginResult EnterModel::CheckPassword(const std::string& typed) {
   const AccountSetItem& set = *CurrentSet();
-  auto employee = CreateServerObject<ISetEmployee>("staffrights.SetEmployee");
+  ServerAsk<ISetEmployee> employee("staffrights.SetEmployee");
   if (!employee) return LoginResult::Refused;
-  Variant accepted = employee->CheckPassword(set.Service, set.ServiceUser, set.Database(),
-                                             set.ServicePassword, CurrentUser()->id, typed);
-  if (employee.Failed() || !accepted.isInt()) {
+  const std::optional<Variant> accepted = employee([&](ISetEmployee& s) {
+    return s.CheckPassword(set.Service, set.ServiceUser, set.Database(), set.ServicePassword,
+                           CurrentUser()->id, typed);
+  });
+  if (!accepted || !accepted->isInt()) {
     // The password could not be checked: no login without it.
     Prompt("数据库没有打开", MessageIcon::Warning);
     return LoginResult::Refused;
   }
-  if (accepted.asInt() == 1) return LoginResult::Accepted;
+  if (accepted->asInt() == 1) return LoginResult::Accepted;
   Prompt("密码错误", MessageIcon::Warning);
   return LoginResult::WrongPassword;
 }
@@ -269,11 +277,13 @@ void EnterModel::TellOtherWorkstation() {
   // Only the operator is told: sharing a login is allowed, but he should know of the other
   // session before both work on the same bills. The super user is everyone's administrator.
   if (block_.userId == 0) return;
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return;
-  const Variant other = info->OtherComputerOfUser(computerName_, block_.userId, block_.ztId);
-  if (info.Failed() || !other.isString() || other.str().empty()) return;
-  Prompt("操作员" + block_.userName + "已在工作站" + other.str() + "登录!",
+  const std::optional<Variant> other = info([&](ICNewInfo& c) {
+    return c.OtherComputerOfUser(computerName_, block_.userId, block_.ztId);
+  });
+  if (!other || !other->isString() || other->str().empty()) return;
+  Prompt("操作员" + block_.userName + "已在工作站" + other->str() + "登录!",
          MessageIcon::Information);
 }
 
@@ -284,23 +294,25 @@ bool EnterModel::DatesAllowLogin(int loginYear) {
     return false;
   }
   if (loginYear == startYear) return true;
-  auto settle = CreateServerObject<IMonthSettle>("billcore.MonthSettle",
-                                                 CreationFailure::Text("创建中间层组件失败"));
+  ServerAsk<IMonthSettle> settle("billcore.MonthSettle",
+                                 CreationFailure::Text("创建中间层组件失败"));
   if (!settle) return false;
-  const Variant closed = settle->IsCanEnter(loginYear);
+  const std::optional<Variant> closed =
+      settle([&](IMonthSettle& m) { return m.IsCanEnter(loginYear); });
   // Billcore has told why the closing of the earlier years could not be read.
-  if (settle.Failed() || !closed.isInt()) return false;
-  if (closed.asInt() != 0) return true;
+  if (!closed || !closed->isInt()) return false;
+  if (closed->asInt() != 0) return true;
   Prompt("本年度不能登录,请把之前所有年份的数据进行结账!", MessageIcon::Warning);
   return false;
 }
 
 void EnterModel::RememberLogin() {
-  auto login = CreateServerObject<ICLoginInfo>("gatehouse.clogininfo");
+  ServerAsk<ICLoginInfo> login("gatehouse.clogininfo");
   if (!login) return;
-  const Variant remembered =
-      login->AddToLoginInfo(computerName_, block_.ztName, block_.userName, block_.loginTime);
-  if (login.Failed() || remembered != Variant::Int(1)) Prompt("更新失败", MessageIcon::Error);
+  const std::optional<Variant> remembered = login([&](ICLoginInfo& c) {
+    return c.AddToLoginInfo(computerName_, block_.ztName, block_.userName, block_.loginTime);
+  });
+  if (!remembered || *remembered != Variant::Int(1)) Prompt("更新失败", MessageIcon::Error);
 }
 
 bool EnterModel::StoreSession() {
@@ -338,8 +350,7 @@ void EnterModel::PublishSession() {
 bool EnterModel::UpgradeAccountSet() {
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return false;
-  const Variant upgraded = upgrade->AddField(0);
-  TellSchemaUpgrade(upgraded, upgrade.Failed());
+  TellSchemaUpgrade(upgrade([](IAddDataBaseField& u) { return u.AddField(0); }));
   return true;
 }
 

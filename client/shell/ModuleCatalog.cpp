@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "client/shell/SystemItems.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IShowTable.h"
 #include "server/base/IShowTitle.h"
 
@@ -109,21 +109,22 @@ ModuleCatalog BuildModuleCatalog(const std::vector<std::string>& groups,
 }
 
 std::optional<ModuleCatalog> ReadModuleCatalog(std::string_view rightsText) {
-  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle");
+  const ServerAsk<IShowTitle> titles("billcore.ShowTitle");
   if (!titles) return std::nullopt;
   std::vector<std::string> groups;
-  const Variant titleAnswer = titles->Title();
-  if (titles.Failed()) return std::nullopt;
-  if (std::optional<PackedGrid> answer = PackedGrid::FromVariant(titleAnswer))
+  const std::optional<Variant> titleAnswer = titles([](IShowTitle& t) { return t.Title(); });
+  if (!titleAnswer) return std::nullopt;
+  if (std::optional<PackedGrid> answer = PackedGrid::FromVariant(*titleAnswer))
     for (int r = 0; r < answer->Rows(); ++r) groups.push_back(answer->CellString(r, 0));
   // A group whose modules could not be read would look like a group without modules.
   bool failed = false;
   ModuleCatalog catalog = BuildModuleCatalog(
       groups,
       [&titles, &failed](const std::string& group) -> std::optional<PackedGrid> {
-        const Variant rows = titles->ChileTitle(group);
-        if (titles.Failed()) failed = true;
-        return failed ? std::nullopt : PackedGrid::FromVariant(rows);
+        const std::optional<Variant> rows =
+            titles([&](IShowTitle& t) { return t.ChileTitle(group); });
+        if (!rows) failed = true;
+        return failed ? std::nullopt : PackedGrid::FromVariant(*rows);
       },
       rightsText);
   if (failed) return std::nullopt;
@@ -142,12 +143,12 @@ int TreeQueryRowCount(std::string_view rows) {
 }
 
 std::optional<std::string> ReadDefinitionStamp(int32_t tableId) {
-  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable",
-                                               CreationFailure::Text("创建中间层组件失败!"));
+  ServerAsk<IShowTable> shower("billcore.ShowTable", CreationFailure::Text("创建中间层组件失败!"));
   if (!shower) return std::nullopt;
-  const Variant stamp = shower->DefinitionStamp(tableId);
-  if (shower.Failed() || !stamp.isString()) return std::nullopt;
-  return stamp.str();
+  const std::optional<Variant> stamp =
+      shower([&](IShowTable& s) { return s.DefinitionStamp(tableId); });
+  if (!stamp || !stamp->isString()) return std::nullopt;
+  return stamp->str();
 }
 
 }  // namespace koval::client

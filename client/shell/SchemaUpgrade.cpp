@@ -1,13 +1,12 @@
 #include "client/shell/SchemaUpgrade.h"
 
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
 
 namespace koval::client {
 
-com::Ref<IAddDataBaseField> CreateSchemaUpgrade() {
-  return CreateServerObject<IAddDataBaseField>("quotawatch.AddDataBaseField",
-                                               CreationFailure::Text("创建中间层组件失败"));
+ServerAsk<IAddDataBaseField> CreateSchemaUpgrade() {
+  return ServerAsk<IAddDataBaseField>("quotawatch.AddDataBaseField",
+                                      CreationFailure::Text("创建中间层组件失败"));
 }
 
 bool TellSchemaUpgrade(const Variant& answer) {
@@ -19,8 +18,8 @@ bool TellSchemaUpgrade(const Variant& answer) {
   return true;
 }
 
-bool TellSchemaUpgrade(const Variant& answer, bool failed) {
-  if (!failed) return TellSchemaUpgrade(answer);
+bool TellSchemaUpgrade(const std::optional<Variant>& answer) {
+  if (answer) return TellSchemaUpgrade(*answer);
   Prompt("更新数据库字段失败", ui::MessageIcon::Warning);
   return false;
 }

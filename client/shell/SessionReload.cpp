@@ -2,7 +2,7 @@
 
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/session/ICNewInfo.h"
 
@@ -28,14 +28,13 @@ bool SessionReload::Read(const std::string& computerName) {
 }
 
 bool SessionReload::ReadNames(const std::string& computerName) {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.CNewInfo", CreationFailure::Silent());
-  if (!info) {
-    Prompt(kGatehouseFailed, MessageIcon::Error);
-    return Fail(nullptr);
-  }
-  const Variant answer = info->GetTextInfo(computerName);
+  const ServerAsk<ICNewInfo> info("gatehouse.CNewInfo",
+                                  CreationFailure::Text(kGatehouseFailed, MessageIcon::Error));
+  if (!info) return Fail(nullptr);
+  const std::optional<Variant> answer =
+      info([&](ICNewInfo& i) { return i.GetTextInfo(computerName); });
   const std::optional<PackedGrid> session =
-      info.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+      answer ? PackedGrid::FromVariant(*answer) : std::nullopt;
   // The login has just stored this workstation's row: without it there is no session.
   if (!session || session->Rows() == 0) return Fail("数据不正确!");
   // Later rows overwrite earlier ones.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "platform/system/ComputerName.h"
 #include "platform/ui/MessageHook.h"
 #include "server/session/ICNewInfo.h"
@@ -29,15 +29,15 @@ enum class Removal { NoGatehouse, Failed, Done };
 Removal RemoveRow(const std::string& computerName, RemovalFailure failure) {
   std::optional<Unseen> unseen;
   if (failure == RemovalFailure::Silent) unseen.emplace();
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  const ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return Removal::NoGatehouse;
-  info->DelInfo(computerName);
-  return info.Failed() ? Removal::Failed : Removal::Done;
+  return info([&](ICNewInfo& i) { i.DelInfo(computerName); }) ? Removal::Done : Removal::Failed;
 }
 
 bool AddRow(const GlobalInfoBlock& block) {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
-  return info && info->AddInfo(block.ToVariant()) == Variant::Int(1) && !info.Failed();
+  const std::optional<Variant> added = AskServer<ICNewInfo>(
+      "gatehouse.cnewinfo", [&](ICNewInfo& i) { return i.AddInfo(block.ToVariant()); });
+  return added && *added == Variant::Int(1);
 }
 
 }  // namespace

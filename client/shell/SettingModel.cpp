@@ -3,7 +3,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/SchemaUpgrade.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/serverframe/IDataBase.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/system/ComputerName.h"
@@ -22,11 +22,12 @@ SettingModel::Values SettingModel::Load() const {
 }
 
 bool SettingModel::CheckServer(const Values& values) const {
-  auto info = CreateServerObject<ICNewInfo>("gatehouse.cnewinfo");
+  ServerAsk<ICNewInfo> info("gatehouse.cnewinfo");
   if (!info) return false;
-  const Variant answer =
-      info->IsCanEnter(computerName_, values.service, values.user, values.password);
-  if (!info.Failed() && answer.isString()) return true;
+  const std::optional<Variant> answer = info([&](ICNewInfo& c) {
+    return c.IsCanEnter(computerName_, values.service, values.user, values.password);
+  });
+  if (answer.has_value() && answer->isString()) return true;
   Prompt(values.service + "的数据库没有打开!请选择SQL服务器!", MessageIcon::Warning);
   return false;
 }
@@ -49,16 +50,15 @@ SettingModel::SaveResult SettingModel::Save(const Values& values) const {
     return SaveResult::Refused;
   }
 
-  auto database = CreateServerObject<IDataBase>("gatehouse.DataBase");
+  const ServerAsk<IDataBase> database("gatehouse.DataBase");
   if (!database) return SaveResult::Refused;
   // Only empties the password fields the directory kept; a failure has been told by Gatehouse and
   // changes nothing the new settings need.
-  database->AlterServerPassword();
+  database([](IDataBase& d) { d.AlterServerPassword(); });
 
   auto upgrade = CreateSchemaUpgrade();
   if (!upgrade) return SaveResult::Refused;
-  const Variant upgraded = upgrade->AddField1(0);
-  TellSchemaUpgrade(upgraded, upgrade.Failed());
+  TellSchemaUpgrade(upgrade([](IAddDataBaseField& u) { return u.AddField1(0); }));
   return SaveResult::Saved;
 }
 

@@ -4,7 +4,7 @@
 
 #include "client/shell/GridWidthFile.h"
 #include "client/shell/WarnPageModel.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "server/base/IShowTable.h"
 #include "server/trees/ITreeQuery.h"
 
@@ -18,12 +18,13 @@ constexpr const char* kAlarmDate = "2099-01-01";
 
 void WarnPageModel::ReadHead(int32_t tableId, bool twoHeaderRows) {
   *this = WarnPageModel(*session_);
-  auto table = CreateServerObject<IShowTable>("billcore.ShowTable");
+  ServerAsk<IShowTable> table("billcore.ShowTable");
   if (!table) return;
-  const Variant answer = table->GridHead(tableId, 1);
+  const std::optional<Variant> answer =
+      table([&](IShowTable& s) { return s.GridHead(tableId, 1); });
   // A head that could not be read leaves the page empty, as an object that cannot be made does.
-  if (table.Failed()) return;
-  std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
+  if (!answer) return;
+  std::optional<PackedGrid> head = PackedGrid::FromVariant(*answer);
   BuildHead(head ? FieldsOf(*head) : std::vector<WarnField>{}, twoHeaderRows);
   const int32_t ztId = session_->ZtId();
   if (ztId <= 0) return;
@@ -35,10 +36,12 @@ void WarnPageModel::ReadHead(int32_t tableId, bool twoHeaderRows) {
 
 void WarnPageModel::ReadRows(int32_t tableId) {
   LoadRows({});
-  auto query = CreateServerObject<ITreeQuery>("billcore.TreeQuery");
+  ServerAsk<ITreeQuery> query("billcore.TreeQuery");
   if (!query) return;
-  const Variant rows = query->FillData(tableId, Cols() + 1, kAlarmDate, kAlarmDate, 0, "");
-  if (!query.Failed() && rows.isString()) LoadRows(rows.str());
+  const std::optional<Variant> rows = query([&](ITreeQuery& t) {
+    return t.FillData(tableId, Cols() + 1, kAlarmDate, kAlarmDate, 0, "");
+  });
+  if (rows.has_value() && rows->isString()) LoadRows(rows->str());
 }
 
 }  // namespace koval::client

@@ -2,7 +2,7 @@
 
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/ModuleCatalog.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignerCommon.h"
 #include "platform/system/ComputerName.h"
@@ -28,13 +28,13 @@ bool PreviewModel::Load(int32_t tableId) {
 }
 
 std::optional<std::string> PreviewModel::SessionLoginDate() {
-  auto info = client::CreateServerObject<ICNewInfo>(
+  ServerAsk<ICNewInfo> info(
       "gatehouse.cnewinfo",
       client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
   if (!info) return std::nullopt;
-  const Variant answer = info->GetTextInfo(sys::ComputerName());
-  const std::optional<PackedGrid> grid =
-      info.Failed() ? std::nullopt : PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer =
+      info([&](ICNewInfo& c) { return c.GetTextInfo(sys::ComputerName()); });
+  const std::optional<PackedGrid> grid = !answer ? std::nullopt : PackedGrid::FromVariant(*answer);
   if (!grid || grid->Rows() == 0) {
     TellReadFailed();
     return std::nullopt;

@@ -9,7 +9,7 @@
 #include "addins/sitecard/IClientGloble.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/Prompt.h"
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "designer/shell/CAboutDlg.h"
 #include "designer/shell/CMainFrame.h"
 #include "designer/shell/DesignState.h"
@@ -77,10 +77,10 @@ void CFormsmithApp::ExitInstance() {
 }
 
 bool CFormsmithApp::FetchSoftPath() {
-  auto card = client::CreateServerObject<IClientGloble>("sitecard.ClientGloble");
+  const client::ServerAsk<IClientGloble> card("sitecard.ClientGloble");
   if (!card) return false;
   // An empty folder is kept as it is: the waiting program then cannot start, which is ignored.
-  SoftPath = card->GetSoftPath().str();
+  SoftPath = card([](IClientGloble& c) { return c.GetSoftPath(); }).value_or(Variant()).str();
   return true;
 }
 

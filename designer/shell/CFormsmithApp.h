@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/ipc/NamedMutex.h"
 
 namespace koval::designer {

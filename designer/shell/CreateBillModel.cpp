@@ -1,6 +1,6 @@
 #include "designer/shell/CreateBillModel.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
@@ -114,18 +114,19 @@ bool CreateBillModel::TextsFit() {
          CellsFit(2, {2, 3, 4, 5, 10, 11, 12, 15, 16, 17}, 2, "l_");
 }
 
-bool CreateBillModel::SendDefinition(com::Ref<ICreateTable>& creator) {
-  creator->CreateNewBill(Name(), BillHeadText(HeadGrid.DataRows()), 4, DetailGrid.Rows() - 1,
-                         BillDetailText(DetailGrid.DataRows()), ModuleText(), "", "");
-  return !creator.Failed();
+bool CreateBillModel::SendDefinition(const client::ServerAsk<ICreateTable>& creator) {
+  return creator([&](ICreateTable& c) {
+    c.CreateNewBill(Name(), BillHeadText(HeadGrid.DataRows()), 4, DetailGrid.Rows() - 1,
+                    BillDetailText(DetailGrid.DataRows()), ModuleText(), "", "");
+  });
 }
 
 std::optional<Variant> CreateBillModel::SendModification(const AgreedAnswer& agreed) {
-  return CallCreator([&](com::Ref<ICreateTable>& creator) {
-    return creator->ModifyBill(LoadedId, Name(), BillHeadText(HeadGrid.DataRows()), 4,
-                               DetailGrid.Rows() - 1, BillDetailText(DetailGrid.DataRows()),
-                               ModuleText(), RowIdList(HeadGrid), RowIdList(DetailGrid),
-                               agreed ? 1 : 0, agreed.value_or(Variant()));
+  return CallCreator([&](ICreateTable& creator) {
+    return creator.ModifyBill(LoadedId, Name(), BillHeadText(HeadGrid.DataRows()), 4,
+                              DetailGrid.Rows() - 1, BillDetailText(DetailGrid.DataRows()),
+                              ModuleText(), RowIdList(HeadGrid), RowIdList(DetailGrid),
+                              agreed ? 1 : 0, agreed.value_or(Variant()));
   });
 }
 
@@ -139,16 +140,11 @@ void CreateBillModel::LoadDefinition() {
 void CreateBillModel::LoadHead() {
   LoadedId = CurTableID;
   InitHeadGrid();
-  auto bills = client::CreateServerObject<IBillTable>(
-      "billcore.BillTable",
-      client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
-  if (!bills) return;
-  const Variant answer = bills->BillHead(CurTableID);
-  if (bills.Failed()) {
-    TellReadFailed();
-    return;
-  }
-  const std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<IBillTable>(
+      "billcore.BillTable", [&](IBillTable& b) { return b.BillHead(CurTableID); },
+      client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning), ReadFailed());
+  if (!answer) return;
+  const std::optional<PackedGrid> head = PackedGrid::FromVariant(*answer);
   // The answer keeps the order the rows were stored in: 上左, 上右, 下左, 下右.
   for (int r = 0; head && r < head->Rows() && r < 4; ++r) {
     HeadGrid.SetRowTexts(r + 1, BillHeadRowFromBillHead(*head, r, kHeadPositions[r]));

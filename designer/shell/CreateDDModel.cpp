@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
@@ -64,12 +64,11 @@ void CreateDDModel::OnComputedColumnChange(int index) {
 
 void CreateDDModel::SourceLoaded() {
   MatchedColumnId = ComputedColumnId = CheckFlag = 0;
-  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
-  if (orders) {
-    const Variant answer = orders->DDColumns(CurTableID);
-    if (orders.Failed()) {
-      TellReadFailed();
-    } else if (auto grid = PackedGrid::FromVariant(answer); grid && grid->Rows() > 0) {
+  const std::optional<Variant> answer = AskServer<ICreateDD>(
+      "billcore.CreateDD", [&](ICreateDD& o) { return o.DDColumns(CurTableID); }, Failure(),
+      ReadFailed());
+  if (answer) {
+    if (auto grid = PackedGrid::FromVariant(*answer); grid && grid->Rows() > 0) {
       MatchedColumnId = text::LeadingInt(grid->Cell(0, 0));
       ComputedColumnId = text::LeadingInt(grid->Cell(0, 1));
       CheckFlag = text::LeadingInt(grid->Cell(0, 2)) == 1 ? 1 : 0;
@@ -85,13 +84,11 @@ void CreateDDModel::Emptied(bool) {
 }
 
 bool CreateDDModel::SourceAccepted(int32_t sourceDetail, const std::vector<int32_t>& oldIds) {
-  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
-  if (!orders) return false;
-  const int32_t existing = orders->CheckDD(sourceDetail - 1).asInt();
-  if (orders.Failed()) {
-    TellReadFailed();
-    return false;
-  }
+  const std::optional<Variant> checked = AskServer<ICreateDD>(
+      "billcore.CreateDD", [&](ICreateDD& o) { return o.CheckDD(sourceDetail - 1); }, Failure(),
+      ReadFailed());
+  if (!checked) return false;
+  const int32_t existing = checked->asInt();
   // The order being modified does not count against its own source.
   if (existing != 0 && std::find(oldIds.begin(), oldIds.end(), existing) == oldIds.end()) {
     Tell("一张单据只能有一个订单,此单据已经有订单了!");
@@ -101,22 +98,24 @@ bool CreateDDModel::SourceAccepted(int32_t sourceDetail, const std::vector<int32
 }
 
 bool CreateDDModel::Send(int32_t sourceDetail) {
-  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
-  if (!orders) return false;
-  orders->CreateDD(Name(), ModuleText(), 11, sourceDetail - 1, MatchedColumnId, ComputedColumnId,
+  return AskServer<ICreateDD>(
+      "billcore.CreateDD",
+      [&](ICreateDD& o) {
+        o.CreateDD(Name(), ModuleText(), 11, sourceDetail - 1, MatchedColumnId, ComputedColumnId,
                    CheckFlag);
-  return !orders.Failed();
+      },
+      Failure());
 }
 
 std::optional<Variant> CreateDDModel::SendModification(int32_t sourceDetail,
                                                        const AgreedAnswer& agreed) {
-  auto orders = client::CreateServerObject<ICreateDD>("billcore.CreateDD", Failure());
-  if (!orders) return std::nullopt;
-  Variant answer =
-      orders->ModifyDD(LoadedId, Name(), ModuleText(), sourceDetail - 1, MatchedColumnId,
-                       ComputedColumnId, CheckFlag, agreed ? 1 : 0, agreed.value_or(Variant()));
-  if (orders.Failed()) return std::nullopt;
-  return answer;
+  return AskServer<ICreateDD>(
+      "billcore.CreateDD",
+      [&](ICreateDD& c) {
+        return c.ModifyDD(LoadedId, Name(), ModuleText(), sourceDetail - 1, MatchedColumnId,
+                          ComputedColumnId, CheckFlag, agreed ? 1 : 0, agreed.value_or(Variant()));
+      },
+      Failure());
 }
 
 }  // namespace koval::designer

@@ -56,17 +56,18 @@ bool CreateJBTableModel::TextsFit() {
   return NameFits("") && CellsFit(1, {2, 3, 4, 5}, 2, "l_");
 }
 
-bool CreateJBTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
-  creator->CreateNewTable(Name(), BasicFieldText(FieldGrid.DataRows()), 1, FieldGrid.Rows() - 1, "",
-                          ModuleText());
-  return !creator.Failed();
+bool CreateJBTableModel::SendDefinition(const client::ServerAsk<ICreateTable>& creator) {
+  return creator([&](ICreateTable& c) {
+    c.CreateNewTable(Name(), BasicFieldText(FieldGrid.DataRows()), 1, FieldGrid.Rows() - 1, "",
+                     ModuleText());
+  });
 }
 
 std::optional<Variant> CreateJBTableModel::SendModification(const AgreedAnswer& agreed) {
-  return CallCreator([&](com::Ref<ICreateTable>& creator) {
-    return creator->ModifyTable(LoadedId, Name(), BasicFieldText(FieldGrid.DataRows()), 1,
-                                FieldGrid.Rows() - 1, "", ModuleText(), RowIdList(FieldGrid), "",
-                                agreed ? 1 : 0, agreed.value_or(Variant()));
+  return CallCreator([&](ICreateTable& creator) {
+    return creator.ModifyTable(LoadedId, Name(), BasicFieldText(FieldGrid.DataRows()), 1,
+                               FieldGrid.Rows() - 1, "", ModuleText(), RowIdList(FieldGrid), "",
+                               agreed ? 1 : 0, agreed.value_or(Variant()));
   });
 }
 

@@ -29,7 +29,7 @@ class CreateJBTableModel : public FieldDesignerModel {
   void EditingStopped(bool clearForm) override;
   bool GridsComplete() override;
   bool TextsFit() override;
-  bool SendDefinition(com::Ref<ICreateTable>& creator) override;
+  bool SendDefinition(const client::ServerAsk<ICreateTable>& creator) override;
   // Only the last definition of the old name.
   std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 };

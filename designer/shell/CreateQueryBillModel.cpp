@@ -1,6 +1,6 @@
 #include "designer/shell/CreateQueryBillModel.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "server/base/ICreateTable.h"
 
@@ -12,20 +12,21 @@ CreateQueryBillModel::CreateQueryBillModel() : SourcedDesignerModel("单据查�
 
 namespace {
 
-com::Ref<ICreateTable> Creator() {
-  return client::CreateServerObject<ICreateTable>(
-      "billcore.CreateTable",
+// A call of the definition creator; nothing when the object could not be made or the call
+// failed (told).
+template <class Call>
+auto AskCreator(Call&& call) {
+  return AskServer<ICreateTable>(
+      "billcore.CreateTable", std::forward<Call>(call),
       client::CreationFailure::Text("创建中间层组件失败", ui::MessageIcon::Warning));
 }
 
 }  // namespace
 
 bool CreateQueryBillModel::Send(int32_t sourceDetail) {
-  auto creator = Creator();
-  if (!creator) return false;
   // The source's detail entry itself: the server copies the print options from its head.
-  creator->CreateQueryBill(Name(), ModuleText(), 6, sourceDetail);
-  return !creator.Failed();
+  return AskCreator(
+      [&](ICreateTable& c) { c.CreateQueryBill(Name(), ModuleText(), 6, sourceDetail); });
 }
 
 std::optional<Variant> CreateQueryBillModel::SendModification(int32_t sourceDetail,
@@ -33,10 +34,10 @@ std::optional<Variant> CreateQueryBillModel::SendModification(int32_t sourceDeta
   // A query holds no rows: nothing is refused or lost.
   const Variant nothingLost = PackedGridWriter(3).Finish();
   if (!agreed) return nothingLost;
-  auto creator = Creator();
-  if (!creator) return std::nullopt;
-  const Variant answer = creator->ModifyQueryBill(LoadedId, Name(), ModuleText(), sourceDetail);
-  if (creator.Failed() || answer.isInt()) return std::nullopt;
+  const std::optional<Variant> answer = AskCreator([&](ICreateTable& c) {
+    return c.ModifyQueryBill(LoadedId, Name(), ModuleText(), sourceDetail);
+  });
+  if (!answer || answer->isInt()) return std::nullopt;
   return nothingLost;
 }
 

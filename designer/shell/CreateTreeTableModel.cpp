@@ -118,22 +118,23 @@ bool CreateTreeTableModel::TextsFit() {
          CellsFit(2, {2, 3, 4, 5, 8, 9}, 2, "l_");
 }
 
-bool CreateTreeTableModel::SendDefinition(com::Ref<ICreateTable>& creator) {
+bool CreateTreeTableModel::SendDefinition(const client::ServerAsk<ICreateTable>& creator) {
   const bool withDetail = DetailGrid.Rows() > 1;
-  creator->CreateNewTable(Name(), BasicFieldText(MainGrid.DataRows()), withDetail ? 2 : 7,
-                          MainGrid.Rows() - 1,
-                          withDetail ? TreeFieldText(DetailGrid.DataRows()) : "", ModuleText());
-  return !creator.Failed();
+  return creator([&](ICreateTable& c) {
+    c.CreateNewTable(Name(), BasicFieldText(MainGrid.DataRows()), withDetail ? 2 : 7,
+                     MainGrid.Rows() - 1, withDetail ? TreeFieldText(DetailGrid.DataRows()) : "",
+                     ModuleText());
+  });
 }
 
 std::optional<Variant> CreateTreeTableModel::SendModification(const AgreedAnswer& agreed) {
   const bool withDetail = DetailGrid.Rows() > 1;
-  return CallCreator([&](com::Ref<ICreateTable>& creator) {
-    return creator->ModifyTable(
-        LoadedId, Name(), BasicFieldText(MainGrid.DataRows()), withDetail ? 2 : 7,
-        MainGrid.Rows() - 1, withDetail ? TreeFieldText(DetailGrid.DataRows()) : "", ModuleText(),
-        RowIdList(MainGrid), withDetail ? RowIdList(DetailGrid) : "", agreed ? 1 : 0,
-        agreed.value_or(Variant()));
+  return CallCreator([&](ICreateTable& creator) {
+    return creator.ModifyTable(LoadedId, Name(), BasicFieldText(MainGrid.DataRows()),
+                               withDetail ? 2 : 7, MainGrid.Rows() - 1,
+                               withDetail ? TreeFieldText(DetailGrid.DataRows()) : "", ModuleText(),
+                               RowIdList(MainGrid), withDetail ? RowIdList(DetailGrid) : "",
+                               agreed ? 1 : 0, agreed.value_or(Variant()));
   });
 }
 

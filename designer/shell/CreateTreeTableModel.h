@@ -37,7 +37,7 @@ class CreateTreeTableModel : public FieldDesignerModel {
   void EditingStopped(bool clearForm) override;
   bool GridsComplete() override;
   bool TextsFit() override;
-  bool SendDefinition(com::Ref<ICreateTable>& creator) override;
+  bool SendDefinition(const client::ServerAsk<ICreateTable>& creator) override;
   std::optional<Variant> SendModification(const AgreedAnswer& agreed) override;
 };
 

@@ -1,6 +1,6 @@
 #include "designer/shell/DefinitionTreeModel.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"
@@ -10,25 +10,20 @@
 namespace koval::designer {
 
 std::optional<std::vector<DefinitionGroup>> ReadDefinitionGroups() {
-  auto titles = client::CreateServerObject<IShowTitle>(
+  const ServerAsk<IShowTitle> titles(
       "billcore.ShowTitle",
-      client::CreationFailure::Text("创建中间层组件失败!", ui::MessageIcon::Warning));
+      client::CreationFailure::Text("创建中间层组件失败!", ui::MessageIcon::Warning), ReadFailed());
   if (!titles) return std::nullopt;
   std::vector<DefinitionGroup> groups;
-  const Variant names = titles->Title();
-  if (titles.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
-  const std::optional<PackedGrid> groupGrid = PackedGrid::FromVariant(names);
+  const std::optional<Variant> names = titles([](IShowTitle& t) { return t.Title(); });
+  if (!names) return std::nullopt;
+  const std::optional<PackedGrid> groupGrid = PackedGrid::FromVariant(*names);
   for (int g = 0; groupGrid && g < groupGrid->Rows(); ++g) {
     DefinitionGroup& group = groups.emplace_back(DefinitionGroup{groupGrid->CellString(g, 0), {}});
-    const Variant definitions = titles->ChileTitle(group.name);
-    if (titles.Failed()) {
-      TellReadFailed();
-      return std::nullopt;
-    }
-    const std::optional<PackedGrid> rows = PackedGrid::FromVariant(definitions);
+    const std::optional<Variant> definitions =
+        titles([&](IShowTitle& t) { return t.ChileTitle(group.name); });
+    if (!definitions) return std::nullopt;
+    const std::optional<PackedGrid> rows = PackedGrid::FromVariant(*definitions);
     for (int r = 0; rows && r < rows->Rows(); ++r)
       group.items.push_back({group.name, rows->CellString(r, 1), text::LeadingInt(rows->Cell(r, 0)),
                              text::LeadingInt(rows->Cell(r, 2))});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignGrid.h"
 #include "platform/text/Trim.h"
@@ -14,7 +14,6 @@
 namespace koval::designer {
 namespace {
 
-using client::CreateServerObject;
 using client::CreationFailure;
 
 CreationFailure Failure(std::string_view text) {
@@ -74,7 +73,11 @@ void AttachDefaultNoAsker(std::function<bool(const std::string&)> asker) {
 }
 
 void TellReadFailed() {
-  Tell("读取数据失败!");
+  TellCreationFailed(ReadFailed());
+}
+
+client::CallFailure ReadFailed() {
+  return client::CallFailure::Text("读取数据失败!", ui::MessageIcon::Warning);
 }
 
 ListItems ItemsOf(std::initializer_list<const char*> texts) {
@@ -115,11 +118,11 @@ void ChooseModuleAgain(const std::vector<std::string>& modules, const std::strin
 
 ModuleGroups ReadModuleGroups(std::string_view failureText) {
   ModuleGroups groups;
-  auto titles = CreateServerObject<IShowTitle>(
+  const ServerAsk<IShowTitle> titles(
       "billcore.ShowTitle", failureText.empty() ? CreationFailure::Silent() : Failure(failureText));
   if (!titles) return groups;
   // Without a login on this workstation the call answers nothing at all.
-  const Variant answer = titles->Title();
+  const Variant answer = titles([](IShowTitle& t) { return t.Title(); }).value_or(Variant());
   if (answer.isEmpty()) {
     groups.answer = ModuleGroups::Answer::NoClient;
     return groups;
@@ -145,16 +148,12 @@ std::string PartMark(int32_t kind) {
 }
 
 std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return std::nullopt;
-  const Variant answer = creator->TableName(kind);
-  if (creator.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "billcore.CreateTable", [&](ICreateTable& c) { return c.TableName(kind); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return std::nullopt;
   ListItems items;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r) {
       const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
@@ -167,16 +166,12 @@ std::optional<ListItems> TablePickItems(int32_t kind, bool markDetails) {
 }
 
 std::optional<ListItems> FieldPickItems(int32_t tableId) {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return std::nullopt;
-  const Variant answer = creator->tableFiledName(tableId);
-  if (creator.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "billcore.CreateTable", [&](ICreateTable& c) { return c.tableFiledName(tableId); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return std::nullopt;
   ListItems items;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r)
       items.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 0))});
   return items;
@@ -184,15 +179,12 @@ std::optional<ListItems> FieldPickItems(int32_t tableId) {
 
 std::optional<std::vector<DefinitionRef>> DefinitionsNamed(const std::string& name,
                                                            std::string_view failureText) {
-  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable", Failure(failureText));
-  if (!shower) return std::nullopt;
-  const Variant answer = shower->TableInfo(name);
-  if (shower.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<IShowTable>(
+      "billcore.ShowTable", [&](IShowTable& s) { return s.TableInfo(name); }, Failure(failureText),
+      ReadFailed());
+  if (!answer) return std::nullopt;
   std::vector<DefinitionRef> refs;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r)
       refs.push_back({text::LeadingInt(grid->Cell(r, 0)), text::LeadingInt(grid->Cell(r, 1)),
                       grid->CellString(r, 2)});
@@ -258,27 +250,19 @@ std::string RowIdList(const DesignGrid& grid) {
 }
 
 std::optional<bool> NameInUse(const std::string& name) {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
-  if (!creator) return std::nullopt;
-  const Variant answer = creator->CheckTableName(name);
-  if (creator.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
-  return answer.asInt() == 1;
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "billcore.CreateTable", [&](ICreateTable& c) { return c.CheckTableName(name); },
+      Failure("创建中间层组件失败!"), ReadFailed());
+  if (!answer) return std::nullopt;
+  return answer->asInt() == 1;
 }
 
 std::optional<std::string> ModuleOf(int32_t tableId) {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return std::nullopt;
-  const Variant module = creator->GetExternName(tableId);
-  if (creator.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
-  return std::string(text::Trim(module.isString() ? module.str() : std::string()));
+  const std::optional<Variant> module = AskServer<ICreateTable>(
+      "billcore.CreateTable", [&](ICreateTable& c) { return c.GetExternName(tableId); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!module) return std::nullopt;
+  return std::string(text::Trim(module->isString() ? module->str() : std::string()));
 }
 
 }  // namespace koval::designer

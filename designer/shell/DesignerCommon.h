@@ -12,9 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "client/widgets/ServerAsk.h"
 #include "platform/com/Variant.h"
 
 namespace koval::designer {
+
+using client::AskServer;
+using client::ServerAsk;
 
 // The texts built on the noun of what a designer defines (基本表, 树, 单据, 单据订单, 单据查询):
 // "当前状态---创建基本表", "创建基本表成功!", "创建基本表失败!",
@@ -126,5 +130,7 @@ std::optional<std::string> ModuleOf(int32_t tableId);
 
 // The middle tier could not say: "读取数据失败!".
 void TellReadFailed();
+// A read whose call failed is told so, as TellReadFailed tells it.
+client::CallFailure ReadFailed();
 
 }  // namespace koval::designer

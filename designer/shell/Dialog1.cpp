@@ -1,6 +1,6 @@
 #include "designer/shell/Dialog1.h"
 
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "designer/shell/DesignGridView.h"
 #include "designer/shell/DesignLook.h"

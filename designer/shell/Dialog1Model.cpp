@@ -1,6 +1,6 @@
 #include "designer/shell/Dialog1Model.h"
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"
@@ -53,14 +53,11 @@ Dialog1Model::Dialog1Model() : Grid(kColumns, "") {
 
 void Dialog1Model::FillTableList() {
   Grid.CutToCaptionRow();
-  auto deleter = client::CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure());
-  if (!deleter) return;
-  const Variant answer = deleter->FillGirdData();
-  if (deleter.Failed()) {
-    TellReadFailed();
-    return;
-  }
-  const std::optional<PackedGrid> list = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<IDeleteTable>(
+      "billcore.DeleteTable", [&](IDeleteTable& d) { return d.FillGirdData(); }, Failure(),
+      ReadFailed());
+  if (!answer) return;
+  const std::optional<PackedGrid> list = PackedGrid::FromVariant(*answer);
   for (int r = 0; list && r < list->Rows(); ++r) {
     const std::string kindCell = list->CellString(r, 3);
     const std::optional<std::string> kind = KindName(text::LeadingInt(kindCell));
@@ -83,18 +80,21 @@ void Dialog1Model::OnDeleteTable() {
   if (ui::ShowMessage("提示", "您确认要删除表\"" + Grid.Text(row, 2) + "\"吗?",
                       ui::MessageIcon::None, ui::MessageButtons::OkCancel) != ui::MessageResult::Ok)
     return;
-  auto deleter = client::CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure());
-  if (!deleter) return;
-  // A kind without a name shows as its number, which is what the server is given then.
-  const std::string& kindCell = Grid.Text(row, 3);
-  std::optional<int32_t> kind = KindOfName(kindCell);
-  if (!kind && !kindCell.empty() && text::LeadingInt(kindCell) != 0)
-    kind = text::LeadingInt(kindCell);
-  if (kind) {
-    deleter->DelTable(static_cast<int32_t>(Grid.RowData(row)), *kind, Grid.Text(row, 2));
-    if (deleter.Failed()) Tell("删除表失败!");
+  {
+    const ServerAsk<IDeleteTable> deleter(
+        "billcore.DeleteTable", Failure(),
+        client::CallFailure::Text("删除表失败!", ui::MessageIcon::Warning));
+    if (!deleter) return;
+    // A kind without a name shows as its number, which is what the server is given then.
+    const std::string& kindCell = Grid.Text(row, 3);
+    std::optional<int32_t> kind = KindOfName(kindCell);
+    if (!kind && !kindCell.empty() && text::LeadingInt(kindCell) != 0)
+      kind = text::LeadingInt(kindCell);
+    if (kind)
+      deleter([&](IDeleteTable& d) {
+        d.DelTable(static_cast<int32_t>(Grid.RowData(row)), *kind, Grid.Text(row, 2));
+      });
   }
-  deleter = {};
   FillTableList();
   BusyScope busy;
   RefreshDefinitionTrees();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "designer/shell/DefinitionChecks.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
@@ -12,7 +12,8 @@
 namespace koval::designer {
 namespace {
 
-using client::CreateServerObject;
+using client::AskServer;
+using client::ServerAsk;
 
 client::CreationFailure Failure(const char* text) {
   return client::CreationFailure::Text(text, ui::MessageIcon::Warning);
@@ -151,8 +152,7 @@ void FieldDesignerModel::Confirm(bool asNew) {
 }
 
 bool FieldDesignerModel::StoreNew() {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
+  const ServerAsk<ICreateTable> creator("billcore.CreateTable", Failure("创建中间层组件失败"));
   // The creator stores all or nothing; it has shown the server's message when it failed.
   return creator && SendDefinition(creator);
 }
@@ -396,13 +396,8 @@ void FieldDesignerModel::OpenFieldPick(int grid, int idColumn, int tableColumn, 
 }
 
 std::optional<Variant> FieldDesignerModel::CallCreator(
-    const std::function<Variant(com::Ref<ICreateTable>&)>& call) {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败"));
-  if (!creator) return std::nullopt;
-  Variant answer = call(creator);
-  if (creator.Failed()) return std::nullopt;
-  return answer;
+    const std::function<Variant(ICreateTable&)>& call) {
+  return AskServer<ICreateTable>("billcore.CreateTable", call, Failure("创建中间层组件失败"));
 }
 
 std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t tableId,
@@ -410,14 +405,11 @@ std::optional<PackedGrid> FieldDesignerModel::LoadFieldRows(int grid, int32_t ta
                                                                                int, int)) {
   DesignGrid& g = Grid(grid);
   g.CutToCaptionRow();
-  auto shower = CreateServerObject<IShowTable>("billcore.ShowTable", Failure("创建中间层组件失败"));
-  if (!shower) return std::nullopt;
-  const Variant answer = shower->GridHead(tableId, 1);
-  if (shower.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
-  std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<IShowTable>(
+      "billcore.ShowTable", [&](IShowTable& s) { return s.GridHead(tableId, 1); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return std::nullopt;
+  std::optional<PackedGrid> head = PackedGrid::FromVariant(*answer);
   // Each row keeps its field's id, by which a modification names it.
   for (int r = 0; head && r < head->Rows(); ++r)
     g.SetRowData(g.AppendRow(makeRow(*head, r, r + 1)), text::LeadingInt(head->Cell(r, 0)));

@@ -164,7 +164,7 @@ class FieldDesignerModel {
   // message, with the offending cell opened.
   virtual bool TextsFit() = 0;
   // The one creating call with the grids' texts; false when the call failed.
-  virtual bool SendDefinition(com::Ref<ICreateTable>& creator) = 0;
+  virtual bool SendDefinition(const client::ServerAsk<ICreateTable>& creator) = 0;
   // The modification of LoadedId in place (ModifyInPlace of DesignerCommon): asked without
   // `agreed`, made with it; nullopt when the call failed (told).
   virtual std::optional<Variant> SendModification(const AgreedAnswer& agreed) {
@@ -211,8 +211,7 @@ class FieldDesignerModel {
   void LoadModuleName(int32_t tableId);
   // A call of the definition creator; nullopt when the object could not be made or the call
   // failed (told).
-  static std::optional<Variant> CallCreator(
-      const std::function<Variant(com::Ref<ICreateTable>&)>& call);
+  static std::optional<Variant> CallCreator(const std::function<Variant(ICreateTable&)>& call);
   void RequestFocus(DesignFocus focus) { focus_ = focus; }
 
   std::string noun_;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/WindowEnd.h"
 #include "designer/shell/DesignLook.h"
 #include "designer/shell/DesignState.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
@@ -12,7 +12,7 @@
 namespace koval::designer {
 namespace {
 
-using client::CreateServerObject;
+using client::AskServer;
 
 client::CreationFailure Failure(const char* text) {
   return client::CreationFailure::Text(text, ui::MessageIcon::Warning);
@@ -72,27 +72,21 @@ void SourcedDesignerModel::FillModuleCombo() {
 void SourcedDesignerModel::FillBillCombo() {
   sources_.clear();
   sourceSelected_ = -1;
-  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle", Failure("创建中间层组件失败"));
-  if (!titles) return;
-  const Variant answer = titles->FillComboxBill(5);
-  if (titles.Failed()) {
-    TellReadFailed();
-    return;
-  }
-  if (auto grid = PackedGrid::FromVariant(answer))
+  const std::optional<Variant> answer = AskServer<IShowTitle>(
+      "billcore.ShowTitle", [&](IShowTitle& s) { return s.FillComboxBill(5); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return;
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r)
       sources_.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 0))});
 }
 
 void SourcedDesignerModel::LoadDefinition() {
-  auto query = CreateServerObject<IQueryBill>("billcore.QueryBill", Failure("创建中间层组件失败"));
-  if (!query) return;
-  const Variant answer = query->QueryHead(CurTableID);
-  if (query.Failed()) {
-    TellReadFailed();
-    return;
-  }
-  const std::optional<PackedGrid> head = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<IQueryBill>(
+      "billcore.QueryBill", [&](IQueryBill& q) { return q.QueryHead(CurTableID); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return;
+  const std::optional<PackedGrid> head = PackedGrid::FromVariant(*answer);
   if (!head || head->Rows() == 0) return;
   LoadedId = CurTableID;
   LoadedName = head->CellString(0, 1);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/widgets/ServerObject.h"
+#include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "designer/shell/FieldDefTexts.h"
@@ -18,7 +18,8 @@
 namespace koval::designer {
 namespace {
 
-using client::CreateServerObject;
+using client::AskServer;
+using client::ServerAsk;
 using enum ColumnAlign;
 
 client::CreationFailure Failure(std::string_view text) {
@@ -45,16 +46,12 @@ const ListItems& SignWords() {
 // The tables a computed item sums from: every definition but queries and ledgers, the details
 // named so in the cell, the heads of bills and orders marked in the list.
 std::optional<ListItems> SourceTables() {
-  auto creator =
-      CreateServerObject<ICreateTable>("billcore.CreateTable", Failure("创建中间层组件失败!"));
-  if (!creator) return std::nullopt;
-  const Variant answer = creator->TableName(7);
-  if (creator.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<ICreateTable>(
+      "billcore.CreateTable", [&](ICreateTable& c) { return c.TableName(7); },
+      Failure("创建中间层组件失败!"), ReadFailed());
+  if (!answer) return std::nullopt;
   ListItems items;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r) {
       const int32_t part = text::LeadingInt(grid->Cell(r, 2));
       std::string name = grid->CellString(r, 1);
@@ -68,15 +65,12 @@ std::optional<ListItems> SourceTables() {
 
 // The definitions IShowTitle::FillComboxBill lists for the kind.
 std::optional<ListItems> TitledTables(int32_t kind, std::string_view failureText) {
-  auto titles = CreateServerObject<IShowTitle>("billcore.ShowTitle", Failure(failureText));
-  if (!titles) return std::nullopt;
-  const Variant answer = titles->FillComboxBill(kind);
-  if (titles.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<IShowTitle>(
+      "billcore.ShowTitle", [&](IShowTitle& s) { return s.FillComboxBill(kind); },
+      Failure(failureText), ReadFailed());
+  if (!answer) return std::nullopt;
   ListItems items;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r)
       items.push_back({grid->CellString(r, 1), text::LeadingInt(grid->Cell(r, 0))});
   return items;
@@ -84,15 +78,12 @@ std::optional<ListItems> TitledTables(int32_t kind, std::string_view failureText
 
 // The head fields of a bill that take their values from another table.
 std::optional<ListItems> SourcedHeadFields(int32_t headTable) {
-  auto bills = CreateServerObject<IBillTable>("billcore.BillTable", Failure("创建中间层组件失败"));
-  if (!bills) return std::nullopt;
-  const Variant answer = bills->BillHead(headTable);
-  if (bills.Failed()) {
-    TellReadFailed();
-    return std::nullopt;
-  }
+  const std::optional<Variant> answer = AskServer<IBillTable>(
+      "billcore.BillTable", [&](IBillTable& b) { return b.BillHead(headTable); },
+      Failure("创建中间层组件失败"), ReadFailed());
+  if (!answer) return std::nullopt;
   ListItems items;
-  if (auto grid = PackedGrid::FromVariant(answer))
+  if (auto grid = PackedGrid::FromVariant(*answer))
     for (int r = 0; r < grid->Rows(); ++r)
       if (text::LeadingInt(grid->Cell(r, 4)) > 0)
         items.push_back({grid->CellString(r, 2), text::LeadingInt(grid->Cell(r, 0))});
@@ -270,16 +261,12 @@ void QueryDesignerModel::LoadDefinition() {
   HeadGrid.CutToCaptionRow();
   CalcGrid.CutToCaptionRow();
   editor_ = {};
-  auto query = CreateServerObject<ITreeQuery>(
-      "billcore.TreeQuery",
-      Failure(Kind == QueryDesignKind::TreeQuery ? "创建中间层组件失败!" : "创建中间层组件失败"));
-  if (!query) return;
-  const Variant answer = query->FillCreateGrid(CurTableID);
-  if (query.Failed()) {
-    TellReadFailed();
-    return;
-  }
-  const std::optional<PackedGrid> layout = PackedGrid::FromVariant(answer);
+  const std::optional<Variant> answer = AskServer<ITreeQuery>(
+      "billcore.TreeQuery", [&](ITreeQuery& t) { return t.FillCreateGrid(CurTableID); },
+      Failure(Kind == QueryDesignKind::TreeQuery ? "创建中间层组件失败!" : "创建中间层组件失败"),
+      ReadFailed());
+  if (!answer) return;
+  const std::optional<PackedGrid> layout = PackedGrid::FromVariant(*answer);
   if (!layout) return;
   LoadedId = CurTableID;
   for (int r = 0; r < layout->Rows(); ++r) {
@@ -586,7 +573,7 @@ int32_t QueryDesignerModel::LedgerSourceId() const {
   return 0;
 }
 
-bool QueryDesignerModel::SendDefinition(com::Ref<ICreateTable>&) {
+bool QueryDesignerModel::SendDefinition(const ServerAsk<ICreateTable>&) {
   return Kind == QueryDesignKind::Ledger ? SendLedger(0) : SendTreeQuery(0);
 }
 
@@ -603,26 +590,25 @@ bool QueryDesignerModel::SendTreeQuery(int32_t alterId) {
 
 bool QueryDesignerModel::SendLedger(int32_t alterId) {
   // Every object is made before anything is stored.
-  auto ledger =
-      CreateServerObject<IAccountDetail>("billcore.AccountDetail", Failure("创建中间层组件失败"));
+  const ServerAsk<IAccountDetail> ledger("billcore.AccountDetail", Failure("创建中间层组件失败"));
   if (alterId > 0) {
     // The ledger keeps its id, and with it its rights, print settings and column widths; its
     // layout is stored in the same call.
-    if (!ledger) return false;
-    ledger->AlterDetail(alterId, Name(), treequerysql::TreeQueryDefinitionText(Design()),
-                        CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId(),
-                        TreeName(), treequerysql::DesignerGridText(HeadGrid.DataRows()),
-                        treequerysql::DesignerGridText(CalcGrid.DataRows()));
-    return !ledger.Failed();
+    return ledger([&](IAccountDetail& a) {
+      a.AlterDetail(alterId, Name(), treequerysql::TreeQueryDefinitionText(Design()),
+                    CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId(),
+                    TreeName(), treequerysql::DesignerGridText(HeadGrid.DataRows()),
+                    treequerysql::DesignerGridText(CalcGrid.DataRows()));
+    });
   }
-  auto layouts =
-      CreateServerObject<ITreeQuery>("billcore.TreeQuery", Failure("创建中间层组件失败"));
-  auto deleter =
-      CreateServerObject<IDeleteTable>("billcore.DeleteTable", Failure("创建中间层组件失败"));
+  const ServerAsk<ITreeQuery> layouts("billcore.TreeQuery", Failure("创建中间层组件失败"));
+  const ServerAsk<IDeleteTable> deleter("billcore.DeleteTable", Failure("创建中间层组件失败"));
   if (!ledger || !layouts || !deleter) return false;
-  ledger->CreateDetail(Name(), treequerysql::TreeQueryDefinitionText(Design()), kLedgerKind,
-                       CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId());
-  if (ledger.Failed()) return false;
+  const bool created = ledger([&](IAccountDetail& a) {
+    a.CreateDetail(Name(), treequerysql::TreeQueryDefinitionText(Design()), kLedgerKind,
+                   CalcGrid.Rows() - 1, LedgerItemsText(), ModuleText(), LedgerSourceId());
+  });
+  if (!created) return false;
   // The layout goes under the id the new ledger took: the newest ledger bearing its name.
   const auto named = DefinitionsNamed(Name(), "创建中间层组件失败");
   if (!named) return false;
@@ -630,12 +616,14 @@ bool QueryDesignerModel::SendLedger(int32_t alterId) {
   for (const DefinitionRef& ref : *named)
     if (ref.kind == kLedgerKind) id = std::max(id, ref.id);
   if (id > 0) {
-    layouts->SaveData(Name(), ModuleText(), TreeName(),
-                      treequerysql::DesignerGridText(HeadGrid.DataRows()),
-                      treequerysql::DesignerGridText(CalcGrid.DataRows()), id);
-    if (!layouts.Failed()) return true;
+    const bool saved = layouts([&](ITreeQuery& t) {
+      t.SaveData(Name(), ModuleText(), TreeName(),
+                 treequerysql::DesignerGridText(HeadGrid.DataRows()),
+                 treequerysql::DesignerGridText(CalcGrid.DataRows()), id);
+    });
+    if (saved) return true;
     // A ledger whose layout is lost could not be modified: it goes again.
-    deleter->DelTable(id, kLedgerKind, Name());
+    deleter([&](IDeleteTable& d) { d.DelTable(id, kLedgerKind, Name()); });
   }
   return false;
 }

@@ -96,7 +96,7 @@ class QueryDesignerModel : public FieldDesignerModel {
   void EditingStopped(bool clearForm) override;
   bool GridsComplete() override;
   bool TextsFit() override;
-  bool SendDefinition(com::Ref<ICreateTable>& creator) override;
+  bool SendDefinition(const client::ServerAsk<ICreateTable>& creator) override;
   // A tree query's head rows are named by its formulas and by the row its items sum into.
   std::vector<RowReference> ReferencesTo(int grid) const override {
     if (grid != 1 || Kind == QueryDesignKind::Ledger) return {};

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "addins/sitecard/IClientGloble.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/ServerAsk.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/ConnectData.h"
 #include "common/serverframe/SystemSettings.h"
-#include "platform/com/CreateObject.h"
 #include "platform/db/Error.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
@@ -30,13 +30,12 @@ std::string CutOneSeparator(std::string folder) {
 }  // namespace
 
 void SeedmakerModel::OnInitDialog() {
-  auto card = com::CreateInstance<IClientGloble>("sitecard.ClientGloble");
-  const Variant softPath = card ? card->GetSoftPath() : Variant();
-  if (!card || card.Failed()) {
-    Tell("创建中间层失败 ", MessageIcon::Error);
-    return;
-  }
-  installFolder_ = CutOneSeparator(softPath.str());
+  const client::CreationFailure failed =
+      client::CreationFailure::Text("创建中间层失败 ", MessageIcon::Error);
+  const std::optional<Variant> softPath = client::AskServer<IClientGloble>(
+      "sitecard.ClientGloble", [](IClientGloble& c) { return c.GetSoftPath(); }, failed, failed);
+  if (!softPath) return;
+  installFolder_ = CutOneSeparator(softPath->str());
   Folder = installFolder_ + "/Pelmarix/data";
   // The server and the login this installation already uses (the server may carry a port), so
   // that keeping the data unchanged changes nothing; without a file, this computer and "sa".

@@ -18,11 +18,11 @@
 #include <thread>
 
 #include "client/bill/CBillMoBanDlg.h"
-#include "client/shell/CFlatEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/ContextMenus.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CXPButton.h"
+#include "client/widgets/WaitingProgram.h"
 #include "common/serverframe/MethodFrame.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <functional>
 
-#include "client/shell/CFlatEdit.h"
+#include "client/widgets/CFlatEdit.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/bill/ReceiptRedesign.h"
 #include "tests/support/client/BillEntry.h"

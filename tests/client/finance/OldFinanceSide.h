@@ -18,7 +18,7 @@
 #include "client/finance/CTurnVoucherDlg.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "standins/oldfin/OldFinLedger.h"
 #include "standins/oldfin/OldFinProgram.h"
 #include "tests/support/Command.h"

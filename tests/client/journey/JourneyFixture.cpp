@@ -10,7 +10,7 @@
 #include "client/shell/CEnterDlg.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CSplash.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "standins/financedb/FinanceAccountSet.h"
 #include "tests/client/admin/TickInput.h"
 #include "tests/support/TestServer.h"

@@ -22,7 +22,7 @@
 #include "client/query/QueryTable.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "tests/client/journey/JourneyFixture.h"
 #include "tests/support/client/BillEntry.h"
 #include "tests/support/client/ModalDriver.h"

@@ -32,7 +32,7 @@
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "standins/financedb/FinanceDatabase.h"
 #include "tests/client/finance/OldFinanceSide.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "client/master/CBankDlg.h"
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/shell/CommandIds.h"
+#include "client/widgets/CTamselGrid.h"
 #include "platform/text/Gbk.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include "client/master/CCpDlg.h"
 #include "client/master/CCpOptionDlg.h"
 #include "client/master/MasterCommandIds.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/client/master/ProductFixture.h"
 #include "tests/support/client/EditorKeys.h"

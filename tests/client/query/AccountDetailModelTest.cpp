@@ -8,7 +8,7 @@
 
 #include "client/query/AccountDetailModel.h"
 #include "client/shell/CTradedeskApp.h"
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
 #include "server/base/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"

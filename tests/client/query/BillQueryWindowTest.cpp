@@ -21,7 +21,7 @@
 #include "client/query/CSetFixColDlg.h"
 #include "client/query/LayoutFiles.h"
 #include "client/query/OtherWindows.h"
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/WaitingProgram.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "tests/client/query/QueryDesk.h"

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <fstream>
 
-#include "client/shell/CTamselGrid.h"
 #include "client/shell/CWarnDlg.h"
 #include "client/shell/CWarnPage1Dlg.h"
 #include "client/shell/GridWidthFile.h"
 #include "client/shell/WarnPageModel.h"
+#include "client/widgets/CTamselGrid.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "server/admin/staffrights/ISetEmployeeWorn.h"

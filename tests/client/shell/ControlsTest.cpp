@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "client/shell/CFlatDatetime1.h"
-#include "client/shell/CFlatEdit.h"
 #include "client/shell/CFocusButton.h"
 #include "client/shell/CHoverEdit.h"
 #include "client/shell/CMyStatic.h"
 #include "client/shell/CMycombobox.h"
 #include "client/shell/CMyedit.h"
 #include "client/shell/DateField.h"
+#include "client/widgets/CFlatEdit.h"
 #include "client/widgets/CXPButton.h"
 #include "tests/support/client/Legibility.h"
 namespace koval::client {

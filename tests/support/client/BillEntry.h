@@ -11,7 +11,7 @@
 #include "client/master/CPmcTreeDlg.h"
 #include "client/shell/CMyListCtrl.h"
 #include "client/shell/CMycombobox.h"
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/qt/UserInput.h"
 

@@ -1,4 +1,4 @@
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/WaitingProgram.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

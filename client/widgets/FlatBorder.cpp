@@ -1,4 +1,4 @@
-#include "client/shell/FlatBorder.h"
+#include "client/widgets/FlatBorder.h"
 
 namespace koval::client {
 namespace {

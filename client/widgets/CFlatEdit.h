@@ -3,7 +3,7 @@
 // colour around the text, sunken while the mouse is over it.
 #include <QLineEdit>
 
-#include "client/shell/FlatBorder.h"
+#include "client/widgets/FlatBorder.h"
 
 namespace koval::client {
 

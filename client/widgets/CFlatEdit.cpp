@@ -1,4 +1,4 @@
-#include "client/shell/CFlatEdit.h"
+#include "client/widgets/CFlatEdit.h"
 
 namespace koval::client {
 

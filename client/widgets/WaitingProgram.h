@@ -28,7 +28,8 @@ class WaitingProgram {
   // How long a call runs before its waiting window appears.
   static constexpr std::chrono::milliseconds kShowAfter{400};
 
-  // "<install folder>/Pelmarix/等待", the install folder being theApp's SoftPath.
+  // "<install folder>/Pelmarix/等待", the install folder being the one the client program shows
+  // (ShowInstallFolder).
   explicit WaitingProgram(std::string_view text);
   WaitingProgram(const std::string& installFolder, std::string_view text);
   ~WaitingProgram();
@@ -43,6 +44,9 @@ class WaitingProgram {
   pid_t pid() const;
 
   static std::string ProgramPath(const std::string& installFolder);
+  // The install folder the one-text form reads, kept by the client program for as long as it
+  // lives (Tradedesk's SoftPath, as Sitecard names it); null for none.
+  static void ShowInstallFolder(const std::string* folder);
   // How many waiting programs this process has started so far.
   static int Starts();
 

@@ -1,4 +1,4 @@
-#include "client/shell/CTamselGrid.h"
+#include "client/widgets/CTamselGrid.h"
 
 #include <QWheelEvent>
 

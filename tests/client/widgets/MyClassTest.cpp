@@ -1,4 +1,4 @@
-#include "client/shell/MyClass.h"
+#include "client/widgets/MyClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/shell/WaitingProgram.h"
+#include "client/widgets/WaitingProgram.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -12,8 +12,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "client/shell/CTradedeskApp.h"
 
 extern char** environ;
 
@@ -109,7 +107,18 @@ class WaitingStarter {
 
 }  // namespace
 
-WaitingProgram::WaitingProgram(std::string_view text) : WaitingProgram(theApp.SoftPath, text) {}
+namespace {
+
+const std::string* installFolderShown = nullptr;
+
+}  // namespace
+
+void WaitingProgram::ShowInstallFolder(const std::string* folder) {
+  installFolderShown = folder;
+}
+
+WaitingProgram::WaitingProgram(std::string_view text)
+    : WaitingProgram(installFolderShown ? *installFolderShown : std::string(), text) {}
 
 WaitingProgram::WaitingProgram(const std::string& installFolder, std::string_view text)
     : start_(std::make_shared<Start>()) {
