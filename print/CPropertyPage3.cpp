@@ -32,21 +32,11 @@ struct GridColumn {
 constexpr GridColumn kColumns[] = {
     {"", 300}, {"序号", 450}, {"辅助信息内容", 2550}, {"位置", 900}, {"是否显示", 900}};
 constexpr int kRowTwips = 300;
-constexpr int kMaxNoteLength = 250;
 constexpr const char* kMarker = "★";
-constexpr int kPositionCol = 3;
-constexpr int kShowCol = 4;
 
 using client::CellEditor;
-using client::ChoiceItem;
 using client::EditorEvent;
 using client::InPlaceEditor;
-
-std::vector<ChoiceItem> ItemsOf(std::initializer_list<const char*> texts) {
-  std::vector<ChoiceItem> items;
-  for (const char* text : texts) items.push_back({0, text});
-  return items;
-}
 
 struct ButtonText {
   int id;
@@ -85,8 +75,7 @@ void CPropertyPage3::BuildControls() {
           .go = [this](EditorEvent event) { Step(client::QtKeyOf(event)); },
           .editable =
               [this](int row, int col) {
-                return row >= 1 && row < grid_->Rows() && col >= NoteGridRules::kTextCol &&
-                       col <= NoteGridRules::kLastCol;
+                return NoteGridRules::EditorAt({row, col}, grid_->Rows(), {}).Open();
               },
           .moveTo = [this](int row, int col) { grid_->SetCurrent(row, col); }});
   importList_ = new QComboBox(this);
@@ -226,19 +215,9 @@ void CPropertyPage3::OnSelectCell() {
 }
 
 void CPropertyPage3::OpenEditor() {
-  const int row = grid_->Row();
-  const int col = grid_->Col();
-  CellEditor cell;
-  if (row >= 1) {
-    const std::string text = grid_->TextMatrix(row, col).toStdString();
-    if (col == NoteGridRules::kTextCol) cell = CellEditor::Edit(row, col, text, kMaxNoteLength);
-    if (col == kPositionCol || col == kShowCol)
-      cell = CellEditor::Choice(
-          row, col,
-          col == kPositionCol ? ItemsOf({"居左", "居中", "居右"}) : ItemsOf({"显示", "不显示"}),
-          text);
-  }
-  editor_->Show(cell);
+  const GridCell at{grid_->Row(), grid_->Col()};
+  editor_->Show(
+      NoteGridRules::EditorAt(at, grid_->Rows(), grid_->TextMatrix(at.row, at.col).toStdString()));
 }
 
 bool CPropertyPage3::CloseEditor(const InPlaceEditor::Typed& typed) {

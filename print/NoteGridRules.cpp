@@ -5,6 +5,30 @@
 #include "platform/text/Trim.h"
 
 namespace koval::pressroom {
+namespace {
+
+std::vector<client::ChoiceItem> ItemsOf(std::initializer_list<const char*> texts) {
+  std::vector<client::ChoiceItem> items;
+  for (const char* text : texts) items.push_back({0, text});
+  return items;
+}
+
+}  // namespace
+
+client::CellEditor NoteGridRules::EditorAt(GridCell at, int rows, const std::string& text) {
+  using client::CellEditor;
+  if (at.row < 1 || at.row >= rows) return {};
+  switch (at.col) {
+    case kTextCol:
+      return CellEditor::Edit(at.row, at.col, text, kMaxNoteLength);
+    case kPositionCol:
+      return CellEditor::Choice(at.row, at.col, ItemsOf({"居左", "居中", "居右"}), text);
+    case kShowCol:
+      return CellEditor::Choice(at.row, at.col, ItemsOf({"显示", "不显示"}), text);
+    default:
+      return {};
+  }
+}
 
 NoteGridRules::KeyResult NoteGridRules::OnKey(int key, GridCell at, int rows) {
   const int last = rows - 1;

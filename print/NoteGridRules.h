@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "client/widgets/CellEditor.h"
+
 namespace koval::pressroom {
 
 struct GridCell {
@@ -19,6 +21,15 @@ class NoteGridRules {
  public:
   static constexpr int kLastCol = 4;
   static constexpr int kTextCol = 2;
+  static constexpr int kPositionCol = 3;
+  static constexpr int kShowCol = 4;
+  // What a note's text may hold.
+  static constexpr int kMaxNoteLength = 250;
+
+  // The editor of a note cell holding `text` in a grid of `rows` rows: an edit of the note, the
+  // lists of the positions and of the show flag; none for the caption row, the marker and the
+  // number.
+  static client::CellEditor EditorAt(GridCell at, int rows, const std::string& text);
 
   enum class KeyAction {
     Move,    // make the cell current, with its editor open

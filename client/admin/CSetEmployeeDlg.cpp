@@ -10,19 +10,8 @@
 #include "client/widgets/InPlaceEditor.h"
 
 namespace koval::client {
-namespace {
 
 using ui::FlexGrid;
-
-constexpr int kTextLimit = 200;
-
-// The name and remark cells of the operators' rows have an editor; the number has none.
-bool Editable(const FlexGrid& grid, int row, int col) {
-  return row >= 1 && row < grid.Rows() &&
-         (col == SetEmployeeModel::kNameColumn || col == SetEmployeeModel::kRemarkColumn);
-}
-
-}  // namespace
 
 CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
     : AdminDialog(QStringLiteral("操作员设置"), parent),
@@ -38,7 +27,7 @@ CSetEmployeeDlg::CSetEmployeeDlg(QWidget* parent)
       *Grid, InPlaceEditor::Owner{
                  .commit = [this](const InPlaceEditor::Typed&) { return SaveEdit() == 1; },
                  .go = [this](EditorEvent event) { Step(GridKeyOf(event)); },
-                 .editable = [this](int row, int col) { return Editable(*Grid, row, col); },
+                 .editable = [this](int row, int col) { return model_.EditorAt(row, col).Open(); },
                  .moveTo = [this](int row, int col) { Grid->SetCurrent(row, col); }});
   Editor = editor_->Edit();
   connect(AddButton, &QPushButton::clicked, this, &CSetEmployeeDlg::OnAdd);
@@ -119,11 +108,7 @@ void CSetEmployeeDlg::OnCellChange() {
 }
 
 void CSetEmployeeDlg::ShowEditor() {
-  editor_->Show(Editable(*Grid, CurRow, CurCol)
-                    ? client::CellEditor::Edit(CurRow, CurCol,
-                                               Grid->TextMatrix(CurRow, CurCol).toStdString(),
-                                               kTextLimit)
-                    : client::CellEditor{});
+  editor_->Show(model_.EditorAt(CurRow, CurCol));
 }
 
 bool CSetEmployeeDlg::OnKillFocusEditor() {

@@ -12,6 +12,9 @@
 namespace koval::client {
 namespace {
 
+// What the cells' edit takes; a name's own limit is told as it is stored.
+constexpr int kTextLimit = 200;
+
 ServerAsk<ISetEmployee> CreateStaffrights() {
   return ServerAsk<ISetEmployee>("Staffrights.SetEmployee");
 }
@@ -64,6 +67,14 @@ bool SetEmployeeModel::Delete(int row) {
   rows_.erase(rows_.begin() + row);
   session_.WriteOperationLog("执行删除操作员操作");
   return true;
+}
+
+CellEditor SetEmployeeModel::EditorAt(int gridRow, int col) const {
+  const int row = gridRow - 1;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  if (col == kNameColumn) return CellEditor::Edit(gridRow, col, rows_[row].name, kTextLimit);
+  if (col == kRemarkColumn) return CellEditor::Edit(gridRow, col, rows_[row].brief, kTextLimit);
+  return {};
 }
 
 SetEmployeeModel::Edit SetEmployeeModel::SaveEdit(int row, int column, const std::string& typed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/shell/ClientSession.h"
+#include "client/widgets/CellEditor.h"
 
 namespace koval::client {
 
@@ -35,6 +36,10 @@ class SetEmployeeModel {
   // 删除 of a row, after the question; true when the operator is gone (an offered row goes
   // without one).
   bool Delete(int row);
+
+  // The editor of a cell of the grid, whose row 0 is the head and row k the operator Rows()[k - 1]:
+  // the name and the remark have an edit of what the row holds; the number has none.
+  CellEditor EditorAt(int gridRow, int col) const;
 
   enum class Edit { Stored, Unchanged, Refused };
   // A name (column 2) or remark (column 3) as typed, trimmed: stored at once when it changed;

@@ -22,23 +22,16 @@
 namespace koval::client {
 namespace {
 
-constexpr int kBillTypeColumn = 1;
-constexpr int kSummaryColumn = 3;
-constexpr int kPartyColumn = 4;
-constexpr int kSubjectColumn = 5;
-constexpr int kDirectionColumn = 6;
-constexpr int kTextLimit = 200;
+constexpr int kBillTypeColumn = TurnChuNaModel::kBillTypeColumn;
+constexpr int kSummaryColumn = TurnChuNaModel::kSummaryColumn;
+constexpr int kPartyColumn = TurnChuNaModel::kPartyColumn;
+constexpr int kSubjectColumn = TurnChuNaModel::kSubjectColumn;
+constexpr int kDirectionColumn = TurnChuNaModel::kDirectionColumn;
 // The subject chooser's mode for a cashier line.
 constexpr int32_t kCashierSubjects = 2;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// The line number, the bill number and the amount have no editor.
-bool IsEdited(int column) {
-  return column == kBillTypeColumn || column == kSummaryColumn || column == kPartyColumn ||
-         column == kSubjectColumn || column == kDirectionColumn;
 }
 
 }  // namespace
@@ -58,7 +51,7 @@ CTurnChuNaDlg::CTurnChuNaDlg(QWidget* parent)
       *Grid,
       FinanceGridEditor::Window{
           .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
-          .edited = IsEdited,
+          .edited = TurnChuNaModel::HasEditor,
           .open = [this] { BeginEdit(); }},
       SubjectButton);
   TextEdit = CellEditor().Edit();
@@ -177,11 +170,6 @@ void CTurnChuNaDlg::ShowEnabled() {
     working->setEnabled(model_.WorkingEnabled);
 }
 
-int CTurnChuNaDlg::CurrentLine() const {
-  const int row = Grid->Row();
-  return row >= 1 && row <= static_cast<int>(model_.GridLines().size()) ? row - 1 : -1;
-}
-
 void CTurnChuNaDlg::Post(bool insert) {
   if (!cells_->Commit()) return;
   WaitCursor cursor;
@@ -215,34 +203,7 @@ void CTurnChuNaDlg::OnChooseSubject() {
 }
 
 void CTurnChuNaDlg::BeginEdit() {
-  const int line = CurrentLine();
-  const int row = Grid->Row();
-  const int column = Grid->Col();
-  client::CellEditor cell;
-  if (line >= 0) {
-    const CashierGridLine& current = model_.GridLines()[line];
-    switch (column) {
-      case kBillTypeColumn:
-        cell = client::CellEditor::Choice(row, column, ItemsOf(model_.CashierBillTypes()),
-                                          current.billType);
-        break;
-      case kSummaryColumn:
-      case kPartyColumn:
-        cell = client::CellEditor::Edit(
-            row, column, column == kSummaryColumn ? current.summary : current.party, kTextLimit);
-        break;
-      case kSubjectColumn:
-        cell = client::CellEditor::Edit(row, column, model_.SubjectCodeOf(line), kTextLimit);
-        cell.button = true;
-        break;
-      case kDirectionColumn:
-        cell = client::CellEditor::Choice(row, column, DirectionItems(), current.direction);
-        break;
-      default:
-        break;
-    }
-  }
-  CellEditor().Show(cell);
+  CellEditor().Show(model_.EditorAt(Grid->Row(), Grid->Col()));
 }
 
 bool CTurnChuNaDlg::EndEdit(const InPlaceEditor::Typed& typed) {

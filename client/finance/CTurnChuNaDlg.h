@@ -71,7 +71,6 @@ class CTurnChuNaDlg : public QDialog {
   void ShowLine(int line);
   void ShowEnabled();
   void Post(bool insert);
-  int CurrentLine() const;
 
   bool showing_ = false;
   // After the model: it goes first, and no commit reaches a model that is gone.

@@ -18,26 +18,12 @@
 namespace koval::client {
 namespace {
 
-constexpr int kDirectionColumn = 4;
-// The cells the operator fills with text.
-constexpr int kTextColumns[] = {1, 2, 5, 6};
-
 // The main view's cost commands run the dialog modally.
 CostVoucherDialogRegistration CTurnVoucherDlgRegistration([](const CostVoucherRequest& request,
                                                              QWidget*) {
   CTurnVoucherDlg dialog(request.kind, request.title, request.amount);
   dialog.DoModal();
 });
-
-bool IsTextColumn(int column) {
-  for (int text : kTextColumns)
-    if (text == column) return true;
-  return false;
-}
-
-bool IsEdited(int column) {
-  return IsTextColumn(column) || column == kDirectionColumn;
-}
 
 }  // namespace
 
@@ -54,7 +40,7 @@ CTurnVoucherDlg::CTurnVoucherDlg(int kind, const std::string& caption, const std
   cells_ = std::make_unique<FinanceGridEditor>(
       *Grid, FinanceGridEditor::Window{
                  .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
-                 .edited = IsEdited,
+                 .edited = CostVoucherModel::HasEditor,
                  .open = [this] { BeginEdit(); }});
   TextEdit = CellEditor().Edit();
   DirectionBox = CellEditor().Choice();
@@ -99,7 +85,7 @@ void CTurnVoucherDlg::OnInitDialog() {
                     {"借贷", 50 * 15},
                     {"用户", 60 * 15},
                     {"主管", 60 * 15}});
-  cells_->FitListColumn(kDirectionColumn, DirectionItems());
+  cells_->FitListColumn(CostVoucherModel::kDirectionColumn, DirectionItems());
   WaitCursor cursor;
   model_.OnInitDialog();
   AccountSetBox->clear();
@@ -133,17 +119,7 @@ void CTurnVoucherDlg::OnTurnVoucher() {
 }
 
 void CTurnVoucherDlg::BeginEdit() {
-  const int row = Grid->Row();
-  const int column = Grid->Col();
-  client::CellEditor cell;
-  if (row >= 1 && row <= static_cast<int>(model_.Lines.size())) {
-    const std::string& text = model_.Lines[row - 1][column];
-    if (IsTextColumn(column))
-      cell = client::CellEditor::Edit(row, column, text);
-    else if (column == kDirectionColumn)
-      cell = client::CellEditor::Choice(row, column, DirectionItems(), text);
-  }
-  CellEditor().Show(cell);
+  CellEditor().Show(model_.EditorAt(Grid->Row(), Grid->Col()));
 }
 
 bool CTurnVoucherDlg::EndEdit(const InPlaceEditor::Typed& typed) {

@@ -22,22 +22,15 @@
 namespace koval::client {
 namespace {
 
-constexpr int kSummaryColumn = 1;
-constexpr int kSubjectColumn = 2;
-constexpr int kDebitColumn = 4;
-constexpr int kCreditColumn = 5;
-constexpr int kSummaryLimit = 200;
+constexpr int kSummaryColumn = TurnVoucherSetModel::kSummaryColumn;
+constexpr int kSubjectColumn = TurnVoucherSetModel::kSubjectColumn;
+constexpr int kDebitColumn = TurnVoucherSetModel::kDebitColumn;
+constexpr int kCreditColumn = TurnVoucherSetModel::kCreditColumn;
 // The subject chooser's mode for a template line.
 constexpr int32_t kTemplateSubjects = 1;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// The subject's name (column 3) and the line number have no editor.
-bool IsEdited(int column) {
-  return column == kSummaryColumn || column == kSubjectColumn || column == kDebitColumn ||
-         column == kCreditColumn;
 }
 
 }  // namespace
@@ -61,7 +54,7 @@ CTurnVoucherSetDlg::CTurnVoucherSetDlg(QWidget* parent)
       *Grid,
       FinanceGridEditor::Window{
           .commit = [this](const InPlaceEditor::Typed& typed) { return EndEdit(typed); },
-          .edited = IsEdited,
+          .edited = TurnVoucherSetModel::HasEditor,
           .open = [this] { BeginEdit(); },
           .addLine = [this] { OnAddLine(); }},
       SubjectButton);
@@ -270,28 +263,14 @@ void CTurnVoucherSetDlg::OnChooseSubject() {
 }
 
 void CTurnVoucherSetDlg::BeginEdit() {
-  const int line = CurrentLine();
   const int row = Grid->Row();
   const int column = Grid->Col();
   const client::CellEditor& open = CellEditor().Shown();
   // The editor open on the cell already goes on as it is (the amount columns' fields are read
   // from the server as the editor opens).
   if (CellEditor().IsOpen() && open.row == row && open.col == column) return;
-  client::CellEditor cell;
-  if (line >= 0) {
-    const TemplateLine& current = model_.Lines()[line];
-    if (column == kSummaryColumn) {
-      cell = client::CellEditor::Edit(row, column, current.summary, kSummaryLimit);
-    } else if (column == kSubjectColumn) {
-      cell = {.kind = client::CellEditor::Kind::Button, .row = row, .col = column};
-    } else if (column == kDebitColumn || column == kCreditColumn) {
-      WaitCursor cursor;
-      cell = client::CellEditor::Choice(
-          row, column, ItemsOf(model_.AmountFields()),
-          column == kDebitColumn ? current.debitName : current.creditName);
-    }
-  }
-  CellEditor().Show(cell);
+  WaitCursor cursor;
+  CellEditor().Show(model_.EditorAt(row, column));
 }
 
 bool CTurnVoucherSetDlg::EndEdit(const InPlaceEditor::Typed& typed) {

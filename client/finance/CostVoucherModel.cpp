@@ -21,7 +21,6 @@ using ui::MessageIcon;
 constexpr std::string_view kRowEnd = "\t;";
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 3;
-constexpr int kDirectionColumn = 4;
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& file, size_t limit) {
   std::ifstream in(file, std::ios::binary);
@@ -114,6 +113,19 @@ bool CostVoucherModel::SetCell(int line, int column, const std::string& text) {
     return false;
   Lines[line][column] = std::string(text::Trim(text));
   return true;
+}
+
+bool CostVoucherModel::HasEditor(int column) {
+  return column >= 0 && column < kColumns && column != kDateColumn && column != kAmountColumn;
+}
+
+CellEditor CostVoucherModel::EditorAt(int gridRow, int column) const {
+  const int line = gridRow - 1;
+  if (line < 0 || line >= static_cast<int>(Lines.size()) || !HasEditor(column)) return {};
+  const std::string& text = Lines[line][column];
+  if (column == kDirectionColumn)
+    return CellEditor::Choice(gridRow, column, DirectionItems(), text);
+  return CellEditor::Edit(gridRow, column, text);
 }
 
 bool CostVoucherModel::OnSaveSettings() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/shell/ClientSession.h"
+#include "client/widgets/CellEditor.h"
 
 namespace koval::client {
 
@@ -24,6 +25,7 @@ struct OldFinanceAccountSet {
 class CostVoucherModel {
  public:
   static constexpr int kColumns = 7;  // 制证日期 摘要 科目编码 金额 借贷 用户 主管
+  static constexpr int kDirectionColumn = 4;
   using Line = std::array<std::string, kColumns>;
 
   CostVoucherModel(ClientSession& session, int kind, std::string amount)
@@ -39,6 +41,11 @@ class CostVoucherModel {
   // An entry of the operator: columns 1, 2, 5 and 6 take the text without blanks at both ends,
   // column 4 "借" or "贷"; the date and the amount cannot be changed. False when refused.
   bool SetCell(int line, int column, const std::string& text);
+  // Whether the cells of a column take an entry.
+  static bool HasEditor(int column);
+  // The editor of a cell of the grid, whose row k is line k - 1: an edit of the text columns'
+  // entry, the list 借/贷 of the direction; none for the date, the amount and the head.
+  CellEditor EditorAt(int gridRow, int column) const;
 
   bool OnSaveSettings();
   // True when the voucher was written.

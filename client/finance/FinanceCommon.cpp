@@ -53,4 +53,15 @@ std::string FieldText(std::string_view text) {
   return field;
 }
 
+std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list) {
+  std::vector<ChoiceItem> items;
+  items.reserve(list.size());
+  for (const ListItem& entry : list) items.push_back({entry.id, entry.name});
+  return items;
+}
+
+std::vector<ChoiceItem> DirectionItems() {
+  return {{0, "借"}, {0, "贷"}};
+}
+
 }  // namespace koval::client

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/admin/DayText.h"
+#include "client/widgets/CellEditor.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/com/Variant.h"
 
@@ -19,6 +20,11 @@ struct ListItem {
   int32_t id = 0;
   std::string name;
 };
+
+// The entries of a list from a window's drop-down list items.
+std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list);
+// The entries of a direction list: 借 and 贷.
+std::vector<ChoiceItem> DirectionItems();
 
 // "YYYY-MM-DD" (and "YYYY-M-D"), anything after the day ignored; nullopt for no such day.
 std::optional<Day> ParseDay(std::string_view text);

@@ -59,15 +59,4 @@ void FinanceGridEditor::FitListColumn(int col, const std::vector<ChoiceItem>& en
   if (grid_.ColWidth(col) < needed) grid_.SetColWidth(col, needed);
 }
 
-std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list) {
-  std::vector<ChoiceItem> items;
-  items.reserve(list.size());
-  for (const ListItem& entry : list) items.push_back({entry.id, entry.name});
-  return items;
-}
-
-std::vector<ChoiceItem> DirectionItems() {
-  return {{0, "借"}, {0, "贷"}};
-}
-
 }  // namespace koval::client

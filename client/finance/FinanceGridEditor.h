@@ -56,9 +56,4 @@ class FinanceGridEditor {
   std::unique_ptr<InPlaceEditor> editor_;
 };
 
-// The entries of a list from a window's drop-down list items.
-std::vector<ChoiceItem> ItemsOf(const std::vector<ListItem>& list);
-// The entries of a direction list: 借 and 贷.
-std::vector<ChoiceItem> DirectionItems();
-
 }  // namespace koval::client

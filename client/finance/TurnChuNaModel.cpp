@@ -21,6 +21,8 @@ constexpr const char* kCreateFailed = "创建中间层组件失败";
 constexpr const char* kDebit = "借";
 // A record number whose stamp the voucher service would read as the reversal of a hand-off.
 constexpr int32_t kFirstStampableRecord = 2;
+// What the edits of the grid take.
+constexpr int kTextLimit = 200;
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
@@ -87,8 +89,36 @@ void TurnChuNaModel::SetBillType(int line, int index) {
 void TurnChuNaModel::SetText(int line, int column, const std::string& text) {
   if (!ValidLine(line)) return;
   const std::string trimmed(text::Trim(text));
-  if (column == 3) grid_[line].summary = trimmed;
-  if (column == 4) grid_[line].party = trimmed;
+  if (column == kSummaryColumn) grid_[line].summary = trimmed;
+  if (column == kPartyColumn) grid_[line].party = trimmed;
+}
+
+bool TurnChuNaModel::HasEditor(int column) {
+  return column == kBillTypeColumn || column == kSummaryColumn || column == kPartyColumn ||
+         column == kSubjectColumn || column == kDirectionColumn;
+}
+
+CellEditor TurnChuNaModel::EditorAt(int gridRow, int column) const {
+  const int line = gridRow - 1;
+  if (!ValidLine(line)) return {};
+  const CashierGridLine& current = grid_[line];
+  switch (column) {
+    case kBillTypeColumn:
+      return CellEditor::Choice(gridRow, column, ItemsOf(billTypes_), current.billType);
+    case kSummaryColumn:
+      return CellEditor::Edit(gridRow, column, current.summary, kTextLimit);
+    case kPartyColumn:
+      return CellEditor::Edit(gridRow, column, current.party, kTextLimit);
+    case kSubjectColumn: {
+      CellEditor code = CellEditor::Edit(gridRow, column, SubjectCodeOf(line), kTextLimit);
+      code.button = true;
+      return code;
+    }
+    case kDirectionColumn:
+      return CellEditor::Choice(gridRow, column, DirectionItems(), current.direction);
+    default:
+      return {};
+  }
 }
 
 bool TurnChuNaModel::SetSubjectCode(int line, const std::string& code) {

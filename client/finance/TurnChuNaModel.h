@@ -12,6 +12,7 @@
 #include "client/finance/FinanceLogin.h"
 #include "client/shell/CGetSubject.h"
 #include "client/shell/ClientSession.h"
+#include "client/widgets/CellEditor.h"
 
 namespace koval::client {
 
@@ -34,6 +35,13 @@ class TurnChuNaModel : public FinanceLoginHooks {
  public:
   explicit TurnChuNaModel(ClientSession& session) : session_(session), login_(*this) {}
 
+  // The grid's columns that the operator completes.
+  static constexpr int kBillTypeColumn = 1;
+  static constexpr int kSummaryColumn = 3;
+  static constexpr int kPartyColumn = 4;
+  static constexpr int kSubjectColumn = 5;
+  static constexpr int kDirectionColumn = 6;
+
   void OnInitDialog() { login_.ProbeConnection(); }
   void LoadCashierBillTypes();
   // The cheque date from the login date, and the lines anew from Lines while connected.
@@ -49,6 +57,13 @@ class TurnChuNaModel : public FinanceLoginHooks {
   void SetDirection(int line, const std::string& direction);
   // The code the subject editor starts from.
   std::string SubjectCodeOf(int line) const;
+  // Whether the cells of a column take an entry: the line number, the bill number and the amount
+  // take none.
+  static bool HasEditor(int column);
+  // The editor of a cell of the grid, whose row k is line k - 1: the lists of the bill types and
+  // of 借/贷, the edits of the summary and the counter-party, and the subject's code with the
+  // subject chooser beside it.
+  CellEditor EditorAt(int gridRow, int column) const;
 
   std::string CashierLinesText() const;
   // True when the bill went to the cashier.

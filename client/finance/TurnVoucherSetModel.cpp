@@ -19,6 +19,8 @@ namespace {
 using ui::MessageIcon;
 
 constexpr const char* kCreateFailed = "创建中间层组件失败";
+// What the summary's edit takes.
+constexpr int kSummaryLimit = 200;
 // Every line the window adds is of this kind.
 constexpr int16_t kLineKind = 6;
 // The maker list is never filled: its choice is none.
@@ -163,6 +165,29 @@ void TurnVoucherSetModel::SetSummary(int line, const std::string& text) {
   lines_[line].summary = Trimmed(text);
 }
 
+bool TurnVoucherSetModel::HasEditor(int column) {
+  return column == kSummaryColumn || column == kSubjectColumn || column == kDebitColumn ||
+         column == kCreditColumn;
+}
+
+CellEditor TurnVoucherSetModel::EditorAt(int gridRow, int column) const {
+  const int line = gridRow - 1;
+  if (line < 0 || line >= static_cast<int>(lines_.size())) return {};
+  const TemplateLine& current = lines_[line];
+  switch (column) {
+    case kSummaryColumn:
+      return CellEditor::Edit(gridRow, column, current.summary, kSummaryLimit);
+    case kSubjectColumn:
+      return {.kind = CellEditor::Kind::Button, .row = gridRow, .col = column};
+    case kDebitColumn:
+    case kCreditColumn:
+      return CellEditor::Choice(gridRow, column, ItemsOf(AmountFields()),
+                                column == kDebitColumn ? current.debitName : current.creditName);
+    default:
+      return {};
+  }
+}
+
 std::vector<ListItem> TurnVoucherSetModel::AmountFields() const {
   const std::optional<Variant> answer = AskServer<ICreateTable>(
       "Billcore.CreateTable", [&](ICreateTable& c) { return c.tableFiledName(BillTableId + 1); },
@@ -210,13 +235,13 @@ bool TurnVoucherSetModel::OnSaveSettings() {
     const char* refusal = nullptr;
     if (Trimmed(line.summary).empty()) {
       refusal = "摘要不能为空";
-      FocusColumn = 1;
+      FocusColumn = kSummaryColumn;
     } else if (Trimmed(line.subjectCode).empty()) {
       refusal = "科目不能为空";
-      FocusColumn = 2;
+      FocusColumn = kSubjectColumn;
     } else if (Trimmed(line.debitName).empty() && Trimmed(line.creditName).empty()) {
       refusal = "金额不能为空";
-      FocusColumn = 4;
+      FocusColumn = kDebitColumn;
     }
     if (!refusal) continue;
     FocusLine = static_cast<int>(i);

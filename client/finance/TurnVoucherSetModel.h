@@ -17,6 +17,7 @@
 #include "client/finance/CVoucherData.h"
 #include "client/finance/FinanceLogin.h"
 #include "client/shell/ClientSession.h"
+#include "client/widgets/CellEditor.h"
 
 namespace koval::client {
 
@@ -36,6 +37,12 @@ struct TemplateLine {
 class TurnVoucherSetModel : public FinanceLoginHooks {
  public:
   explicit TurnVoucherSetModel(ClientSession& session) : session_(session), login_(*this) {}
+
+  // The grid's columns that the operator completes.
+  static constexpr int kSummaryColumn = 1;
+  static constexpr int kSubjectColumn = 2;
+  static constexpr int kDebitColumn = 4;
+  static constexpr int kCreditColumn = 5;
 
   // The finance login's probe, then the bill types with the first one's template.
   void OnInitDialog();
@@ -61,6 +68,12 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   std::vector<ListItem> AmountFields() const;
   void SetAmountColumn(int line, bool debit, const ListItem& field);
   void SetSubject(int line, int32_t id, const std::string& code, const std::string& path);
+  // Whether the cells of a column take an entry: the subject's name and the line number take
+  // none.
+  static bool HasEditor(int column);
+  // The editor of a cell of the grid, whose row k is line k - 1: the summary's edit, the subject
+  // chooser's button alone, and the amount columns' lists of AmountFields (read as it opens).
+  CellEditor EditorAt(int gridRow, int column) const;
 
   bool OnSaveSettings();
   // True when the bills went into a voucher.

@@ -4,20 +4,16 @@
 // the edit and the main view's commands to it. The window's own command buttons are hidden: the
 // main view's toolbar, menu and console drive it.
 #include <cstdint>
-#include <memory>
 
 #include "client/master/CodeTableModel.h"
-#include "client/shell/CModuleWindow.h"
+#include "client/master/MasterWindow.h"
 
 class QGroupBox;
 class QLineEdit;
 
 namespace koval::client {
 
-class CTamselGrid;
-class InPlaceEditor;
-
-class CBankDlg : public CModuleWindow {
+class CBankDlg : public master::MasterWindow<master::CodeTableModel> {
   Q_OBJECT
 
  public:
@@ -28,51 +24,25 @@ class CBankDlg : public CModuleWindow {
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
   void Reused() override;
-  void FirstShown() override;
   int ContextPopup() const override;
 
-  void OnInitDialog();
-  void ReloadForTable();
-  void OnRefresh();
+  void OnInitDialog() override;
+  void ReloadForTable() override;
   void OnAdd();
   void OnDelete();
-  void OnPrint(int preview);
-  void OnPreview(int preview);
-  void OnExport();
-  void OnOK();
-  void OnCancel() {}
-  void OnKeyDown(int key);
   void OnCellChanged();
-  // The open editor committed before a command: false when refused (the command stops).
-  bool OnEditKillFocus();
-
-  const master::CodeTableModel& Model() const { return model_; }
-  master::CodeTableModel& Model() { return model_; }
-  InPlaceEditor& Editor() { return *editor_; }
 
   int32_t m_nTableID = 0;
-  CTamselGrid* m_grid;
   QLineEdit* m_edit;  // the in-place editor's edit
   QGroupBox* m_frame;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void ShowModel() override;
+  std::pair<int32_t, int32_t> TableShown() const override { return {m_nTableID, 0}; }
 
  private:
-  void ConnectSignals();
-  void InitialiseOnce();
-  // The grid, its head and the edit as the model has them now.
-  void ShowModel();
-
-  AppSession session_;
-  master::CodeTableModel model_{session_};
-  // After the model: it goes first, and no commit reaches a model that is gone.
-  std::unique_ptr<InPlaceEditor> editor_;
   uint64_t shownHead_ = 0;
-  bool initialised_ = false;
-  int32_t initialisedTableId_ = 0;
 };
 
 }  // namespace koval::client

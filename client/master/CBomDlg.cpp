@@ -3,22 +3,14 @@
 #include "client/master/CBomDlg.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include "client/master/CPmcTreeDlg.h"
-#include "client/master/MasterCommandIds.h"
 #include "client/master/MasterGrid.h"
-#include "client/master/MasterLook.h"
-#include "client/master/MasterView.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/CommandIds.h"
-#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
-#include "client/widgets/WholeLabels.h"
 
 namespace koval::client {
 namespace {
@@ -36,7 +28,7 @@ constexpr int kGridLeft = 330;
 
 }  // namespace
 
-CBomDlg::CBomDlg(QWidget* parent) : CModuleWindow(parent) {
+CBomDlg::CBomDlg(QWidget* parent) : MasterTreeWindow(parent) {
   CreateControls();
   ConnectSignals();
 }
@@ -45,29 +37,18 @@ CBomDlg::~CBomDlg() = default;
 
 void CBomDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);
-  m_frameTree = new QGroupBox(QStringLiteral("全部(&T)"), this);
-  m_frameGrid = new QGroupBox(QStringLiteral("产品组成(&G)"), this);
-  m_tree = new QTreeWidget(this);
-  m_tree->setHeaderHidden(true);
-  ShowWholeLabels(*m_tree);
-  m_tree->installEventFilter(this);
+  MakeTree(QStringLiteral("产品组成(&G)"));
   QPalette colours = m_tree->palette();
-  colours.setColor(QPalette::Base, kTreeBack);
   colours.setColor(QPalette::Text, Qt::black);
   m_tree->setPalette(colours);
-  mirror_ = std::make_unique<TreeMirror>(*m_tree);
   mirror_->SetPictures(
       {style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon)});
   m_grid = new CTamselGrid(this);
   m_btnProduct =
       new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
   m_btnProduct->setToolTip(QStringLiteral("产品"));
-  editor_ = std::make_unique<InPlaceEditor>(
-      *m_grid,
-      EditorOwner(
-          model_, [this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); },
-          [this] { ShowModel(); }),
-      m_btnProduct);
+  MakeEditor([this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); },
+             m_btnProduct);
   m_edit = editor_->Edit();
   m_combo = editor_->List();
   int slot = 0;
@@ -125,52 +106,12 @@ void CBomDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   m_nTreeTableID = record.SourceTableId;
 }
 
-void CBomDlg::FirstShown() {
-  InitialiseOnce();
-}
-
-void CBomDlg::InitialiseOnce() {
-  if (initialised_) return;
-  initialised_ = true;
-  initialisedTableId_ = m_nTableID;
-  OnInitDialog();
-}
-
-void CBomDlg::Reused() {
-  if (initialised_ && initialisedTableId_ != m_nTableID) {
-    initialisedTableId_ = m_nTableID;
-    ReloadForTable();
-  }
-}
-
 int CBomDlg::ContextPopup() const {
   return master::command::kPopupPrintOnly;
 }
 
 bool CBomDlg::SaveForQuestion() {
   return OnSave() == 1;
-}
-
-bool CBomDlg::HandleCommand(int commandId) {
-  switch (commandId) {
-    case client::command::kPrint:
-    case master::command::kMenuPrint:
-      OnPrint(0);
-      return true;
-    case client::command::kPreview:
-    case master::command::kMenuPreview:
-      OnPreview(1);
-      return true;
-    case client::command::kRefresh:
-    case master::command::kMenuRefresh:
-      OnRefresh();
-      return true;
-    case client::command::kExport:
-      OnExport();
-      return true;
-    default:
-      return false;
-  }
 }
 
 void CBomDlg::SetTips() {
@@ -187,10 +128,6 @@ void CBomDlg::SetTips() {
   };
   for (const auto& [button, tip] : tips)
     SetClientToolTip(button, QString::fromUtf8(tip.first), QString::fromUtf8(tip.second));
-}
-
-QTreeWidgetItem* CBomDlg::ItemOf(int node) const {
-  return mirror_->Item(node);
 }
 
 void CBomDlg::ShowHead() {
@@ -237,17 +174,6 @@ void CBomDlg::ShowModel() {
   showing_ = false;
 }
 
-bool CBomDlg::CloseEditors() {
-  return editor_->Commit();
-}
-
-template <class Command>
-void CBomDlg::Run(Command&& command) {
-  if (!CloseEditors()) return;
-  command();
-  ShowModel();
-}
-
 void CBomDlg::OnInitDialog() {
   SetTips();
   WaitCursor wait;
@@ -261,11 +187,6 @@ void CBomDlg::ReloadForTable() {
   ShowModel();
 }
 
-void CBomDlg::OnRefresh() {
-  WaitCursor wait;
-  Run([this] { model_.Refresh(); });
-}
-
 void CBomDlg::OnTreeSelChanged() {
   if (showing_) return;
   const int node = mirror_->NodeOf(m_tree->currentItem());
@@ -276,10 +197,6 @@ void CBomDlg::OnTreeSelChanged() {
   if (!moved)
     QMetaObject::invokeMethod(
         this, [this] { ShowModel(); }, Qt::QueuedConnection);
-}
-
-void CBomDlg::OnTreeSetFocus() {
-  Run([this] { model_.TreeFocused(); });
 }
 
 void CBomDlg::OnTreeClick() {
@@ -344,35 +261,6 @@ void CBomDlg::OnPaste() {
   Run([this] { model_.Paste(); });
 }
 
-void CBomDlg::OnPrint(int preview) {
-  Run([this, preview] { model_.Print(preview); });
-}
-
-void CBomDlg::OnPreview(int) {
-  Run([this] { model_.Preview(); });
-}
-
-void CBomDlg::OnExport() {
-  if (CloseEditors()) ExportThroughDialog(this, model_);
-}
-
-void CBomDlg::OnOK() {
-  OnKeyDown(Qt::Key_Return);
-}
-
-void CBomDlg::OnKeyDown(int key) {
-  const GridKey move = GridKeyOf(key);
-  if (move == GridKey::Other || !CloseEditors()) return;
-  m_grid->setFocus();
-  model_.Key(move);
-  ShowModel();
-}
-
-void CBomDlg::keyPressEvent(QKeyEvent* event) {
-  OnKeyDown(event->key());
-  event->accept();
-}
-
 bool CBomDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_tree && event->type() == QEvent::FocusIn) OnTreeSetFocus();
   return CModuleWindow::eventFilter(watched, event);
@@ -381,12 +269,6 @@ bool CBomDlg::eventFilter(QObject* watched, QEvent* event) {
 void CBomDlg::resizeEvent(QResizeEvent* event) {
   if (event) CModuleWindow::resizeEvent(event);
   splitter_->LayOut(kColumnTop, QPoint(kGridLeft, 70));
-}
-
-void CBomDlg::paintEvent(QPaintEvent* event) {
-  CModuleWindow::paintEvent(event);
-  QPainter painter(this);
-  PaintTitle(painter, width(), QString::fromStdString(model_.Title()));
 }
 
 }  // namespace koval::client

@@ -5,24 +5,16 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include "client/master/CCpOptionDlg.h"
-#include "client/master/MasterCommandIds.h"
 #include "client/master/MasterGrid.h"
-#include "client/master/MasterLook.h"
-#include "client/master/MasterView.h"
 #include "client/master/ProductTree.h"
 #include "client/query/CKeHuOptionDlg.h"
 #include "client/shell/ClientToolTip.h"
-#include "client/shell/CommandIds.h"
-#include "client/widgets/CTamselGrid.h"
 #include "client/widgets/CXPButton.h"
 #include "client/widgets/DialogLook.h"
-#include "client/widgets/WholeLabels.h"
 
 namespace koval::client {
 namespace {
@@ -51,7 +43,7 @@ void Apply(QWidget* widget, ProductModel::ControlState state) {
 
 }  // namespace
 
-CCpDlg::CCpDlg(QWidget* parent) : CModuleWindow(parent) {
+CCpDlg::CCpDlg(QWidget* parent) : MasterTreeWindow(parent) {
   CreateControls();
   ConnectSignals();
 }
@@ -60,24 +52,11 @@ CCpDlg::~CCpDlg() = default;
 
 void CCpDlg::CreateControls() {
   SetDialogBackground(*this, kWindowBack);
-  m_frameTree = new QGroupBox(QStringLiteral("全部(&T)"), this);
-  m_frameGrid = new QGroupBox(QStringLiteral("本级列表(&G)"), this);
-  m_tree = new QTreeWidget(this);
-  m_tree->setHeaderHidden(true);
-  ShowWholeLabels(*m_tree);
-  m_tree->installEventFilter(this);
-  QPalette colours = m_tree->palette();
-  colours.setColor(QPalette::Base, kTreeBack);
-  m_tree->setPalette(colours);
-  mirror_ = std::make_unique<TreeMirror>(*m_tree);
+  MakeTree(QStringLiteral("本级列表(&G)"));
   m_grid = new CTamselGrid(this);
   m_grid->SetRows(1);
   m_grid->SetCols(1);
-  editor_ = std::make_unique<InPlaceEditor>(
-      *m_grid,
-      EditorOwner(
-          model_, [this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); },
-          [this] { ShowModel(); }));
+  MakeEditor([this](const InPlaceEditor::Typed& typed) { CommitTextOrChoice(model_, typed); });
   m_edit = editor_->Edit();
   m_combo = editor_->List();
   auto button = [this](const char* caption, QRect at) {
@@ -163,25 +142,9 @@ void CCpDlg::ApplyModule(const ModuleRecord& record, Moment moment) {
   m_nKind = record.Kind;
 }
 
-void CCpDlg::FirstShown() {
-  InitialiseOnce();
-}
-
-void CCpDlg::InitialiseOnce() {
-  if (initialised_) return;
-  initialised_ = true;
-  initialisedTableId_ = m_nTableID;
-  initialisedKind_ = m_nKind;
-  OnInitDialog();
-}
-
 void CCpDlg::Reused() {
   model_.ForgetAddedRows();
-  if (initialised_ && (initialisedTableId_ != m_nTableID || initialisedKind_ != m_nKind)) {
-    initialisedTableId_ = m_nTableID;
-    initialisedKind_ = m_nKind;
-    ReloadForTable();
-  }
+  MasterWindow::Reused();
 }
 
 int CCpDlg::ContextPopup() const {
@@ -190,21 +153,6 @@ int CCpDlg::ContextPopup() const {
 
 bool CCpDlg::HandleCommand(int commandId) {
   switch (commandId) {
-    case client::command::kPrint:
-    case master::command::kMenuPrint:
-      OnPrint(0);
-      return true;
-    case client::command::kPreview:
-    case master::command::kMenuPreview:
-      OnPreview(1);
-      return true;
-    case client::command::kRefresh:
-    case master::command::kMenuRefresh:
-      OnRefresh();
-      return true;
-    case client::command::kExport:
-      OnExport();
-      return true;
     case master::command::kScaleExport:
       Run([this] { model_.ScaleExport(); });
       return true;
@@ -221,7 +169,7 @@ bool CCpDlg::HandleCommand(int commandId) {
       Run([this] { model_.RetailScaleData(); });
       return true;
     default:
-      return false;
+      return MasterWindow::HandleCommand(commandId);
   }
 }
 
@@ -242,10 +190,6 @@ void CCpDlg::SetTips() {
   };
   for (const auto& [button, tip] : tips)
     SetClientToolTip(button, QString::fromUtf8(tip.first), QString::fromUtf8(tip.second));
-}
-
-QTreeWidgetItem* CCpDlg::ItemOf(int node) const {
-  return mirror_->Item(node);
 }
 
 void CCpDlg::ShowModel() {
@@ -287,13 +231,6 @@ void CCpDlg::ShowModel() {
   showing_ = false;
 }
 
-template <class Command>
-void CCpDlg::Run(Command&& command) {
-  if (!CloseEditors()) return;
-  command();
-  ShowModel();
-}
-
 void CCpDlg::OnInitDialog() {
   SetTips();
   model_.Open(m_nTableID, m_nKind);
@@ -319,10 +256,6 @@ void CCpDlg::OnTreeSelChanged() {
   ShowModel();
 }
 
-void CCpDlg::OnTreeSetFocus() {
-  Run([this] { model_.TreeFocused(); });
-}
-
 void CCpDlg::OnTreeKillFocus() {
   model_.TreeLeft();
 }
@@ -340,10 +273,6 @@ void CCpDlg::OnCellChanged(bool click) {
   ShowModel();
 }
 
-bool CCpDlg::CloseEditors() {
-  return editor_->Commit();
-}
-
 void CCpDlg::OnDetail() {
   Run([this] { model_.Detail(); });
 }
@@ -351,11 +280,6 @@ void CCpDlg::OnDetail() {
 void CCpDlg::OnExitDetail() {
   WaitCursor wait;
   Run([this] { model_.ExitDetail(); });
-}
-
-void CCpDlg::OnRefresh() {
-  WaitCursor wait;
-  Run([this] { model_.Refresh(); });
 }
 
 void CCpDlg::OnCategoryChange(int clicked) {
@@ -427,35 +351,6 @@ void CCpDlg::OnUploadDrawing() {
   Run([&] { model_.UploadDrawing(path); });
 }
 
-void CCpDlg::OnPrint(int preview) {
-  Run([this, preview] { model_.Print(preview); });
-}
-
-void CCpDlg::OnPreview(int) {
-  Run([this] { model_.Preview(); });
-}
-
-void CCpDlg::OnExport() {
-  if (CloseEditors()) ExportThroughDialog(this, model_);
-}
-
-void CCpDlg::OnOK() {
-  OnKeyDown(Qt::Key_Return);
-}
-
-void CCpDlg::OnKeyDown(int key) {
-  const GridKey move = GridKeyOf(key);
-  if (move == GridKey::Other || !CloseEditors()) return;
-  m_grid->setFocus();
-  model_.Key(move);
-  ShowModel();
-}
-
-void CCpDlg::keyPressEvent(QKeyEvent* event) {
-  OnKeyDown(event->key());
-  event->accept();
-}
-
 bool CCpDlg::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
   if (watched == m_tree && type == QEvent::FocusIn) {
@@ -469,12 +364,6 @@ bool CCpDlg::eventFilter(QObject* watched, QEvent* event) {
 void CCpDlg::resizeEvent(QResizeEvent* event) {
   if (event) CModuleWindow::resizeEvent(event);
   splitter_->LayOut(kColumnTop, QPoint(kGridLeft, 72));
-}
-
-void CCpDlg::paintEvent(QPaintEvent* event) {
-  CModuleWindow::paintEvent(event);
-  QPainter painter(this);
-  PaintTitle(painter, width(), QString::fromStdString(model_.Title()));
 }
 
 }  // namespace koval::client

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "client/master/MasterWindow.h"
 #include "client/master/ProductModel.h"
-#include "client/shell/CModuleWindow.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -19,16 +19,9 @@ class QTreeWidget;
 
 namespace koval::client {
 
-class CTamselGrid;
 class CXPButton;
-class InPlaceEditor;
 
-namespace master {
-class PaneSplitter;
-class TreeMirror;
-}  // namespace master
-
-class CCpDlg : public CModuleWindow {
+class CCpDlg : public master::MasterTreeWindow<master::ProductModel> {
   Q_OBJECT
 
  public:
@@ -39,22 +32,16 @@ class CCpDlg : public CModuleWindow {
   void ApplyModule(const ModuleRecord& record, Moment moment) override;
   bool HandleCommand(int commandId) override;
   void Reused() override;
-  void FirstShown() override;
   int ContextPopup() const override;
 
-  void OnInitDialog();
-  void ReloadForTable();
+  void OnInitDialog() override;
+  void ReloadForTable() override;
   void OnTreeSelChanged();
-  void OnTreeSetFocus();
   void OnTreeKillFocus();
   void OnTreeClick();
   void OnCellChanged(bool click);
   void OnDetail();
   void OnExitDetail();
-  void OnRefresh();
-  void OnKeyDown(int key);
-  void OnOK();
-  void OnCancel() {}
   void OnCategoryChange(int clicked);
   void OnAddSibling();
   void OnAddChild();
@@ -66,21 +53,10 @@ class CCpDlg : public CModuleWindow {
   void OnRenumberDetails();
   void OnLocate();
   void OnUploadDrawing();
-  void OnPrint(int preview);
-  void OnPreview(int preview);
-  void OnExport();
-
-  const master::ProductModel& Model() const { return model_; }
-  master::ProductModel& Model() { return model_; }
-  InPlaceEditor& Editor() { return *editor_; }
-  // The tree item of a node of the model.
-  QTreeWidgetItem* ItemOf(int node) const;
 
   int32_t m_nTableID = 0;
   int32_t m_nKind = 2;
 
-  QTreeWidget* m_tree;
-  CTamselGrid* m_grid;
   QLineEdit* m_edit;             // the in-place editor's edit
   QComboBox* m_combo;            // and its list
   CXPButton* m_btnAddSibling;    // 1022
@@ -101,40 +77,17 @@ class CCpDlg : public CModuleWindow {
   QRadioButton* m_radioRaw;
   QRadioButton* m_radioOther;
   QButtonGroup* m_categories;
-  QGroupBox* m_frameTree;  // 9004
-  QGroupBox* m_frameGrid;  // 9005
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void ShowModel() override;
+  std::pair<int32_t, int32_t> TableShown() const override { return {m_nTableID, m_nKind}; }
 
  private:
   void CreateControls();
   void ConnectSignals();
-  void InitialiseOnce();
   void SetTips();
-  // Every control as the model has it now.
-  void ShowModel();
-  // Commits an open editor before anything else is done: false when it was refused (nothing else
-  // is done then).
-  bool CloseEditors();
-  // Runs a model command after committing the open editor, then shows the model.
-  template <class Command>
-  void Run(Command&& command);
-
-  AppSession session_;
-  master::ProductModel model_{session_};
-  std::unique_ptr<master::TreeMirror> mirror_;
-  // After the model: it goes first, and no commit reaches a model that is gone.
-  std::unique_ptr<InPlaceEditor> editor_;
-  master::PaneSplitter* splitter_ = nullptr;
-  uint64_t shownHead_ = 0;
-  bool initialised_ = false;
-  int32_t initialisedTableId_ = 0;
-  int32_t initialisedKind_ = 0;
-  bool showing_ = false;
 };
 
 }  // namespace koval::client

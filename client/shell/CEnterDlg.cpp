@@ -41,7 +41,8 @@ CEnterDlg::CEnterDlg(QWidget* parent)
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)),
       ChangePasswordButton(new QPushButton(this)),
       ShowAllButton(new CXPButton(QStringLiteral("全部弹出(&Z)"), this)),
-      LoginBannerText(QStringLiteral("欢迎使用Koval运行平台! 如需帮助，请与软件供应商联系。")) {
+      LoginBannerText(QStringLiteral("欢迎使用Koval运行平台! 如需帮助，请与软件供应商联系。")),
+      model_(theApp.WorkstationRow, theApp.EnterMapping) {
   SetDialogBackground(*this, kBackground);
   setMinimumSize(330, 250);
   PasswordEdit->setEchoMode(QLineEdit::Password);

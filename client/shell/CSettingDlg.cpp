@@ -16,7 +16,7 @@ CSettingDlg::CSettingDlg(QWidget* parent)
       PasswordEdit(new QLineEdit(this)),
       SaveButton(new CXPButton(QStringLiteral("确定(&O)"), this)),
       CancelButton(new CXPButton(QStringLiteral("取消(&C)"), this)),
-      model_(theApp.SoftPath) {
+      model_(theApp.SoftPath, theApp.WorkstationRow) {
   setWindowTitle(QStringLiteral("设置"));
   SetDialogBackground(*this, QColor(231, 232, 222));
   PasswordEdit->setEchoMode(QLineEdit::Password);

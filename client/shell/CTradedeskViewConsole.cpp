@@ -94,7 +94,7 @@ void CTradedeskView::OnFunctionButton(int commandId) {
     answer = OpenSystemWindow(kSystemItems[k].window);
   } else {
     const std::optional<int32_t> command =
-        ConsoleModel::FunctionButtonCommand(CurrentGroupIndex, k);
+        ConsoleModel(theApp).FunctionButtonCommand(CurrentGroupIndex, k);
     if (!command) return;
     answer = OnOpenModule(*command);
   }

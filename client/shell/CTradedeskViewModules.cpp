@@ -87,7 +87,7 @@ int CTradedeskView::OnOpenModule(int commandId) {
   // An in-place editor of the window on display commits its edit first.
   setFocus();
   if (!SaveQuestion(true)) return 0;
-  const std::optional<ModuleRecord> entered = ConsoleModel::EnterModule(
+  const std::optional<ModuleRecord> entered = ConsoleModel(theApp).EnterModule(
       commandId, [this](const ModuleRecord& module) { return CanOpenModule(module); });
   if (!entered) return 0;
   const ModuleRecord& module = *entered;

@@ -26,7 +26,7 @@ bool SavesColumnWidths(ViewSlot slot) {
 int CTradedeskView::OpenSystemWindow(SystemWindow which) {
   const SystemItem& item = SystemItemOf(which);
   if (!SaveQuestion(true)) return 0;
-  if (!ConsoleModel::MayEnterSystemWindow(item.right, item.name, CanOpenSystemWindow(which)))
+  if (!ConsoleModel(theApp).MayEnterSystemWindow(item.right, item.name, CanOpenSystemWindow(which)))
     return 0;
   QPointer<CModuleWindow>& slot = SystemSlot(which);
   setUpdatesEnabled(false);

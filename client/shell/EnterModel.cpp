@@ -10,6 +10,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/ShownTexts.h"
+#include "platform/ipc/SharedMapping.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
@@ -26,7 +27,10 @@ using ui::MessageIcon;
 
 }  // namespace
 
-EnterModel::EnterModel() : computerName_(sys::ComputerName()) {}
+EnterModel::EnterModel(SessionRow& workstationRow, std::unique_ptr<ipc::SharedMapping>& publication)
+    : workstationRow_(workstationRow),
+      publication_(publication),
+      computerName_(sys::ComputerName()) {}
 
 std::vector<AccountSetItem> EnterModel::AccountSetsOf(const PackedGrid& grid) {
   std::vector<AccountSetItem> sets;
@@ -207,7 +211,7 @@ EnterModel::LoginResult EnterModel::OnLogin(const LoginInput& input) {
     RemoveSession();
     return LoginResult::Refused;
   }
-  theApp.WorkstationRow.Confirm();
+  workstationRow_.Confirm();
   return LoginResult::Accepted;
 }
 
@@ -316,7 +320,7 @@ void EnterModel::RememberLogin() {
 }
 
 bool EnterModel::StoreSession() {
-  switch (theApp.WorkstationRow.Store(block_)) {
+  switch (workstationRow_.Store(block_)) {
     case SessionRow::Stored::Yes:
       return true;
     case SessionRow::Stored::OldRowStays:
@@ -333,18 +337,18 @@ bool EnterModel::StoreSession() {
 
 void EnterModel::RemoveSession() {
   // A re-login's refusal gives the session in force its own row back.
-  theApp.WorkstationRow.Withdraw();
+  workstationRow_.Withdraw();
 }
 
 void EnterModel::PublishSession() {
   // A mapping kept from an earlier login goes first: the new one starts from the new login.
-  theApp.EnterMapping.reset();
-  theApp.EnterMapping = ipc::SharedMapping::Create(kLoginMapping, kLoginMappingSize);
-  if (!theApp.EnterMapping) return;
+  publication_.reset();
+  publication_ = ipc::SharedMapping::Create(kLoginMapping, kLoginMappingSize);
+  if (!publication_) return;
   const int32_t hostId = 1;
   std::string bytes(sizeof hostId, '\0');
   std::memcpy(bytes.data(), &hostId, sizeof hostId);
-  theApp.EnterMapping->Write(0, bytes);
+  publication_->Write(0, bytes);
 }
 
 bool EnterModel::UpgradeAccountSet() {

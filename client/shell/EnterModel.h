@@ -4,6 +4,7 @@
 // data-version upgrade, the session row, its publication and the account set's schema upgrade).
 // The operator's password is checked by the operator service, never here.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,13 @@
 #include "common/GlobalInfoBlock.h"
 #include "common/PackedGrid.h"
 
+namespace koval::ipc {
+class SharedMapping;
+}
+
 namespace koval::client {
+
+class SessionRow;
 
 // One account set of the directory, as Gatehouse lists them.
 struct AccountSetItem {
@@ -56,7 +63,9 @@ class EnterModel {
   // The installation's manager, written into every session row.
   static constexpr std::string_view kManagerName = "系统管理员";
 
-  EnterModel();
+  // A login stores its row as `workstationRow` (this workstation's session row) and publishes
+  // itself in `publication`, which keeps the mapping for as long as the client holds it.
+  EnterModel(SessionRow& workstationRow, std::unique_ptr<ipc::SharedMapping>& publication);
 
   // The account sets (flag 1: all; 0: those in use) with the computer's last one chosen, then
   // its users.
@@ -103,6 +112,8 @@ class EnterModel {
   void PublishSession();
   bool UpgradeAccountSet();
 
+  SessionRow& workstationRow_;
+  std::unique_ptr<ipc::SharedMapping>& publication_;
   std::string computerName_;
   std::vector<AccountSetItem> accountSets_;
   std::vector<UserItem> users_;

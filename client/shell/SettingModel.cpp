@@ -1,7 +1,7 @@
 #include "client/shell/SettingModel.h"
 
-#include "client/shell/CTradedeskApp.h"
 #include "client/shell/SchemaUpgrade.h"
+#include "client/shell/SessionRow.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "common/serverframe/IDataBase.h"
@@ -12,8 +12,10 @@
 namespace koval::client {
 using ui::MessageIcon;
 
-SettingModel::SettingModel(std::string installFolder)
-    : installFolder_(std::move(installFolder)), computerName_(sys::ComputerName()) {}
+SettingModel::SettingModel(std::string installFolder, SessionRow& workstationRow)
+    : installFolder_(std::move(installFolder)),
+      workstationRow_(workstationRow),
+      computerName_(sys::ComputerName()) {}
 
 SettingModel::Values SettingModel::Load() const {
   std::optional<server::SystemSettings> settings = server::ReadSystemSettings(installFolder_);
@@ -40,7 +42,7 @@ SettingModel::SaveResult SettingModel::Save(const Values& values) const {
   if (!CheckServer(values)) return SaveResult::Refused;
 
   // The row of the old settings goes, and with it a session the client may be working in.
-  if (!theApp.WorkstationRow.Lose()) return SaveResult::Refused;
+  if (!workstationRow_.Lose()) return SaveResult::Refused;
 
   if (!server::WriteSystemSettings(
           installFolder_,

@@ -7,6 +7,8 @@
 
 namespace koval::client {
 
+class SessionRow;
+
 class SettingModel {
  public:
   struct Values {
@@ -20,7 +22,8 @@ class SettingModel {
     Refused,    // refused; the operator has been told why
   };
 
-  explicit SettingModel(std::string installFolder);
+  // `workstationRow` is this workstation's session row, which a save removes.
+  SettingModel(std::string installFolder, SessionRow& workstationRow);
 
   // SysSet.DAT's values, empty when the file is missing.
   Values Load() const;
@@ -30,6 +33,7 @@ class SettingModel {
   bool CheckServer(const Values& values) const;
 
   std::string installFolder_;
+  SessionRow& workstationRow_;
   std::string computerName_;
 };
 

@@ -17,7 +17,7 @@ const DesignWindowRegistration kCreateBillRegistration(DesignSlot::BillDesigner,
 }  // namespace
 
 CreateBill::CreateBill(QWidget* parent)
-    : FieldDesignerView(parent, std::make_unique<CreateBillModel>()) {
+    : FieldDesignerView(parent, std::make_unique<CreateBillModel>([] { theApp.EndSplash(); })) {
   // Without a logged-in client there is nothing to design against; the user has been told.
   if (!Model().ClientLoggedIn()) theApp.EndProcess(kFailedStartExitCode);
   AddButton = MakeButton(this, "增加明细(&A)", "增加明细", "增加单据的列");

@@ -1,7 +1,6 @@
 #include "designer/shell/CreateBillModel.h"
 
 #include "client/widgets/ServerAsk.h"
-#include "designer/shell/CFormsmithApp.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
 #include "server/base/ICreateTable.h"
@@ -48,10 +47,11 @@ const ListItems& ControlWords() {
 
 }  // namespace
 
-CreateBillModel::CreateBillModel()
+CreateBillModel::CreateBillModel(std::function<void()> endWaiting)
     : FieldDesignerModel("单据", "创建单据(&C)"),
       HeadGrid(kHeadColumns),
-      DetailGrid(kDetailColumns) {
+      DetailGrid(kDetailColumns),
+      endWaiting_(std::move(endWaiting)) {
   ActiveGrid = 1;
   InitHeadGrid();
   InitDetailGrid();
@@ -80,7 +80,7 @@ int CreateBillModel::FillModuleCombo() {
   const ModuleGroups groups = ReadModuleGroups("");
   if (groups.answer != ModuleGroups::Answer::Groups) {
     // The waiting program goes before the message.
-    theApp.EndSplash();
+    if (endWaiting_) endWaiting_();
     Tell(groups.answer == ModuleGroups::Answer::NoClient ? "请先登录Koval运行平台"
                                                          : "创建中间层失败!");
     return 0;

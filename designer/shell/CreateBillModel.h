@@ -6,13 +6,17 @@
 // modification changes the stored type in place (ICreateTable::ModifyBill), its bills kept. Its
 // module list is also where the design platform finds out whether a client is
 // logged in on the workstation.
+#include <functional>
+
 #include "designer/shell/FieldDesignerModel.h"
 
 namespace koval::designer {
 
 class CreateBillModel : public FieldDesignerModel {
  public:
-  CreateBillModel();
+  // `endWaiting` ends the waiting program before the operator is told that there is no module
+  // list (the program's splash; nothing to end where none was shown).
+  explicit CreateBillModel(std::function<void()> endWaiting = {});
 
   int GridCount() const override { return 2; }
   DesignGrid& Grid(int index) override;
@@ -63,6 +67,7 @@ class CreateBillModel : public FieldDesignerModel {
   // A list of fixed choices over the current cell, the entry equal to the cell's text chosen.
   void OpenFixedList(int grid, const ListItems& items);
 
+  std::function<void()> endWaiting_;
   bool clientLoggedIn_ = false;
 };
 

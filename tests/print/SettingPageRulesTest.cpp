@@ -114,6 +114,38 @@ TEST(NoteGridRules, TheRowAfterADeleteAndTheFirstBlankCell) {
   EXPECT_EQ(NoteGridRules::FirstIncompleteCell({}), std::nullopt);
 }
 
+// A note row's text, position and show flag have their editors; the caption row, the marker, the
+// number and a row past the grid's last have none.
+TEST(NoteGridRules, TheNoteCellsOpenTheirEditors) {
+  using Kind = client::CellEditor::Kind;
+  const int rows = 3;
+  struct Case {
+    GridCell at;
+    Kind kind;
+    std::vector<std::string> items;
+  } const cases[] = {
+      {{1, 2}, Kind::Edit, {}},
+      {{2, 3}, Kind::Combo, {"居左", "居中", "居右"}},
+      {{1, 4}, Kind::Combo, {"显示", "不显示"}},
+      {{1, 1}, Kind::None, {}},
+      {{1, 0}, Kind::None, {}},
+      {{0, 2}, Kind::None, {}},
+      {{3, 2}, Kind::None, {}},
+  };
+  for (const Case& c : cases) {
+    const client::CellEditor editor = NoteGridRules::EditorAt(c.at, rows, "居中");
+    EXPECT_EQ(editor.kind, c.kind) << c.at.row << "," << c.at.col;
+    std::vector<std::string> items;
+    for (const client::ChoiceItem& item : editor.items) items.push_back(item.text);
+    EXPECT_EQ(items, c.items) << c.at.row << "," << c.at.col;
+  }
+  const client::CellEditor note = NoteGridRules::EditorAt({1, 2}, rows, "合计");
+  EXPECT_EQ(note.text, "合计");
+  EXPECT_EQ(note.maxLength, NoteGridRules::kMaxNoteLength);
+  // A list opens with the entry of the cell's text chosen.
+  EXPECT_EQ(NoteGridRules::EditorAt({2, 3}, rows, "居中").selected, 1);
+}
+
 TEST(FontPageRules, StylesSizesAndFamilies) {
   const struct {
     int weight;

@@ -267,7 +267,7 @@ TEST_F(BackupRoundTripTest, ASetMadeFromTheTemplateIsRestoredIdentical) {
   ASSERT_TRUE(creation.OnOK(input)) << ::testing::PrintToString(answers_.Texts());
 
   // The new set's login, as the login dialog makes it.
-  EnterModel login;
+  EnterModel login(theApp.WorkstationRow, theApp.EnterMapping);
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
     if (login.AccountSets()[i].ZtID == reserved.number())

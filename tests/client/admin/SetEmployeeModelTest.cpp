@@ -53,6 +53,36 @@ TEST_F(SetEmployeeModelTest, OperatorsAreAddedNamedAndRemarkedAsTheyAreEdited) {
   EXPECT_EQ(LogTexts(), (Lines{"执行增加操作员操作", "执行增加操作员操作"}));
 }
 
+// The name and remark of an operator's row open an edit of what the row holds; the head, the
+// number and a row past the last open none.
+TEST_F(SetEmployeeModelTest, TheNameAndRemarkCellsOpenAnEditOfTheRowsText) {
+  AddOperatorRow("甲");
+  SetEmployeeModel model{app_};
+  model.FillGrid();
+  ASSERT_EQ(model.SaveEdit(0, SetEmployeeModel::kRemarkColumn, "仓库"), Edit::Stored);
+  struct Case {
+    int row, col;
+    CellEditor::Kind kind;
+    std::string text;
+  } const cases[] = {
+      {1, SetEmployeeModel::kNameColumn, CellEditor::Kind::Edit, "甲"},
+      {1, SetEmployeeModel::kRemarkColumn, CellEditor::Kind::Edit, "仓库"},
+      {1, 1, CellEditor::Kind::None, ""},
+      {1, 0, CellEditor::Kind::None, ""},
+      {0, SetEmployeeModel::kNameColumn, CellEditor::Kind::None, ""},
+      {2, SetEmployeeModel::kNameColumn, CellEditor::Kind::None, ""},
+  };
+  for (const Case& c : cases) {
+    const CellEditor editor = model.EditorAt(c.row, c.col);
+    EXPECT_EQ(editor.kind, c.kind) << c.row << "," << c.col;
+    EXPECT_EQ(editor.text, c.text) << c.row << "," << c.col;
+    if (editor.Open()) EXPECT_EQ(std::pair(editor.row, editor.col), std::pair(c.row, c.col));
+  }
+  // The row offered for the next operator is edited from its first cell.
+  ASSERT_EQ(model.Offer(), 1);
+  EXPECT_TRUE(model.EditorAt(2, SetEmployeeModel::kNameColumn).Open());
+}
+
 // The row offered after the last one is no operator until it is named: left unnamed, or taken
 // back, it stores nothing and asks nothing.
 TEST_F(SetEmployeeModelTest, AnOfferedRowIsStoredOnlyOnceItIsNamed) {

@@ -117,6 +117,26 @@ TEST_F(CostVoucherModelTest, ABlankEntryOrAMissingLedgerWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Ledger("1")));
 }
 
+// The entries open an edit of the line's text, the direction the list 借/贷 at the line's; the
+// date, the amount, the head and a row past the second line open nothing.
+TEST_F(CostVoucherModelTest, TheEntriesCellsOpenTheirEditorsOnTheLinesTexts) {
+  CostVoucherModel model(app_, 0, "1.00");
+  model.OnInitDialog();
+  Fill(model);
+  using Kind = CellEditor::Kind;
+  ExpectEditors(model, {{1, 1, Kind::Edit, "结转成本"},
+                        {2, 2, Kind::Edit, "1405"},
+                        {2, 4, Kind::Combo, "贷"},
+                        {1, 6, Kind::Edit, "王主管"},
+                        {1, 0, Kind::None, ""},
+                        {1, 3, Kind::None, ""},
+                        {0, 1, Kind::None, ""},
+                        {3, 1, Kind::None, ""}});
+  for (int col = 0; col < CostVoucherModel::kColumns; ++col)
+    EXPECT_EQ(CostVoucherModel::HasEditor(col), col != 0 && col != 3) << col;
+  EXPECT_EQ(model.EditorAt(2, CostVoucherModel::kDirectionColumn).selected, 1);
+}
+
 TEST_F(CostVoucherModelTest, WithoutTheProgramsFolderFileTheOperatorIsTold) {
   std::filesystem::remove(folder_ / "sys" / "sqserver.txt");
   CostVoucherModel model(app_, 0, "1.00");

@@ -78,7 +78,7 @@ std::string FinanceTest::FinanceDatabase() const {
 }
 
 void FinanceTest::LogIn(const std::string& date, int32_t user, const std::string& password) {
-  EnterModel login;
+  EnterModel login(theApp.WorkstationRow, theApp.EnterMapping);
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
     if (login.AccountSets()[i].ZtID == ZtId()) login.SelectAccountSet(static_cast<int>(i));

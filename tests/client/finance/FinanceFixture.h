@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/shell/ClientSession.h"
+#include "client/widgets/CellEditor.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageHook.h"
 #include "tests/support/FinanceDatabases.h"
@@ -28,6 +29,24 @@ namespace bills {
 constexpr int32_t kPurchaseReceipt = 14;  // inbound: head 2 warehouse; rows 88, 72, 3017, 2017
 constexpr int32_t kSalesIssue = 26;       // outbound: head 904 warehouse; rows 163, 174, 3023, 3024
 }  // namespace bills
+
+// The editor a finance model opens over a cell of its grid: its kind, its text and whether the
+// subject chooser stands beside it.
+struct EditorCase {
+  int row, col;
+  CellEditor::Kind kind;
+  std::string text;
+  bool button = false;
+};
+template <class Model>
+void ExpectEditors(const Model& model, const std::vector<EditorCase>& cases) {
+  for (const EditorCase& c : cases) {
+    const CellEditor editor = model.EditorAt(c.row, c.col);
+    EXPECT_EQ(editor.kind, c.kind) << c.row << "," << c.col;
+    EXPECT_EQ(editor.text, c.text) << c.row << "," << c.col;
+    EXPECT_EQ(editor.button, c.button) << c.row << "," << c.col;
+  }
+}
 
 class FinanceTest : public ::testing::Test {
  protected:

@@ -86,6 +86,29 @@ TEST_F(TurnChuNaModelTest, TheLinesShowOnlyOnceConnected) {
   EXPECT_EQ(model_.SubjectCodeOf(0), "100201");
 }
 
+// The cells the operator completes open their editors on the line's entries: the lists of the
+// cashier bill types and of 借/贷, the summary's and counter-party's edits, the subject's code
+// with the chooser beside it; the number, the bill number, the amount and the head open none.
+TEST_F(TurnChuNaModelTest, TheCompletedCellsOpenTheirEditorsOnTheLinesEntries) {
+  Connect();
+  Complete();
+  using Kind = CellEditor::Kind;
+  ExpectEditors(
+      model_, {{1, TurnChuNaModel::kBillTypeColumn, Kind::Combo, model_.CashierBillTypes()[0].name},
+               {2, TurnChuNaModel::kBillTypeColumn, Kind::Combo, model_.CashierBillTypes()[1].name},
+               {1, TurnChuNaModel::kSummaryColumn, Kind::Edit, "货款"},
+               {1, TurnChuNaModel::kPartyColumn, Kind::Edit, "O'Brien 商行"},
+               {2, TurnChuNaModel::kSubjectColumn, Kind::Edit, "100201", true},
+               {2, TurnChuNaModel::kDirectionColumn, Kind::Combo, "贷"},
+               {1, 0, Kind::None, ""},
+               {1, 2, Kind::None, ""},
+               {1, 7, Kind::None, ""},
+               {0, TurnChuNaModel::kSummaryColumn, Kind::None, ""},
+               {3, TurnChuNaModel::kSummaryColumn, Kind::None, ""}});
+  for (int col = 0; col < 8; ++col)
+    EXPECT_EQ(TurnChuNaModel::HasEditor(col), col != 0 && col != 2 && col != 7) << col;
+}
+
 TEST_F(TurnChuNaModelTest, TheBillBecomesACashierRecordAndIsStampedWithItsNumberNegated) {
   Connect();
   Complete();

@@ -124,6 +124,33 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
   EXPECT_EQ(reopened.VoucherTypes()[reopened.SelectedVoucherType()].id, 1);
 }
 
+// A template line's summary opens its edit, the subject the chooser's button alone, the amount
+// columns the list of the bill's fields with the line's field chosen; the number, the subject's
+// name, the head and a row past the last open nothing.
+TEST_F(TurnVoucherSetModelTest, TheTemplateCellsOpenTheirEditorsOnTheLinesEntries) {
+  TurnVoucherSetModel model{app_};
+  model.OnInitDialog();
+  ConnectAccountant(model);
+  MakeTemplate(model);
+  const std::string amount = AmountField(model).name;
+  using Kind = CellEditor::Kind;
+  ExpectEditors(model, {{1, TurnVoucherSetModel::kSummaryColumn, Kind::Edit, "采购入库"},
+                        {2, TurnVoucherSetModel::kSubjectColumn, Kind::Button, ""},
+                        {1, TurnVoucherSetModel::kDebitColumn, Kind::Combo, amount},
+                        {2, TurnVoucherSetModel::kCreditColumn, Kind::Combo, amount},
+                        {1, 0, Kind::None, ""},
+                        {1, 3, Kind::None, ""},
+                        {0, TurnVoucherSetModel::kSummaryColumn, Kind::None, ""},
+                        {3, TurnVoucherSetModel::kSummaryColumn, Kind::None, ""}});
+  for (int col = 0; col < 6; ++col)
+    EXPECT_EQ(TurnVoucherSetModel::HasEditor(col), col != 0 && col != 3) << col;
+  const CellEditor debit = model.EditorAt(1, TurnVoucherSetModel::kDebitColumn);
+  ASSERT_GE(debit.selected, 0);
+  EXPECT_EQ(debit.items[static_cast<size_t>(debit.selected)].id, kAmount);
+  // The line without a debit field has the empty entry chosen.
+  EXPECT_EQ(model.EditorAt(2, TurnVoucherSetModel::kDebitColumn).selected, 0);
+}
+
 TEST_F(TurnVoucherSetModelTest, IncompleteLinesAreRefusedAtTheirCell) {
   TurnVoucherSetModel model{app_};
   model.OnInitDialog();

@@ -21,7 +21,7 @@ using EnterModelTest = LoginTest;
 using Lines = std::vector<std::string>;
 
 TEST_F(EnterModelTest, TheListsOfferTheSetsInUseAndTheirOperatorsAfterTheSuperUser) {
-  EnterModel model;
+  EnterModel model(theApp.WorkstationRow, theApp.EnterMapping);
   model.FillAccountSets(0);
   ASSERT_EQ(model.AccountSets().size(), 1u);
   const AccountSetItem& set = model.AccountSets()[0];
@@ -266,7 +266,7 @@ TEST_F(EnterModelTest, AnOperatorWorkingOnAnotherWorkstationIsToldWhichAndLogsIn
 
 TEST_F(EnterModelTest, TheLastLoginIsChosenAgainAndTheBlockFollowsTheChoice) {
   ASSERT_EQ(Choose("王五")->OnLogin(Input("secret")), LoginResult::Accepted);
-  EnterModel model;
+  EnterModel model(theApp.WorkstationRow, theApp.EnterMapping);
   model.FillAccountSets(0);
   ASSERT_EQ(model.SelectedUser(), 1);
   EXPECT_EQ(model.PreselectedSetIndex, 0);

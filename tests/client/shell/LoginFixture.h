@@ -27,7 +27,7 @@ class LoginTest : public ::testing::Test {
   std::unique_ptr<EnterModel> Choose(const std::string& userName,
                                      const std::string& ztName = test::ClientInstall::kZtName,
                                      int flag = 0) {
-    auto model = std::make_unique<EnterModel>();
+    auto model = std::make_unique<EnterModel>(theApp.WorkstationRow, theApp.EnterMapping);
     model->FillAccountSets(flag);
     for (size_t i = 0; i < model->AccountSets().size(); ++i)
       if (model->AccountSets()[i].ZtName == ztName) model->SelectAccountSet(static_cast<int>(i));

@@ -78,7 +78,7 @@ TEST_F(ConsoleModelTest, AModuleIsEnteredWithinTheRightsWhenItsWindowCanBeMade) 
   };
   for (const Case& c : cases) {
     messages_.Clear();
-    const auto entered = ConsoleModel::EnterModule(
+    const auto entered = ConsoleModel(theApp).EnterModule(
         c.command, [&c](const ModuleRecord&) { return c.windowAvailable; });
     EXPECT_EQ(entered.has_value(), c.entered) << c.command;
     EXPECT_EQ(Texts(), c.texts) << c.command;
@@ -96,22 +96,22 @@ TEST_F(ConsoleModelTest, AModuleIsEnteredWithinTheRightsWhenItsWindowCanBeMade) 
   // The super user's rights name the system functions only: no module.
   ASSERT_TRUE(client_.LogIn(0, ""));
   messages_.Clear();
-  EXPECT_FALSE(ConsoleModel::EnterModule(10004, [](const ModuleRecord&) { return true; }));
+  EXPECT_FALSE(ConsoleModel(theApp).EnterModule(10004, [](const ModuleRecord&) { return true; }));
   EXPECT_EQ(Texts(), Lines{"您没有进入此模块的权限"});
 }
 
 TEST_F(ConsoleModelTest, SystemFunctionsNeedTheirRightOrTheSuperUserAndASession) {
-  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", true));
+  EXPECT_FALSE(ConsoleModel(theApp).MayEnterSystemWindow(10001, "权限设置", true));
   theApp.RightIdList.push_back(10001);
-  EXPECT_TRUE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", true));
-  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10001, "权限设置", false));
+  EXPECT_TRUE(ConsoleModel(theApp).MayEnterSystemWindow(10001, "权限设置", true));
+  EXPECT_FALSE(ConsoleModel(theApp).MayEnterSystemWindow(10001, "权限设置", false));
   EXPECT_EQ(Texts(), (Lines{"您没有进入此模块的权限", "权限设置的窗口尚未提供,暂时不能打开!"}));
   ASSERT_TRUE(client_.LogIn(0, ""));
   theApp.RightIdList.clear();
-  EXPECT_TRUE(ConsoleModel::MayEnterSystemWindow(10005, "月末结账", true));
+  EXPECT_TRUE(ConsoleModel(theApp).MayEnterSystemWindow(10005, "月末结账", true));
   // A dropped session is nobody's, the super user's neither.
   theApp.DropSession();
-  EXPECT_FALSE(ConsoleModel::MayEnterSystemWindow(10005, "月末结账", true));
+  EXPECT_FALSE(ConsoleModel(theApp).MayEnterSystemWindow(10005, "月末结账", true));
 }
 
 TEST_F(ConsoleModelTest, AFunctionButtonStandsForTheCommandOfItsOwnModule) {
@@ -125,7 +125,7 @@ TEST_F(ConsoleModelTest, AFunctionButtonStandsForTheCommandOfItsOwnModule) {
                {2, 1, std::nullopt}, {0, 0, std::nullopt}, {-1, 0, std::nullopt},
                {15, 0, std::nullopt}};
   for (const Case& c : cases)
-    EXPECT_EQ(ConsoleModel::FunctionButtonCommand(c.group, c.position), c.command)
+    EXPECT_EQ(ConsoleModel(theApp).FunctionButtonCommand(c.group, c.position), c.command)
         << c.group << "/" << c.position;
 }
 

@@ -156,7 +156,7 @@ bool ClientInstall::LogIn(int userId, const std::string& password) {
 }
 
 bool ClientInstall::LogInTo(int ztId, int userId, const std::string& password) {
-  client::EnterModel login;
+  client::EnterModel login(client::theApp.WorkstationRow, client::theApp.EnterMapping);
   login.FillAccountSets(0);
   for (size_t i = 0; i < login.AccountSets().size(); ++i)
     if (login.AccountSets()[i].ZtID == ztId) login.SelectAccountSet(static_cast<int>(i));

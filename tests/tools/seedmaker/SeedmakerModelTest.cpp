@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "client/shell/CTradedeskApp.h"
 #include "client/shell/EnterModel.h"
 #include "common/serverframe/ConnectData.h"
 #include "platform/com/CreateObject.h"
@@ -198,7 +199,7 @@ TEST_F(SeedmakerModelTest, OnAnEmptyServerTheClientLogsInToWhatTheRebuildMade) {
   pressroom::test::ScopedEnvironment systemDatabase("KOVAL_SYSTEM_DATABASE",
                                                     own_.target.systemDatabase);
   pressroom::test::ScopedEnvironment computer("COMPUTERNAME", "SEED" + std::to_string(ztId));
-  client::EnterModel login;
+  client::EnterModel login(client::theApp.WorkstationRow, client::theApp.EnterMapping);
   login.FillAccountSets(0);
   ASSERT_EQ(login.AccountSets().size(), 1u);
   EXPECT_EQ(login.AccountSets()[0].ZtID, ztId);
