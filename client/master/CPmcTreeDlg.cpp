@@ -152,8 +152,7 @@ void CPmcTreeDlg::ConnectSignals() {
   connect(m_list, &QTreeWidget::itemClicked, this, [this] { OnListClick(); });
   for (int k = 0; k < kFilterKinds; ++k)
     connect(FilterEdits[k], &QLineEdit::textChanged, this, [this, k] { OnFilterChange(k); });
-  connect(m_tree, &QTreeWidget::itemExpanded, this,
-          [this](QTreeWidgetItem* item) { MakeChildren(ItemIndex(item)); });
+  connect(m_tree, &QTreeWidget::itemExpanded, this, &CPmcTreeDlg::OnItemExpanded);
   // The list control sorts the rows it holds; the model sorts every row of the list and the
   // page is shown again from it.
   connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -225,11 +224,16 @@ void CPmcTreeDlg::OnInitDialog() {
 void CPmcTreeDlg::LoadTree() {
   // A large catalogue takes a moment to come from the tree service.
   master::WaitCursor wait;
-  model_.Open({.tableId = m_nTableID,
-               .showTableId = m_nShowTableID,
-               .multi = m_bMulti == 1,
-               .bomTableId = m_nBomTableID,
-               .ticked = m_arrTicked});
+  model_.OpenFirstLevel({.tableId = m_nTableID,
+                         .showTableId = m_nShowTableID,
+                         .multi = m_bMulti == 1,
+                         .bomTableId = m_nBomTableID,
+                         .ticked = m_arrTicked});
+  MakeTree();
+  setWindowTitle(QString::fromStdString(model_.TreeName()));
+}
+
+void CPmcTreeDlg::MakeTree() {
   const QSignalBlocker quiet(m_tree);
   m_tree->setUpdatesEnabled(false);
   m_tree->clear();
@@ -245,8 +249,45 @@ void CPmcTreeDlg::LoadTree() {
   treeItems_.front()->setExpanded(true);
   m_tree->setCurrentItem(treeItems_.front());
   m_hSelItem = -1;
-  setWindowTitle(QString::fromStdString(model_.TreeName()));
   m_tree->setUpdatesEnabled(true);
+}
+
+bool CPmcTreeDlg::WholeTree() {
+  if (model_.Whole()) return true;
+  // The rest of a large catalogue takes a moment to come.
+  master::WaitCursor wait;
+  const int current = ItemIndex(m_tree->currentItem());
+  const int32_t currentNode = current > PickerModel::kRoot ? model_.ItemId(current) : 0;
+  if (!model_.LoadWhole()) {
+    MakeTree();
+    if (currentNode != 0) SelectTreeItem(FirstLevelNode(currentNode));
+    return false;
+  }
+  treeItems_.resize(model_.Items().size(), nullptr);
+  childrenMade_.resize(model_.Items().size(), false);
+  for (int item : model_.Items()[PickerModel::kRoot].children)
+    if (!model_.HasChildren(item))
+      TreeItem(item)->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return true;
+}
+
+int CPmcTreeDlg::FirstLevelNode(int32_t id) const {
+  for (int item : model_.Items()[PickerModel::kRoot].children)
+    if (!model_.IsDetailItem(item) && model_.ItemId(item) == id) return item;
+  return -1;
+}
+
+void CPmcTreeDlg::OnItemExpanded(QTreeWidgetItem* widget) {
+  const int item = ItemIndex(widget);
+  if (item != PickerModel::kRoot && !model_.Whole()) {
+    const int32_t node = model_.ItemId(item);
+    // The widget is gone when the first level was made again: its node's new one opens.
+    if (!WholeTree()) {
+      if (QTreeWidgetItem* again = TreeItem(FirstLevelNode(node))) again->setExpanded(true);
+      return;
+    }
+  }
+  MakeChildren(item);
 }
 
 void CPmcTreeDlg::SetFilterLabels() {
@@ -312,11 +353,11 @@ void CPmcTreeDlg::MakeChildren(int item) {
   QList<QTreeWidgetItem*> children;
   for (int child : model_.Items()[static_cast<size_t>(item)].children) {
     auto* widget = new QTreeWidgetItem;
-    const PickerModel::Item& data = model_.Items()[static_cast<size_t>(child)];
     widget->setText(0, QString::fromStdString(model_.ItemText(child)));
     widget->setData(0, kItemRole, child);
     // A branch is made when it is opened; until then it only shows that it can be.
-    if (!data.children.empty()) widget->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (model_.MayHaveChildren(child))
+      widget->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     treeItems_[static_cast<size_t>(child)] = widget;
     children.push_back(widget);
   }
@@ -365,6 +406,7 @@ void CPmcTreeDlg::TakeResult(const PickResult& result) {
 }
 
 void CPmcTreeDlg::OnChooseTree() {
+  WholeTree();
   PickResult result;
   const PickOutcome outcome =
       model_.ChooseFromTree(m_hSelItem, m_bMulti == 1, theApp.CurrentModuleKind, result);
@@ -381,6 +423,7 @@ void CPmcTreeDlg::OnChooseTree() {
 }
 
 void CPmcTreeDlg::OnChooseList() {
+  WholeTree();
   PickResult result;
   int chosen = m_hSelItem;
   const PickOutcome outcome =
@@ -401,6 +444,7 @@ void CPmcTreeDlg::OnChooseList() {
 }
 
 void CPmcTreeDlg::OnComposition() {
+  WholeTree();
   m_arrIDs.clear();
   m_arrNames.clear();
   PickResult result;
@@ -509,6 +553,7 @@ void CPmcTreeDlg::OnCollapse() {
 }
 
 void CPmcTreeDlg::OnExpand() {
+  WholeTree();
   QTreeWidgetItem* start = m_tree->currentItem();
   if (!start) return;
   // The whole branch is opened, and made as it opens.
@@ -525,6 +570,8 @@ void CPmcTreeDlg::OnExpand() {
 }
 
 void CPmcTreeDlg::OnFilterChange(int kind) {
+  // A search finds products under branches never opened.
+  WholeTree();
   std::array<std::string, kFilterKinds> edits;
   for (int k = 0; k < kFilterKinds; ++k) edits[k] = FilterEdits[k]->text().toStdString();
   model_.Filter(kind, edits[static_cast<size_t>(kind)], CompoundCheck->isChecked(), edits);

@@ -11,8 +11,10 @@
 // With m_bMulti 1 the operator ticks several items (m_arrIDs, m_arrNames); with m_nBomTableID
 // as well, 产品组成 hands back the components of one ticked product (m_bBom 1, m_arrQuantities).
 // The data side (rows, filters, list, choice rules, server calls) is master::PickerModel; the
-// dialog makes the tree's items a level at a time, as branches open, and fills the list a page at
-// a time, as it is scrolled, so a large catalogue opens and filters without delay.
+// dialog opens on the tree's first level alone and has the rest read once a branch is opened, a
+// filter typed or a choice made; it makes the tree's items a level at a time, as branches open,
+// and fills the list a page at a time, as it is scrolled, so a large catalogue opens and filters
+// without delay.
 #include <QDialog>
 #include <QIcon>
 #include <QList>
@@ -128,6 +130,14 @@ class CPmcTreeDlg : public QDialog {
   void MakeChildren(int item);
   // The item shown: its ancestors opened, the item selected.
   void SelectTreeItem(int item);
+  // The widgets of the root and the first level, as the model has them.
+  void MakeTree();
+  // Every level read before something looks beyond the first. False when the first level was
+  // made again (the whole tree's is another): the item that was current is current again.
+  bool WholeTree();
+  // The first-level item of the node; -1 when there is none.
+  int FirstLevelNode(int32_t id) const;
+  void OnItemExpanded(QTreeWidgetItem* widget);
   void Tell(master::PickOutcome outcome) const;
   void TakeResult(const master::PickResult& result);
   // The list's rows up to `count` (a page more as it is scrolled down), pictures as the model

@@ -50,31 +50,88 @@ const char* PickOutcomeText(PickOutcome outcome) {
 }
 
 void PickerModel::Open(const Request& request) {
+  OpenTree(request, true);
+}
+
+void PickerModel::OpenFirstLevel(const Request& request) {
+  OpenTree(request, request.multi && !request.ticked.empty());
+}
+
+void PickerModel::OpenTree(const Request& request, bool whole) {
   request_ = request;
   labelsRead_ = false;
+  whole_ = true;
   Load(*PackedGrid::Parse(PackedGridWriter(19).FinishBytes()), request.multi);
   answerCols_ = 19;
   plainTree_ = false;
-  {
-    const std::optional<Variant> answer = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
-      return t.ShowTreeDlg(request.tableId, 2, request.showTableId, 0);
-    });
-    if (!answer) return;
-    std::optional<PackedGrid> rows = PackedGrid::FromVariant(*answer);
-    if (!rows) return;
-    Load(std::move(*rows), request.multi);
-  }
-  if (request.multi)
-    for (size_t item = 0; item < items_.size(); ++item)
-      if (IsDetailItem(static_cast<int>(item)) &&
-          std::find(request.ticked.begin(), request.ticked.end(), ItemId(static_cast<int>(item))) !=
-              request.ticked.end())
-        SetPicture(static_cast<int>(item), 1);
+  if (!ReadTree(whole)) return;
   if (plainTree_) return;
   const std::optional<std::vector<std::string>> names = LoadTreeShowColumns(request.tableId, 5);
   if (!names) return;
   labelsRead_ = true;
   SetShowColumnNames(*names);
+}
+
+bool PickerModel::ReadTree(bool whole) {
+  const std::optional<Variant> answer = AskServer<ITree>("Billcore.Tree", [&](ITree& t) {
+    return whole ? t.ShowTreeDlg(request_.tableId, 2, request_.showTableId, 0)
+                 : t.ShowTreeDlgTop(request_.tableId, 2, request_.showTableId, 0);
+  });
+  if (!answer) return false;
+  std::optional<PackedGrid> rows = PackedGrid::FromVariant(*answer);
+  if (!rows) return false;
+  Load(std::move(*rows), request_.multi);
+  whole_ = whole || plainTree_;
+  if (request_.multi)
+    for (size_t item = 0; item < items_.size(); ++item)
+      if (IsDetailItem(static_cast<int>(item)) &&
+          std::find(request_.ticked.begin(), request_.ticked.end(),
+                    ItemId(static_cast<int>(item))) != request_.ticked.end())
+        SetPicture(static_cast<int>(item), 1);
+  return true;
+}
+
+bool PickerModel::LoadWhole() {
+  if (whole_) return true;
+  // Asked once: a server that failed has told the operator, and the first level stays shown.
+  whole_ = true;
+  const std::vector<std::pair<int32_t, int32_t>> shown = FirstLevel();
+  if (!ReadTree(true)) return true;
+  if (FirstLevel() != shown) return false;
+  NumberFirstLevelFirst();
+  return true;
+}
+
+std::vector<std::pair<int32_t, int32_t>> PickerModel::FirstLevel() const {
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  for (int item : items_[kRoot].children) {
+    const size_t row = static_cast<size_t>(items_[static_cast<size_t>(item)].row);
+    rows.emplace_back(rowIds_[row], rowIsDetail_[row]);
+  }
+  return rows;
+}
+
+void PickerModel::NumberFirstLevelFirst() {
+  std::vector<int> index(items_.size(), -1);
+  int next = 0;
+  index[kRoot] = next++;
+  for (int child : items_[kRoot].children) index[static_cast<size_t>(child)] = next++;
+  for (int& place : index)
+    if (place < 0) place = next++;
+  std::vector<Item> numbered(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item item = std::move(items_[i]);
+    if (item.parent >= 0) item.parent = index[static_cast<size_t>(item.parent)];
+    for (int& child : item.children) child = index[static_cast<size_t>(child)];
+    numbered[static_cast<size_t>(index[i])] = std::move(item);
+  }
+  items_ = std::move(numbered);
+}
+
+bool PickerModel::MayHaveChildren(int item) const {
+  if (HasChildren(item)) return true;
+  return !whole_ && item > kRoot && item < static_cast<int>(items_.size()) &&
+         items_[static_cast<size_t>(item)].parent == kRoot;
 }
 
 void PickerModel::Load(PackedGrid answer, bool multi) {
@@ -213,6 +270,7 @@ std::string PickerModel::FieldOf(int row, int kind) const {
 }
 
 int PickerModel::FindInTree(int kind, const std::string& text, std::vector<int>* expanded) {
+  LoadWhole();
   std::vector<int> pending{kRoot};
   while (!pending.empty()) {
     const int item = pending.back();
@@ -365,6 +423,7 @@ PickOutcome PickerModel::ChooseFromList(int selected, int32_t moduleKind, PickRe
 }
 
 PickOutcome PickerModel::Composition(PickResult& out, std::vector<std::string>& quantities) {
+  LoadWhole();
   out.ids.clear();
   out.names.clear();
   std::vector<int32_t> ids;

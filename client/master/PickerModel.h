@@ -1,8 +1,9 @@
 #pragma once
 // The data side of the product picker (CPmcTreeDlg), without widgets: the rows and the tree built
-// once from ITree::ShowTreeDlg, the filter labels from ITree::TreeShowCol, the per-row texts the
-// list is filled from, the filter searches, the filtered list with its tick pictures, the choice
-// rules and the components of one product. The dialog shows the tree a level at a time (the
+// from ITree::ShowTreeDlg (the window's first level before it by ITree::ShowTreeDlgTop), the
+// filter labels from ITree::TreeShowCol, the per-row texts the list is filled from, the filter
+// searches, the filtered list with its tick pictures, the choice rules and the components of one
+// product. The dialog shows the tree a level at a time (the
 // children of an item when it is expanded) and the list a page at a time, both by index into
 // this model, and asks it what every click and keystroke means.
 //
@@ -76,6 +77,19 @@ class PickerModel {
   // "Billcore.Tree" cannot be created the operator is told ("创建中间层组件失败!"); a failed call
   // or an answer that is no PackedGrid leaves the tree empty (or the labels unread).
   void Open(const Request& request);
+  // The window's opening: what it shows first, the tree's first level, by a call of its own
+  // (ITree::ShowTreeDlgTop), so a large catalogue's window need not wait for the rest; LoadWhole
+  // reads the rest once something looks beyond the first level. A tree without detail rows, or a
+  // multiple choice with items ticked as it opens, comes whole at once.
+  void OpenFirstLevel(const Request& request);
+  // Every level is loaded (or the server failed to answer the rest, and has said so).
+  bool Whole() const { return whole_; }
+  // Reads every level when only the first is loaded. The first level's items keep their indexes,
+  // the deeper ones come after them; false when the whole tree's first level is not the one shown
+  // (a filter left a deeper node without its parent), and every item is numbered afresh.
+  bool LoadWhole();
+  // An item of the first level that may have children not loaded yet, or any item that has.
+  bool MayHaveChildren(int item) const;
   const Request& Inputs() const { return request_; }
   // Whether ITree::TreeShowCol answered (else the filter labels stay as the template has them).
   bool LabelsRead() const { return labelsRead_; }
@@ -162,7 +176,8 @@ class PickerModel {
   // Every ticked detail item, depth-first from the root, collapsed branches included.
   void CollectChecked(std::vector<int32_t>& ids, std::vector<std::string>& names) const;
 
-  // The tree choice with `selected` (-1 for none); the list choice with the list's rows.
+  // The tree choice with `selected` (-1 for none), on the levels loaded; the list choice with the
+  // list's rows.
   PickOutcome ChooseFromTree(int selected, bool multi, int32_t moduleKind, PickResult& out) const;
   PickOutcome ChooseFromList(const std::vector<ListRow>& list, int selected, bool multi,
                              int32_t moduleKind, PickResult& out, int* chosenItem = nullptr,
@@ -176,6 +191,13 @@ class PickerModel {
   std::string Code(int row) const;
   // The text a tree search of `kind` compares.
   std::string FieldOf(int row, int kind) const;
+  // The tree of the request read, whole or its first level; false when the server gave none.
+  bool ReadTree(bool whole);
+  void OpenTree(const Request& request, bool whole);
+  // The loaded rows of the first level: ids and whether each is a detail row.
+  std::vector<std::pair<int32_t, int32_t>> FirstLevel() const;
+  // The root's children take the indexes after it; the other items follow in their order.
+  void NumberFirstLevelFirst();
 
   std::optional<PackedGrid> answer_;
   std::vector<PickerRow> rows_;
@@ -194,6 +216,7 @@ class PickerModel {
   std::vector<int32_t> rowIds_;
   std::vector<int32_t> rowIsDetail_;
   int foundItem_ = -1;
+  bool whole_ = true;
 };
 
 }  // namespace koval::client::master

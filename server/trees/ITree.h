@@ -43,6 +43,11 @@ class ITree {
   virtual Variant ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) = 0;
   virtual Variant ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID,
                                  int32_t tag) = 0;
+  // What a picker shows as it opens: ShowTreeDlg's nodes of the first level without their detail
+  // rows, so a large catalogue's window need not wait for the rest. A tree without detail rows
+  // answers whole, as ShowTreeDlg does.
+  virtual Variant ShowTreeDlgTop(int32_t tableID, int32_t type, int32_t ShowTableID,
+                                 int32_t tag) = 0;
   virtual Variant G_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t BMID,
                                 int32_t tag) = 0;
   virtual Variant RQ_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID,
@@ -135,6 +140,7 @@ class ITree {
             .Method("RQ_ShowTreeDlg", 37, &ITree::RQ_ShowTreeDlg)
             .Method("RQ_TreeXM", 38, &ITree::RQ_TreeXM)
             .Method("VM_QGD", 39, &ITree::VM_QGD)
+            .Method("ShowTreeDlgTop", 40, &ITree::ShowTreeDlgTop)
             .Build();
     return table;
   }

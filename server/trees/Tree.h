@@ -26,6 +26,7 @@ class Tree final : public com::Component<ITree> {
   // Pickers (TreePickers.cpp).
   Variant ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) override;
   Variant ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) override;
+  Variant ShowTreeDlgTop(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) override;
   Variant G_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t BMID,
                         int32_t tag) override;
   Variant RQ_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t XMID) override;

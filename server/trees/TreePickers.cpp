@@ -116,6 +116,8 @@ struct Narrowing {
   std::optional<int32_t> department;
   // Detail rows that the project's bills use, and nodes that have children or own such a row.
   std::optional<int32_t> project;
+  // Only the nodes of the first level, without detail rows.
+  bool firstLevel = false;
 };
 
 Narrowing FilterNarrowing(db::Connection& db, int32_t ShowTableID, bool restrictedSubtree) {
@@ -167,8 +169,13 @@ db::Recordset ReadNodes(db::Connection& db, int32_t tree, const Narrowing& narro
   statement << "select a.l_ID, a.l_Grade, a.l_First, a.l_Second, a.l_Third, a.l_Fourth,"
                " a.l_Fifth, a.l_Sixth, a.l_Struct, a.l_code, "
             << nodeText << " from " << NodeSource(statement, tree, narrowing) << " as a";
+  const char* joint = " where ";
+  if (narrowing.firstLevel) {
+    statement << joint << "a.l_Grade = 1";
+    joint = " and ";
+  }
   if (narrowing.project)
-    statement << " where (a.l_IsDetail = 0 or exists (select 1 from " << TableName(tree + 1)
+    statement << joint << "(a.l_IsDetail = 0 or exists (select 1 from " << TableName(tree + 1)
               << " as d where d.l_firstid = a.l_ID and d.l_id in " << ProjectItems() << "))";
   statement << " order by a.l_code nulls first, a.l_ID";
   return statement.Run(db);
@@ -273,6 +280,11 @@ Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& 
       form == Form::BillOfMaterials ? "null" : MnemonicValue(db, tree.id + 1);
   if (narrowing.project) showtable::FillProjectItems(db, *narrowing.project);
   db::Recordset nodes = ReadNodes(db, tree.id, narrowing, nodeText);
+  DetailFormWriter writer(tree, form);
+  if (narrowing.firstLevel) {
+    for (; !nodes.IsEOF(); nodes.MoveNext()) writer.Node(nodes);
+    return writer.Finish();
+  }
   db::Recordset details = ReadDetails(db, tree.id, narrowing, shown, mnemonic);
   // The rows ordered by node, number (none as 0) and id (none last) here: sorted by the server,
   // a catalogue's rows did not fit its sorting memory.
@@ -298,7 +310,6 @@ Variant DetailForm(db::Connection& db, const PickerTree& tree, const Narrowing& 
     auto [range, added] = rowsOf.try_emplace(keys[order[place]].node, place, place + 1);
     if (!added) range->second.second = place + 1;
   }
-  DetailFormWriter writer(tree, form);
   for (int first = 0, count = nodes.RowCount(); first < count;) {
     nodes.MoveTo(first);
     const NodeKey key = KeyOf(nodes);
@@ -356,14 +367,22 @@ Variant PickerAnswer(int32_t tableID, const std::function<Variant(db::Connection
                             [&](db::Connection& db, Variant& answer) { answer = read(db); });
 }
 
-}  // namespace
-
-Variant Tree::ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
+// ShowTreeDlg's answer, or with `firstLevel` what its window shows first.
+Variant ProductPicker(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag,
+                      bool firstLevel) {
   return PickerAnswer(tableID, [&](db::Connection& db) {
     const PickerTree tree = ReadPickerTree(db, tableID, type);
     if (!HasDetailRows(tree)) return NodeFormAnswer(db, tree, NodeForm::Full);
-    return DetailForm(db, tree, FilterNarrowing(db, ShowTableID, tag == 1), Form::Detail);
+    Narrowing narrowing = FilterNarrowing(db, ShowTableID, tag == 1);
+    narrowing.firstLevel = firstLevel;
+    return DetailForm(db, tree, narrowing, Form::Detail);
   });
+}
+
+}  // namespace
+
+Variant Tree::ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
+  return ProductPicker(tableID, type, ShowTableID, tag, false);
 }
 
 Variant Tree::ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
@@ -375,6 +394,10 @@ Variant Tree::ShowTreeDlgNew(int32_t tableID, int32_t type, int32_t ShowTableID,
     if (tree.kind == kind::kBasic) return NodeFormAnswer(db, tree, NodeForm::CompactList);
     throw db::Error("此表不能以树的形式显示: " + server::DataTableName(tree.id));
   });
+}
+
+Variant Tree::ShowTreeDlgTop(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t tag) {
+  return ProductPicker(tableID, type, ShowTableID, tag, true);
 }
 
 Variant Tree::G_ShowTreeDlg(int32_t tableID, int32_t type, int32_t ShowTableID, int32_t BMID,

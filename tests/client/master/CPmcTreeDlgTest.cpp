@@ -84,12 +84,21 @@ TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   Show(picker);
   EXPECT_EQ(picker.windowTitle(), "产品资料");
   EXPECT_EQ(picker.m_tree->topLevelItem(0)->text(0), "产品资料");
-  // The first level is made at once; a branch's items when it is opened.
+  // The first level is read and made at once; a branch's items when it is opened, and no other
+  // branch's.
   EXPECT_EQ(picker.m_tree->topLevelItem(0)->childCount(), 5);
-  EXPECT_EQ(picker.TreeItem(picker.Model().Items().size() - 1), nullptr);
+  EXPECT_FALSE(picker.Model().Whole());
+  EXPECT_EQ(picker.Model().Items().size(), 6u);
   Open(picker, "005 称重产品");
   ASSERT_NE(Find(picker, "005002 螺丝"), nullptr);
   EXPECT_EQ(Find(picker, "005002 螺丝")->parent()->text(0), "005 称重产品");
+  const int opened = picker.ItemIndex(Find(picker, "005 称重产品"));
+  for (size_t i = 0; i < picker.Model().Items().size(); ++i) {
+    const int parent = picker.Model().Items()[i].parent;
+    EXPECT_EQ(picker.TreeItem(static_cast<int>(i)) != nullptr,
+              parent == -1 || parent == PickerModel::kRoot || parent == opened)
+        << picker.Model().ItemText(static_cast<int>(i));
+  }
   EXPECT_EQ(picker.FilterLabels[1]->text(), "品名：");
   EXPECT_TRUE(picker.FilterEdits[2]->isHidden());
   EXPECT_FALSE(picker.FilterEdits[4]->isHidden());
@@ -99,6 +108,73 @@ TEST_F(CPmcTreeDlgTest, LoadsTheTreeNamesTheFiltersAndStartsWithAnEmptyList) {
   EXPECT_EQ(picker.m_list->headerItem()->text(2), "库    存");
   EXPECT_EQ(picker.m_list->GetItemCount(), 0);
   test::GrabFitting(picker, "product_picker");
+}
+
+// 002001001 型材, a third level under 002001 钢材, with its product 角钢.
+class DeepProductTest : public CPmcTreeDlgTest {
+ protected:
+  void SetUp() override {
+    CPmcTreeDlgTest::SetUp();
+    Exec(
+        "insert into ta_8 (l_id, l_Grade, l_First, l_Second, l_Third, l_Fourth, l_Fifth, l_Sixth,"
+        " l_Struct, l_IsDetail, l_type, l_code, l_3002) values"
+        " (70000, 3, 2, 1, 1, 0, 0, 0, '333333', 1, 1, '002001001', '型材')");
+    Exec(
+        "insert into ta_ID (l_id, l_tablenameid, l_type, l_code) values"
+        " (70000, 8, 2, '002001001')");
+    Exec(
+        "insert into ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) values"
+        " (70001, 70000, 8, 1, '角钢')");
+    Exec("insert into ta_ID (l_id, l_tablenameid, l_type) values (70001, 9, 2)");
+  }
+
+  static Lines Children(const CPmcTreeDlg& picker, const std::string& start) {
+    Lines texts;
+    if (QTreeWidgetItem* item = Find(picker, start))
+      for (int i = 0; i < item->childCount(); ++i)
+        texts.push_back(item->child(i)->text(0).toStdString());
+    return texts;
+  }
+};
+
+// The window opens on the first level alone; the search still finds a product three levels down
+// in a branch never opened, shows it in the tree and chooses it.
+TEST_F(DeepProductTest, TheSearchFindsAndChoosesAProductUnderABranchNeverOpened) {
+  CPmcTreeDlg picker;
+  picker.m_nTableID = kProductRows;
+  Show(picker);
+  EXPECT_FALSE(picker.Model().Whole());
+  TypeFilter(picker, 1, "角钢");
+  ASSERT_EQ(picker.m_list->GetItemCount(), 1);
+  EXPECT_EQ(picker.m_list->GetItemText(0, 0), "002001001001");
+  ASSERT_NE(picker.m_tree->currentItem(), nullptr);
+  EXPECT_EQ(picker.m_tree->currentItem()->text(0).toStdString().substr(0, 12), "002001001001");
+  EXPECT_EQ(picker.m_tree->currentItem()->parent()->text(0), "002001001 型材");
+  EXPECT_TRUE(picker.m_tree->currentItem()->parent()->isExpanded());
+  ClickRow(picker, 0);
+  test::Click(picker.ChooseListButton);
+  ASSERT_EQ(picker.result(), QDialog::Accepted);
+  EXPECT_EQ(picker.m_nID, 70001);
+  EXPECT_EQ(picker.m_bDetail, 1);
+}
+
+// Opening a branch by its sign shows its children, level after level; a first-level node without
+// children keeps no sign once the rest is read.
+TEST_F(DeepProductTest, OpeningABranchShowsItsChildren) {
+  CPmcTreeDlg picker;
+  picker.m_nTableID = kProductRows;
+  Show(picker);
+  EXPECT_EQ(Find(picker, "004 其他")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  Open(picker, "002 原材料");
+  EXPECT_EQ(Children(picker, "002 原材料"), (Lines{"002001 钢材"}));
+  Open(picker, "002001 钢材");
+  EXPECT_EQ(Children(picker, "002001 钢材"), (Lines{"002001001 型材"}));
+  Open(picker, "002001001 型材");
+  ASSERT_EQ(Children(picker, "002001001 型材").size(), 1u);
+  EXPECT_EQ(Children(picker, "002001001 型材")[0].substr(0, 19), "002001001001 角钢");
+  EXPECT_EQ(Find(picker, "004 其他")->childIndicatorPolicy(),
+            QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  test::GrabFitting(picker, "product_picker_opened");
 }
 
 TEST_F(CPmcTreeDlgTest, ASingleChoiceFromTheTreeWantsADetailInTheBillWindows) {

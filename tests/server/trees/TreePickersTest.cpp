@@ -139,6 +139,13 @@ TEST_F(TreePickersTest, TheCallersFilterNarrowsTheNodes) {
     EXPECT_EQ(GridLines(Trees()->ShowTreeDlgNew(tree.id, 2, caller, c.tag)),
               Form(c.rows, "物料", CompactForm, 12))
         << c.filter.value_or("NULL") << " tag " << c.tag;
+    // What the picker shows first: the same nodes of the first level, none of their rows.
+    std::vector<PickerRow> top;
+    for (const PickerRow& row : c.rows)
+      if (row.grade == "1" && row.detailId == "0") top.push_back(row);
+    EXPECT_EQ(GridLines(Trees()->ShowTreeDlgTop(tree.id, 2, caller, c.tag)),
+              Form(top, "物料", DetailForm, 19))
+        << c.filter.value_or("NULL") << " tag " << c.tag;
   }
   // A filter that is no condition on the category fails the call.
   const int32_t caller = DefinitionWithFilter("=1 or 1=1");
@@ -167,6 +174,9 @@ TEST_F(TreePickersTest, TablesWithoutDetailRowsAnswerTheNodeForms) {
             (Lines{"columns 15", "10000|1|1|0|0|0|0|0|333333|华北|0|" + column + "|0|地区|001",
                    "30000|2|1|1|0|0|0|0|333333|北京|0|" + column + "|1|地区|001001",
                    "20000|1|2|0|0|0|0|0|333333|华南|0|" + column + "|1|地区|002"}));
+  // Such a tree opens whole, every level at once.
+  EXPECT_EQ(GridLines(Trees()->ShowTreeDlgTop(simple.id, 2, 0, 1)),
+            GridLines(Trees()->ShowTreeDlg(simple.id, 2, 0, 1)));
   EXPECT_EQ(GridLines(Trees()->ShowTreeDlgNew(simple.id, 2, 0, 0)),
             (Lines{"columns 8", "10000|1|华北|0|" + column + "|0|地区|001",
                    "30000|2|北京|0|" + column + "|1|地区|001001",
