@@ -343,7 +343,9 @@ int32_t billtable::SaveBill(db::Connection& db, int32_t tableID, server::Definit
   std::vector<RowInsert> rowInserts = RowInserts(tableID, 0, record, layout, rows, links, steps);
 
   const bool isNew = record.IsNew == 1;
-  const int32_t bill = isNew ? billtable::NextBillNumber(db, tableID) : record.BillID;
+  const int32_t bill = !isNew             ? record.BillID
+                       : steps.drawNumber ? steps.drawNumber(db)
+                                          : billtable::NextBillNumber(db, tableID);
   if (bill <= 0) return 0;  // refused: nothing was changed
   if (!isNew) {
     if (steps.beforeRemove) steps.beforeRemove(db, bill);
@@ -371,6 +373,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
                    int32_t& stamp) {
   const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
     billtable::SaveSteps steps;
     const std::optional<fulfilment::BillSource> source =
@@ -386,14 +389,19 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
         fulfilment::FollowSave(c, *source, bill, orders);
       };
     }
-    const bool stored = record.IsNew != 1 && record.BillID > 0;
-    if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp);
+    if (record.IsNew != 1 && record.BillID > 0)
+      stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp, author);
+    // A new bill's number and its first mark by one statement: saves of the type wait for each
+    // other through it.
+    steps.drawNumber = [&](db::Connection& c) {
+      const auto [bill, version] =
+          server::DrawIdMarkingChange(c, tableID, billtable::NextBillNumberSql(tableID), author);
+      stamp = version;
+      return bill;
+    };
     try {
-      const int32_t bill = billtable::SaveBill(db, tableID, definitions, para, GridData, HeadData,
-                                               StrBillID, StrNumberID, steps);
-      if (!stored && bill > 0)
-        stamp = server::AdvanceChangeStamp(db, tableID, bill, server::kNoChangeStamp);
-      answer = Variant::Int(bill);
+      answer = Variant::Int(billtable::SaveBill(db, tableID, definitions, para, GridData, HeadData,
+                                                StrBillID, StrNumberID, steps));
     } catch (const fulfilment::OrderExceeded& exceeded) {
       // Nothing of the save stays; the frame ends the empty transaction begun in its place.
       db.RollbackTrans();

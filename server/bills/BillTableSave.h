@@ -19,6 +19,8 @@ using ExtraColumns = std::vector<std::pair<std::string, db::Param>>;
 struct SaveSteps {
   // The head row takes the source order's date from the save record.
   bool orderDate = true;
+  // Draws a new bill's number, with whatever goes with it (NextBillNumber when not given).
+  std::function<int32_t(db::Connection&)> drawNumber;
   // A saved bill, before its head and rows are removed to be written again.
   std::function<void(db::Connection&, int32_t bill)> beforeRemove;
   // The extra columns of body row `row` (from 0).
