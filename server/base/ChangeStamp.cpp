@@ -9,11 +9,19 @@
 namespace koval::server {
 namespace {
 
-// The operator of this workstation's session, as the frame finds it.
-std::string SessionOperator() {
-  ConnectData helper;
-  const std::optional<HostInfoRecord> host = FrameHost(helper);
-  return host ? std::string(text::TrimRight(host->userName)) : std::string();
+// Makes the mark of the row the query {row} answers, or moves it on, as the change of $2 and $3;
+// answers the row and its version.
+std::pair<int32_t, int32_t> MarkChange(db::Connection& db, std::string_view row,
+                                       db::Params params) {
+  std::string sql =
+      "with r (id) as ({row}) insert into ta_ChangeStamp (l_tableid, l_rowid, l_version,"
+      " l_computer, l_operator, l_time) select $1::int, id, 1, $2::varchar, $3::varchar,"
+      " localtimestamp(0) from r on conflict (l_tableid, l_rowid) do update set"
+      " l_version = ta_ChangeStamp.l_version + 1, l_computer = excluded.l_computer,"
+      " l_operator = excluded.l_operator, l_time = excluded.l_time returning l_rowid, l_version";
+  sql.replace(sql.find("{row}"), 5, row);
+  db::Recordset rs = db.Execute(sql, params);
+  return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
 }
 
 }  // namespace
@@ -45,21 +53,29 @@ std::vector<int32_t> ReadChangeStamps(db::Connection& db, int32_t tableId) {
   return stamps;
 }
 
+ChangeAuthor ThisSessionAuthor() {
+  ConnectData helper;
+  const std::optional<HostInfoRecord> host = FrameHost(helper);
+  return {sys::ComputerName(), host ? std::string(text::TrimRight(host->userName)) : std::string()};
+}
+
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            std::string_view what) {
-  if (read == kNoChangeStamp) {
-    // Nothing to compare: the mark is made or moved on in one statement.
-    return db
-        .Execute(
-            "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version, l_computer, l_operator,"
-            " l_time) values ($1, $2, 1, $3, $4, localtimestamp(0))"
-            " on conflict (l_tableid, l_rowid) do update set"
-            " l_version = ta_ChangeStamp.l_version + 1, l_computer = excluded.l_computer,"
-            " l_operator = excluded.l_operator, l_time = excluded.l_time returning l_version",
-            {tableId, rowId, sys::ComputerName(), SessionOperator()})
-        .Fields(0)
-        .AsInt();
-  }
+  return AdvanceChangeStamp(db, tableId, rowId, read, ThisSessionAuthor(), what);
+}
+
+std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, int32_t tableId,
+                                                std::string_view nextId,
+                                                const ChangeAuthor& author) {
+  return MarkChange(db, nextId, {tableId, author.computer, author.operatorName});
+}
+
+int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                           const ChangeAuthor& author, std::string_view what) {
+  // Nothing to compare: the mark is made or moved on in one statement.
+  if (read == kNoChangeStamp)
+    return MarkChange(db, "select $4::int", {tableId, author.computer, author.operatorName, rowId})
+        .second;
   // The row is made first so that two first changes lock the same mark.
   db.Execute(
       "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version) values ($1, $2, 0)"
@@ -78,7 +94,7 @@ int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, i
   db.Execute(
       "update ta_ChangeStamp set l_version = l_version + 1, l_computer = $3, l_operator = $4,"
       " l_time = localtimestamp(0) where l_tableid = $1 and l_rowid = $2",
-      {tableId, rowId, sys::ComputerName(), SessionOperator()});
+      {tableId, rowId, author.computer, author.operatorName});
   return version + 1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -25,10 +26,26 @@ int32_t ReadChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId);
 // The versions of the rows of one table that ever changed: row id, version, row id, version, ...
 std::vector<int32_t> ReadChangeStamps(db::Connection& db, int32_t tableId);
 
+// Who makes a change: this workstation and its session's operator. Finding the operator reads the
+// settings files, so a call that holds a lock others wait for finds it before taking the lock.
+struct ChangeAuthor {
+  std::string computer;
+  std::string operatorName;
+};
+ChangeAuthor ThisSessionAuthor();
+
 // In the change's own transaction, before it writes: holds the mark until the transaction ends,
 // refuses (db::Error naming `what`, the workstation, the operator and the time) when the version
 // moved past `read`, and moves it on as this workstation's change. Answers the new version.
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            std::string_view what = "此单据");
+int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
+                           const ChangeAuthor& author, std::string_view what = "此单据");
+
+// A new row's id, drawn by `nextId` (a query of one value), with its mark made or moved on as
+// `author`'s change, in one statement: the id and its new version.
+std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, int32_t tableId,
+                                                std::string_view nextId,
+                                                const ChangeAuthor& author);
 
 }  // namespace koval::server

@@ -45,13 +45,11 @@ begin
 end
 $$)";
 
-// The stamp over what a window or call of definition p_id is built from (DefinitionVersionSql).
-constexpr std::string_view kStampFunction = R"(
-create or replace function ta_definitionversion(p_id integer) returns bigint
-language sql stable as $$
-  with near as (select p_id as id
+// The stamp over what a window or call of definition {id} is built from (DefinitionVersionSql).
+constexpr std::string_view kStampQuery = R"(
+  with near as (select {id} as id
                 union select n.l_id from ta_tablename as t, ta_tablename as n
-                 where t.l_id = p_id and n.l_id in (p_id - 1, p_id + 1)
+                 where t.l_id = {id} and n.l_id in ({id} - 1, {id} + 1)
                    and (t.l_tableDetail = n.l_id or n.l_tableDetail = t.l_id
                         or (t.l_sourcetableid > 0 and n.l_sourcetableid = t.l_sourcetableid))),
   made_on as (select n.l_id as id from ta_tablename as t, ta_tablename as s, ta_tablename as n
@@ -68,15 +66,32 @@ language sql stable as $$
   select hashtextextended(string_agg(v.l_tableid || ':' || v.l_version, ','
                                      order by v.l_tableid), 0)
     from ta_DefinitionVersion as v
-   where exists (select 1 from ta_tablename where l_id = p_id)
+   where exists (select 1 from ta_tablename where l_id = {id})
      and v.l_tableid in (select id from taken union select id from looked_up)
-$$)";
+)";
+
+std::string StampQuery(std::string_view id) {
+  std::string sql(kStampQuery);
+  for (size_t at = sql.find("{id}"); at != std::string::npos; at = sql.find("{id}", at + id.size()))
+    sql.replace(at, 4, id);
+  return sql;
+}
+
+std::string StampFunction() {
+  return "\ncreate or replace function ta_definitionversion(p_id integer) returns bigint\n"
+         "language sql stable as $$" +
+         StampQuery("p_id") + "$$";
+}
 
 }  // namespace
 
 std::string DefinitionVersionSql(std::string_view id) {
   // A scalar subquery: evaluated once, not once per row of the statement it stands in.
   return "(select ta_definitionversion(" + std::string(id) + "))";
+}
+
+std::string DefinitionVersionQuery(std::string_view id) {
+  return "(" + StampQuery(id) + ")";
 }
 
 DefinitionStamp StampOf(const db::Field& field) {
@@ -122,7 +137,7 @@ void MakeDefinitionVersions(db::Connection& db, FirstStamp first) {
   db.Execute("create index if not exists ta_billstruct_owner on ta_billstruct (L_tablenameID)");
   db.Execute(kMoveFunction);
   db.Execute(kChangeFunction);
-  db.Execute(kStampFunction);
+  db.Execute(StampFunction());
   for (std::string_view table : kDefinitionTables) {
     const std::string name(table);
     db.Execute("drop trigger if exists ta_definitionversion_rows on " + name);

@@ -31,6 +31,9 @@ using DefinitionStamp = std::optional<int64_t>;
 // on it (orders and queries), and of the definitions its fields look up. NULL when the
 // definition does not exist.
 std::string DefinitionVersionSql(std::string_view id);
+// The same stamp as a subquery of the statement itself, for a statement the session keeps
+// prepared: planned once with it, where the function's body is planned again at every call.
+std::string DefinitionVersionQuery(std::string_view id);
 
 // The stamp a statement selected (NULL: none).
 DefinitionStamp StampOf(const db::Field& field);

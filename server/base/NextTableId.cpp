@@ -25,9 +25,11 @@ void LockTableIds(db::Connection& db, std::string_view table) {
 
 DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table,
                                          int32_t definition) {
-  static const std::string sql = std::string(kLock) + ", " + DefinitionVersionSql("$2::int");
+  // The stamp first: the lock is then held from after it.
+  static const std::string sql = "select " + DefinitionVersionQuery("$2::int") +
+                                 ", pg_advisory_xact_lock(hashtextextended($1, 0))";
   return StampOf(
-      db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table), definition}).Fields(1));
+      db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table), definition}).Fields(0));
 }
 
 namespace {

@@ -368,6 +368,11 @@ int32_t billtable::BillSave::Number(db::Connection& db) {
   return parts_->bill;
 }
 
+int32_t billtable::BillSave::TakeNumber(int32_t bill) {
+  parts_->bill = bill;
+  return bill;
+}
+
 void billtable::BillSave::RemoveSaved(db::Connection& db) {
   RemoveBill(db, parts_->tableID, parts_->bill);
 }
@@ -391,6 +396,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
                    int32_t& stamp) {
   const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
+    const server::ChangeAuthor author = server::ThisSessionAuthor();
     const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
     const std::optional<fulfilment::BillSource> source =
         fulfilment::SourceOfBills(db, tableID, definitions);
@@ -398,11 +404,21 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
     const bool stored = record.IsNew != 1 && record.BillID > 0;
-    if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp);
+    if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp, author);
     try {
       billtable::BillSave save(db, tableID, definitions, para, GridData, HeadData, StrBillID,
                                StrNumberID);
-      const int32_t bill = save.Number(db);
+      int32_t bill = 0;
+      if (save.IsNew()) {
+        // A new bill's number and its first mark by one statement: saves of the type wait for
+        // each other through it.
+        const auto [drawn, version] =
+            server::DrawIdMarkingChange(db, tableID, billtable::NextBillNumberSql(tableID), author);
+        stamp = version;
+        bill = save.TakeNumber(drawn);
+      } else {
+        bill = save.Number(db);
+      }
       if (bill <= 0) {
         answer = Variant::Int(0);
         return;  // refused: nothing was changed
@@ -414,7 +430,6 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
       }
       save.Write(db);
       if (source) fulfilment::FollowSave(db, *source, bill, orders);
-      if (!stored) stamp = server::AdvanceChangeStamp(db, tableID, bill, server::kNoChangeStamp);
       answer = Variant::Int(bill);
     } catch (const fulfilment::OrderExceeded& exceeded) {
       // Nothing of the save stays; the frame ends the empty transaction begun in its place.

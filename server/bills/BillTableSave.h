@@ -48,6 +48,8 @@ class BillSave {
   // A new bill's number drawn, or the saved bill's; 0 or less when a saved bill's number is
   // (the save is then refused and nothing may be changed).
   int32_t Number(db::Connection& db);
+  // A new bill's number drawn by the caller (with its first change mark).
+  int32_t TakeNumber(int32_t bill);
   // The saved bill's head and rows removed, to be written again.
   void RemoveSaved(db::Connection& db);
   // The head row and the body rows inserted under the number.

@@ -72,10 +72,12 @@ std::string ValueFor(ValueKind kind, std::string_view text) {
   return std::string(kEmptyDate);
 }
 
+std::string NextBillNumberSql(int32_t tableID) {
+  return "select coalesce(max(l_billid), 0) + 1 from " + Table(tableID);
+}
+
 int32_t NextBillNumber(db::Connection& db, int32_t tableID) {
-  return db.Execute("select coalesce(max(l_billid), 0) + 1 from " + Table(tableID))
-      .Fields(0)
-      .AsInt();
+  return db.Execute(NextBillNumberSql(tableID)).Fields(0).AsInt();
 }
 
 int32_t BillOrLowest(db::Connection& db, int32_t tableID, int32_t billid) {

@@ -78,8 +78,9 @@ std::string CheckedValueFor(const ColumnKinds& kinds, std::string_view column,
   return ValueFor(kind, text);
 }
 
-// The highest bill number of ta_<tableID> plus one (1 for an empty table).
+// The highest bill number of ta_<tableID> plus one (1 for an empty table); and the query of it.
 int32_t NextBillNumber(db::Connection& db, int32_t tableID);
+std::string NextBillNumberSql(int32_t tableID);
 // The readers' rule for billid: 1 means the lowest number stored (0 when none).
 int32_t BillOrLowest(db::Connection& db, int32_t tableID, int32_t billid);
 

@@ -259,14 +259,18 @@ const char* CostRun::Movements() {
 // The month's movements of a detail table, one row per product and warehouse: count = the sum of
 // quantity × sign, money = the sum of the given value × sign, the warehouse from the row or from
 // the head of its bill (the first by id of the heads of its number), the date the latest. Only
-// those sums and dates are read of them.
+// those sums and dates are read of them. Per product nothing reads the warehouse, as the
+// balance rows carry none: it is 0 there, and the heads are not looked up for it.
 void CostRun::RecordMovements(const Entry& entry, const Roles& roles, std::string_view money,
                               int32_t headWarehouse) {
   if (!MonthHasRows(entry.table)) return;
   SlotNames names = Names(entry, roles);
   names.push_back({"money", std::string(money)});
-  const bool fromHead = headWarehouse != kRowWarehouse;
-  names.push_back({"rowWarehouse", fromHead ? "h.l_CK" : "a." + Column(roles.warehouse)});
+  const bool perWarehouse = mode_ == CostingMode::PerWarehouse;
+  const bool fromHead = perWarehouse && headWarehouse != kRowWarehouse;
+  names.push_back({"rowWarehouse", !perWarehouse ? "0"
+                                   : fromHead    ? "h.l_CK"
+                                                 : "a." + Column(roles.warehouse)});
   names.push_back(
       {"heads", fromHead ? FillSlots(" left join (select distinct on (h.l_billid) h.l_billid,"
                                      " h.{field} as l_CK from {head} as h where h.l_billid in"

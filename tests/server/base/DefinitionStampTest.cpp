@@ -119,5 +119,27 @@ TEST_F(DefinitionStampTest, TheStampTakesWhatADefinitionIsBuiltFrom) {
   EXPECT_EQ(Stamp(99999), std::nullopt);
 }
 
+// The stamp a prepared statement reads as its own subquery is the function's, for a definition
+// with neighbours, sources and lookups of every kind, one without, and none at all; and it moves
+// with the function's.
+TEST_F(DefinitionStampTest, TheStampAsASubqueryIsTheFunctionsStamp) {
+  const std::string both = "select " + DefinitionVersionSql("$1::int") + "::text, " +
+                           DefinitionVersionQuery("$1::int") + "::text";
+  const auto compare = [&](const char* when) {
+    db::Connection c;
+    accountSet_.Open(c);
+    for (int32_t id : {13, 14, 15, 52, 53, 54, 55, 88, 0, 99999}) {
+      db::Recordset rs = c.ExecutePrepared("stamp_both", both, {id});
+      EXPECT_EQ(rs.Fields(1).IsNull(), rs.Fields(0).IsNull()) << when << ", " << id;
+      EXPECT_EQ(rs.Fields(1).AsText(), rs.Fields(0).AsText()) << when << ", " << id;
+    }
+  };
+  compare("as made");
+  accountSet_.Exec("update ta_tablename set l_name = l_name where l_id in (14, 53)");
+  accountSet_.Exec(
+      "insert into ta_tablestruct (l_id, l_tablenameid, l_tableSouceID) values (99991, 55, 88)");
+  compare("after changes");
+}
+
 }  // namespace
 }  // namespace koval::server

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/TableHold.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -112,6 +113,39 @@ TEST_F(BillTableStale, ANewBillAnswersItsVersion) {
   EXPECT_EQ(answer, Variant::IntList({2, 1}));
   EXPECT_EQ(Bills()->BillStamp(bill_.id, 2), Variant::Int(1));
   EXPECT_EQ(Bills()->BillStamp(bill_.id, 3), Variant::Int(0));
+}
+
+// A new bill's number and its mark are taken together: a save that fails once they are drawn
+// leaves neither; a number given again once its bill is gone moves on the mark that bill left, as
+// this workstation's change.
+TEST_F(BillTableStale, ANewBillsNumberAndMarkGoTogether) {
+  const auto saveNew = [&](bool& failed) {
+    auto bills = Bills();
+    const Variant answer = bills->SaveBillDataStamped(bill_.id, Record(0, true).ToVariant(),
+                                                      kStaleRow, kStaleHead, "", "", -1);
+    failed = bills.Failed();
+    return answer;
+  };
+  const std::string heads = "ta_" + S(bill_.id), rows = "ta_" + S(bill_.id + 1);
+  bool failed = false;
+  {
+    const TableHold hold(accountSet_.name(), {rows});
+    saveNew(failed);
+    EXPECT_TRUE(failed);
+  }
+  EXPECT_EQ(Query("select count(*) from ta_ChangeStamp where l_rowid = 2"), Lines{"0"});
+  EXPECT_EQ(Query("select count(*) from " + heads + " where l_billid = 2"), Lines{"0"});
+
+  As(*other_);
+  EXPECT_EQ(saveNew(failed), Variant::IntList({2, 1}));
+  accountSet_.Exec("delete from " + heads + " where l_billid = 2; delete from " + rows +
+                   " where l_billid = 2");
+  As(workstation_);
+  EXPECT_EQ(saveNew(failed), Variant::IntList({2, 2}));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Query("select l_tableid, l_version, l_computer, l_operator from ta_ChangeStamp"
+                  " where l_rowid = 2"),
+            Lines{Row(bill_.id, 2, workstation_.computerName(), "测试员")});
 }
 
 }  // namespace
