@@ -12,6 +12,7 @@ namespace koval::server {
 namespace {
 
 namespace chains = billset::orderchains;
+namespace storage = billset::billstorage;
 using treequerysql::GridRow;
 
 struct Use {
@@ -133,18 +134,47 @@ void AddChainUses(const std::vector<int32_t>& ids, Uses& uses) {
     }
 }
 
+// The definitions the system's own code reads by their fixed numbers, whatever the designers do,
+// with what of the system reads each: once one is gone, that would fail. A tree's detail is a
+// table of its own and named apart.
+struct SystemUse {
+  int32_t used;
+  const char* name;
+};
+constexpr SystemUse kSystemUses[] = {
+    {storage::kItemCategoryTable, "系统的库存检查"},
+    {storage::kItemTable, "系统的库存检查和成本计算"},
+    {chains::kPartnerTable, "系统的引入订单"},
+    {storage::kWarehouseTable, "系统的库存明细"},
+    {storage::kStockCostQuery, "系统的库存明细和库存成本转凭证"},
+};
+
+void AddSystemUses(const std::vector<int32_t>& ids, Uses& uses) {
+  for (int32_t id : ids)
+    for (const SystemUse& use : kSystemUses)
+      if (id == use.used) uses.insert({kTheSystem, 0, id, 0, 0, UseKind::System});
+}
+
+std::string SystemUserName(UseKind kind, int32_t used) {
+  if (kind == UseKind::System)
+    for (const SystemUse& use : kSystemUses)
+      if (use.used == used) return use.name;
+  return kStockAndCostingName;
+}
+
 // The uses of the definitions `ids`, replacing those recorded (a role's use goes with the
-// definition of its field).
+// definition of its field, a fixed number's with the definition).
 void Record(db::Connection& db, const std::vector<int32_t>& ids) {
   const db::Param idList = db::Param::IntArray(ids);
   Uses uses;
   AddRowUses(db, idList, uses);
   AddLayoutUses(db, idList, uses);
   AddChainUses(ids, uses);
+  AddSystemUses(ids, uses);
   db.Execute(
       "delete from ta_DefinitionUse where l_UserID = any($1)"
       " or (l_UserID = $2 and l_UsedID = any($1))",
-      {idList, kStockAndCosting});
+      {idList, kTheSystem});
   if (uses.empty()) return;
   std::vector<int32_t> columns[6];
   for (const Use& use : uses) {
@@ -169,7 +199,7 @@ void DropUsesOfGone(db::Connection& db) {
   db.Execute(
       "delete from ta_DefinitionUse as u where not exists (select 1 from ta_tablename as t"
       " where t.l_id = case when u.l_UserID = $1 then u.l_UsedID else u.l_UserID end)",
-      {kStockAndCosting});
+      {kTheSystem});
 }
 
 std::vector<int32_t> IdsOf(db::Recordset rs) {
@@ -215,12 +245,12 @@ std::vector<DefinitionUser> UsersOf(db::Connection& db, const std::vector<int32_
            " on t.l_id = u.l_UserID and u.l_UserID <> $3"
            " where u.l_UsedID = any($1) and u.l_UserID <> all($2)"
            " order by u.l_UserID, u.l_Kind, u.l_UsedID, u.l_UsedField",
-           {db::Param::IntArray(used), db::Param::IntArray(except), kStockAndCosting});
+           {db::Param::IntArray(used), db::Param::IntArray(except), kTheSystem});
        !rs.IsEOF(); rs.MoveNext()) {
-    const int32_t id = rs.Fields(0).AsInt();
-    users.push_back({id, id == kStockAndCosting ? kStockAndCostingName : rs.Fields(1).AsText(),
-                     rs.Fields(2).AsInt(), rs.Fields(3).AsInt(), rs.Fields(4).AsInt() == 1,
-                     static_cast<UseKind>(rs.Fields(5).AsInt())});
+    const int32_t id = rs.Fields(0).AsInt(), usedId = rs.Fields(2).AsInt();
+    const auto kind = static_cast<UseKind>(rs.Fields(5).AsInt());
+    users.push_back({id, id == kTheSystem ? SystemUserName(kind, usedId) : rs.Fields(1).AsText(),
+                     usedId, rs.Fields(3).AsInt(), rs.Fields(4).AsInt() == 1, kind});
   }
   return users;
 }

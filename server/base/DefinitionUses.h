@@ -20,10 +20,11 @@ enum class UseKind : int32_t {
   TreeQuery = 4,  // a tree query's or ledger's columns and items, and its tree
   Source = 5,     // a bill query over a bill's rows, a bill of materials over a tree
   Role = 6,       // a stock or costing role: the set's stock and costing read the field
+  System = 7,     // the system's own code reads the definition by its fixed number
 };
 
-// The user of a role: the set's stock and costing, no definition.
-inline constexpr int32_t kStockAndCosting = 0;
+// The user of a role and of a fixed number: the system itself, no definition.
+inline constexpr int32_t kTheSystem = 0;
 inline constexpr char kStockAndCostingName[] = "库存和成本计算";
 
 // The relation's table, where it is missing.

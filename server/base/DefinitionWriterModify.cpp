@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/db/Error.h"
@@ -183,6 +184,32 @@ void RefuseBrokenUses(db::Connection& db, const FieldChange& change,
   for (size_t row = 0; row < change.ByRow().size(); ++row)
     if (const FieldChange::Stored* field = change.ByRow()[row])
       check(*field, false, change.Retyped(row), change.Relooked(row));
+}
+
+// An order's tables hold its bill type's head and body fields: given another bill type, it holds
+// that one's instead, and a definition using a field the other lacks would fail.
+void RefuseFieldsAnotherBillLacks(db::Connection& db, int32_t order, int32_t source,
+                                  int32_t newSource, ModifyReport& report) {
+  const auto fieldName = [&](int32_t bill, int32_t table, int32_t field) {
+    db::Recordset rs =
+        db.Execute(table == order ? "select coalesce(l_Name, '') from ta_billstruct"
+                                    " where L_tablenameID = $1 and l_id = $2"
+                                  : "select coalesce(L_FliedName, '') from ta_tablestruct"
+                                    " where L_tablenameID = $1 + 1 and l_id = $2",
+                   {bill, field});
+    return rs.IsEOF() ? std::optional<std::string>() : rs.Fields(0).AsText();
+  };
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> lost;
+  for (const DefinitionUser& user : UsersOf(db, {order, order + 1}, {order, order + 1}))
+    if (user.usedField != 0 && user.kind != UseKind::Role &&
+        !fieldName(newSource, user.usedId, user.usedField))
+      lost[{user.usedId, user.usedField}].push_back(user.name);
+  for (const auto& [field, users] : lost) {
+    const auto& [table, id] = field;
+    const std::string name = fieldName(source, table, id).value_or(std::to_string(id));
+    report.refusals.push_back("字段" + Quoted(name) + "被" + NameList(users) +
+                              "使用,不能改变订单对应的单据!");
+  }
 }
 
 // One data table's part in a modification: the columns that go and those emptied, each with
@@ -628,6 +655,7 @@ ModifyReport DefinitionWriter::ModifyOrder(int32_t id, const OrderRequest& reque
   const bool newSource = order->source != request.sourceBill;
   if (newSource && agreed) Hold(db_, {id, id + 1});
   if (newSource) {
+    RefuseFieldsAnotherBillLacks(db_, id, order->source, request.sourceBill, report);
     const int64_t stored =
         db_.Execute("select count(*)::int from " + SqlName(DataTableName(id))).Fields(0).AsInt();
     if (stored > 0) report.losses.push_back({"订单", stored});

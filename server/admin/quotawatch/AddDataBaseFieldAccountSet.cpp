@@ -211,7 +211,8 @@ void BuildMarkColumns(SchemaChanges& schema, db::Connection&) {
 }
 
 // Which definition uses which, recorded from every definition stored; from here on each writer of
-// a definition records its uses with it.
+// a definition records its uses with it. Step 21 records them again for the system's own uses of
+// the fixed numbers, which step 19 of earlier builds left out.
 void DefinitionUses(SchemaChanges&, db::Connection& db) {
   server::MakeUsesTable(db);
   server::RecordAllUses(db);
@@ -242,6 +243,7 @@ constexpr NumberedStep kSteps[] = {
     {18, BuildMarkColumns},
     {19, DefinitionUses},
     {20, DefinitionVersions},
+    {21, DefinitionUses},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

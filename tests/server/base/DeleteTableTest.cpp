@@ -306,6 +306,8 @@ TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
       {14, 4, "采购入库单", "表'采购入库单'被'库存成本表'使用,不能删除!"},
       {20, 4, "采购到货单", "表'采购到货单'被'库存成本表'使用,不能删除!"},
       {table, 1, "客户等级", "表'客户等级'被'定级单'使用,不能删除!"},
+      // The system's own code reads these by their numbers.
+      {82, 8, "库存成本表", "表'库存成本表'被'系统的库存明细和库存成本转凭证'使用,不能删除!"},
   };
   for (const Case& c : cases) {
     const Lines before = Snapshot();
@@ -317,6 +319,12 @@ TEST_F(DeleteTableTest, ADefinitionOthersUseStaysAndTheRefusalNamesEveryUser) {
     ASSERT_EQ(messages_.Count(), 1u) << c.name;
     EXPECT_EQ(messages_.Messages()[0].text, c.refusal);
   }
+  // Nor does another definition take its place: the system reads the number.
+  const Lines before = Snapshot();
+  auto replacer = Deleter();
+  EXPECT_EQ(replacer->ReplaceTable(82, 8, "库存成本表", bill), Variant());
+  EXPECT_TRUE(replacer.Failed());
+  EXPECT_EQ(Changes(before, Snapshot()), Lines{});
   messages_.Clear();
   EXPECT_EQ(Deleter()->DelTable(bill, 4, "定级单"), Variant());
   auto deleter = Deleter();

@@ -622,5 +622,31 @@ TEST_F(ModifyDefinitionTest, AnOrderGivenAnotherBillLosesItsOrdersOnlyWhenApplie
   EXPECT_NE(std::find(columns.begin(), columns.end(), "l_215 integer"), columns.end());
 }
 
+// An order given another bill type holds that one's fields: a definition looking up a field of
+// the order's rows the other bill lacks would fail, so the change is refused naming it, and
+// applied anyway fails and changes nothing.
+TEST_F(ModifyDefinitionTest, AnOrderKeepsItsBillWhileAFieldTheOtherLacksIsUsed) {
+  const int32_t id = DesignedBill("查单");
+  std::vector<Field> fields = Fields(id + 1);
+  // The sales orders' rows hold the deliveries' fields: 236 is their 数量.
+  fields.push_back({.name = "订货数量", .type = "整数型", .tid = "53", .lid = "236"});
+  ASSERT_TRUE(ModifyBill(id, "查单", Head(id), fields, 1));
+  const auto stored = [&] {
+    return Query(
+        "select l_sourcetableid || '|' || l_id1 || '|' || l_id2 from ta_tablename"
+        " where l_id in (52, 53) order by l_id");
+  };
+  const Lines before = stored();
+  auto orders = com::CreateInstance<ICreateDD>("Billcore.CreateDD");
+  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 26, 163, 174, 0, 0, Variant())),
+            Lines{"1|字段'数量'被'查单'使用,不能改变订单对应的单据!"});
+  orders->ModifyDD(52, "销售订单", "销售管理", 26, 163, 174, 0, 1, Variant());
+  EXPECT_TRUE(orders.Failed());
+  EXPECT_EQ(stored(), before);
+  // Its other fields may change while the bill stays.
+  EXPECT_EQ(Told(orders->ModifyDD(52, "销售订单", "销售管理", 54, 230, 236, 0, 0, Variant())),
+            Lines{});
+}
+
 }  // namespace
 }  // namespace koval::test

@@ -83,15 +83,12 @@ TEST_F(BillTableStockCheck, TheStockProceduresAnswerWhenAQuantityOffends) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Query("select * from " + std::string(c.call)), c.answer) << c.call;
-  // A stock bill type the designer deletes (once the stock-cost query that sums it has gone)
-  // leaves the others counted.
+  // A stock bill type the designer deletes (one no query sums) leaves the others counted.
   auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
   ASSERT_TRUE(deletion);
-  EXPECT_EQ(deletion->DelTable(82, 8, "库存成本表"), Variant());
+  EXPECT_EQ(deletion->DelTable(46, 4, "半成品入库单"), Variant());
   EXPECT_FALSE(deletion.Failed());
-  EXPECT_EQ(deletion->DelTable(60, 4, "盘盈入库单"), Variant());
-  EXPECT_FALSE(deletion.Failed());
-  EXPECT_EQ(Query("select count(*) from pg_class where relname in ('ta_60', 'ta_61')"), Lines{"0"});
+  EXPECT_EQ(Query("select count(*) from pg_class where relname in ('ta_46', 'ta_47')"), Lines{"0"});
   EXPECT_EQ(Query("select * from p_CPKC('2024-03-05', 10001, 1, 8, 0, 0)"), Lines{"7"});
 }
 

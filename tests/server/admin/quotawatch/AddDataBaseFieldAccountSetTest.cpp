@@ -179,6 +179,25 @@ TEST_F(AddFieldTest, AnEarlierBuildsSetGainsTheRelationOfUses) {
   EXPECT_EQ(Query("select l_name from ta_tablename where l_id = 22"), Lines{"订货单"});
 }
 
+// The system reads some definitions by their fixed numbers: a set of the build before, whose
+// relation lacked those uses, gains them at the next login, and its stock-cost query is then kept.
+TEST_F(AddFieldTest, ASetOfTheBuildBeforeGainsTheSystemsOwnUses) {
+  const std::string read =
+      "select l_UsedID || '|' || l_UsedField from ta_DefinitionUse"
+      " where l_UserID = 0 and l_Kind = 7 order by l_UsedID";
+  const Lines uses{"8|0", "9|0", "70|0", "72|0", "82|0"};
+  EXPECT_EQ(Query(read), uses);
+  Exec("delete from ta_DefinitionUse where l_Kind = 7; update TA_Version set schema_edition = 20");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Query(read), uses);
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_TRUE(deletion);
+  EXPECT_EQ(deletion->DelTable(82, 8, "库存成本表"), Variant());
+  EXPECT_TRUE(deletion.Failed());
+  EXPECT_EQ(Query("select l_name from ta_tablename where l_id = 82"), Lines{"库存成本表"});
+}
+
 // Names stored before their limits were kept are told at every login until they are changed: a
 // definition's or its module's name over the rights tree's 40 bytes, an operator's name over the
 // 20 its login and its bills hold, each with where it is renamed. The login goes on.
