@@ -8,7 +8,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 #include "server/period/IMonthSettle.h"
 
 namespace koval::client {

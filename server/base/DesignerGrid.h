@@ -1,8 +1,8 @@
 #pragma once
 // The tree-query designers' two grids as they are sent and stored (ta_treequery's l_grid and
 // l_grid1): data rows of cells, and the cells that name tables and fields. The generators read
-// them, and so does what records which definitions a tree query uses; the reading needs nothing
-// but this header.
+// them, and so does the base library's record of which definitions a tree query uses: the reading
+// needs nothing but this header, kept here below the generators.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,16 +1,16 @@
 // The ledger's definition rows and its run. A ledger has no data table of its own: its columns
 // are ta_tablestruct rows for the account-book window's grid, and its lines come from p_<id>.
-#include "server/base/AccountDetail.h"
+#include "server/billcore/AccountDetail.h"
 
 #include "common/CellText.h"
 #include "common/FieldDefText.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
-#include "server/base/AccountDetailProcedures.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/NextTableId.h"
+#include "server/billcore/AccountDetailProcedures.h"
 #include "server/trees/TreeQueryDefinition.h"
 
 namespace koval {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 
 namespace koval {
 

@@ -2,7 +2,7 @@
 // and columns of the items, and each other through tokens ({acc}, {total}, ...) that are filled
 // with quoted names built from ids; the items' numbers and signs are integers read from the
 // definition. Nothing an operator types reaches these texts.
-#include "server/base/AccountDetailProcedures.h"
+#include "server/billcore/AccountDetailProcedures.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Editing rows of list and tree tables. The table and the column come from ids and must be a
 // table and a column of the account set; the cell's text is bound, never pasted.
-#include "server/base/AlterData.h"
+#include "server/billcore/AlterData.h"
 
 #include <charconv>
 #include <limits>

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/com/Object.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 
 namespace koval {
 

@@ -5,10 +5,10 @@
 
 #include "common/CellText.h"
 #include "platform/db/Error.h"
-#include "server/base/AlterData.h"
 #include "server/base/BillSetNumbers.h"
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
+#include "server/billcore/AlterData.h"
 
 namespace koval {
 namespace {

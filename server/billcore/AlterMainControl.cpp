@@ -1,4 +1,4 @@
-#include "server/base/AlterMainControl.h"
+#include "server/billcore/AlterMainControl.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/IAlterMainControl.h"
+#include "server/billcore/IAlterMainControl.h"
 
 namespace koval {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/ICheckDataCounts.h"
+#include "server/billcore/ICheckDataCounts.h"
 
 namespace koval {
 

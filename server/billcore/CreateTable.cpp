@@ -1,6 +1,6 @@
 // The creators: each writes its definition through the definition writer inside the method's own
 // transaction, so a failure anywhere leaves nothing behind.
-#include "server/base/CreateTable.h"
+#include "server/billcore/CreateTable.h"
 
 #include <fstream>
 #include <iterator>

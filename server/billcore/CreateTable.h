@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 
 namespace koval {
 

@@ -5,10 +5,10 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
-#include "server/base/CreateTable.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/MyClass.h"
+#include "server/billcore/CreateTable.h"
 
 namespace koval {
 namespace {

@@ -4,10 +4,10 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
-#include "server/base/CreateTable.h"
 #include "server/base/DefinitionModifyFrame.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/IntListText.h"
+#include "server/billcore/CreateTable.h"
 
 namespace koval {
 namespace {

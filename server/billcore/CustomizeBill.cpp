@@ -2,7 +2,7 @@
 // the cell-report window writes it before Save and UpdateSave and opens it after Bill and
 // BaseBill; the server reads and writes it and never deletes it. Contents reach the database
 // whole, as bytea bound to the statement.
-#include "server/base/CustomizeBill.h"
+#include "server/billcore/CustomizeBill.h"
 
 #include <filesystem>
 #include <fstream>

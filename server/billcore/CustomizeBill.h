@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/ICustomizeBill.h"
+#include "server/billcore/ICustomizeBill.h"
 
 namespace koval {
 

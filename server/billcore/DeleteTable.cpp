@@ -2,7 +2,7 @@
 // so a deletion that fails half-way leaves the definition whole. Generated names are found by the
 // same rules that made them (DefinitionNames), long names included. A definition that another
 // uses is not deleted: the refusal names every user, since each would fail once it is gone.
-#include "server/base/DeleteTable.h"
+#include "server/billcore/DeleteTable.h"
 
 #include <array>
 #include <optional>

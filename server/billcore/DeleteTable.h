@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 
 namespace koval {
 

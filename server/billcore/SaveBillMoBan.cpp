@@ -1,6 +1,6 @@
 // The templates live in Ta_SaveBillMoBan; their texts are bound as they come, so any text the
 // bill window writes (apostrophes included) is stored and answered unchanged.
-#include "server/base/SaveBillMoBan.h"
+#include "server/billcore/SaveBillMoBan.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/ISaveBillMoBan.h"
+#include "server/billcore/ISaveBillMoBan.h"
 
 namespace koval {
 

@@ -1,6 +1,6 @@
 // Grid heads, table contents, the formulas of a bill body, and the small look-ups of the tree
 // windows and designers.
-#include "server/base/ShowTable.h"
+#include "server/billcore/ShowTable.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/ShowTableSql.h"
+#include "server/trees/ShowTableSql.h"
 
 namespace koval {
 namespace {

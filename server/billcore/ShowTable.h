@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/Object.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 
 namespace koval {
 

@@ -10,10 +10,10 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/CategoryFilter.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/ShowTable.h"
-#include "server/base/ShowTableSql.h"
+#include "server/billcore/ShowTable.h"
+#include "server/trees/CategoryFilter.h"
+#include "server/trees/ShowTableSql.h"
 
 namespace koval {
 namespace {

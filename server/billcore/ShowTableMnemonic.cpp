@@ -11,8 +11,8 @@
 #include "common/serverframe/MethodFrame.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/ShowTable.h"
-#include "server/base/ShowTableSql.h"
+#include "server/billcore/ShowTable.h"
+#include "server/trees/ShowTableSql.h"
 
 namespace koval {
 namespace {

@@ -1,5 +1,5 @@
 // The module titles: groups, the modules of a group, definitions of one kind, a source table.
-#include "server/base/ShowTitle.h"
+#include "server/billcore/ShowTitle.h"
 
 #include "common/CellText.h"
 #include "common/PackedGrid.h"

@@ -5,7 +5,7 @@
 
 #include "platform/com/Object.h"
 #include "platform/db/Connection.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval {
 

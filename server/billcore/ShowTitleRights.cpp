@@ -14,7 +14,7 @@
 #include "server/base/DefinitionNames.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
-#include "server/base/ShowTitle.h"
+#include "server/billcore/ShowTitle.h"
 
 namespace koval {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/base/CategoryFilter.h"
+#include "server/trees/CategoryFilter.h"
 
 #include <charconv>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "server/base/ShowTableSql.h"
+#include "server/trees/ShowTableSql.h"
 
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"

@@ -1,7 +1,7 @@
 #pragma once
-// What the files of ShowTable share: statements put together from parts
-// (each outside value bound at the placeholder it is given), how a field's value is shown, and
-// the item set of a project that the RQ_ variants restrict their choices to.
+// What the readers of tables share (ShowTable, Tree and QueryBill): statements put together from
+// parts (each outside value bound at the placeholder it is given), how a field's value is shown,
+// and the item set of a project that the RQ_ variants restrict their choices to.
 #include <cstdint>
 #include <string>
 #include <string_view>
