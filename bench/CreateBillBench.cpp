@@ -11,7 +11,7 @@
 #include "common/TabRowText.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Pool.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Workstation.h"
 

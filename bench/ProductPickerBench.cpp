@@ -29,7 +29,7 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "server/trees/ITree.h"
 #include "tests/support/client/ClientInstall.h"
 

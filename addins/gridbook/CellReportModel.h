@@ -13,7 +13,7 @@
 
 #include "addins/gridbook/CellReportTexts.h"
 #include "platform/com/Object.h"
-#include "server/base/ICustomizeBill.h"
+#include "server/billcore/ICustomizeBill.h"
 #include "standins/cellcontrol/CellBook.h"
 
 namespace koval::gridbook {
@@ -82,9 +82,8 @@ class CellReportModel {
   bool SaveNew(const cellcontrol::CellBook& sheet);
   // Writes the sheet to the temp file, runs the store call, removes the file; nullopt when
   // nothing was stored (the operator told), else the answer.
-  std::optional<Variant> Store(
-      const cellcontrol::CellBook& sheet,
-      const std::function<Variant(com::Ref<ICustomizeBill>&)>& store);
+  std::optional<Variant> Store(const cellcontrol::CellBook& sheet,
+                               const std::function<Variant(com::Ref<ICustomizeBill>&)>& store);
 
   CellReportState& state_;
   std::optional<std::filesystem::path> tempDocument_;

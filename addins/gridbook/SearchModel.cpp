@@ -4,7 +4,7 @@
 #include "client/widgets/ServerObject.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/ICustomizeBill.h"
+#include "server/billcore/ICustomizeBill.h"
 
 namespace koval::gridbook {
 

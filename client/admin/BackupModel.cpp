@@ -14,8 +14,8 @@
 #include "platform/system/ComputerName.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/IDatabase.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/ICreateTable.h"
+#include "server/billcore/IDeleteTable.h"
 #include "server/trees/IQueryBill.h"
 
 namespace koval::client {

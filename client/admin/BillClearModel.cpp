@@ -4,7 +4,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::client {

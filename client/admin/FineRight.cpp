@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/widgets/Prompt.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 

@@ -3,8 +3,8 @@
 #include "client/admin/ListAnswer.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IAlterMainControl.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IAlterMainControl.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 

@@ -10,7 +10,7 @@
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 namespace {

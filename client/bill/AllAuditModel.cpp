@@ -9,8 +9,8 @@
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
 #include "server/admin/staffrights/ISetEmployee.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/ICreateTable.h"
+#include "server/billcore/IShowTitle.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
 

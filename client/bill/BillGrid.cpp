@@ -14,7 +14,7 @@
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 
 namespace koval::client {
 namespace {

@@ -6,7 +6,7 @@
 #include "client/widgets/ShownTexts.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITree.h"
 

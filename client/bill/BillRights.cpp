@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "client/bill/BillServer.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 

@@ -5,7 +5,7 @@
 #include "client/widgets/Prompt.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/ISaveBillMoBan.h"
+#include "server/billcore/ISaveBillMoBan.h"
 
 namespace koval::client {
 

@@ -18,7 +18,7 @@
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/ISaveBillMoBan.h"
+#include "server/billcore/ISaveBillMoBan.h"
 
 namespace koval::client {
 

@@ -8,7 +8,7 @@
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ShownTexts.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 // Selects the item standing for the id, or the one showing the text, in a list with its

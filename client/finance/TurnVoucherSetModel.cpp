@@ -10,7 +10,7 @@
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/text/Trim.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "server/period/ITurnVoucher.h"
 
 namespace koval::client {

@@ -11,7 +11,7 @@
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {

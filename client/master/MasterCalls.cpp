@@ -3,7 +3,7 @@
 #include "client/master/GridCells.h"
 #include "client/widgets/ServerAsk.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 
 namespace koval::client::master {
 

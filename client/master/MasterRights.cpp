@@ -4,7 +4,7 @@
 
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client::master {
 

@@ -14,9 +14,9 @@
 #include "client/master/ProductTree.h"
 #include "client/widgets/Prompt.h"
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IAlterData.h"
-#include "server/base/ICustomizeBill.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IAlterData.h"
+#include "server/billcore/ICustomizeBill.h"
+#include "server/billcore/IShowTable.h"
 #include "server/trees/ITree.h"
 
 namespace koval::client::master {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 
 namespace koval::client::master {
 

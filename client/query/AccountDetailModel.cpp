@@ -6,9 +6,9 @@
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
-#include "server/base/IAccountDetail.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IAccountDetail.h"
+#include "server/billcore/ICreateTable.h"
+#include "server/billcore/IShowTable.h"
 
 namespace koval::client::query {
 namespace {

@@ -1,7 +1,7 @@
 #include "client/query/HeadConditions.h"
 
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/trees/ITree.h"
 

@@ -7,7 +7,7 @@
 #include "client/widgets/ServerAsk.h"
 #include "client/widgets/WaitingProgram.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/bills/IBillTable.h"
 #include "server/bills/ICreateDD.h"
 #include "server/trees/IQueryBill.h"

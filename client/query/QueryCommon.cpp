@@ -16,7 +16,7 @@
 #include "common/PackedGrid.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client::query {
 

@@ -9,7 +9,7 @@
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/period/IMonthSettle.h"
 #include "server/trees/ITree.h"
 #include "server/trees/ITreeQuery.h"

@@ -5,8 +5,8 @@
 
 #include "client/shell/SystemItems.h"
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTable.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::client {
 namespace {

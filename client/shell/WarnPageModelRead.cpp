@@ -5,7 +5,7 @@
 #include "client/shell/GridWidthFile.h"
 #include "client/shell/WarnPageModel.h"
 #include "client/widgets/ServerAsk.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/trees/ITreeQuery.h"
 
 namespace koval::client {

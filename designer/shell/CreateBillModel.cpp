@@ -3,7 +3,7 @@
 #include "client/widgets/ServerAsk.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "server/bills/IBillTable.h"
 
 namespace koval::designer {

@@ -1,7 +1,7 @@
 #include "designer/shell/CreateJBTableModel.h"
 
 #include "designer/shell/DesignState.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 
 namespace koval::designer {
 

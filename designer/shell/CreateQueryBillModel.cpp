@@ -2,7 +2,7 @@
 
 #include "client/widgets/ServerAsk.h"
 #include "common/PackedGrid.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 
 namespace koval::designer {
 

@@ -2,7 +2,7 @@
 
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 
 namespace koval::designer {
 

@@ -5,7 +5,7 @@
 #include "designer/shell/DesignState.h"
 #include "designer/shell/DesignerCommon.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::designer {
 

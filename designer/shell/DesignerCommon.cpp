@@ -7,9 +7,9 @@
 #include "designer/shell/DesignGrid.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IShowTable.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/ICreateTable.h"
+#include "server/billcore/IShowTable.h"
+#include "server/billcore/IShowTitle.h"
 
 namespace koval::designer {
 namespace {

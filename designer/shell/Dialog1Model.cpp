@@ -6,7 +6,7 @@
 #include "designer/shell/DesignerCommon.h"
 #include "platform/text/Trim.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 
 namespace koval::designer {
 namespace {

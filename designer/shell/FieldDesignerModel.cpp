@@ -6,8 +6,8 @@
 #include "designer/shell/DefinitionChecks.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
-#include "server/base/ICreateTable.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/ICreateTable.h"
+#include "server/billcore/IShowTable.h"
 
 namespace koval::designer {
 namespace {

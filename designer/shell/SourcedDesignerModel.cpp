@@ -6,7 +6,7 @@
 #include "common/PackedGrid.h"
 #include "designer/shell/DesignState.h"
 #include "platform/text/Trim.h"
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 #include "server/trees/IQueryBill.h"
 
 namespace koval::designer {

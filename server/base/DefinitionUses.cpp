@@ -6,7 +6,7 @@
 
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/treequerysql/DesignerGrid.h"
+#include "server/base/DesignerGrid.h"
 
 namespace koval::server {
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/treequerysql/DesignerGrid.h"
+#include "server/base/DesignerGrid.h"
 
 namespace koval::treequerysql {
 

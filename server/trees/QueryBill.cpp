@@ -20,8 +20,8 @@
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
 #include "server/base/OperationLog.h"
-#include "server/base/ShowTableSql.h"
 #include "server/trees/QueryBillFilter.h"
+#include "server/trees/ShowTableSql.h"
 
 namespace koval {
 namespace {

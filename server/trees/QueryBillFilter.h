@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/base/ShowTableSql.h"
+#include "server/trees/ShowTableSql.h"
 
 namespace koval::querybill {
 

@@ -23,9 +23,9 @@
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
-#include "server/base/CategoryFilter.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
+#include "server/trees/CategoryFilter.h"
 #include "server/trees/Tree.h"
 #include "server/trees/TreeSql.h"
 

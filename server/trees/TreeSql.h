@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/com/Variant.h"
-#include "server/base/ShowTableSql.h"
+#include "server/trees/ShowTableSql.h"
 #include "server/trees/TreeNodeRecord.h"
 
 namespace koval::trees {

@@ -15,7 +15,7 @@
 #include "common/serverframe/WorkKind.h"
 #include "platform/com/CreateObject.h"
 #include "server/admin/vaultkeep/IDatabase.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/bills/ICreateDD.h"
 #include "server/trees/ITree.h"

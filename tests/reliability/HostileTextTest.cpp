@@ -30,7 +30,7 @@
 #include "platform/ui/MessageHook.h"
 #include "server/admin/rightsdesk/EmployeePurviewRecord.h"
 #include "server/admin/rightsdesk/LogQueryRecord.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"

@@ -25,7 +25,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/vaultkeep/IDatabase.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
 #include "server/session/ICNewInfo.h"

@@ -8,8 +8,8 @@
 
 #include "platform/com/CreateObject.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ICreateTable.h"
 #include "server/base/NextTableId.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/Workstation.h"

@@ -8,7 +8,7 @@
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/support/Catalogue.h"
 
 namespace koval::test {

@@ -8,7 +8,7 @@
 #include "common/BillSaveRecord.h"
 #include "common/PackedGrid.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/ISaveBillMoBan.h"
+#include "server/billcore/ISaveBillMoBan.h"
 #include "server/bills/IBillTable.h"
 #include "server/period/IMonthSettle.h"
 #include "tests/support/TestServer.h"

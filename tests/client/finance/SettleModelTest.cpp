@@ -6,7 +6,7 @@
 #include "client/finance/SettleModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/TableHold.h"
 

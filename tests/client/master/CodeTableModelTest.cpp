@@ -7,7 +7,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "platform/com/CreateObject.h"
 #include "platform/text/Gbk.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/client/master/MasterFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/client/PrintEngine.h"

@@ -5,7 +5,7 @@
 #include "client/master/PickerModel.h"
 #include "client/master/ProductFilterModel.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "server/trees/ITree.h"
 #include "tests/client/master/ProductFixture.h"
 

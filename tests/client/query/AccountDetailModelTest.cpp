@@ -10,7 +10,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/MyClass.h"
 #include "common/TabRowText.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/qt/PdfWords.h"

@@ -14,7 +14,7 @@
 #include "client/shell/CTradedeskApp.h"
 #include "common/TabRowText.h"
 #include "platform/system/ComputerName.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/support/client/PrintEngine.h"
 

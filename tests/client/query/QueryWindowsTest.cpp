@@ -28,7 +28,7 @@
 #include "client/shell/CTradedeskView.h"
 #include "client/shell/CommandIds.h"
 #include "designer/treedesign/TreeQueryConfirm.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "tests/client/query/QueryDesk.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/server/trees/TreeQueryFixture.h"

@@ -18,7 +18,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageHook.h"
-#include "server/base/ICreateTable.h"
+#include "server/billcore/ICreateTable.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/client/ClientInstall.h"
 

@@ -15,7 +15,7 @@
 #include "designer/shell/DesignState.h"
 #include "designer/treedesign/QueryDesignerModel.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
 #include "tests/client/query/QueryFixture.h"
 #include "tests/designer/shell/DesignerFixture.h"

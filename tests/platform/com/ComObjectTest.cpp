@@ -6,8 +6,8 @@
 #include "platform/com/CreateObject.h"
 #include "platform/com/ServerModule.h"
 #include "platform/registry/Registry.h"
-#include "server/base/ICheckDataCounts.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/ICheckDataCounts.h"
+#include "server/billcore/IShowTable.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval::com {

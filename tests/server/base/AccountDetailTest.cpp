@@ -5,7 +5,7 @@
 #include "common/PackedGrid.h"
 #include "common/TabRowText.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/FailureTold.h"

@@ -1,5 +1,5 @@
 #include "platform/com/CreateObject.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 

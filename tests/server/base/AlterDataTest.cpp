@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/com/CreateObject.h"
-#include "server/base/IAlterData.h"
 #include "server/base/NextTableId.h"
+#include "server/billcore/IAlterData.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/Workstation.h"

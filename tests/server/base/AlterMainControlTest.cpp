@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/base/IAlterMainControl.h"
+#include "server/billcore/IAlterMainControl.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 

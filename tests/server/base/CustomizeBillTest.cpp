@@ -10,8 +10,8 @@
 #include "common/PackedGrid.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
-#include "server/base/ICustomizeBill.h"
 #include "server/base/NextTableId.h"
+#include "server/billcore/ICustomizeBill.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 

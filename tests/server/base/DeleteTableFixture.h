@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/com/CreateObject.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 

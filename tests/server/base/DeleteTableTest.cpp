@@ -4,7 +4,7 @@
 
 #include "server/base/DefinitionNames.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 #include "tests/server/base/DeleteTableFixture.h"
 #include "tests/support/Command.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/DesignerRows.h"

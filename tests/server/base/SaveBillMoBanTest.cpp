@@ -1,5 +1,5 @@
 #include "platform/com/CreateObject.h"
-#include "server/base/ISaveBillMoBan.h"
+#include "server/billcore/ISaveBillMoBan.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/com/CreateObject.h"
-#include "server/base/IShowTable.h"
+#include "server/billcore/IShowTable.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 

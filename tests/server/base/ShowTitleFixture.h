@@ -3,7 +3,7 @@
 // p_tilter of the test's own, and the stored fine rights.
 #include <string>
 
-#include "server/base/IShowTitle.h"
+#include "server/billcore/IShowTitle.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
 

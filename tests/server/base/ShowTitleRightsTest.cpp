@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "server/base/IAccountDetail.h"
+#include "server/billcore/IAccountDetail.h"
 #include "server/bills/ICreateBOM.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/base/ShowTitleFixture.h"

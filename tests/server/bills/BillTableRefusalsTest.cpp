@@ -8,7 +8,7 @@
 
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/WorkKind.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 
 #include "tests/server/bills/BillTableFixture.h"
 

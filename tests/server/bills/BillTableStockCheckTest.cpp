@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 #include "tests/server/bills/BillTableFixture.h"
 
 namespace koval::test {

@@ -3,7 +3,7 @@
 // materials taken in and issued, an order defined, entered and fulfilled, the month settled,
 // settled again and reversed.
 #include "common/PackedGrid.h"
-#include "server/base/IAlterData.h"
+#include "server/billcore/IAlterData.h"
 #include "server/bills/ICreateDD.h"
 #include "server/trees/ITree.h"
 #include "server/trees/ITreeQuery.h"

@@ -3,7 +3,7 @@
 
 #include "common/TabRowText.h"
 #include "platform/db/Error.h"
-#include "server/base/IDeleteTable.h"
+#include "server/billcore/IDeleteTable.h"
 #include "tests/server/trees/TreeQueryFixture.h"
 #include "tests/support/Command.h"
 

@@ -1,0 +1,190 @@
+// Editing rows of list and tree tables. The table and the column come from ids and must be a
+// table and a column of the account set; the cell's text is bound, never pasted.
+#include "server/billcore/AlterData.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/db/Error.h"
+#include "platform/text/Trim.h"
+#include "server/base/ChangeStamp.h"
+#include "server/base/ColumnRoom.h"
+#include "server/base/DefinitionNames.h"
+#include "server/base/FrameAnswers.h"
+#include "server/base/NextTableId.h"
+
+namespace koval {
+namespace {
+
+using server::DataTableName;
+using server::SqlName;
+
+// The value types the callers derive from a column's SQL type.
+constexpr int32_t kTextValue = 1;
+constexpr int32_t kIntegerValue = 2;
+constexpr int32_t kRealValue = 3;
+constexpr int32_t kDateValue = 4;
+
+constexpr int32_t kRowIdStep = 10000;
+
+// A column of a table as the catalogue describes it, with the name its field is shown by (its
+// column name when no field definition has the column's id); refused when the table has no such
+// column.
+struct CellColumn {
+  char category;  // pg_type.typcategory: N numeric, D date and time, S string, ...
+  server::ColumnRoom room;
+  std::string field;
+};
+
+CellColumn ReadCellColumn(db::Connection& db, const std::string& table, const std::string& column,
+                          int32_t fieldId) {
+  db::Recordset rs = db.Execute(
+      "select t.typcategory, t.typname::text, a.atttypmod,"
+      " coalesce((select rtrim(s.L_FliedName) from ta_tablestruct s where s.l_id = $3 limit 1),"
+      " $2::text)"
+      " from pg_attribute a"
+      " join pg_class c on c.oid = a.attrelid join pg_type t on t.oid = a.atttypid"
+      " where c.relname = $1 and c.relkind in ('r', 'p')"
+      "   and c.relnamespace = current_schema()::regnamespace"
+      "   and a.attname = $2 and a.attnum > 0 and not a.attisdropped",
+      {server::FitIdentifier(table), server::FitIdentifier(column), fieldId});
+  if (rs.IsEOF()) throw db::Error("表 " + table + " 中没有列 " + column);
+  const std::string category = rs.Fields(0).AsText();
+  return {category.empty() ? 'X' : category[0],
+          server::ColumnRoom::Of(rs.Fields(1).AsText(), rs.Fields(2).AsInt()),
+          rs.Fields(3).AsText()};
+}
+
+// The figure a text reads as (a blank is 0), printed with six decimals as the original sent it to
+// the database; refused, naming the field, when the text is no figure.
+std::string RealText(std::string_view text, const std::string& field) {
+  const double value = server::CheckedFigure(text, [&] { return field; });
+  char buffer[400];
+  const auto printed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  return std::string(buffer, printed.ptr);
+}
+
+// The bound value of a cell. An empty text became 0 in a number column and 1900-01-01 in a date
+// column of the original database. A value the column cannot hold is refused, naming its field.
+db::Param CellValue(int32_t type, const std::string& text, const CellColumn& column) {
+  switch (type) {
+    case kTextValue:
+    case kDateValue:
+      if (std::string misfit = server::ValueMisfit(column.room, text, column.field);
+          !misfit.empty())
+        throw db::Error(misfit);
+      if (column.category == 'N') return server::PlainFigure(text);
+      if (!text.empty()) return text;
+      if (column.category == 'D') return "1900-01-01";
+      return text;
+    case kIntegerValue:
+      return server::CheckedIntegerPart(text, [&] { return column.field; });
+    case kRealValue:
+      return RealText(text, column.field);
+    default:
+      throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");
+  }
+}
+
+bool IsHelpCode(const std::string& tableName, int32_t type) {
+  return tableName == "helpcode" && (type == kTextValue || type == kDateValue);
+}
+
+// A help code is taken when a registry entry of the table, the edited row's own included, holds
+// exactly that text once its trailing blanks are cut: a code that differs from a stored one only
+// in letter case or by trailing blanks of its own is another code.
+bool HelpCodeTaken(db::Connection& db, int32_t tableID, const std::string& code) {
+  return !db.Execute("select 1 from ta_ID where l_tablenameid = $1 and rtrim(l_name) = $2 limit 1",
+                     {tableID, code})
+              .IsEOF();
+}
+
+}  // namespace
+
+namespace server {
+
+int32_t TreeNodeId(int32_t largestId) {
+  const int64_t m = largestId < 1 ? 1 : largestId;
+  const int64_t id = m < kRowIdStep ? m * kRowIdStep : (m / kRowIdStep + 1) * kRowIdStep;
+  if (id > std::numeric_limits<int32_t>::max()) throw db::Error("行号已用完");
+  return static_cast<int32_t>(id);
+}
+
+}  // namespace server
+
+namespace {
+
+// One cell stored, as a window that read the row's change version `readStamp` asks; the row's
+// version afterwards into `stamp`. True when the call completed.
+bool AlterCell(int32_t tableID, const std::string& TableName, int32_t ColID, int32_t RowID,
+               const std::string& NewStr, int32_t type, int32_t readStamp, Variant& saved,
+               int32_t& stamp) {
+  const server::FrameOptions writing{.transaction = true};
+  return server::RunFrame(saved, writing, [&](db::Connection& db, Variant& answer) {
+    const std::string table = DataTableName(tableID);
+    const std::string column = server::FieldColumnName(ColID);
+    const db::Param value = CellValue(type, NewStr, ReadCellColumn(db, table, column, ColID));
+    if (IsHelpCode(TableName, type)) {
+      if (!NewStr.empty() && HelpCodeTaken(db, tableID, NewStr)) {
+        answer = Variant::Int(0);
+        return;
+      }
+      db.Execute("update ta_ID set l_name = $1 where l_id = $2 and l_tablenameid = $3",
+                 {NewStr, RowID, tableID});
+    }
+    stamp = server::AdvanceChangeStamp(db, tableID, RowID, readStamp, "此行数据");
+    db.Execute("update " + SqlName(table) + " set " + SqlName(column) + " = $1 where l_id = $2",
+               {value, RowID});
+    answer = Variant::Int(1);
+  });
+}
+
+}  // namespace
+
+Variant AlterData::Alter(int32_t tableID, const std::string& TableName, int32_t ColID,
+                         int32_t RowID, const std::string& NewStr, int32_t type) {
+  Variant saved = Variant::Int(0);
+  int32_t stamp = 0;
+  AlterCell(tableID, TableName, ColID, RowID, NewStr, type, server::kNoChangeStamp, saved, stamp);
+  return saved;
+}
+
+Variant AlterData::AlterStamped(int32_t tableID, const std::string& TableName, int32_t ColID,
+                                int32_t RowID, const std::string& NewStr, int32_t type,
+                                int32_t ReadStamp) {
+  Variant saved = Variant::Int(0);
+  int32_t stamp = ReadStamp;
+  if (!AlterCell(tableID, TableName, ColID, RowID, NewStr, type, ReadStamp, saved, stamp))
+    return Variant();
+  return Variant::IntList({saved.asInt(), stamp});
+}
+
+Variant AlterData::RowStamps(int32_t tableID) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    answer = Variant::IntList(server::ReadChangeStamps(db, tableID));
+  });
+}
+
+Variant AlterData::NewRow(int32_t tableID, int32_t tabletype) {
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant& answer) {
+    const std::string table = DataTableName(tableID);
+    server::LockTableIds(db, table);
+    const int32_t id = server::TreeNodeId(
+        db.Execute("select coalesce(max(l_id), 0) from " + SqlName(table)).Fields(0).AsInt());
+    db.Execute("insert into ta_ID (l_id, l_tablenameid, l_type) values ($1, $2, $3)",
+               {id, tableID, tabletype});
+    db.Execute("insert into " + SqlName(table) + " (l_id) values ($1)", {id});
+    answer = Variant::Int(id);
+  });
+}
+
+Variant AlterData::DeleteRow(int32_t tableID, int32_t RowID) {
+  // The answer is never written.
+  return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
+    db.Execute("delete from " + SqlName(DataTableName(tableID)) + " where l_id = $1", {RowID});
+    db.Execute("delete from ta_ID where l_id = $1 and l_tablenameid = $2", {RowID, tableID});
+  });
+}
+
+}  // namespace koval
