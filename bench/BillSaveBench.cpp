@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
   const double service = bench::Median(services), raw = bench::Median(raws);
   std::printf(
       "  SaveBillData %8.0f bills/s, raw SQL %8.0f bills/s (medians of 3 rounds in turn)  %.0f%%"
-      " of raw (target at least 90%%)\n",
+      " of raw (target at least 95%%)\n",
       service, raw, 100 * service / raw);
   bench::Figure("workstations.service", service, "bills/s");
   bench::Figure("workstations.raw", raw, "bills/s");

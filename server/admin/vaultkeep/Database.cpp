@@ -8,6 +8,7 @@
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/ServerLog.h"
 #include "common/serverframe/SystemSettings.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/admin/vaultkeep/DatabaseDump.h"
@@ -99,6 +100,40 @@ void SwapIn(db::Connection& admin, const std::string& restored, const std::strin
   }
 }
 
+// The dump reads the catalogue as it stood at its start, but a view's text as it stands when it
+// comes to it: a view a definition's modification dropped and made again meanwhile fails the
+// dump. While it lasts, the account set's definitions stay as they are: every definition written
+// moves its version, which waits for this lock (within its own bound). Other databases have no
+// definitions to hold.
+class DefinitionsHeld {
+ public:
+  DefinitionsHeld(const server::FrameTarget& server, const std::string& database,
+                  const server::FrameOptions& options) {
+    server::FrameTarget target = server;
+    target.database = database;
+    server::ConnectData helper;
+    session_.SetLockWait(options.lockWait);
+    session_.SetSessionName(server::SessionNameOf(server::Work::Backup));
+    session_.Open(server::TargetConnectString(helper, target), target.user, target.password);
+    session_.BeginTrans();
+    if (session_.Execute("select 1 where to_regclass('ta_definitionversion') is not null").IsEOF())
+      return;
+    session_.Execute("lock table ta_DefinitionVersion in share mode");
+  }
+  ~DefinitionsHeld() {
+    try {
+      session_.RollbackTrans();
+    } catch (const std::exception&) {
+      // Closing the session ends its transaction too.
+    }
+  }
+  DefinitionsHeld(const DefinitionsHeld&) = delete;
+  DefinitionsHeld& operator=(const DefinitionsHeld&) = delete;
+
+ private:
+  db::Connection session_;
+};
+
 }  // namespace
 
 Variant Database::data(int32_t HostID, const std::string& dabasename, const std::string& path,
@@ -109,6 +144,7 @@ Variant Database::data(int32_t HostID, const std::string& dabasename, const std:
       HostID, "", backup, [&](db::Connection& admin, Variant&, const HostLogin& login) {
         const std::string database = CheckedDatabaseName(dabasename);
         try {
+          const DefinitionsHeld held(login.target, database, backup);
           DumpDatabase(ToolLogin(login), database, path, backup.lockWait,
                        server::SessionNameOf(server::Work::Backup));
         } catch (const db::Error& e) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "platform/db/Error.h"
 #include "platform/db/Pool.h"
@@ -93,31 +92,8 @@ std::string CheckedDatabaseName(std::string_view name) {
   return text::AsciiLower(name);
 }
 
-namespace {
-
-// The dump reads the catalogue as it stood at its start but asks the server for some of it (a
-// view's text) as it stands now: an object another session dropped meanwhile, as a definition's
-// modification drops and makes its view again, fails the dump. A new dump then sees it as it is.
-// Both texts are the server's internal ones, never translated.
-bool MetAChangeMeanwhile(const db::Error& e) {
-  const std::string_view text = e.what();
-  return text.find("could not open relation with OID") != std::string_view::npos ||
-         text.find("cache lookup failed") != std::string_view::npos;
-}
-
-void DumpAgainAfterChanges(const std::function<void()>& dump) {
-  constexpr int kTries = 10;
-  for (int tried = 1;; ++tried) {
-    try {
-      return dump();
-    } catch (const db::Error& e) {
-      if (tried == kTries || !MetAChangeMeanwhile(e)) throw;
-    }
-  }
-}
-
-void DumpOnce(const ServerLogin& login, const std::string& database, const std::string& file,
-              std::chrono::milliseconds lockWait, std::string_view sessionName) {
+void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file,
+                  std::chrono::milliseconds lockWait, std::string_view sessionName) {
   const std::string partial = TemporaryBeside(file);
   std::vector<std::string> arguments{"--format=custom", "--file=" + partial,
                                      "--dbname=" + database};
@@ -145,13 +121,6 @@ void DumpOnce(const ServerLogin& login, const std::string& database, const std::
   }
 }
 
-}  // namespace
-
-void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file,
-                  std::chrono::milliseconds lockWait, std::string_view sessionName) {
-  DumpAgainAfterChanges([&] { DumpOnce(login, database, file, lockWait, sessionName); });
-}
-
 void RestoreDump(const ServerLogin& login, const std::string& file, const std::string& database) {
   // The objects become the restoring login's, whoever owned them where the dump was made.
   RunServerTool("pg_restore", login,
@@ -172,10 +141,7 @@ void CopyDatabaseContent(const ServerLogin& login, const std::string& source,
   const std::string staging =
       TemporaryBeside((std::filesystem::temp_directory_path() / ("koval-copy-" + source)).string());
   try {
-    DumpAgainAfterChanges([&] {
-      RunServerTool("pg_dump", login,
-                    {"--format=custom", "--file=" + staging, "--dbname=" + source});
-    });
+    RunServerTool("pg_dump", login, {"--format=custom", "--file=" + staging, "--dbname=" + source});
     RestoreDump(login, staging, name);
   } catch (...) {
     std::remove(staging.c_str());

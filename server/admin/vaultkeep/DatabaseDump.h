@@ -32,9 +32,8 @@ std::string CheckedDatabaseName(std::string_view name);
 // Writes a dump of the database to the file, used as the path it is. An earlier file there is
 // replaced only by a complete dump, so a failed backup never destroys the last good one. Throws
 // db::Error with the tool's own words; with SQLSTATE 55P03 when a table stayed held by another
-// session for longer than `lockWait` (zero: no limit). A dump that met an object another session
-// dropped meanwhile is made again. The tool's session shows the server `sessionName` (empty: the
-// tool's own).
+// session for longer than `lockWait` (zero: no limit). The tool's session shows the server
+// `sessionName` (empty: the tool's own).
 void DumpDatabase(const ServerLogin& login, const std::string& database, const std::string& file,
                   std::chrono::milliseconds lockWait = {}, std::string_view sessionName = {});
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "tests/support/AccountSet.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
+#include "tests/support/DesignerRows.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -132,32 +134,42 @@ TEST_F(VaultkeepTest, ABackupReplacesTheFileOnlyWhenItIsComplete) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
-// A designer's modification drops a definition's view and makes it again around its table's
-// change; a backup that meets one in the middle of reading the catalogue is still made.
+// A designer's modification drops a bill's views and makes them again around its tables'
+// change; a backup made meanwhile is still made, the modifications waiting for it (within their
+// bound) rather than breaking it.
 TEST_F(VaultkeepTest, ABackupIsMadeWhileDefinitionsAreModified) {
-  Exec("create table churned (a int, b int); create view churned_view as select * from churned");
+  constexpr int32_t kReceipt = 14;
   std::atomic<bool> stop{false};
-  std::atomic<int> modifications{0};
+  std::atomic<int> answered{0};
   std::thread designer([&] {
     db::Connection c;
     accountSet_.Open(c);
-    for (int n = 0; !stop; ++n) {
-      c.Execute("begin; drop view churned_view; alter table churned alter column b set default " +
-                std::to_string(n) + "; create view churned_view as select * from churned; commit");
-      ++modifications;
+    const std::vector<HeadField> head = DesignedHead(c, kReceipt);
+    const std::string note = "备份时的备注";
+    while (!stop) {
+      // The field added, or taken away again.
+      std::vector<Field> body = DesignedFields(c, kReceipt + 1);
+      const auto added =
+          std::find_if(body.begin(), body.end(), [&](const Field& f) { return f.name == note; });
+      if (added == body.end())
+        body.push_back({.name = note});
+      else
+        body.erase(added);
+      if (ModifyBillAsDesigned(kReceipt, "采购入库单", head, body, 1)) ++answered;
     }
   });
   const fs::path file = BackupFile("modified.bak");
   for (int backup = 0; backup < 6; ++backup) {
-    EXPECT_EQ(Vault()->data(1, SetName(), file.string(), "测试账套"), Variant()) << backup;
-    for (const ui::Message& shown : messages_.Messages())
-      ADD_FAILURE() << backup << ": " << shown.text;
-    messages_.Clear();
+    fs::remove(file);
+    Vault()->data(1, SetName(), file.string(), "测试账套");
+    EXPECT_TRUE(fs::is_regular_file(file)) << backup << "\n" << workstation_.install().ServerLog();
   }
   stop = true;
   designer.join();
-  EXPECT_GT(modifications.load(), 6) << "the modifications did not run beside the backups";
-  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_GT(answered.load(), 0) << "no modification was answered beside the backups";
+  // The modifications waiting for a backup may be told it holds the definitions; nothing else.
+  for (const ui::Message& shown : messages_.Messages())
+    EXPECT_EQ(shown.text.rfind("另一工作站正在使用", 0), 0u) << shown.text;
 }
 
 TEST_F(VaultkeepTest, AFailedRestoreLeavesTheAccountSetAsItWas) {
