@@ -79,7 +79,7 @@ TEST_F(PreviewWindowTest, EachKindIsShownInTradedesksOwnWindowOfIt) {
 
   auto* bill = Preview<client::CBillDlg>("销售管理", "销售发货单");
   ASSERT_TRUE(bill);
-  EXPECT_EQ(bill->Model().m_nTableID, 54);
+  EXPECT_EQ(bill->Model().bill.type.tableId, 54);
   EXPECT_EQ(client::theApp.CurrentModuleKind, 4);
   // The head's lookup stands beside its label, made when the preview came on screen.
   int labels = 0;
