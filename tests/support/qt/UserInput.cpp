@@ -541,12 +541,13 @@ void ChooseInCombo(QWidget& widget, int entry) {
   list->scrollTo(index);
   const QRect item = list->visualRect(index);
   // The list takes a release near the press that opened it for the end of that click until the
-  // pointer has travelled away from it, as a person's hand does on the way to an entry.
+  // pointer has travelled away from it, as a person's hand does on the way to an entry. The
+  // pointer stays on the entry's row: over a row cut by the list's edge the list would scroll.
   QWidget* viewport = list->viewport();
   const QPoint opened = viewport->mapFromGlobal(combo->mapToGlobal(Aim(*combo, ArrowOf(*combo))));
-  const QPoint away(opened.x() < viewport->width() / 2 ? viewport->width() - 2 : 1,
-                    opened.y() < viewport->height() / 2 ? viewport->height() - 2 : 1);
-  MouseAt(QTest::MouseMove, viewport, Qt::NoButton, away);
+  const QPoint left(item.left() + 2, item.center().y()), right(item.right() - 2, item.center().y());
+  MouseAt(QTest::MouseMove, viewport, Qt::NoButton,
+          (left - opened).manhattanLength() > (right - opened).manhattanLength() ? left : right);
   MouseAt(QTest::MouseMove, viewport, Qt::NoButton, item.center());
   Click(list->viewport(), item.center());
   // The list flashes the chosen entry before it closes; the next key goes where the focus is once
