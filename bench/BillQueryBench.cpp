@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   if (shown != screen) Fail("the model's first screen is not one screen");
   std::printf(
       "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
-      " (target at most 2)\n",
+      " (target at most 1.5)\n",
       model, statement, model / statement);
   // The totals row after the first screen: the run's totals asked for, against one pass.
   const int totalRounds = bills >= 1000000 ? 3 : 7;
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
               Scans(raw, kWhole).c_str());
   std::printf(
       "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
-      " ratio %.2f (target at most 1.5)\n",
+      " ratio %.2f (target at most 1.3)\n",
       all, calls, rawAll, rounds, all / rawAll);
   std::printf(
       "  of the model's: the service's calls alone %.0f ms, laying out their answers %.0f ms"

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
               serviceSums == setSums ? "the same" : "DIFFERENT");
   std::printf(
       "Settle %.2f s, set-based statement %.2f s (medians of %d rounds in turn): ratio %.2f"
-      " (target at most 1.2)\n",
+      " (target at most 1.15)\n",
       service, setBased, rounds, service / setBased);
   bench::Figure("settle.service", service * 1000, "ms");
   bench::Figure("settle.raw", setBased * 1000, "ms");
