@@ -50,8 +50,11 @@ inline std::string SaveTag(int workstation, int call) {
 inline std::string CellTag(int workstation, int call) {
   return "C" + std::to_string(workstation) + "-" + std::to_string(call);
 }
+// Each workstation's own numbers count down from the top of its range: a row added to the node
+// takes the highest number there plus one, so numbers counting up would meet the rows other
+// workstations add after the highest one renumbered, and the renumbering is then rightly refused.
 inline int32_t TreeNumber(int workstation, int call) {
-  return 100000 * (workstation + 1) + call;
+  return 100000 * (workstation + 1) - call;
 }
 
 // A login's account set starts on 1 January of this year: the bills are dated in it, and the
