@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/com/CreateObject.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/BillSetNumbers.h"
@@ -477,6 +478,18 @@ TEST_F(AddFieldTest, ALoginOnACurrentSetWritesNoObjectAndTakesNoLock) {
   EXPECT_EQ(AddField(), Variant::Int(1));
   other.RollbackTrans();
   EXPECT_EQ(CatalogueWrites(watch), catalogue);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A login on a set this build has brought along, and whose names fit, asks the set one
+// statement: the marks, the stock-cost query and the names come together, and no transaction is
+// begun or ended around them.
+TEST_F(AddFieldTest, ALoginOnACurrentSetAsksTheSetOneStatement) {
+  ASSERT_EQ(AddField(), Variant::Int(1));
+  db::StatementWatch watch;
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  const Lines sent = watch.StatementsOn(accountSet_.name());
+  EXPECT_EQ(sent.size(), 1u) << ::testing::PrintToString(sent);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
