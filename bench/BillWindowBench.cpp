@@ -52,10 +52,21 @@ struct StoredHead {
   int32_t supplier = 0, warehouse = 0, other = 0;
 };
 
-int StoredRows(const test::AccountSet& accountSet) {
+// The bill's rows written by transactions after `since` ("0": all of them), and the last of
+// those transactions.
+struct RowsWritten {
+  int rows = 0;
+  std::string last;
+};
+
+RowsWritten StoredRows(const test::AccountSet& accountSet, const std::string& since) {
   db::Connection db;
   accountSet.Open(db);
-  return db.Execute("select count(*) from ta_15 where l_billid = 1").Fields(0).AsInt();
+  db::Recordset rs = db.Execute(
+      "select count(*), coalesce(max(xmin::text::bigint), 0) from ta_15"
+      " where l_billid = 1 and xmin::text::bigint > $1",
+      {since});
+  return {rs.Fields(0).AsInt(), rs.Fields(1).AsText()};
 }
 
 StoredHead ReadStoredHead(const test::AccountSet& accountSet) {
@@ -152,12 +163,14 @@ int main(int argc, char** argv) {
   const double openMicros = bench::MicrosPerCall(n, [&] { open(); });
   auto model = open();
   const double loadMicros = bench::MicrosPerCall(n, [&] { model->LoadBill(1); });
+  const RowsWritten loaded = StoredRows(accountSet, "0");
   const double saveMicros = bench::MicrosPerCall(n, [&] {
     session.editState = 3;
     if (!model->SaveBill()) Fail("the bill could not be saved", answers);
   });
   const StoredHead head = ReadStoredHead(accountSet);
-  if (StoredRows(accountSet) != rowCount) Fail("the saves did not keep the bill's rows", answers);
+  if (StoredRows(accountSet, loaded.last).rows != rowCount)
+    Fail("the window's saves did not write the bill's rows again", answers);
   if (head.warehouse <= 0) Fail("the bill was stored without its warehouse", answers);
   const double rawMicros =
       bench::MicrosPerCall(n, [&] { RawSave(accountSet, "测试员", head, rowCount); });
