@@ -1,8 +1,13 @@
 // What a login costs on an account set that is already current: the schema upgrade the login
-// runs through the middle tier (Quotawatch.AddDataBaseField's AddField, host record, connection,
-// transaction and all) against the least a login can do, a bare connect to the system database
-// that writes a session row. Both are measured in turns, so a busy moment of the shared machine
-// weighs on both alike; each figure is the median of its rounds.
+// runs through the middle tier (Quotawatch.AddDataBaseField's AddField, host record, connection
+// and all) against the least a login can do, a bare connect to a system database that writes a
+// session row. Both are measured in turns, so a busy moment of the shared machine weighs on both
+// alike; each figure is the median of its rounds.
+//
+// Both sides take pooled sessions, each on a system database of its own: on one database they
+// would share its pooled session, each side setting its own lock wait and name on it again in
+// every round, and every session row written would announce a change that makes the login read
+// its host record again, which a login does once after writing its own row, not at its upgrade.
 //
 //   bench_login_upgrade [rounds]        (60 when not given)
 #include <cstdio>
@@ -13,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "tests/support/AccountSet.h"
+#include "tests/support/SystemDatabaseCopy.h"
 #include "tests/support/Workstation.h"
 
 using namespace koval;
@@ -36,6 +42,8 @@ void Upgrade() {
 int main(int argc, char** argv) {
   const int rounds = static_cast<int>(bench::SizeArgument(argc, argv, 60));
   test::AccountSet accountSet;
+  // Made before the workstation's, so Gatehouse works on the workstation's while both live.
+  const test::SystemDatabaseCopy bareSystem;
   test::Workstation workstation({.ztId = accountSet.ztId()},
                                 {"Billcore", "Gatehouse", "Quotawatch"});
   // The first login brings the set to what this build gives it; the ones measured find it so.
@@ -43,15 +51,13 @@ int main(int argc, char** argv) {
 
   const auto bare = [&] {
     db::Connection c;
-    workstation.systemDatabase().Open(c);
+    bareSystem.Open(c);
     c.Execute(
         "insert into l_CurrUser (l_ZtID, l_UserID, l_UserName, l_LoginTime, l_ComputerName)"
         " values ($1, 0, '测试员', localtimestamp, $2)",
         {accountSet.ztId(), kBareComputer});
   };
   const auto [login, connect] = bench::InTurns(rounds, Upgrade, bare);
-  workstation.systemDatabase().Exec("delete from l_CurrUser where l_ComputerName = $1",
-                                    {kBareComputer});
 
   std::printf("%-58s %8.2f ms\n", "first login after the build (the upgrade's steps)", first);
   std::printf("%-58s %8.2f ms\n", "bare connect to the system database + a session row", connect);

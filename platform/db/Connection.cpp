@@ -88,7 +88,7 @@ void Connection::RequireOpen() const {
 }
 
 pqxx::result Connection::Run(const std::string& sql, const Params& params) {
-  StatementWatch::Note(sql, params);
+  StatementWatch::Note(session_->database(), sql, params);
   return Guarded([&](pqxx::nontransaction& tx) {
     if (params.empty()) return tx.exec(sql);
     return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(params));
@@ -174,7 +174,7 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
   ReadBeginAnswer();
   ApplySessionSettings();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
-  StatementWatch::Note(sql, params);
+  StatementWatch::Note(session_->database(), sql, params);
   return Recordset(Guarded([&](pqxx::nontransaction& tx) {
     return tx.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
   }));
@@ -198,7 +198,7 @@ Recordset Connection::ExecuteStreamed(std::string_view sql, const Params& params
   RequireNoStream();
   ApplySessionSettings();
   ReadBeginAnswer();
-  StatementWatch::Note(sql, params);
+  StatementWatch::Note(session_->database(), sql, params);
   auto stream =
       std::make_shared<RowStream>(session_->raw(), std::string(sql), params, [this](bool broken) {
         transactionFailed_ = inTransaction_;

@@ -25,14 +25,22 @@ class StatementWatch {
   // Whether a statement sent since the watch began (or since Clear) holds `part` in its text or
   // in one of its bound values.
   bool Reached(std::string_view part) const;
+  // The texts of the statements sent to the database (by its name) since the watch began (or
+  // since Clear), in the order they were sent: how a test counts the round trips of a call.
+  std::vector<std::string> StatementsOn(std::string_view database) const;
   void Clear();
 
-  // Called for every statement sent.
-  static void Note(std::string_view sql, const Params& params);
+  // Called for every statement sent, with the database it is sent to.
+  static void Note(std::string_view database, std::string_view sql, const Params& params);
 
  private:
+  struct Statement {
+    std::string database;
+    std::string sql;
+    std::vector<std::string> values;
+  };
   mutable std::mutex mutex_;
-  std::vector<std::string> seen_;
+  std::vector<Statement> seen_;
   StatementWatch* previous_;
 };
 

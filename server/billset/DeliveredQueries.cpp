@@ -299,6 +299,12 @@ bool DeclaresEveryItemField(db::Connection& db, const treequerysql::TreeQueryDes
       .IsEOF();
 }
 
+const treequery::Layout& DeliveredCostQueryLayout() {
+  static const treequery::Layout delivered =
+      CostQueryLayout(CostQueryGrids(Valuation::Cost).Design());
+  return delivered;
+}
+
 bool StoredLayoutIs(db::Connection& db, const treequery::Layout& layout) {
   db::Recordset stored =
       db.Execute("select l_grid, l_grid1 from ta_treequery where l_id = $1", {kCostQuery});
@@ -402,9 +408,12 @@ void UpgradeDeliveredQueries(db::Connection& db) {
 }
 
 bool HoldsDeliveredCostQuery(db::Connection& db) {
-  static const treequery::Layout delivered =
-      CostQueryLayout(CostQueryGrids(Valuation::Cost).Design());
-  return StoredLayoutIs(db, delivered);
+  return StoredLayoutIs(db, DeliveredCostQueryLayout());
+}
+
+bool IsDeliveredCostQuery(const std::string& headGrid, const std::string& itemGrid) {
+  const treequery::Layout& delivered = DeliveredCostQueryLayout();
+  return headGrid == delivered.headGrid && itemGrid == delivered.itemGrid;
 }
 
 const std::string& DocumentListStatement(bool deliveredQuery) {

@@ -31,6 +31,9 @@ void CreateDocumentList(db::Connection& db);
 // Whether the stock-cost query the set holds is the one delivered (one read), and the statement
 // that creates the document list for it (true) or for any other query (false).
 bool HoldsDeliveredCostQuery(db::Connection& db);
+// The same of the query's two stored grids (l_grid, l_grid1 of billstorage::kStockCostQuery),
+// read by the caller.
+bool IsDeliveredCostQuery(const std::string& headGrid, const std::string& itemGrid);
 const std::string& DocumentListStatement(bool deliveredQuery);
 
 }  // namespace koval::delivered

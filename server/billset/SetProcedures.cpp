@@ -33,16 +33,16 @@ std::string Digest(const std::vector<std::string>& statements) {
   return text;
 }
 
-// This build's statements are the same at every login: their digests are made once.
-const std::string& DigestFor(bool deliveredQuery) {
-  static const std::string digests[] = {Digest(Statements(false)), Digest(Statements(true))};
-  return digests[deliveredQuery ? 1 : 0];
-}
-
 }  // namespace
 
+// This build's statements are the same at every login: their digests are made once.
+const std::string& SetProceduresDigest(bool deliveredCostQuery) {
+  static const std::string digests[] = {Digest(Statements(false)), Digest(Statements(true))};
+  return digests[deliveredCostQuery ? 1 : 0];
+}
+
 std::string SetProceduresDigest(db::Connection& db) {
-  return DigestFor(HoldsDeliveredCostQuery(db));
+  return SetProceduresDigest(HoldsDeliveredCostQuery(db));
 }
 
 std::string CreateSetProcedures(db::Connection& db) {
@@ -50,7 +50,7 @@ std::string CreateSetProcedures(db::Connection& db) {
   const bool deliveredQuery = HoldsDeliveredCostQuery(db);
   // The document list, after the ledger it reads.
   db.Execute(DocumentListStatement(deliveredQuery));
-  return DigestFor(deliveredQuery);
+  return SetProceduresDigest(deliveredQuery);
 }
 
 }  // namespace koval::delivered

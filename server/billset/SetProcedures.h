@@ -11,6 +11,8 @@ namespace koval::delivered {
 
 // This build's digest of them for the set on the connection; it only reads the set.
 std::string SetProceduresDigest(db::Connection& db);
+// The same for a set whose stock-cost query is the delivered one or not (IsDeliveredCostQuery).
+const std::string& SetProceduresDigest(bool deliveredCostQuery);
 
 // Creates them, with the indexes the stock ledger reads through; answers their digest. The bill
 // tables of the bill set must exist already, as for CreateStockProcedures.

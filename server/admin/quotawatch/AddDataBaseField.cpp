@@ -7,7 +7,6 @@
 #include "common/serverframe/MethodFrame.h"
 #include "common/serverframe/SystemSettings.h"
 #include "platform/ui/MessageHook.h"
-#include "server/admin/quotawatch/NamesToChange.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
 
 namespace koval::quotawatch {
@@ -61,11 +60,10 @@ std::string DateTimeText(const db::DateTime& t) {
 Variant AddDataBaseField::AddField(int32_t) {
   Variant answer = Variant::Int(0);
   std::string namesToChange;
-  const bool done =
-      server::RunFrame(answer, {.transaction = true}, [&](db::Connection& db, Variant&) {
-        UpgradeAccountSet(db);
-        namesToChange = NamesToChange(db);
-      });
+  // The transaction is the steps' own; others see the session as one that changes the set.
+  const bool done = server::RunFrame(
+      answer, {.work = server::Work::Change},
+      [&](db::Connection& db, Variant&) { namesToChange = UpgradeAccountSet(db); });
   if (done && !namesToChange.empty())
     ui::ShowMessage("提示", namesToChange, ui::MessageIcon::Warning);
   return Variant::Int(done ? 1 : 0);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/com/Object.h"
 #include "platform/db/Connection.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
@@ -7,9 +9,9 @@ namespace koval::quotawatch {
 
 // The component class AddDataBaseField ("Quotawatch.AddDataBaseField"): the schema upgrade of the
 // account set (at every login) and of the system database (at start-up and after new server
-// settings). Each run is one transaction, so it applies whole or not at all; a run with anything
-// to change takes a lock of its database first, so two workstations never change it side by side,
-// and every step looks before it changes. On an account set already current a run only reads.
+// settings). A run with anything to change is one transaction, so it applies whole or not at all,
+// and takes a lock of its database first, so two workstations never change it side by side; every
+// step looks before it changes. On an account set already current a run is one read.
 class AddDataBaseField final : public com::Component<IAddDataBaseField> {
  public:
   Variant AddField(int32_t Flag) override;
@@ -18,8 +20,10 @@ class AddDataBaseField final : public com::Component<IAddDataBaseField> {
   Variant DataBaseDate() override;
 
  private:
-  // The steps on each database, on the connection's database inside its transaction.
-  static void UpgradeAccountSet(db::Connection& db);
+  // The account set's steps, in a transaction of their own begun only when the set needs any;
+  // answers the names the login tells (NamesToChange).
+  static std::string UpgradeAccountSet(db::Connection& db);
+  // The system database's steps, inside the connection's transaction.
   static void UpgradeSystemDatabase(db::Connection& db);
 };
 

@@ -5,9 +5,12 @@
 // procedures and the edition of the delivered bill set's definitions it was brought to, so a
 // login on a set this build has brought along only reads those marks: no lock, no DDL.
 #include <iterator>
+#include <optional>
 
+#include "platform/db/Error.h"
 #include "server/admin/quotawatch/AddDataBaseField.h"
 #include "server/admin/quotawatch/SchemaChanges.h"
+#include "server/admin/quotawatch/SetAtLogin.h"
 #include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionIndexes.h"
 #include "server/base/DefinitionNames.h"
@@ -262,17 +265,32 @@ void ProceduresOfThisBuild(SchemaChanges& schema, db::Connection& db) {
   schema.SetProceduresDigest(digest);
 }
 
-bool IsCurrent(const SchemaChanges::Marks& marks, db::Connection& db) {
-  return marks.schemaEdition >= delivered::kSchemaEdition &&
-         marks.deliveredEdition >= delivered::kDeliveredSetEdition &&
-         marks.proceduresDigest == delivered::SetProceduresDigest(db);
+bool IsCurrent(const SetAtLogin& set) {
+  return set.marks.schemaEdition >= delivered::kSchemaEdition &&
+         set.marks.deliveredEdition >= delivered::kDeliveredSetEdition &&
+         set.marks.proceduresDigest == delivered::SetProceduresDigest(set.deliveredCostQuery);
+}
+
+// The login's one read, outside any transaction. While another workstation's upgrade holds a table
+// it reads, it waits for that upgrade, and may deadlock with it: then nothing is read, and the
+// login waits for the upgrade under the lock as the steps do.
+std::optional<SetAtLogin> ReadUnlessUpgrading(db::Connection& db) {
+  try {
+    return ReadSetAtLogin(db);
+  } catch (const db::Error& e) {
+    if (!db::HeldElsewhere(e)) throw;
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
-void AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
+std::string AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
+  // On a current set the one read is all the login asks.
+  const std::optional<SetAtLogin> atLogin = ReadUnlessUpgrading(db);
+  if (atLogin && IsCurrent(*atLogin)) return atLogin->namesToChange;
+  db.BeginTrans();
   SchemaChanges schema(db);
-  if (IsCurrent(schema.ReadMarks(), db)) return;
   schema.LockForRun();
   // Read again under the lock: another workstation may have just upgraded the set.
   const int32_t edition = schema.SchemaEdition();
@@ -288,6 +306,10 @@ void AddDataBaseField::UpgradeAccountSet(db::Connection& db) {
     // It may have brought the stock-cost query along, which the document list follows.
     ProceduresOfThisBuild(schema, db);
   }
+  // The names as the steps left them.
+  std::string namesToChange = ReadSetAtLogin(db).namesToChange;
+  db.CommitTrans();
+  return namesToChange;
 }
 
 }  // namespace koval::quotawatch

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/com/CreateObject.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/ui/MessageHook.h"
 #include "server/admin/quotawatch/IAddDataBaseField.h"
 #include "server/base/BillSetNumbers.h"
@@ -231,6 +232,27 @@ TEST_F(AddFieldTest, TheLoginTellsWhichNamesAreTooLongAndWhereToChangeThem) {
   messages_.Clear();
   EXPECT_EQ(AddField(), Variant::Int(1));
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// However short, a name holding a character the workstations' code page lacks is told too; the
+// characters it holds all of pass however many there are within the limit.
+TEST_F(AddFieldTest, TheLoginTellsNamesWithACharacterTheWorkstationsCannotShow) {
+  const std::string id = Query("select min(l_id) from ta_tablename where l_type = 1").at(0);
+  const std::string tree = Query("select min(l_id) from ta_tablename where l_type = 2").at(0);
+  Exec("update ta_tablename set l_name = '表😀' where l_id = " + id +
+       "; update ta_tablename set l_extern = 'A（全角）表' where l_id = " + tree +
+       "; insert into TA_EnterEmployee (l_Number, l_Name) values"
+       " (1, '张𠀀'), (2, '一二三四五六七八九十'), (3, 'abcdefghijklmnopqrst')");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  std::vector<std::string> shown;
+  for (const ui::Message& m : messages_.Messages()) shown.push_back(m.text);
+  EXPECT_EQ(shown, Lines{"以下名称过长,请改短:\n"
+                         "定义" +
+                         id +
+                         "的名称中有不能显示的字符: 表😀\n"
+                         "操作员名称中有不能显示的字符: 张𠀀\n"
+                         "定义的名称和模块名称在设计程序中修改。\n"
+                         "操作员名称在 权限设置 的 操作员设置 中修改。\n"});
 }
 
 TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
@@ -477,6 +499,18 @@ TEST_F(AddFieldTest, ALoginOnACurrentSetWritesNoObjectAndTakesNoLock) {
   EXPECT_EQ(AddField(), Variant::Int(1));
   other.RollbackTrans();
   EXPECT_EQ(CatalogueWrites(watch), catalogue);
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A login on a set this build has brought along, and whose names fit, asks the set one
+// statement: the marks, the stock-cost query and the names come together, and no transaction is
+// begun or ended around them.
+TEST_F(AddFieldTest, ALoginOnACurrentSetAsksTheSetOneStatement) {
+  ASSERT_EQ(AddField(), Variant::Int(1));
+  db::StatementWatch watch;
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  const Lines sent = watch.StatementsOn(accountSet_.name());
+  EXPECT_EQ(sent.size(), 1u) << ::testing::PrintToString(sent);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
