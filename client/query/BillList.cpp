@@ -180,6 +180,7 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
     const bool reshaped = twoHeaderRows_ && row >= 2;
     cells_.clear();
     cellEnds_.clear();
+    laid_.clear();
     for (int c = 0; c < C; ++c) {
       std::string_view cell;
       if (c == 0) {
@@ -192,11 +193,22 @@ std::string BillList::AddAnswer(Variant&& answer, int& lines) {
       } else if (c + 2 < N) {
         cell = rows->Cell(r, c + 2);
       }
+      LaidCell& laid = laid_.emplace_back();
+      if (KeptByAnswer(c)) {
+        laid.key = cell;
+        laid.kept = KeptFor(c, cell);
+      }
       // Totals are taken from the cells as the answer gives them, before they are formatted.
       if (totalled[c]) {
-        const double value = CellNumber(cell, separated[c] != nullptr);
-        sums_[c].real += value;
-        sums_[c].whole += static_cast<long long>(value);
+        laid.figure = laid.kept != kNotKept
+                          ? columnTexts_[static_cast<size_t>(c)].figures[laid.kept]
+                          : CellNumber(cell, separated[c] != nullptr);
+        sums_[c].real += laid.figure;
+        sums_[c].whole += static_cast<long long>(laid.figure);
+      }
+      if (laid.kept != kNotKept) {
+        cellEnds_.push_back(cells_.size());
+        continue;
       }
       if (separated[c]) cell = formatted = FormatSeparated(cell, *separated[c], true);
       if (reshaped) {
@@ -222,7 +234,8 @@ void BillList::KeepLine(int32_t billId, uint32_t colour) {
   if (!lines_.empty() && lines_.back().billId != billId) ++billCount_;
   record_.clear();
   for (size_t c = 0, start = 0; c < cellEnds_.size(); start = cellEnds_[c++])
-    AddCell(static_cast<int>(c), std::string_view(cells_).substr(start, cellEnds_[c] - start));
+    AddCell(static_cast<int>(c), std::string_view(cells_).substr(start, cellEnds_[c] - start),
+            laid_[c]);
   for (const int32_t value : values_) record::AppendValue(record_, value);
   const std::string_view text = text_.Add(record_);
   // A line longer than a Line's size can say keeps what fits.
@@ -238,26 +251,43 @@ void BillList::KeepLine(int32_t billId, uint32_t colour) {
       {text.data(), static_cast<uint32_t>(size), static_cast<uint32_t>(place), billId});
 }
 
-void BillList::AddCell(int col, std::string_view cell) {
+uint32_t BillList::KeptFor(int col, std::string_view cell) {
   ColumnTexts& kept = columnTexts_[static_cast<size_t>(col)];
-  if (cell.empty() || !kept.used) return record::AppendText(record_, cell);
-  if (const auto found = kept.numbers.find(cell); found != kept.numbers.end()) {
-    ++kept.repeats;
-    return record::AppendKept(record_, found->second);
-  }
+  if (cell.empty() || !kept.used) return kNotKept;
+  const auto found = kept.numbers.find(cell);
+  if (found == kept.numbers.end()) return kNotKept;
+  ++kept.repeats;
+  return found->second;
+}
+
+void BillList::AddCell(int col, std::string_view shown, const LaidCell& laid) {
+  if (laid.kept != kNotKept) return record::AppendKept(record_, laid.kept);
+  ColumnTexts& kept = columnTexts_[static_cast<size_t>(col)];
+  const bool byAnswer = KeptByAnswer(col);
+  // A field's cell that shows nothing is not kept: an empty text costs as little.
+  if (shown.empty() || !kept.used || (byAnswer && laid.key.empty()))
+    return record::AppendText(record_, shown);
+  if (!byAnswer)
+    if (const auto found = kept.numbers.find(shown); found != kept.numbers.end()) {
+      ++kept.repeats;
+      return record::AppendKept(record_, found->second);
+    }
   ++kept.misses;
   if (kept.texts.size() < kKeptTexts) {
-    const std::string_view text = text_.Add(cell);
-    kept.numbers.emplace(text, static_cast<uint32_t>(kept.texts.size()));
+    const std::string_view text = text_.Add(shown);
+    const std::string_view key = !byAnswer || laid.key == shown ? text : text_.Add(laid.key);
+    kept.numbers.emplace(key, static_cast<uint32_t>(kept.texts.size()));
     record::AppendKept(record_, static_cast<uint32_t>(kept.texts.size()));
     kept.texts.push_back(text);
+    if (byAnswer) kept.figures.push_back(laid.figure);
     return;
   }
   if (kept.misses > kMissesPerRepeat * kept.repeats) {
     kept.used = false;
     kept.numbers = {};
+    kept.figures = {};
   }
-  record::AppendText(record_, cell);
+  record::AppendText(record_, shown);
 }
 
 void BillList::Finish() {
@@ -337,6 +367,7 @@ size_t BillList::HeldBytes() const {
   size_t bytes = text_.Bytes() + lines_.size() * sizeof(Line);
   for (const ColumnTexts& kept : columnTexts_)
     bytes += kept.texts.capacity() * sizeof(std::string_view) +
+             kept.figures.capacity() * sizeof(double) +
              kept.numbers.size() * (sizeof(std::string_view) + 2 * sizeof(void*)) +
              kept.numbers.bucket_count() * sizeof(void*);
   return bytes;

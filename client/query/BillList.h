@@ -118,13 +118,24 @@ class BillList : public GridRows {
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t used_ = 0, capacity_ = 0, bytes_ = 0;
   };
-  // The texts a column has shown, each kept once in text_, by their number. A column whose
+  // The texts a column has shown, each kept once in text_, by their number. A field's column
+  // finds them by the answer's cell they were made of, so that a cell met before is neither
+  // formatted nor read as a figure again: its number's figure is kept beside it. A column whose
   // texts seldom repeat stops being looked up once its room is full.
   struct ColumnTexts {
     std::vector<std::string_view> texts;
+    std::vector<double> figures;  // of a field's column, by the texts' numbers
     std::unordered_map<std::string_view, uint32_t> numbers;
     uint32_t repeats = 0, misses = 0;
     bool used = true;
+  };
+  static constexpr uint32_t kNotKept = UINT32_MAX;
+  // A cell of the line being laid out: what its column finds it by, its kept text's number when
+  // it was found, and its figure.
+  struct LaidCell {
+    std::string_view key;
+    uint32_t kept = kNotKept;
+    double figure = 0;
   };
 
   int FirstDataRow() const { return layout_.FixedRows(); }
@@ -133,8 +144,13 @@ class BillList : public GridRows {
   std::string AddAnswer(Variant&& answer, int& lines);
   // Keeps the line laid out in cells_ and cellEnds_, with its values from values_.
   void KeepLine(int32_t billId, uint32_t colour);
-  // The token of column `col`'s cell, appended to record_.
-  void AddCell(int col, std::string_view cell);
+  // Whether the cell of a field's column is laid out by the answer's cell it is made of: not
+  // where the rows are padded, each by its own place.
+  bool KeptByAnswer(int col) const { return col >= 2 && !twoHeaderRows_; }
+  // The number of the text column `col` keeps for the answer's cell, if it keeps one.
+  uint32_t KeptFor(int col, std::string_view cell);
+  // The token of column `col`'s cell, shown as `shown`, appended to record_.
+  void AddCell(int col, std::string_view shown, const LaidCell& laid);
   void Finish();
   // The totals row's texts from these sums and count, for its place after the lines so far.
   void LayTotals(const std::vector<Sum>& sums, int bills);
@@ -158,6 +174,7 @@ class BillList : public GridRows {
   // A line as it is laid out: its cells end to end, where each ends, its values, its record.
   std::string cells_;
   std::vector<size_t> cellEnds_;
+  std::vector<LaidCell> laid_;
   std::vector<int32_t> values_;
   std::string record_;
   int hiddenPerLine_ = 0;

@@ -237,11 +237,13 @@ server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
   return fields;
 }
 
-// A page of lines by the fields `lists`: false, and no answer, when its lines were read under
-// another definition stamp than `stamp` (a page without lines stands whatever the fields).
-bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& range,
-              const std::string& after, int32_t lines, server::DefinitionStamp stamp,
-              const server::OperationLogLine* logged, Variant& answer) {
+// A page of lines by the fields `lists`, which were read under the definition stamp `readUnder`:
+// false, and no answer, when its lines were read under another definition stamp than `stamp` (a
+// page without lines stands whatever the fields).
+bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
+              const BillRange& range, const std::string& after, int32_t lines,
+              server::DefinitionStamp stamp, const server::OperationLogLine* logged,
+              Variant& answer) {
   Statement s;
   if (logged)
     s << "with logged as ("
@@ -253,7 +255,12 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
   if (placeParts)
     s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
       << kPageLine;
-  s << ", " << server::DefinitionVersionSql(s.Bind(range.detailTable) + "::int");
+  // A page's statement is kept planned by the session, with the stamp's own statement in it; the
+  // rest of a period is planned for its dates each time (a plan kept for any dates would read it
+  // by index).
+  const std::string table = s.Bind(range.detailTable) + "::int";
+  s << ", "
+    << (lines > 0 ? server::DefinitionVersionQuery(table) : server::DefinitionVersionSql(table));
   AppendBillsOf(s, range);
   if (!text::Trim(after).empty()) {
     const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
@@ -266,9 +273,10 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, const BillRange& ran
   }
   s << " order by " << (lines > 0 ? kPageHead : kWholeHead) << ", " << kPageLine;
   if (lines > 0) s << " limit " << s.Bind(lines);
-  // The rows are packed as they arrive, while the server still produces the rest: the whole of
-  // a period is never held twice.
-  db::Recordset rs = s.RunStreamed(db);
+  // The rest of a period is packed as it arrives, while the server still produces it: the whole
+  // of a period is never held twice.
+  db::Recordset rs =
+      lines > 0 ? s.RunPrepared(db, "koval_query_page", readUnder) : s.RunStreamed(db);
   if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + placeParts)) != stamp)
     return false;
   PackedGridWriter writer(columns + 1);
@@ -302,8 +310,8 @@ Variant ListPage(const BillRange& range, const std::string& headIds, const std::
     const FieldsKey key{range.detailTable, gridIds, headIds};
     if (const auto kept = KeptFields().Latest(db, key)) {
       try {
-        const bool stands =
-            ReadPage(db, *kept->value, range, after, lines, kept->stamp, logged, answer);
+        const bool stands = ReadPage(db, *kept->value, kept->stamp, range, after, lines,
+                                     kept->stamp, logged, answer);
         logged = nullptr;
         if (stands) return;
       } catch (const db::Error&) {
@@ -314,7 +322,7 @@ Variant ListPage(const BillRange& range, const std::string& headIds, const std::
     auto lists = std::make_shared<const SelectLists>(
         ReadChosenFields(db, range.detailTable, FieldIds(gridIds), FieldIds(headIds), &stamp));
     KeptFields().Keep(db, key, stamp, lists);
-    ReadPage(db, *lists, range, after, lines, std::nullopt, logged, answer);
+    ReadPage(db, *lists, stamp.value_or(0), range, after, lines, std::nullopt, logged, answer);
   });
 }
 

@@ -115,7 +115,8 @@ TEST_F(QueryBillTest, LookupShowsOneChainedStepOrTheTextKeptBesideTheId) {
 }
 
 // The pages of a query keep its fields between calls; what another workstation changes of them
-// serves the very next page: a field made to show another field of its source, a field removed.
+// serves the very next page: a field made to show another field of its source, its column made
+// another type, a field removed.
 TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
   accountSet_.Exec("insert into ta_1 (l_id, l_1) values (111, '瓶')");
   const auto page = [&] {
@@ -138,6 +139,14 @@ TEST_F(QueryBillTest, FieldsChangedElsewhereServeTheNextPage) {
        "update ta_tablestruct set l_FliedID = 766 where l_id = 88",
        {"columns 10", "1|2024-02-05|1|1|瓶|5.00000000|111|0|2|",
         "1|2024-02-05|1|1||4.00000000|112|0|2" + last},
+       {}},
+      // The session keeps a page's statement planned: one planned for the amount's old type
+      // is never asked for again.
+      {"the amount made whole numbers",
+       "drop view \"ta_15采购入库单明细\";"
+       " alter table ta_15 alter column l_2017 type integer using l_2017::int;"
+       " update ta_tablestruct set L_FliedDataType = 'int' where l_id = 2017",
+       {"columns 10", "1|2024-02-05|1|1|瓶|5|111|0|2|", "1|2024-02-05|1|1||4|112|0|2" + last},
        {}},
       // A field the query still asks for is gone: refused, not read from what was kept.
       {"the amount removed",
