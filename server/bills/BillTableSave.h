@@ -11,6 +11,10 @@
 #include "platform/db/Connection.h"
 #include "server/base/DefinitionStamp.h"
 
+namespace koval {
+struct BillSaveRecord;
+}
+
 namespace koval::billtable {
 
 // Columns a body row takes beside its fixed columns and its fields: name and bound value.
@@ -30,6 +34,11 @@ server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
 //   if (bill <= 0) return 0;           // refused: nothing was changed
 //   if (!save.IsNew()) save.RemoveSaved(db);
 //   save.Write(db);
+//
+// Saves of one type queue on the lock, so a save may be read, checked and built before it (Ahead)
+// and take the lock only for what needs the number; it serves only when built under the stamp the
+// lock reads, else it is built again there.
+struct SaveLayout;
 class BillSave {
  public:
   // Reads and checks every value; a malformed text or record throws db::Error. Without
@@ -37,6 +46,15 @@ class BillSave {
   BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp, const Variant& para,
            const std::string& GridData, const std::string& HeadData, const std::string& StrBillID,
            const std::string& StrNumberID, bool orderDate = true);
+  // The same before the lock is taken, by the layout this process kept last for the type under
+  // whatever stamp, and with its statements made; nullptr when none is kept or the values do not
+  // fit it (the save under the lock then answers by the layout in force).
+  static std::unique_ptr<BillSave> Ahead(const db::Connection& db, int32_t tableID,
+                                         const Variant& para, const std::string& GridData,
+                                         const std::string& HeadData, const std::string& StrBillID,
+                                         const std::string& StrNumberID);
+  // Whether it was built by the layout of `stamp`.
+  bool BuiltUnder(server::DefinitionStamp stamp) const;
   ~BillSave();
   BillSave(const BillSave&) = delete;
   BillSave& operator=(const BillSave&) = delete;
@@ -56,6 +74,11 @@ class BillSave {
   void Write(db::Connection& db);
 
  private:
+  BillSave();
+  void Build(int32_t tableID, server::DefinitionStamp layoutStamp, const BillSaveRecord& record,
+             const SaveLayout& layout, const std::string& GridData, const std::string& HeadData,
+             const std::string& StrBillID, const std::string& StrNumberID, bool orderDate);
+
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

@@ -227,6 +227,46 @@ TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
+// A save is read and checked before its bill type's lock by the fields this process kept last; a
+// change of them elsewhere since (here the body's last field taken away) is answered by the fields
+// in force: a row of the old width is refused as the window's outdated, one of the new width is
+// stored.
+TEST_F(BillTableSave, ASaveReadByFieldsChangedSinceAnswersByTheFieldsInForce) {
+  struct Case {
+    const char* name;
+    std::string row;
+    Variant answer;
+    Lines stored;
+    std::string told;
+  } cases[] = {
+      {"甲单",
+       kRow1,
+       Variant::Int(0),
+       {Row(1, kProduct, "第一行")},
+       "第1行数据个数与明细字段数不符"},
+      {"乙单",
+       "50004,'2.5','2024-03-01',3,'电汇',50004,\t;",
+       Variant::Int(2),
+       {Row(1, kProduct, "第一行"), Row(2, kProduct, "null")},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const TestBill bill = DefineTestBill(c.name);
+    ASSERT_EQ(Save(bill.id, Record(0, true), kRow1, kHead), Variant::Int(1)) << c.name;
+    accountSet_.Exec("delete from ta_tablestruct where l_id = $1 and L_tablenameID = $2",
+                     {bill.body[5], bill.id + 1});
+    messages_.Clear();
+    EXPECT_EQ(Save(bill.id, Record(0, true), c.row, kHead), c.answer) << c.name;
+    EXPECT_EQ(Query("select l_billid, l_" + S(bill.body[4]) + ", l_" + S(bill.body[5]) +
+                    " from ta_" + S(bill.id + 1) + " order by l_billid"),
+              c.stored)
+        << c.name;
+    EXPECT_EQ(messages_.Count(), c.told.empty() ? 0u : 1u) << c.name;
+    if (!c.told.empty() && messages_.Count() > 0)
+      EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.name;
+  }
+}
+
 // Whether the bill type's order table checks what a bill takes is kept between saves too: turned
 // on elsewhere, it refuses the next save that takes more than the order holds.
 TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {
