@@ -111,43 +111,52 @@ struct WriteStatement {
 // A statement carries at most this many bound values (the protocol allows 65,535).
 constexpr size_t kMaxParams = 30000;
 
-// "insert into … values (…), (…)" of rows from `first` on, as many as the bound values allow,
-// their values appended to the statement's; and the row after the last one it takes.
-size_t AddInsert(WriteStatement& statement, int32_t tableId, const std::vector<RowInsert>& rows,
-                 size_t first) {
-  const std::vector<std::string>& columns = rows[first].columns();
-  std::string& sql = statement.sql;
-  sql += "insert into " + Table(tableId) + " (";
-  for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
-  sql += ") values ";
-  statement.params.reserve(statement.params.size() + (rows.size() - first) * columns.size());
-  size_t next = first;
-  RowInsert::BoundValues bound;
-  for (; next < rows.size() &&
-         (next == first || statement.params.size() + columns.size() <= kMaxParams);
-       ++next) {
-    if (rows[next].columns() != columns) throw db::Error("单据行的字段不一致");
-    sql +=
-        (next == first ? "" : ", ") + rows[next].Values(statement.params, bound, statement.numbers);
+// The statements that write a bill, its rows added one by one: the head row and the body rows in
+// one statement (more only for a bill of thousands of rows), as a save's time is made of its round
+// trips to the server, not of its rows. A row is not kept once its values are in the text.
+class BillStatements {
+ public:
+  BillStatements(int32_t tableID, const RowInsert& head) : rowsTable_(tableID + 1) {
+    WriteStatement& first = statements_.emplace_back();
+    RowInsert::BoundValues bound;
+    first.sql =
+        InsertInto(tableID, head.columns()) + head.Values(first.params, bound, first.numbers);
   }
-  return next;
-}
 
-// The head row and the body rows in one statement (more only for a bill of thousands of rows):
-// a save's time is made of its round trips to the server, not of its rows.
-std::vector<WriteStatement> BillStatements(int32_t tableID, const RowInsert& head,
-                                           const std::vector<RowInsert>& rows) {
-  std::vector<WriteStatement> statements(1);
-  if (!rows.empty()) statements[0].sql = "with head as (";
-  AddInsert(statements[0], tableID, {head}, 0);
-  size_t next = 0;
-  if (!rows.empty()) {
-    statements[0].sql += ") ";
-    next = AddInsert(statements[0], tableID + 1, rows, 0);
+  void Add(const RowInsert& row) {
+    if (rows_ == 0) {
+      columns_ = row.columns();
+      WriteStatement& first = statements_.front();
+      first.sql = "with head as (" + first.sql + ") " + InsertInto(rowsTable_, columns_);
+    } else if (row.columns() != columns_) {
+      throw db::Error("单据行的字段不一致");
+    } else if (statements_.back().params.size() + columns_.size() > kMaxParams) {
+      statements_.emplace_back().sql = InsertInto(rowsTable_, columns_);
+      bound_.clear();
+    } else {
+      statements_.back().sql += ", ";
+    }
+    WriteStatement& statement = statements_.back();
+    statement.sql += row.Values(statement.params, bound_, statement.numbers);
+    ++rows_;
   }
-  while (next < rows.size()) next = AddInsert(statements.emplace_back(), tableID + 1, rows, next);
-  return statements;
-}
+
+  size_t Rows() const { return rows_; }
+  std::vector<WriteStatement> Take() { return std::move(statements_); }
+
+ private:
+  static std::string InsertInto(int32_t tableId, const std::vector<std::string>& columns) {
+    std::string sql = "insert into " + Table(tableId) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+    return sql + ") values ";
+  }
+
+  int32_t rowsTable_;
+  std::vector<WriteStatement> statements_;
+  std::vector<std::string> columns_;
+  RowInsert::BoundValues bound_;
+  size_t rows_ = 0;
+};
 
 // What a save writes by: the field columns of the head and of the rows in the order their values
 // arrive, with the names the operator knows them by, and the kinds of the two tables' columns. A
@@ -331,24 +340,19 @@ void RequireRecordDates(const BillSaveRecord& record, bool orderDate) {
 // The columns a body row takes before its fields.
 constexpr size_t kFixedRowColumns = 7;
 
-// Rows are numbered from 1 in the order they arrive.
-std::vector<RowInsert> RowInserts(int32_t tableID, const BillSaveRecord& record,
-                                  const SaveLayout& layout, const std::vector<BillDataRow>& rows,
-                                  const std::vector<RowLink>& links) {
-  std::vector<RowInsert> inserts;
-  inserts.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    RowInsert& insert = inserts.emplace_back(kFixedRowColumns + layout.body.size());
-    insert.Number("l_billid")
-        .Bound("l_fathertableid", tableID)
-        .Bound("l_id", static_cast<int32_t>(i + 1))
-        .Bound("l_date", DateParam(record.Date))
-        .Bound("l_DDbillid", links[i].order)
-        .Bound("l_DDNumberID", links[i].sourceRow)
-        .Bound("l_DDTag", record.DDTag);
-    BindFields(insert, layout.body, layout.bodyNames, rows[i], layout.bodyKinds, i + 1);
-  }
-  return inserts;
+// Body row `i` (from 0); rows are numbered from 1 in the order they arrive.
+RowInsert BodyInsert(int32_t tableID, const BillSaveRecord& record, const SaveLayout& layout,
+                     const BillDataRow& values, const RowLink& link, size_t i) {
+  RowInsert insert(kFixedRowColumns + layout.body.size());
+  insert.Number("l_billid")
+      .Bound("l_fathertableid", tableID)
+      .Bound("l_id", static_cast<int32_t>(i + 1))
+      .Bound("l_date", DateParam(record.Date))
+      .Bound("l_DDbillid", link.order)
+      .Bound("l_DDNumberID", link.sourceRow)
+      .Bound("l_DDTag", record.DDTag);
+  BindFields(insert, layout.body, layout.bodyNames, values, layout.bodyKinds, i + 1);
+  return insert;
 }
 
 }  // namespace
@@ -361,9 +365,8 @@ struct billtable::BillSave::Parts {
   int32_t tableID = 0;
   server::DefinitionStamp layoutStamp;
   BillSaveRecord record;
-  RowInsert head;
-  std::vector<RowInsert> rows;
-  std::vector<WriteStatement> statements;  // built once the rows take no more columns
+  size_t rows = 0;
+  std::vector<WriteStatement> statements;
   int32_t bill = 0;
 };
 
@@ -372,12 +375,14 @@ billtable::BillSave::BillSave() : parts_(std::make_unique<Parts>()) {}
 billtable::BillSave::BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
                               const Variant& para, const std::string& GridData,
                               const std::string& HeadData, const std::string& StrBillID,
-                              const std::string& StrNumberID, bool orderDate)
+                              const std::string& StrNumberID, bool orderDate,
+                              const ExtraRowColumns& extra)
     : BillSave() {
   const BillSaveRecord record = ReadRecord(para);
   const std::shared_ptr<const SaveLayout> kept =
       KeptLayouts().Get(db, tableID, stamp, [&] { return ReadLayout(db, tableID); });
-  Build(tableID, stamp, record, *kept, GridData, HeadData, StrBillID, StrNumberID, orderDate);
+  Build(tableID, stamp, record, *kept, GridData, HeadData, StrBillID, StrNumberID, orderDate,
+        extra);
 }
 
 std::unique_ptr<billtable::BillSave> billtable::BillSave::Ahead(
@@ -388,12 +393,11 @@ std::unique_ptr<billtable::BillSave> billtable::BillSave::Ahead(
   std::unique_ptr<BillSave> save(new BillSave());
   try {
     save->Build(tableID, kept->stamp, ReadRecord(para), *kept->value, GridData, HeadData, StrBillID,
-                StrNumberID, /*orderDate=*/true);
+                StrNumberID, /*orderDate=*/true, {});
   } catch (const db::Error&) {
     // Refused by a layout that may be gone: the save under the lock tells, by the one in force.
     return nullptr;
   }
-  save->parts_->statements = BillStatements(tableID, save->parts_->head, save->parts_->rows);
   return save;
 }
 
@@ -401,7 +405,7 @@ void billtable::BillSave::Build(int32_t tableID, server::DefinitionStamp layoutS
                                 const BillSaveRecord& record, const SaveLayout& layout,
                                 const std::string& GridData, const std::string& HeadData,
                                 const std::string& StrBillID, const std::string& StrNumberID,
-                                bool orderDate) {
+                                bool orderDate, const ExtraRowColumns& extra) {
   parts_->tableID = tableID;
   parts_->layoutStamp = layoutStamp;
   parts_->record = record;
@@ -412,8 +416,15 @@ void billtable::BillSave::Build(int32_t tableID, server::DefinitionStamp layoutS
   billtable::RequireStockWarehouse(tableID, layout.head, layout.headNames, head, layout.body,
                                    layout.bodyNames, rows);
   // Every value is looked at before anything is written; the number is bound once drawn.
-  parts_->head = HeadInsert(tableID, record, layout, head, orderDate);
-  parts_->rows = RowInserts(tableID, record, layout, rows, links);
+  BillStatements statements(tableID, HeadInsert(tableID, record, layout, head, orderDate));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowInsert row = BodyInsert(tableID, record, layout, rows[i], links[i], i);
+    if (extra)
+      for (auto& [column, value] : extra(i)) row.Bound(column, std::move(value));
+    statements.Add(row);
+  }
+  parts_->rows = statements.Rows();
+  parts_->statements = statements.Take();
 }
 
 bool billtable::BillSave::BuiltUnder(server::DefinitionStamp stamp) const {
@@ -423,16 +434,11 @@ bool billtable::BillSave::BuiltUnder(server::DefinitionStamp stamp) const {
 billtable::BillSave::~BillSave() = default;
 
 size_t billtable::BillSave::Rows() const {
-  return parts_->rows.size();
+  return parts_->rows;
 }
 
 bool billtable::BillSave::IsNew() const {
   return parts_->record.IsNew == 1;
-}
-
-void billtable::BillSave::AddRowColumns(size_t row, ExtraColumns columns) {
-  for (auto& [column, value] : columns) parts_->rows[row].Bound(column, std::move(value));
-  parts_->statements.clear();
 }
 
 int32_t billtable::BillSave::Number(db::Connection& db) {
@@ -450,8 +456,6 @@ void billtable::BillSave::RemoveSaved(db::Connection& db) {
 }
 
 void billtable::BillSave::Write(db::Connection& db) {
-  if (parts_->statements.empty())
-    parts_->statements = BillStatements(parts_->tableID, parts_->head, parts_->rows);
   for (WriteStatement& statement : parts_->statements) {
     for (size_t at : statement.numbers) statement.params[at] = parts_->bill;
     db.Execute(statement.sql, statement.params);

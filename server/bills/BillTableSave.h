@@ -2,6 +2,7 @@
 // Saving a bill, shared by SaveBillData and the bill set's SaveBillDataDW: the steps of the one
 // save, each variant calling them in order with its own between them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ namespace koval::billtable {
 
 // Columns a body row takes beside its fixed columns and its fields: name and bound value.
 using ExtraColumns = std::vector<std::pair<std::string, db::Param>>;
+// Those of body row `row` (from 0).
+using ExtraRowColumns = std::function<ExtraColumns(size_t row)>;
 
 // The bill type's id lock, the first statement of every save: saves of one type wait for each
 // other, so numbering and the removal and re-insert of a bill never interleave with another
@@ -42,10 +45,11 @@ struct SaveLayout;
 class BillSave {
  public:
   // Reads and checks every value; a malformed text or record throws db::Error. Without
-  // orderDate the head row keeps no source-order date.
+  // orderDate the head row keeps no source-order date; body rows take `extra` columns.
   BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp, const Variant& para,
            const std::string& GridData, const std::string& HeadData, const std::string& StrBillID,
-           const std::string& StrNumberID, bool orderDate = true);
+           const std::string& StrNumberID, bool orderDate = true,
+           const ExtraRowColumns& extra = {});
   // The same before the lock is taken, by the layout this process kept last for the type under
   // whatever stamp, and with its statements made; nullptr when none is kept or the values do not
   // fit it (the save under the lock then answers by the layout in force).
@@ -61,8 +65,6 @@ class BillSave {
 
   size_t Rows() const;
   bool IsNew() const;
-  // Columns body row `row` (from 0) takes beside its fixed columns and its fields.
-  void AddRowColumns(size_t row, ExtraColumns columns);
   // A new bill's number drawn, or the saved bill's; 0 or less when a saved bill's number is
   // (the save is then refused and nothing may be changed).
   int32_t Number(db::Connection& db);
@@ -77,7 +79,8 @@ class BillSave {
   BillSave();
   void Build(int32_t tableID, server::DefinitionStamp layoutStamp, const BillSaveRecord& record,
              const SaveLayout& layout, const std::string& GridData, const std::string& HeadData,
-             const std::string& StrBillID, const std::string& StrNumberID, bool orderDate);
+             const std::string& StrBillID, const std::string& StrNumberID, bool orderDate,
+             const ExtraRowColumns& extra);
 
   struct Parts;
   std::unique_ptr<Parts> parts_;

@@ -178,6 +178,25 @@ TEST_F(BillTableSave, AnEmptyGridSavesTheHeadAlone) {
   EXPECT_EQ(Rows(), Lines{});
 }
 
+// A bill of more values than one statement may bind is written by several, every row under the
+// bill's number.
+TEST_F(BillTableSave, ABillOfMoreValuesThanOneStatementBindsIsStoredWhole) {
+  constexpr int kRows = 8000;
+  std::string grid;
+  for (int r = 1; r <= kRows; ++r)
+    grid += "50004,'" + S(r) + ".5','2024-03-01',3,'付" + S(r) + "',50004,'行" + S(r) + "',\t;";
+  ASSERT_EQ(Save(bill_.id, Record(0, true), grid, kHead), Variant::Int(1));
+  EXPECT_EQ(Query("select count(*), count(distinct l_id), min(l_id), max(l_id), min(l_billid),"
+                  " max(l_billid), sum(l_" +
+                  S(bill_.body[1]) + "::numeric)::bigint, count(distinct l_" + S(bill_.body[5]) +
+                  ") from ta_" + S(bill_.id + 1)),
+            Lines{Row(kRows, kRows, 1, kRows, 1, 1, kRows * (kRows + 1) / 2 + kRows / 2, kRows)});
+  EXPECT_EQ(Query("select l_" + S(bill_.body[1]) + ", al_" + S(bill_.body[3]) + ", l_" +
+                      S(bill_.body[5]) + " from ta_" + S(bill_.id + 1) + " where l_id = $1",
+                  {kRows}),
+            Lines{Row(S(kRows) + ".5", "付" + S(kRows), "行" + S(kRows))});
+}
+
 // An order is stored in its own tables with the fields of the bill type it was defined on.
 TEST_F(BillTableSave, AnOrderTakesTheFieldsOfItsBillType) {
   EXPECT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,0,\t;", "0,12,"), Variant::Int(1));
