@@ -158,11 +158,11 @@ class BillStatements {
   size_t rows_ = 0;
 };
 
+}  // namespace
+
 // What a save writes by: the field columns of the head and of the rows in the order their values
 // arrive, with the names the operator knows them by, and the kinds of the two tables' columns. A
 // field marked 不改变 takes two values in a row: its stored value and the text shown for it.
-}  // namespace
-
 struct billtable::SaveLayout {
   std::vector<std::string> head;
   std::vector<std::string> headNames;
