@@ -9,10 +9,9 @@
 namespace koval::server {
 namespace {
 
-// Makes the mark of the row the query {row} answers, or moves it on, as the change of $2 and $3;
-// answers the row and its version.
-std::pair<int32_t, int32_t> MarkChange(db::Connection& db, std::string_view row,
-                                       db::Params params) {
+// Makes the mark of the row the query {row} answers, or moves it on, as the change of $2 and $3:
+// the statement's text.
+std::string MarkChangeSql(std::string_view row) {
   std::string sql =
       "with r (id) as ({row}) insert into ta_ChangeStamp (l_tableid, l_rowid, l_version,"
       " l_computer, l_operator, l_time) select $1::int, id, 1, $2::varchar, $3::varchar,"
@@ -20,7 +19,11 @@ std::pair<int32_t, int32_t> MarkChange(db::Connection& db, std::string_view row,
       " l_version = ta_ChangeStamp.l_version + 1, l_computer = excluded.l_computer,"
       " l_operator = excluded.l_operator, l_time = excluded.l_time returning l_rowid, l_version";
   sql.replace(sql.find("{row}"), 5, row);
-  db::Recordset rs = db.Execute(sql, params);
+  return sql;
+}
+
+// The row and its version.
+std::pair<int32_t, int32_t> MarkedRow(const db::Recordset& rs) {
   return {rs.Fields(0).AsInt(), rs.Fields(1).AsInt()};
 }
 
@@ -64,17 +67,19 @@ int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, i
   return AdvanceChangeStamp(db, tableId, rowId, read, ThisSessionAuthor(), what);
 }
 
-std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, int32_t tableId,
-                                                std::string_view nextId,
+std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, const std::string& name,
+                                                int32_t tableId, std::string_view nextId,
                                                 const ChangeAuthor& author) {
-  return MarkChange(db, nextId, {tableId, author.computer, author.operatorName});
+  return MarkedRow(db.ExecutePrepared(name, MarkChangeSql(nextId),
+                                      {tableId, author.computer, author.operatorName}));
 }
 
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            const ChangeAuthor& author, std::string_view what) {
   // Nothing to compare: the mark is made or moved on in one statement.
   if (read == kNoChangeStamp)
-    return MarkChange(db, "select $4::int", {tableId, author.computer, author.operatorName, rowId})
+    return MarkedRow(db.Execute(MarkChangeSql("select $4::int"),
+                                {tableId, author.computer, author.operatorName, rowId}))
         .second;
   // The row is made first so that two first changes lock the same mark.
   db.Execute(

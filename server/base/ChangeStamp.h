@@ -43,9 +43,10 @@ int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, i
                            const ChangeAuthor& author, std::string_view what = "此单据");
 
 // A new row's id, drawn by `nextId` (a query of one value), with its mark made or moved on as
-// `author`'s change, in one statement: the id and its new version.
-std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, int32_t tableId,
-                                                std::string_view nextId,
+// `author`'s change, in one statement: the id and its new version. The session keeps the statement
+// planned under `name`, one name for each nextId: saves that queue on a lock draw while holding it.
+std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, const std::string& name,
+                                                int32_t tableId, std::string_view nextId,
                                                 const ChangeAuthor& author);
 
 }  // namespace koval::server

@@ -123,10 +123,11 @@ Variant BillTable::SaveBillDataDW(int32_t tableID, const Variant& para, const st
       [&](db::Connection& db, Variant& answer) {
         const server::DefinitionStamp stamp = billtable::LockBillType(db, tableID);
         const RowTokens tables(strTableID), sources(StrBillID), marks(TagID);
-        billtable::BillSave save(db, tableID, stamp, para, GridData, HeadData, OrderStrBillID,
-                                 StrNumberID, /*orderDate=*/false);
-        for (size_t row = 0; row < save.Rows(); ++row)
-          save.AddRowColumns(row, {{"l_DWFHTableID", tables[row]}, {"l_DWFHBillID", sources[row]}});
+        billtable::BillSave save(
+            db, tableID, stamp, para, GridData, HeadData, OrderStrBillID, StrNumberID,
+            /*orderDate=*/false, [&](size_t row) -> billtable::ExtraColumns {
+              return {{"l_DWFHTableID", tables[row]}, {"l_DWFHBillID", sources[row]}};
+            });
         const int32_t bill = save.Number(db);
         if (bill <= 0) {
           answer = Variant::Int(0);

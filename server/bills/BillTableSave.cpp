@@ -3,7 +3,10 @@
 // bill type's definitions, kept between saves while the definition stamp read with the type's id
 // lock stands. Numbering a new bill, or removing the saved bill before it is written again,
 // happens in the save's one transaction under that lock, so two workstations never draw one
-// number and a failed save leaves the saved bill as it was.
+// number and a failed save leaves the saved bill as it was. Saves of a type queue on the lock, so
+// a save is read, checked and made into its statements before it, by the definitions kept last,
+// and made again under it only when the stamp it reads moved: the lock is held for the number,
+// the write and the commit.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,100 +35,135 @@ namespace {
 using billtable::ColumnKinds;
 using billtable::Table;
 
-// One row of an insert: columns with either a bound value or an expression of the server's.
+// One row of an insert: columns with either a bound value, an expression of the server's, or the
+// bill's number, which is bound once it is drawn.
 class RowInsert {
  public:
+  explicit RowInsert(size_t columns = 0) {
+    columns_.reserve(columns);
+    values_.reserve(columns);
+  }
   RowInsert& Bound(std::string_view column, db::Param value) {
     columns_.emplace_back(column);
-    values_.push_back({std::move(value), {}});
+    values_.push_back({std::move(value), Source::Bound, {}});
     return *this;
   }
   RowInsert& Computed(std::string_view column, std::string_view expression) {
     columns_.emplace_back(column);
-    values_.push_back({db::Param::Null(), std::string(expression)});
+    values_.push_back({db::Param::Null(), Source::Computed, std::string(expression)});
     return *this;
   }
-  // The value of a column bound before, replaced.
-  RowInsert& Rebind(std::string_view column, db::Param value) {
-    for (size_t i = 0; i < columns_.size(); ++i)
-      if (columns_[i] == column) values_[i].first = std::move(value);
+  RowInsert& Number(std::string_view column) {
+    columns_.emplace_back(column);
+    values_.push_back({db::Param::Null(), Source::Number, {}});
     return *this;
   }
   const std::vector<std::string>& columns() const { return columns_; }
   // The numbers of the values bound so far, by column and value: rows that repeat a column's
   // value (the bill's number and date, an order, a product) bind it once between them.
   using BoundValues = std::vector<std::unordered_map<std::string, size_t>>;
-  // "(values…)", its new bound values appended to params and numbered after those before them.
-  std::string Values(db::Params& params, BoundValues& bound) const {
+  // "(values…)", its new bound values appended to params and numbered after those before them;
+  // where the bill's number goes is added to `numbers` (a null until then).
+  std::string Values(db::Params& params, BoundValues& bound, std::vector<size_t>& numbers) const {
     bound.resize(values_.size());
     std::string text = "(";
     for (size_t i = 0; i < values_.size(); ++i) {
-      const auto& [value, expression] = values_[i];
+      const auto& [value, source, expression] = values_[i];
       if (text.size() > 1) text += ", ";
-      if (!expression.empty()) {
+      if (source == Source::Computed) {
         text += expression;
         continue;
       }
-      // A null is keyed apart from every text, the empty text included.
-      const std::string key = value.isNull() ? std::string(1, '\0') : "=" + value.text();
+      // A null is keyed apart from every text, the empty text included, and the number apart
+      // from both.
+      const std::string key = source == Source::Number ? std::string(1, '\1')
+                              : value.isNull()         ? std::string(1, '\0')
+                                                       : "=" + value.text();
       auto [at, added] = bound[i].try_emplace(key, params.size() + 1);
-      if (added) params.push_back(value);
+      if (added) {
+        if (source == Source::Number) numbers.push_back(params.size());
+        params.push_back(value);
+      }
       text += "$" + std::to_string(at->second);
     }
     return text + ")";
   }
 
  private:
+  enum class Source { Bound, Computed, Number };
+  struct Value {
+    db::Param param;
+    Source source;
+    std::string expression;
+  };
   std::vector<std::string> columns_;
-  std::vector<std::pair<db::Param, std::string>> values_;
+  std::vector<Value> values_;
+};
+
+// A statement of the write, built before the number is drawn: `numbers` are the bound values
+// that take it.
+struct WriteStatement {
+  std::string sql;
+  db::Params params;
+  std::vector<size_t> numbers;
 };
 
 // A statement carries at most this many bound values (the protocol allows 65,535).
 constexpr size_t kMaxParams = 30000;
 
-// "insert into … values (…), (…)" of rows from `first` on, as many as the bound values allow,
-// their values appended to params; and the row after the last one it takes.
-std::pair<std::string, size_t> InsertText(int32_t tableId, const std::vector<RowInsert>& rows,
-                                          size_t first, db::Params& params) {
-  const std::vector<std::string>& columns = rows[first].columns();
-  std::string sql = "insert into " + Table(tableId) + " (";
-  for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
-  sql += ") values ";
-  size_t next = first;
-  RowInsert::BoundValues bound;
-  for (; next < rows.size() && (next == first || params.size() + columns.size() <= kMaxParams);
-       ++next) {
-    if (rows[next].columns() != columns) throw db::Error("单据行的字段不一致");
-    sql += (next == first ? "" : ", ") + rows[next].Values(params, bound);
+// The statements that write a bill, its rows added one by one: the head row and the body rows in
+// one statement (more only for a bill of thousands of rows), as a save's time is made of its round
+// trips to the server, not of its rows. A row is not kept once its values are in the text.
+class BillStatements {
+ public:
+  BillStatements(int32_t tableID, const RowInsert& head) : rowsTable_(tableID + 1) {
+    WriteStatement& first = statements_.emplace_back();
+    RowInsert::BoundValues bound;
+    first.sql =
+        InsertInto(tableID, head.columns()) + head.Values(first.params, bound, first.numbers);
   }
-  return {sql, next};
-}
 
-// The head row and the body rows in one statement (more only for a bill of thousands of rows):
-// a save's time is made of its round trips to the server, not of its rows.
-void WriteBill(db::Connection& db, int32_t tableID, const RowInsert& head,
-               const std::vector<RowInsert>& rows) {
-  db::Params params;
-  std::string sql = InsertText(tableID, {head}, 0, params).first;
-  size_t next = 0;
-  if (!rows.empty()) {
-    auto [text, after] = InsertText(tableID + 1, rows, 0, params);
-    sql = "with head as (" + sql + ") " + text;
-    next = after;
+  void Add(const RowInsert& row) {
+    if (rows_ == 0) {
+      columns_ = row.columns();
+      WriteStatement& first = statements_.front();
+      first.sql = "with head as (" + first.sql + ") " + InsertInto(rowsTable_, columns_);
+    } else if (row.columns() != columns_) {
+      throw db::Error("单据行的字段不一致");
+    } else if (statements_.back().params.size() + columns_.size() > kMaxParams) {
+      statements_.emplace_back().sql = InsertInto(rowsTable_, columns_);
+      bound_.clear();
+    } else {
+      statements_.back().sql += ", ";
+    }
+    WriteStatement& statement = statements_.back();
+    statement.sql += row.Values(statement.params, bound_, statement.numbers);
+    ++rows_;
   }
-  db.Execute(sql, params);
-  while (next < rows.size()) {
-    db::Params more;
-    auto [text, after] = InsertText(tableID + 1, rows, next, more);
-    db.Execute(text, more);
-    next = after;
+
+  size_t Rows() const { return rows_; }
+  std::vector<WriteStatement> Take() { return std::move(statements_); }
+
+ private:
+  static std::string InsertInto(int32_t tableId, const std::vector<std::string>& columns) {
+    std::string sql = "insert into " + Table(tableId) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+    return sql + ") values ";
   }
-}
+
+  int32_t rowsTable_;
+  std::vector<WriteStatement> statements_;
+  std::vector<std::string> columns_;
+  RowInsert::BoundValues bound_;
+  size_t rows_ = 0;
+};
+
+}  // namespace
 
 // What a save writes by: the field columns of the head and of the rows in the order their values
 // arrive, with the names the operator knows them by, and the kinds of the two tables' columns. A
 // field marked 不改变 takes two values in a row: its stored value and the text shown for it.
-struct SaveLayout {
+struct billtable::SaveLayout {
   std::vector<std::string> head;
   std::vector<std::string> headNames;
   std::vector<std::string> body;
@@ -133,6 +171,10 @@ struct SaveLayout {
   ColumnKinds headKinds;
   ColumnKinds bodyKinds;
 };
+
+namespace {
+
+using billtable::SaveLayout;
 
 // One statement, which the server session keeps planned, and only when the definitions changed
 // since the last save of the type in this process: a save's time is made of its round trips and
@@ -269,12 +311,12 @@ void RemoveBill(db::Connection& db, int32_t tableID, int32_t bill) {
              {bill});
 }
 
-RowInsert HeadInsert(int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                     const SaveLayout& layout, const BillDataRow& values, bool orderDate) {
+RowInsert HeadInsert(int32_t tableID, const BillSaveRecord& record, const SaveLayout& layout,
+                     const BillDataRow& values, bool orderDate) {
   const ColumnKinds& kinds = layout.headKinds;
   RowInsert insert;
   insert.Bound("l_tableDetail", tableID + 1)
-      .Bound("l_billid", bill)
+      .Number("l_billid")
       .Bound("l_date", DateParam(record.Date))
       .Bound("l_recordmen", RecordValue(kinds, "l_recordmen", record.RecordMen, "录入人"))
       .Computed("l_Aid", "0")
@@ -295,23 +337,22 @@ void RequireRecordDates(const BillSaveRecord& record, bool orderDate) {
     billtable::RefuseValue(date, record.DDDate, "来源单据日期");
 }
 
-// Rows are numbered from 1 in the order they arrive.
-std::vector<RowInsert> RowInserts(int32_t tableID, int32_t bill, const BillSaveRecord& record,
-                                  const SaveLayout& layout, const std::vector<BillDataRow>& rows,
-                                  const std::vector<RowLink>& links) {
-  std::vector<RowInsert> inserts(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    RowInsert& insert = inserts[i];
-    insert.Bound("l_billid", bill)
-        .Bound("l_fathertableid", tableID)
-        .Bound("l_id", static_cast<int32_t>(i + 1))
-        .Bound("l_date", DateParam(record.Date))
-        .Bound("l_DDbillid", links[i].order)
-        .Bound("l_DDNumberID", links[i].sourceRow)
-        .Bound("l_DDTag", record.DDTag);
-    BindFields(insert, layout.body, layout.bodyNames, rows[i], layout.bodyKinds, i + 1);
-  }
-  return inserts;
+// The columns a body row takes before its fields.
+constexpr size_t kFixedRowColumns = 7;
+
+// Body row `i` (from 0); rows are numbered from 1 in the order they arrive.
+RowInsert BodyInsert(int32_t tableID, const BillSaveRecord& record, const SaveLayout& layout,
+                     const BillDataRow& values, const RowLink& link, size_t i) {
+  RowInsert insert(kFixedRowColumns + layout.body.size());
+  insert.Number("l_billid")
+      .Bound("l_fathertableid", tableID)
+      .Bound("l_id", static_cast<int32_t>(i + 1))
+      .Bound("l_date", DateParam(record.Date))
+      .Bound("l_DDbillid", link.order)
+      .Bound("l_DDNumberID", link.sourceRow)
+      .Bound("l_DDTag", record.DDTag);
+  BindFields(insert, layout.body, layout.bodyNames, values, layout.bodyKinds, i + 1);
+  return insert;
 }
 
 }  // namespace
@@ -322,22 +363,52 @@ server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tabl
 
 struct billtable::BillSave::Parts {
   int32_t tableID = 0;
+  server::DefinitionStamp layoutStamp;
   BillSaveRecord record;
-  RowInsert head;
-  std::vector<RowInsert> rows;
+  size_t rows = 0;
+  std::vector<WriteStatement> statements;
   int32_t bill = 0;
 };
+
+billtable::BillSave::BillSave() : parts_(std::make_unique<Parts>()) {}
 
 billtable::BillSave::BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp,
                               const Variant& para, const std::string& GridData,
                               const std::string& HeadData, const std::string& StrBillID,
-                              const std::string& StrNumberID, bool orderDate)
-    : parts_(std::make_unique<Parts>()) {
-  parts_->tableID = tableID;
-  const BillSaveRecord& record = parts_->record = ReadRecord(para);
+                              const std::string& StrNumberID, bool orderDate,
+                              const ExtraRowColumns& extra)
+    : BillSave() {
+  const BillSaveRecord record = ReadRecord(para);
   const std::shared_ptr<const SaveLayout> kept =
       KeptLayouts().Get(db, tableID, stamp, [&] { return ReadLayout(db, tableID); });
-  const SaveLayout& layout = *kept;
+  Build(tableID, stamp, record, *kept, GridData, HeadData, StrBillID, StrNumberID, orderDate,
+        extra);
+}
+
+std::unique_ptr<billtable::BillSave> billtable::BillSave::Ahead(
+    const db::Connection& db, int32_t tableID, const Variant& para, const std::string& GridData,
+    const std::string& HeadData, const std::string& StrBillID, const std::string& StrNumberID) {
+  const auto kept = KeptLayouts().Latest(db, tableID);
+  if (!kept) return nullptr;
+  std::unique_ptr<BillSave> save(new BillSave());
+  try {
+    save->Build(tableID, kept->stamp, ReadRecord(para), *kept->value, GridData, HeadData, StrBillID,
+                StrNumberID, /*orderDate=*/true, {});
+  } catch (const db::Error&) {
+    // Refused by a layout that may be gone: the save under the lock tells, by the one in force.
+    return nullptr;
+  }
+  return save;
+}
+
+void billtable::BillSave::Build(int32_t tableID, server::DefinitionStamp layoutStamp,
+                                const BillSaveRecord& record, const SaveLayout& layout,
+                                const std::string& GridData, const std::string& HeadData,
+                                const std::string& StrBillID, const std::string& StrNumberID,
+                                bool orderDate, const ExtraRowColumns& extra) {
+  parts_->tableID = tableID;
+  parts_->layoutStamp = layoutStamp;
+  parts_->record = record;
   const BillDataRow head = ReadHead(HeadData, layout.head.size());
   const std::vector<BillDataRow> rows = ReadRows(GridData, layout.body.size());
   const std::vector<RowLink> links = RowLinks(rows.size(), record.DDBillID, StrBillID, StrNumberID);
@@ -345,22 +416,29 @@ billtable::BillSave::BillSave(db::Connection& db, int32_t tableID, server::Defin
   billtable::RequireStockWarehouse(tableID, layout.head, layout.headNames, head, layout.body,
                                    layout.bodyNames, rows);
   // Every value is looked at before anything is written; the number is bound once drawn.
-  parts_->head = HeadInsert(tableID, 0, record, layout, head, orderDate);
-  parts_->rows = RowInserts(tableID, 0, record, layout, rows, links);
+  BillStatements statements(tableID, HeadInsert(tableID, record, layout, head, orderDate));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowInsert row = BodyInsert(tableID, record, layout, rows[i], links[i], i);
+    if (extra)
+      for (auto& [column, value] : extra(i)) row.Bound(column, std::move(value));
+    statements.Add(row);
+  }
+  parts_->rows = statements.Rows();
+  parts_->statements = statements.Take();
+}
+
+bool billtable::BillSave::BuiltUnder(server::DefinitionStamp stamp) const {
+  return stamp && stamp == parts_->layoutStamp;
 }
 
 billtable::BillSave::~BillSave() = default;
 
 size_t billtable::BillSave::Rows() const {
-  return parts_->rows.size();
+  return parts_->rows;
 }
 
 bool billtable::BillSave::IsNew() const {
   return parts_->record.IsNew == 1;
-}
-
-void billtable::BillSave::AddRowColumns(size_t row, ExtraColumns columns) {
-  for (auto& [column, value] : columns) parts_->rows[row].Bound(column, std::move(value));
 }
 
 int32_t billtable::BillSave::Number(db::Connection& db) {
@@ -378,9 +456,10 @@ void billtable::BillSave::RemoveSaved(db::Connection& db) {
 }
 
 void billtable::BillSave::Write(db::Connection& db) {
-  parts_->head.Rebind("l_billid", parts_->bill);
-  for (RowInsert& row : parts_->rows) row.Rebind("l_billid", parts_->bill);
-  WriteBill(db, parts_->tableID, parts_->head, parts_->rows);
+  for (WriteStatement& statement : parts_->statements) {
+    for (size_t at : statement.numbers) statement.params[at] = parts_->bill;
+    db.Execute(statement.sql, statement.params);
+  }
 }
 
 namespace {
@@ -397,23 +476,31 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
   const server::FrameOptions writing{.transaction = true};
   return server::RunFrame(number, writing, [&](db::Connection& db, Variant& answer) {
     const server::ChangeAuthor author = server::ThisSessionAuthor();
+    const BillSaveRecord record = ReadRecord(para);
+    // Saves of the type queue on its lock: what does not need the number is done before it.
+    std::unique_ptr<billtable::BillSave> ahead =
+        billtable::BillSave::Ahead(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID);
     const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
     const std::optional<fulfilment::BillSource> source =
         fulfilment::SourceOfBills(db, tableID, definitions);
-    const BillSaveRecord record = ReadRecord(para);
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
     const bool stored = record.IsNew != 1 && record.BillID > 0;
     if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp, author);
     try {
-      billtable::BillSave save(db, tableID, definitions, para, GridData, HeadData, StrBillID,
-                               StrNumberID);
+      const std::unique_ptr<billtable::BillSave> built =
+          ahead && ahead->BuiltUnder(definitions)
+              ? std::move(ahead)
+              : std::make_unique<billtable::BillSave>(db, tableID, definitions, para, GridData,
+                                                      HeadData, StrBillID, StrNumberID);
+      billtable::BillSave& save = *built;
       int32_t bill = 0;
       if (save.IsNew()) {
         // A new bill's number and its first mark by one statement: saves of the type wait for
         // each other through it.
         const auto [drawn, version] =
-            server::DrawIdMarkingChange(db, tableID, billtable::NextBillNumberSql(tableID), author);
+            server::DrawIdMarkingChange(db, "koval_bill_number_" + std::to_string(tableID), tableID,
+                                        billtable::NextBillNumberSql(tableID), author);
         stamp = version;
         bill = save.TakeNumber(drawn);
       } else {

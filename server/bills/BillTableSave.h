@@ -2,6 +2,7 @@
 // Saving a bill, shared by SaveBillData and the bill set's SaveBillDataDW: the steps of the one
 // save, each variant calling them in order with its own between them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,10 +12,16 @@
 #include "platform/db/Connection.h"
 #include "server/base/DefinitionStamp.h"
 
+namespace koval {
+struct BillSaveRecord;
+}
+
 namespace koval::billtable {
 
 // Columns a body row takes beside its fixed columns and its fields: name and bound value.
 using ExtraColumns = std::vector<std::pair<std::string, db::Param>>;
+// Those of body row `row` (from 0).
+using ExtraRowColumns = std::function<ExtraColumns(size_t row)>;
 
 // The bill type's id lock, the first statement of every save: saves of one type wait for each
 // other, so numbering and the removal and re-insert of a bill never interleave with another
@@ -30,21 +37,34 @@ server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
 //   if (bill <= 0) return 0;           // refused: nothing was changed
 //   if (!save.IsNew()) save.RemoveSaved(db);
 //   save.Write(db);
+//
+// Saves of one type queue on the lock, so a save may be read, checked and built before it (Ahead)
+// and take the lock only for what needs the number; it serves only when built under the stamp the
+// lock reads, else it is built again there.
+struct SaveLayout;
 class BillSave {
  public:
   // Reads and checks every value; a malformed text or record throws db::Error. Without
-  // orderDate the head row keeps no source-order date.
+  // orderDate the head row keeps no source-order date; body rows take `extra` columns.
   BillSave(db::Connection& db, int32_t tableID, server::DefinitionStamp stamp, const Variant& para,
            const std::string& GridData, const std::string& HeadData, const std::string& StrBillID,
-           const std::string& StrNumberID, bool orderDate = true);
+           const std::string& StrNumberID, bool orderDate = true,
+           const ExtraRowColumns& extra = {});
+  // The same before the lock is taken, by the layout this process kept last for the type under
+  // whatever stamp, and with its statements made; nullptr when none is kept or the values do not
+  // fit it (the save under the lock then answers by the layout in force).
+  static std::unique_ptr<BillSave> Ahead(const db::Connection& db, int32_t tableID,
+                                         const Variant& para, const std::string& GridData,
+                                         const std::string& HeadData, const std::string& StrBillID,
+                                         const std::string& StrNumberID);
+  // Whether it was built by the layout of `stamp`.
+  bool BuiltUnder(server::DefinitionStamp stamp) const;
   ~BillSave();
   BillSave(const BillSave&) = delete;
   BillSave& operator=(const BillSave&) = delete;
 
   size_t Rows() const;
   bool IsNew() const;
-  // Columns body row `row` (from 0) takes beside its fixed columns and its fields.
-  void AddRowColumns(size_t row, ExtraColumns columns);
   // A new bill's number drawn, or the saved bill's; 0 or less when a saved bill's number is
   // (the save is then refused and nothing may be changed).
   int32_t Number(db::Connection& db);
@@ -56,6 +76,12 @@ class BillSave {
   void Write(db::Connection& db);
 
  private:
+  BillSave();
+  void Build(int32_t tableID, server::DefinitionStamp layoutStamp, const BillSaveRecord& record,
+             const SaveLayout& layout, const std::string& GridData, const std::string& HeadData,
+             const std::string& StrBillID, const std::string& StrNumberID, bool orderDate,
+             const ExtraRowColumns& extra);
+
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

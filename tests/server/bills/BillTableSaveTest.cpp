@@ -178,6 +178,25 @@ TEST_F(BillTableSave, AnEmptyGridSavesTheHeadAlone) {
   EXPECT_EQ(Rows(), Lines{});
 }
 
+// A bill of more values than one statement may bind is written by several, every row under the
+// bill's number.
+TEST_F(BillTableSave, ABillOfMoreValuesThanOneStatementBindsIsStoredWhole) {
+  constexpr int kRows = 8000;
+  std::string grid;
+  for (int r = 1; r <= kRows; ++r)
+    grid += "50004,'" + S(r) + ".5','2024-03-01',3,'付" + S(r) + "',50004,'行" + S(r) + "',\t;";
+  ASSERT_EQ(Save(bill_.id, Record(0, true), grid, kHead), Variant::Int(1));
+  EXPECT_EQ(Query("select count(*), count(distinct l_id), min(l_id), max(l_id), min(l_billid),"
+                  " max(l_billid), sum(l_" +
+                  S(bill_.body[1]) + "::numeric)::bigint, count(distinct l_" + S(bill_.body[5]) +
+                  ") from ta_" + S(bill_.id + 1)),
+            Lines{Row(kRows, kRows, 1, kRows, 1, 1, kRows * (kRows + 1) / 2 + kRows / 2, kRows)});
+  EXPECT_EQ(Query("select l_" + S(bill_.body[1]) + ", al_" + S(bill_.body[3]) + ", l_" +
+                      S(bill_.body[5]) + " from ta_" + S(bill_.id + 1) + " where l_id = $1",
+                  {kRows}),
+            Lines{Row(S(kRows) + ".5", "付" + S(kRows), "行" + S(kRows))});
+}
+
 // An order is stored in its own tables with the fields of the bill type it was defined on.
 TEST_F(BillTableSave, AnOrderTakesTheFieldsOfItsBillType) {
   EXPECT_EQ(Save(52, Record(0, true), "50004,'3','0','10','30',1,0,\t;", "0,12,"), Variant::Int(1));
@@ -225,6 +244,46 @@ TEST_F(BillTableSave, FieldsChangedElsewhereServeTheNextSave) {
   ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
   EXPECT_EQ(firstAndThird(2), Lines{Row(kProduct, 1)});
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A save is read and checked before its bill type's lock by the fields this process kept last; a
+// change of them elsewhere since (here the body's last field taken away) is answered by the fields
+// in force: a row of the old width is refused as the window's outdated, one of the new width is
+// stored.
+TEST_F(BillTableSave, ASaveReadByFieldsChangedSinceAnswersByTheFieldsInForce) {
+  struct Case {
+    const char* name;
+    std::string row;
+    Variant answer;
+    Lines stored;
+    std::string told;
+  } cases[] = {
+      {"甲单",
+       kRow1,
+       Variant::Int(0),
+       {Row(1, kProduct, "第一行")},
+       "第1行数据个数与明细字段数不符"},
+      {"乙单",
+       "50004,'2.5','2024-03-01',3,'电汇',50004,\t;",
+       Variant::Int(2),
+       {Row(1, kProduct, "第一行"), Row(2, kProduct, "null")},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const TestBill bill = DefineTestBill(c.name);
+    ASSERT_EQ(Save(bill.id, Record(0, true), kRow1, kHead), Variant::Int(1)) << c.name;
+    accountSet_.Exec("delete from ta_tablestruct where l_id = $1 and L_tablenameID = $2",
+                     {bill.body[5], bill.id + 1});
+    messages_.Clear();
+    EXPECT_EQ(Save(bill.id, Record(0, true), c.row, kHead), c.answer) << c.name;
+    EXPECT_EQ(Query("select l_billid, l_" + S(bill.body[4]) + ", l_" + S(bill.body[5]) +
+                    " from ta_" + S(bill.id + 1) + " order by l_billid"),
+              c.stored)
+        << c.name;
+    EXPECT_EQ(messages_.Count(), c.told.empty() ? 0u : 1u) << c.name;
+    if (!c.told.empty() && messages_.Count() > 0)
+      EXPECT_EQ(messages_.Messages()[0].text, c.told) << c.name;
+  }
 }
 
 // Whether the bill type's order table checks what a bill takes is kept between saves too: turned
