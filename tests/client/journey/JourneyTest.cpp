@@ -5,9 +5,9 @@
 // the database checked after each.
 #include <gtest/gtest.h>
 
-#include <QLabel>
-
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -165,8 +165,15 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // A preview of the query, shown and closed.
   test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
     test::AwaitActive(preview);
-    // The preview lays its page out once it is on screen (later on a loaded machine); the
-    // status line under the pointer then tells its pages and paper.
+    // The status line tells about what is under the pointer, and where the pointer rests when
+    // the preview opens is chance: the operator moves it onto the page. The preview lays its
+    // page out once it is on screen (later on a loaded machine); the line then tells its pages
+    // and paper.
+    QWidget* page = nullptr;
+    for (auto* view : preview.findChildren<QAbstractScrollArea*>())
+      if (view->inherits("koval::pressroom::CPrintWnd")) page = view->viewport();
+    ASSERT_TRUE(page);
+    test::Hover(page);
     QString status;
     const auto laidOut = [&] {
       for (const QLabel* label : preview.findChildren<QLabel*>())
