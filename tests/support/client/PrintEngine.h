@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QProcess>
-#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "platform/com/CreateObject.h"
 #include "tests/print/ScopedEnvironment.h"
 #include "tests/support/TempInstall.h"
+#include "tests/support/qt/UserInput.h"
 
 namespace koval::test {
 
@@ -39,30 +40,26 @@ inline void UnregisterPrintEngine() {
 }
 
 // Once the engine's modal dialog of that class runs (it may open after other loops have come
-// and gone), `act` handles it.
+// and gone, later on a loaded machine), `act` handles it.
 inline void WhenEngineDialog(const std::string& className, std::function<void(QDialog&)> act,
-                             int rounds = 100000) {
-  QTimer::singleShot(0, [className, act = std::move(act), rounds]() mutable {
+                             QDeadlineTimer until = QDeadlineTimer(30000)) {
+  QTimer::singleShot(0, [className, act = std::move(act), until]() mutable {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog && QString(dialog->metaObject()->className()).endsWith(className.c_str())) {
+    if (dialog && dialog->isVisible() &&
+        QString(dialog->metaObject()->className()).endsWith(className.c_str())) {
       act(*dialog);
       return;
     }
-    if (rounds > 0)
-      WhenEngineDialog(className, std::move(act), rounds - 1);
+    if (!until.hasExpired())
+      WhenEngineDialog(className, std::move(act), until);
     else
       ADD_FAILURE() << className << " never opened";
   });
 }
 
-// Clicks the dialog's button with this caption.
+// Clicks the dialog's button with this caption, as the operator does.
 inline void Click(QDialog& dialog, const QString& caption) {
-  for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    if (button->text() == caption) {
-      button->click();
-      return;
-    }
-  ADD_FAILURE() << "no button " << caption.toStdString();
+  if (QAbstractButton* button = Button(dialog, caption)) Click(button);
 }
 
 // The page-range dialog prints (or, cancel set, is cancelled) once it opens.
