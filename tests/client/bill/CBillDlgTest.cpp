@@ -748,18 +748,16 @@ TEST_F(BillViewPrintTest, ThePreviewButtonShowsTheBillAndAPrintFromItMarksTheBil
   bool previewed = false;
   test::WhenEngineDialog("CPrint3Dlg", [&](QDialog& preview) {
     previewed = true;
+    test::AwaitActive(preview);
     preview.showNormal();
-    preview.resize(1024, 768);
-    QApplication::processEvents();
-    // The print window lays its pages out when it first paints.
-    for (QAbstractScrollArea* area : preview.findChildren<QAbstractScrollArea*>())
-      if (QString(area->metaObject()->className()).endsWith("CPrintWnd"))
-        area->viewport()->repaint();
-    QApplication::processEvents();
+    test::ResizeOnDesktop(preview, {1024, 768});
+    test::PreviewPageLine(preview);
     test::GrabScreen(preview, "bill14_preview");
     test::WhenRangeDialog();
     test::Click(preview, QStringLiteral("开始打印(&P)"));
-    preview.reject();
+    // Escape leaves the preview without its question.
+    test::AwaitActive(preview);
+    test::Press(Qt::Key_Escape);
   });
   Tool("预览");
   EXPECT_TRUE(previewed);

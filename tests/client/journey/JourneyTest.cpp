@@ -5,9 +5,7 @@
 // the database checked after each.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -165,23 +163,8 @@ TEST_F(JourneyTest, ANewInstallGetsToItsFirstBillsQueriesAndAPreview) {
   // A preview of the query, shown and closed.
   test::WhenEngineDialog("CPrint3Dlg", [this](QDialog& preview) {
     test::AwaitActive(preview);
-    // The status line tells about what is under the pointer, and where the pointer rests when
-    // the preview opens is chance: the operator moves it onto the page. The preview lays its
-    // page out once it is on screen (later on a loaded machine); the line then tells its pages
-    // and paper.
-    QWidget* page = nullptr;
-    for (auto* view : preview.findChildren<QAbstractScrollArea*>())
-      if (view->inherits("koval::pressroom::CPrintWnd")) page = view->viewport();
-    ASSERT_TRUE(page);
-    test::Hover(page);
-    QString status;
-    const auto laidOut = [&] {
-      for (const QLabel* label : preview.findChildren<QLabel*>())
-        if (label->text().contains(QStringLiteral("打印纸尺寸"))) status = label->text();
-      return status.contains(QStringLiteral("210 mm * 297 mm")) &&
-             !status.contains(QStringLiteral("共 0 页"));
-    };
-    EXPECT_TRUE(QTest::qWaitFor(laidOut)) << status.toStdString();
+    const QString status = test::PreviewPageLine(preview);
+    EXPECT_TRUE(status.contains(QStringLiteral("210 mm * 297 mm"))) << status.toStdString();
     test::GrabScreen(preview, "Journey-preview");
     boxes_.Answer(QMessageBox::No);  // "是否保存当前打印设置?"
     test::Click(test::Button(preview, "退出打印"));

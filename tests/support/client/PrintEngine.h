@@ -11,10 +11,13 @@
 //   EXPECT_NE(engine.Text().find("螺丝"), std::string::npos);
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -60,6 +63,30 @@ inline void WhenEngineDialog(const std::string& className, std::function<void(QD
 // Clicks the dialog's button with this caption, as the operator does.
 inline void Click(QDialog& dialog, const QString& caption) {
   if (QAbstractButton* button = Button(dialog, caption)) Click(button);
+}
+
+// The operator moves the pointer onto the preview's page; the status line then tells the pages
+// and the paper, once the page is laid out (it lays out when first shown, later on a loaded
+// machine). Answers that line.
+inline QString PreviewPageLine(QDialog& preview) {
+  QWidget* page = nullptr;
+  for (auto* view : preview.findChildren<QAbstractScrollArea*>())
+    if (view->inherits("koval::pressroom::CPrintWnd")) page = view->viewport();
+  if (!page) {
+    ADD_FAILURE() << "the preview shows no page";
+    return {};
+  }
+  Hover(page);
+  QString line;
+  const bool laidOut = QTest::qWaitFor(
+      [&] {
+        for (const QLabel* label : preview.findChildren<QLabel*>())
+          if (label->text().contains(QStringLiteral("打印纸尺寸"))) line = label->text();
+        return !line.isEmpty() && !line.contains(QStringLiteral("共 0 页"));
+      },
+      30000);
+  EXPECT_TRUE(laidOut) << "the status line never told the pages: " << line.toStdString();
+  return line;
 }
 
 // The page-range dialog prints (or, cancel set, is cancelled) once it opens.
