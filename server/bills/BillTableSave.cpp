@@ -497,9 +497,10 @@ int32_t billtable::BillSave::WriteMarking(db::Connection& db, const server::Chan
   params.push_back(author.operatorName);
   const std::string mark =
       server::ChangeMarkPart(at + 1, first.numbers.front() + 1, at + 2, at + 3);
-  first.with = first.with.empty() ? mark : mark + ", " + first.with;
-  first.sql += " returning (select l_version from mark)";
-  // Answered once for every row the statement wrote, or for the head when it wrote no row.
+  // The writing itself a part of the WITH too, so that the version is answered once.
+  first.with =
+      mark + (first.with.empty() ? "" : ", " + first.with) + ", written as (" + first.sql + ")";
+  first.sql = "select l_version from mark";
   return RunAll(db, parts_->statements, parts_->bill).Fields(0).AsInt();
 }
 
