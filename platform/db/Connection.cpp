@@ -180,6 +180,43 @@ Recordset Connection::ExecutePrepared(const std::string& name, std::string_view 
   }));
 }
 
+std::vector<Recordset> Connection::ExecuteInOneTrip(const std::vector<std::string>& statements) {
+  RequireOpen();
+  ApplySessionSettings();
+  // Each is kept planned on the session under a name of its own, as a statement the client
+  // library prepares is, and run by that name: the statements travel as one text, which the
+  // library cannot send as prepared statements.
+  std::vector<std::string> names;
+  for (const std::string& sql : statements) {
+    auto [kept, added] = session_->preparedForTrips.try_emplace(
+        sql, "koval_trip_" + std::to_string(session_->preparedForTrips.size() + 1));
+    if (added) {
+      try {
+        Run("PREPARE " + kept->second + " AS " + sql, {});
+      } catch (...) {
+        session_->preparedForTrips.erase(kept);
+        throw;
+      }
+    }
+    names.push_back(kept->second);
+  }
+  std::vector<Recordset> answers;
+  Guarded([&](pqxx::nontransaction& tx) {
+    pqxx::pipeline line(tx);
+    // Held back until all are in, so that they leave together.
+    line.retain(static_cast<int>(statements.size()) + 1);
+    std::vector<pqxx::pipeline::query_id> ids;
+    for (size_t i = 0; i < statements.size(); ++i) {
+      StatementWatch::Note(session_->database(), statements[i], {});
+      ids.push_back(line.insert("EXECUTE " + names[i]));
+    }
+    line.resume();
+    for (pqxx::pipeline::query_id id : ids) answers.emplace_back(line.retrieve(id));
+    return pqxx::result();
+  });
+  return answers;
+}
+
 Recordset Connection::Execute(std::string_view sql, const Params& params,
                               int64_t* recordsAffected) {
   RequireOpen();
@@ -296,6 +333,7 @@ void Connection::ReleaseSession() {
         session_->broken = true;
       }
       session_->prepared.clear();
+      session_->preparedForTrips.clear();
       Run("DISCARD ALL", {});
       session_->hasState = false;
       session_->timeoutSeconds = -1;

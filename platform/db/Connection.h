@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/Param.h"
 #include "platform/db/Pool.h"
@@ -56,6 +57,12 @@ class Connection {
   // A statement the server session keeps parsed and planned under `name` once it ran there: for
   // the few statements every call runs. One name always stands for one text.
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
+
+  // Statements without parameters sent to the server in one round trip and run there one after
+  // the other, each seeing what committed before it started (a lock the first one waited for
+  // holds for the rest); the rows of each, in order. The first that fails throws and the rest do
+  // not run.
+  std::vector<Recordset> ExecuteInOneTrip(const std::vector<std::string>& statements);
 
   // How long a statement waits for a lock another session holds before it gives up (SQLSTATE
   // 55P03); zero: as the database or the login is set (without limit unless set). A wait set for

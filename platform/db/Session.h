@@ -8,6 +8,7 @@
 #include <pqxx/nontransaction>
 #include <pqxx/pipeline>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,6 +46,9 @@ class Session {
   bool broken = false;
   // The statements prepared on this session, by name.
   std::set<std::string> prepared;
+  // The statements Connection::ExecuteInOneTrip prepared here itself, by their text: the names
+  // it gave them.
+  std::map<std::string, std::string> preparedForTrips;
 
   // A BEGIN sent whose answer is not read yet (Connection::SendBeginTrans).
   struct PendingBegin {

@@ -9,17 +9,23 @@
 namespace koval::server {
 namespace {
 
-// Makes the mark of the row the query {row} answers, or moves it on, as the change of $2 and $3:
-// the statement's text.
-std::string MarkChangeSql(std::string_view row) {
+// Makes the mark of a row, or moves it on, as the change of a computer and operator: the
+// statement's text, its values given by {values} (an id table, row, computer and operator).
+std::string MarkSql(std::string_view values) {
   std::string sql =
-      "with r (id) as ({row}) insert into ta_ChangeStamp (l_tableid, l_rowid, l_version,"
-      " l_computer, l_operator, l_time) select $1::int, id, 1, $2::varchar, $3::varchar,"
-      " localtimestamp(0) from r on conflict (l_tableid, l_rowid) do update set"
+      "insert into ta_ChangeStamp (l_tableid, l_rowid, l_version, l_computer, l_operator, l_time)"
+      " {values} on conflict (l_tableid, l_rowid) do update set"
       " l_version = ta_ChangeStamp.l_version + 1, l_computer = excluded.l_computer,"
       " l_operator = excluded.l_operator, l_time = excluded.l_time returning l_rowid, l_version";
-  sql.replace(sql.find("{row}"), 5, row);
+  sql.replace(sql.find("{values}"), 8, values);
   return sql;
+}
+
+// The values of a mark made as the change of the given parameters (numbered from 1).
+std::string MarkValues(size_t table, size_t row, size_t computer, size_t operatorName) {
+  auto at = [](size_t n) { return "$" + std::to_string(n); };
+  return "values (" + at(table) + "::int, " + at(row) + "::int, 1, " + at(computer) +
+         "::varchar, " + at(operatorName) + "::varchar, localtimestamp(0))";
 }
 
 // The row and its version.
@@ -67,19 +73,16 @@ int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, i
   return AdvanceChangeStamp(db, tableId, rowId, read, ThisSessionAuthor(), what);
 }
 
-std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, const std::string& name,
-                                                int32_t tableId, std::string_view nextId,
-                                                const ChangeAuthor& author) {
-  return MarkedRow(db.ExecutePrepared(name, MarkChangeSql(nextId),
-                                      {tableId, author.computer, author.operatorName}));
+std::string ChangeMarkPart(size_t table, size_t row, size_t computer, size_t operatorName) {
+  return "mark as (" + MarkSql(MarkValues(table, row, computer, operatorName)) + ")";
 }
 
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            const ChangeAuthor& author, std::string_view what) {
   // Nothing to compare: the mark is made or moved on in one statement.
   if (read == kNoChangeStamp)
-    return MarkedRow(db.Execute(MarkChangeSql("select $4::int"),
-                                {tableId, author.computer, author.operatorName, rowId}))
+    return MarkedRow(db.Execute(MarkSql(MarkValues(1, 2, 3, 4)),
+                                {tableId, rowId, author.computer, author.operatorName}))
         .second;
   // The row is made first so that two first changes lock the same mark.
   db.Execute(

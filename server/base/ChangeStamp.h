@@ -42,11 +42,9 @@ int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, i
 int32_t AdvanceChangeStamp(db::Connection& db, int32_t tableId, int32_t rowId, int32_t read,
                            const ChangeAuthor& author, std::string_view what = "此单据");
 
-// A new row's id, drawn by `nextId` (a query of one value), with its mark made or moved on as
-// `author`'s change, in one statement: the id and its new version. The session keeps the statement
-// planned under `name`, one name for each nextId: saves that queue on a lock draw while holding it.
-std::pair<int32_t, int32_t> DrawIdMarkingChange(db::Connection& db, const std::string& name,
-                                                int32_t tableId, std::string_view nextId,
-                                                const ChangeAuthor& author);
+// The making or moving on of a row's mark as a change, for a statement that writes the row too:
+// the part `mark as (…)` of its WITH, answering l_version, its values bound at the parameters
+// numbered `table`, `row`, `computer` and `operatorName` (from 1).
+std::string ChangeMarkPart(size_t table, size_t row, size_t computer, size_t operatorName);
 
 }  // namespace koval::server

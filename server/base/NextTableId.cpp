@@ -1,6 +1,7 @@
 #include "server/base/NextTableId.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
@@ -17,6 +18,13 @@ std::string LockKey(db::Connection& db, std::string_view table) {
   return "koval.ids." + text::AsciiLower(table);
 }
 
+// The lock of `key` taken by a statement that reads the stamp of definition `id` first: the lock
+// is then held from after it.
+std::string LockReadingStampSql(std::string_view key, std::string_view id) {
+  return "select " + DefinitionVersionQuery(id) + ", pg_advisory_xact_lock(hashtextextended(" +
+         std::string(key) + ", 0))";
+}
+
 }  // namespace
 
 void LockTableIds(db::Connection& db, std::string_view table) {
@@ -25,11 +33,22 @@ void LockTableIds(db::Connection& db, std::string_view table) {
 
 DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table,
                                          int32_t definition) {
-  // The stamp first: the lock is then held from after it.
-  static const std::string sql = "select " + DefinitionVersionQuery("$2::int") +
-                                 ", pg_advisory_xact_lock(hashtextextended($1, 0))";
+  static const std::string sql = LockReadingStampSql("$1", "$2::int");
   return StampOf(
       db.ExecutePrepared("koval_lock_ids_stamp", sql, {LockKey(db, table), definition}).Fields(0));
+}
+
+std::pair<DefinitionStamp, int32_t> LockTableIdsDrawing(db::Connection& db, std::string_view table,
+                                                        int32_t definition,
+                                                        const std::string& nextId) {
+  // No parameters travel with statements sent together: the key is made of a table name, which
+  // holds letters, digits and underscores only, and the definition is a number.
+  const std::string key = LockKey(db, table);
+  if (key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") != std::string::npos)
+    throw db::Error("表名不能用作取号锁: " + std::string(table));
+  std::vector<db::Recordset> answers = db.ExecuteInOneTrip(
+      {LockReadingStampSql("'" + key + "'", std::to_string(definition)), nextId});
+  return {StampOf(answers[0].Fields(0)), answers[1].Fields(0).AsInt()};
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // workstations never take the same id. The lock holds until the transaction ends, and the id is
 // read by a statement after the lock is granted, so it sees what the previous holder committed.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/db/Connection.h"
 #include "server/base/DefinitionStamp.h"
@@ -20,6 +22,13 @@ void LockTableIds(db::Connection& db, std::string_view table);
 // stands.
 DefinitionStamp LockTableIdsReadingStamp(db::Connection& db, std::string_view table,
                                          int32_t definition);
+
+// LockTableIdsReadingStamp and a statement that draws an id by `nextId` (one column, one row,
+// no parameters) under the lock, both sent in one round trip: the lock is held only for the
+// server's own work until the caller has the id. The stamp and the id.
+std::pair<DefinitionStamp, int32_t> LockTableIdsDrawing(db::Connection& db, std::string_view table,
+                                                        int32_t definition,
+                                                        const std::string& nextId);
 
 // LockTableIds, then the largest l_id of the table plus one (1 for an empty table). Of the
 // definition table (ta_tablename) the ids a deleted definition held count as taken too: no

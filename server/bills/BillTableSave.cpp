@@ -9,6 +9,7 @@
 // the write and the commit.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -103,9 +104,12 @@ class RowInsert {
 // A statement of the write, built before the number is drawn: `numbers` are the bound values
 // that take it.
 struct WriteStatement {
+  std::string with;  // the parts of its WITH, if any
   std::string sql;
   db::Params params;
   std::vector<size_t> numbers;
+
+  std::string Text() const { return with.empty() ? sql : "with " + with + " " + sql; }
 };
 
 // A statement carries at most this many bound values (the protocol allows 65,535).
@@ -127,7 +131,8 @@ class BillStatements {
     if (rows_ == 0) {
       columns_ = row.columns();
       WriteStatement& first = statements_.front();
-      first.sql = "with head as (" + first.sql + ") " + InsertInto(rowsTable_, columns_);
+      first.with = "head as (" + first.sql + ")";
+      first.sql = InsertInto(rowsTable_, columns_);
     } else if (row.columns() != columns_) {
       throw db::Error("单据行的字段不一致");
     } else if (statements_.back().params.size() + columns_.size() > kMaxParams) {
@@ -361,6 +366,12 @@ server::DefinitionStamp billtable::LockBillType(db::Connection& db, int32_t tabl
   return server::LockTableIdsReadingStamp(db, server::DataTableName(tableID), tableID);
 }
 
+std::pair<server::DefinitionStamp, int32_t> billtable::LockBillTypeDrawingNumber(db::Connection& db,
+                                                                                 int32_t tableID) {
+  return server::LockTableIdsDrawing(db, server::DataTableName(tableID), tableID,
+                                     billtable::NextBillNumberSql(tableID));
+}
+
 struct billtable::BillSave::Parts {
   int32_t tableID = 0;
   server::DefinitionStamp layoutStamp;
@@ -455,14 +466,48 @@ void billtable::BillSave::RemoveSaved(db::Connection& db) {
   RemoveBill(db, parts_->tableID, parts_->bill);
 }
 
-void billtable::BillSave::Write(db::Connection& db) {
-  for (WriteStatement& statement : parts_->statements) {
-    for (size_t at : statement.numbers) statement.params[at] = parts_->bill;
-    db.Execute(statement.sql, statement.params);
+namespace {
+
+// The statements run under the bill's number; what the first answers.
+db::Recordset RunAll(db::Connection& db, std::vector<WriteStatement>& statements, int32_t bill) {
+  db::Recordset first;
+  for (size_t i = 0; i < statements.size(); ++i) {
+    WriteStatement& statement = statements[i];
+    for (size_t at : statement.numbers) statement.params[at] = bill;
+    db::Recordset answer = db.Execute(statement.Text(), statement.params);
+    if (i == 0) first = std::move(answer);
   }
+  return first;
+}
+
+}  // namespace
+
+void billtable::BillSave::Write(db::Connection& db) {
+  RunAll(db, parts_->statements, parts_->bill);
+}
+
+int32_t billtable::BillSave::WriteMarking(db::Connection& db, const server::ChangeAuthor& author) {
+  // The mark goes with the first statement, which binds the number: one round trip fewer under
+  // the lock.
+  WriteStatement& first = parts_->statements.front();
+  db::Params& params = first.params;
+  const size_t at = params.size();
+  params.push_back(parts_->tableID);
+  params.push_back(author.computer);
+  params.push_back(author.operatorName);
+  const std::string mark =
+      server::ChangeMarkPart(at + 1, first.numbers.front() + 1, at + 2, at + 3);
+  // The writing itself a part of the WITH too, so that the version is answered once.
+  first.with =
+      mark + (first.with.empty() ? "" : ", " + first.with) + ", written as (" + first.sql + ")";
+  first.sql = "select l_version from mark";
+  return RunAll(db, parts_->statements, parts_->bill).Fields(0).AsInt();
 }
 
 namespace {
+
+// What the server answers a statement naming a table that does not exist.
+constexpr std::string_view kUndefinedTable = "42P01";
 
 // The bill and what it takes of its orders are stored together. A bill that would take more of
 // an order than is open is refused: the number is then its first such row's number, negated,
@@ -480,12 +525,30 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
     // Saves of the type queue on its lock: what does not need the number is done before it.
     std::unique_ptr<billtable::BillSave> ahead =
         billtable::BillSave::Ahead(db, tableID, para, GridData, HeadData, StrBillID, StrNumberID);
-    const server::DefinitionStamp definitions = billtable::LockBillType(db, tableID);
+    const bool isNew = record.IsNew == 1;
+    server::DefinitionStamp definitions;
+    int32_t drawn = 0;
+    if (isNew && ahead) {
+      // A new bill's number comes back with the lock: the round trips under it are the write
+      // and the commit. Only for a type whose table this process has met: drawing from a table
+      // that is gone fails the transaction.
+      try {
+        std::tie(definitions, drawn) = billtable::LockBillTypeDrawingNumber(db, tableID);
+      } catch (const db::Error& e) {
+        if (e.sqlState() != kUndefinedTable) throw;
+        // Deleted since: refused by the save under the lock, as a type never met is.
+        db.RollbackTrans();
+        db.BeginTrans();
+        ahead.reset();
+        drawn = 0;
+      }
+    }
+    if (!drawn) definitions = billtable::LockBillType(db, tableID);
     const std::optional<fulfilment::BillSource> source =
         fulfilment::SourceOfBills(db, tableID, definitions);
     fulfilment::SavedOrders orders{
         .source = record.DDBillID, .list = record.DDMoreBill, .rowsNamed = !StrNumberID.empty()};
-    const bool stored = record.IsNew != 1 && record.BillID > 0;
+    const bool stored = !isNew && record.BillID > 0;
     if (stored) stamp = server::AdvanceChangeStamp(db, tableID, record.BillID, readStamp, author);
     try {
       const std::unique_ptr<billtable::BillSave> built =
@@ -494,18 +557,7 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
               : std::make_unique<billtable::BillSave>(db, tableID, definitions, para, GridData,
                                                       HeadData, StrBillID, StrNumberID);
       billtable::BillSave& save = *built;
-      int32_t bill = 0;
-      if (save.IsNew()) {
-        // A new bill's number and its first mark by one statement: saves of the type wait for
-        // each other through it.
-        const auto [drawn, version] =
-            server::DrawIdMarkingChange(db, "koval_bill_number_" + std::to_string(tableID), tableID,
-                                        billtable::NextBillNumberSql(tableID), author);
-        stamp = version;
-        bill = save.TakeNumber(drawn);
-      } else {
-        bill = save.Number(db);
-      }
+      const int32_t bill = drawn ? save.TakeNumber(drawn) : save.Number(db);
       if (bill <= 0) {
         answer = Variant::Int(0);
         return;  // refused: nothing was changed
@@ -515,7 +567,10 @@ bool SaveWithStamp(int32_t tableID, const Variant& para, const std::string& Grid
         if (source) orders.before = fulfilment::OrdersNamedBy(db, tableID, bill);
         save.RemoveSaved(db);
       }
-      save.Write(db);
+      if (isNew)
+        stamp = save.WriteMarking(db, author);
+      else
+        save.Write(db);
       if (source) fulfilment::FollowSave(db, *source, bill, orders);
       answer = Variant::Int(bill);
     } catch (const fulfilment::OrderExceeded& exceeded) {

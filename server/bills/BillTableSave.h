@@ -10,6 +10,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/db/Connection.h"
+#include "server/base/ChangeStamp.h"
 #include "server/base/DefinitionStamp.h"
 
 namespace koval {
@@ -27,6 +28,10 @@ using ExtraRowColumns = std::function<ExtraColumns(size_t row)>;
 // other, so numbering and the removal and re-insert of a bill never interleave with another
 // workstation's. Answers the definition stamp read with it.
 server::DefinitionStamp LockBillType(db::Connection& db, int32_t tableID);
+// The same with a new bill's number drawn under the lock in the same round trip: the stamp and
+// the number.
+std::pair<server::DefinitionStamp, int32_t> LockBillTypeDrawingNumber(db::Connection& db,
+                                                                      int32_t tableID);
 
 // One save inside the caller's transaction, under LockBillType's lock and with its stamp, taken
 // in its steps by the caller: read and checked whole (nothing is written), numbered, the saved
@@ -68,12 +73,15 @@ class BillSave {
   // A new bill's number drawn, or the saved bill's; 0 or less when a saved bill's number is
   // (the save is then refused and nothing may be changed).
   int32_t Number(db::Connection& db);
-  // A new bill's number drawn by the caller (with its first change mark).
+  // A new bill's number drawn by the caller.
   int32_t TakeNumber(int32_t bill);
   // The saved bill's head and rows removed, to be written again.
   void RemoveSaved(db::Connection& db);
   // The head row and the body rows inserted under the number.
   void Write(db::Connection& db);
+  // The same for a new bill, with its first change mark made as `author`'s by the same statement
+  // that writes its head: the mark's version.
+  int32_t WriteMarking(db::Connection& db, const server::ChangeAuthor& author);
 
  private:
   BillSave();

@@ -10,6 +10,7 @@
 #include "common/serverframe/WorkKind.h"
 #include "server/billcore/IAlterData.h"
 
+#include "server/billcore/IDeleteTable.h"
 #include "tests/server/bills/BillTableFixture.h"
 
 namespace koval::test {
@@ -203,6 +204,22 @@ TEST_F(BillTableRefusals, ABillTypeThatDoesNotExistIsNamed) {
       "a save into no bill type",
       [&] { return Save(9999, Record(0, true), values.Grid(), values.Head()); }, Variant::Int(0),
       "单据类型不存在: 9999");
+}
+
+// A bill type the designer deleted after this process saved one of its bills is named as one
+// that does not exist, as before its first save.
+TEST_F(BillTableRefusals, ABillTypeDeletedSinceASaveIsNamed) {
+  const Values values;
+  ASSERT_EQ(Save(bill_.id, Record(0, true), values.Grid(), values.Head()), Variant::Int(1));
+  const Lines type = Query("select l_type from ta_tablename where l_id = " + S(bill_.id));
+  ASSERT_EQ(type.size(), 1u);
+  auto deletion = com::CreateInstance<IDeleteTable>("Billcore.DeleteTable");
+  ASSERT_TRUE(deletion);
+  ASSERT_EQ(deletion->DelTable(bill_.id, std::stoi(type[0]), "领料单"), Variant());
+  ExpectRefused(
+      "a save into a deleted bill type",
+      [&] { return Save(bill_.id, Record(0, true), values.Grid(), values.Head()); },
+      Variant::Int(0), "单据类型不存在: " + S(bill_.id));
 }
 
 // An auditor's name goes into the bills' 审核人, as an operator's name: one no operator can have

@@ -205,26 +205,34 @@ TEST_F(BillTableSave, AnOrderTakesTheFieldsOfItsBillType) {
             Lines{Row(1, 52, kProduct, "3", "30", 1)});
 }
 
+// Whether or not this process has saved a bill of the type before (and then draws the number
+// with the lock), the number is drawn once the lock is granted.
 TEST_F(BillTableSave, TwoWorkstationsNeverDrawOneNumber) {
-  db::Connection other;
-  accountSet_.Open(other);
-  other.BeginTrans();
-  // Another save of the bill type holds the table's id lock and has drawn number 1.
-  other.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))",
-                {"koval.ids.ta_" + S(bill_.id)});
-  other.Execute("insert into ta_" + S(bill_.id) + " (l_billid) values (1)");
+  int32_t stored = 0;  // the highest number stored so far
+  for (const bool savedBefore : {false, true}) {
+    if (savedBefore)
+      ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(++stored));
+    const int32_t drawnElsewhere = ++stored;
+    db::Connection other;
+    accountSet_.Open(other);
+    other.BeginTrans();
+    // Another save of the bill type holds the table's id lock and has drawn its number.
+    other.Execute("select pg_advisory_xact_lock(hashtextextended($1, 0))",
+                  {"koval.ids.ta_" + S(bill_.id)});
+    other.Execute("insert into ta_" + S(bill_.id) + " (l_billid) values ($1)", {drawnElsewhere});
 
-  std::future<Variant> save =
-      std::async(std::launch::async, [&] { return Save(bill_.id, Record(0, true), kRow1, kHead); });
-  auto waits = [&] {
-    return Query("select 1 from pg_locks where locktype = 'advisory' and not granted") != Lines{};
-  };
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!waits() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(waits());
-  other.CommitTrans();
-  EXPECT_EQ(save.get(), Variant::Int(2));
+    std::future<Variant> save = std::async(
+        std::launch::async, [&] { return Save(bill_.id, Record(0, true), kRow1, kHead); });
+    auto waits = [&] {
+      return Query("select 1 from pg_locks where locktype = 'advisory' and not granted") != Lines{};
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!waits() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waits()) << savedBefore;
+    other.CommitTrans();
+    EXPECT_EQ(save.get(), Variant::Int(++stored)) << savedBefore;
+  }
 }
 
 // A save keeps its bill type's fields between calls; another workstation's change of them (here
