@@ -217,6 +217,36 @@ std::vector<Recordset> Connection::ExecuteInOneTrip(const std::vector<std::strin
   return answers;
 }
 
+Recordset Connection::ExecutePreparedOnePlan(const std::string& name, std::string_view sql,
+                                             const Params& params) {
+  RequireOpen();
+  RequireNoStream();
+  if (inTransaction_) return ExecutePrepared(name, sql, params);
+  ReadBeginAnswer();
+  ApplySessionSettings();
+  if (!session_->prepared.count(name)) {
+    // The client library prepares a statement when it first runs it, and it runs it by name here.
+    session_->conn().prepare(name, std::string(sql));
+    Translated([&] {
+      session_->conn().prepare_now(name);
+      return pqxx::result();
+    });
+    session_->prepared.insert(name);
+  }
+  StatementWatch::Note(session_->database(), sql, params);
+  // The setting goes in one message with the run, and the statements of a message end together:
+  // it lasts no longer than the run, however the run ends, and costs no round trip of its own.
+  // The values go quoted by the client library, as texts the statement reads as it reads bound
+  // ones.
+  pqxx::connection& conn = session_->conn();
+  std::string run =
+      "set local plan_cache_mode = force_generic_plan; execute " + conn.quote_name(name);
+  for (size_t i = 0; i < params.size(); ++i)
+    run += (i == 0 ? "(" : ", ") + (params[i].isNull() ? "null" : conn.quote(params[i].text()));
+  if (!params.empty()) run += ")";
+  return Recordset(Guarded([&](pqxx::nontransaction& tx) { return tx.exec(run); }));
+}
+
 Recordset Connection::Execute(std::string_view sql, const Params& params,
                               int64_t* recordsAffected) {
   RequireOpen();

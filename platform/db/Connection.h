@@ -57,6 +57,12 @@ class Connection {
   // A statement the server session keeps parsed and planned under `name` once it ran there: for
   // the few statements every call runs. One name always stands for one text.
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
+  // As ExecutePrepared, run with the one plan the session keeps for any values instead of one
+  // made for these: for a statement whose plan for any values serves every run as well as its
+  // own would, where the server would plan it again at each run. In a transaction it runs as
+  // ExecutePrepared does.
+  Recordset ExecutePreparedOnePlan(const std::string& name, std::string_view sql,
+                                   const Params& params);
 
   // Statements without parameters sent to the server in one round trip and run there one after
   // the other, each seeing what committed before it started (a lock the first one waited for

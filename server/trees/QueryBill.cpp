@@ -213,6 +213,17 @@ constexpr std::string_view kWholeHead =
     "a.l_date, coalesce(a.l_BillDateID, '-2147483648'::int)::bigint, a.l_billid";
 constexpr int kPlaceParts = 5;
 
+// A page of a period read by the head's date index alone is served by one plan for any dates and
+// place as well as by one made for its own: made once, it is not made again at every call, as
+// the server would once the lines run to a million (a plan for any values takes the limit for a
+// tenth of the lines it expects, and is judged the costlier). The recorder, the bill numbers and
+// the head conditions can make another index the right one: such a page is planned for its values.
+Statement::Plan PagePlan(const BillRange& range) {
+  const bool datesOnly = range.recorder.empty() && range.firstBill == 0 && range.lastBill == 0 &&
+                         text::Trim(range.headFilter).empty();
+  return datesOnly ? Statement::Plan::OnceForAnyValues : Statement::Plan::AsTheServerChooses;
+}
+
 // A page's place: the last line's date, serial, bill number, line number and row place.
 std::vector<std::string> ReadPlace(const std::string& after) {
   std::vector<std::string> parts;
@@ -275,8 +286,8 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
   if (lines > 0) s << " limit " << s.Bind(lines);
   // The rest of a period is packed as it arrives, while the server still produces it: the whole
   // of a period is never held twice.
-  db::Recordset rs =
-      lines > 0 ? s.RunPrepared(db, "koval_query_page", readUnder) : s.RunStreamed(db);
+  db::Recordset rs = lines > 0 ? s.RunPrepared(db, "koval_query_page", readUnder, PagePlan(range))
+                               : s.RunStreamed(db);
   if (stamp && !rs.IsEOF() && server::StampOf(rs.Fields(columns + placeParts)) != stamp)
     return false;
   PackedGridWriter writer(columns + 1);

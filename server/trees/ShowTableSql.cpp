@@ -1,9 +1,22 @@
 #include "server/trees/ShowTableSql.h"
 
+#include <cstdio>
+#include <functional>
+
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
 
 namespace koval::showtable {
+
+db::Recordset Statement::RunPrepared(db::Connection& db, std::string_view prefix, int64_t variant,
+                                     Plan plan) const {
+  const size_t key = std::hash<std::string>()(sql_ + '\n' + std::to_string(variant));
+  char name[24];
+  std::snprintf(name, sizeof name, "_%016zx", key);
+  const std::string prepared = std::string(prefix) + name;
+  return plan == Plan::OnceForAnyValues ? db.ExecutePreparedOnePlan(prepared, sql_, params_)
+                                        : db.ExecutePrepared(prepared, sql_, params_);
+}
 
 std::vector<ShownField> ReadShownFields(db::Recordset& rs) {
   std::vector<ShownField> fields;

@@ -3,8 +3,6 @@
 // parts (each outside value bound at the placeholder it is given), how a field's value is shown,
 // and the item set of a project that the RQ_ variants restrict their choices to.
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +27,16 @@ class Statement {
   db::Recordset Run(db::Connection& db) const { return db.Execute(sql_, params_); }
   // Its rows read as the server sends them (db::Connection::ExecuteStreamed).
   db::Recordset RunStreamed(db::Connection& db) const { return db.ExecuteStreamed(sql_, params_); }
+  // How a kept statement is planned when it runs: as the server chooses (for the values of each
+  // run, until one plan for any values looks as cheap), or once for any values, where that plan
+  // is known to serve every run as well as one made for its values would.
+  enum class Plan { AsTheServerChooses, OnceForAnyValues };
   // Kept parsed and planned by the server session (db::Connection::ExecutePrepared) under a name
   // made of `prefix`, the text and `variant`: a caller whose text may stand for other result
   // types after the definitions changed (a column's type) passes the definitions' stamp, so that
   // a statement planned before the change is never asked for again.
-  db::Recordset RunPrepared(db::Connection& db, std::string_view prefix, int64_t variant) const {
-    const size_t key = std::hash<std::string>()(sql_ + '\n' + std::to_string(variant));
-    char name[24];
-    std::snprintf(name, sizeof name, "_%016zx", key);
-    return db.ExecutePrepared(std::string(prefix) + name, sql_, params_);
-  }
+  db::Recordset RunPrepared(db::Connection& db, std::string_view prefix, int64_t variant,
+                            Plan plan = Plan::AsTheServerChooses) const;
 
  private:
   std::string sql_;

@@ -180,6 +180,47 @@ TEST(Connection, ABeginSentWithoutWaitingOpensATransaction) {
   EXPECT_FALSE(next.InTransaction());
 }
 
+// A statement run with the one plan the session keeps for it takes its values as bound ones are
+// taken, is not planned again for them, and leaves the session planning its other statements as
+// it did, however it ends; in a transaction it is a statement of the transaction.
+TEST(Connection, AStatementRunWithItsOnePlanTakesItsValuesAsBound) {
+  ScratchDatabase db;
+  db.Exec("create table t (id int primary key, name text, data bytea, ids int[])");
+  Connection c;
+  db.Open(c);
+  const std::string sql = "insert into t values ($1, $2, $3, $4) returning name, data, ids";
+  const std::string binary("\x00\x5c\x27\xff", 4);
+  const std::string hostile = "O'Brien\"; drop table t; --\\ 张三";
+  struct Case {
+    int id;
+    Param name;
+    std::string shown;  // the name read back; "null" for none
+  } cases[] = {{1, hostile, hostile}, {2, nullptr, "null"}, {3, "", ""}};
+  for (const Case& k : cases) {
+    Recordset rs = c.ExecutePreparedOnePlan(
+        "one_plan", sql, {k.id, k.name, Param::Bytes(binary), Param::IntArray({k.id, 7})});
+    ASSERT_FALSE(rs.IsEOF()) << k.id;
+    EXPECT_EQ(rs.Fields(0).IsNull() ? "null" : rs.Fields(0).AsText(), k.shown) << k.id;
+    EXPECT_EQ(rs.Fields(1).AsBytes(), binary) << k.id;
+    EXPECT_EQ(rs.Fields(2).AsText(), "{" + std::to_string(k.id) + ",7}") << k.id;
+  }
+  EXPECT_THROW(c.ExecutePreparedOnePlan("one_plan", sql, {1, "again", nullptr, nullptr}), Error);
+  const std::string planning =
+      "select (select setting = reset_val from pg_settings where name = 'plan_cache_mode'),"
+      " generic_plans, custom_plans from pg_prepared_statements where name = 'one_plan'";
+  const auto session = [&] {
+    Recordset rs = c.Execute(planning);
+    return rs.Fields(0).AsText() + "|" + rs.Fields(1).AsText() + "|" + rs.Fields(2).AsText();
+  };
+  EXPECT_EQ(session(), "t|4|0");
+  c.BeginTrans();
+  c.ExecutePreparedOnePlan("one_plan", sql, {4, "in a transaction", nullptr, nullptr});
+  EXPECT_EQ(c.Execute("select count(*) from t").Fields(0).AsInt(), 4);
+  c.RollbackTrans();
+  EXPECT_EQ(c.Execute("select count(*) from t").Fields(0).AsInt(), 3);
+  EXPECT_EQ(session().substr(0, 2), "t|");
+}
+
 TEST(Connection, CommandTimeoutStopsALongStatement) {
   Connection c;
   c.SetCommandTimeout(1);

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "common/PackedGrid.h"
+#include "common/serverframe/MethodFrame.h"
 #include "platform/com/CreateObject.h"
+#include "platform/db/Pool.h"
 #include "server/trees/IQueryBill.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/TableHold.h"
 
 namespace koval::test {
 namespace {
@@ -65,6 +68,21 @@ class QueryBillTest : public DefinitionsFixture {
           "insert into ta_15 (l_id, l_billid, l_date, l_88, l_72, l_2017)"
           " values ((select coalesce(max(l_id), 0) + 1 from ta_15), $1, $2, $3, $4, $5)",
           {billid, date, line.item, line.quantity, line.amount});
+  }
+
+  // What the next call finds on the session the last call gave back (the pool hands out the one
+  // given back last): whether it plans its kept statements as the session's own setting says,
+  // and how many times the query pages it keeps were planned for any values and for their own.
+  Lines NextCallsSession() {
+    Lines session;
+    server::frame::Run(Variant(), {}, [&](db::Connection& db, Variant&) {
+      session = Rows(db,
+                     "select (select setting = reset_val from pg_settings"
+                     " where name = 'plan_cache_mode'), coalesce(sum(generic_plans), 0),"
+                     " coalesce(sum(custom_plans), 0) from pg_prepared_statements"
+                     " where name like 'koval\\_query\\_page%'");
+    });
+    return session;
   }
 
   // The bills FillDataID finds in February.
@@ -262,6 +280,48 @@ TEST_F(QueryBillTest, PagesStrungTogetherAreTheWholeAnswerInItsOrder) {
     }
   }
   EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A page of a period read by dates alone is planned once for any dates and place; one narrowed
+// otherwise is planned for its own values, since another index may serve it. Either way the next
+// call's session plans its own statements as it did.
+TEST_F(QueryBillTest, APageOfAPeriodAloneIsPlannedOnceForAnyDates) {
+  struct Case {
+    const char* what;
+    const char* recorder;
+    int32_t firstBill, lastBill;
+    const char* filter;
+    const char* after;
+    const char* planned;  // the session's setting kept, plans for any values, for their own
+  } cases[] = {
+      {"the first page", "", 0, 0, "", "", "t|1|0"},
+      {"a later page", "", 0, 0, "", "2024-02-03 00:00:00;1;2;1;(0,1)", "t|1|0"},
+      {"bill numbers", "", 1, 3, "", "", "t|0|1"},
+      {"a recorder", "张", 0, 0, "", "", "t|0|1"},
+      {"a head condition", "", 0, 0, " and ll_1=7", "", "t|0|1"},
+  };
+  for (const Case& c : cases) {
+    db::Pool::Instance().CloseDatabase(accountSet_.name());  // a session keeping nothing yet
+    const Lines page = GridLines(Queries()->FillDataPage("2024-02-01", "2024-02-29", c.recorder,
+                                                         c.firstBill, c.lastBill, kPurchaseRows,
+                                                         c.filter, "", "88", c.after, 10));
+    ASSERT_GE(page.size(), 2u) << c.what;
+    EXPECT_EQ(NextCallsSession(), Lines{c.planned}) << c.what;
+  }
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+TEST_F(QueryBillTest, APageThatFailsLeavesTheSessionPlanningAsItDid) {
+  Queries()->FillDataPage("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, "", "", "88", "",
+                          10);
+  TableHold hold(accountSet_.name(), {"ta_15"});
+  EXPECT_EQ(Queries()->FillDataPage("2024-02-01", "2024-02-29", "", 0, 0, kPurchaseRows, "", "",
+                                    "88", "", 10),
+            Variant());
+  ASSERT_EQ(messages_.Count(), 1u);
+  const Lines session = NextCallsSession();
+  ASSERT_EQ(session.size(), 1u);
+  EXPECT_EQ(session[0].substr(0, 2), "t|");
 }
 
 TEST_F(QueryBillTest, APlaceThatCannotBeReadIsRefused) {
