@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/system/LargeBuffer.h"
 #include "platform/text/Trim.h"
 
 namespace koval {
@@ -60,9 +61,10 @@ std::string PackedGridWriter::FinishBytes() const {
   const size_t cells = rows * static_cast<size_t>(columns_);
   const size_t header = 8 + 8 * cells;
   // Written front to back into room reserved, never filled first: a grid of a million lines
-  // takes its memory page by page as it is written.
+  // takes its memory as it is written.
   std::string buffer;
   buffer.reserve(header + textBytes_);
+  sys::AdviseHugePages(buffer.data(), buffer.capacity());
   char entries[8 * 512];
   PutInt32(entries, static_cast<int32_t>(rows));
   PutInt32(entries + 4, columns_);
