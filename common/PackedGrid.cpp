@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/system/LargeBuffer.h"
+#include "platform/system/HugePages.h"
 #include "platform/text/Trim.h"
 
 namespace koval {

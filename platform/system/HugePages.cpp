@@ -1,4 +1,4 @@
-#include "platform/system/LargeBuffer.h"
+#include "platform/system/HugePages.h"
 
 #include <sys/mman.h>
 
