@@ -7,7 +7,8 @@
 //   - the totals row the window asks for once the first screen shows: the model's call for the
 //     whole period's totals against the raw statement reading them in one pass;
 //   - every line of the period: the model fetching page after page against one raw statement of
-//     the whole period read row by row;
+//     the whole period held whole as it arrives (and, for reference, read a row at a time as the
+//     service reads it);
 //   - the memory the model holds for the lines against the bytes of the rows it shows.
 //
 //   bench_bill_query [bills]        (1000000 when not given)
@@ -113,11 +114,15 @@ std::string Scans(db::Connection& db, const std::string& sql) {
   return scans;
 }
 
-int64_t ReadAll(db::Connection& db, const std::string& sql) {
+int64_t CountRows(db::Recordset all) {
   int64_t rows = 0;
-  for (db::Recordset all = db.Execute(sql); !all.IsEOF(); all.MoveNext())
-    rows += all.Fields(0).AsInt() > 0;
+  for (; !all.IsEOF(); all.MoveNext()) rows += all.Fields(0).AsInt() > 0;
   return rows;
+}
+
+// The rows held whole, in one answer of the client library.
+int64_t ReadAll(db::Connection& db, const std::string& sql) {
+  return CountRows(db.Execute(sql));
 }
 
 void Open(client::query::QueryBillModel& window) {
@@ -232,7 +237,7 @@ int main(int argc, char** argv) {
   const int rounds = bills >= 1000000 ? 2 : 3;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
-  std::vector<double> models, raws;
+  std::vector<double> models, raws, rowByRow;
   // The peak of this process so far, and how far each side's runs raise the resident size above
   // where it stood when they began (memory freed earlier and kept by the allocator stays
   // resident, so a side's own peak is its rise).
@@ -254,6 +259,10 @@ int main(int argc, char** argv) {
     start = bench::ResidentBytes();
     raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
     rawPeak = std::max(rawPeak, bench::PeakResidentBytes() - start);
+    rowByRow.push_back(bench::MillisOf([&] {
+      if (CountRows(raw.ExecuteStreamed(kWhole)) != lines)
+        Fail("the rows read one at a time differ");
+    }));
   }
   const double all = bench::Median(models), rawAll = bench::Median(raws);
   // The peak of the model's and the raw statement's runs, before the breakdown below holds
@@ -303,6 +312,9 @@ int main(int argc, char** argv) {
       "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
       " ratio %.2f (target at most 1.3)\n",
       all, calls, rawAll, rounds, all / rawAll);
+  std::printf(
+      "  the raw statement read a row at a time, as the service reads it, %.0f ms: ratio %.2f\n",
+      bench::Median(rowByRow), all / bench::Median(rowByRow));
   std::printf(
       "  of the model's: the service's calls alone %.0f ms, laying out their answers %.0f ms"
       " (medians of %d)\n",

@@ -1,8 +1,10 @@
 #include "common/PackedGrid.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "platform/system/HugePages.h"
 #include "platform/text/Trim.h"
 
 namespace koval {
@@ -27,10 +29,20 @@ int32_t GetInt32(std::string_view buffer, size_t at) {
 
 }  // namespace
 
+// The sizes of the text blocks: as large as the texts before them, within these bounds, so that
+// a small answer takes little and a large one few blocks.
+constexpr size_t kSmallestBlock = 1 << 12;
+constexpr size_t kLargestBlock = 1 << 20;
+
 PackedGridWriter::PackedGridWriter(int columns) : columns_(columns < 0 ? 0 : columns) {}
 
 void PackedGridWriter::AddCell(std::string_view text) {
-  texts_.append(text);
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+    blocks_.emplace_back().reserve(
+        std::max(std::clamp(textBytes_, kSmallestBlock, kLargestBlock), text.size()));
+  }
+  blocks_.back().append(text);
+  textBytes_ += text.size();
   if (text.size() < kLongCell) {
     lengths_.push_back(static_cast<uint8_t>(text.size()));
     return;
@@ -49,9 +61,10 @@ std::string PackedGridWriter::FinishBytes() const {
   const size_t cells = rows * static_cast<size_t>(columns_);
   const size_t header = 8 + 8 * cells;
   // Written front to back into room reserved, never filled first: a grid of a million lines
-  // takes its memory page by page as it is written.
+  // takes its memory as it is written.
   std::string buffer;
-  buffer.reserve(header + texts_.size());
+  buffer.reserve(header + textBytes_);
+  sys::AdviseHugePages(buffer.data(), buffer.capacity());
   char entries[8 * 512];
   PutInt32(entries, static_cast<int32_t>(rows));
   PutInt32(entries + 4, columns_);
@@ -69,7 +82,7 @@ std::string PackedGridWriter::FinishBytes() const {
       batch = 0;
     }
   }
-  buffer.append(texts_);
+  for (const std::string& block : blocks_) buffer.append(block);
   return buffer;
 }
 

@@ -28,7 +28,10 @@ class PackedGridWriter {
 
  private:
   int columns_;
-  std::string texts_;
+  // The texts end to end in blocks that are never grown, each started when the last is full: a
+  // grid of a million lines is not copied while it is written, only once into its bytes.
+  std::vector<std::string> blocks_;
+  size_t textBytes_ = 0;
   // Each cell's length in a byte; a length of kLongCell or more is kLongCell there and the next
   // entry of longLengths_. A million lines of short cells take a byte a cell, not four.
   static constexpr uint8_t kLongCell = 255;

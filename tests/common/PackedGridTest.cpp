@@ -51,17 +51,20 @@ TEST(PackedGrid, ReadsBackWhatWasWritten) {
 }
 
 // Cells of every length read back whole, around the lengths the writer keeps apart (a byte, or a
-// longer entry of its own), and across the batches its entries are written in.
+// longer entry of its own), across the batches its entries are written in, and across the blocks
+// it keeps the texts in (a text longer than any block, texts filling blocks to their ends).
 TEST(PackedGrid, CellsOfEveryLengthReadBack) {
   std::vector<std::string> texts;
-  for (size_t length : {0, 1, 254, 255, 256, 70000, 3, 255, 0})
+  for (size_t length : {0, 1, 254, 255, 256, 70000, 3, 255, 0, 3 << 20, 0, 5})
     texts.push_back(std::string(length, static_cast<char>('a' + texts.size())));
   for (int i = 0; i < 3000; ++i) texts.push_back(std::to_string(i * 7919 % 100003));
+  for (int i = 0; i < 700; ++i)
+    texts.push_back(std::string(1000 + i * 13 % 4096, static_cast<char>('k' + i % 7)));
   PackedGridWriter w(3);
   for (const std::string& text : texts) w.AddCell(text);
   auto grid = PackedGrid::FromVariant(w.Finish());
   ASSERT_TRUE(grid);
-  ASSERT_EQ(grid->Rows(), 1003);
+  ASSERT_EQ(grid->Rows(), static_cast<int>(texts.size() + 2) / 3);
   for (size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(grid->Cell(static_cast<int>(i / 3), static_cast<int>(i % 3)), texts[i]) << i;
   EXPECT_TRUE(grid->IsTight());
