@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::db {
@@ -21,12 +22,6 @@ using test::ScratchDatabase;
 class OneTrip : public ::testing::Test {
  protected:
   void SetUp() override { db_.Exec("create table t (id int)"); }
-  // True once some session of the database waits for an advisory lock.
-  bool SomeoneWaitsForTheLock() {
-    Connection c;
-    db_.Open(c);
-    return !c.Execute("select 1 from pg_locks where locktype = 'advisory' and not granted").IsEOF();
-  }
   ScratchDatabase db_;
 };
 
@@ -48,10 +43,7 @@ TEST_F(OneTrip, AStatementSeesWhatCommittedWhileAnEarlierOneWaited) {
     for (Recordset& rs : answers) seen.push_back(rs.Fields(0).AsText());
     return seen;
   });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!SomeoneWaitsForTheLock() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(SomeoneWaitsForTheLock());
+  ASSERT_TRUE(test::AwaitAdvisoryLockWaiter(db_));
   holder.CommitTrans();
   EXPECT_EQ(together.get(), (std::vector<std::string>{"locked", "2"}));
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/db/Error.h"
+#include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/TestServer.h"
 
 namespace koval::server {
@@ -19,12 +20,6 @@ class NextTableIdTest : public ::testing::Test {
     int32_t id = NextTableId(c, "t");
     c.Execute("insert into t values ($1)", {id});
     return id;
-  }
-  // True once some session of the database waits for an advisory lock.
-  bool SomeoneWaitsForTheLock() {
-    db::Connection c;
-    db_.Open(c);
-    return !c.Execute("select 1 from pg_locks where locktype = 'advisory' and not granted").IsEOF();
   }
 
   test::ScratchDatabase db_;
@@ -60,10 +55,7 @@ TEST_F(NextTableIdTest, ASecondWriterWaitsAndTakesTheNextId) {
     c.CommitTrans();
     return id;
   });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!SomeoneWaitsForTheLock() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(SomeoneWaitsForTheLock());
+  ASSERT_TRUE(test::AwaitAdvisoryLockWaiter(db_));
   first.CommitTrans();
 
   EXPECT_EQ(second.get(), firstId + 1);

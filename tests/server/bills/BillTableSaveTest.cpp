@@ -5,6 +5,7 @@
 #include "common/BinaryRecord.h"
 #include "server/bills/ICreateDD.h"
 #include "tests/server/bills/BillTableFixture.h"
+#include "tests/support/AdvisoryLockWait.h"
 #include "tests/support/Command.h"
 
 namespace koval::test {
@@ -223,13 +224,7 @@ TEST_F(BillTableSave, TwoWorkstationsNeverDrawOneNumber) {
 
     std::future<Variant> save = std::async(
         std::launch::async, [&] { return Save(bill_.id, Record(0, true), kRow1, kHead); });
-    auto waits = [&] {
-      return Query("select 1 from pg_locks where locktype = 'advisory' and not granted") != Lines{};
-    };
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!waits() && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(waits()) << savedBefore;
+    ASSERT_TRUE(test::AwaitAdvisoryLockWaiter(accountSet_)) << savedBefore;
     other.CommitTrans();
     EXPECT_EQ(save.get(), Variant::Int(++stored)) << savedBefore;
   }
