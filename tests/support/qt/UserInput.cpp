@@ -173,15 +173,13 @@ QWindow* FocusedWindow() {
   if (QWidget* modal = QApplication::activeModalWidget();
       modal && modal->isVisible() && !QApplication::activePopupWidget())
     GiveKeysTo(*modal);
-  // The X server hands the focus over in its own time after a window or a list closes, and a key
-  // pressed meanwhile would go nowhere.
-  QTest::qWaitFor(
-      [] {
-        const QWindow* window = QGuiApplication::focusWindow();
-        return window && window->isVisible();
-      },
-      2000);
-  return QGuiApplication::focusWindow();
+  // The X server hands the focus over in its own time after a window or a list closes (long on a
+  // busy machine), and a key pressed meanwhile would go nowhere: the callers fail on none.
+  const auto focused = [] {
+    const QWindow* window = QGuiApplication::focusWindow();
+    return window && window->isVisible();
+  };
+  return QTest::qWaitFor(focused, 10000) ? QGuiApplication::focusWindow() : nullptr;
 }
 
 bool NeedsShift(QChar c) {
@@ -564,13 +562,11 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
   for (QAction* action : bar.actions()) {
     if (ReadableCaption(action->text()) != wanted) continue;
     Click(&bar, bar.actionGeometry(action).center());
-    QTest::qWaitFor([action] { return OpenMenu() && OpenMenu() == action->menu(); });
-    QMenu* menu = OpenMenu();
-    if (!menu || menu != action->menu()) {
+    if (!QTest::qWaitFor([action] { return OpenMenu() && OpenMenu() == action->menu(); }, 10000)) {
       ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
       return nullptr;
     }
-    return menu;
+    return OpenMenu();
   }
   ADD_FAILURE() << "the menu bar has no \"" << Str(text) << "\"";
   return nullptr;
