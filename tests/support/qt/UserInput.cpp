@@ -130,8 +130,13 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
   // A window shown a moment ago is aimed at as the screen shows it: laid out, and exposed.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (!window->isExposed()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
-  QTest::mouseEvent(action, window, button, modifiers, local);
+  // A list or menu still opening (a busy desktop takes its time to give it its final size) is
+  // pressed once the point is on it, as a person waits for it to open; a drag may end off it.
+  const auto local = [&] { return window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at))); };
+  const auto onWindow = [&] { return QRect(QPoint(), window->size()).contains(local()); };
+  if (action != QTest::MouseMove && action != QTest::MouseRelease && !onWindow())
+    ASSERT_TRUE(QTest::qWaitFor(onWindow, 10000)) << "the point to click is off its window";
+  QTest::mouseEvent(action, window, button, modifiers, local());
 }
 
 QWidget* CellTarget(ui::FlexGrid& grid, int row, int col, QPoint* at) {
