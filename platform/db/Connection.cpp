@@ -171,6 +171,8 @@ void Connection::ApplySessionSettings() {
 Recordset Connection::ExecutePrepared(const std::string& name, std::string_view sql,
                                       const Params& params) {
   RequireOpen();
+  if (!session_->prepared.count(name) && session_->prepared.size() >= kMostPrepared)
+    return Execute(sql, params);
   ReadBeginAnswer();
   ApplySessionSettings();
   if (session_->prepared.insert(name).second) session_->conn().prepare(name, std::string(sql));
@@ -221,7 +223,9 @@ Recordset Connection::ExecutePreparedOnePlan(const std::string& name, std::strin
                                              const Params& params) {
   RequireOpen();
   RequireNoStream();
-  if (inTransaction_) return ExecutePrepared(name, sql, params);
+  if (inTransaction_ ||
+      (!session_->prepared.count(name) && session_->prepared.size() >= kMostPrepared))
+    return ExecutePrepared(name, sql, params);
   ReadBeginAnswer();
   ApplySessionSettings();
   if (!session_->prepared.count(name)) {

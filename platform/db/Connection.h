@@ -55,12 +55,15 @@ class Connection {
   // and throws if asked to; a rollback and Close drop the rows left.
   Recordset ExecuteStreamed(std::string_view sql, const Params& params = {});
   // A statement the server session keeps parsed and planned under `name` once it ran there: for
-  // the few statements every call runs. One name always stands for one text.
+  // the few statements every call runs. One name always stands for one text. A session keeps at
+  // most kMostPrepared of them (each holds server memory for the session's life); beyond that a
+  // new name runs as Execute does.
   Recordset ExecutePrepared(const std::string& name, std::string_view sql, const Params& params);
+  static constexpr size_t kMostPrepared = 64;
   // As ExecutePrepared, run with the one plan the session keeps for any values instead of one
   // made for these: for a statement whose plan for any values serves every run as well as its
-  // own would, where the server would plan it again at each run. In a transaction it runs as
-  // ExecutePrepared does.
+  // own would, where the server would plan it again at each run. In a transaction, and beyond
+  // kMostPrepared, it runs as ExecutePrepared does.
   Recordset ExecutePreparedOnePlan(const std::string& name, std::string_view sql,
                                    const Params& params);
 

@@ -7,10 +7,11 @@
 // a save is read, checked and made into its statements before it, by the definitions kept last,
 // and made again under it only when the stamp it reads moved: the lock is held for the number,
 // the write and the commit.
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,10 @@ namespace {
 using billtable::ColumnKinds;
 using billtable::Table;
 
-// One row of an insert: columns with either a bound value, an expression of the server's, or the
-// bill's number, which is bound once it is drawn.
+// One row of an insert: columns with either a bound value, one the rows share, an expression of
+// the server's, or the bill's number, which is bound once it is drawn. A statement's text depends
+// on its columns and its number of rows only, never on the values: the session keeps it planned
+// for the next bill of its shape.
 class RowInsert {
  public:
   explicit RowInsert(size_t columns = 0) {
@@ -45,24 +48,21 @@ class RowInsert {
     values_.reserve(columns);
   }
   RowInsert& Bound(std::string_view column, db::Param value) {
-    columns_.emplace_back(column);
-    values_.push_back({std::move(value), Source::Bound, {}});
-    return *this;
+    return Add(column, {std::move(value), Source::Bound, {}});
+  }
+  // A value every row of the bill has (the bill's date, its type): bound once for them all.
+  RowInsert& Shared(std::string_view column, db::Param value) {
+    return Add(column, {std::move(value), Source::Shared, {}});
   }
   RowInsert& Computed(std::string_view column, std::string_view expression) {
-    columns_.emplace_back(column);
-    values_.push_back({db::Param::Null(), Source::Computed, std::string(expression)});
-    return *this;
+    return Add(column, {db::Param::Null(), Source::Computed, std::string(expression)});
   }
   RowInsert& Number(std::string_view column) {
-    columns_.emplace_back(column);
-    values_.push_back({db::Param::Null(), Source::Number, {}});
-    return *this;
+    return Add(column, {db::Param::Null(), Source::Number, {}});
   }
   const std::vector<std::string>& columns() const { return columns_; }
-  // The numbers of the values bound so far, by column and value: rows that repeat a column's
-  // value (the bill's number and date, an order, a product) bind it once between them.
-  using BoundValues = std::vector<std::unordered_map<std::string, size_t>>;
+  // The numbers of the values the rows of one statement share so far, by column (0: none yet).
+  using BoundValues = std::vector<size_t>;
   // "(values…)", its new bound values appended to params and numbered after those before them;
   // where the bill's number goes is added to `numbers` (a null until then).
   std::string Values(db::Params& params, BoundValues& bound, std::vector<size_t>& numbers) const {
@@ -75,28 +75,35 @@ class RowInsert {
         text += expression;
         continue;
       }
-      // A null is keyed apart from every text, the empty text included, and the number apart
-      // from both.
-      const std::string key = source == Source::Number ? std::string(1, '\1')
-                              : value.isNull()         ? std::string(1, '\0')
-                                                       : "=" + value.text();
-      auto [at, added] = bound[i].try_emplace(key, params.size() + 1);
-      if (added) {
+      const bool shared = source == Source::Shared || source == Source::Number;
+      if (!shared || !bound[i] ||
+          (source == Source::Shared && !Same(params[bound[i] - 1], value))) {
         if (source == Source::Number) numbers.push_back(params.size());
         params.push_back(value);
+        if (shared) bound[i] = params.size();
+        text += "$" + std::to_string(params.size());
+        continue;
       }
-      text += "$" + std::to_string(at->second);
+      text += "$" + std::to_string(bound[i]);
     }
     return text + ")";
   }
 
  private:
-  enum class Source { Bound, Computed, Number };
+  enum class Source { Bound, Shared, Computed, Number };
   struct Value {
     db::Param param;
     Source source;
     std::string expression;
   };
+  RowInsert& Add(std::string_view column, Value value) {
+    columns_.emplace_back(column);
+    values_.push_back(std::move(value));
+    return *this;
+  }
+  static bool Same(const db::Param& a, const db::Param& b) {
+    return a.isNull() == b.isNull() && (a.isNull() || a.text() == b.text());
+  }
   std::vector<std::string> columns_;
   std::vector<Value> values_;
 };
@@ -350,12 +357,12 @@ RowInsert BodyInsert(int32_t tableID, const BillSaveRecord& record, const SaveLa
                      const BillDataRow& values, const RowLink& link, size_t i) {
   RowInsert insert(kFixedRowColumns + layout.body.size());
   insert.Number("l_billid")
-      .Bound("l_fathertableid", tableID)
+      .Shared("l_fathertableid", tableID)
       .Bound("l_id", static_cast<int32_t>(i + 1))
-      .Bound("l_date", DateParam(record.Date))
+      .Shared("l_date", DateParam(record.Date))
       .Bound("l_DDbillid", link.order)
       .Bound("l_DDNumberID", link.sourceRow)
-      .Bound("l_DDTag", record.DDTag);
+      .Shared("l_DDTag", record.DDTag);
   BindFields(insert, layout.body, layout.bodyNames, values, layout.bodyKinds, i + 1);
   return insert;
 }
@@ -468,13 +475,31 @@ void billtable::BillSave::RemoveSaved(db::Connection& db) {
 
 namespace {
 
+// A statement of at most this many values is kept planned by the session, under a name of its
+// text and of the definitions it was built by (a column's type read into the plan), for the next
+// bill of its shape: the server then neither parses nor plans it under the type's lock. Larger
+// ones are rare and would hold much of the session's memory.
+constexpr size_t kMostKeptParams = 2000;
+
+db::Recordset Run(db::Connection& db, const WriteStatement& statement,
+                  server::DefinitionStamp stamp) {
+  const std::string text = statement.Text();
+  if (!stamp || statement.params.size() > kMostKeptParams)
+    return db.Execute(text, statement.params);
+  char name[40];
+  std::snprintf(name, sizeof name, "koval_save_%016zx_%016llx", std::hash<std::string>()(text),
+                static_cast<unsigned long long>(*stamp));
+  return db.ExecutePrepared(name, text, statement.params);
+}
+
 // The statements run under the bill's number; what the first answers.
-db::Recordset RunAll(db::Connection& db, std::vector<WriteStatement>& statements, int32_t bill) {
+db::Recordset RunAll(db::Connection& db, std::vector<WriteStatement>& statements, int32_t bill,
+                     server::DefinitionStamp stamp) {
   db::Recordset first;
   for (size_t i = 0; i < statements.size(); ++i) {
     WriteStatement& statement = statements[i];
     for (size_t at : statement.numbers) statement.params[at] = bill;
-    db::Recordset answer = db.Execute(statement.Text(), statement.params);
+    db::Recordset answer = Run(db, statement, stamp);
     if (i == 0) first = std::move(answer);
   }
   return first;
@@ -483,7 +508,7 @@ db::Recordset RunAll(db::Connection& db, std::vector<WriteStatement>& statements
 }  // namespace
 
 void billtable::BillSave::Write(db::Connection& db) {
-  RunAll(db, parts_->statements, parts_->bill);
+  RunAll(db, parts_->statements, parts_->bill, parts_->layoutStamp);
 }
 
 int32_t billtable::BillSave::WriteMarking(db::Connection& db, const server::ChangeAuthor& author) {
@@ -501,7 +526,7 @@ int32_t billtable::BillSave::WriteMarking(db::Connection& db, const server::Chan
   first.with =
       mark + (first.with.empty() ? "" : ", " + first.with) + ", written as (" + first.sql + ")";
   first.sql = "select l_version from mark";
-  return RunAll(db, parts_->statements, parts_->bill).Fields(0).AsInt();
+  return RunAll(db, parts_->statements, parts_->bill, parts_->layoutStamp).Fields(0).AsInt();
 }
 
 namespace {

@@ -266,12 +266,10 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
   if (placeParts)
     s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
       << kPageLine;
-  // A page's statement is kept planned by the session, with the stamp's own statement in it; the
-  // rest of a period is planned for its dates each time (a plan kept for any dates would read it
-  // by index).
-  const std::string table = s.Bind(range.detailTable) + "::int";
-  s << ", "
-    << (lines > 0 ? server::DefinitionVersionQuery(table) : server::DefinitionVersionSql(table));
+  // The stamp's own statement is a part of the page's, which the session keeps planned; the rest
+  // of a period is planned for its dates each time (a plan kept for any dates would read it by
+  // index), and in parallel, which a call of the stamp's function would forbid.
+  s << ", " << server::DefinitionVersionQuery(s.Bind(range.detailTable) + "::int");
   AppendBillsOf(s, range);
   if (!text::Trim(after).empty()) {
     const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));

@@ -163,6 +163,28 @@ TEST(Pool, PreparedStatementsFollowTheirSession) {
   EXPECT_EQ(c.ExecutePrepared("plus_one", sql, {3}).Fields(0).AsInt(), 4);
 }
 
+// A session keeps a bounded number of prepared statements however many texts it meets (a pooled
+// session lives long): a statement beyond them still runs, with its values, unprepared; both
+// kinds of prepared run.
+TEST(Pool, ASessionKeepsABoundedNumberOfPreparedStatements) {
+  ScratchDatabase db;
+  Connection c;
+  db.Open(c);
+  const int beyond = static_cast<int>(Connection::kMostPrepared) + 5;
+  for (int i = 0; i < beyond; ++i) {
+    const std::string sql = "select $1::int + " + std::to_string(i);
+    const std::string name = "plus_" + std::to_string(i);
+    Recordset rs =
+        i % 2 ? c.ExecutePrepared(name, sql, {1}) : c.ExecutePreparedOnePlan(name, sql, {1});
+    ASSERT_EQ(rs.Fields(0).AsInt(), 1 + i) << name;
+  }
+  EXPECT_EQ(c.Execute("select count(*) from pg_prepared_statements").Fields(0).AsInt(),
+            static_cast<int>(Connection::kMostPrepared));
+  // Those kept still serve.
+  EXPECT_EQ(c.ExecutePrepared("plus_1", "select $1::int + 1", {5}).Fields(0).AsInt(), 6);
+  EXPECT_EQ(c.ExecutePreparedOnePlan("plus_0", "select $1::int + 0", {5}).Fields(0).AsInt(), 5);
+}
+
 TEST(Pool, SessionStateIsClearedBeforeReuse) {
   ScratchDatabase db;
   {

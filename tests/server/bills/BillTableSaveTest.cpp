@@ -289,6 +289,31 @@ TEST_F(BillTableSave, ASaveReadByFieldsChangedSinceAnswersByTheFieldsInForce) {
   }
 }
 
+// The session keeps a bill's write planned for the next bill of its shape; a field whose type
+// changed elsewhere since (the same statement text) is written by the type in force.
+TEST_F(BillTableSave, ABillOfTheSameShapeAfterAFieldsTypeChangedIsStoredByTheNewType) {
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(1));
+  ASSERT_EQ(Save(bill_.id, Record(0, true), kRow1, kHead), Variant::Int(2));
+  const std::string remark = "l_" + S(bill_.body[5]);
+  // As the designer changes a type: the views over the table go first.
+  for (const std::string& view :
+       Query("select distinct quote_ident(v.relname) from pg_depend as d join pg_rewrite as r"
+             " on r.oid = d.objid join pg_class as v on v.oid = r.ev_class"
+             " where d.refobjid = $1::regclass and v.relkind = 'v'",
+             {"ta_" + S(bill_.id + 1)}))
+    accountSet_.Exec("drop view " + view);
+  accountSet_.Exec("alter table ta_" + S(bill_.id + 1) + " alter column " + remark +
+                   " type integer using null");
+  accountSet_.Exec("update ta_tablestruct set L_FliedDataType = '整数型' where l_id = $1",
+                   {bill_.body[5]});
+  const std::string row = "50004,'2.5','2024-03-01',3,'电汇',50004,'12',\t;";
+  EXPECT_EQ(Save(bill_.id, Record(0, true), row, kHead), Variant::Int(3));
+  EXPECT_EQ(messages_.Count(), 0u) << messages_.Messages()[0].text;
+  EXPECT_EQ(
+      Query("select l_billid, " + remark + " from ta_" + S(bill_.id + 1) + " order by l_billid"),
+      (Lines{Row(1, "null"), Row(2, "null"), Row(3, 12)}));
+}
+
 // Whether the bill type's order table checks what a bill takes is kept between saves too: turned
 // on elsewhere, it refuses the next save that takes more than the order holds.
 TEST_F(BillTableSave, AnOrderCheckTurnedOnElsewhereRefusesTheNextSave) {

@@ -130,8 +130,13 @@ void MouseAt(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
   // A window shown a moment ago is aimed at as the screen shows it: laid out, and exposed.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (!window->isExposed()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  const QPoint local = window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at)));
-  QTest::mouseEvent(action, window, button, modifiers, local);
+  // A list or menu still opening (a busy desktop takes its time to give it its final size) is
+  // pressed once the point is on it, as a person waits for it to open; a drag may end off it.
+  const auto local = [&] { return window->mapFromGlobal(widget->mapToGlobal(Aim(*widget, at))); };
+  const auto onWindow = [&] { return QRect(QPoint(), window->size()).contains(local()); };
+  if (action != QTest::MouseMove && action != QTest::MouseRelease && !onWindow())
+    ASSERT_TRUE(QTest::qWaitFor(onWindow, 10000)) << "the point to click is off its window";
+  QTest::mouseEvent(action, window, button, modifiers, local());
 }
 
 QWidget* CellTarget(ui::FlexGrid& grid, int row, int col, QPoint* at) {
@@ -173,15 +178,13 @@ QWindow* FocusedWindow() {
   if (QWidget* modal = QApplication::activeModalWidget();
       modal && modal->isVisible() && !QApplication::activePopupWidget())
     GiveKeysTo(*modal);
-  // The X server hands the focus over in its own time after a window or a list closes, and a key
-  // pressed meanwhile would go nowhere.
-  QTest::qWaitFor(
-      [] {
-        const QWindow* window = QGuiApplication::focusWindow();
-        return window && window->isVisible();
-      },
-      2000);
-  return QGuiApplication::focusWindow();
+  // The X server hands the focus over in its own time after a window or a list closes (long on a
+  // busy machine), and a key pressed meanwhile would go nowhere: the callers fail on none.
+  const auto focused = [] {
+    const QWindow* window = QGuiApplication::focusWindow();
+    return window && window->isVisible();
+  };
+  return QTest::qWaitFor(focused, 10000) ? QGuiApplication::focusWindow() : nullptr;
 }
 
 bool NeedsShift(QChar c) {
@@ -564,13 +567,11 @@ QMenu* OpenMenuBarMenu(QMenuBar& bar, const QString& text) {
   for (QAction* action : bar.actions()) {
     if (ReadableCaption(action->text()) != wanted) continue;
     Click(&bar, bar.actionGeometry(action).center());
-    QTest::qWaitFor([action] { return OpenMenu() && OpenMenu() == action->menu(); });
-    QMenu* menu = OpenMenu();
-    if (!menu || menu != action->menu()) {
+    if (!QTest::qWaitFor([action] { return OpenMenu() && OpenMenu() == action->menu(); }, 10000)) {
       ADD_FAILURE() << "\"" << Str(text) << "\" opened no menu";
       return nullptr;
     }
-    return menu;
+    return OpenMenu();
   }
   ADD_FAILURE() << "the menu bar has no \"" << Str(text) << "\"";
   return nullptr;
