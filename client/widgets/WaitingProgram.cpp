@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -92,8 +93,16 @@ class WaitingStarter {
     if (start.ended) return;
     char* argv[] = {start.program.data(), start.argument.data(), nullptr};
     pid_t pid = -1;
+    // It gets none of the client's descriptors: a pipe another thread reads to its end (the
+    // session bus's start, a tool's output) would stay open for as long as the window shows, and
+    // a caller waiting on that reader would never end the window.
+    posix_spawn_file_actions_t closed;
+    posix_spawn_file_actions_init(&closed);
+    posix_spawn_file_actions_addclosefrom_np(&closed, STDERR_FILENO + 1);
     // Whether it could be started is not looked at: the work goes on without it.
-    if (posix_spawn(&pid, start.program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+    const int spawned = posix_spawn(&pid, start.program.c_str(), &closed, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&closed);
+    if (spawned != 0) return;
     start.pid = pid;
     ++startsSoFar;
   }

@@ -1,9 +1,11 @@
 #include "client/widgets/WaitingProgram.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -118,6 +120,23 @@ TEST(WaitingProgram, AMessageBeforeItsMomentKeepsItAway) {
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"没有要保存的记录!"});
   EXPECT_EQ(StartsPastTheirMoment(), 0);
   EXPECT_FALSE(waiting.started());
+}
+
+// The window holds none of the client's descriptors: a thread reading a pipe to its end (as the
+// session bus's start reads the program it launched) sees the end while the window shows, and the
+// caller it holds up can go on and end the window.
+TEST(WaitingProgram, HoldsNoneOfTheClientsDescriptors) {
+  test::ClientInstall client;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inherited by whatever starts, as a library's pipe may be
+  WaitingProgram waiting("装载数据");
+  ASSERT_TRUE(Appears(waiting));
+  close(ends[1]);
+  pollfd reader{ends[0], POLLIN, 0};
+  EXPECT_EQ(poll(&reader, 1, 10000), 1) << "the pipe stays open in the waiting program";
+  EXPECT_TRUE(reader.revents & POLLHUP);
+  EXPECT_TRUE(waiting.started());
+  close(ends[0]);
 }
 
 TEST(WaitingProgram, AMissingProgramIsNoError) {
