@@ -38,6 +38,15 @@ bool Gone(pid_t pid) {
   return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// True while the process runs: neither gone nor ended and waiting to be reaped.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
+}
+
 // Whether the program came up while its caller went on working; asked again until it has, for
 // at most half a minute.
 bool Appears(const WaitingProgram& waiting) {
@@ -135,7 +144,8 @@ TEST(WaitingProgram, HoldsNoneOfTheClientsDescriptors) {
   pollfd reader{ends[0], POLLIN, 0};
   EXPECT_EQ(poll(&reader, 1, 10000), 1) << "the pipe stays open in the waiting program";
   EXPECT_TRUE(reader.revents & POLLHUP);
-  EXPECT_TRUE(waiting.started());
+  // The end came from the window letting go of the pipe, not from the window going away.
+  EXPECT_TRUE(Running(waiting.pid()));
   close(ends[0]);
 }
 
