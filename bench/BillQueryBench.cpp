@@ -176,8 +176,11 @@ int main(int argc, char** argv) {
       totalled.push_back("b.l_" + std::to_string(column->fieldId));
   const std::string totals = Totals(totalled);
   int shown = 0;
+  // A screen takes a millisecond or two, which the machine moves by a third from round to round:
+  // enough rounds that the medians stand still from run to run.
+  constexpr int kScreenRounds = 101;
   const auto [model, statement] = bench::InTurns(
-      15,
+      kScreenRounds,
       [&] {
         if (!window.OnQuery()) Fail("the query was refused");
         shown = window.List().LineCount();
@@ -187,9 +190,9 @@ int main(int argc, char** argv) {
       });
   if (shown != screen) Fail("the model's first screen is not one screen");
   std::printf(
-      "  window model %.2f ms, raw statement %.2f ms (medians of 15 rounds in turn): ratio %.2f"
+      "  window model %.2f ms, raw statement %.2f ms (medians of %d rounds in turn): ratio %.2f"
       " (target at most 1.5)\n",
-      model, statement, model / statement);
+      model, statement, kScreenRounds, model / statement);
   // The totals row after the first screen: the run's totals asked for, against one pass.
   const int totalRounds = bills >= 1000000 ? 3 : 7;
   const auto [modelTotals, rawTotals] = bench::InTurns(
@@ -209,7 +212,7 @@ int main(int argc, char** argv) {
   // page's statement writes the line).
   const double service = bench::Median([&] {
     std::vector<double> times;
-    for (int round = 0; round < 15; ++round)
+    for (int round = 0; round < kScreenRounds; ++round)
       times.push_back(bench::MillisOf([&] {
         auto bills = com::CreateInstance<IQueryBill>("Billcore.QueryBill");
         bills->FillDataPage("2023-01-01", "2024-12-31", "", 0, 0, 55, "", window.Columns().headIds,
@@ -226,15 +229,16 @@ int main(int argc, char** argv) {
       [] { client::theApp.WriteOperationLog("执行查询销售明细查询操作", 1); });
   std::printf(
       "  the service's page alone %.2f ms; the waiting program around it %.2f ms; the operation"
-      " log in a call of its own, no longer made, %.2f ms (medians of 15)\n",
-      service, waiting - service, logged);
+      " log in a call of its own, no longer made, %.2f ms (medians of 15; the page alone of %d)\n",
+      service, waiting - service, logged, kScreenRounds);
   bench::Figure("first-screen.model", model, "ms");
   bench::Figure("first-screen.raw", statement, "ms");
   bench::Figure("totals.model", modelTotals, "ms");
   bench::Figure("totals.raw", rawTotals, "ms");
 
   // Every line: the model's calls against the one statement, side by side.
-  const int rounds = bills >= 1000000 ? 2 : 3;
+  // The smaller periods take a few milliseconds a round, which one slow moment moves by half.
+  const int rounds = bills >= 1000000 ? 3 : bills >= 100000 ? 5 : 9;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
   std::vector<double> models, raws, rowByRow;

@@ -9,7 +9,7 @@
 // every round, and every session row written would announce a change that makes the login read
 // its host record again, which a login does once after writing its own row, not at its upgrade.
 //
-//   bench_login_upgrade [rounds]        (60 when not given)
+//   bench_login_upgrade [rounds]        (300 when not given)
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,7 +40,7 @@ void Upgrade() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = static_cast<int>(bench::SizeArgument(argc, argv, 60));
+  const int rounds = static_cast<int>(bench::SizeArgument(argc, argv, 300));
   test::AccountSet accountSet;
   // Made before the workstation's, so Gatehouse works on the workstation's while both live.
   const test::SystemDatabaseCopy bareSystem;

@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
     db.Execute("vacuum analyze ta_17");
     db.Execute("vacuum analyze ta_cb");
   };
-  const int rounds = lines >= 1000000 ? 2 : 3;
+  // One slow round (a checkpoint, the machine) moves a median of two or three; five or three keep
+  // the figure from following it.
+  const int rounds = lines >= 1000000 ? 3 : 5;
   std::vector<double> statementTimes, serviceTimes;
   std::string setSums, serviceSums;
   long long statementPeak = 0, before = 0;

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   util-linux procps iproute2
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-noto-cjk
-  poppler-utils xvfb qt6-translations-l10n
+  poppler-utils xvfb qt6-translations-l10n libxcb1-dev
   clang libclang-rt-dev
 )
 

@@ -44,12 +44,16 @@ class WaitingStarter {
   }
 
   void Add(std::shared_ptr<PendingStart> start) {
+    bool sooner = false;
     {
       std::lock_guard lock(mutex_);
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      // The thread is woken only when it must wake sooner than it means to: a query's every
+      // call takes a waiting program, and a wake for nothing is a switch of threads at each.
+      sooner = start->due < wakeAt_;
       pending_.push_back(std::move(start));
     }
-    wake_.notify_one();
+    if (sooner) wake_.notify_one();
   }
 
   ~WaitingStarter() {
@@ -68,6 +72,7 @@ class WaitingStarter {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
       if (pending_.empty()) {
+        wakeAt_ = WaitingProgram::Clock::time_point::max();
         wake_.wait(lock);
         continue;
       }
@@ -75,9 +80,11 @@ class WaitingStarter {
           std::min_element(pending_.begin(), pending_.end(),
                            [](const auto& a, const auto& b) { return a->due < b->due; });
       if (WaitingProgram::Clock::now() < (*first)->due) {
-        wake_.wait_until(lock, (*first)->due);
+        wakeAt_ = (*first)->due;
+        wake_.wait_until(lock, wakeAt_);
         continue;
       }
+      wakeAt_ = WaitingProgram::Clock::time_point::min();
       std::shared_ptr<PendingStart> start = std::move(*first);
       pending_.erase(first);
       lock.unlock();
@@ -110,6 +117,8 @@ class WaitingStarter {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::shared_ptr<PendingStart>> pending_;
+  // When the thread means to look at the pending starts next (min while it looks at them now).
+  WaitingProgram::Clock::time_point wakeAt_ = WaitingProgram::Clock::time_point::max();
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -42,10 +42,13 @@ constexpr const char* kBeyondAsciiAndIdeographs = "[^\\x01-\\x7f\\u4e00-\\u9fa5]
 SetAtLogin ReadSetAtLogin(db::Connection& db) {
   SetAtLogin set;
   NamesToChange names;
-  for (db::Recordset rs = db.Execute(
-           kReadSql, {billset::billstorage::kStockCostQuery, kind::kTreeDetail, kind::kBillDetail,
-                      kind::kOrderDetail, static_cast<int64_t>(server::kTitleBytes),
-                      static_cast<int64_t>(kOperatorNameBytes), kBeyondAsciiAndIdeographs});
+  // Every login runs it: the pooled session keeps it planned (its columns are text and numbers
+  // whatever the tables' own widths, so a widened column changes nothing it answers).
+  for (db::Recordset rs = db.ExecutePrepared(
+           "koval_set_at_login", kReadSql,
+           {billset::billstorage::kStockCostQuery, kind::kTreeDetail, kind::kBillDetail,
+            kind::kOrderDetail, static_cast<int64_t>(server::kTitleBytes),
+            static_cast<int64_t>(kOperatorNameBytes), kBeyondAsciiAndIdeographs});
        !rs.IsEOF(); rs.MoveNext()) {
     switch (rs.Fields(0).AsInt()) {
       case kMarks:

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
 
 #include "platform/ui/MessageHook.h"
 #include "platform/ui/qt/FlexGrid.h"
@@ -81,6 +86,52 @@ TEST(UserInput, ACombosChoiceIsAppliedWhenTheFocusMovesOnByTab) {
   Type("Abc 螺丝");
   EXPECT_EQ(form.remark->text(), "Abc 螺丝");
   GrabScreen(form, "UserInput_form");
+}
+
+// Another program takes the keys from the application the first time the pointer moves over the
+// open list (the display's focus goes to no window of ours): the toolkit closes every list of an
+// application that lost the focus. A person opens the list again and chooses.
+class FocusTakenOverTheList : public QObject {
+ public:
+  explicit FocusTakenOverTheList(QComboBox& combo) : list_(*combo.view()) {
+    list_.viewport()->installEventFilter(this);
+    list_.window()->installEventFilter(this);
+  }
+  ~FocusTakenOverTheList() override {
+    list_.viewport()->removeEventFilter(this);
+    list_.window()->removeEventFilter(this);
+  }
+  int opened = 0;
+  bool taken = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_.window() && event->type() == QEvent::Show) ++opened;
+    if (watched == list_.viewport() && event->type() == QEvent::MouseMove && !taken) {
+      taken = true;
+      auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+      xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+      xcb_flush(x11->connection());
+      EXPECT_TRUE(QTest::qWaitFor(
+          [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10000))
+          << "the application kept the focus";
+    }
+    return false;
+  }
+
+ private:
+  QAbstractItemView& list_;
+};
+
+TEST(UserInput, AListTheDesktopClosedIsOpenedAgainForTheChoice) {
+  Form form;
+  ShowOnDesktop(form, {400, 360});
+  FocusTakenOverTheList takeFocus(*form.partner);
+  ChooseInCombo(*form.partner, "乙公司");
+  EXPECT_TRUE(takeFocus.taken);
+  EXPECT_EQ(takeFocus.opened, 2);
+  EXPECT_EQ(form.partner->currentText(), "乙公司");
+  EXPECT_TRUE(form.isActiveWindow());
 }
 
 TEST(UserInput, TextTypedOverAFieldReplacesWhatItHeld) {

@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -532,27 +533,77 @@ void ChooseInCombo(QWidget& widget, const QString& text) {
   ChooseInCombo(widget, entry);
 }
 
+namespace {
+
+// Whether the application lost the desktop's activation while it was watched. A desktop closes
+// every open list then, as it closes menus when a person turns to another window; on the tests'
+// display, which runs no window manager, a busy machine can deliver the focus's return to the
+// application too late for the toolkit, which takes the application for left meanwhile.
+class DeactivationWatch {
+ public:
+  DeactivationWatch() {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &context_,
+                     [this](Qt::ApplicationState state) {
+                       if (state != Qt::ApplicationActive) seen_ = true;
+                     });
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  QObject context_;  // the connection goes with the watch
+  bool seen_ = false;
+};
+
+enum class EntryClick { Clicked, ListClosed, NotShown };
+
+// One attempt at choosing the entry in the combo's open list; a list that closed before the
+// entry was clicked has taken nothing.
+EntryClick ClickEntryOfOpenList(QComboBox& combo, QAbstractItemView& list, int entry) {
+  const QModelIndex index =
+      combo.model()->index(entry, combo.modelColumn(), combo.rootModelIndex());
+  // Where a person would scroll a long list with the wheel; this changes only what the list shows.
+  list.scrollTo(index);
+  // An entry's place may reach past the list's edge, where nothing of it is shown to aim at.
+  QWidget* viewport = list.viewport();
+  const QRect item = list.visualRect(index).intersected(viewport->rect());
+  if (item.isEmpty()) return EntryClick::NotShown;
+  // The list takes a release near the press that opened it for the end of that click until the
+  // pointer has travelled away from it, as a person's hand does on the way to an entry. The
+  // pointer stays on the entry's row: over a row cut by the list's edge the list would scroll.
+  const QPoint opened = viewport->mapFromGlobal(combo.mapToGlobal(Aim(combo, ArrowOf(combo))));
+  const QPoint left(item.left() + 2, item.center().y()), right(item.right() - 2, item.center().y());
+  for (const QPoint at :
+       {(left - opened).manhattanLength() > (right - opened).manhattanLength() ? left : right,
+        item.center()}) {
+    MouseAt(QTest::MouseMove, viewport, Qt::NoButton, at);
+    if (!list.isVisible()) return EntryClick::ListClosed;
+  }
+  Click(viewport, item.center());
+  return EntryClick::Clicked;
+}
+
+}  // namespace
+
 void ChooseInCombo(QWidget& widget, int entry) {
   auto* combo = qobject_cast<QComboBox*>(&widget);
   ASSERT_TRUE(combo) << "not a combo box";
   ASSERT_TRUE(entry >= 0 && entry < combo->count()) << "the list has no entry " << entry;
-  QAbstractItemView* list = OpenList(*combo);
-  ASSERT_TRUE(list);
-  const QModelIndex index =
-      combo->model()->index(entry, combo->modelColumn(), combo->rootModelIndex());
-  // Where a person would scroll a long list with the wheel; this changes only what the list shows.
-  list->scrollTo(index);
-  const QRect item = list->visualRect(index);
-  // The list takes a release near the press that opened it for the end of that click until the
-  // pointer has travelled away from it, as a person's hand does on the way to an entry. The
-  // pointer stays on the entry's row: over a row cut by the list's edge the list would scroll.
-  QWidget* viewport = list->viewport();
-  const QPoint opened = viewport->mapFromGlobal(combo->mapToGlobal(Aim(*combo, ArrowOf(*combo))));
-  const QPoint left(item.left() + 2, item.center().y()), right(item.right() - 2, item.center().y());
-  MouseAt(QTest::MouseMove, viewport, Qt::NoButton,
-          (left - opened).manhattanLength() > (right - opened).manhattanLength() ? left : right);
-  MouseAt(QTest::MouseMove, viewport, Qt::NoButton, item.center());
-  Click(list->viewport(), item.center());
+  QAbstractItemView* list = nullptr;
+  for (int attempt = 1;; ++attempt) {
+    DeactivationWatch watch;
+    list = OpenList(*combo);
+    ASSERT_TRUE(list);
+    const EntryClick click = ClickEntryOfOpenList(*combo, *list, entry);
+    if (click == EntryClick::Clicked) break;
+    ASSERT_TRUE(click != EntryClick::NotShown) << "the entry is not shown in the open list";
+    // A list the desktop closed is opened again, as a person opens it again; one that closed
+    // while the application kept the desktop closed by the window's own doing.
+    ASSERT_TRUE(watch.Seen()) << "the combo's list closed before its entry was clicked";
+    ASSERT_LT(attempt, 3) << "the desktop closed the combo's list " << attempt << " times";
+    std::fprintf(stderr,
+                 "The desktop closed the combo's list (the application lost the focus); "
+                 "it is opened again.\n");
+  }
   // The list flashes the chosen entry before it closes; the next key goes where the focus is once
   // the list has gone, as a person sees it go.
   ASSERT_TRUE(QTest::qWaitFor(
