@@ -110,6 +110,10 @@ class FocusTakenOverTheList : public QObject {
     if (watched == list_.viewport() && event->type() == QEvent::MouseMove && !taken) {
       taken = true;
       auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+      if (!x11) {
+        ADD_FAILURE() << "the tests' display is not an X server";
+        return false;
+      }
       xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
       xcb_flush(x11->connection());
       EXPECT_TRUE(QTest::qWaitFor(
