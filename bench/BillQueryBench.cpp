@@ -237,8 +237,9 @@ int main(int argc, char** argv) {
   bench::Figure("totals.raw", rawTotals, "ms");
 
   // Every line: the model's calls against the one statement, side by side.
-  // The smaller periods take a few milliseconds a round, which one slow moment moves by half.
-  const int rounds = bills >= 1000000 ? 3 : bills >= 100000 ? 5 : 9;
+  // The smaller periods take a few milliseconds a round, which one slow moment moves by half: at
+  // the smallest, nine rounds' medians moved by a fifth from run to run.
+  const int rounds = bills >= 1000000 ? 3 : bills >= 100000 ? 5 : 25;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
   std::vector<double> models, raws, rowByRow;

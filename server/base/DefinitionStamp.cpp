@@ -94,6 +94,14 @@ std::string DefinitionVersionQuery(std::string_view id) {
   return "(" + StampQuery(id) + ")";
 }
 
+std::string SetDefinitionVersionQuery(std::string_view id) {
+  // Versions only ever move to new random values: a sum and a count stand still exactly while no
+  // version moved, no row was added and none was taken away.
+  return "(select case when exists (select 1 from ta_tablename where l_id = " + std::string(id) +
+         ") then hashtextextended(count(*) || ':' || coalesce(sum(v.l_version), 0), 0) end"
+         " from ta_DefinitionVersion as v)";
+}
+
 DefinitionStamp StampOf(const db::Field& field) {
   if (field.IsNull()) return std::nullopt;
   const std::string_view text = field.Text();

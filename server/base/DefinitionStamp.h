@@ -35,6 +35,13 @@ std::string DefinitionVersionSql(std::string_view id);
 // prepared: planned once with it, where the function's body is planned again at every call.
 std::string DefinitionVersionQuery(std::string_view id);
 
+// A stamp over every definition of the set, for a call about definition `id` (NULL when it does
+// not exist): it moves whenever any definition's version moves, so it stands wherever `id`'s own
+// stamp stands and more often. A tenth of the cost of the definition's own stamp to read, for a
+// call that reads it at every run and can afford to read what it keeps again after any
+// definition of the set changed.
+std::string SetDefinitionVersionQuery(std::string_view id);
+
 // The stamp a statement selected (NULL: none).
 DefinitionStamp StampOf(const db::Field& field);
 

@@ -113,13 +113,13 @@ void RequireFound(const std::vector<int32_t>& asked, const std::set<int32_t>& fo
       throw db::Error("查询的" + std::string(part) + "字段不存在: " + std::to_string(id));
 }
 
-// The chosen fields, and the definition stamp they were read under (none when no field was
-// found).
+// The chosen fields, and the stamp of the set's definitions they were read under (none when no
+// field was found).
 SelectLists ReadChosenFields(db::Connection& db, int32_t detailTable,
                              const std::vector<int32_t>& gridIds,
                              const std::vector<int32_t>& headIds,
                              server::DefinitionStamp* stamp = nullptr) {
-  static const std::string sql = "select f.*, " + server::DefinitionVersionSql("$1::int") +
+  static const std::string sql = "select f.*, " + server::SetDefinitionVersionQuery("$1::int") +
                                  " from (" + std::string(kChosenFields) + ") as f order by 1, 2";
   SelectLists lists;
   std::set<int32_t> foundGrid, foundHead;
@@ -240,7 +240,9 @@ std::vector<std::string> ReadPlace(const std::string& after) {
 }
 
 // The chosen fields of a query (detail table, grid ids, head ids), kept between its pages and
-// runs while the definitions stand.
+// runs while no definition of the set changes: the stamp of the set is what every page reads
+// beside its lines, and costs a tenth of the query's own definitions' stamp, which a page of a
+// hundred lines would feel; a change in the designer costs each query one more read of its fields.
 using FieldsKey = std::tuple<int32_t, std::string, std::string>;
 
 server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
@@ -248,9 +250,9 @@ server::DefinitionCache<FieldsKey, SelectLists>& KeptFields() {
   return fields;
 }
 
-// A page of lines by the fields `lists`, which were read under the definition stamp `readUnder`:
-// false, and no answer, when its lines were read under another definition stamp than `stamp` (a
-// page without lines stands whatever the fields).
+// A page of lines by the fields `lists`, which were read under the set's stamp `readUnder`:
+// false, and no answer, when its lines were read under another stamp than `stamp` (a page
+// without lines stands whatever the fields).
 bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
               const BillRange& range, const std::string& after, int32_t lines,
               server::DefinitionStamp stamp, const server::OperationLogLine* logged,
@@ -266,10 +268,10 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
   if (placeParts)
     s << ", a.l_date::text, coalesce(a.l_BillDateID, '-2147483648'::int), a.l_billid, "
       << kPageLine;
-  // The stamp's own statement is a part of the page's, which the session keeps planned; the rest
+  // The stamp is a subquery of the page's statement, which the session keeps planned; the rest
   // of a period is planned for its dates each time (a plan kept for any dates would read it by
-  // index), and in parallel, which a call of the stamp's function would forbid.
-  s << ", " << server::DefinitionVersionQuery(s.Bind(range.detailTable) + "::int");
+  // index), and in parallel, which a call of a stamp's function would forbid.
+  s << ", " << server::SetDefinitionVersionQuery(s.Bind(range.detailTable) + "::int");
   AppendBillsOf(s, range);
   if (!text::Trim(after).empty()) {
     const std::vector<std::string> place = ReadPlace(std::string(text::Trim(after)));
@@ -308,8 +310,8 @@ bool ReadPage(db::Connection& db, const SelectLists& lists, int64_t readUnder,
   return true;
 }
 
-// One round trip while the fields of the query are kept: the page's statement reads the
-// definition stamp beside its lines, and only lines read under another stamp than the kept
+// One round trip while the fields of the query are kept: the page's statement reads the set's
+// stamp beside its lines, and only lines read under another stamp than the kept
 // fields' (or a statement those fields no longer fit) send it back to read the fields again. A
 // log line goes with the first statement that completes, once.
 Variant ListPage(const BillRange& range, const std::string& headIds, const std::string& gridIds,

@@ -1,6 +1,7 @@
 // Each definition's version moves with every transaction that writes its rows, and with nothing
 // else; the stamp of what is built from a definition moves with the versions it takes, so what a
-// server keeps under it is read again exactly when a definition it took may have changed.
+// server keeps under it is read again exactly when a definition it took may have changed; the
+// set's stamp moves with any version.
 #include "server/base/DefinitionStamp.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ class DefinitionStampTest : public ::testing::Test {
     accountSet_.Open(c);
     return StampOf(c.Execute("select " + DefinitionVersionSql("$1::int"), {id}).Fields(0));
   }
+  DefinitionStamp SetStamp(int32_t id) const {
+    db::Connection c;
+    accountSet_.Open(c);
+    return StampOf(c.Execute("select " + SetDefinitionVersionQuery("$1::int"), {id}).Fields(0));
+  }
 
   test::AccountSet accountSet_;
 };
@@ -77,9 +83,14 @@ TEST_F(DefinitionStampTest, EveryWriteOfADefinitionMovesItsVersionAndNothingElse
   for (const Case& c : cases) {
     const auto before = Versions();
     ASSERT_FALSE(before.empty()) << c.what;
+    // The set's stamp, read for a definition that none of the writes touches.
+    const DefinitionStamp setBefore = SetStamp(13);
+    ASSERT_TRUE(setBefore.has_value()) << c.what;
     accountSet_.Exec(c.sql);
     EXPECT_EQ(Moved(before, Versions()), c.moved) << c.what;
+    EXPECT_EQ(SetStamp(13) != setBefore, !c.moved.empty()) << c.what;
   }
+  EXPECT_EQ(SetStamp(99999), std::nullopt);
 }
 
 // The stamp of a definition moves with a change of its own rows, of its detail, of what it is
