@@ -56,6 +56,14 @@ class WaitingStarter {
     if (sooner) wake_.notify_one();
   }
 
+  // A start that ended before its moment no longer waits among the pending ones: a query's
+  // every call would otherwise wake the thread once, its moment later, for nothing.
+  void Remove(const std::shared_ptr<PendingStart>& start) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find(pending_.begin(), pending_.end(), start);
+    if (found != pending_.end()) pending_.erase(found);
+  }
+
   ~WaitingStarter() {
     {
       std::lock_guard lock(mutex_);
@@ -170,6 +178,7 @@ void WaitingProgram::End() {
     start_->ended = true;
     pid = std::exchange(start_->pid, -1);
   }
+  WaitingStarter::Get().Remove(start_);
   start_.reset();
   if (pid <= 0) return;
   // Ended outright, as the original terminated it, and reaped so no zombie stays behind.
