@@ -244,8 +244,9 @@ int main(int argc, char** argv) {
 
   // Every line: the model's calls against the one statement, side by side.
   // The smaller periods take a few milliseconds a round, which one slow moment moves by half: at
-  // the smallest, nine rounds' medians moved by a fifth from run to run.
-  const int rounds = bills >= 1000000 ? 3 : bills >= 100000 ? 5 : 25;
+  // the smallest, nine rounds' medians moved by a fifth from run to run. At a million lines the
+  // raw statement alone took 3.6 to 4.5 s from run to run: three rounds' medians followed it.
+  const int rounds = bills >= 100000 ? 5 : 25;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
   std::vector<double> models, raws, rowByRow;
