@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,14 +40,24 @@ inline double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The milliseconds a side of a comparison takes: a side that returns a number has timed the part
+// of its work that counts itself.
+template <class Side>
+double SideMillis(Side& side) {
+  if constexpr (std::is_same_v<std::invoke_result_t<Side&>, double>)
+    return side();
+  else
+    return MillisOf(side);
+}
+
 // The medians of a's and b's times (milliseconds) over `rounds` rounds, a and b in turn in each
 // round so that both meet the same load of the shared machine.
 template <class A, class B>
 std::pair<double, double> InTurns(int rounds, A&& a, B&& b) {
   std::vector<double> first, second;
   for (int round = 0; round < rounds; ++round) {
-    first.push_back(MillisOf(a));
-    second.push_back(MillisOf(b));
+    first.push_back(SideMillis(a));
+    second.push_back(SideMillis(b));
   }
   return {Median(first), Median(second)};
 }

@@ -1,6 +1,7 @@
 // The bill query window over stored sales delivery bills (one line each, over two years, written
 // by one set-based statement into the delivered account set), through the window's model
-// against the raw SQL of the same query, side by side in alternating rounds:
+// against the raw SQL of the same query, side by side in alternating rounds (the raw statements
+// on the server session the service's calls are given):
 //   - the first screen: the model's query command (the right, the waiting program, the first
 //     page of lines laid out with the operation log's line) against the raw statement reading
 //     the same first lines by the same indexes (the plan of both is printed);
@@ -24,6 +25,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/ClientLogin.h"
+#include "bench/ServiceSession.h"
 #include "client/query/QueryBillModel.h"
 #include "client/shell/CTradedeskApp.h"
 #include "client/widgets/WaitingProgram.h"
@@ -160,12 +162,12 @@ int main(int argc, char** argv) {
   std::printf("%ld bills of one line each written in %.1f s (one INSERT ... SELECT each table)\n",
               bills, written / 1000);
 
-  db::Connection raw;
-  client.accountSet().Open(raw);
-  raw.SetCommandTimeout(0);
+  // The plans are read on a session of their own; the raw statements run on the service's.
+  db::Connection plans;
+  client.accountSet().Open(plans);
   const int screen = client::query::QueryBillModel::kFirstScreenRows;
   std::printf("first screen: the first %d of %ld lines, both sides reading %s\n", screen, bills,
-              Scans(raw, FirstLines(screen)).c_str());
+              Scans(plans, FirstLines(screen)).c_str());
   client::AppSession session;
   client::query::QueryBillModel window(session);
   Open(window);
@@ -186,7 +188,9 @@ int main(int argc, char** argv) {
         shown = window.List().LineCount();
       },
       [&] {
-        if (ReadAll(raw, FirstLines(screen)) != screen) Fail("the raw first screen is short");
+        return bench::MillisOnServiceSession([&](db::Connection& db) {
+          if (ReadAll(db, FirstLines(screen)) != screen) Fail("the raw first screen is short");
+        });
       });
   if (shown != screen) Fail("the model's first screen is not one screen");
   std::printf(
@@ -201,11 +205,13 @@ int main(int argc, char** argv) {
         if (!window.OnQuery()) Fail("the query was refused");
         if (!window.FetchRunTotals()) Fail("the totals were refused");
       },
-      [&] { ReadAll(raw, totals); });
+      [&] {
+        return bench::MillisOnServiceSession([&](db::Connection& db) { ReadAll(db, totals); });
+      });
   std::printf(
       "the totals row after the first screen (%zu columns, %s):\n  window model %.2f ms with its"
       " first screen, raw statement %.2f ms (medians of %d rounds in turn)\n",
-      totalled.size(), Scans(raw, totals).c_str(), modelTotals, rawTotals, totalRounds);
+      totalled.size(), Scans(plans, totals).c_str(), modelTotals, rawTotals, totalRounds);
   // What the query command is made of: the service's page alone; the waiting program around a
   // page's time, beyond that time (it comes up only once a call has run for a moment); and the
   // operation log written in a call of its own, which the command no longer makes (the first
@@ -238,8 +244,9 @@ int main(int argc, char** argv) {
 
   // Every line: the model's calls against the one statement, side by side.
   // The smaller periods take a few milliseconds a round, which one slow moment moves by half: at
-  // the smallest, nine rounds' medians moved by a fifth from run to run.
-  const int rounds = bills >= 1000000 ? 3 : bills >= 100000 ? 5 : 25;
+  // the smallest, nine rounds' medians moved by a fifth from run to run. At a million lines the
+  // raw statement alone took 3.6 to 4.5 s from run to run: three rounds' medians followed it.
+  const int rounds = bills >= 100000 ? 5 : 25;
   int64_t lines = 0;
   long long held = 0, keptBytes = 0, shownBytes = 0;
   std::vector<double> models, raws, rowByRow;
@@ -262,10 +269,11 @@ int main(int argc, char** argv) {
     peak = std::max(peak, bench::PeakResidentBytes());
     bench::RestartPeakResident();
     start = bench::ResidentBytes();
-    raws.push_back(bench::MillisOf([&] { lines = ReadAll(raw, kWhole); }));
+    raws.push_back(
+        bench::MillisOnServiceSession([&](db::Connection& db) { lines = ReadAll(db, kWhole); }));
     rawPeak = std::max(rawPeak, bench::PeakResidentBytes() - start);
-    rowByRow.push_back(bench::MillisOf([&] {
-      if (CountRows(raw.ExecuteStreamed(kWhole)) != lines)
+    rowByRow.push_back(bench::MillisOnServiceSession([&](db::Connection& db) {
+      if (CountRows(db.ExecuteStreamed(kWhole)) != lines)
         Fail("the rows read one at a time differ");
     }));
   }
@@ -312,7 +320,7 @@ int main(int argc, char** argv) {
     if (window.List().LineCount() != lines) Fail("the answers laid out again are not every line");
   }
   std::printf("every line of the period (%lld lines, %s):\n", static_cast<long long>(lines),
-              Scans(raw, kWhole).c_str());
+              Scans(plans, kWhole).c_str());
   std::printf(
       "  window model %.0f ms in %d calls, raw statement %.0f ms (medians of %d rounds in turn):"
       " ratio %.2f (target at most 1.3)\n",

@@ -1,8 +1,9 @@
 // Settling a month of bill lines (half purchase-receipt lines, half issue lines, ten to a bill,
 // 200 lines per product, written by INSERT ... SELECT) through MonthSettle's Settle, against one
 // set-based statement that computes the same weighted-average costs: each product's average of
-// the month's receipts, the issues costed at it, and the balance carried out. Both answers are
-// compared, and the peak memory of this process and of the server sessions is printed.
+// the month's receipts, the issues costed at it, and the balance carried out, on the server
+// session Settle is given. Both answers are compared, and the peak memory of this process and of
+// the server sessions is printed.
 //
 //   bench_month_settle [lines]        (1000000 when not given)
 #include <sys/types.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/ServiceSession.h"
 #include "bench/StockBills.h"
 #include "platform/com/CreateObject.h"
 #include "platform/db/Connection.h"
@@ -61,6 +63,11 @@ bench::BillSeries Series(int year, int32_t bill, const std::string& warehouse, l
     series.lineColumns = {{"l_67", product}, {"l_3018", "l % 3 + 1"}};
   return series;
 }
+
+// The settings Settle's frame gives its session, which the statement runs on too.
+const server::FrameOptions kSettling{.lockWait = server::kLongWorkLockWait,
+                                     .work = server::Work::Settlement,
+                                     .commandTimeout = 0};
 
 // The statement the service is measured against, on the product costing mode.
 const char* const kSetBased = R"(
@@ -131,9 +138,6 @@ int main(int argc, char** argv) {
       " l_money double precision)");
   const std::string first = std::to_string(year) + "-01-01";
   const std::string next = std::to_string(year) + "-02-01";
-  db::Connection statement;
-  accountSet.Open(statement);
-  statement.SetCommandTimeout(0);
   auto settlement = com::CreateInstance<IMonthSettle>("Billcore.MonthSettle");
   if (!settlement) Fail("Billcore.MonthSettle cannot be created");
   std::string months;
@@ -158,9 +162,11 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     db.Execute("truncate bench_balance");
     reset();
-    statementTimes.push_back(bench::MillisOf([&] {
-                               statement.Execute(kSetBased, {first, next});
-                             }) /
+    statementTimes.push_back(bench::MillisOnServiceSession(
+                                 [&](db::Connection& statement) {
+                                   statement.Execute(kSetBased, {first, next});
+                                 },
+                                 kSettling) /
                              1000);
     setSums = Sums(db, "select round(sum(l_money)::numeric, 2)::text from bench_balance");
     statementPeak = std::max(statementPeak, SessionsPeak(db, database));
