@@ -65,6 +65,7 @@ test_command() {
   step "fuzz build and run" env FUZZ_BUILD="$build-fuzz" "$src/scripts/fuzz.sh" "$fuzz_seconds"
 }
 koval_sanitizer_options
+mkdir -p "$tests"
 pg_private_start "$tests"
 xvfb_start "$(nproc)" "$tests/displays.json"
 export QT_QPA_PLATFORM=offscreen
