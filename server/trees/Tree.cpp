@@ -126,10 +126,11 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
           node.grade = record.grade;
           for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
           node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
-          // A level full to its width has no number left that its code could hold.
-          if (!record.FitsOwnLevel(node.path[record.grade - 1]))
-            throw db::Error(TreeNodeRecord::LevelFullText(
-                TreeNodeRecord::WidthOf(record.widths, record.grade)));
+          // A level full to its width has no number left that its code could hold (a level
+          // without a width codes no number at all).
+          const int width = TreeNodeRecord::WidthOf(record.widths, record.grade);
+          if (width > 0 && !record.FitsOwnLevel(node.path[record.grade - 1]))
+            throw db::Error(TreeNodeRecord::LevelFullText(width));
           node.widths = record.widths;
         }
         InsertNode(db, tableID, tabletype, node);
