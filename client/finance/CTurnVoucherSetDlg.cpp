@@ -203,7 +203,23 @@ int CTurnVoucherSetDlg::CurrentLine() const {
   return row >= 1 && row <= static_cast<int>(model_.Lines().size()) ? row - 1 : -1;
 }
 
+bool CTurnVoucherSetDlg::SettleBeforeLeaving() {
+  if (!SettleOpenEdits(*this)) return false;
+  if (model_.SettleBeforeLeaving()) return true;
+  FocusRefused();
+  return false;
+}
+
+void CTurnVoucherSetDlg::reject() {
+  if (SettleBeforeLeaving()) QDialog::reject();
+}
+
 void CTurnVoucherSetDlg::OnBillTypeChange() {
+  // Another bill type's template replaces the lines shown; kept, the list shows the type again.
+  if (!SettleBeforeLeaving()) {
+    ShowChoices();
+    return;
+  }
   model_.ChooseBillType(BillTypeBox->currentIndex());
   ShowChoices();
   ShowLines();

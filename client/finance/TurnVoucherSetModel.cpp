@@ -89,6 +89,34 @@ void TurnVoucherSetModel::LoadVoucherTypes() {
 }
 
 void TurnVoucherSetModel::LoadTemplate() {
+  ReadTemplate();
+  MarkStored();
+}
+
+void TurnVoucherSetModel::MarkStored() {
+  storedLines_ = lines_;
+  storedVoucherType_ = selectedVoucherType_;
+}
+
+bool TurnVoucherSetModel::Unsaved() const {
+  // A voucher type chosen for no line at all is nothing the save would keep.
+  return lines_ != storedLines_ || (!lines_.empty() && selectedVoucherType_ != storedVoucherType_);
+}
+
+bool TurnVoucherSetModel::SettleBeforeLeaving() {
+  if (!Unsaved()) return true;
+  switch (Prompt("转凭证设置已改变,是否保存?", MessageIcon::Question,
+                 ui::MessageButtons::YesNoCancel)) {
+    case ui::MessageResult::Yes:
+      return OnSaveSettings();
+    case ui::MessageResult::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TurnVoucherSetModel::ReadTemplate() {
   lines_.clear();
   const std::optional<Variant> answer = AskServer<ITurnVoucher>(
       "Billcore.TurnVoucher", [&](ITurnVoucher& t) { return t.FillGrid(BillTableId); },
@@ -270,6 +298,7 @@ bool TurnVoucherSetModel::OnSaveSettings() {
     Prompt("保存失败!", MessageIcon::Warning);
     return false;
   }
+  MarkStored();
   Prompt("保存成功!", MessageIcon::Warning);
   return true;
 }

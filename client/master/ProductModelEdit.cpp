@@ -108,13 +108,21 @@ Committed ProductModel::CommitNumberInTree(const CellEditor& cell, const std::st
   const int node = NodeOfRow(cell.row);
   TreeNodeRecord* record = Record(node);
   if (!record) return Committed::Refused;
-  const int32_t number = LeadingNumber(text);
-  const std::string padded = PaddedNumber(number, LevelWidth(record->widths, record->grade));
-  if (padded == grid_.Text(cell.row, 1)) return Committed::Taken;
   if (!AllDigits(text)) {
     Prompt("请输入整数!", ui::MessageIcon::Warning);
     return Committed::Refused;
   }
+  // Leading zeros are the padding, not digits the level must hold.
+  const std::string_view digits =
+      std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
+  const int width = LevelWidth(record->widths, record->grade);
+  if (digits.size() > static_cast<size_t>(width) || !record->FitsOwnLevel(LeadingNumber(digits))) {
+    Prompt(TreeNodeRecord::TooWideText(width), ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
+  const int32_t number = LeadingNumber(text);
+  const std::string padded = PaddedNumber(number, width);
+  if (padded == grid_.Text(cell.row, 1)) return Committed::Taken;
   for (int r = 1; r < grid_.Rows(); ++r)
     if (r != cell.row && LeadingNumber(grid_.Text(r, 1)) == number) {
       Prompt("编号重复!", ui::MessageIcon::Warning);

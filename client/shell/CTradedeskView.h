@@ -58,8 +58,12 @@ class CTradedeskView : public QWidget {
   // --- Opening modules ---
   // The save question before the view leaves the window on display: step 1 for a bill or cell
   // report being added or modified, step 2 (when asked for) for a bill of materials being
-  // changed. False when the operator cancelled or the save failed: the command stops.
+  // changed. False when the operator cancelled or the save failed: the command stops. What an
+  // editor open in the window holds counts as changed (SettleDisplayedEdits first).
   bool SaveQuestion(bool billOfMaterialsToo);
+  // The window on display's open editors settled by the one rule of leaving a window
+  // (SettleOpenEdits); false when a commit was refused and the command stops.
+  bool SettleDisplayedEdits();
   // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
   // kind opens nothing, 0 when it stopped.
   int OnOpenModule(int commandId);

@@ -228,8 +228,20 @@ class InPlaceEditor::ClickGuard : public QObject {
   bool releasing_ = false;
 };
 
+namespace {
+
+// Every editor alive, so that a window's exits find the ones open in it whatever kind of window
+// it is.
+std::vector<InPlaceEditor*>& LiveEditors() {
+  static std::vector<InPlaceEditor*> editors;
+  return editors;
+}
+
+}  // namespace
+
 InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
     : grid_(grid), owner_(std::move(owner)), guard_(new ClickGuard(this)) {
+  LiveEditors().push_back(this);
   QWidget* viewport = grid_.viewport();
   edit_ = new QLineEdit(viewport);
   list_ = new QComboBox(viewport);
@@ -268,6 +280,7 @@ InPlaceEditor::InPlaceEditor(ui::FlexGrid& grid, Owner owner, QWidget* button)
 
 InPlaceEditor::~InPlaceEditor() {
   dying_ = true;
+  std::erase(LiveEditors(), this);
   delete edit_.data();
   delete list_.data();
   delete choice_.data();
@@ -324,6 +337,31 @@ InPlaceEditor::Typed InPlaceEditor::Current() const {
     typed.data = list->itemData(index).toInt();
   }
   return typed;
+}
+
+bool InPlaceEditor::Changed() const {
+  if (!IsOpen() || dying_) return false;
+  const Typed now = Current();
+  return now.text != opened_.text || now.index != opened_.index;
+}
+
+bool HoldsOpenEdit(const QWidget& window) {
+  for (const InPlaceEditor* editor : LiveEditors())
+    if (editor->Changed() && window.isAncestorOf(editor->Control())) return true;
+  return false;
+}
+
+bool SettleOpenEdits(const QWidget& window) {
+  // A commit may end editors (a window refilled): each one is looked for among the live ones
+  // before it is committed, once.
+  const std::vector<InPlaceEditor*> editors = LiveEditors();
+  for (InPlaceEditor* editor : editors) {
+    if (std::find(LiveEditors().begin(), LiveEditors().end(), editor) == LiveEditors().end())
+      continue;
+    if (editor->Changed() && window.isAncestorOf(editor->Control()) && !editor->Commit())
+      return false;
+  }
+  return true;
 }
 
 void InPlaceEditor::Show(const CellEditor& cell) {

@@ -128,6 +128,9 @@ class InPlaceEditor : public QObject {
   // refused (the command does not go on). True when nothing is open.
   bool Commit();
   bool IsOpen() const { return shown_.Open(); }
+  // Open with a text or choice other than the one it opened with: what the operator typed there
+  // is an unsaved change of its window.
+  bool Changed() const;
   const CellEditor& Shown() const { return shown_; }
   Typed Current() const;
 
@@ -189,5 +192,14 @@ class InPlaceEditor : public QObject {
   bool busy_ = false;
   bool dying_ = false;
 };
+
+// The one rule of leaving a window: every path that leaves or replaces what a window shows (its
+// close, another module, a new login, the program's end, paging, a new bill) first takes what an
+// editor open in it holds that differs from its cell, by that editor's commit, as the window's
+// own commands do; the window's question of unsaved work then counts it. False when a commit was
+// refused (the operator has been told why): the path stops and the editor stays open.
+bool SettleOpenEdits(const QWidget& window);
+// Whether an editor open in the window holds such a change.
+bool HoldsOpenEdit(const QWidget& window);
 
 }  // namespace koval::client

@@ -266,6 +266,31 @@ Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::stri
   });
 }
 
+Variant DeleteTable::HeldData(int32_t tableID, int32_t type) {
+  return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant& answer) {
+    const KindObjects* objects = ObjectsOf(type);
+    int32_t rows = 0;
+    int32_t audited = 0;
+    const std::string table = DataTableName(tableID);
+    if (objects && objects->dataTables && TableExists(db, table)) {
+      const bool bills = type == kind::kBill || type == kind::kOrder;
+      // A bill's head row is the bill; the rows of other tables are what they hold.
+      db::Recordset rs = db.Execute(
+          bills ? "select count(*)::int, (count(*) filter (where l_Aid = 1))::int from " +
+                      SqlName(table)
+                : "select count(*)::int, 0 from " + SqlName(table));
+      rows = rs.Fields(0).AsInt();
+      audited = rs.Fields(1).AsInt();
+    }
+    std::vector<int32_t> ids{tableID};
+    if (HasDetailTable(ReadDefinition(db, tableID), tableID)) ids.push_back(tableID + 1);
+    bool stock = false;
+    for (const server::DefinitionUser& user : server::UsersOf(db, ids, {}))
+      stock = stock || user.kind == server::UseKind::Role;
+    answer = Variant::IntList({rows, audited, stock ? 1 : 0});
+  });
+}
+
 Variant DeleteTable::FillGirdData() {
   return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
     // The sort key: basic tables, simple trees, trees, then every other kind by its number.

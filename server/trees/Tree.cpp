@@ -126,6 +126,11 @@ Variant Tree::NewAdd(int32_t tableID, int32_t tabletype, const Variant& para) {
           node.grade = record.grade;
           for (int k = 0; k < record.grade - 1; ++k) node.path[k] = record.levels[k];
           node.path[record.grade - 1] = NextSiblingNumber(db, tableID, record);
+          // A level full to its width has no number left that its code could hold (a level
+          // without a width codes no number at all).
+          const int width = TreeNodeRecord::WidthOf(record.widths, record.grade);
+          if (width > 0 && !record.FitsOwnLevel(node.path[record.grade - 1]))
+            throw db::Error(TreeNodeRecord::LevelFullText(width));
           node.widths = record.widths;
         }
         InsertNode(db, tableID, tabletype, node);
@@ -144,9 +149,14 @@ Variant Tree::NewDetail(int32_t tableID, int32_t tabletype, int32_t RowID) {
 Variant Tree::AlterTree(int32_t tableID, int32_t tabletype, const Variant& para) {
   return server::frame::WithTransaction(Variant(), [&](db::Connection& db, Variant&) {
     const TreeNodeRecord record = trees::ReadNodeRecord(para);
+    const int32_t number = NewNumber(record.editText);
+    // Cut to its level's width, the number would be coded as another one than it is stored as.
+    if (!record.FitsOwnLevel(number))
+      throw db::Error(
+          TreeNodeRecord::TooWideText(TreeNodeRecord::WidthOf(record.widths, record.grade)));
     Statement statement;
     statement << "update " << TableName(tableID) << " set " << kLevelColumns[record.grade - 1]
-              << " = " << statement.Bind(NewNumber(record.editText)) << " where "
+              << " = " << statement.Bind(number) << " where "
               << trees::PathCondition(statement, record.levels, record.grade);
     statement.Run(db);
   });

@@ -221,6 +221,83 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
   EXPECT_TRUE(dlg.SummaryEdit->isVisible());
 }
 
+// Escape, the close box and another bill type each leave the lines on screen: typed and not
+// saved, they are asked about first; Cancel keeps them, No drops them, Yes saves them (or keeps
+// the window at the line the save refuses).
+TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAreLeft) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  auto stored = [this] {
+    return Query("select count(*) from TA_TurnVoucherSet where l_billid = $1",
+                 {bills::kPurchaseReceipt});
+  };
+  auto typeLines = [&] {
+    for (const char* summary : {"采购入库", "应付账款"}) {
+      test::Click(test::Button(dlg, "增加分录"));
+      test::Type(QString::fromUtf8(summary));
+      test::Press(Qt::Key_Return);
+    }
+    test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
+    ASSERT_EQ(dlg.Model().Lines().size(), 2u);
+  };
+  const std::string question = "转凭证设置已改变,是否保存?";
+  // Nothing typed: Escape closes at once.
+  test::Press(Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(boxes_.Texts(), Lines{"连接财务帐套成功，可以进行转凭证操作!"});
+  test::ShowOnDesktop(dlg, {820, 600});
+  typeLines();
+
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    QMessageBox::StandardButton answer;
+    Lines told;
+    bool open;
+    size_t lines;
+  } cases[] = {
+      {"Escape, Cancel",
+       [] { test::Press(Qt::Key_Escape); },
+       QMessageBox::Cancel,
+       {question},
+       true,
+       2},
+      {"the close box, Cancel", [&] { dlg.close(); }, QMessageBox::Cancel, {question}, true, 2},
+      {"another bill type, Cancel",
+       [&] {
+         // The neighbouring entry of the list, by the keys (the list shows the type kept after).
+         ASSERT_TRUE(test::OpenList(*dlg.BillTypeBox));
+         test::Press(dlg.BillTypeBox->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         test::Press(Qt::Key_Return);
+       },
+       QMessageBox::Cancel,
+       {question},
+       true,
+       2},
+      {"Escape, Yes with a line the save refuses",
+       [] { test::Press(Qt::Key_Escape); },
+       QMessageBox::Yes,
+       {question, "科目不能为空"},
+       true,
+       2},
+      {"Escape, No", [] { test::Press(Qt::Key_Escape); }, QMessageBox::No, {question}, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.Clear();
+    boxes_.Answer(c.answer);
+    c.leave();
+    EXPECT_EQ(boxes_.Texts(), c.told);
+    EXPECT_EQ(dlg.isVisible(), c.open);
+    EXPECT_EQ(dlg.Model().Lines().size(), c.lines);
+    EXPECT_EQ(dlg.Model().BillTableId, bills::kPurchaseReceipt);
+    EXPECT_EQ(stored(), Lines{"0"});
+  }
+}
+
 TEST_F(FinanceViewsTest, TheSubjectChooserTakesOnlyADetailSubject) {
   CSelSubjectDlg dlg(1);
   test::WhenModal<CSelSubjectDlg>([&](CSelSubjectDlg& chooser) {

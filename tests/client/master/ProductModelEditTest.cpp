@@ -97,6 +97,44 @@ TEST_F(ProductModelEditTest, RenumberingANodeRecodesItsSubtreeAndResortsIt) {
   EXPECT_EQ(model.Editor().text, "x");
 }
 
+// The number of a node is its level's part of the code, written in the level's width: one that
+// does not fit, or is no number, is refused at its cell, and the stored number and the code
+// stay as they were.
+TEST_F(ProductModelEditTest, ANumberWiderThanItsLevelOrNoNumberIsRefusedAtItsCell) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "004 其他");
+  const int row = 4;
+  ASSERT_EQ(model.Grid().Text(row, 1), "004");
+  const Lines stored = NodeRow(40000);
+  struct Case {
+    const char* typed;
+    const char* told;
+  } refused[] = {
+      {"1234", "本级编号最多3位,请重新输入!"},
+      {"99999999999", "本级编号最多3位,请重新输入!"},
+      {"1a", "请输入整数!"},
+      {"-8", "请输入整数!"},
+      {"+8", "请输入整数!"},
+      {"8.0", "请输入整数!"},
+  };
+  for (const Case& c : refused) {
+    messages_.Clear();
+    Type(model, row, 1, c.typed);
+    EXPECT_EQ(Shown(), Lines{c.told}) << c.typed;
+    EXPECT_EQ(NodeRow(40000), stored) << c.typed;
+    EXPECT_EQ(model.Grid().Text(row, 1), "004") << c.typed;
+    EXPECT_EQ(model.Editor().text, c.typed);
+  }
+  // Padding zeros are no digits of the number.
+  messages_.Clear();
+  Type(model, row, 1, "0008");
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Query("select l_First, l_code from ta_8 where l_id = 40000"), (Lines{"8|008"}));
+  EXPECT_EQ(model.Grid().Text(row, 1), "008");
+}
+
 TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) {
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
