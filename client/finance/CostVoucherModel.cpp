@@ -10,6 +10,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/Split.h"
 #include "platform/text/Trim.h"
+#include "server/period/IMonthSettle.h"
 #include "server/period/ITOldFin.h"
 #include "standins/oldfin/OldFinProgram.h"
 
@@ -183,6 +184,18 @@ bool CostVoucherModel::OnTurnVoucher() {
   if (!answer || *answer == Variant::Int(0)) {
     Prompt("转凭证过程中出现异常!", MessageIcon::Warning);
     return false;
+  }
+  // The ledger keeps no mark of where the voucher came from: the account set records it, so
+  // that reversing the month's settlement names it.
+  const std::optional<Variant> recorded =
+      AskServer<IMonthSettle>("billcore.MonthSettle", [&](IMonthSettle& m) {
+        return m.CostVoucherMade(login->year, login->month, Kind,
+                                 AccountSets[SelectedAccountSet].number, Lines[0][1],
+                                 Lines[0][kAmountColumn]);
+      });
+  if (!recorded || *recorded != Variant::Int(1)) {
+    Prompt("转凭证成功!但账套中没有记下这张凭证,反结账时不会提到它。", MessageIcon::Warning);
+    return true;
   }
   Prompt("转凭证成功!", MessageIcon::Warning);
   return true;

@@ -80,7 +80,7 @@ void ProductModel::BuildPrintGrid(TextGrid& print) {
 }
 
 void ProductModel::Print(int preview) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return;
   const std::optional<bool> asPreview = printing_.Print(session_, preview, rights_.print);
   if (!asPreview) return;
   editor_ = {};
@@ -113,7 +113,7 @@ bool ProductModel::MayExport() const {
 }
 
 bool ProductModel::ExportTo(const std::string& path) {
-  DropPendingRow();
+  if (!LeaveOfferedRow()) return false;
   return ExportGridTo(session_, path, grid_, title_, ExportOrder::TellThenLog);
 }
 

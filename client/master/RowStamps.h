@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "client/master/MasterFields.h"
 #include "client/widgets/ServerAsk.h"
 #include "server/billcore/IAlterData.h"
 
@@ -25,6 +26,13 @@ class RowStamps {
   std::optional<int32_t> StoreCell(const ServerAsk<IAlterData>& alter, int32_t tableId,
                                    const std::string& tableName, int32_t colId, int32_t rowId,
                                    const std::string& text, int32_t type);
+  // A typed text into the field's cell of a row, as every master-data grid stores one: a help
+  // code must be no other row's. False when it was not stored (the operator has been told why).
+  bool StoreTyped(const ServerAsk<IAlterData>& alter, int32_t tableId, const FieldDef& field,
+                  int32_t rowId, const std::string& text);
+  // The id chosen in the field's lookup cell of a row; false when it was not stored (told).
+  bool StoreChosen(const ServerAsk<IAlterData>& alter, int32_t tableId, const FieldDef& field,
+                   int32_t rowId, int32_t chosenId);
 
  private:
   // -1 for a row of a table never read: nothing to compare with.

@@ -62,7 +62,8 @@ class CTradedeskView : public QWidget {
   // editor open in the window holds counts as changed (SettleDisplayedEdits first).
   bool SaveQuestion(bool billOfMaterialsToo);
   // The window on display's open editors settled by the one rule of leaving a window
-  // (SettleOpenEdits); false when a commit was refused and the command stops.
+  // (SettleOpenEdits), then a new row it offers unnamed (SettleOfferedRow); false when a commit
+  // was refused or the operator stays on the row, and the command stops.
   bool SettleDisplayedEdits();
   // Opens the module of a module command (10001 to 10500): 1 when its window is shown or its
   // kind opens nothing, 0 when it stopped.

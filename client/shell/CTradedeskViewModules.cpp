@@ -56,7 +56,10 @@ ViewSlot SlotOfKind(int kind) {
 }  // namespace
 
 bool CTradedeskView::SettleDisplayedEdits() {
-  return !CurrentWindow || SettleOpenEdits(*CurrentWindow);
+  if (!CurrentWindow) return true;
+  if (!SettleOpenEdits(*CurrentWindow)) return false;
+  auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
+  return !window || window->SettleOfferedRow();
 }
 
 bool CTradedeskView::SaveQuestion(bool billOfMaterialsToo) {

@@ -222,6 +222,8 @@ const std::vector<Call> kCalls = {
     {"Billcore.MonthSettle.SettleWhole", {"2024", "$months", "0", "1"}},
     {"Billcore.MonthSettle.UncostedColumns", {"82", "{}"}},
     {"Billcore.MonthSettle.UncostedBills", {"2024", "$months"}},
+    {"Billcore.MonthSettle.CostVoucherMade", {"2024", "3", "0", "{}", "{}", "{}"}},
+    {"Billcore.MonthSettle.VouchersOfPeriods", {"2024", "$months"}},
     {"Billcore.OperatPanDianJi.AddData", {"7", "0", "{}"}},
     // The fields asked for are ids.
     {"Billcore.QueryBill.FillData",

@@ -30,6 +30,7 @@
 #include "platform/com/CreateObject.h"
 #include "platform/ipc/NamedMutex.h"
 #include "server/period/IMonthSettle.h"
+#include "server/period/ITurnVoucher.h"
 #include "tests/client/finance/FinanceFixture.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/Legibility.h"
@@ -137,6 +138,51 @@ TEST_F(FinanceViewsTest, ComputingOneMonthsCostsAloneNamesThePeriodToTickFirst) 
   test::Click(test::Button(*dlg, "计算成本"));
   EXPECT_EQ(boxes_.Texts(), Lines{"计算成本成功!"});
   EXPECT_EQ(Query("select count(*) from ta_MonthSettle"), Lines{"0"});
+}
+
+// A month whose bills went into a voucher: 反结账 names the voucher and says it stays as it is;
+// No reverses nothing, Yes reverses the month.
+TEST_F(FinanceViewsTest, ReversingAMonthNamesItsVouchersBeforeItIsDone) {
+  const int32_t bill = SaveBill(bills::kPurchaseReceipt, "2025-03-05", {{2, "1"}},
+                                {{{88, "50004"}, {72, "2"}, {3017, "3"}, {2017, "6"}}});
+  Audit(bills::kPurchaseReceipt, bill);
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CSettleDlg>("月末结账...");
+  ASSERT_TRUE(dlg);
+  ClickRow(*dlg->MonthList, 0);
+  ClickRow(*dlg->MonthList, 1);
+  test::Click(test::Button(*dlg, "结    账"));
+  ASSERT_EQ(boxes_.Texts(), Lines{"结账成功!"});
+  const std::string head = Query("select l_id from ta_14 where l_billid = $1", {bill}).at(0);
+  ASSERT_EQ(com::CreateInstance<ITurnVoucher>("Billcore.TurnVoucher")
+                ->StampBills(bills::kPurchaseReceipt, Variant::IntList({std::stoi(head)}), 4,
+                             "记账凭证 第0001号 2025-03-31"),
+            Variant::Int(1));
+
+  test::Click(test::Button(*dlg, "显示反结账"));
+  ClickRow(*dlg->MonthList, 1);
+  const std::string question =
+      "所选月份已生成以下凭证。反结账后这些月份的单据可以修改、成本将重新计算,但这些凭证不会随之"
+      "改变,需要时请到财务系统中处理:\n单据凭证:\n    记账凭证 第0001号 2025-03-31(采购入库单1张)"
+      "\n您确实要反结账吗?";
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::No);
+  test::Click(test::Button(*dlg, "反结账"));
+  EXPECT_EQ(boxes_.Texts(), Lines{question});
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "已结账");
+  EXPECT_EQ(dlg->MonthList->GetItemImage(1), 1);
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1 order by 1, 2"),
+            (Lines{"0|0", "2025|3"}));
+  desk.GrabAtBothSizes("CSettleDlg_vouchersKept");
+
+  boxes_.Clear();
+  boxes_.Answer(QMessageBox::Yes);
+  test::Click(test::Button(*dlg, "反结账"));
+  EXPECT_EQ(boxes_.Texts(), (Lines{question, "反结账成功!"}));
+  EXPECT_EQ(dlg->MonthList->GetItemText(1, 2), "未结账");
+  EXPECT_EQ(Query("select l_year, l_month from ta_MonthSettle where l_tag = 1"), Lines{"0|0"});
+  EXPECT_EQ(Query("select l_VoucherID from ta_14 where l_billid = $1", {bill}), Lines{"4"});
 }
 
 TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCells) {
