@@ -32,6 +32,7 @@
 #include "server/admin/rightsdesk/LogQueryRecord.h"
 #include "server/billcore/IAccountDetail.h"
 #include "server/trees/ITreeQuery.h"
+#include "tests/reliability/NamedMethod.h"
 #include "tests/support/AccountSet.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
@@ -476,16 +477,10 @@ class HostileTexts : public ::testing::Test {
   // Calls the method as mtcall does; a method that is not there, or takes other arguments,
   // throws.
   void Invoke(const Call& call, const std::string& text, bool marked) {
-    const std::string name(call.method);
-    const size_t dot = name.rfind('.');
-    com::ObjectPtr object = com::CreateObject(name.substr(0, dot));
-    if (!object) throw std::runtime_error("cannot create " + name);
-    const com::DispatchMethod* method = object->Dispatch().Find(name.substr(dot + 1));
-    if (!method || method->params.size() != call.args.size())
-      throw std::runtime_error(name + " takes other arguments");
+    const test::NamedMethod named = test::FindMethod(call.method, call.args.size());
     com::CallStatus status = com::CallStatus::Succeeded;
-    object->Dispatch().Invoke(*object, method->name, Arguments(*method, call, text, marked),
-                              &status);
+    named.object->Dispatch().Invoke(*named.object, named.method->name,
+                                    Arguments(*named.method, call, text, marked), &status);
   }
 
   test::AccountSet accountSet_;
