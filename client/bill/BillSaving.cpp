@@ -18,6 +18,7 @@
 #include "client/widgets/ShownTexts.h"
 #include "client/widgets/WaitingProgram.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Trim.h"
 #include "server/base/BillSetNumbers.h"
@@ -341,13 +342,11 @@ std::vector<int> BillSaving::RowsWithoutItem() {
 // is left, 0 when none does. `takes` says whether a data row (counted from 0) draws on the order.
 static int FirstExcessRow(BillGrid& grid, OpenQuantities& open,
                           const std::function<bool(int)>& takes) {
-  const MyClass helper;
   for (int k = 0; k < grid.DataRowCount(); ++k) {
     if (!takes(k)) continue;
     const int row = grid.FirstDataRow() + k;
     const int32_t item = grid.lookupIds.IdAt(open.itemCol, row);
-    const double quantity =
-        std::strtod(helper.RemoveCommas(grid.Cell(row, open.quantityCol)).c_str(), nullptr);
+    const double quantity = text::ShownFigure(grid.Cell(row, open.quantityCol));
     for (auto& [entryItem, left] : open.entries) {
       if (entryItem != item) continue;
       double rest = left - quantity;

@@ -17,6 +17,7 @@
 #include "client/widgets/Prompt.h"
 #include "common/BillTemplateText.h"
 #include "common/PackedGrid.h"
+#include "platform/text/Figure.h"
 #include "platform/text/Trim.h"
 #include "server/billcore/ISaveBillMoBan.h"
 
@@ -174,13 +175,12 @@ void BillTemplates::KeepBase() {
     ForgetBase();
     baseCol_ = accumulateCol_;
   }
-  const MyClass helper;
   base_.resize(grid_.DataRowCount());
   for (size_t i = 0; i < base_.size(); ++i) {
     if (base_[i]) continue;
-    const std::string present = helper.RemoveCommas(std::string(
-        text::Trim(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_))));
-    base_[i] = std::strtod(present.c_str(), nullptr) / factor_;
+    base_[i] =
+        text::ShownFigure(grid_.Cell(grid_.FirstDataRow() + static_cast<int>(i), accumulateCol_)) /
+        factor_;
   }
 }
 

@@ -65,6 +65,12 @@ std::string RealText(std::string_view text, const std::string& field) {
   return std::string(buffer, printed.ptr);
 }
 
+bool IsInteger(const server::ColumnRoom& room) {
+  using Kind = server::ColumnRoom::Kind;
+  return room.kind == Kind::Integer || room.kind == Kind::SmallInteger ||
+         room.kind == Kind::BigInteger;
+}
+
 // The bound value of a cell. An empty text became 0 in a number column and 1900-01-01 in a date
 // column of the original database. A value the column cannot hold is refused, naming its field.
 db::Param CellValue(int32_t type, const std::string& text, const CellColumn& column) {
@@ -81,6 +87,14 @@ db::Param CellValue(int32_t type, const std::string& text, const CellColumn& col
     case kIntegerValue:
       return server::CheckedIntegerPart(text, [&] { return column.field; });
     case kRealValue:
+      // A real sent for an integer column is taken when it is a whole figure the column holds
+      // ("7"), as the column would store it; one with decimals or out of range is refused.
+      if (IsInteger(column.room)) {
+        if (std::string misfit = server::ValueMisfit(column.room, text, column.field);
+            !misfit.empty())
+          throw db::Error(misfit);
+        return server::PlainFigure(text);
+      }
       return RealText(text, column.field);
     default:
       throw db::Error("不能保存类型 " + std::to_string(type) + " 的数据");

@@ -249,6 +249,9 @@ std::vector<int32_t> BillTables(db::Connection& db, int32_t tableID) {
 Variant DeleteTable::DelTable(int32_t tableID, int32_t type, const std::string& Name) {
   // The answer is never written: the call's status tells whether the definition went.
   return server::frame::Modifying(Variant(), [&](db::Connection& db, Variant&) {
+    // A definition that is not there would leave everything as it was: the caller is told.
+    if (!ReadDefinition(db, tableID) && !TableExists(db, DataTableName(tableID)))
+      throw db::Error("要删除的定义不存在: " + std::to_string(tableID));
     if (const KindObjects* objects = ObjectsOf(type)) DeleteDefinition(db, tableID, *objects, Name);
     server::RecordUsesOfWritten(db);
   });

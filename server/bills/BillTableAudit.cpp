@@ -1,17 +1,18 @@
 // Deleting, auditing and marking stored bills: each works on the head table of a bill type (and
 // BillDel on its rows too), all its statements in the call's one transaction.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/CellText.h"
-#include "common/DateParam.h"
 #include "common/ShownNames.h"
 #include "common/serverframe/MethodFrame.h"
 #include "platform/db/Error.h"
 #include "server/base/ChangeStamp.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/IntListText.h"
@@ -81,13 +82,14 @@ struct AuditCondition {
   }
 };
 
+// A date that is no date is refused, naming it.
 AuditCondition BatchCondition(const std::string& Date1, const std::string& Date2, int32_t Min,
                               int32_t Max, const std::string& MakeBillName,
                               const std::string& AidName, const std::string& logDate) {
-  AuditCondition c{.params = {AidName, DateParam(logDate)}};
+  AuditCondition c{.params = {AidName, server::CheckedDate(logDate, "登录日期")}};
   if (!Date1.empty()) {
-    const std::string from = c.Bind(DateParam(Date1));
-    const std::string to = c.Bind(DateParam(Date2));
+    const std::string from = c.Bind(server::CheckedDate(Date1, "开始日期"));
+    const std::string to = c.Bind(server::CheckedDate(Date2, "结束日期"));
     c.sql += " and l_date >= " + from + " and l_date <= " + to;
   }
   // Min 0 means no number range, whatever Max holds.
@@ -167,9 +169,10 @@ void RequireAuditorFits(const std::string& auditor) {
 // Audits (or only counts) the bills of one type or, for table 0, of every bill and order type.
 // A batch of one number (`named`, else 0) names that bill when it is not there.
 Variant BatchAudit(bool audit, int32_t tableID, const std::string& auditor,
-                   const AuditCondition& condition, int32_t named = 0) {
+                   const std::function<AuditCondition()>& conditionOf, int32_t named = 0) {
   return server::frame::Writing(Variant::Int(0), [&](db::Connection& db, Variant& answer) {
     if (audit) RequireAuditorFits(auditor);
+    const AuditCondition condition = conditionOf();
     if (audit && tableID != 0 && named != 0) HoldExistingBill(db, tableID, named, "审核");
     const std::vector<int32_t> tables =
         tableID != 0 ? std::vector<int32_t>{tableID} : BillAndOrderTables(db);
@@ -206,11 +209,12 @@ void ReadHeadValue(db::Connection& db, int32_t tableID, int32_t billid, std::str
 }  // namespace
 
 // The orders the bill was made from are counted again in the same transaction: what it took of
-// them is open again. An audited bill is never deleted, whatever the window showed.
+// them is open again. An audited bill is never deleted, whatever the window showed; a bill that
+// is not there (deleted meanwhile, a number mistyped) is told, not answered as deleted.
 Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
   return server::frame::Writing(Variant(), [&](db::Connection& db, Variant&) {
-    const std::optional<bool> audited = HoldBill(db, tableID, billid);
-    if (audited.value_or(false)) throw db::Error(NumberedBill(billid) + "已经审核,不能删除!");
+    const bool audited = HoldExistingBill(db, tableID, billid, "删除");
+    if (audited) throw db::Error(NumberedBill(billid) + "已经审核,不能删除!");
     const std::optional<fulfilment::BillSource> source = fulfilment::SourceOfBills(db, tableID);
     std::vector<int32_t> orders;
     if (source) orders = NamedOrders(db, tableID, billid);
@@ -218,7 +222,7 @@ Variant BillTable::BillDel(int32_t tableID, int32_t billid) {
     db.Execute("delete from " + Table(tableID + 1) + " where l_billid = $1", {billid});
     if (source) fulfilment::FollowDeletion(db, *source, orders);
     // A window still showing the bill must not store it again unasked.
-    if (audited) server::AdvanceChangeStamp(db, tableID, billid, server::kNoChangeStamp);
+    server::AdvanceChangeStamp(db, tableID, billid, server::kNoChangeStamp);
   });
 }
 
@@ -244,17 +248,19 @@ Variant BillTable::CanelAid(int32_t tableID, int32_t billid) {
 Variant BillTable::AllAudit(int32_t tableID, const std::string& Date1, const std::string& Date2,
                             int32_t Min, int32_t Max, const std::string& MakeBillName,
                             const std::string& AidName, const std::string& logDate) {
-  return BatchAudit(true, tableID, AidName,
-                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate),
-                    Min != 0 && Min == Max ? Min : 0);
+  return BatchAudit(
+      true, tableID, AidName,
+      [&] { return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate); },
+      Min != 0 && Min == Max ? Min : 0);
 }
 
 Variant BillTable::AllAuditCounts(int32_t tableID, const std::string& Date1,
                                   const std::string& Date2, int32_t Min, int32_t Max,
                                   const std::string& MakeBillName, const std::string& AidName,
                                   const std::string& logDate) {
-  return BatchAudit(false, tableID, AidName,
-                    BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate));
+  return BatchAudit(false, tableID, AidName, [&] {
+    return BatchCondition(Date1, Date2, Min, Max, MakeBillName, AidName, logDate);
+  });
 }
 
 Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& Date) {
@@ -262,7 +268,7 @@ Variant BillTable::AuditState(int32_t tableID, int32_t Flag, const std::string& 
     const std::string sql =
         "select l_billid, l_date, coalesce(l_Aid, 0), coalesce(l_aidmen, '') from " +
         Table(tableID) + " where " + AuditStateCondition(Flag) + "l_date <= $1 order by l_id";
-    db::Recordset rs = db.Execute(sql, {DateParam(Date)});
+    db::Recordset rs = db.Execute(sql, {server::CheckedDate(Date, "日期")});
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }

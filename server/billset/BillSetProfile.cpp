@@ -707,7 +707,8 @@ constexpr FixedTableSpec kFixedTables[] = {
      "l_id int, l_tablenameid int, l_billid int, l_date timestamp, l_CK int,"
      " l_count double precision, l_Money double precision, l_state int, l_CPID int,"
      " l_dj double precision, l_year int, l_month int"},
-    {"ta_MonthSettle", "l_Year int, l_Month int, l_tag int, l_money int, l_SettleDate timestamp"},
+    {"ta_MonthSettle",
+     "l_Year int, l_Month int, l_tag int, l_money double precision, l_SettleDate timestamp"},
     // The calendar months month-end costing has costed and nothing has cleared since: what the
     // costs a query shows rest on.
     {"TA_CostedMonth", "l_Year int, l_Month int, l_CostDate timestamp"},

@@ -3,13 +3,13 @@
 // category of a first-level subtree.
 #include "server/trees/Tree.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/db/Error.h"
 #include "platform/text/Trim.h"
+#include "server/base/ColumnRoom.h"
 #include "server/base/FrameAnswers.h"
 #include "server/base/NextTableId.h"
 #include "server/trees/TreeSql.h"
@@ -79,15 +79,11 @@ void InsertNode(db::Connection& db, int32_t tableID, int32_t tabletype, const Ne
              {node.id, tableID, tabletype, code});
 }
 
-// The number in a node's edit text: digits with an optional sign, blanks around them allowed.
+// The number in a node's edit text, read as every typed figure is: a whole one within the range
+// of an integer.
 int32_t NewNumber(std::string_view editText) {
-  std::string_view digits = text::Trim(editText);
-  if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
-  int32_t number = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw db::Error("节点编号必须是整数: \"" + std::string(editText) + "\"");
-  return number;
+  if (text::Trim(editText).empty()) throw db::Error("节点编号必须是整数: \"\"");
+  return server::CheckedIntegerPart(editText, [] { return std::string("节点编号"); });
 }
 
 struct CodeEntry {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/CellText.h"
+#include "platform/db/Error.h"
 #include "platform/text/Trim.h"
 #include "server/base/DefinitionWriter.h"
 #include "server/base/FrameAnswers.h"
@@ -165,6 +166,10 @@ Variant Tree::HelpCodeNew(int32_t tableID, const std::string& NewStr, int32_t Co
           table = rs.Fields(0).AsInt();
           column = rs.Fields(1).AsInt();
         }
+        // A field id that names no column of the table is the caller's to correct.
+        if (!trees::ColumnType(db, table, server::FieldColumnName(column)))
+          throw db::Error("表" + std::to_string(tableID) + "中没有编号为" + std::to_string(ColID) +
+                          "的字段!");
         const int32_t id = NamedItem(db, table, column, NewStr);
         if (id == 0) return;
         rs = db.Execute("select t." + ColumnName(column) + " from " + TableName(table) +

@@ -221,6 +221,22 @@ void DefinitionUses(SchemaChanges&, db::Connection& db) {
   server::RecordAllUses(db);
 }
 
+// Figures kept whole where earlier builds cut them to an integer: the production-cost amount of a
+// settled month (money, cents and all; amounts stored before lose nothing more), and the largest
+// sum a tree query's chart answers, which was held at 2^31 - 1 in the procedures generated then.
+void FiguresKeptWhole(SchemaChanges&, db::Connection& db) {
+  db.Execute(
+      "alter table ta_monthsettle alter column l_money type double precision"
+      " using l_money::double precision");
+  db.Execute(
+      "do $step$ declare f record; begin"
+      " for f in select pg_get_functiondef(p.oid) as code from pg_proc as p"
+      "  where p.pronamespace = current_schema()::regnamespace"
+      "  and p.prosrc like '%least(trunc(m.l_max), 2147483647)::integer%' loop"
+      "  execute replace(f.code, 'least(trunc(m.l_max), 2147483647)::integer', 'trunc(m.l_max)');"
+      " end loop; end $step$");
+}
+
 struct NumberedStep {
   int32_t edition;
   void (*run)(SchemaChanges&, db::Connection&);
@@ -247,6 +263,7 @@ constexpr NumberedStep kSteps[] = {
     {19, DefinitionUses},
     {20, DefinitionVersions},
     {21, DefinitionUses},
+    {22, FiguresKeptWhole},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

@@ -185,6 +185,37 @@ TEST_F(BillViewTest, TheGridKeepsTheTypingAndRefusesABadNumberOnce) {
   EXPECT_EQ(boxes_->Texts(), Lines{"无此单据!"});
 }
 
+// A price whose amount would pass the figures' bound is told as it is typed, at its cell: the row
+// keeps its price and amount, and the typed text stays in the cell's editor to be corrected there.
+TEST_F(BillViewTest, ATypedValueWhoseAmountPassesTheBoundIsToldAtItsCell) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "12,345.6", "2.5");
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(Shown(1, kAmount), "30,864.00");
+
+  ClickCell(1, kPrice);
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("999,999,999,999.99");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(),
+            Lines{"单价为999,999,999,999.99时金额超出范围,整数部分最多12位!请更正单价。"});
+  EXPECT_EQ(Shown(1, kPrice), "2.50");
+  EXPECT_EQ(Shown(1, kAmount), "30,864.00");
+  EXPECT_EQ(Shown(2, kAmount), "30,864.00");  // the total
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kPrice));
+  EXPECT_EQ(dlg_->m_cellEdit->text().toStdString(), "999,999,999,999.99");
+  test::GrabScreen(*dlg_, "bill14_amount_beyond_bound");
+
+  // Corrected in the same cell, it is taken.
+  boxes_->Clear();
+  test::Press(Qt::Key_A, Qt::ControlModifier);
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_->Texts(), Lines{});
+  EXPECT_EQ(Shown(1, kAmount), "37,036.80");
+}
+
 // 保存模板 keeps the bill's rows as a template and opens the template list on it, to be named.
 TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
   ASSERT_TRUE(OpenWindow());

@@ -158,10 +158,9 @@ TEST_F(CustomizeBillTest, AFailedSaveShowsSourceAndDescriptionAndKeepsWhatWasThe
   for (const ui::Message& message : shown) {
     EXPECT_EQ(message.caption, "Billcore");
     EXPECT_EQ(message.icon, ui::MessageIcon::None);
-    EXPECT_EQ(message.text, "Source : PostgreSQL \n Description : " +
-                                std::string(server::kDatabaseFailed) + "\n");
+    EXPECT_EQ(message.text, "Source : PostgreSQL \n Description : 日期最长20个字符,现有21个字符\n");
   }
-  EXPECT_NE(
+  EXPECT_EQ(
       workstation_.install().ServerLog().find("value too long for type character varying(20)"),
       std::string::npos);
 }

@@ -169,11 +169,21 @@ TEST_F(TreeNodesTest, AlterTreeRenumbersANodeWithItsSubtree) {
 TEST_F(TreeNodesTest, AlterTreeRefusesANumberThatIsNoInteger) {
   const TestTree tree = CreateTree();
   PutNode(tree.id, 10000, 1, {3}, "003");
-  for (const char* text : {"", "7a", "1 or 1=1", "3.5", "99999999999"}) {
+  struct Case {
+    const char* text;
+    std::string told;
+  } cases[] = {
+      {"", "节点编号必须是整数: \"\""},
+      {"7a", "节点编号不是有效的数字: \"7a\""},
+      {"1 or 1=1", "节点编号不是有效的数字: \"1 or 1=1\""},
+      {"3.5", "节点编号必须是整数: \"3.5\""},
+      {"99999999999", "节点编号超出范围(-2147483648至2147483647): \"99999999999\""},
+  };
+  for (const Case& c : cases) {
     messages_.Clear();
-    EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, text).ToVariant()), Variant());
-    ASSERT_EQ(messages_.Count(), 1u) << text;
-    EXPECT_EQ(messages_.Messages()[0].text, "节点编号必须是整数: \"" + std::string(text) + "\"");
+    EXPECT_EQ(Trees()->AlterTree(tree.id, 2, Record(1, {3}, 0, c.text).ToVariant()), Variant());
+    ASSERT_EQ(messages_.Count(), 1u) << c.text;
+    EXPECT_EQ(messages_.Messages()[0].text, c.told);
   }
   EXPECT_EQ(Query("select l_First from ta_" + S(tree.id)), Lines{"3"});
 }

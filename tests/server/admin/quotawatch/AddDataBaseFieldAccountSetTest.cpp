@@ -255,6 +255,28 @@ TEST_F(AddFieldTest, TheLoginTellsNamesWithACharacterTheWorkstationsCannotShow) 
                          "操作员名称在 权限设置 的 操作员设置 中修改。\n"});
 }
 
+// A set of the edition before figures were kept whole: its settled months' production-cost
+// amounts keep what they held and take cents from now on, and a tree query's chart made then
+// answers its largest sum past 2^31 as it is.
+TEST_F(AddFieldTest, FiguresCutToAnIntegerAreKeptWholeFromNowOn) {
+  Exec(
+      "update TA_Version set schema_edition = 21;"
+      "alter table ta_MonthSettle alter column l_money type integer;"
+      "insert into ta_MonthSettle (l_Year, l_Month, l_tag, l_money) values (2024, 3, 1, 1234);"
+      "create function p_9001_TB() returns double precision language plpgsql as $f$"
+      " declare m_max double precision := 5000000000; r double precision; begin"
+      " select least(trunc(m.l_max), 2147483647)::integer into r"
+      " from (select m_max as l_max) as m; return r; end $f$");
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(TypeOf("ta_monthsettle", "l_money"), "double precision");
+  EXPECT_EQ(Query("select l_money from ta_MonthSettle where l_year = 2024"), Lines{"1234"});
+  Exec("update ta_MonthSettle set l_money = 1234.56 where l_year = 2024");
+  EXPECT_EQ(Query("select l_money from ta_MonthSettle where l_year = 2024"), Lines{"1234.56"});
+  EXPECT_EQ(Query("select p_9001_TB()"), Lines{"5000000000"});
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
 TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
   MakeOlder();
   EXPECT_EQ(AddField(), Variant::Int(1));
@@ -281,7 +303,7 @@ TEST_F(AddFieldTest, AnOlderAccountSetClimbsToTheCurrentSchema) {
       {olderRows_, "l_pzinformation", "character varying(100)"},
       {olderRows_, "l_cb", "double precision"},
       {olderRows_, "l_dwfhbillid", "integer"},
-      {"ta_monthsettle", "l_money", "integer"},
+      {"ta_monthsettle", "l_money", "double precision"},
       {"ta_treequery", "l_doubleconditionid", "integer"},
   };
   for (const Expected& e : columns)
