@@ -11,6 +11,8 @@ cores=${KOVAL_BUILDTIME_CORES:-0,1}
 "$root/scripts/install-deps.sh"
 taskset -cp "$cores" $$ >/dev/null  # every process started from here on inherits the cores
 work=$(mktemp -d /tmp/koval-buildtime.XXXXXX)
+# Each step's output outlives the copy, so a failed step can still be read.
+logs=$(mktemp -d /tmp/koval-buildtime-logs.XXXXXX)
 source "$root/scripts/atexit.sh"
 koval_at_exit 'rm -rf "$work"'
 # The checkout as committed, in a folder of its own: the change below touches only the copy.
@@ -20,6 +22,7 @@ koval_at_exit 'git -C "$root" worktree remove --force "$work/src" 2>/dev/null ||
 src=$work/src
 export CCACHE_DISABLE=1
 
+echo "each step's output: $logs"
 echo "machine: $(nproc) of $(getconf _NPROCESSORS_ONLN) cores ($cores), load average" \
      "$(cut -d' ' -f1-3 /proc/loadavg) at the start"
 TIMEFORMAT='%R %U %S'
@@ -28,7 +31,7 @@ sum_wall=0 sum_cpu=0
 step() {
   local name=$1 figures wall user sys
   shift
-  figures=$( { time "$@" >"$work/$name.log" 2>&1 || echo "!! $name failed (see $work/$name.log)" >&2; } 2>&1 | tail -1)
+  figures=$( { time "$@" >"$logs/$phase-$name.log" 2>&1 || echo "!! $name failed (see $logs/$phase-$name.log)" >&2; } 2>&1 | tail -1)
   read -r wall user sys <<<"$figures"
   awk -v what="$name" -v wall="$wall" -v user="$user" -v sys="$sys" 'BEGIN {
     printf "  %-22s %6.1f min wall, %6.1f CPU-min (user and system)\n", what, wall / 60,
@@ -46,6 +49,7 @@ source "$src/scripts/build.sh"
 build=$src/build
 tests=$build-sanitize
 
+phase=run
 echo "The run command's build, cold:"
 step "configure" koval_configure "$src" "$build" "${koval_run_args[@]}"
 step "build" cmake --build "$build"
@@ -61,7 +65,7 @@ test_command() {
   step "configure" koval_configure "$src" "$tests" "${koval_sanitize_args[@]}"
   step "sanitized build" cmake --build "$tests"
   step "tests" run_tests
-  grep -E "tests passed|tests failed" "$work/tests.log" | sed 's/^/    /'
+  grep -E "tests passed|tests failed" "$logs/$phase-tests.log" | sed 's/^/    /'
   step "fuzz build and run" env FUZZ_BUILD="$build-fuzz" "$src/scripts/fuzz.sh" "$fuzz_seconds"
 }
 koval_sanitizer_options
@@ -70,12 +74,14 @@ pg_private_start "$tests"
 xvfb_start "$(nproc)" "$tests/displays.json"
 export QT_QPA_PLATFORM=offscreen
 
+phase=cold
 echo "The test command, cold:"
 test_command
 total "the test command, cold"
 
 # A one-line change in a source every program loads.
 echo "// $(date +%s)" >>"$src/server/bills/BillTableSave.cpp"
+phase=warm
 echo "The test command after a one-line change (server/bills/BillTableSave.cpp):"
 test_command
 total "the test command, warm"
