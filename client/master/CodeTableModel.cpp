@@ -130,6 +130,11 @@ int CodeTableModel::Commit(std::string typed) {
   const int32_t rowId = RowId(row);
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {
+    // A row changed or deleted since it was read is told before the question, and shown as
+    // stored: the question names what the row holds.
+    const ServerAsk<IAlterData> check("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!check) return refused();
+    if (!stamps_.MayChange(check, tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -148,7 +153,11 @@ int CodeTableModel::Commit(std::string typed) {
   const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
   if (!alter) return refused();
   // A failed call (a row changed elsewhere among them) has been told; the cell keeps its text.
-  if (!stamps_.StoreTyped(alter, tableId_, *field, rowId, text)) return refused();
+  if (!stamps_.StoreTyped(alter, tableId_, *field, rowId, text)) {
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!stamps_.StandsAsRead(tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
+    return refused();
+  }
   grid_.SetText(row, cell.col, text);
   return 1;
 }
@@ -166,7 +175,7 @@ bool CodeTableModel::CommitOffered(int row, int col, const FieldDef& field,
   if (stored == 0) return false;
   if (!stamps_.StoreTyped(alter, tableId_, field, stored, text)) {
     // The row goes back to being only offered: no row without its name stays behind.
-    alter([&](IAlterData& a) { a.DeleteRow(tableId_, stored); });
+    stamps_.DeleteRow(alter, tableId_, stored);
     return false;
   }
   TakeStoredRow(row, stored);
@@ -179,6 +188,15 @@ bool CodeTableModel::CommitOffered(int row, int col, const FieldDef& field,
       grid_.SetText(row, held.col, "");
   offered_.Clear();
   return true;
+}
+
+int CodeTableModel::ShowStoredRow(int32_t rowId, int col) {
+  FillRows();
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == rowId) MoveTo(r, col);
+  // The cell shows what is stored; no editor holds the refused text.
+  editor_ = {};
+  return 0;
 }
 
 int32_t CodeTableModel::StoreRow(const ServerAsk<IAlterData>& alter) {
@@ -253,15 +271,21 @@ void CodeTableModel::Delete() {
       return;
     }
   }
-  if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-      ui::MessageResult::Yes)
-    return;
   {
-    // Empty when the row went; an integer when nothing was deleted.
-    const std::optional<Variant> answer = AskServer<IAlterData>(
-        "Billcore.AlterData", [&](IAlterData& a) { return a.DeleteRow(tableId_, rowId); },
-        CreationFailure::Text(kCreateFailed));
-    if (!answer || !answer->isEmpty()) return;
+    const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!alter) return;
+    // A row changed or deleted since it was read is told before the question.
+    if (!stamps_.MayChange(alter, tableId_, rowId)) {
+      ShowStoredRow(rowId, col_);
+      return;
+    }
+    if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return;
+    if (!stamps_.DeleteRow(alter, tableId_, rowId)) {
+      if (!stamps_.StandsAsRead(tableId_, rowId)) ShowStoredRow(rowId, col_);
+      return;
+    }
   }
   RemoveFirst(ownRowIds_, rowId);
   const int deleted = row_;

@@ -166,7 +166,31 @@ Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowI
                                             const std::string& oldText,
                                             const std::string& newText) {
   if (cell.row == PendingRow()) return Committed::Taken;
+  // A row changed or deleted since it was read is told before the question, and shown as stored:
+  // the question names what the row holds.
+  if (!Contains(newRowIds_, rowId)) {
+    const ServerAsk<IAlterData> check("Billcore.AlterData");
+    if (!check) return Committed::Refused;
+    if (!stamps_.MayChange(check, StampedTable(), rowId)) return ShowStored();
+  }
   return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
+}
+
+int32_t ProductModel::StampedTable() const {
+  return detailMode_ ? tableId_ + 1 : tableId_;
+}
+
+Committed ProductModel::ShowStored() {
+  if (detailMode_) {
+    FillDetailRows();
+    return Committed::Declined;
+  }
+  const TreeNodeRecord* record = Selected();
+  const int32_t id = record ? record->id : 0;
+  LoadTree();
+  for (int node = 0; node < static_cast<int>(records_.size()); ++node)
+    if (const TreeNodeRecord* found = RecordOf(node); found && found->id == id) SelectNode(node);
+  return Committed::Declined;
 }
 
 Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
@@ -190,8 +214,11 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (pending) return CommitOffered(cell.row, cell.col, text, -1);
   const ServerAsk<IAlterData> alter("Billcore.AlterData");
   if (!alter) return Committed::Refused;
-  if (!stamps_.StoreTyped(alter, detailMode_ ? tableId_ + 1 : tableId_, field, rowId, text))
+  if (!stamps_.StoreTyped(alter, StampedTable(), field, rowId, text)) {
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
     return Committed::Refused;
+  }
   grid_.SetText(cell.row, cell.col, text);
   if (detailMode_) return Committed::Taken;
   const int node = NodeOfRow(cell.row);
@@ -254,8 +281,11 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     const ServerAsk<IAlterData> alter("Billcore.AlterData");
     if (!alter) return Committed::Refused;
     // A change the server did not take is not shown as made.
-    if (!stamps_.StoreChosen(alter, detailMode_ ? tableId_ + 1 : tableId_, field, rowId, chosen))
+    if (!stamps_.StoreChosen(alter, StampedTable(), field, rowId, chosen)) {
+      // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+      if (!stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
       return Committed::Refused;
+    }
     grid_.SetText(cell.row, cell.col, text);
   }
   if (!detailMode_) UpdateFieldTexts(NodeOfRow(cell.row), cell.row);
