@@ -143,7 +143,7 @@ bool CostVoucherModel::OnSaveSettings() {
     Prompt("创建文件失败或文件正被使用!", MessageIcon::Error);
     return false;
   }
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -184,7 +184,7 @@ bool CostVoucherModel::OnTurnVoucher() {
     Prompt("转凭证过程中出现异常!", MessageIcon::Warning);
     return false;
   }
-  Prompt("转凭证成功!", MessageIcon::Warning);
+  Prompt("转凭证成功!", MessageIcon::Information);
   return true;
 }
 

@@ -248,7 +248,7 @@ bool TurnChuNaModel::Post(bool insert) {
     Undo(record, posted);
     return false;
   }
-  Prompt("转出纳成功!", MessageIcon::Warning);
+  Prompt("转出纳成功!", MessageIcon::Information);
   if (BillCarried) BillCarried();
   session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillName + "转出纳操作");
   return true;

@@ -327,7 +327,7 @@ bool TurnVoucherSetModel::OnSaveSettings() {
     return false;
   }
   MarkStored();
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -458,7 +458,7 @@ bool TurnVoucherSetModel::HandOff(bool insert) {
     Undo(voucherId);
     return false;
   }
-  Prompt("转凭证成功!", MessageIcon::Warning);
+  Prompt("转凭证成功!", MessageIcon::Information);
   if (OneBillMode == 1) {
     if (BillVouchered) BillVouchered(voucherId, information);
     session_.WriteOperationLog("执行 " + BillNumberText(BillId) + " 号" + BillTypeName() +

@@ -103,6 +103,7 @@ TEST_F(TurnVoucherSetModelTest, ATemplateIsKeptAndReadBackLineByLine) {
   messages_.Clear();
   ASSERT_TRUE(model.OnSaveSettings());
   EXPECT_EQ(Texts(), Lines{"保存成功!"});
+  EXPECT_EQ(messages_.Messages().back().icon, ui::MessageIcon::Information);
 
   TurnVoucherSetModel reopened{app_};
   reopened.OnInitDialog();
