@@ -66,7 +66,7 @@ void CCpDlg::CreateControls() {
   };
   m_btnAddSibling = button("增加同级(&J)", Slot(0));
   m_btnAddDetail = button("增加明细(&B)", Slot(0));
-  m_btnAddChild = button("增加下级(&F)", Slot(1));
+  m_btnAddChild = button("增加下级(&Y)", Slot(1));
   m_btnDeleteDetail = button("删除明细(&L)", Slot(1));
   m_btnDelete = button("删除(&D)", Slot(2));
   m_btnExitDetail = button("退出明细(&Q)", Slot(2));
