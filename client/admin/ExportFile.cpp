@@ -29,7 +29,7 @@ bool ExportRows(const std::string& path, const std::string& title, const ExportR
     Prompt("创建文件失败或文件正被使用!", ui::MessageIcon::Error);
     return false;
   }
-  Prompt("导出成功!", ui::MessageIcon::Warning);
+  Prompt("导出成功!", ui::MessageIcon::Information);
   return true;
 }
 

@@ -242,7 +242,7 @@ bool BillSaving::Store() {
   links.savedBills = links.bills;
   links.savedByLines = links.byLines;
   links.savedSeveral = links.several;
-  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
+  ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Information);
   return true;
 }
 

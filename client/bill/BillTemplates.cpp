@@ -119,7 +119,7 @@ void BillTemplates::Save() {
             return t.AlterBill(bill_.type.tableId, templateId_, 5, idText);
           }))
         return;
-      Prompt("修改模板成功!", ui::MessageIcon::Warning);
+      Prompt("修改模板成功!", ui::MessageIcon::Information);
       return;
     }
   }
@@ -130,7 +130,7 @@ void BillTemplates::Save() {
       }))
     return;
   templates = {};
-  Prompt("新增模板成功!请添加模板名称和累加列!", ui::MessageIcon::Warning);
+  Prompt("新增模板成功!请添加模板名称和累加列!", ui::MessageIcon::Information);
   saved_ = 1;
   Select();
 }

@@ -293,6 +293,9 @@ bool CTurnVoucherSetDlg::EndEdit(const InPlaceEditor::Typed& typed) {
   const client::CellEditor cell = CellEditor().Shown();
   const int line = cell.row - 1;
   if (cell.col == kSummaryColumn) model_.SetSummary(line, typed.text.toStdString());
+  // A code that names no detail subject stays in its cell to be changed (the model said why).
+  if (cell.col == kSubjectColumn && !model_.SetSubjectCode(line, typed.text.toStdString()))
+    return false;
   // An amount list with nothing chosen leaves the line as it was.
   if ((cell.col == kDebitColumn || cell.col == kCreditColumn) && typed.index >= 0)
     model_.SetAmountColumn(line, cell.col == kDebitColumn,

@@ -144,7 +144,7 @@ bool CostVoucherModel::OnSaveSettings() {
     Prompt("创建文件失败或文件正被使用!", MessageIcon::Error);
     return false;
   }
-  Prompt("保存成功!", MessageIcon::Warning);
+  Prompt("保存成功!", MessageIcon::Information);
   return true;
 }
 
@@ -197,7 +197,7 @@ bool CostVoucherModel::OnTurnVoucher() {
     Prompt("转凭证成功!但账套中没有记下这张凭证,反结账时不会提到它。", MessageIcon::Warning);
     return true;
   }
-  Prompt("转凭证成功!", MessageIcon::Warning);
+  Prompt("转凭证成功!", MessageIcon::Information);
   return true;
 }
 

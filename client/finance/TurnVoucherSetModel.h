@@ -70,11 +70,15 @@ class TurnVoucherSetModel : public FinanceLoginHooks {
   std::vector<ListItem> AmountFields() const;
   void SetAmountColumn(int line, bool debit, const ListItem& field);
   void SetSubject(int line, int32_t id, const std::string& code, const std::string& path);
+  // A subject code typed into a line: the detail subject it names taken with its path, an emptied
+  // code leaving the line without a subject; false after saying why a code names none.
+  bool SetSubjectCode(int line, const std::string& code);
   // Whether the cells of a column take an entry: the subject's name and the line number take
   // none.
   static bool HasEditor(int column);
   // The editor of a cell of the grid, whose row k is line k - 1: the summary's edit, the subject
-  // chooser's button alone, and the amount columns' lists of AmountFields (read as it opens).
+  // code's edit with the chooser's button beside it, and the amount columns' lists of
+  // AmountFields (read as it opens).
   CellEditor EditorAt(int gridRow, int column) const;
 
   bool OnSaveSettings();

@@ -33,6 +33,7 @@
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
 #include "tests/support/client/Screens.h"
+#include "tests/support/qt/Accessibility.h"
 #include "tests/support/qt/SmallScreen.h"
 
 namespace koval::client {
@@ -117,14 +118,13 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   ASSERT_EQ(dlg_->Model().DataRowCount(), 2);
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
 
-  // The typed code lists what it begins; Enter chooses the marked entry, Enter leaves the cell.
+  // The typed code lists what holds it; Enter takes the marked entry and goes on.
   test::Type("B01");
   EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "B01");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   test::Press(Qt::Key_Return);
-  EXPECT_EQ(dlg_->m_cellCombo->currentText().toStdString(), "B01  垫片");
-  test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(2, kProduct), "垫片");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
   test::Type("1");
 
   // The picker button puts the picked product into the open cell: 增加记录 opens the new row's,
@@ -148,6 +148,42 @@ TEST_F(BillViewTest, AProductIsChosenInTheCellsListTypedAsItsCodeOrPicked) {
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"真的保存这张单据吗?", "保存成功!"}));
   EXPECT_EQ(StoredProducts(), "9001,9003,9002,9001,9002");
+}
+
+// A reader hears each open cell by its column and row, the product's list and picker too, and
+// the focus where the keyboard is; Enter on a product the list highlights takes it and goes on
+// to the quantity; the list offers the products whose code, help code or name holds the text.
+TEST_F(BillViewTest, AReaderHearsEachCellAndOneEnterTakesTheProductTheListHighlights) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
+  EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo), "产品 第1行");
+  EXPECT_EQ(test::AccessibleName(dlg_->m_btnProducts), "产品 第1行 选择");
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellCombo->lineEdit());
+
+  test::Type("A0");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(test::AccessibleName(dlg_->m_cellCombo->view()), "产品 第1行");
+  test::Press(Qt::Key_Down);
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(1, kProduct), "螺母");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(1, kQuantity));
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第1行"});
+  EXPECT_EQ(test::FocusFollowed(desk_->Frame()), dlg_->m_cellEdit);
+  test::Type("3");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 辅数量 第1行"});
+
+  // Part of a name finds its product, wherever it stands in the name.
+  Tool("增加记录");
+  test::Type("丝");
+  ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->itemText(0).toStdString(), "A01  螺丝");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(Shown(2, kProduct), "螺丝");
+  EXPECT_EQ(test::CellUnder(*dlg_->m_Grid, *dlg_->m_cellEdit), std::pair(2, kQuantity));
+  EXPECT_EQ(test::FocusedObjects(desk_->Frame()), Lines{"QLineEdit: 数量 第2行"});
+  EXPECT_EQ(boxes_->Texts(), Lines{});
 }
 
 // What is typed stays in the grid: a refused number is told once and stays in its cell, the focus
@@ -437,14 +473,14 @@ TEST_F(BillViewTest, ATypedTextThatNamesNoProductIsToldAndKept) {
   test::Type("A01");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
   test::Press(Qt::Key_Return);
-  test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(1, kProduct), "螺丝");
   EXPECT_EQ(boxes_->Texts().size(), 1u);
 }
 
 // The product cell takes what its list offers: a text is the product whose code (its category's
-// code and its number), help code or name it is, in that order. A search that finds nothing
-// closes the list, so the keys go on to the text.
+// code and its number), help code or name it is, in that order, and the list offers those whose
+// code, help code or name holds it. A search that finds nothing closes the list, so the keys go on
+// to the text.
 TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
   client_.QueryAccountSet(
       "INSERT INTO ta_9 (l_id, l_firstid, l_fathertableid, l_number, l_20) "
@@ -462,14 +498,18 @@ TEST_F(BillViewTest, TheProductCellTakesACodeAHelpCodeOrAName) {
   test::Press(Qt::Key_Tab);
   EXPECT_EQ(Shown(1, kProduct), "P1");
 
-  // "H" lists Hammer by its help code; "Ha" lists nothing, and the list closes.
+  // "H" lists Hammer by its help code; "Hz" lists nothing, and the list closes; "Hamm" lists it
+  // by its name.
   Tool("增加记录");
   ASSERT_TRUE(dlg_->m_cellCombo->isVisible());
   test::Type("H");
   ASSERT_TRUE(dlg_->m_cellCombo->view()->isVisible());
-  test::Type("ammer");
+  test::Type("z");
   EXPECT_FALSE(dlg_->m_cellCombo->view()->isVisible());
-  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hammer");
+  test::Press(Qt::Key_Backspace);
+  test::Type("amm");
+  EXPECT_TRUE(dlg_->m_cellCombo->view()->isVisible());
+  EXPECT_EQ(dlg_->m_cellCombo->lineEdit()->text().toStdString(), "Hamm");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(Shown(2, kProduct), "Hammer");
 

@@ -226,13 +226,55 @@ TEST_F(FinanceViewsTest, TheVoucherTemplateWindowConnectsAndEditsLinesInTheirCel
   boxes_.Clear();
   test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
   test::Click(test::Button(dlg, "保存设置"));
-  EXPECT_EQ(boxes_.Texts(), Lines{"科目不能为空"});
+  EXPECT_EQ(boxes_.Texts(), Lines{"第1行科目不能为空"});
   EXPECT_EQ(dlg.Grid->Col(), 2);
 
   test::Click(test::Button(dlg, "释放连接财务系统"));
   EXPECT_FALSE(dlg.AddLineButton->isEnabled());
   EXPECT_TRUE(dlg.LoginBox->ConnectButton->isEnabled());
   EXPECT_FALSE(FinanceLogin::IsConnected());
+}
+
+// A subject code typed into its cell is looked up: one that names no detail subject is refused
+// naming it and stays to be changed, a detail subject's is taken with its name. Enter on the last
+// line adds an empty one, and the save refuses it naming the line.
+TEST_F(FinanceViewsTest, ATypedSubjectCodeIsTakenOrRefusedAndASaveNamesTheLineItRefuses) {
+  CTurnVoucherSetDlg dlg;
+  test::ShowOnDesktop(dlg, {820, 600});
+  ConnectThroughBox(*dlg.LoginBox);
+  test::ChooseInCombo(*dlg.BillTypeBox, dlg.BillTypeBox->itemText(
+                                            dlg.BillTypeBox->findData(bills::kPurchaseReceipt)));
+  test::ChooseInCombo(*dlg.VoucherTypeBox, dlg.VoucherTypeBox->itemText(0));
+  test::Click(test::Button(dlg, "增加分录"));
+  test::Type("采购入库");
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  boxes_.Clear();
+  test::Type("1002");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(boxes_.Texts(), Lines{"科目[1002]不是明细科目,请选择明细科目"});
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
+  EXPECT_EQ(dlg.CellEditor().Current().text, "1002");
+  test::Type("01");
+  test::Press(Qt::Key_Return);
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 2), "100201");
+  EXPECT_EQ(dlg.Grid->TextMatrix(1, 3), "银行存款/工商银行");
+  EXPECT_EQ(dlg.Model().Lines().at(0).subjectId, 3);
+  // On past the subject's name, which takes no entry.
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 4));
+  const int amount = dlg.AmountBox->findData(2017);
+  ASSERT_GE(amount, 0);
+  test::ChooseInCombo(*dlg.AmountBox, amount);
+  test::Press(Qt::Key_Return);
+  test::Press(Qt::Key_Return);
+  ASSERT_EQ(dlg.Model().Lines().size(), 2u);
+  boxes_.Clear();
+  test::Click(test::Button(dlg, "保存设置"));
+  EXPECT_EQ(boxes_.Texts(), Lines{"第2行摘要不能为空"});
+  EXPECT_EQ(dlg.Grid->Row(), 2);
+  EXPECT_EQ(dlg.Grid->Col(), 1);
+  test::GrabFitting(dlg, "CTurnVoucherSetDlg_codes");
 }
 
 // The grid's editors pass Enter to the window, which moves on to the next cell and opens its
@@ -251,8 +293,8 @@ TEST_F(FinanceViewsTest, EnterInTheTemplatesCellsMovesOnAndInTheLastCellAddsALin
   test::Type("采购入库");
   test::Press(Qt::Key_Return);
   EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购入库");
-  EXPECT_FALSE(dlg.SummaryEdit->isVisible());
-  EXPECT_EQ(dlg.Grid->Col(), 2);
+  // On to the subject's code, typed or chosen by the button beside it.
+  EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
   EXPECT_TRUE(dlg.SubjectButton->isVisible());
   test::Press(Qt::Key_Return);
   test::Press(Qt::Key_Return);
@@ -326,7 +368,7 @@ TEST_F(FinanceViewsTest, TemplateLinesTypedAndNotSavedAreAskedAboutBeforeTheyAre
       {"Escape, Yes with a line the save refuses",
        [] { test::Press(Qt::Key_Escape); },
        QMessageBox::Yes,
-       {question, "科目不能为空"},
+       {question, "第1行科目不能为空"},
        true,
        2},
       {"Escape, No", [] { test::Press(Qt::Key_Escape); }, QMessageBox::No, {question}, false, 2},
@@ -603,13 +645,13 @@ TEST_F(FinanceViewsTest, TheTemplatesCellsFollowTheGridsOneRule) {
   EXPECT_EQ(dlg.Model().Lines().at(0).summary, "采购商品");
 
   test::ClickCell(grid, 1, 2);
-  ASSERT_EQ(test::FocusWidget(), dlg.SubjectButton);
+  ASSERT_EQ(test::FocusWidget(), dlg.CellEditor().Edit());
   test::WhenModal<CSelSubjectDlg>(ChooseTheBankAccount);
-  test::Press(Qt::Key_Space);
+  test::Click(dlg.SubjectButton);
   EXPECT_EQ(grid.TextMatrix(1, 2), "100201");
   EXPECT_EQ(dlg.Model().Lines().at(0).subjectCode, "100201");
   EXPECT_EQ(test::OpenAt(dlg.CellEditor()), std::pair(1, 2));
-  EXPECT_EQ(test::FocusWidget(), dlg.SubjectButton);
+  EXPECT_EQ(test::FocusWidget(), dlg.CellEditor().Edit());
 
   test::Press(Qt::Key_Tab);
   const int amount = dlg.AmountBox->findData(2017);
@@ -649,8 +691,8 @@ TEST_F(FinanceViewsTest, TheCashierCellsFollowTheGridsOneRuleAndKeepARefusedCode
         "1002"},
        {"a code no subject has", {1, 5}, "9", test::Key(Qt::Key_Return), "", {1, 5}, "10029"},
        {"a click on another cell", {1, 5}, "", test::ClickOn(grid, 2, 3), "", {1, 5}, "10029"}});
-  EXPECT_EQ(boxes_.Texts(), (Lines{"请选择明细科目", "没有找到[10029],请重新输入!",
-                                   "没有找到[10029],请重新输入!"}));
+  EXPECT_EQ(boxes_.Texts(), (Lines{"科目[1002]不是明细科目,请选择明细科目",
+                                   "没有找到[10029],请重新输入!", "没有找到[10029],请重新输入!"}));
   EXPECT_EQ(dlg.Model().GridLines().at(0).subjectId, 0);
   test::ReplaceText(*dlg.TextEdit, "100201");
   test::Press(Qt::Key_Tab);

@@ -10,6 +10,7 @@
 #include "platform/ui/qt/QtTranslations.h"
 #include "tests/support/OutputAsItComes.h"
 #include "tests/support/main/CaseSupervisor.h"
+#include "tests/support/qt/ControlKeys.h"
 #include "tests/support/qt/WindowsLeftOpen.h"
 
 namespace {
@@ -40,5 +41,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   koval::test::ReportCasesToSupervisor();
   koval::test::CloseWindowsLeftOpenAfterEachCase();
+  // Every window a case shows has one Alt key per control.
+  koval::test::CheckControlKeysOfEveryWindowShown();
   return RUN_ALL_TESTS();
 }
