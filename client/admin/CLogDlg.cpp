@@ -14,6 +14,7 @@
 namespace koval::client {
 namespace {
 
+constexpr int kOperateColumn = 2;
 constexpr int kMarkColumn = 5;
 const QColor kMarkedBack(210, 230, 255);
 
@@ -86,6 +87,8 @@ void CLogDlg::OnInitDialog() {
                     {h[4].c_str(), 1200},
                     {h[5].c_str(), 1200}});
   Grid->SetMergeCol(0, true);
+  // Long action texts give up room, so the workstation and the marks stay in view.
+  SetYieldingColumn(*Grid, kOperateColumn);
   model_.OnInitDialog();
 }
 
