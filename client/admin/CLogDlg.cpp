@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <functional>
 
 #include "client/admin/AdminGrid.h"
 #include "client/admin/CSearchOptionDlg.h"
+#include "client/admin/RunProgress.h"
 #include "client/admin/WaitCursor.h"
 #include "client/shell/ClientToolTip.h"
 #include "client/widgets/CXPButton.h"
@@ -201,16 +203,21 @@ void CLogDlg::OnExport() {
   if (!model_.MayExport()) return;
   std::optional<std::string> path = ChooseExportFile(this);
   if (!path) return;
-  WaitCursor cursor;
-  model_.Export(*path);
+  RunProgress progress(this, QStringLiteral("导出"), QStringLiteral("正在导出操作日志..."),
+                       LogModel::kAskAbove);
+  model_.Export(*path, std::ref(progress));
 }
 
 void CLogDlg::OnPreview(int) {
-  model_.OnPreview();
+  RunProgress progress(this, QStringLiteral("预览"), QStringLiteral("正在读取操作日志..."),
+                       LogModel::kAskAbove);
+  model_.OnPreview(std::ref(progress));
 }
 
 void CLogDlg::OnPrint(int preview) {
-  model_.OnPrint(preview);
+  RunProgress progress(this, QStringLiteral("打印"), QStringLiteral("正在读取操作日志..."),
+                       LogModel::kAskAbove);
+  model_.OnPrint(preview, std::ref(progress));
 }
 
 void CLogDlg::resizeEvent(QResizeEvent* event) {

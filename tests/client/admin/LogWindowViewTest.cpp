@@ -2,12 +2,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 #include "client/admin/CLogDlg.h"
 #include "client/admin/CSearchOptionDlg.h"
 #include "tests/client/admin/AdminFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/client/Legibility.h"
 #include "tests/support/client/MainWindowHost.h"
 #include "tests/support/client/ModalDriver.h"
@@ -45,6 +50,43 @@ TEST_F(LogWindowViewTest, AtTheSmallestScreenEveryColumnStaysInViewAndTheMarksAr
   test::ClickCell(*dlg->Grid, row, 5);
   EXPECT_TRUE(dlg->IsMarked(row));
   EXPECT_EQ(test::CutCells(*dlg->Grid), std::vector<std::string>{});
+}
+
+// 导出 of a long log: the file is chosen, the count asked about, the progress shown, and 取消
+// gives the export up, the file never made and the list as it was.
+TEST_F(LogWindowViewTest, ALongExportIsAskedAboutShowsItsProgressAndIsGivenUpByCancel) {
+  Exec(
+      "INSERT INTO TA_Log (l_EmployeeID, l_Operate, l_Date, l_ComputerName, l_Flag) "
+      "SELECT 0, '第 ' || g || ' 行', '2005-01-01'::timestamp + g * interval '1 minute', 'WS1', 1 "
+      "FROM generate_series(1, 30000) AS g");
+  test::TempFolder folder;
+  const QString file = QString::fromStdString((folder / "log.xls").string());
+  test::MainWindowHost desk;
+  boxes_.Clear();
+  auto* dlg = desk.OpenModule<CLogDlg>("操作日志...");
+  ASSERT_TRUE(dlg);
+  test::Click(test::Button(*dlg, "查询"));
+  ASSERT_EQ(dlg->Grid->Rows(), 1 + 200);
+  test::WhenModal<QFileDialog>([&](QFileDialog& files) {
+    test::AwaitActive(files);
+    test::Type(file);
+    test::Press(Qt::Key_Return);
+  });
+  boxes_.Answer(QMessageBox::Ok);
+  bool progressShown = false;
+  test::WhenModal<QProgressDialog>([&](QProgressDialog& progress) {
+    progressShown = true;
+    EXPECT_EQ(progress.windowTitle(), "导出");
+    EXPECT_LT(progress.value(), progress.maximum());
+    test::Click(test::Button(progress, "取消"));
+  });
+  desk.ClickTool("导出");
+  EXPECT_TRUE(progressShown);
+  // The window's own opening is a line of the log too.
+  EXPECT_EQ(boxes_.Texts(), Lines{"将导出符合条件的 30001 条日志,是否继续?"});
+  EXPECT_FALSE(std::filesystem::exists(folder / "log.xls"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
+  EXPECT_EQ(dlg->Grid->Rows(), 1 + 200);
 }
 
 // 条件 on a long log: the dialog offers each workstation and operator of the log once, and an
