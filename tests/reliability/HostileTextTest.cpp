@@ -323,6 +323,7 @@ const std::vector<Call> kCalls = {
     {"Rightsdesk.Loc.SearchInfo", {"1", "$log:{}"}},
     // A page's place is read before it is bound.
     {"Rightsdesk.Loc.SearchPage", {"1", "$log:{}", "", "2"}},
+    {"Rightsdesk.Loc.SearchCount", {"1", "$log:{}"}},
     // The login the call connects with; a password is kept as its hash.
     {"Rightsdesk.Operate.ZtOperate", {"$server", "$user", "$db", "$password"}},
     {"Rightsdesk.Operate.Alter", {"$server", "$user", "$db", "$password", "1", "x"}},

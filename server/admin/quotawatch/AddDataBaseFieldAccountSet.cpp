@@ -17,7 +17,7 @@
 #include "server/base/DefinitionStamp.h"
 #include "server/base/DefinitionUses.h"
 #include "server/base/DefinitionWriter.h"
-#include "server/base/OperationLog.h"
+#include "server/base/LogIndexes.h"
 #include "server/billset/BillSetProfile.h"
 #include "server/billset/DeliveredSetUpgrade.h"
 #include "server/billset/SetProcedures.h"
@@ -182,8 +182,10 @@ void LaterDefinitionColumns(SchemaChanges& schema, db::Connection&) {
   schema.AddColumns(kLaterDefinitionColumns);
 }
 
-void LogIndex(SchemaChanges&, db::Connection& db) {
-  server::MakeLogIndex(db);
+// The log viewer's indexes: the list's order at step 13, its conditions' at step 24 (a set below
+// 13 gains them all here already, and step 24 finds them made).
+void LogIndexes(SchemaChanges&, db::Connection& db) {
+  server::MakeLogIndexes(db);
 }
 
 void BillStorageColumns(SchemaChanges& schema, db::Connection& db) {
@@ -255,7 +257,7 @@ constexpr NumberedStep kSteps[] = {
     {10, HeadFieldTypes},
     {11, OrderDateColumn},
     {12, LaterDefinitionColumns},
-    {13, LogIndex},
+    {13, LogIndexes},
     {14, BillStorageColumns},
     {15, DefinitionIndexes},
     {16, ChangeStamps},
@@ -266,6 +268,7 @@ constexpr NumberedStep kSteps[] = {
     {21, DefinitionUses},
     {22, FiguresKeptWhole},
     {23, DefinitionVersions},
+    {24, LogIndexes},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);
