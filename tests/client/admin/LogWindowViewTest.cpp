@@ -78,6 +78,7 @@ TEST_F(LogWindowViewTest, ALongExportIsAskedAboutShowsItsProgressAndIsGivenUpByC
     progressShown = true;
     EXPECT_EQ(progress.windowTitle(), "导出");
     EXPECT_LT(progress.value(), progress.maximum());
+    test::GrabFitting(progress, "CLogDlg_export_progress");
     test::Click(test::Button(progress, "取消"));
   });
   desk.ClickTool("导出");
