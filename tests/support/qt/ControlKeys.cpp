@@ -37,8 +37,11 @@ QChar PromisedKey(const QString& tip) {
   return match.hasMatch() ? match.captured(1).at(0).toUpper() : QChar();
 }
 
+// The words of a control as a person reads them: without its key and the blanks that space a
+// short caption out ("刷    新" is 刷新).
 QString Readable(QString text) {
-  return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').simplified();
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(blanks);
 }
 
 using Keys = std::map<QChar, QStringList>;
