@@ -53,6 +53,8 @@ bool RowStamps::StoreChosen(const ServerAsk<IAlterData>& alter, int32_t tableId,
   const std::optional<int32_t> saved =
       StoreCell(alter, tableId, "dfdf", field.id, rowId, std::to_string(chosenId), kIntegerCell);
   return saved && *saved != 0;
+}
+
 bool RowStamps::MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId,
                           int32_t rowId) const {
   return alter([&](IAlterData& a) { return a.CheckRowStamp(tableId, rowId, Of(tableId, rowId)); })
