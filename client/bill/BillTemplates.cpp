@@ -1,6 +1,7 @@
 #include "client/bill/BillTemplates.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "client/bill/BillAudit.h"
 #include "client/bill/BillCellEntry.h"
@@ -203,13 +204,24 @@ void BillTemplates::Count() {
   const BillColumn* column = grid_.ColumnOf(accumulateCol_);
   if (!column) return;
   KeepBase();
+  std::vector<BillGrid::Kept> kept;
   for (int i = 0; i < grid_.DataRowCount(); ++i) {
     const int r = grid_.FirstDataRow() + i;
+    kept.push_back(grid_.Keep(r));
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.8f", base_[i].value_or(0) * factor);
     grid_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
     grid_.EvaluateRowFormulas(r, accumulateCol_);
   }
+  // A count that would carry a figure past the bound is told, naming the count, and not taken:
+  // every row goes back to what it held (the first row kept holds the totals as they were).
+  for (const BillGrid::Kept& row : kept)
+    if (const int past = grid_.ColumnPastBound(row); past != 0) {
+      for (auto it = kept.rbegin(); it != kept.rend(); ++it) grid_.PutBack(*it);
+      Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
+             ui::MessageIcon::Warning);
+      return;
+    }
   factor_ = factor;
   // The total follows the rows rather than being multiplied itself.
   if (column->total) grid_.SumColumn(accumulateCol_);

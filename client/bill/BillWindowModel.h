@@ -74,6 +74,7 @@ class BillWindowModel {
   void OnHeadLookup(int slot) { m_head.Lookup(slot); }
   void OnHeadComboKillFocus(int slot) { m_head.ComboLeft(slot); }
   void OnHeadEditKillFocus(int slot) { m_head.EditLeft(slot); }
+  void OnDateChanged() { m_rules.MarkChanged(); }
   BillHead& Head() { return m_head; }
   // The bill type's fine rights, read by OnInitDialog.
   const BillRights& Rights() const { return m_rights; }

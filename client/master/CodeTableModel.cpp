@@ -127,6 +127,11 @@ int CodeTableModel::Commit(std::string typed) {
   if (text == old) return 0;
   const FieldDef* field = fields_.ForColumn(cell.col);
   if (!field) return 0;
+  // A stored row keeps its name: a row without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field->caption + "不能为空!", ui::MessageIcon::Warning);
+    return refused();
+  }
   const int32_t rowId = RowId(row);
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {

@@ -198,6 +198,11 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   const std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
+  // A stored row keeps its name: a product or category without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field.caption + "不能为空!", ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
   const bool pending = cell.row == PendingRow();
   const int32_t rowId = RowKey(cell.row);
   if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);
@@ -247,6 +252,11 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
   std::string text = Trimmed(typed);
   const std::string old = grid_.Text(cell.row, cell.col);
   if (text == old) return Committed::Taken;
+  // A stored row keeps its name: a product or category without one no list could show.
+  if (cell.col == OfferedRow::kNameColumn && text.empty()) {
+    Prompt(field.caption + "不能为空!", ui::MessageIcon::Warning);
+    return Committed::Refused;
+  }
   const bool pending = cell.row == PendingRow();
   const int32_t rowId = RowKey(cell.row);
   if (const Committed asked = ConfirmStoredChange(cell, rowId, old, text);

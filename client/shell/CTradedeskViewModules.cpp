@@ -1,4 +1,5 @@
 // The module console: the save question, and opening a module as the window of its kind.
+#include <QApplication>
 #include <QLabel>
 #include <algorithm>
 #include <memory>
@@ -58,6 +59,10 @@ ViewSlot SlotOfKind(int kind) {
 bool CTradedeskView::SettleDisplayedEdits() {
   if (!CurrentWindow) return true;
   if (!SettleOpenEdits(*CurrentWindow)) return false;
+  // A head field or a date counts its typing when it loses the focus, and a toolbar button takes
+  // none: the focus leaves the window here, so the question that follows sees that typing and
+  // none of it turns up after the window has gone.
+  if (CurrentWindow->isAncestorOf(QApplication::focusWidget())) setFocus();
   auto* window = dynamic_cast<CModuleWindow*>(CurrentWindow.data());
   return !window || window->SettleOfferedRow();
 }

@@ -36,11 +36,13 @@ struct Outcome {
   }
 };
 
-// The helper program as ctest starts a shard of it: supervised, with a bound per case.
-Outcome RunCases(const std::string& filter) {
+// The helper program as ctest starts a shard of it: supervised, with a bound per case. Only the
+// hang waits for its bound; the others' bound is long enough for a loaded machine to start the
+// program and symbolise a sanitizer's report.
+Outcome RunCases(const std::string& filter, const char* seconds = "300") {
   // This test runs as a supervised child itself; the helper must supervise its own cases.
   ScopedEnvironment unsupervised("KOVAL_CASE_CHILD", nullptr);
-  ScopedEnvironment bound("KOVAL_CASE_SECONDS", "3");
+  ScopedEnvironment bound("KOVAL_CASE_SECONDS", seconds);
   const std::string command =
       std::string(KOVAL_MISBEHAVING_CASES) + " --gtest_filter='" + filter + "' 2>&1";
   FILE* output = popen(command.c_str(), "r");
@@ -69,24 +71,34 @@ std::string Text(const Outcome& outcome) {
   return text;
 }
 
-TEST(CaseSupervisor, ACaseThatAbortsExitsOrHangsFailsAloneAndTheCasesAfterItRun) {
-  const Outcome outcome = RunCases("Supervised.Passes*:Supervised.Aborts:Supervised.ExitsMidway:"
-                                   "Supervised.Hangs:Supervised.FailsAnExpectation");
+TEST(CaseSupervisor, ACaseThatAbortsOrExitsFailsAloneAndTheCasesAfterItRun) {
+  const Outcome outcome = RunCases(
+      "Supervised.Passes*:Supervised.Aborts:Supervised.ExitsMidway:"
+      "Supervised.FailsAnExpectation");
   EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 1) << Text(outcome);
   EXPECT_TRUE(outcome.Has("[       OK ] Supervised.PassesFirst")) << Text(outcome);
   EXPECT_TRUE(outcome.Has("[       OK ] Supervised.PassesLast")) << Text(outcome);
-  EXPECT_TRUE(outcome.Has("[  FAILED  ] Supervised.Aborts: the program ended during this case "
-                          "(killed by signal 6"))
+  EXPECT_TRUE(
+      outcome.Has("[  FAILED  ] Supervised.Aborts: the program ended during this case "
+                  "(killed by signal 6"))
       << Text(outcome);
-  EXPECT_TRUE(outcome.Has("[  FAILED  ] Supervised.ExitsMidway: the program ended during this "
-                          "case (exit status 0)"))
-      << Text(outcome);
-  EXPECT_TRUE(outcome.Has("[  FAILED  ] Supervised.Hangs: still running after 3 s"))
+  EXPECT_TRUE(
+      outcome.Has("[  FAILED  ] Supervised.ExitsMidway: the program ended during this "
+                  "case (exit status 0)"))
       << Text(outcome);
   EXPECT_EQ(outcome.Summary(),
             (std::vector<std::string>{"Supervised.FailsAnExpectation", "Supervised.Aborts",
-                                      "Supervised.ExitsMidway", "Supervised.Hangs"}))
+                                      "Supervised.ExitsMidway"}))
       << Text(outcome);
+}
+
+TEST(CaseSupervisor, ACaseThatHangsPastItsBoundFailsAloneAndTheNextRuns) {
+  const Outcome outcome = RunCases("Supervised.Hangs:Supervised.PassesLast", "10");
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 1) << Text(outcome);
+  EXPECT_TRUE(outcome.Has("[  FAILED  ] Supervised.Hangs: still running after 10 s"))
+      << Text(outcome);
+  EXPECT_TRUE(outcome.Has("[       OK ] Supervised.PassesLast")) << Text(outcome);
+  EXPECT_EQ(outcome.Summary(), std::vector<std::string>{"Supervised.Hangs"}) << Text(outcome);
 }
 
 TEST(CaseSupervisor, AFailedExpectationFailsItsCaseAndTheNextRunsInTheSameProcess) {
@@ -109,8 +121,9 @@ TEST(CaseSupervisor, ASanitizerReportFailsTheCaseThatMetItAndTheNextStillRuns) {
     GTEST_SKIP() << "built without AddressSanitizer";
   EXPECT_NE(Text(outcome).find("AddressSanitizer: heap-use-after-free"), std::string::npos)
       << Text(outcome);
-  EXPECT_TRUE(outcome.Has("[  FAILED  ] Supervised.ReadsFreedMemory: the program ended during "
-                          "this case"))
+  EXPECT_TRUE(
+      outcome.Has("[  FAILED  ] Supervised.ReadsFreedMemory: the program ended during "
+                  "this case"))
       << Text(outcome);
   EXPECT_TRUE(outcome.Has("[       OK ] Supervised.PassesLast")) << Text(outcome);
   EXPECT_EQ(outcome.Summary(), std::vector<std::string>{"Supervised.ReadsFreedMemory"});

@@ -2,13 +2,16 @@
 // cell of a stored bill and not yet committed: the typed figure is an unsaved change like any
 // other, asked about, saved on Yes, dropped on No, kept on screen on Cancel, and never lost
 // without a word.
+#include <QDate>
 #include <QMessageBox>
 #include <QPointer>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/shell/CEnterDlg.h"
+#include "client/shell/CFlatDatetime1.h"
 #include "tests/client/bill/BillDesk.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/Screens.h"
@@ -163,6 +166,73 @@ TEST_F(BillExitPathsTest, AFigureTypedIntoAnOpenCellIsAnUnsavedChangeOnEveryExit
     boxes_->Clear();
     CloseWindow();
   }
+}
+
+// A head field typed into, or the date moved, and left by 退出 with the focus still in it: the
+// change is asked about while the bill is shown, stored on Yes, dropped on No, and no question
+// is left over for the window opened next.
+TEST_F(BillExitPathsTest, AHeadFieldOrTheDateChangedIsAskedAboutAtTheExit) {
+  StoreTheReceipt();
+  auto storedHead = [this] {
+    db::Recordset head = client_.QueryAccountSet(
+        "SELECT coalesce(ll_1, 0)::text, l_date::date::text FROM ta_14 WHERE l_billid = 1");
+    return std::pair(head.Fields(0).AsText(), head.Fields(1).AsText());
+  };
+  const auto before = storedHead();
+  auto typeSupplier = [this] {
+    test::Click(&Head("供应商:"));
+    test::Press(Qt::Key_A, Qt::ControlModifier);
+    test::Type(QStringLiteral("南方公司"));
+  };
+  QDate moved;
+  auto moveTheDay = [&, this] {
+    const QDate shown = dlg_->m_datePicker->date();
+    test::ClickDateSection(*dlg_->m_datePicker, 2);
+    test::Press(shown.day() > 1 ? Qt::Key_Down : Qt::Key_Up);
+    moved = dlg_->m_datePicker->date();
+    ASSERT_NE(moved, shown);
+  };
+  struct Case {
+    const char* change;
+    bool supplier;  // else the date
+    Answer answer;
+  } cases[] = {
+      {"供应商 typed, No", true, Answer::No},
+      {"the day moved, No", false, Answer::No},
+      {"供应商 typed, Yes", true, Answer::Yes},
+      {"the day moved, Yes", false, Answer::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const auto was = storedHead();
+    dlg_ = desk_->OpenModule<CBillDlg>(QStringLiteral("采购入库单"));
+    ASSERT_TRUE(dlg_);
+    receipt_ = dlg_;
+    Tool("最后一张");
+    boxes_->Clear();
+    if (c.supplier)
+      typeSupplier();
+    else
+      moveTheDay();
+    boxes_->Answer(c.answer);
+    if (c.answer == Answer::Yes) boxes_->Answer(Answer::Yes);  // "此号单已存在真的覆盖吗?"
+    Tool("退出");
+    ASSERT_FALSE(boxes_->Texts().empty());
+    EXPECT_EQ(boxes_->Texts().front(), kQuestion);
+    EXPECT_FALSE(BillWindowShown());
+    const auto now = storedHead();
+    if (c.answer == Answer::No)
+      EXPECT_EQ(now, was);
+    else if (c.supplier)
+      EXPECT_EQ(now, std::pair(std::string("702"), was.second));
+    else
+      EXPECT_EQ(now, std::pair(was.first, moved.toString(Qt::ISODate).toStdString()));
+    boxes_->Clear();
+    desk_->OpenModule(QStringLiteral("部门领用单"));
+    EXPECT_EQ(boxes_->Texts(), Lines{});
+    CloseWindow();
+  }
+  EXPECT_NE(storedHead(), before);
 }
 
 // An editor opened and left as it was holds nothing to ask about: the window closes at once.

@@ -123,6 +123,20 @@ TEST_F(CodeTableModelTest, AChangeOfAnOlderRowIsSavedOnlyAfterYes) {
   EXPECT_TRUE(Logged().empty());
 }
 
+// A stored row's name emptied is refused before any question: the row keeps its name, and the
+// editor keeps the empty text to be typed over.
+TEST_F(CodeTableModelTest, AStoredRowsNameEmptiedIsRefusedAndKept) {
+  LogInWithAllRights({kUnits});
+  CodeTableModel model{app_};
+  model.Open(kUnits);
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 1, 2, "  ");
+  EXPECT_EQ(Shown(), (Lines{"单位名称不能为空!"}));
+  EXPECT_EQ(Unit(10000), "个");
+  EXPECT_EQ(Rows(model)[0], "1|个");
+  EXPECT_TRUE(model.Editor().Open());
+}
+
 TEST_F(CodeTableModelTest, TypedColumnsAreCheckedAndHelpCodesStayUnique) {
   LogInWithAllRights({kUnits});
   auto creator = com::CreateInstance<ICreateTable>("Billcore.CreateTable");

@@ -169,6 +169,28 @@ TEST_F(ProductModelEditTest, AnOlderNodesFieldAsksAndASecondEqualNameIsRefused) 
   EXPECT_EQ(model.RecordOf(node)->columns.substr(0, 7), "辅料\t");
 }
 
+// A stored category's or product's name emptied is refused before any question: the row keeps
+// its name.
+TEST_F(ProductModelEditTest, AStoredNameEmptiedIsRefusedAndKept) {
+  LogInWithAllRights({kProducts});
+  ProductModel model{app_};
+  model.Open(kProducts, 2);
+  Select(model, "003 辅助材料");
+  messages_.SetAnswer(ui::MessageResult::Yes);
+  Type(model, 3, 2, " ");
+  EXPECT_EQ(Shown(), (Lines{"类别名称不能为空!"}));
+  EXPECT_EQ(NodeRow(30000), (Lines{"1|3|0|003|辅助材料|1"}));
+
+  OfferAProduct(model);
+  ASSERT_EQ(model.CommitText("螺母"), 1);
+  const int32_t added = static_cast<int32_t>(model.Grid().RowData(3));
+  Shown();
+  Type(model, 3, Column(model, "品名"), "");
+  EXPECT_EQ(Shown(), (Lines{"品名不能为空!"}));
+  EXPECT_EQ(Query("select l_20 from ta_9 where l_id = $1", {added}), (Lines{"螺母"}));
+  EXPECT_EQ(Cell(model, 3, "品名"), "螺母");
+}
+
 TEST_F(ProductModelEditTest, DeletingANodeDeletesItsSubtreeUnlessABillHoldsOneOfItsProducts) {
   LogInWithAllRights({kProducts});
   ProductModel model{app_};
