@@ -268,13 +268,11 @@ Variant DeleteTable::ReplaceTable(int32_t tableID, int32_t type, const std::stri
 
 Variant DeleteTable::FillGirdData() {
   return server::frame::WithTransaction(Variant(), [](db::Connection& db, Variant& answer) {
-    // The sort key: basic tables, simple trees, trees, then every other kind by its number.
-    db.Execute(
-        "update ta_tablename"
-        " set l_orderby = case l_type when 2 then 3 when 7 then 2 else l_type end");
+    // Basic tables, simple trees, trees, then every other kind by its number. The order is read,
+    // not stored: a list looked at changes no definition.
     db::Recordset rs = db.Execute(
-        "select l_id, l_name, l_extern, l_type from ta_tablename"
-        " where l_type not in (3, 5, 12) order by l_orderby, l_id");
+        "select l_id, l_name, l_extern, l_type from ta_tablename where l_type not in (3, 5, 12)"
+        " order by case l_type when 2 then 3 when 7 then 2 else l_type end, l_id");
     answer = GridFromRecordset(rs, 4, CellRule::Billcore);
   });
 }

@@ -202,7 +202,8 @@ void ChangeStamps(SchemaChanges&, db::Connection& db) {
 }
 
 // The account set's one definition stamp of earlier builds gives way to a version per definition
-// (step 20; a set below 17 gains the versions here already, and step 20 finds them made).
+// (step 20; a set below 17 gains the versions here already, and step 20 finds them made). Step 22
+// makes the triggers again so that a write leaving a definition's row as it was moves nothing.
 void DefinitionVersions(SchemaChanges&, db::Connection& db) {
   server::MakeDefinitionVersions(db, server::FirstStamp::OlderSet);
 }
@@ -247,6 +248,7 @@ constexpr NumberedStep kSteps[] = {
     {19, DefinitionUses},
     {20, DefinitionVersions},
     {21, DefinitionUses},
+    {22, DefinitionVersions},
 };
 // A new set is made holding what every step gives.
 static_assert(std::end(kSteps)[-1].edition == delivered::kSchemaEdition);

@@ -477,13 +477,13 @@ TEST_F(DeleteTableTest, FillGirdDataListsDefinitionsButDetailTablesInSortOrder) 
   for (const Definition& d : listed) expected.push_back(d.line);
   ASSERT_GT(expected.size(), 20u);
 
+  // The list looked at changes no definition: no row is written, no version moves.
+  const std::string definitions =
+      "select t::text from ta_tablename as t union all "
+      "select l_tableid || ':' || l_version from ta_DefinitionVersion order by 1";
+  const Lines before = Query(definitions);
   EXPECT_EQ(GridLines(Deleter()->FillGirdData()), expected);
-  // Every row has its sort key written, detail rows included.
-  Lines keys;
-  for (const std::string& kind : Query("select distinct l_type from ta_tablename order by 1"))
-    keys.push_back(kind + "|" + S(SortKey(std::stoi(kind))));
-  EXPECT_EQ(Query("select distinct l_type, l_orderby from ta_tablename order by 1"), keys);
-  EXPECT_GE(keys.size(), 8u);
+  EXPECT_EQ(Query(definitions), before);
 }
 
 TEST_F(DeleteTableTest, FillGirdDataOfAnAccountSetWithoutDefinitions) {

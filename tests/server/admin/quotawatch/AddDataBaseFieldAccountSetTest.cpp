@@ -317,7 +317,7 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
         " where tgname like 'ta_definition%' order by 1");
   };
   const Lines made = triggers();
-  ASSERT_EQ(made.size(), 6u);
+  ASSERT_EQ(made.size(), 9u);
   Exec(
       "drop table ta_DefinitionVersion; drop function ta_definitionversion(integer);"
       " drop function ta_definitionversion_change() cascade;"
@@ -344,10 +344,39 @@ TEST_F(AddFieldTest, AnOlderSetGainsAVersionPerDefinition) {
   const int32_t other = owner == 14 ? 54 : 14;
   const Lines ownerBefore = version(owner), otherBefore = version(other);
   ASSERT_EQ(ownerBefore.size(), 1u);
-  Exec("update ta_tablestruct set l_number = l_number where l_id = 88");
+  Exec("update ta_tablestruct set l_number = l_number + 1 where l_id = 88");
   EXPECT_NE(version(owner), ownerBefore);
   EXPECT_EQ(version(other), otherBefore);
   EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  EXPECT_EQ(messages_.Count(), 0u);
+}
+
+// A set whose versions moved with every write of a definition's row, changed or not, gains at the
+// next login the triggers under which a write that leaves the rows as they were moves nothing.
+TEST_F(AddFieldTest, AnOlderSetsVersionsStopMovingForWritesThatChangeNothing) {
+  const std::string versions =
+      "select l_tableid || ':' || l_version from ta_DefinitionVersion order by l_tableid";
+  const std::string unchanged =
+      "update ta_tablename set l_orderby = case l_type when 2 then 3 when 7 then 2 else l_type end";
+  // The rows as they will be written, so that the writes below leave them as they were.
+  Exec(unchanged);
+  for (const char* table : {"ta_tablename", "ta_tablestruct", "ta_billstruct"})
+    Exec(std::string("drop trigger ta_definitionversion_changes on ") + table +
+         "; drop trigger ta_definitionversion_rows on " + table +
+         "; create trigger ta_definitionversion_rows after insert or update or delete on " + table +
+         " for each row execute function ta_definitionversion_change()");
+  Exec("update TA_Version set schema_edition = 21");
+  Lines before = Query(versions);
+  Exec(unchanged);
+  ASSERT_NE(Query(versions), before);
+
+  EXPECT_EQ(AddField(), Variant::Int(1));
+  EXPECT_EQ(Version(), Lines{"3|" + std::to_string(delivered::kSchemaEdition)});
+  before = Query(versions);
+  Exec(unchanged);
+  EXPECT_EQ(Query(versions), before);
+  Exec("update ta_tablename set l_name = l_name || '*' where l_id = 14");
+  EXPECT_NE(Query(versions), before);
   EXPECT_EQ(messages_.Count(), 0u);
 }
 
