@@ -22,6 +22,7 @@
 
 #include "client/shell/CModuleWindow.h"
 #include "client/shell/CommandRouting.h"
+#include "client/shell/ServerReturn.h"
 #include "client/shell/ShowCellDllDriver.h"
 #include "common/serverframe/MethodFrame.h"
 
@@ -210,6 +211,8 @@ class CTradedeskView : public QWidget {
   CTradedeskDoc* document_;
   // Hears of calls that found the login ended, from whatever thread made them.
   std::unique_ptr<server::SessionEndWatch> sessionEndWatch_;
+  // After a network fault, tells the operator once the database server answers again.
+  std::unique_ptr<ServerReturn> serverReturn_;
   bool bannerLibraryMissing_ = false;
   bool destroyed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "common/serverframe/MethodFrame.h"
 
 #include "common/serverframe/ConnectData.h"
+#include "common/serverframe/NetworkFault.h"
 #include "common/serverframe/ServerLog.h"
 #include "platform/com/CallStatus.h"
 #include "platform/db/Error.h"
@@ -111,6 +112,7 @@ bool RunFrameOn(ConnectData& helper, const FrameTarget& target, Variant& answer,
     return true;
   } catch (const db::Error& e) {
     RollBackOwnTransaction(connection);
+    if (e.origin() == db::ErrorOrigin::Connection) TellNetworkFault();
     std::string holderWork;
     if (db::HeldElsewhere(e) && connection.IsOpen())
       holderWork = LockHolderWork(connection, connection.DefaultDatabase());

@@ -9,6 +9,7 @@
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -452,7 +453,7 @@ TEST(AccountDetailWithoutLogin, AnswersFailureAndTouchesNothing) {
   EXPECT_EQ(ledgers->FillData(1, 7, "2024-03-01", "2024-03-31", 0, 0), Variant());
   EXPECT_TRUE(ledgers.Failed());
   EXPECT_EQ(Rows(c, "select count(*) from ta_tablename"), before);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "server/billcore/ICustomizeBill.h"
 #include "tests/support/Command.h"
 #include "tests/support/DefinitionsFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -317,7 +318,7 @@ TEST(CustomizeBillWithoutLogin, AnswersNothingAndStoresNothing) {
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from TA_CustomizeBill"), Lines{"0"});
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

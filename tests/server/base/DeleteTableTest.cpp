@@ -7,6 +7,7 @@
 #include "server/billcore/IAlterData.h"
 #include "tests/server/base/DeleteTableFixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -432,6 +433,7 @@ TEST_F(DeleteTableTest, CalledThroughMtcall) {
   EXPECT_EQ(Changes(before, Snapshot()), Lines{});
 }
 
+// A caller on a workstation without a login is told the login ended, once, and changes nothing.
 TEST(DeleteTableWithoutLogin, AnswersFailureAndDeletesNothing) {
   AccountSet accountSet;
   Workstation workstation(Workstation::Login{.ztId = accountSet.ztId(), .loggedIn = false});
@@ -444,7 +446,7 @@ TEST(DeleteTableWithoutLogin, AnswersFailureAndDeletesNothing) {
   EXPECT_TRUE(deleter.Failed());
   EXPECT_EQ(deleter->DelBillData(), Variant());
   EXPECT_TRUE(deleter.Failed());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
   db::Connection c;
   accountSet.Open(c);
   EXPECT_EQ(Rows(c, "select l_name from ta_tablename where l_id = 1"), Lines{"计量单位"});

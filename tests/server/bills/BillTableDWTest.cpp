@@ -1,6 +1,7 @@
 // The DW bill set's other services on the delivered products (ta_9), plan bills (50), receipts
 // (40), sales orders (52) and deliveries (54).
 #include "tests/server/bills/BillSetsFixture.h"
+#include "tests/support/LoginEnded.h"
 
 namespace koval::test {
 namespace {
@@ -148,7 +149,7 @@ TEST(BillTableBillSetsWithoutLogin, AnswerFailureAndShowNothing) {
                                 bills->G_CheckCPBiLL(24, 1, 1, 1, 0), bills->G_CPIDToBMName("K-1"),
                                 bills->DW_TJD(0, "1,2,;"), bills->RQ_DBDZF()})
     EXPECT_EQ(answer, Variant());
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/server/period/MonthSettleFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TableHold.h"
 
 namespace koval::test {
@@ -461,7 +462,7 @@ TEST(MonthSettleWithoutLogin, AnswersThePresetsAndShowsNothing) {
   EXPECT_EQ(settlement->SettleDW(2006, months, "1"), Variant::Int(1));
   EXPECT_EQ(settlement->SettleDW_FillCB(2006, months, "1"), Variant::Int(1));
   EXPECT_EQ(settlement->UnSettle(2006, months), Variant::Int(1));
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 // A second settling run waits until the first is done.

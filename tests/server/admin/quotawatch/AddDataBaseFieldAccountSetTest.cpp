@@ -23,6 +23,7 @@
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerRows.h"
 #include "tests/support/FailureTold.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/Workstation.h"
 
 namespace koval::test {
@@ -1009,11 +1010,12 @@ class AddFieldWithoutLoginTest : public ::testing::Test {
   ui::MessageRecorder messages_;
 };
 
-TEST_F(AddFieldWithoutLoginTest, NothingRunsAndNothingIsShown) {
+// Nothing runs, and the caller is told the login ended.
+TEST_F(AddFieldWithoutLoginTest, NothingRunsAndTheEndedLoginIsTold) {
   auto upgrade = com::CreateInstance<IAddDataBaseField>("Quotawatch.AddDataBaseField");
   ASSERT_TRUE(upgrade);
   EXPECT_EQ(upgrade->AddField(1), Variant::Int(0));
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 }  // namespace

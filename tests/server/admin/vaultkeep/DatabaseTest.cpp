@@ -18,6 +18,7 @@
 #include "tests/support/Catalogue.h"
 #include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/DesignerRows.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Workstation.h"
 
@@ -322,7 +323,7 @@ TEST_F(VaultkeepWithoutLoginTest, EveryCallFailsWithNothingWrittenAndNothingShow
   db::Connection c;
   workstation_.systemDatabase().Open(c);
   EXPECT_EQ(Rows(c, "select count(*) from ta_dabase"), Lines{"0"});
-  EXPECT_EQ(messages_.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages_), test::LoginEndedOnce());
 }
 
 }  // namespace
