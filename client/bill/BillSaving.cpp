@@ -154,6 +154,8 @@ bool BillSaving::Validate() {
     }
   }
 
+  // A bill stored over since it was read is refused before the operator confirms anything.
+  if (!bill_.isNew && !loading_.StillAsRead()) return false;
   auto bills = server_.Open<IBillTable>(kBillTable, "未能打开数据库!");
   if (!bills) return false;
   auto exists = server_.AskInt(bills, [&](IBillTable& b) {
@@ -213,7 +215,7 @@ bool BillSaving::Store() {
     });
   }
   if (!answer) {
-    if (readStamp >= 0) OfferNewerBill(record.BillID, readStamp);
+    if (readStamp >= 0) loading_.OfferNewerBill(record.BillID, readStamp);
     return false;
   }
   const std::optional<int32_t> number = answer->isIntList() && answer->intList().size() == 2
@@ -241,19 +243,6 @@ bool BillSaving::Store() {
   links.savedSeveral = links.several;
   ui::ShowMessage("提示!", "保存成功!", ui::MessageIcon::Warning);
   return true;
-}
-
-void BillSaving::OfferNewerBill(int32_t bill, int32_t readStamp) {
-  auto bills = server_.OpenSilently<IBillTable>(kBillTable);
-  if (!bills) return;
-  const std::optional<int32_t> now =
-      server_.AskInt(bills, [&](IBillTable& b) { return b.BillStamp(bill_.type.tableId, bill); });
-  if (!now || *now == readStamp) return;
-  bills = {};
-  if (Prompt("是否打开另一工作站保存的单据?(此处所做的修改将不保存)", ui::MessageIcon::Question,
-             ui::MessageButtons::YesNo) != ui::MessageResult::Yes)
-    return;
-  if (loading_.Load(bill)) session_.SetEditState(0);
 }
 
 void BillSaving::RefuseExcessRow(int row) {

@@ -288,8 +288,9 @@ class BillWindowModel {
                         m_grid,      m_head,           m_cellEntry, m_navigation,
                         m_saving,    m_rows,           m_audit,     m_orderLinks,
                         m_transfers, m_financeHandOff, m_templates, m_discounts};
-  BillRows m_rows{bill,        m_server, m_session,    m_rules,     m_grid,      m_head,
-                  m_cellEntry, m_audit,  m_orderLinks, m_transfers, m_templates, m_discounts};
+  BillRows m_rows{bill,        m_server,    m_session, m_rules,      m_grid,
+                  m_head,      m_cellEntry, m_audit,   m_orderLinks, m_transfers,
+                  m_templates, m_discounts, m_loading};
   BillOrderLinks m_orderLinks{bill,   m_server,    m_session, m_rules, m_grid,
                               m_head, m_cellEntry, m_audit,   m_rows};
   BillHead m_head{bill, m_server, m_session, m_rules, hooks};

@@ -125,6 +125,11 @@ int CodeTableModel::Commit(std::string typed) {
   const int32_t rowId = RowId(row);
   const bool pending = rowId == 0;
   if (!pending && !Contains(newRowIds_, rowId)) {
+    // A row changed or deleted since it was read is told before the question, and shown as
+    // stored: the question names what the row holds.
+    const ServerAsk<IAlterData> check("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!check) return refused();
+    if (!stamps_.MayChange(check, tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     const std::string question = "[第" + std::to_string(row) + "行]的[" + field->caption +
                                  "]列已经由[" + old + "]改为[" + text + "] 您真的确认修改吗?";
     if (Prompt(question, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
@@ -151,12 +156,23 @@ int CodeTableModel::Commit(std::string typed) {
   if (!saved || *saved == 0) {
     if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
     // The offered row goes back to being only offered: no empty row stays behind.
-    if (pending) alter([&](IAlterData& a) { a.DeleteRow(tableId_, stored); });
+    if (pending) stamps_.DeleteRow(alter, tableId_, stored);
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!pending && !stamps_.StandsAsRead(tableId_, rowId)) return ShowStoredRow(rowId, cell.col);
     return refused();
   }
   if (pending) TakeStoredRow(row, stored);
   grid_.SetText(row, cell.col, text);
   return 1;
+}
+
+int CodeTableModel::ShowStoredRow(int32_t rowId, int col) {
+  FillRows();
+  for (int r = 1; r < grid_.Rows(); ++r)
+    if (grid_.RowData(r) == rowId) MoveTo(r, col);
+  // The cell shows what is stored; no editor holds the refused text.
+  editor_ = {};
+  return 0;
 }
 
 int32_t CodeTableModel::StoreRow(const ServerAsk<IAlterData>& alter) {
@@ -217,15 +233,21 @@ void CodeTableModel::Delete() {
       return;
     }
   }
-  if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-      ui::MessageResult::Yes)
-    return;
   {
-    // Empty when the row went; an integer when nothing was deleted.
-    const std::optional<Variant> answer = AskServer<IAlterData>(
-        "Billcore.AlterData", [&](IAlterData& a) { return a.DeleteRow(tableId_, rowId); },
-        CreationFailure::Text(kCreateFailed));
-    if (!answer || !answer->isEmpty()) return;
+    const ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Text(kCreateFailed));
+    if (!alter) return;
+    // A row changed or deleted since it was read is told before the question.
+    if (!stamps_.MayChange(alter, tableId_, rowId)) {
+      ShowStoredRow(rowId, col_);
+      return;
+    }
+    if (Prompt("您真的要删除该项吗?", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+        ui::MessageResult::Yes)
+      return;
+    if (!stamps_.DeleteRow(alter, tableId_, rowId)) {
+      if (!stamps_.StandsAsRead(tableId_, rowId)) ShowStoredRow(rowId, col_);
+      return;
+    }
   }
   RemoveFirst(ownRowIds_, rowId);
   const int deleted = row_;

@@ -82,6 +82,9 @@ class CodeTableModel {
 
   void BuildGridHead();
   void FillRows();
+  // The rows read anew, the cell of row rowId (when it still stands) and column `col` current,
+  // after a change of the row was refused as made on what it no longer holds: 0.
+  int ShowStoredRow(int32_t rowId, int col);
   void BeginEdit();
   // Editing a row is open to the operator with the modify right, or for a row he added.
   bool MayModifyRow(int row) const;

@@ -196,6 +196,11 @@ class ProductModel {
   void Enable(Control control, bool enabled);
   bool BeginEdit();
   bool HasNode() const { return current_ > ModelTree::kRoot && tree_.Valid(current_); }
+  // The table whose rows the grid shows: the tree's nodes, or in detail mode its rows.
+  int32_t StampedTable() const;
+  // The grid read anew as stored (the selected node kept), after a change of a row was refused as
+  // made on what it no longer holds: Declined.
+  Committed ShowStored();
   TreeNodeRecord* Selected();
   TreeNodeRecord* Record(int node);
   int AddNode(int parent, TreeNodeRecord record);

@@ -158,7 +158,31 @@ Committed ProductModel::ConfirmStoredChange(const CellEditor& cell, int32_t rowI
                                             const std::string& oldText,
                                             const std::string& newText) {
   if (cell.row == PendingRow()) return Committed::Taken;
+  // A row changed or deleted since it was read is told before the question, and shown as stored:
+  // the question names what the row holds.
+  if (!Contains(newRowIds_, rowId)) {
+    const ServerAsk<IAlterData> check("Billcore.AlterData");
+    if (!check) return Committed::Refused;
+    if (!stamps_.MayChange(check, StampedTable(), rowId)) return ShowStored();
+  }
   return ConfirmChange(cell.row, cell.col, rowId, oldText, newText);
+}
+
+int32_t ProductModel::StampedTable() const {
+  return detailMode_ ? tableId_ + 1 : tableId_;
+}
+
+Committed ProductModel::ShowStored() {
+  if (detailMode_) {
+    FillDetailRows();
+    return Committed::Declined;
+  }
+  const TreeNodeRecord* record = Selected();
+  const int32_t id = record ? record->id : 0;
+  LoadTree();
+  for (int node = 0; node < static_cast<int>(records_.size()); ++node)
+    if (const TreeNodeRecord* found = RecordOf(node); found && found->id == id) SelectNode(node);
+  return Committed::Declined;
 }
 
 Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::string& typed) {
@@ -183,12 +207,13 @@ Committed ProductModel::CommitTypedCell(const CellEditor& cell, const std::strin
   if (!alter) return Committed::Refused;
   if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
   const bool helpCode = field.IsHelpCode();
-  const std::optional<int32_t> saved =
-      stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, helpCode ? "helpcode" : "aa",
-                        field.id, rowId, text, field.typeCode);
+  const std::optional<int32_t> saved = stamps_.StoreCell(
+      alter, StampedTable(), helpCode ? "helpcode" : "aa", field.id, rowId, text, field.typeCode);
   if (!saved || *saved == 0) {
     if (saved && helpCode) Prompt("助记符或条形码不能相同,请从新输入!", ui::MessageIcon::Error);
     if (pending) EndPendingRow(cell.row, rowId, false);
+    // Another workstation changed or deleted the row meanwhile: it is shown as stored.
+    if (!pending && !stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
     return Committed::Refused;
   }
   if (pending) EndPendingRow(cell.row, rowId, true);
@@ -252,12 +277,12 @@ Committed ProductModel::CommitLookupCell(const CellEditor& cell, const std::stri
     const ServerAsk<IAlterData> alter("Billcore.AlterData");
     if (!alter) return Committed::Refused;
     if (pending && (rowId = StorePendingRow()) == 0) return Committed::Refused;
-    const std::optional<int32_t> saved =
-        stamps_.StoreCell(alter, detailMode_ ? tableId_ + 1 : tableId_, "dfdf", field.id, rowId,
-                          std::to_string(chosen), kIntegerCell);
+    const std::optional<int32_t> saved = stamps_.StoreCell(
+        alter, StampedTable(), "dfdf", field.id, rowId, std::to_string(chosen), kIntegerCell);
     // A change the server did not take is not shown as made.
     if (!saved || *saved == 0) {
       if (pending) EndPendingRow(cell.row, rowId, false);
+      if (!pending && !stamps_.StandsAsRead(StampedTable(), rowId)) return ShowStored();
       return Committed::Refused;
     }
     if (pending) EndPendingRow(cell.row, rowId, true);

@@ -1,5 +1,7 @@
 #include "client/master/RowStamps.h"
 
+#include <algorithm>
+
 #include "client/widgets/ServerAsk.h"
 
 namespace koval::client::master {
@@ -32,6 +34,32 @@ std::optional<int32_t> RowStamps::StoreCell(const ServerAsk<IAlterData>& alter, 
   if (!answer->isIntList() || answer->intList().size() != 2) return 0;
   if (tablesRead_.count(tableId)) versions_[{tableId, rowId}] = answer->intList()[1];
   return answer->intList()[0];
+}
+
+bool RowStamps::MayChange(const ServerAsk<IAlterData>& alter, int32_t tableId,
+                          int32_t rowId) const {
+  return alter([&](IAlterData& a) { return a.CheckRowStamp(tableId, rowId, Of(tableId, rowId)); })
+      .has_value();
+}
+
+bool RowStamps::StandsAsRead(int32_t tableId, int32_t rowId) const {
+  ServerAsk<IAlterData> alter("Billcore.AlterData", CreationFailure::Silent());
+  if (!alter) return true;
+  const std::optional<Variant> read = alter([&](IAlterData& a) { return a.RowStamps(tableId); });
+  if (!read || !read->isIntList()) return true;
+  int32_t now = 0;
+  const std::vector<int32_t>& pairs = read->intList();
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (pairs[i] == rowId) now = pairs[i + 1];
+  return now == std::max(Of(tableId, rowId), 0);
+}
+
+bool RowStamps::DeleteRow(const ServerAsk<IAlterData>& alter, int32_t tableId, int32_t rowId) {
+  const std::optional<Variant> answer =
+      alter([&](IAlterData& a) { return a.DeleteRowStamped(tableId, rowId, Of(tableId, rowId)); });
+  if (!answer) return false;
+  versions_.erase({tableId, rowId});
+  return true;
 }
 
 }  // namespace koval::client::master

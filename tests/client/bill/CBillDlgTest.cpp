@@ -27,6 +27,8 @@
 #include "tests/client/bill/BillDesk.h"
 #include "tests/client/shell/RoutingTable.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Command.h"
+#include "tests/support/Workstation.h"
 #include "tests/support/client/EditorKeys.h"
 #include "tests/support/client/ModalDriver.h"
 #include "tests/support/client/PrintEngine.h"
@@ -281,21 +283,19 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
   test::Press(Qt::Key_Return);
   const std::string offer = "是否打开另一工作站保存的单据?(此处所做的修改将不保存)";
   boxes_->Clear();
-  boxes_->Answer(QMessageBox::Yes);
   boxes_->Answer(QMessageBox::No);
   Tool("保存");
+  // The version is looked at before any question: no overwrite is confirmed that is then refused.
   const Lines told = boxes_->Texts();
-  ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(told);
-  EXPECT_EQ(told[0], "此号单已存在真的覆盖吗?");
-  EXPECT_TRUE(std::regex_match(told[1], std::regex("此单据已被.+/王五于.+修改,请重新打开后再改!")))
-      << told[1];
-  EXPECT_EQ(told[2], offer);
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被.+/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(told[1], offer);
   EXPECT_EQ(Shown(1, kQuantity), "5.00");
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 7"), 1);
   test::GrabScreen(*dlg_, "bill14_stored_elsewhere");
 
   boxes_->Clear();
-  boxes_->Answer(QMessageBox::Yes);
   boxes_->Answer(QMessageBox::Yes);
   Tool("保存");
   EXPECT_EQ(boxes_->Texts().back(), offer);
@@ -308,6 +308,53 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
   Tool("保存");
   EXPECT_EQ(boxes_->Texts(), (Lines{"此号单已存在真的覆盖吗?", "保存成功!"}));
   EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 5"), 1);
+}
+
+// Another workstation, a program of its own, audits the saved receipt while the operator changes
+// it: the save is refused before any question, naming who audited it; the typing stays, the
+// stored receipt keeps its quantity and its audit. Deleted there instead, the bill is told gone
+// and nothing offers to open it.
+TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedOver) {
+  ASSERT_TRUE(OpenWindow());
+  Tool("新建");
+  TypeFirstRow("螺丝", "3", "2");
+  test::Press(Qt::Key_Return);
+  boxes_->Answer(QMessageBox::Yes);
+  Tool("保存");
+  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
+  ClickCell(1, kQuantity);
+  test::Type("555");
+  test::Press(Qt::Key_Return);
+
+  const test::LoginElsewhere auditor({.ztId = client_.accountSet().ztId(), .userName = "王五"});
+  int status = -1;
+  const std::string output = test::CallAsWorkstation(KOVAL_MTCALL, auditor.computerName(),
+                                                     "Billcore.BillTable SetAid 14 1 王五", status);
+  ASSERT_EQ(status, 0) << output;
+  boxes_->Clear();
+  boxes_->Answer(QMessageBox::No);
+  Tool("保存");
+  const Lines told = boxes_->Texts();
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+  EXPECT_TRUE(std::regex_match(told[0], std::regex("此单据已被" + auditor.computerName() +
+                                                   "/王五于.+修改,请重新打开后再改!")))
+      << told[0];
+  EXPECT_EQ(told[1], "是否打开另一工作站保存的单据?(此处所做的修改将不保存)");
+  EXPECT_EQ(Shown(1, kQuantity), "555.00");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1 AND l_aid = 1 AND"
+                  " l_aidmen = '王五'"),
+            1);
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_15 WHERE l_billid = 1 AND l_72 = 3"), 1);
+  test::GrabScreen(*dlg_, "bill14_audited_elsewhere");
+
+  for (const char* call : {"Billcore.BillTable CanelAid 14 1", "Billcore.BillTable BillDel 14 1"})
+    ASSERT_EQ(test::CallAsWorkstation(KOVAL_MTCALL, auditor.computerName(), call, status),
+              "empty\n");
+  boxes_->Clear();
+  Tool("保存");
+  EXPECT_EQ(boxes_->Texts(), Lines{"此单据已被删除"});
+  EXPECT_EQ(Shown(1, kQuantity), "555.00");
+  EXPECT_EQ(Count("SELECT count(*) FROM ta_14 WHERE l_billid = 1"), 0);
 }
 
 // Tab after a quantity keeps it and goes on to the price, as Enter does.
