@@ -116,7 +116,8 @@ const std::vector<Call> kCalls = {
     {"Billcore.AccountDetail.FillData", {"$ledger", "6", "2024-03-01", "2024-03-31", "0", "0"}},
     // The table name is only told apart from "helpcode".
     {"Billcore.AlterData.Alter", {"72", "ta_72", "3013", "1", "{}", "1"}},
-    {"Billcore.AlterData.AlterStamped", {"72", "ta_72", "3013", "1", "{}", "1", "-1"}},
+    // The row's version as Alter above left it: a change made on another is refused unstored.
+    {"Billcore.AlterData.AlterStamped", {"72", "ta_72", "3013", "1", "{}", "1", "1"}},
     {"Billcore.AlterData.RQ_GC", {"1", "1", "{}"}},
     // Lists of ids.
     {"Billcore.AlterMainControl.AlterPic", {"ints:480", "ints:14"}},
@@ -130,6 +131,8 @@ const std::vector<Call> kCalls = {
      {"22", "$bill:{}", "50004,0,0,0,1,'{''}',0,0,'',0,0,0,0,'',0,\t;", "'{''}',0,'',0,0,'','',",
       "", "", "-1"}},
     {"Billcore.BillTable.SetAid", {"14", "1", "{}"}},
+    // Another bill than SetAid's, which it leaves audited: an audited bill is not audited again.
+    {"Billcore.BillTable.SetAidStamped", {"52", "1", "{}", "-1"}},
     {"Billcore.BillTable.MaxMinNumber", {"14", "0", "{}"}},
     // Dates are read as dates: one that is no date is refused before any statement.
     {"Billcore.BillTable.AllAudit",

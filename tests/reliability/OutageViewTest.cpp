@@ -23,15 +23,7 @@ class OutageViewTest : public OwnServerFirst, public BillViewTest {};
 
 TEST_F(OutageViewTest, AnOutageUnderAWindowLosesNothingAndTheSaveGoesThroughOnceTheServerIsBack) {
   ASSERT_TRUE(OpenWindow());
-  Tool("新建");
-  TypeFirstRow("螺丝", "3", "2");
-  test::Press(Qt::Key_Return);
-  boxes_->Answer(QMessageBox::Yes);
-  Tool("保存");
-  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
-  ClickCell(1, kQuantity);
-  test::Type("999");
-  test::Press(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("999"));
 
   server.Stop();
   boxes_->Clear();

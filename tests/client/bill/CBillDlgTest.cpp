@@ -280,15 +280,7 @@ TEST_F(BillViewTest, SavingATemplateOpensTheTemplateListOnIt) {
 // workstation is done, the same save goes through.
 TEST_F(BillViewTest, ASaveOfABillHeldElsewhereWaitsAMomentThenSaysSo) {
   ASSERT_TRUE(OpenWindow());
-  Tool("新建");
-  TypeFirstRow("螺丝", "3", "2");
-  test::Press(Qt::Key_Return);
-  boxes_->Answer(QMessageBox::Yes);
-  Tool("保存");
-  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
-  ClickCell(1, kQuantity);
-  test::Type("5");
-  test::Press(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("5"));
 
   db::Connection other;
   client_.accountSet().Open(other);
@@ -383,15 +375,7 @@ TEST_F(BillViewTest, ASaveOfABillStoredElsewhereSinceItWasShownIsRefusedAndKeeps
 // and nothing offers to open it.
 TEST_F(BillViewTest, ABillAuditedOrDeletedElsewhereWhileItIsChangedIsNeverSavedOver) {
   ASSERT_TRUE(OpenWindow());
-  Tool("新建");
-  TypeFirstRow("螺丝", "3", "2");
-  test::Press(Qt::Key_Return);
-  boxes_->Answer(QMessageBox::Yes);
-  Tool("保存");
-  ASSERT_EQ(boxes_->Texts().back(), "保存成功!");
-  ClickCell(1, kQuantity);
-  test::Type("555");
-  test::Press(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(SaveReceiptThenTypeQuantity("555"));
 
   const test::LoginElsewhere auditor({.ztId = client_.accountSet().ztId(), .userName = "王五"});
   int status = -1;
