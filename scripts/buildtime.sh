@@ -31,11 +31,15 @@ sum_wall=0 sum_cpu=0
 step() {
   local name=$1 figures wall user sys
   shift
-  figures=$( { time "$@" >"$logs/$phase-$name.log" 2>&1 || echo "!! $name failed (see $logs/$phase-$name.log)" >&2; } 2>&1 | tail -1)
+  # A failed step keeps its times: `time` still writes the last line, and the failure is told
+  # after them.
+  local log=$logs/$phase-$name.log failed=$logs/$phase-$name.failed
+  figures=$( { time { "$@" >"$log" 2>&1 || touch "$failed"; }; } 2>&1 | tail -1)
   read -r wall user sys <<<"$figures"
   awk -v what="$name" -v wall="$wall" -v user="$user" -v sys="$sys" 'BEGIN {
     printf "  %-22s %6.1f min wall, %6.1f CPU-min (user and system)\n", what, wall / 60,
            (user + sys) / 60 }'
+  [ ! -e "$failed" ] || echo "!! $name failed (see $log)"
   sum_wall=$(awk -v a="$sum_wall" -v b="$wall" 'BEGIN { print a + b }')
   sum_cpu=$(awk -v a="$sum_cpu" -v b="$user" -v c="$sys" 'BEGIN { print a + b + c }')
 }
