@@ -98,6 +98,8 @@ class HostRecordCache {
       kept_.reset();
       retry_ = {};
       unreachable_ = false;
+      // Another system database holds other logins: an ended one there is told anew.
+      told_ = false;
       place_ = place;
     }
     if (Unchanged() && kept_ && computer == computer_) return kept_;

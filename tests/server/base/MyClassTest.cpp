@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/MessageHook.h"
+#include "tests/support/LoginEnded.h"
 #include "tests/support/TempInstall.h"
 
 namespace koval {
@@ -89,7 +90,7 @@ TEST(MyClass, GetTableTypeWithoutALoginAnswersTrueAndKeepsTheOutputs) {
   EXPECT_TRUE(MyClass().GetTableType(5, kind, source));
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(source, 0);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(test::MessageTexts(messages), test::LoginEndedOnce());
 }
 
 }  // namespace
