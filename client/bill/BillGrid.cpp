@@ -284,6 +284,16 @@ int BillGrid::ColumnPastBound(const Kept& kept) const {
   return 0;
 }
 
+int BillGrid::TakeBackPastBound(const std::vector<Kept>& kept) {
+  for (const Kept& row : kept)
+    if (const int past = ColumnPastBound(row); past != 0) {
+      // The first row kept holds the totals as they stood before the command: it goes back last.
+      for (auto it = kept.rbegin(); it != kept.rend(); ++it) PutBack(*it);
+      return past;
+    }
+  return 0;
+}
+
 // --- Blanks on odd rows ---
 
 void BillGrid::StripeRow(int row) {

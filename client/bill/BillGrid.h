@@ -88,6 +88,9 @@ class BillGrid {
   // The first figure column of the kept row whose figure has gone past the figures' bound since
   // it was kept (a computed amount of a typed quantity); 0 when none has.
   int ColumnPastBound(const Kept& kept) const;
+  // Rows changed by one command, each kept before its change: when a figure of any has gone past
+  // the bound, every row is put back as it was and the first such column answered; else 0.
+  int TakeBackPastBound(const std::vector<Kept>& kept);
   // Totals of the totalled columns, and the amount columns written as amounts.
   void RefreshTotalsAndAmounts();
   // Rows appended from a source's cells (from grid column 2 on, the lookup ids after them), then

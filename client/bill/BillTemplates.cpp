@@ -213,15 +213,12 @@ void BillTemplates::Count() {
     grid_.SetCell(r, accumulateCol_, BillFormulas::AmountText(*column, buffer));
     grid_.EvaluateRowFormulas(r, accumulateCol_);
   }
-  // A count that would carry a figure past the bound is told, naming the count, and not taken:
-  // every row goes back to what it held (the first row kept holds the totals as they were).
-  for (const BillGrid::Kept& row : kept)
-    if (const int past = grid_.ColumnPastBound(row); past != 0) {
-      for (auto it = kept.rbegin(); it != kept.rend(); ++it) grid_.PutBack(*it);
-      Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
-             ui::MessageIcon::Warning);
-      return;
-    }
+  // A count that would carry a figure past the bound is told, naming the count, and not taken.
+  if (const int past = grid_.TakeBackPastBound(kept); past != 0) {
+    Prompt(ComputedBeyondBoundText("模板数量", text, grid_.ColumnOf(past)->caption),
+           ui::MessageIcon::Warning);
+    return;
+  }
   factor_ = factor;
   // The total follows the rows rather than being multiplied itself.
   if (column->total) grid_.SumColumn(accumulateCol_);
